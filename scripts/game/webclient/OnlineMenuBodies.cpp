@@ -1,0 +1,458 @@
+// Game.OnlineMenuController: settings, construction, start-up and the common request steps (player id,
+// nonce, signatures, the signed GET with its per-frame time-out, the unsigned GET, the form POSTs);
+// the server data of Game.GameState; the server-list entry and the request's locals.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace online_menu_bodies
+{
+
+Game_OnlineMenuController_StaticFields* Settings() { return Statics_Game_OnlineMenuController(); }
+
+ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
+
+zentu::vm::ManagedArray* TextArray(const char* const* texts, uint32_t count)
+{
+    zentu::vm::ManagedArray* array = NewStringArray(count);
+    for (uint32_t i = 0; i < count; ++i)
+        ElementsOf<ManagedString*>(array)[i] = Text(texts[i]);
+    return array;
+}
+
+zentu::vm::ManagedArray* ObjectArray(uint32_t count)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), count);
+}
+
+VornaEngine_GameObject_t* Child(VornaEngine_GameObject_t* parent, const char* path)
+{
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
+}
+
+ManagedString* ServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
+
+// The URL of a signed GET of that kind (0 registration, 1 entry list); every value escaped.
+ManagedString* SignedUrl(Controller* self, Game_PendingRequest_t* pending)
+{
+    ManagedString* service = ServiceId(self);
+    if (pending->kind == 0)
+        return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kRegisterPath)), Escape(service),
+                       Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
+                       Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kNonceParam),
+                       pending->nonce, Text(kSignatureParam), Escape(pending->signature)});
+    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kEntriesPath)), Escape(service),
+                   Text(kCodeParam), Escape(Call_Game_GameState_get_OnlineCode()), Text(kNonceParam), pending->nonce,
+                   Text(kSignatureParam), Escape(pending->signature)});
+}
+
+// The URL of an unsigned GET of that kind (2 settings, 3 invite reward).
+ManagedString* UnsignedUrl(Controller* self, Game_PendingRequest_t* pending)
+{
+    ManagedString* service = ServiceId(self);
+    if (pending->kind == 2)
+        return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kConfigPath)), Escape(service),
+                       Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kPlatformParam),
+                       Escape(self->platformName), Text(kLanguageParam), Escape(self->currentLanguageCode)});
+    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kInvitePath)), Escape(service),
+                   Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName)});
+}
+
+} // namespace online_menu_bodies
+
+using namespace online_menu_bodies;
+
+// --- Game state: the server's data, memory only ---
+
+ManagedString* Game_GameState_get_ClientText(const ZentuMethod*) { return Text("vorna-client-4.7"); }
+ManagedString* Game_GameState_get_OnlineCode(const ZentuMethod*)
+{
+    ManagedString* code = Statics_Game_GameState()->s_OnlineCode;
+    return code != nullptr ? code : Text("");
+}
+void Game_GameState_set_OnlineCode_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_OnlineCode = value_; }
+int32_t Game_GameState_get_OnlineNumber(const ZentuMethod*) { return Statics_Game_GameState()->s_OnlineNumber; }
+void Game_GameState_set_OnlineNumber_Int32(int32_t value_, const ZentuMethod*) { Statics_Game_GameState()->s_OnlineNumber = value_; }
+System_Collections_Generic_List_1_Game_ServerListEntry_t* Game_GameState_get_ServerEntries(const ZentuMethod*)
+{
+    auto* statics = Statics_Game_GameState();
+    if (statics->s_ServerEntries == nullptr)
+        statics->s_ServerEntries = New_System_Collections_Generic_List_1_Game_ServerListEntry();
+    return statics->s_ServerEntries;
+}
+bool Game_GameState_get_ServerSwitch(const ZentuMethod*) { return Statics_Game_GameState()->s_ServerSwitch; }
+void Game_GameState_set_ServerSwitch_Boolean(bool value_, const ZentuMethod*) { Statics_Game_GameState()->s_ServerSwitch = value_; }
+// The share of the ad glue's first network: 90 until the server's settings give one.
+int32_t Game_GameState_get_AdNetworkShare(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_AdNetworkShareSet ? Statics_Game_GameState()->s_AdNetworkShare : 90;
+}
+void Game_GameState_set_AdNetworkShare_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_AdNetworkShare = value_;
+    Statics_Game_GameState()->s_AdNetworkShareSet = true;
+}
+
+// --- Entries and request locals ---
+
+void Game_ServerListEntry_ctor_Int32(Game_ServerListEntry_t* self, int32_t, const ZentuMethod*)
+{
+    self->entryId = Text("");
+    self->title = Text("");
+    self->rewardCode = Text("");
+    self->quantity = 0;
+    self->unused = Text("");
+    self->expiresAt = Call_System_DateTime_get_Now();
+    self->note = Text("");
+}
+
+void Game_PendingRequest_ctor_Int32(Game_PendingRequest_t* self, int32_t kind_, const ZentuMethod*)
+{
+    self->kind = kind_;
+    self->timeout = kSignedTimeoutSeconds;
+}
+
+// --- Settings ---
+
+void Game_OnlineMenuController_cctor(const ZentuMethod*)
+{
+    Settings()->ServerAddress = Text(kDefaultServer);
+    Settings()->ConfiguredKey = Text(kDefaultSigningKey);
+}
+
+void Game_OnlineMenuController_ConfigureServer_String(ManagedString* address_, const ZentuMethod*)
+{
+    Settings()->ServerAddress = IsNullOrEmpty(address_) ? Text(kDefaultServer) : address_;
+}
+
+void Game_OnlineMenuController_ConfigureSigningKey_String(ManagedString* key_, const ZentuMethod*)
+{
+    Settings()->ConfiguredKey = key_ != nullptr ? key_ : Text(kDefaultSigningKey);
+}
+
+// --- Construction and start-up ---
+
+void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    Call_Game_ServerListEntry_ctor_Int32(&self->selectedEntry, 0);
+    self->serviceIds = TextArray(kServiceIds, 4);
+    self->servicePairs = TextArray(kServicePairs, 8);
+    for (ManagedString** field : {&self->currentServiceId, &self->currentPairFirst, &self->currentPairSecond,
+                                  &self->currentLanguageCode, &self->autoCouponCode, &self->lastCouponCode,
+                                  &self->noticeUrl, &self->resultTitle, &self->resultMessage, &self->resultFooter})
+        *field = Text("");
+    self->signingKey = Settings()->ConfiguredKey;
+    self->slotMarksA = ObjectArray(3);
+    self->slotMarksB = ObjectArray(3);
+    self->platformName = Text(kPlatformText);
+    self->shareText = Text("");
+    self->pages = ObjectArray(0);
+    self->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
+}
+
+void Game_OnlineMenuController_AttachPlatformHooks(Controller* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
+}
+
+void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMethod*)
+{
+    self->signingKey = Settings()->ConfiguredKey;
+    self->messageBox = Call_VornaEngine_GameObject_Find_String(Text(kMessageBoxName));
+    self->panelRoot = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName));
+    self->busyPanel = Child(self->panelRoot, kBusyChild);
+    self->listPanel = Child(self->panelRoot, kListChild);
+    self->listFrame = Child(self->panelRoot, kListFrameChild);
+    self->resultPanel = Child(self->panelRoot, kResultChild);
+    self->noticePanel = Child(self->panelRoot, kNoticeChild);
+    self->shareDialog = Child(self->panelRoot, kShareChild);
+    self->formPanel = Child(self->panelRoot, kFormChild);
+    self->pageTemplate = Child(self->listFrame, kPageTemplateChild);
+    for (int32_t slot = 1; slot <= 3; ++slot)
+    {
+        const std::string number = std::to_string(slot);
+        ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksA)[slot - 1] =
+            Child(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
+        ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksB)[slot - 1] =
+            Child(self->listPanel, (std::string(kMarkPrefixes[1]) + number).c_str());
+    }
+    self->optionPanelA = Child(self->panelRoot, kOptionChildren[0]);
+    self->optionPanelB = Child(self->panelRoot, kOptionChildren[1]);
+    self->platformName = Text(kPlatformText);
+    Call_Game_OnlineMenuController_SelectLanguageSet(self);
+}
+
+// Set 1 and 2 for the first two languages, 3 for the third and fourth, 4 for every other.
+void Game_OnlineMenuController_SelectLanguageSet(Controller* self, const ZentuMethod*)
+{
+    ManagedString* language = Call_Game_GameState_get_Language();
+    int32_t set = 4;
+    for (int32_t i = 0; i < 4 && set == 4; ++i)
+        if (SameText(language, Text(kLanguageNames[i])))
+            set = i < 2 ? i + 1 : 3;
+    self->currentServiceId = ElementsOf<ManagedString*>(self->serviceIds)[set - 1];
+    self->currentPairFirst = ElementsOf<ManagedString*>(self->servicePairs)[2 * (set - 1)];
+    self->currentPairSecond = ElementsOf<ManagedString*>(self->servicePairs)[2 * (set - 1) + 1];
+    self->currentLanguageCode = Text(kSetLanguageCodes[set - 1]);
+}
+
+ManagedString* Game_OnlineMenuController_GetLanguageCode(Controller*, const ZentuMethod*)
+{
+    ManagedString* language = Call_Game_GameState_get_Language();
+    for (int32_t i = 0; i < 5; ++i)
+        if (SameText(language, Text(kLanguageNames[i])))
+            return Text(kLanguageCodes[i]);
+    return Text(kLanguageCodes[5]);
+}
+
+// --- Common steps ---
+
+bool Game_OnlineMenuController_HasPlayerId(Controller*, const ZentuMethod*)
+{
+    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
+    if (SameText(id, Call_Game_GameCenterLink_get_PlaceholderId()))
+        return false;
+    return !IsNullOrEmpty(Call_Game_GameCenterLink_get_PlayerId());
+}
+
+ManagedString* Game_OnlineMenuController_MakeNonce(const ZentuMethod*)
+{
+    return Text(std::to_string(Call_VornaEngine_Random_Range_Int32_Int32(1000, 9999)));
+}
+
+// Base64 of HMAC-SHA256 over the text's ASCII bytes under the key's ASCII bytes; the hash object is
+// released however hashing ends.
+ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, ManagedString* text_, const ZentuMethod*)
+{
+    System_Text_Encoding_t* ascii = Call_System_Text_Encoding_get_ASCII();
+    ManagedString* key = self->signingKey != nullptr ? self->signingKey : Text("");
+    auto* hmac = New_System_Security_Cryptography_HMACSHA256_ByteArray(CallVirtual_System_Text_Encoding_GetBytes_String(ascii, key));
+    zentu::vm::ManagedArray* digest = nullptr;
+    try
+    {
+        digest = Call_System_Security_Cryptography_HashAlgorithm_ComputeHash_ByteArray(
+            hmac, CallVirtual_System_Text_Encoding_GetBytes_String(ascii, zentu::gen::NotNull(text_)));
+    }
+    catch (...)
+    {
+        Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
+        throw;
+    }
+    Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
+    return Call_System_Convert_ToBase64String_ByteArray(digest);
+}
+
+void Game_OnlineMenuController_ShowMessage_String(Controller* self, ManagedString* text_, const ZentuMethod*)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageBox), Text(kShowMessageMessage),
+                                                          AsObject(text_));
+}
+
+void Game_OnlineMenuController_SetBusy_Boolean(Controller* self, bool shown_, const ZentuMethod*)
+{
+    SetShown(self->busyPanel, shown_);
+}
+
+ManagedString* Game_OnlineMenuController_ServiceUrl_String(Controller*, ManagedString* path_, const ZentuMethod*)
+{
+    return Concat({Settings()->ServerAddress, path_});
+}
+
+// --- The signed GET: precondition, signature, URL, then one check per frame against the time-out ---
+
+bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_MoveNext(Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_t* self,
+                                                                    const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        const bool needsCode = pending->kind == 1;
+        if (!Call_Game_OnlineMenuController_HasPlayerId(owner) ||
+            (needsCode && IsNullOrEmpty(Call_Game_GameState_get_OnlineCode())))
+        {
+            Call_Game_GameState_ShowSignInRequiredAlert();
+            return zentu::gen::Finish(self);
+        }
+        pending->playerId = Call_Game_GameCenterLink_get_PlayerId();
+        pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
+        ManagedString* identity = needsCode ? Call_Game_GameState_get_OnlineCode() : pending->playerId;
+        pending->signature =
+            Call_Game_OnlineMenuController_SignText_String(owner, Concat({ServiceId(owner), identity, pending->nonce}));
+        pending->url = SignedUrl(owner, pending);
+        pending->request = New_VornaEngine_WWW_String(pending->url);
+        pending->timeout = kSignedTimeoutSeconds;
+        pending->elapsed = 0.0f;
+        pending->timedOut = false;
+        [[fallthrough]];
+    }
+    case 1:
+        if (!Call_VornaEngine_WWW_get_isDone(pending->request))
+        {
+            if (pending->elapsed > pending->timeout)
+            {
+                pending->timedOut = true;
+                Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+                Call_VornaEngine_WWW_Dispose(pending->request);
+                return zentu::gen::Finish(self);
+            }
+            pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
+            return zentu::gen::Yield(self, 1, nullptr);
+        }
+        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+            Log(kErrorPrefix, error);
+        else
+        {
+            ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+            Log(kReplyPrefix, reply);
+            Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(owner, pending, reply);
+        }
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- The unsigned GET: resumed when the download has finished, no time-out ---
+
+bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_MoveNext(
+    Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_t* self, const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+        if (pending->kind == 3)
+        {
+            // The invite reward checks only the reserved id; an empty id is sent as it is.
+            pending->playerId = Call_Game_GameCenterLink_get_PlayerId();
+            if (SameText(pending->playerId, Call_Game_GameCenterLink_get_PlaceholderId()))
+                return zentu::gen::Finish(self);
+            if (pending->playerId == nullptr)
+                pending->playerId = Text("");
+        }
+        pending->url = UnsignedUrl(owner, pending);
+        pending->request = New_VornaEngine_WWW_String(pending->url);
+        return zentu::gen::Yield(self, 1, AsObject(pending->request));
+    case 1:
+        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        {
+            if (pending->kind == 3)
+                Log(kErrorPrefix, error);
+            return zentu::gen::Finish(self);
+        }
+        Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(owner, pending,
+                                                                             Call_VornaEngine_WWW_get_text(pending->request));
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+void Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(Controller* self, Game_PendingRequest_t* pending_,
+                                                                       ManagedString* reply_, const ZentuMethod*)
+{
+    switch (pending_->kind)
+    {
+    case 0:
+        Call_Game_OnlineMenuController_ParseRegistrationReply_String(self, reply_);
+        break;
+    case 1:
+        Call_Game_OnlineMenuController_ParseEntryList_String(self, reply_);
+        break;
+    case 2:
+        Call_Game_OnlineMenuController_ParseServerConfig_String(self, reply_);
+        break;
+    default:
+        Log(kReplyPrefix, reply_);
+        Call_Game_OnlineMenuController_SetBusy_Boolean(self, true);
+        Call_Game_OnlineMenuController_ApplyInviteReward_String(self, reply_);
+        break;
+    }
+}
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestRegistration(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(0)));
+}
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestEntryList(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(1)));
+}
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestServerConfig(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(2)));
+}
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestInviteReward(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(3)));
+}
+
+// --- Form POSTs: the fields in the table's order, then the waiter of the kind ---
+
+VornaEngine_WWW_t* Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
+    Controller*, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
+{
+    auto* form = New_VornaEngine_WWWForm();
+    auto* table = reinterpret_cast<System_Collections_Generic_Dictionary_2_Object_Object_t*>(zentu::gen::NotNull(fields_));
+    auto entries = Call_System_Collections_Generic_Dictionary_2_Object_Object_GetEnumerator(table);
+    try
+    {
+        while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
+        {
+            const auto entry = Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
+            Call_VornaEngine_WWWForm_AddField_String_String(form, reinterpret_cast<ManagedString*>(entry.key),
+                                                            reinterpret_cast<ManagedString*>(entry.value));
+        }
+    }
+    catch (...)
+    {
+        Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+        throw;
+    }
+    Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+    return New_VornaEngine_WWW_String_VornaEngine_WWWForm(url_, form);
+}
+
+VornaEngine_WWW_t* Game_OnlineMenuController_PostForm_String_System_Collections_Generic_Dictionary_2_String_String(
+    Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
+{
+    VornaEngine_WWW_t* request =
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_OnlineMenuController_WaitClaimReply_VornaEngine_WWW(self, request));
+    return request;
+}
+
+VornaEngine_WWW_t* Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
+    Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
+{
+    VornaEngine_WWW_t* request =
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_OnlineMenuController_WaitCouponReply_VornaEngine_WWW(self, request));
+    return request;
+}
+
+VornaEngine_WWW_t* Game_OnlineMenuController_PostFormNoReply_String_System_Collections_Generic_Dictionary_2_String_String(
+    Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
+{
+    VornaEngine_WWW_t* request =
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_OnlineMenuController_WaitAndIgnore_VornaEngine_WWW(self, request));
+    return request;
+}

@@ -1,0 +1,187 @@
+// Game.OnlineMenuController's buttons and panels that need no label (closing and opening the menu's
+// panels, the page viewer, the option list, the share dialog) and the screen capture for sharing.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace online_menu_panel_bodies
+{
+
+void Destroy(void* object)
+{
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
+}
+
+int32_t Length(zentu::vm::ManagedArray* array) { return array == nullptr ? 0 : static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array)); }
+
+// Convert.ToInt32 of a single: nearest, halves to even, OverflowException beyond the range.
+int32_t Nearest(float value) { return Call_System_Convert_ToInt32_Single(value); }
+
+} // namespace online_menu_panel_bodies
+
+using namespace online_menu_panel_bodies;
+
+void Game_OnlineMenuController_CloseResultPanel(Controller* self, const ZentuMethod*) { SetShown(self->resultPanel, false); }
+
+void Game_OnlineMenuController_OpenNoticeLink(Controller* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Application_OpenURL_String(self->noticeUrl);
+    SetShown(self->noticePanel, false);
+}
+
+void Game_OnlineMenuController_CloseNotice(Controller* self, const ZentuMethod*)
+{
+    SetShown(self->noticePanel, false);
+    if (self->noticeJson != nullptr)
+        Call_LitJson_JsonData_Clear(self->noticeJson);
+}
+
+void Game_OnlineMenuController_CloseList(Controller* self, const ZentuMethod*)
+{
+    VornaEngine_Vector3_t origin{0.0f, 0.0f, 0.0f};
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->listFrame)), origin);
+    SetShown(self->listPanel, false);
+}
+
+// The first active page is hidden and the next one shown; after the last one every page goes.
+void Game_OnlineMenuController_ShowNextPage(Controller* self, const ZentuMethod*)
+{
+    const int32_t count = Length(self->pages);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i];
+        if (!Exists(page) || !Call_VornaEngine_GameObject_get_activeInHierarchy(page))
+            continue;
+        SetShown(page, false);
+        if (i == count - 1)
+            Call_Game_OnlineMenuController_CloseAllPages(self);
+        else
+            SetShown(ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i + 1], true);
+        return;
+    }
+}
+
+void Game_OnlineMenuController_CloseAllPages(Controller* self, const ZentuMethod*)
+{
+    const int32_t count = Length(self->pages);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (i < Length(self->pageTextures))
+            if (ManagedObject* texture = ElementsOf<ManagedObject*>(self->pageTextures)[i]; Exists(texture))
+                Destroy(texture);
+        if (VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i]; Exists(page))
+            Destroy(page);
+    }
+    SetShown(self->listFrame, false);
+}
+
+void Game_OnlineMenuController_CloseForm(Controller* self, const ZentuMethod*) { SetShown(self->formPanel, false); }
+
+void Game_OnlineMenuController_CloseOptionPanels(Controller* self, const ZentuMethod*)
+{
+    SetShown(self->optionPanelA, false);
+    SetShown(self->optionPanelB, false);
+}
+
+void Game_OnlineMenuController_OnOptionListReceived_StringArray(Controller* self, zentu::vm::ManagedArray* texts_, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < Length(texts_); ++i)
+        if (SameText(ElementsOf<ManagedString*>(texts_)[i], Text(kOptionText)))
+            self->optionAvailable = true;
+}
+
+void Game_OnlineMenuController_HideBusyPanel(Controller* self, const ZentuMethod*) { SetShown(self->busyPanel, false); }
+
+void Game_OnlineMenuController_CloseShareDialog(Controller* self, const ZentuMethod*)
+{
+    SetShown(self->shareDialog, false);
+    Call_Game_OnlineMenuController_ReleaseCapture(self);
+}
+
+void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMethod*) { SetShown(self->shareConfirm, false); }
+
+ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_, System_Text_Encoding_t* encoding_,
+                                                                                 const ZentuMethod*)
+{
+    return Call_System_Convert_ToBase64String_ByteArray(CallVirtual_System_Text_Encoding_GetBytes_String(zentu::gen::NotNull(encoding_), text_));
+}
+
+// --- Screen captures ---
+
+VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32_t type_, int32_t screenWidth_, int32_t screenHeight_,
+                                                                          const ZentuMethod*)
+{
+    const float W = static_cast<float>(screenWidth_);
+    const float H = static_cast<float>(screenHeight_);
+    int32_t w = 0;
+    int32_t h = 0;
+    float x = 0.0f;
+    switch (type_)
+    {
+    case 1:
+        w = Nearest(W * 0.54f);
+        h = Nearest(static_cast<float>(w) * 1.03f);
+        x = W * 0.23f;
+        break;
+    case 2:
+        w = Nearest(W * 0.42f);
+        h = w;
+        x = W * 0.1f;
+        break;
+    case 3:
+        w = screenWidth_;
+        h = Nearest(static_cast<float>(w) * 0.56f);
+        break;
+    case 4:
+        w = Nearest(W * 0.53f);
+        h = Nearest(static_cast<float>(w) * 0.84f);
+        x = (W - static_cast<float>(w)) * 0.5f;
+        break;
+    default:
+        return VornaEngine_Rect_t{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    return VornaEngine_Rect_t{x, (H - static_cast<float>(h)) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator13_MoveNext(Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator13_t* self,
+                                                                      const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForEndOfFrame()));
+    case 1:
+    {
+        Call_Game_OnlineMenuController_ReleaseCapture(owner);
+        if (self->type >= 1 && self->type <= 4)
+        {
+            VornaEngine_Rect_t rect = Call_Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(
+                self->type, Call_VornaEngine_Screen_get_width(), Call_VornaEngine_Screen_get_height());
+            owner->captureWidth = static_cast<int32_t>(rect.m_Width);
+            owner->captureHeight = static_cast<int32_t>(rect.m_Height);
+            owner->shareImage = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(
+                owner->captureWidth, owner->captureHeight, 3, false);
+            Call_VornaEngine_Texture2D_ReadPixels_VornaEngine_Rect_Int32_Int32_Boolean(owner->shareImage, rect, 0, 0, true);
+            Call_VornaEngine_Texture2D_Apply(owner->shareImage);
+        }
+        // With no capture there is nothing to encode: NullReferenceException, and no picture data.
+        owner->shareImageData = Call_System_Convert_ToBase64String_ByteArray(
+            Call_VornaEngine_Texture2D_EncodeToJPG_Int32(zentu::gen::NotNull(owner->shareImage), 75));
+        return zentu::gen::Yield(self, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+void Game_OnlineMenuController_ReleaseCapture(Controller* self, const ZentuMethod*)
+{
+    if (Exists(self->shareImage))
+        Destroy(self->shareImage);
+    self->shareImage = nullptr;
+    self->shareImageData = nullptr;
+}

@@ -1,0 +1,57 @@
+// Game.OnlineMessageLog: the received messages as "name" or "name:argument" texts.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+using Log_t = Game_OnlineMessageLog_t;
+
+namespace online_message_log_bodies
+{
+
+void Keep(const char* name, ManagedString* argument = nullptr)
+{
+    ManagedString* entry = argument == nullptr ? Text(name) : Concat({Text(name), Text(":"), argument});
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OnlineMessageLog()->entries, AsObject(entry));
+}
+
+// A text as it is, a list as its elements' texts joined by ",", anything else as its text; null as "null".
+ManagedString* ArgumentText(ManagedObject* argument)
+{
+    if (argument == nullptr)
+        return Text("null");
+    if (auto* list = IsInst_System_Collections_ArrayList(argument))
+    {
+        ManagedString* joined = Text("");
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
+        {
+            ManagedObject* element = CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i);
+            joined = Concat({joined, Text(i == 0 ? "" : ","), ArgumentText(element)});
+        }
+        return joined;
+    }
+    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(argument));
+}
+
+} // namespace online_message_log_bodies
+
+using namespace online_message_log_bodies;
+
+void Game_OnlineMessageLog_cctor(const ZentuMethod*) { Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList(); }
+void Game_OnlineMessageLog_ctor(Log_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OnlineMessageLog_ShowMessage_String(Log_t*, ManagedString* text_, const ZentuMethod*)
+{
+    Keep("ShowMessage", text_ != nullptr ? text_ : Text("null"));
+}
+void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { Keep("OnServerReward"); }
+void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { Keep("RefreshGems"); }
+void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { Keep("RefreshGold"); }
+void Game_OnlineMessageLog_RefreshEnergy(Log_t*, const ZentuMethod*) { Keep("RefreshEnergy"); }
+void Game_OnlineMessageLog_OnSpecialGrant_Object(Log_t*, ManagedObject* text_, const ZentuMethod*) { Keep("OnSpecialGrant", ArgumentText(text_)); }
+void Game_OnlineMessageLog_OnUnlock_Object(Log_t*, ManagedObject* value_, const ZentuMethod*) { Keep("OnUnlock", ArgumentText(value_)); }
+void Game_OnlineMessageLog_OnItemGrant_Object(Log_t*, ManagedObject* pair_, const ZentuMethod*) { Keep("OnItemGrant", ArgumentText(pair_)); }
+void Game_OnlineMessageLog_OnServerGrant_Object(Log_t*, ManagedObject* amount_, const ZentuMethod*) { Keep("OnServerGrant", ArgumentText(amount_)); }
+void Game_OnlineMessageLog_UpdateEntryNotice(Log_t*, const ZentuMethod*) { Keep("UpdateEntryNotice"); }
+void Game_OnlineMessageLog_RebuildServerEntries(Log_t*, const ZentuMethod*) { Keep("RebuildServerEntries"); }
+void Game_OnlineMessageLog_ShowServerEntries(Log_t*, const ZentuMethod*) { Keep("ShowServerEntries"); }
+void Game_OnlineMessageLog_OnOnlineStartup(Log_t*, const ZentuMethod*) { Keep("OnOnlineStartup"); }

@@ -1,0 +1,449 @@
+// Game.OnlineMenuController's request operations: registration, the entry list, claims, the server's
+// settings, coupons, the device report, the invite reward, and the sequences that chain them. A reply
+// that is not the JSON these parsers read raises a managed error that ends the operation; a claim's
+// or a coupon's reward is applied once, whatever the server sends again.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace request_operation_bodies
+{
+
+ManagedString* ServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
+
+ManagedObject* StartNamed(Controller* self, const char* name)
+{
+    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
+}
+
+StringTable* NewFields() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
+void AddField(StringTable* fields, const char* name, ManagedString* value)
+{
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(name), value);
+}
+
+void SendToMenuScreen(const char* message)
+{
+    if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+        Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
+}
+
+ManagedString* NoConnectionText() { return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(kNoConnectionKey)); }
+
+bool Flag(ManagedString* text) { return Call_System_Convert_ToBoolean_String(text); }
+
+// The gate's wait: state 0 checks reachability and starts the request; state 1 waits one more frame.
+template <typename Iterator>
+bool RunGate(Iterator* self, ManagedString* (*noConnectionText)(), const char* routine)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        if (Call_VornaEngine_Application_get_internetReachability() == 0)
+        {
+            Call_Game_OnlineMenuController_ShowMessage_String(self->m_This, noConnectionText());
+            return zentu::gen::Finish(self);
+        }
+        return zentu::gen::Yield(self, 1, StartNamed(self->m_This, routine));
+    case 1:
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+ManagedString* ListNoConnectionText() { return Text(kListNoConnectionText); }
+
+} // namespace request_operation_bodies
+
+using namespace request_operation_bodies;
+
+// --- Registration and the entry list ---
+
+void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const ZentuMethod*)
+{
+    StartNamed(self, kRefreshSequenceRoutine);
+}
+
+bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_t* self,
+                                                                       const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, true);
+        return zentu::gen::Yield(self, 1, StartNamed(self->m_This, kRegistrationGateRoutine));
+    case 1:
+        return zentu::gen::Yield(self, 2, StartNamed(self->m_This, kEntryListGateRoutine));
+    case 2:
+        SendToMenuScreen(kShowServerEntries);
+        Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator3_MoveNext(Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator3_t* self,
+                                                                        const ZentuMethod*)
+{
+    return RunGate(self, &NoConnectionText, kRegistrationRoutine);
+}
+
+bool Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator4_MoveNext(Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator4_t* self,
+                                                                     const ZentuMethod*)
+{
+    return RunGate(self, &ListNoConnectionText, kEntryListRoutine);
+}
+
+void Game_OnlineMenuController_ParseRegistrationReply_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    Json* reply = ParseReply(reply_);
+    Call_Game_OnlineMenuController_StoreRegistration_String_String(self, MemberText(reply, kCodeKey), MemberText(reply, kNumberKey));
+}
+
+void Game_OnlineMenuController_StoreRegistration_String_String(Controller*, ManagedString* code_, ManagedString* number_,
+                                                               const ZentuMethod*)
+{
+    Call_Game_GameState_set_OnlineCode_String(code_);
+    Call_Game_GameState_set_OnlineNumber_Int32(number_ == nullptr ? 0 : Call_System_Convert_ToInt32_String(number_));
+}
+
+void Game_OnlineMenuController_ParseEntryList_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Clear(Call_Game_GameState_get_ServerEntries());
+    Json* list = ParseReply(reply_);
+    const int32_t count = Call_LitJson_JsonData_get_Count(list);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Json* element = zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_Int32(list, i));
+        ManagedString* texts[6];
+        for (int32_t k = 0; k < 6; ++k)
+            texts[k] = MemberText(element, kEntryKeys[k]);
+        Call_Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(self, texts[0], texts[1], texts[2],
+                                                                                               texts[3], texts[4], texts[5]);
+    }
+    if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+        Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
+}
+
+void Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(
+    Controller*, ManagedString* entryId_, ManagedString* title_, ManagedString* rewardCode_, ManagedString* quantity_,
+    ManagedString* lifetime_, ManagedString* note_, const ZentuMethod*)
+{
+    Game_ServerListEntry_t entry{};
+    Call_Game_ServerListEntry_ctor_Int32(&entry, 0);
+    entry.entryId = entryId_;
+    entry.title = title_;
+    entry.rewardCode = rewardCode_;
+    entry.quantity = Call_System_Convert_ToInt32_String(quantity_);
+    System_DateTime_t now = Call_System_DateTime_get_Now();
+    entry.expiresAt = Call_System_DateTime_AddSeconds_Double(&now, Call_System_Convert_ToDouble_String(lifetime_));
+    entry.note = note_;
+    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Call_Game_GameState_get_ServerEntries(), entry);
+}
+
+// --- Claims ---
+
+void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self, Game_ServerListEntry_t entry_, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_SetBusy_Boolean(self, true);
+    self->selectedEntry = entry_;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_OnlineMenuController_SendClaim_Game_ServerListEntry(self, entry_));
+}
+
+bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_MoveNext(Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_t* self,
+                                                                 const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        ManagedString* code = Call_Game_GameState_get_OnlineCode();
+        if (!Call_Game_OnlineMenuController_HasPlayerId(owner) || IsNullOrEmpty(code))
+        {
+            Call_Game_GameState_ShowSignInRequiredAlert();
+            return zentu::gen::Finish(self);
+        }
+        ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
+        ManagedString* entryId = self->entry.entryId != nullptr ? self->entry.entryId : Text("");
+        ManagedString* signature =
+            Call_Game_OnlineMenuController_SignText_String(owner, Concat({ServiceId(owner), code, entryId, nonce}));
+        StringTable* fields = NewFields();
+        AddField(fields, kServiceField, ServiceId(owner));
+        AddField(fields, kCodeField, code);
+        AddField(fields, kEntryField, owner->selectedEntry.entryId != nullptr ? owner->selectedEntry.entryId : Text(""));
+        AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
+        AddField(fields, kNonceField, nonce);
+        AddField(fields, kSignatureField, signature);
+        Call_Game_OnlineMenuController_PostForm_String_System_Collections_Generic_Dictionary_2_String_String(
+            owner, Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kClaimPath)), fields);
+        return zentu::gen::Yield(self, 1, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_t* self,
+                                                                      const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, AsObject(self->request));
+    case 1:
+        if (Call_VornaEngine_WWW_get_error(self->request) != nullptr)
+        {
+            Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+            Call_Game_OnlineMenuController_ShowMessage_String(owner, NoConnectionText());
+            return zentu::gen::Yield(self, 2, nullptr);
+        }
+        if (SameText(MemberText(ParseReply(Call_VornaEngine_WWW_get_text(self->request)), kResultKey), Text(kSuccessText)))
+            StartNamed(owner, kFinishClaimRoutine);
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_MoveNext(Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_t* self,
+                                                                   const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        ManagedString* code = owner->selectedEntry.rewardCode;
+        if (code == nullptr)
+            return zentu::gen::Finish(self);
+        // The selection's reward is spent: a second success reply for it grants nothing.
+        owner->selectedEntry.rewardCode = nullptr;
+        Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, true);
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        return zentu::gen::Yield(self, 1, StartNamed(owner, kEntryListGateRoutine));
+    }
+    case 1:
+        if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+        {
+            Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
+            Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
+        }
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- The server's settings ---
+
+void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    Json* reply = ParseReply(reply_);
+    ManagedString* switchText = MemberText(reply, kSwitchKey);
+    ManagedString* showText = MemberText(reply, kShowKey);
+    Json* ads = Member(reply, kAdsKey);
+    ManagedString* networks[2][2];
+    for (int32_t n = 0; n < 2; ++n)
+    {
+        Json* network = Member(ads, kNetworkKeys[n]);
+        networks[n][0] = MemberText(network, kEnabledKey);
+        networks[n][1] = MemberText(network, kValueKey);
+    }
+    Json* chance = Member(reply, kChanceKey);
+    ManagedString* chanceFlag = MemberText(chance, kEnabledKey);
+    ManagedString* chanceValue = MemberText(chance, kValueKey);
+    Json* coupon = Member(reply, kCouponKey);
+    ManagedString* couponFlag = MemberText(coupon, kEnabledKey);
+    Log(kSwitchLog, switchText);
+    Log(kShowLog, showText);
+    for (int32_t n = 0; n < 2; ++n)
+        for (int32_t k = 0; k < 2; ++k)
+            Log(kNetworkLogs[n][k], networks[n][k]);
+    Log(kChanceLogs[0], chanceFlag);
+    Log(kChanceLogs[1], chanceValue);
+
+    // Every value is converted before any is stored, so a reply with one bad value changes nothing.
+    const bool serverSwitch = Flag(switchText);
+    const int32_t share = Call_System_Convert_ToInt32_String(networks[1][1]);
+    const bool rollEnabled = Flag(chanceFlag);
+    const int32_t rollPercent = Call_System_Convert_ToInt32_String(chanceValue);
+    const bool couponEnabled = Flag(couponFlag);
+    ManagedString* couponCode = couponEnabled ? MemberText(coupon, kCouponKey) : nullptr;
+    const bool show = Flag(showText);
+    Call_Game_GameState_set_ServerSwitch_Boolean(serverSwitch);
+    Call_Game_GameState_set_AdNetworkShare_Int32(share);
+    self->rollEnabled = rollEnabled;
+    self->rollPercent = rollPercent;
+    self->autoCouponEnabled = couponEnabled;
+    if (couponEnabled)
+    {
+        Log(kCouponLog, couponCode);
+        self->autoCouponCode = couponCode;
+    }
+    if (SameText(self->platformName, Text(kThirdPlatformText)))
+        Call_Game_GameState_set_ServerSwitch_Boolean(true);
+    if (show)
+        if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Exists(root))
+        {
+            VornaEngine_Transform_t* child =
+                Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(kShowOnStartChild));
+            SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child)), true);
+        }
+}
+
+// --- Coupons and the device report ---
+
+bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_MoveNext(Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_t* self,
+                                                                    const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        if (!Call_Game_OnlineMenuController_HasPlayerId(owner))
+            return zentu::gen::Finish(self);
+        owner->lastCouponCode = Text("");
+        ManagedString* code = self->code != nullptr ? self->code : Text("");
+        StringTable* fields = NewFields();
+        AddField(fields, kServiceField, ServiceId(owner));
+        AddField(fields, kCouponField, code);
+        AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
+        AddField(fields, kPlatformField, owner->platformName);
+        AddField(fields, kLanguageField, Call_Game_OnlineMenuController_GetLanguageCode(owner));
+        owner->lastCouponCode = code;
+        Call_Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
+            owner, Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kCouponPath)), fields);
+        return zentu::gen::Yield(self, 1, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator9_MoveNext(Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator9_t* self,
+                                                                       const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, AsObject(self->request));
+    case 1:
+        if (Call_VornaEngine_WWW_get_error(self->request) != nullptr)
+            return zentu::gen::Finish(self);
+        Call_Game_OnlineMenuController_CheckCouponReply_String(self->m_This, Call_VornaEngine_WWW_get_text(self->request));
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// The reward only when the result is the success text and the server signed exactly what this client
+// sent; the code is spent then, so a repeated reply no longer verifies.
+void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    Json* reply = ParseReply(reply_);
+    ManagedString* result = MemberText(reply, kResultKey);
+    ManagedString* reward = MemberText(reply, kRewardKey);
+    ManagedString* extra = MemberText(reply, kExtraKey);
+    ManagedString* signature = MemberText(reply, kSignatureKey);
+    if (IsNullOrEmpty(self->lastCouponCode))
+        return;
+    ManagedString* local =
+        Call_Game_OnlineMenuController_SignText_String(self, Concat({ServiceId(self), result, self->lastCouponCode, reward, extra}));
+    if (!SameText(result, Text(kSuccessText)) || !SameText(local, signature))
+        return;
+    self->lastCouponCode = Text("");
+    Call_Game_OnlineMenuController_ApplyCouponReward_String(self, reward);
+}
+
+void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMethod*)
+{
+    StringTable* fields = NewFields();
+    AddField(fields, kServiceField, ServiceId(self));
+    ManagedString* device = Statics_Game_GameCenterLink()->DeviceText;
+    AddField(fields, kDeviceField, device != nullptr ? device : Text(""));
+    AddField(fields, kPlatformField, self->platformName);
+    Call_Game_OnlineMenuController_PostFormNoReply_String_System_Collections_Generic_Dictionary_2_String_String(
+        self, Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kDevicePath)), fields);
+}
+
+bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator10_MoveNext(Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator10_t* self,
+                                                                      const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, AsObject(self->request));
+    case 1:
+        Call_VornaEngine_WWW_get_error(self->request);
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- Sequences ---
+
+bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_MoveNext(Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_t* self,
+                                                                      const ZentuMethod*)
+{
+    static constexpr const char* kSteps[3] = {kServerConfigRoutine, kSecondRoutine, kThirdRoutine};
+    Controller* owner = self->m_This;
+    const int32_t state = self->m_State;
+    if (state >= 0 && state < 3)
+    {
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        return zentu::gen::Yield(self, state + 1, StartNamed(owner, kSteps[state]));
+    }
+    if (state == 3)
+    {
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+        return zentu::gen::Yield(self, 4, nullptr);
+    }
+    return zentu::gen::Finish(self);
+}
+
+bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_MoveNext(
+    Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_t* self, const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        Call_Game_OnlineMenuController_ReportDeviceText(owner);
+        return zentu::gen::Yield(self, 1, StartNamed(owner, kServerConfigRoutine));
+    case 1:
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        if (owner->autoCouponEnabled)
+            return zentu::gen::Yield(self, 2,
+                                     AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
+                                         owner, Text(kCouponRoutine), AsObject(owner->autoCouponCode))));
+        [[fallthrough]];
+    case 2:
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        return zentu::gen::Yield(self, 3, StartNamed(owner, kSecondRoutine));
+    case 3:
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        return zentu::gen::Yield(self, 4, StartNamed(owner, kThirdRoutine));
+    case 4:
+        if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
+            return zentu::gen::Yield(self, 5, StartNamed(owner, kChanceRoutine));
+        [[fallthrough]];
+    case 5:
+        if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kMenuSceneName)))
+            SendToMenuScreen(kStartupMenuMessage);
+        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+        return zentu::gen::Yield(self, 6, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}

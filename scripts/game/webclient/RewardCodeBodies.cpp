@@ -1,0 +1,206 @@
+// Game.OnlineMenuController's reward codes: "kind_amount" or "kind_id_amount" turned into changes of the
+// saved game state and a message, for claims and server grants (the message box), coupons (the result
+// panel) and invites (30 premium-currency units each). Amounts are added in checked 32-bit arithmetic:
+// a sum or scaled amount beyond the range raises OverflowException before anything changes.
+#include "scripts/game/rules/RuleSupport.h"
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace reward_code_bodies
+{
+
+struct RewardCode
+{
+    ManagedString* kind = nullptr;
+    int32_t parts = 0;
+    int32_t id = 0;
+    int32_t amount = 0;
+};
+
+// Split at every underscore; the integers are converted before anything is applied.
+RewardCode Split(ManagedString* code)
+{
+    RewardCode reward;
+    if (code == nullptr)
+        return reward;
+    zentu::vm::ManagedArray* parts = Call_System_String_Split_CharArray(
+        reinterpret_cast<System_String_t*>(code), [] {
+            zentu::vm::ManagedArray* separators = zentu::vm::ZentuArrayNewFromElementClass(
+                zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
+            ElementsOf<char16_t>(separators)[0] = static_cast<char16_t>(kRewardSeparator);
+            return separators;
+        }());
+    ManagedString** texts = ElementsOf<ManagedString*>(parts);
+    reward.parts = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(parts));
+    reward.kind = texts[0];
+    if (reward.parts == 3)
+    {
+        reward.id = Call_System_Convert_ToInt32_String(texts[1]);
+        reward.amount = Call_System_Convert_ToInt32_String(texts[2]);
+    }
+    else if (reward.parts == 2)
+        reward.amount = Call_System_Convert_ToInt32_String(texts[1]);
+    return reward;
+}
+
+ManagedString* Localized(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
+
+ManagedString* AmountText(int32_t amount) { return Text(std::to_string(amount)); }
+
+void Send(VornaEngine_GameObject_t* screen, const char* message) { Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message)); }
+void Send(VornaEngine_GameObject_t* screen, const char* message, ManagedObject* argument)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(screen, Text(message), argument);
+}
+
+// Applies one reward of a kind that matched and gives its message; `coupon` chooses the coupon's texts.
+// Whether the busy panel is hidden is the caller's (it differs between claims and coupons).
+ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const RewardCode& reward, bool coupon)
+{
+    const int32_t amount = reward.amount;
+    auto counted = [&](const char* key) { return Concat({Localized(key), Text(kRewardTextSeparator), AmountText(amount)}); };
+    switch (kind)
+    {
+    case 0:
+        Call_Game_GameState_set_Gems_Int32(CheckedAdd(Call_Game_GameState_get_Gems(), amount));
+        Send(screen, kGemsMessage);
+        return Call_System_String_Format_String_Object(Localized(kGemsKey), AsObject(AmountText(amount)));
+    case 1:
+        Call_Game_GameState_set_Gold_Int32(CheckedAdd(Call_Game_GameState_get_Gold(), amount));
+        Send(screen, kGoldMessage);
+        return counted(kRewardKeys[1]);
+    case 2:
+        Call_Game_GameState_set_Energy_Int32(CheckedAdd(Call_Game_GameState_get_Energy(), amount));
+        Send(screen, kEnergyMessage);
+        return counted(kRewardKeys[2]);
+    case 3:
+        Call_Game_ExpiryTimers_ExtendTimer2_Int32(amount);
+        return counted(kRewardKeys[3]);
+    case 4:
+        Call_Game_GameState_set_RewardType10Count_Int32(CheckedAdd(Call_Game_GameState_get_RewardType10Count(), amount));
+        return counted(kRewardKeys[4]);
+    case 5:
+        Call_Game_ExpiryTimers_ExtendTimer3_Int32(amount);
+        return counted(kRewardKeys[5]);
+    case 6:
+        Call_Game_ExpiryTimers_ExtendTimer1_Int32(amount);
+        return counted(kRewardKeys[6]);
+    case 7:
+    {
+        const char* special = amount == 13 ? kSpecialTexts[0] : amount == 8 ? kSpecialTexts[1] : amount == 3 ? kSpecialTexts[2] : "";
+        Send(screen, kSpecialMessage, AsObject(Text(special)));
+        return Text(coupon ? kSpecialCouponText : "");
+    }
+    case 8:
+    case 9:
+    case 10:
+        Send(screen, kUnlockMessage, AsObject(Text(kUnlockValues[kind - 8])));
+        return Concat({Text(kUnlockPrefix), Localized(kUnlockKeys[kind - 8])});
+    case 11:
+    {
+        if (reward.parts != 3)
+            return Text("");
+        auto* pair = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(pair, game::rules::BoxInt(reward.id));
+        CallVirtual_System_Collections_ArrayList_Add_Object(pair, game::rules::BoxInt(amount));
+        Send(screen, kItemMessage, AsObject(pair));
+        if (!coupon)
+            return Text("");
+        ManagedString* name = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), reward.id).name;
+        if (reward.id >= 101 && reward.id <= 109)
+            name = Localized((std::string(kItemNamePrefix) + std::to_string(reward.id)).c_str());
+        return Concat({name, Text(kItemTextSeparator), AmountText(amount)});
+    }
+    default:
+        Send(screen, kGrantMessage, game::rules::BoxInt(amount));
+        return Text(kGrantCouponText);
+    }
+}
+
+} // namespace reward_code_bodies
+
+using namespace reward_code_bodies;
+
+int32_t Game_OnlineMenuController_RewardKind_String(ManagedString* kindText_, const ZentuMethod*)
+{
+    for (int32_t kind = 0; kind < 13; ++kind)
+        if (SameText(kindText_, Text(kRewardKinds[kind])))
+            return kind;
+    return -1;
+}
+
+void Game_OnlineMenuController_ApplyRewardCode_String_Boolean(Controller* self, ManagedString* code_, bool scaled_,
+                                                              const ZentuMethod*)
+{
+    RewardCode reward = Split(code_);
+    if (scaled_)
+        reward.amount = CheckedMultiply(reward.amount, self->selectedEntry.quantity);
+    VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
+    Send(screen, kRewardPreMessage);
+    ManagedString* message = Text("");
+    const int32_t kind = reward.kind != nullptr ? Call_Game_OnlineMenuController_RewardKind_String(reward.kind) : -1;
+    if (kind >= 0)
+    {
+        if (kind <= 6 || (kind == 11 && reward.parts != 3))
+            Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+        message = ApplyKind(screen, kind, reward, false);
+    }
+    if (!IsNullOrEmpty(message))
+        Call_Game_OnlineMenuController_ShowMessage_String(self, message);
+}
+
+void Game_OnlineMenuController_ApplyCouponReward_String(Controller* self, ManagedString* code_, const ZentuMethod*)
+{
+    const RewardCode reward = Split(code_);
+    VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
+    Send(screen, kRewardPreMessage);
+    ManagedString* message = Text("");
+    const int32_t kind = reward.kind != nullptr ? Call_Game_OnlineMenuController_RewardKind_String(reward.kind) : -1;
+    // The last kind is not redeemable by coupon.
+    if (kind >= 0 && kind < 12)
+    {
+        if (kind == 3)
+            Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+        message = ApplyKind(screen, kind, reward, true);
+    }
+    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, Text(kResultTitleText), message, Localized(kResultFooterKey));
+}
+
+void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    Json* reply = ParseReply(reply_);
+    Json* invites = Call_LitJson_JsonData_get_Item_String(reply, Text(kInviteListKey));
+    if (invites == nullptr)
+        return;
+    const int32_t n = Call_LitJson_JsonData_get_Count(invites);
+    if (n <= 0)
+    {
+        Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+        return;
+    }
+    const int32_t gems = CheckedMultiply(n, kGemsPerInvite);
+    const int32_t total = CheckedAdd(Call_Game_GameState_get_Gems(), gems);
+    ManagedString* title = Call_System_String_Format_String_Object(Localized(kInviteTitleKey), AsObject(AmountText(n)));
+    ManagedString* message = Call_System_String_Format_String_Object(Localized(kGemsKey), AsObject(AmountText(gems)));
+    Call_Game_GameState_set_Gems_Int32(total);
+    VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
+    Send(screen, kGemsMessage);
+    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, title, message, Localized(kResultFooterKey));
+    Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+}
+
+// The result panel's three texts, kept on the component for the panel's labels, then the panel shown.
+void Game_OnlineMenuController_ShowResult_String_String_String(Controller* self, ManagedString* title_, ManagedString* message_,
+                                                               ManagedString* footer_, const ZentuMethod*)
+{
+    self->resultTitle = title_;
+    self->resultMessage = message_;
+    self->resultFooter = footer_;
+    SetShown(self->resultPanel, true);
+}

@@ -1,0 +1,70 @@
+// Helpers of the web client's bodies: logging, the scene lookups, the JSON reply readers (every reply is
+// outside input: a missing member, a null or a value of another kind raises a managed error that ends
+// the current operation, never a crash), and checked 32-bit arithmetic for reward amounts.
+#pragma once
+
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/webclient/WebClientTexts.h"
+
+namespace game::webclient
+{
+
+using zentu::vm::ManagedObject;
+using Controller = Game_OnlineMenuController_t;
+using Json = LitJson_JsonData_t;
+using Request = VornaEngine_WWW_t;
+using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
+
+inline ManagedObject* AsObject(void* object) { return reinterpret_cast<ManagedObject*>(object); }
+inline void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(AsObject(text)); }
+inline void Log(const char* prefix, ManagedString* text) { Log(Concat({Text(prefix), text})); }
+
+// The engine's null test: a destroyed object counts as missing.
+inline bool Exists(void* object)
+{
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
+}
+
+inline void SetShown(VornaEngine_GameObject_t* object, bool shown)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown);
+}
+
+// The scene object of the menu screen, or null.
+inline VornaEngine_GameObject_t* MenuScreen() { return Call_VornaEngine_GameObject_Find_String(Text(kMenuScreenName)); }
+
+// A reply as JSON; an empty text or "null" raises NullReferenceException.
+inline Json* ParseReply(ManagedString* reply)
+{
+    return zentu::gen::NotNull(Call_LitJson_JsonMapper_ToObject_String(reply));
+}
+
+// The member's value (KeyNotFoundException when absent; a null member raises NullReferenceException).
+inline Json* Member(Json* object, const char* key)
+{
+    return zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_String(zentu::gen::NotNull(object), Text(key)));
+}
+
+// The member's text form: a string as it is, a number or boolean as its text.
+inline ManagedString* MemberText(Json* object, const char* key)
+{
+    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(Member(object, key)));
+}
+
+inline int32_t CheckedAdd(int32_t a, int32_t b)
+{
+    int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("The reward amount is out of range."));
+    return sum;
+}
+
+inline int32_t CheckedMultiply(int32_t a, int32_t b)
+{
+    int32_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("The reward amount is out of range."));
+    return product;
+}
+
+} // namespace game::webclient

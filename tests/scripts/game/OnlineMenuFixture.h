@@ -1,0 +1,189 @@
+// The online menu's scene for the web client's tests: the menu root with its panels, the message box and
+// the menu screen (both keeping what they are sent, Game.OnlineMenuController's receivers), the
+// controller bound to them, a device with a network, and the game's own web service as a child process
+// the controller talks to. Frames run with the platform's HTTP transfers polled in between.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/Vorna/WWWConnection.h"
+#include "CsvTableFixture.h"
+#include "GameScriptFixture.h"
+#include "GameServerProcess.h"
+#include "Platform/Http/HttpConnection.h"
+#include "Runtime/Mono/Bridge/NativeServicesHost.h"
+#include "Runtime/Network/NetworkModule.h"
+#include "tests/support/LogCapture.h"
+
+struct OnlineTestDevice
+{
+    // 2: reachable over a local network; a test sets 0 for no network.
+    static int& Reachability()
+    {
+        static int reachability = 2;
+        return reachability;
+    }
+    static const ShellDeviceCalls& Calls()
+    {
+        static const ShellDeviceCalls calls = {[] { return GameTestDevice::Language(); }, [] { return Reachability(); },
+                                               &GameTestDevice::NoExtents, &GameTestDevice::NoExtents,
+                                               &GameTestDevice::NoBuffers, &GameTestDevice::Ignore,
+                                               &GameTestDevice::IgnoreSize};
+        return calls;
+    }
+};
+
+class OnlineMenuTest : public CsvTableTest
+{
+protected:
+    static constexpr const char* kPlayerId = "G:12 34&\xC3\xA9";
+
+    void SetUp() override
+    {
+        GameSaveTest::UseEmptySave();
+        CsvTableTest::SetUp();
+        PutShippedTable("texts_en");
+        static bool installed = false;
+        if (!installed)
+        {
+            InstallWWWConnectionServices();
+            InstallNetworkDownloadServices();
+            WWWConnectionIdleTimeoutSeconds = 60.0;
+            installed = true;
+        }
+        OnlineTestDevice::Reachability() = 2;
+        InstallShellScriptServices(OnlineTestDevice::Calls());
+        ASSERT_EQ(test_support::RaisedBy([this] { Prepare(); }), "");
+        m_Server = std::make_unique<GameServerProcess>();
+        ASSERT_TRUE(m_Server->Started());
+        Call_Game_OnlineMenuController_ConfigureServer_String(game_test::S(m_Server->Address().c_str()));
+        ASSERT_EQ(test_support::RaisedBy([this] { BuildScene(); }), "");
+        ASSERT_EQ(test_support::RaisedBy([this] { Call_Game_OnlineMenuController_BindSceneObjects(m_Controller); }), "");
+        Log()->entries = New_System_Collections_ArrayList();
+    }
+    // The save, the player and the texts the tests read.
+    void Prepare()
+    {
+        Call_Game_SaveSetup_FillCheckTable();
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+        Call_Game_GameCenterLink_StorePlayer_String_String(game_test::S(kPlayerId), game_test::S("Ada"));
+        Call_Game_GameState_set_OnlineCode_String(game_test::S(""));
+        Call_Game_GameState_set_OnlineNumber_Int32(0);
+        CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Clear(Call_Game_GameState_get_ServerEntries());
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    }
+    void TearDown() override
+    {
+        m_Server.reset();
+        Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
+        Statics_Game_GameState()->s_AdNetworkShareSet = false;
+        Call_Game_GameState_set_ServerSwitch_Boolean(false);
+        CsvTableTest::TearDown();
+    }
+    static Game_OnlineMessageLog_StaticFields* Log() { return Statics_Game_OnlineMessageLog(); }
+    // What the receivers were sent, in order.
+    static std::vector<std::string> Messages()
+    {
+        std::vector<std::string> messages;
+        auto* entries = Log()->entries;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
+            messages.push_back(game_test::Utf8(
+                reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
+        return messages;
+    }
+
+    // The scene object of that name among the test's own (made by Named), or null.
+    GameObject* FindNamed(const char* name)
+    {
+        for (GameObject* object : m_Named)
+            if (std::string(object->GetName()) == name)
+                return object;
+        return nullptr;
+    }
+    template <typename T>
+    static T* Wrap(GameObject* object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
+    }
+
+    GameObject& Named(const char* name, GameObject* parent = nullptr, bool active = true)
+    {
+        GameObject& object = NewGameObject(active);
+        object.SetName(name);
+        if (parent != nullptr)
+            object.GetTransform().SetParent(&parent->GetTransform());
+        m_Named.push_back(&object);
+        return object;
+    }
+
+    void BuildScene()
+    {
+        GetNativeServicesHostRecord() = NativeServicesHostRecord{};
+        AddScript(Named("NativeBridge"), "NativeSharing");
+        GameObject& screen = Named("MenuScreen");
+        AddScript(screen, "OnlineMessageLog");
+        GameObject& box = Named("MessageBox");
+        AddScript(box, "OnlineMessageLog");
+        GameObject& root = Named("OnlineMenu");
+        m_Busy = &Named("Busy", &root, false);
+        GameObject& list = Named("List", &root, false);
+        GameObject& frame = Named("ListFrame", &root, false);
+        Named("Page", &frame, false);
+        m_Result = &Named("Result", &root, false);
+        for (const char* name : {"Notice", "Share", "Form", "OptionA", "OptionB", "Banner"})
+            Named(name, &root, false);
+        for (int slot = 1; slot <= 3; ++slot)
+            for (const char* prefix : {"MarkA", "MarkB"})
+                Named((prefix + std::to_string(slot)).c_str(), &list, false);
+        GameObject& holder = Named("OnlineController");
+        m_Controller = reinterpret_cast<Game_OnlineMenuController_t*>(AddScript(holder, "OnlineMenuController")->GetInstance());
+    }
+
+    // Frames until the condition holds, at most `frames` of them (20 ms of game time each, the HTTP
+    // transfers polled in between).
+    template <typename Condition>
+    bool FramesUntil(Condition condition, int frames = 400)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            Frame();
+            HostHttpPoll(0.005);
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+    void RunFrames(int frames)
+    {
+        FramesUntil([] { return false; }, frames);
+    }
+
+    void Start(const char* routine)
+    {
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Controller, game_test::S(routine));
+    }
+    void Start(const char* routine, const char* argument)
+    {
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
+            m_Controller, game_test::S(routine), reinterpret_cast<zentu::vm::ManagedObject*>(game_test::S(argument)));
+    }
+
+    // How many native message boxes (the sign-in alert among them) were shown.
+    static size_t MessageBoxes() { return GetNativeServicesHostRecord().messageBoxes.size(); }
+    bool Busy() const { return m_Busy->IsSelfActive(); }
+    static std::string OnlineCode() { return game_test::Utf8(Call_Game_GameState_get_OnlineCode()); }
+    static int32_t EntryCount() { return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Count(Call_Game_GameState_get_ServerEntries()); }
+    static Game_ServerListEntry_t Entry(int32_t i)
+    {
+        return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Item_Int32(Call_Game_GameState_get_ServerEntries(), i);
+    }
+
+    std::unique_ptr<GameServerProcess> m_Server;
+    // managed-reference-scan: allowed (the component is held by its engine object for the whole test)
+    Game_OnlineMenuController_t* m_Controller = nullptr;
+    GameObject* m_Busy = nullptr;
+    GameObject* m_Result = nullptr;
+    std::vector<GameObject*> m_Named;
+};

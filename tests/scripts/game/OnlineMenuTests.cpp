@@ -1,0 +1,428 @@
+// The web client against the game's own web service on this machine: every request's URL or form body
+// byte for byte with the signature the service computes itself, the replies applied to the game state,
+// and time-outs, dropped connections, damaged and mistyped replies ending the operations as the client
+// says, never granting a reward twice.
+#include "OnlineMenuFixture.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+// The engine's URL escaping of a Base64 text, spelled out: its three non-alphanumeric characters.
+std::string EscapedBase64(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '+' ? "%2b" : c == '/' ? "%2f" : c == '=' ? "%3d" : std::string(1, c);
+    return escaped;
+}
+
+// The player id "G:12 34&é" as the engine escapes it (UTF-8, lowercase hex, space as '+').
+constexpr const char* kEscapedPlayer = "G%3a12+34%26%c3%a9";
+
+std::string Nonce(const std::string& request)
+{
+    const std::string query = GameServerProcess::Field(request, "target") + GameServerProcess::Field(request, "body");
+    const size_t at = query.find("nonce=");
+    return at == std::string::npos ? std::string() : query.substr(at + 6, 4);
+}
+
+class WebClientTest : public OnlineMenuTest
+{
+protected:
+    // Registers the player and loads the service's entry list.
+    void Register()
+    {
+        Start("RequestRegistration");
+        ASSERT_TRUE(FramesUntil([] { return !OnlineCode().empty(); }));
+    }
+    void LoadEntries(size_t requestsBefore)
+    {
+        Start("RequestEntryList");
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > requestsBefore && EntryCount() > 0; }));
+    }
+    const std::string& LastRequest() { return m_Server->Requests().back(); }
+};
+
+TEST_F(WebClientTest, RegistrationIsSignedEscapedAndStoresTheCode)
+{
+    Register();
+    ASSERT_EQ(m_Server->Requests().size(), 1u);
+    const std::string& request = LastRequest();
+    EXPECT_EQ(GameServerProcess::Field(request, "signature"), "ok");
+    const std::string nonce = Nonce(request);
+    ASSERT_EQ(nonce.size(), 4u);
+    EXPECT_GE(std::stoi(nonce), 1000);
+    EXPECT_LE(std::stoi(nonce), 9998);
+    EXPECT_EQ(GameServerProcess::Field(request, "target"),
+              std::string("/register?service=vorna-en&player=") + kEscapedPlayer +
+                  "&platform=ios&client=vorna-client-4.7&nonce=" + nonce +
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(request, "expected")));
+    EXPECT_EQ(OnlineCode(), "C0001");
+    EXPECT_EQ(Call_Game_GameState_get_OnlineNumber(), 5);
+}
+
+TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"3","lifetime":"60","note":"n"},)"
+        R"({"id":"e2","title":"Old","reward":"gem_1","quantity":1,"lifetime":-5,"note":""}])"));
+    Register();
+    LoadEntries(1);
+    const std::string& list = LastRequest();
+    EXPECT_EQ(GameServerProcess::Field(list, "signature"), "ok");
+    EXPECT_EQ(GameServerProcess::Field(list, "target"),
+              "/entries?service=vorna-en&code=C0001&nonce=" + Nonce(list) +
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(list, "expected")));
+    ASSERT_EQ(EntryCount(), 2);
+    const Game_ServerListEntry_t first = Entry(0);
+    EXPECT_EQ(Utf8(first.entryId), "e1");
+    EXPECT_EQ(Utf8(first.rewardCode), "gold_5");
+    EXPECT_EQ(first.quantity, 3);
+    // Lifetimes count from the parse: one minute on, and five seconds gone.
+    System_DateTime_t now = Call_System_DateTime_get_Now();
+    System_DateTime_t firstExpiry = first.expiresAt;
+    System_DateTime_t secondExpiry = Entry(1).expiresAt;
+    const int64_t nowTicks = Call_System_DateTime_get_Ticks(&now);
+    EXPECT_GT(Call_System_DateTime_get_Ticks(&firstExpiry) - nowTicks, 55 * 10000000LL);
+    EXPECT_LE(Call_System_DateTime_get_Ticks(&firstExpiry) - nowTicks, 60 * 10000000LL);
+    EXPECT_LT(Call_System_DateTime_get_Ticks(&secondExpiry), nowTicks);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"UpdateEntryNotice"}));
+
+    const int32_t gold = Call_Game_GameState_get_Gold();
+    Log()->entries = New_System_Collections_ArrayList();
+    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
+    EXPECT_TRUE(Busy());
+    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 4 && EntryCount() == 1; }));
+    const std::string claim = m_Server->Requests()[2];
+    EXPECT_EQ(GameServerProcess::Field(claim, "signature"), "ok");
+    EXPECT_EQ(GameServerProcess::Field(claim, "body"),
+              std::string("service=vorna-en&code=C0001&entry=e1&player=") + kEscapedPlayer + "&nonce=" + Nonce(claim) +
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(claim, "expected")));
+    RunFrames(5);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"OnServerReward", "RefreshGold", "ShowMessage:Gold x15",
+                                                    "UpdateEntryNotice", "RebuildServerEntries", "UpdateEntryNotice"}));
+    EXPECT_EQ(Utf8(Entry(0).entryId), "e2");
+
+    // The same entry claimed again: the service refuses it and nothing more is granted.
+    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
+    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 5; }));
+    RunFrames(10);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+}
+
+TEST_F(WebClientTest, SettingsCouponDeviceAndInviteRequestsAndTheirReplies)
+{
+    ASSERT_TRUE(m_Server->Command("coupon SPRING-1 gem_7 x"));
+    ASSERT_TRUE(m_Server->Command("invites 2"));
+    const int32_t gems = Call_Game_GameState_get_Gems();
+
+    Start("RequestServerConfig");
+    ASSERT_TRUE(FramesUntil([] { return Call_Game_GameState_get_AdNetworkShare() == 75; }));
+    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "target"),
+              "/config?service=vorna-en&client=vorna-client-4.7&platform=ios&lang=en");
+    EXPECT_FALSE(Call_Game_GameState_get_ServerSwitch());
+    EXPECT_FALSE(m_Controller->rollEnabled);
+
+    Start("RedeemCoupon", "SPRING-1");
+    ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 7; }));
+    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "body"),
+              std::string("service=vorna-en&coupon=SPRING-1&player=") + kEscapedPlayer + "&platform=ios&lang=en");
+    EXPECT_TRUE(m_Result->IsSelfActive());
+    EXPECT_EQ(Utf8(m_Controller->resultMessage), "7 gems");
+    EXPECT_EQ(Utf8(m_Controller->resultFooter), "Thank you for playing!");
+
+    Call_Game_OnlineMenuController_ReportDeviceText(m_Controller);
+    ASSERT_TRUE(FramesUntil([&] { return GameServerProcess::Field(m_Server->Requests().back(), "path") == "/device"; }));
+    const std::string device = Utf8(Statics_Game_GameCenterLink()->DeviceText);
+    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "body"), "service=vorna-en&device=" + device + "&platform=ios");
+
+    Start("RequestInviteReward");
+    ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 67; }));
+    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "target"),
+              std::string("/invite?service=vorna-en&player=") + kEscapedPlayer + "&platform=ios");
+    EXPECT_EQ(Utf8(m_Controller->resultTitle), "2 friends joined");
+    EXPECT_EQ(Utf8(m_Controller->resultMessage), "60 gems");
+    EXPECT_FALSE(Busy());
+}
+
+// Time-outs and damaged replies of the signed registration request: each ends the request without a
+// stored code; only the time-out hides the busy panel.
+TEST_F(WebClientTest, RegistrationFaultsLeaveTheGameStateAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        bool busyAfter;
+        const char* logged; // a fragment of the log
+    };
+    const Case cases[] = {
+        {"time-out", "fault /register timeout", false, nullptr},
+        {"dropped", "fault /register drop", true, "Web service error: "},
+        {"damaged JSON", "fault /register damaged", true, "Exception"},
+        {"not an object", R"(reply /register ["C9"])", true, "Exception"},
+        {"missing number", R"(reply /register {"code":"C3"})", true, "KeyNotFoundException"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Server->Command(c.command));
+        const size_t before = m_Server->Requests().size();
+        m_Busy->Activate();
+        LogCapture log;
+        Start("RequestRegistration");
+        // Past the 4 s time-out (200 frames of 20 ms) and then some.
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        RunFrames(230);
+        EXPECT_EQ(OnlineCode(), "");
+        EXPECT_EQ(Busy(), c.busyAfter);
+        if (c.logged != nullptr)
+            EXPECT_TRUE(log.Contains(c.logged));
+        else
+            EXPECT_EQ(log.Text(), "");
+        ASSERT_TRUE(m_Server->Command("clear /register"));
+    }
+}
+
+// Replies whose values are of the wrong kind or out of range: the parse ends with an error and what it
+// had not yet stored stays as it was.
+TEST_F(WebClientTest, MistypedRepliesEndTheParseWithAnError)
+{
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        const char* reply;
+        const char* routine;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"huge number", "/register", R"({"code":"C7","number":"99999999999"})", "RequestRegistration", "OverflowException"},
+        {"number not a number", "/register", R"({"code":"C7","number":"seven"})", "RequestRegistration", "FormatException"},
+        {"settings flag not a flag", "/config",
+         R"({"switch":"maybe","show":"False","ads":{"a":{"enabled":"True","value":"1"},"b":{"enabled":"True","value":"5"}},)"
+         R"("chance":{"enabled":"False","value":"0"},"coupon":{"enabled":"False","coupon":""}})",
+         "RequestServerConfig", "FormatException"},
+        {"settings without ads", "/config", R"({"switch":"True","show":"False"})", "RequestServerConfig", "KeyNotFoundException"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Server->Command(std::string("reply ") + c.path + " " + c.reply));
+        const size_t before = m_Server->Requests().size();
+        LogCapture log;
+        Start(c.routine);
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        RunFrames(10);
+        EXPECT_TRUE(log.Contains(c.error));
+        EXPECT_EQ(Call_Game_GameState_get_AdNetworkShare(), 90);
+        EXPECT_FALSE(Call_Game_GameState_get_ServerSwitch());
+    }
+    // The registration's code was stored before its number failed.
+    EXPECT_EQ(OnlineCode(), "C7");
+}
+
+// Coupon replies: only the service's own signature over what this client sent grants the reward, and
+// only once.
+TEST_F(WebClientTest, CouponRepliesAreCheckedAndGrantOnce)
+{
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    ASSERT_TRUE(m_Server->Command("coupon A gem_5 x"));
+    Start("RedeemCoupon", "A");
+    ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 5; }));
+    // The same signed reply again, for a code this client did not send.
+    const std::string replayed = std::string(R"(reply /coupon {"result":"ok","reward":"gem_5","extra":"x","sig":")") +
+                                 GameServerProcess::Field(LastRequest(), "expected") + "\"}";
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"unknown code", "clear /coupon", "B"},
+        {"replayed for another code", replayed.c_str(), "C"},
+        {"wrong signature", R"(reply /coupon {"result":"ok","reward":"gem_5","extra":"x","sig":"AAAA"})", "A"},
+        {"huge amount", "coupon H gem_2147483647 x", "H"},
+        {"damaged", "fault /coupon damaged", "A"},
+        {"dropped", "fault /coupon drop", "A"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Server->Command(c.command));
+        const size_t before = m_Server->Requests().size();
+        Start("RedeemCoupon", c.code);
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        RunFrames(10);
+        EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+        ASSERT_TRUE(m_Server->Command("clear /coupon"));
+    }
+}
+
+TEST_F(WebClientTest, SignedRequestsNeedAPlayerAndTheListACode)
+{
+    for (bool tampered : {false, true})
+    {
+        SCOPED_TRACE(tampered);
+        // An empty id is stored as the reserved one; an id edited outside the game reads as empty.
+        Call_Game_GameCenterLink_StorePlayer_String_String(S(""), S("Ada"));
+        if (tampered)
+            Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gc.PlayerId"), S("G:666"));
+        EXPECT_FALSE(Call_Game_OnlineMenuController_HasPlayerId(m_Controller));
+        Start("RequestRegistration");
+        RunFrames(5);
+    }
+    Call_Game_GameCenterLink_StorePlayer_String_String(S(kPlayerId), S("Ada"));
+    Start("RequestEntryList");
+    RunFrames(5);
+    // Each refusal showed the sign-in alert and sent nothing.
+    EXPECT_EQ(MessageBoxes(), 3u);
+    EXPECT_TRUE(m_Server->Requests(0, 0.2).empty());
+}
+
+TEST_F(WebClientTest, GatesWithoutANetworkShowTheirTextAndSendNothing)
+{
+    OnlineTestDevice::Reachability() = 0;
+    Start("RegistrationGate");
+    Start("EntryListGate");
+    RunFrames(5);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:No connection to the game server. Please try again later.", "ShowMessage:No connection to the game server."}));
+    EXPECT_TRUE(m_Server->Requests(0, 0.2).empty());
+}
+
+// A reward code: kind, id and amount by its parts, scaled by the claimed entry's quantity.
+TEST_F(WebClientTest, RewardCodesChangeTheGameStateByKind)
+{
+    m_Controller->selectedEntry.quantity = 3;
+    const int32_t gold = Call_Game_GameState_get_Gold();
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    const int32_t energy = Call_Game_GameState_get_Energy();
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("gold_5"), true);
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("gem_-4"), false);
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("energy_2_5"), true);
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("item_2_5"), true);
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("special_5"), false);
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("grant_9"), false);
+    Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S("Gold_5"), false);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems - 4);
+    EXPECT_EQ(Call_Game_GameState_get_Energy(), energy + 15);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "OnServerReward", "RefreshGold", "ShowMessage:Gold x15",
+                              "OnServerReward", "RefreshGems", "ShowMessage:-4 gems",
+                              "OnServerReward", "RefreshEnergy", "ShowMessage:Energy x15",
+                              "OnServerReward", "OnItemGrant:2,15",
+                              "OnServerReward", "OnSpecialGrant:",
+                              "OnServerReward", "OnServerGrant:9", "ShowMessage:A reward was granted.",
+                              "OnServerReward"}));
+    // Out of range and not a number: an error before anything changes.
+    for (const char* code : {"gold_2147483647", "gold_x", "gold_1_y"})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(test_support::RaisedBy([&] { Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S(code), false); }).empty());
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+// The capture rectangles on a 1136 x 640 screen, worked by hand: type 1 is 0.54 of the width and 1.03 of
+// that high, type 2 a square of 0.42 of the width, type 3 the whole width and 0.56 of it high, type 4 0.53
+// of the width and 0.84 of that high, centred.
+class OnlineCaptureRect : public GameScriptTest
+{
+};
+
+TEST_F(OnlineCaptureRect, TypesOneToFourOnAWideScreen)
+{
+    struct Case
+    {
+        int type;
+        float x, y, w, h;
+    };
+    const Case cases[] = {
+        {1, 261.28f, 4.5f, 613, 631}, {2, 113.6f, 81.5f, 477, 477}, {3, 0.0f, 2.0f, 1136, 636},
+        {4, 267.0f, 67.0f, 602, 506}, {5, 0.0f, 0.0f, 0, 0},      {0, 0.0f, 0.0f, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const VornaEngine_Rect_t r = Call_Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(c.type, 1136, 640);
+        EXPECT_NEAR(r.m_XMin, c.x, 1e-3f);
+        EXPECT_NEAR(r.m_YMin, c.y, 1e-3f);
+        EXPECT_EQ(r.m_Width, c.w);
+        EXPECT_EQ(r.m_Height, c.h);
+    }
+}
+
+class OnlinePanelsTest : public OnlineMenuTest
+{
+};
+
+TEST_F(OnlinePanelsTest, PagesAdvanceAndTheLastClosesThemAll)
+{
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller); // no pages: nothing happens
+    GameObject* frame = FindNamed("ListFrame");
+    ASSERT_NE(frame, nullptr);
+    frame->Activate();
+    std::vector<GameObject*> pages;
+    zentu::vm::ManagedArray* array = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        pages.push_back(&Named(("Page" + std::to_string(i)).c_str(), frame, i == 0));
+        game::ElementsOf<VornaEngine_GameObject_t*>(array)[i] = Wrap<VornaEngine_GameObject_t>(pages.back());
+    }
+    m_Controller->pages = array;
+    m_Controller->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 3);
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller);
+    EXPECT_FALSE(pages[0]->IsSelfActive());
+    EXPECT_TRUE(pages[1]->IsSelfActive());
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller);
+    EXPECT_TRUE(pages[2]->IsSelfActive());
+    const int page2 = pages[2]->GetInstanceID();
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller);
+    EXPECT_EQ(PPtrBase::Dereference(page2), nullptr);
+    EXPECT_FALSE(frame->IsSelfActive());
+}
+
+TEST_F(OnlinePanelsTest, OptionsAndPanelsOpenAndClose)
+{
+    zentu::vm::ManagedArray* none = game::NewStringArray(0);
+    Call_Game_OnlineMenuController_OnOptionListReceived_StringArray(m_Controller, none);
+    EXPECT_FALSE(m_Controller->optionAvailable);
+    zentu::vm::ManagedArray* texts = game::NewStringArray(2);
+    game::ElementsOf<zentu::vm::ManagedString*>(texts)[0] = S("other");
+    game::ElementsOf<zentu::vm::ManagedString*>(texts)[1] = S("share");
+    Call_Game_OnlineMenuController_OnOptionListReceived_StringArray(m_Controller, texts);
+    EXPECT_TRUE(m_Controller->optionAvailable);
+    Call_Game_OnlineMenuController_OnOptionListReceived_StringArray(m_Controller, none);
+    EXPECT_TRUE(m_Controller->optionAvailable);
+
+    m_Result->Activate();
+    Call_Game_OnlineMenuController_CloseResultPanel(m_Controller);
+    EXPECT_FALSE(m_Result->IsSelfActive());
+    m_Busy->Activate();
+    Call_Game_OnlineMenuController_HideBusyPanel(m_Controller);
+    EXPECT_FALSE(Busy());
+    m_Controller->shareImageData = S("AAAA");
+    Call_Game_OnlineMenuController_CloseShareDialog(m_Controller);
+    EXPECT_EQ(m_Controller->shareImageData, nullptr);
+    EXPECT_EQ(Utf8(Call_Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(S("Man"), Call_System_Text_Encoding_get_ASCII())),
+              "TWFu");
+}
+
+} // namespace

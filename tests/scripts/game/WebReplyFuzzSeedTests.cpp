@@ -1,0 +1,61 @@
+// The web client's reply fuzz target (tests/fuzz/WebReply) on its seeds: each seed gives the verdict it
+// was made for, and every prefix of every seed (damaged replies cut anywhere) ends in a verdict too.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "OnlineMenuFixture.h"
+#include "tests/fuzz/WebReply/WebReplyTarget.h"
+
+namespace
+{
+
+class WebReplyFuzzSeeds : public OnlineMenuTest
+{
+};
+
+TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
+{
+    // The start of each seed's verdict: whether the handler returned, then the state after it.
+    const std::map<std::string, std::string> verdicts = {
+        {"registration.json", "accepted: gems 30, code 'C0001', entries 0"},
+        {"crafted-registration-huge-number.json", "refused (OverflowException): gems 30, code 'C1'"},
+        {"crafted-registration-damaged.json", "refused (JsonException): gems 30, code ''"},
+        {"entries.json", "accepted: gems 30, code '', entries 1"},
+        {"crafted-entries-huge-lifetime.json", "refused (ArgumentOutOfRangeException): gems 30, code '', entries 0"},
+        {"crafted-entries-not-numbers.json", "refused (FormatException): gems 30, code '', entries 0"},
+        {"settings.json", "accepted: gems 30"},
+        {"crafted-settings-wrong-types.json", "refused ("},
+        {"crafted-coupon-forged.json", "accepted: gems 30"},
+        {"crafted-coupon-null-reward.json", "refused (NullReferenceException): gems 30"},
+        {"invites.json", "accepted: gems 90"},
+        {"crafted-invites-not-a-list.json", ""},
+        {"reward-five-parts.txt", "accepted: gems 30"},
+        {"crafted-reward-huge.txt", "accepted: gems 30"},
+    };
+    size_t seeds = 0;
+    LogCapture quiet;
+    for (const auto& entry : std::filesystem::directory_iterator(VORNA_WEB_REPLY_SEED_DIR))
+    {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        const auto expected = verdicts.find(name);
+        ASSERT_NE(expected, verdicts.end()) << "a seed without its verdict";
+        const std::string verdict = FuzzWebReply(m_Controller, data, bytes.size());
+        EXPECT_EQ(verdict.substr(0, expected->second.size()), expected->second) << verdict;
+        for (size_t n = 0; n < bytes.size(); ++n)
+        {
+            const std::string cut = FuzzWebReply(m_Controller, data, n);
+            EXPECT_TRUE(cut.rfind("accepted", 0) == 0 || cut.rfind("refused", 0) == 0) << n << ": " << cut;
+        }
+        ++seeds;
+    }
+    EXPECT_EQ(seeds, verdicts.size());
+}
+
+} // namespace
