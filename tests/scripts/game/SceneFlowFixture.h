@@ -32,10 +32,16 @@ struct FlowScenes
         static const std::vector<std::string> names = {"Title", "Hub", "Battle", "BattleB", "Loading", "Shop", "Arena"};
         return names;
     }
+    // The last sleep time-out the scripts set (0 before any).
+    static int& SleepTimeout()
+    {
+        static int seconds = 0;
+        return seconds;
+    }
     static const PlayerScriptServices& Services()
     {
         static const PlayerScriptServices table = {[] { return Loaded(); }, [] { return 1136; }, [] { return 640; },
-                                                   [] { return 160.0f; }, [](int) {}};
+                                                   [] { return 160.0f; }, [](int seconds) { SleepTimeout() = seconds; }};
         return table;
     }
     static const LevelLoadingServices& Loading()
@@ -73,6 +79,7 @@ protected:
         InstallPlayerScriptServicesTable(&FlowScenes::Services());
         InstallLevelLoadingServicesTable(&FlowScenes::Loading());
         FlowScenes::Requested().clear();
+        FlowScenes::SleepTimeout() = 0;
         RegisterDefaultTagsAndLayers();
         RegisterTag(kFirstUserTag, "Popup");
         ASSERT_NE(State(), nullptr);
