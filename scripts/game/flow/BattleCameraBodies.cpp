@@ -1,5 +1,5 @@
 // Game.BattleCameraRig: the battle cameras' follow, zoom, depth and shake, frame by frame.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/flow/FlowSupport.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -24,18 +24,13 @@ ManagedObject* ComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
 }
 
-VornaEngine_Camera_t* CameraOf(VornaEngine_GameObject_t* holder)
-{
-    return IsInst_VornaEngine_Camera(reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-        zentu::gen::NotNull(holder), TypeObjectOf(zentu::gen::kType_VornaEngine_Camera))));
-}
 
 Transform* TransformOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 
-float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(CameraOf(holder))); }
+float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
 void SetSize(VornaEngine_GameObject_t* holder, float size)
 {
-    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(CameraOf(holder)), size);
+    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(game::flow::CameraOn(holder)), size);
 }
 
 ManagedObject* Wait(float seconds) { return reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)); }

@@ -42,6 +42,11 @@ inline zentu::vm::ManagedObject* IsInstOf(zentu::vm::ManagedObject* object, int3
 {
     return object == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(object, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
+// The camera component of the object (null when it has none); a null object raises NullReferenceException.
+inline VornaEngine_Camera_t* CameraOn(VornaEngine_GameObject_t* holder)
+{
+    return IsInst_VornaEngine_Camera(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Camera));
+}
 inline zentu::vm::ManagedObject* BoxInt(int32_t value)
 {
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);

@@ -1,6 +1,6 @@
 // Game.CameraSizeFitter and Game.AspectLayoutFitterA to E: camera sizes and interface layout by the
 // screen's aspect ratio.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/flow/FlowSupport.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -23,15 +23,10 @@ ManagedArray* NewTransformArray()
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Transform), 0);
 }
 
-VornaEngine_Camera_t* CameraOf(VornaEngine_GameObject_t* holder)
-{
-    return IsInst_VornaEngine_Camera(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-        zentu::gen::NotNull(holder), TypeObjectOf(zentu::gen::kType_VornaEngine_Camera))));
-}
 
 VornaEngine_Camera_t* NamedCamera(const char* name)
 {
-    return CameraOf(Call_VornaEngine_GameObject_Find_String(Text(name)));
+    return game::flow::CameraOn(Call_VornaEngine_GameObject_Find_String(Text(name)));
 }
 
 // Every element of a transform list; a null list or element raises NullReferenceException.

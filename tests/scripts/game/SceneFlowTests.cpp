@@ -24,6 +24,11 @@ TEST_F(SceneFlowControllerTest, StartUpFindsTheOverlayAndSetUpSavesTheFirstValue
     EXPECT_EQ(flow->webViewObject, nullptr);
     EXPECT_FALSE(flow->initialised);
     EXPECT_EQ(Saved("flow.BaseDate"), "");
+    // Before the set-up the back key already works (there is no name popup to close yet).
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+    PressBack();
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
     const int64_t before = Ticks(GameNow());
     Call_Game_SceneFlowController_Setup(flow);
     Call_Game_SceneFlowController_CacheLabels(flow);
