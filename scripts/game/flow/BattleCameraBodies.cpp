@@ -1,0 +1,311 @@
+// Game.BattleCameraRig: the battle cameras' follow, zoom, depth and shake, frame by frame.
+#include "scripts/game/flow/FlowSupport.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_camera
+{
+
+// Game data: the scene's object names and the limit-passed message of the battle screen.
+constexpr const char* kCameraAName = "BattleCamera";
+constexpr const char* kCameraBName = "BattleFarCamera";
+constexpr const char* kFacingChildName = "Facing";
+constexpr const char* kReferenceCameraName = "ReferenceCamera";
+constexpr const char* kLimitPassedMessage = "OnLimitPassed";
+constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
+
+using V3 = VornaEngine_Vector3_t;
+using Transform = VornaEngine_Transform_t;
+
+ManagedObject* ComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
+}
+
+
+Transform* TransformOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
+
+float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
+void SetSize(VornaEngine_GameObject_t* holder, float size)
+{
+    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(game::flow::CameraOn(holder)), size);
+}
+
+ManagedObject* Wait(float seconds) { return reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)); }
+
+// The shake step of a frame (only while scaled time runs).
+void Shake(Game_BattleCameraRig_t* self, float dt)
+{
+    Transform* camera = TransformOf(self->cameraA);
+    if (!self->shakeVertical && !self->shakeHorizontal)
+        return;
+    if (self->shakeTime > 0.0f)
+    {
+        const V3 offset = Call_VornaEngine_Random_get_insideUnitSphere();
+        self->shakePosition = V3{self->shakeBase.x + offset.x * self->shakeMagnitude, self->shakeBase.y + offset.y * self->shakeMagnitude,
+                                 self->shakeBase.z + offset.z * self->shakeMagnitude};
+        const V3 shown = self->shakeVertical ? V3{self->shakeBase.x, self->shakePosition.y, self->shakeBase.z}
+                                             : V3{self->shakePosition.x, self->shakeBase.y, self->shakeBase.z};
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(camera, shown);
+        self->shakeTime -= dt * self->shakeDecay;
+    }
+    if (self->shakeTime <= 0.0f)
+    {
+        self->shakeTime = 0.0f;
+        // A vertical shake settles back on its base; a horizontal one leaves the camera where it is.
+        if (self->shakeVertical)
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(camera, self->shakeBase);
+    }
+}
+
+} // namespace battle_camera
+
+using namespace battle_camera;
+
+void Game_BattleCameraRig_ctor(Game_BattleCameraRig_t* self, const ZentuMethod*)
+{
+    self->followSpeed = 2.0f;
+    self->shakeMagnitude = 0.7f;
+    self->shakeDecay = 2.0f;
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+ManagedString* Game_BattleCameraRig_get_CameraAName(const ZentuMethod*) { return Text(kCameraAName); }
+ManagedString* Game_BattleCameraRig_get_CameraBName(const ZentuMethod*) { return Text(kCameraBName); }
+ManagedString* Game_BattleCameraRig_get_FacingChildName(const ZentuMethod*) { return Text(kFacingChildName); }
+
+void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
+{
+    self->battleScreen = IsInst_Game_BattleScreenController(ComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
+    self->stage = IsInst_Game_StageDirector(ComponentOf(self, zentu::gen::kType_Game_StageDirector));
+    self->battleState = IsInst_Game_StageBattleState(ComponentOf(self, zentu::gen::kType_Game_StageBattleState));
+    self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
+    if (self->partnerOption == 1)
+        self->partner = IsInst_Game_PartnerState(ComponentOf(self, zentu::gen::kType_Game_PartnerState));
+
+    self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
+    self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
+    self->cameraB = Call_VornaEngine_GameObject_Find_String(Text(kCameraBName));
+    Transform* facing = Call_VornaEngine_Transform_Find_String(self->player, Text(kFacingChildName));
+    self->facingSource = IsInst_Game_FacingMarker(ComponentOf(zentu::gen::NotNull(facing), zentu::gen::kType_Game_FacingMarker));
+
+    Game_StageDirector_t* stage = zentu::gen::NotNull(self->stage);
+    self->leftLimit = stage->cameraLeftBound + 4.0f;
+    self->rightLimit = stage->rightBound - 4.0f;
+
+    const float reference = SizeOf(Call_VornaEngine_GameObject_Find_String(Text(kReferenceCameraName)));
+    const float own = SizeOf(self->cameraA);
+    self->normalSize = reference * own;
+    self->zoomedSize = reference * self->normalSize - 1.0f;
+}
+
+void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod*)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const V3 playerAt = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->player));
+
+    // 1. The pushed right limit takes over once the player reaches the old one.
+    if (self->limitPending && playerAt.x >= self->rightLimit)
+    {
+        self->rightLimit = self->pendingLimit - 3.0f;
+        self->limitPending = false;
+        zentu::gen::NotNull(self->battleState)->playerRightBound = self->pendingLimit;
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kLimitPassedRoutine));
+    }
+
+    // 2. Narrowing towards 5.
+    const float size = SizeOf(self->cameraA);
+    if (size > 5.0f && self->narrowing)
+        SetSize(self->cameraA, size - 5.0f * dt);
+
+    // 3, 4. Stopped, or widening towards 7.04: nothing else this frame.
+    Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
+    if (screen->stopFlagA || screen->stopFlagB)
+        return;
+    if (self->widening)
+    {
+        const float current = SizeOf(self->cameraA);
+        if (current < 7.04f)
+        {
+            SetSize(self->cameraA, current + 2.0f * dt);
+            return;
+        }
+    }
+
+    // 5-9. The offsets towards the look-ahead point.
+    self->lookAhead = zentu::gen::NotNull(self->facingSource)->facingLeft ? -3.5f : 4.2f;
+    Transform* a = TransformOf(self->cameraA);
+    Transform* b = TransformOf(self->cameraB);
+    self->localXA = Call_VornaEngine_Transform_get_localPosition(a).x;
+    const V3 atA = Call_VornaEngine_Transform_get_position(a);
+    const V3 atB = Call_VornaEngine_Transform_get_position(b);
+    self->dxA = playerAt.x + self->lookAhead - atA.x;
+    self->dxB = playerAt.x + self->lookAhead - atB.x;
+    self->dyA = playerAt.y - 0.6f - atA.y;
+    self->dyB = playerAt.y - 0.6f - atB.y - 150.0f;
+    if (self->partnerOption == 1)
+        self->dxA += zentu::gen::NotNull(self->partner)->facingLeft ? -4.0f : 4.0f;
+    if (self->localXA < self->leftLimit && playerAt.x < self->leftLimit)
+        self->dxA = self->dxB = 0.0f;
+    if (self->localXA > self->rightLimit && playerAt.x > self->rightLimit)
+        self->dxA = self->dxB = 0.0f;
+
+    // 10, 11. Follow.
+    if (!self->forwardOnly || self->dxA > 0.0f)
+        Call_VornaEngine_Transform_Translate_Single_Single_Single(a, self->dxA * dt * self->followSpeed, self->dyA * dt * self->followSpeed, 0.0f);
+    if (!self->forwardOnly || self->dxB > 0.0f)
+        Call_VornaEngine_Transform_Translate_Single_Single_Single(b, self->dxB * dt * self->followSpeed, self->dyB * dt * 1.7f, 0.0f);
+
+    // 12. Zoom, judged by the size read before narrowing.
+    Game_StageBattleState_t* state = zentu::gen::NotNull(self->battleState);
+    if (state->actionFlagA || state->actionFlagB)
+    {
+        self->zoomedIn = true;
+        if (size > self->zoomedSize)
+            SetSize(self->cameraA, SizeOf(self->cameraA) - 2.0f * dt);
+    }
+    else
+    {
+        self->zoomedIn = false;
+        if (size < self->normalSize)
+            SetSize(self->cameraA, SizeOf(self->cameraA) + dt);
+    }
+
+    // 13. The second camera's depth follows the zoom.
+    V3 depth = Call_VornaEngine_Transform_get_localPosition(b);
+    if (self->zoomedIn && depth.z > -35.0f)
+    {
+        self->followSpeed = 4.5f;
+        depth.z -= 12.0f * dt;
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(b, depth);
+    }
+    else if (!self->zoomedIn && depth.z < -33.0f)
+    {
+        self->followSpeed = 1.7f;
+        depth.z += dt;
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(b, depth);
+    }
+
+    // 14. Shake; a paused battle does not shake.
+    if (Call_VornaEngine_Time_get_timeScale() > 0.0f)
+        Shake(self, dt);
+}
+
+void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, float limit_, const ZentuMethod*)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(zentu::gen::NotNull(self->stage)->goOnMarker), true);
+    self->pendingLimit = limit_;
+    self->limitPending = true;
+}
+
+bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_MoveNext(Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_t* self,
+                                                                  const ZentuMethod*)
+{
+    Game_BattleCameraRig_t* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        rig->shakeTime = 10.0f;
+        rig->shakeMagnitude = 0.3f;
+        rig->shakeDecay = 2.0f;
+        rig->shakeVertical = true;
+        const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
+        rig->shakeBase = V3{local.x, -0.6f, local.z};
+        return zentu::gen::Yield(self, 1, Wait(self->seconds));
+    }
+    case 1:
+        rig->shakeVertical = false;
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_MoveNext(Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_t* self,
+                                                                    const ZentuMethod*)
+{
+    Game_BattleCameraRig_t* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        if (rig->shakeVertical)
+            return zentu::gen::Finish(self);
+        rig->shakeTime = 5.0f;
+        rig->shakeMagnitude = 0.12f;
+        rig->shakeDecay = 2.0f;
+        rig->shakeHorizontal = true;
+        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
+        return zentu::gen::Yield(self, 1, Wait(self->seconds));
+    case 1:
+        rig->shakeHorizontal = false;
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator2_MoveNext(Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator2_t* self,
+                                                                    const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        self->m_This->widening = true;
+        return zentu::gen::Yield(self, 1, Wait(6.0f));
+    case 1:
+        self->m_This->widening = false;
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_t* self,
+                                                                       const ZentuMethod*)
+{
+    Game_BattleCameraRig_t* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, Wait(1.0f));
+    case 1:
+    {
+        Game_StageDirector_t* stage = zentu::gen::NotNull(rig->stage);
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(stage->goOnMarker), false);
+        if (!stage->continueFlag)
+            return zentu::gen::Finish(self);
+        Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen), Text(kLimitPassedMessage));
+        rig->narrowing = true;
+        return zentu::gen::Yield(self, 2, Wait(3.0f));
+    }
+    case 2:
+        rig->narrowing = false;
+        return zentu::gen::Yield(self, 3, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// ---- stand-ins of the battle screen and stage ----
+
+void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_BattleScreenController_PauseBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), true);
+}
+void Game_BattleScreenController_ResumeBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), false);
+}
+void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*) { ++self->limitPassedCount; }
+void Game_StageDirector_ctor(Game_StageDirector_t* self, const ZentuMethod*)
+{
+    self->leftBound = -4.0f;
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_StageBattleState_ctor(Game_StageBattleState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PartnerState_ctor(Game_PartnerState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_FacingMarker_ctor(Game_FacingMarker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

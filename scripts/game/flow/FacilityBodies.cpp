@@ -1,0 +1,648 @@
+// Game.SceneFlowController's facility: the unlock countdown, the upgrades with their costs and skips, the
+// boost, their texts and buttons, all on the game clock; and the facility level table.
+#include <cstdio>
+
+#include "scripts/game/flow/FlowSupport.h"
+#include "scripts/game/tables/TableSupport.h"
+
+using namespace game;
+using namespace game::flow;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace facility
+{
+
+// Game data: the facility's object and child names under the overlay root.
+constexpr const char* kUnlockPanelName = "UnlockPanel";
+constexpr const char* kFacilityPanelName = "FacilityPanel";
+constexpr const char* kNamePopupName = "NamePopup";
+constexpr const char* kSkipDialogName = "SkipDialog";
+
+constexpr int32_t kBoostSeconds = 900;
+constexpr double kReductionSeconds = 7200.0;
+constexpr const char* kGoldRefreshMessage = "RefreshGold";
+constexpr const char* kItemRefreshMessage = "RefreshItems";
+constexpr const char* kItemListRefreshMessage = "RefreshItemList";
+constexpr const char* kDeductRoutine = "DeductItemRoutine";
+constexpr const char* kFreeUpgradeLog = "SceneFlowController: free upgrade";
+
+// Fixed texts.
+constexpr const char* kHeaderFormat = "Lv.{0} {1}";
+constexpr const char* kMaximumText = "MAX";
+constexpr const char* kCostSuffix = "";
+constexpr const char* kCountdownSuffix = "";
+constexpr const char* kSkipPrefix = "";
+constexpr const char* kUnitSuffix = "";
+constexpr const char* kBoostPrefix = "x";
+constexpr const char* kBoostSuffix = "";
+constexpr const char* kMinutesSecondsFormat = "{0:00}:{1:00}";
+
+// Localisation keys.
+constexpr const char* kNotEnoughGemsKey = "flow.not_enough_gems";
+constexpr const char* kLockedKey = "flow.locked";
+constexpr const char* kReducedKey = "flow.reduced";
+constexpr const char* kMaxLevelKey = "flow.max_level";
+constexpr const char* kCannotAffordKey = "flow.cannot_afford";
+constexpr const char* kUnlockCountdownKey = "flow.unlock_countdown";
+constexpr const char* kSkipCaptionKey = "flow.skip_cost";
+constexpr const char* kUpgradeCostKey = "flow.upgrade_cost";
+constexpr const char* kUpgradeCountdownKey = "flow.upgrade_countdown";
+constexpr const char* kSkipTitleKey = "flow.skip_title";
+constexpr const char* kSkipQuestionKey = "flow.skip_question";
+constexpr const char* kBoostIdleKeys[] = {"flow.boost_idle1", "flow.boost_idle2", "flow.boost_idle3"};
+constexpr const char* kBoostRunKeys[] = {"flow.boost_run1", "flow.boost_run2"};
+constexpr const char* kRewardKeys[] = {"flow.reward1", "flow.reward2", "flow.reward3", "flow.reward4"};
+constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upgrade", "flow.caption_name"};
+
+using GameObject = VornaEngine_GameObject_t;
+
+GameObject* Child(GameObject* parent, const char* path)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+Game_TextHolder_t* LabelAt(GameObject* parent, const char* path) { return Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Child(parent, path)); }
+void SetText(Game_TextHolder_t* label, ManagedString* text) { Call_Game_FlowUi_SetText_Game_TextHolder_String(label, text); }
+void SetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
+
+ManagedString* Format(ManagedString* format, ManagedObject* a) { return Call_System_String_Format_String_Object(format, a); }
+ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b)
+{
+    return Call_System_String_Format_String_Object_Object(format, a, b);
+}
+ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b, ManagedObject* c)
+{
+    return Call_System_String_Format_String_Object_Object_Object(format, a, b, c);
+}
+ManagedObject* AsObject(ManagedString* text) { return reinterpret_cast<ManagedObject*>(text); }
+ManagedObject* BoxFloat(float value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
+}
+
+// format(caption, total hours, minutes, seconds) of a time span.
+ManagedString* Countdown(ManagedString* format, System_TimeSpan_t left)
+{
+    const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
+    return Format(format, BoxInt(hours), BoxInt(Call_System_TimeSpan_get_Minutes(&left)), BoxInt(Call_System_TimeSpan_get_Seconds(&left)));
+}
+
+// The two-hour reduction of an end time: now when at most two hours are left.
+System_DateTime_t Shortened(System_DateTime_t end)
+{
+    const double left = SecondsOf(Remaining(end));
+    return left <= kReductionSeconds ? FlowNow() : PlusSeconds(FlowNow(), left - kReductionSeconds);
+}
+
+void SendToHub(Game_SceneFlowController_t* self, const char* message)
+{
+    if (!InScene(kHubScene))
+        return;
+    Game_MenuScreenControllerB_t* hub = HubMenu(self);
+    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(hub), Text(message));
+}
+
+bool Unlocked() { return SavedInt(kUnlockedKey, 0) == 1; }
+int32_t UpgradeState() { return SavedInt(kUpgradeStateKey, 0); }
+int32_t BoostState() { return SavedInt(kBoostStateKey, 0); }
+
+Game_FacilityLevelRecord_t LevelRecord(int32_t level)
+{
+    // The table is read on its first use; the game's start-up does not load it.
+    Game_FacilityLevelTable_t* table = zentu::gen::NotNull(Call_Game_FacilityLevelTable_get_Instance());
+    if (Statics_Game_FacilityLevelTable()->s_Records == nullptr)
+        Call_Game_FacilityLevelTable_Load(table);
+    return Call_Game_FacilityLevelTable_GetRecord_Int32(table, level);
+}
+
+// A skip cost: one gem plus one for every whole quarter hour left; a time run out costs 1.
+int32_t QuarterHoursCost(int64_t quarters) { return quarters < 0 ? 1 : static_cast<int32_t>(quarters) + 1; }
+
+} // namespace facility
+
+using namespace facility;
+
+namespace game::flow
+{
+
+Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self)
+{
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) && InScene(kHubScene))
+    {
+        GameObject* hub = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuObjectName));
+        self->hubMenu = hub == nullptr ? nullptr
+                                       : reinterpret_cast<Game_MenuScreenControllerB_t*>(
+                                             IsInstOf(ComponentOf(hub, zentu::gen::kType_Game_MenuScreenControllerB),
+                                                      zentu::gen::kType_Game_MenuScreenControllerB));
+    }
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) ? self->hubMenu : nullptr;
+}
+
+bool SpendGems(Game_SceneFlowController_t* self, int32_t cost)
+{
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    if (gems < cost)
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kNotEnoughGemsKey));
+        return false;
+    }
+    Call_Game_GameState_set_Gems_Int32(gems - cost);
+    SendToHub(self, kGemsRefreshMessage);
+    return true;
+}
+
+void FindFacilityPanels(Game_SceneFlowController_t* self)
+{
+    GameObject* root = self->overlayRoot;
+    self->unlockPanel = Child(root, kUnlockPanelName);
+    self->unlockSubA = Child(self->unlockPanel, "SubA");
+    self->unlockSubB = Child(self->unlockPanel, "SubB");
+    self->facilityPanel = Child(root, kFacilityPanelName);
+    self->boostPanel = Child(self->facilityPanel, "Boost");
+    GameObject** rows[] = {&self->rewardRow1, &self->rewardRow2, &self->rewardRow3, &self->rewardRow4};
+    GameObject** locks[] = {&self->lockOverlay1, &self->lockOverlay2, &self->lockOverlay3, &self->lockOverlay4};
+    const char* rowNames[] = {"Row1", "Row2", "Row3", "Row4"};
+    for (int i = 0; i < 4; ++i)
+    {
+        *rows[i] = Child(self->facilityPanel, rowNames[i]);
+        *locks[i] = Child(*rows[i], "Lock");
+    }
+    self->subPanelA = Child(self->facilityPanel, "SubA");
+    self->subPanelB = Child(self->facilityPanel, "SubB");
+    self->subPanelC = Child(self->facilityPanel, "SubC");
+    self->upgradeButton = Child(self->facilityPanel, "UpgradeButton");
+    self->namePopup = Child(root, kNamePopupName);
+    self->nameInput = Child(self->namePopup, "Input");
+    self->nameTextArea = Child(self->namePopup, "TextArea");
+    self->skipDialog = Child(root, kSkipDialogName);
+}
+
+void FindFacilityLabels(Game_SceneFlowController_t* self)
+{
+    self->unlockCountdownText = LabelAt(self->unlockPanel, "Countdown");
+    self->unlockSkipCostText = LabelAt(self->unlockPanel, "SkipCost");
+    self->unlockCaptionText = LabelAt(self->unlockPanel, "Caption");
+    self->headerText = LabelAt(self->facilityPanel, "Header");
+    self->rewardText1 = LabelAt(self->rewardRow1, "Value");
+    self->rewardText2 = LabelAt(self->rewardRow2, "Value");
+    self->rewardText3 = LabelAt(self->rewardRow3, "Value");
+    self->rewardText4 = LabelAt(self->rewardRow4, "Value");
+    self->boostText1 = LabelAt(self->boostPanel, "Text1");
+    self->boostText2 = LabelAt(self->boostPanel, "Text2");
+    self->boostText3 = LabelAt(self->boostPanel, "Text3");
+    self->upgradeCostText = LabelAt(self->facilityPanel, "UpgradeCost");
+    self->upgradeSkipCostText = LabelAt(self->facilityPanel, "SkipCost");
+    self->upgradeCaptionText = LabelAt(self->facilityPanel, "Caption");
+    self->skipDialogCostText = LabelAt(self->skipDialog, "Cost");
+    self->skipDialogCaptionA = LabelAt(self->skipDialog, "CaptionA");
+    self->skipDialogCaptionB = LabelAt(self->skipDialog, "CaptionB");
+    self->nameInputLabel = LabelAt(self->nameInput, "Label");
+    self->nameTextAreaLabel = LabelAt(self->nameTextArea, "Label");
+    self->nameCaptionText = LabelAt(self->namePopup, "Caption");
+}
+
+void SetCaptions(Game_SceneFlowController_t* self)
+{
+    SetText(self->unlockCaptionText, Localized(kCaptionKeys[0]));
+    SetText(self->upgradeCaptionText, Localized(kCaptionKeys[1]));
+    SetText(self->nameCaptionText, Localized(kCaptionKeys[2]));
+}
+
+} // namespace game::flow
+
+// ---- the three end times ----
+
+System_DateTime_t Game_SceneFlowController_get_UpgradeEnd(Game_SceneFlowController_t* self, const ZentuMethod*) { return self->upgradeEnd; }
+void Game_SceneFlowController_set_UpgradeEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v, const ZentuMethod*) { self->upgradeEnd = v; }
+System_DateTime_t Game_SceneFlowController_get_BoostEnd(Game_SceneFlowController_t* self, const ZentuMethod*) { return self->boostEnd; }
+void Game_SceneFlowController_set_BoostEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v, const ZentuMethod*) { self->boostEnd = v; }
+System_DateTime_t Game_SceneFlowController_get_UnlockAt(Game_SceneFlowController_t* self, const ZentuMethod*) { return self->unlockAt; }
+void Game_SceneFlowController_set_UnlockAt_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v, const ZentuMethod*) { self->unlockAt = v; }
+
+// ---- costs ----
+
+int32_t Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(System_TimeSpan_t left_, const ZentuMethod*)
+{
+    return QuarterHoursCost(static_cast<int64_t>(Call_System_TimeSpan_get_TotalMinutes(&left_) / 15.0));
+}
+
+int32_t Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(System_TimeSpan_t left_, const ZentuMethod*)
+{
+    return QuarterHoursCost(static_cast<int64_t>(Call_System_TimeSpan_get_TotalSeconds(&left_) / 60.0 / 15.0));
+}
+
+ManagedString* Game_SceneFlowController_CurrencyName_Int32(int32_t code_, const ZentuMethod*)
+{
+    if (code_ == 1 || code_ == 10 || (code_ >= 101 && code_ <= 108))
+    {
+        char key[32];
+        snprintf(key, sizeof key, "flow.currency%d", code_);
+        return Localized(key);
+    }
+    return Text("");
+}
+
+bool Game_SceneFlowController_CanAfford_Int32_Int32(Game_SceneFlowController_t*, int32_t code_, int32_t amount_, const ZentuMethod*)
+{
+    if (code_ == 1)
+        return Call_Game_GameState_get_Gold() >= amount_;
+    if (code_ == 10)
+        return Call_Game_GameState_get_RewardType10Count() >= amount_;
+    if (code_ >= 101 && code_ <= 199)
+        return Call_Game_TableQuery_FindTableKind9Int_Int32(code_) >= amount_;
+    return false;
+}
+
+void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_, int32_t amount_, const ZentuMethod*)
+{
+    if (code_ == 1)
+    {
+        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - amount_);
+        SendToHub(self, kGoldRefreshMessage);
+    }
+    else if (code_ == 10)
+        Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - amount_);
+    else if (code_ >= 101 && code_ <= 199)
+    {
+        System_Collections_ArrayList_t* entry = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(entry, BoxInt(code_));
+        CallVirtual_System_Collections_ArrayList_Add_Object(entry, BoxInt(amount_));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kDeductRoutine), reinterpret_cast<ManagedObject*>(entry));
+    }
+}
+
+// The stack table's count of the item goes down by the amount; every other row and column stays as saved.
+bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator1_MoveNext(Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator1_t* self,
+                                                                         const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        System_Collections_ArrayList_t* entry = zentu::gen::NotNull(self->entry);
+        const int32_t itemId = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 0)));
+        const int32_t amount = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 1)));
+        System_Collections_ArrayList_t* result = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+            Call_Game_GameState_GetCachedTableKind9(), itemId, Text(""), -amount);
+        Game_GameState_t* state = Statics_Game_GameState()->s_Instance;
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(state))
+            Call_Game_GameState_StoreSavedTable_String_Int32(
+                state, reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(result, 0)), 9);
+        return zentu::gen::Yield(self, 1, Wait(0.6f));
+    }
+    case 1:
+        if (InScene(kHubScene))
+        {
+            Game_MenuScreenControllerB_t* hub = zentu::gen::NotNull(HubMenu(self->m_This));
+            Call_VornaEngine_Component_SendMessage_String(hub, Text(kItemRefreshMessage));
+            Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(hub), Text(kItemListRefreshMessage),
+                                                                  BoxBool(true));
+        }
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// ---- buttons ----
+
+void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    if (Unlocked())
+        Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
+    else
+        SetActive(self->unlockPanel, true);
+}
+
+void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    if (!Unlocked())
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
+        return;
+    }
+    SetActive(self->facilityPanel, true);
+    Call_Game_SceneFlowController_RefreshHeader(self);
+    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+}
+
+void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->unlockPanel, true); }
+void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->unlockPanel, false); }
+void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->facilityPanel, false); }
+
+void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    if (UpgradeState() == 1)
+        return;
+    self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
+    if (self->facilityLevel >= Statics_Game_GameState()->LevelGate)
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kMaxLevelKey));
+        return;
+    }
+    const Game_FacilityLevelRecord_t record = LevelRecord(self->facilityLevel);
+    if (!Call_Game_SceneFlowController_CanAfford_Int32_Int32(self, record.CostCode, record.CostAmount))
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kCannotAffordKey));
+        return;
+    }
+    Call_Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(self, record);
+}
+
+void Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(Game_SceneFlowController_t* self, Game_FacilityLevelRecord_t record_,
+                                                                     const ZentuMethod*)
+{
+    Call_Game_SceneFlowController_PayCost_Int32_Int32(self, record_.CostCode, record_.CostAmount);
+    self->upgradeEnd = PlusSeconds(FlowNow(), record_.Minutes * 60.0);
+    SaveDate(kUpgradeEndKey, self->upgradeEnd);
+    SaveInt(kUpgradeStateKey, 1);
+    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
+}
+
+void Game_SceneFlowController_StartUpgradeFree(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Debug_Log_Object(AsObject(Text(kFreeUpgradeLog)));
+    self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
+    if (self->facilityLevel >= Statics_Game_GameState()->LevelGate)
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kMaxLevelKey));
+        return;
+    }
+    self->upgradeEnd = PlusSeconds(FlowNow(), LevelRecord(self->facilityLevel).Minutes * 60.0);
+    SaveDate(kUpgradeEndKey, self->upgradeEnd);
+    SaveInt(kUpgradeStateKey, 1);
+    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
+}
+
+void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetText(self->skipDialogCostText, Call_Game_FlowUi_GetText_Game_TextHolder(self->upgradeSkipCostText));
+    SetText(self->skipDialogCaptionA, Localized(kSkipTitleKey));
+    SetText(self->skipDialogCaptionB, Localized(kSkipQuestionKey));
+    SetActive(self->skipDialog, true);
+}
+
+void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->skipDialog, false); }
+
+void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(self->skipDialog, false);
+    if (!SpendGems(self, Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd))))
+        return;
+    self->upgradeEnd = FlowNow();
+    SaveDate(kUpgradeEndKey, self->upgradeEnd);
+    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+}
+
+void Game_SceneFlowController_SkipUnlockWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    if (SpendGems(self, Call_Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(Remaining(self->unlockAt))))
+        Call_Game_SceneFlowController_FinishUnlock(self);
+}
+
+void Game_SceneFlowController_ShortenUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    self->unlockAt = Shortened(self->unlockAt);
+    SaveDate(kUnlockAtKey, self->unlockAt);
+    if (SecondsOf(Remaining(self->unlockAt)) <= 0.0)
+    {
+        Call_Game_SceneFlowController_FinishUnlock(self);
+        return;
+    }
+    SetActive(self->unlockPanel, true);
+    Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
+}
+
+void Game_SceneFlowController_ShortenUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    self->upgradeEnd = Shortened(self->upgradeEnd);
+    SaveDate(kUpgradeEndKey, self->upgradeEnd);
+    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+    Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
+    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+}
+
+void Game_SceneFlowController_StartBoost(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    SaveInt(kBoostStateKey, 1);
+    self->boostEnd = PlusSeconds(FlowNow(), kBoostSeconds);
+    SaveDate(kBoostEndKey, self->boostEnd);
+    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+}
+
+void Game_SceneFlowController_EndBoost(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    SaveInt(kBoostStateKey, 0);
+    self->boostEnd = FlowNow();
+    SaveDate(kBoostEndKey, self->boostEnd);
+}
+
+void Game_SceneFlowController_ResetFacility(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    SaveInt(kUpgradeStateKey, 0);
+    SaveInt(kFacilityLevelKey, 1);
+    self->facilityLevel = 1;
+    self->upgradeEnd = FlowNow();
+    SaveDate(kUpgradeEndKey, self->upgradeEnd);
+    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
+    Call_Game_SceneFlowController_RefreshHeader(self);
+    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+}
+
+void Game_SceneFlowController_FinishUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    self->unlockAt = FlowNow();
+    SaveDate(kUnlockAtKey, self->unlockAt);
+    SetActive(self->unlockPanel, false);
+    Call_Game_SceneFlowController_PromptForName(self);
+}
+
+// ---- the per-frame ticks ----
+
+void Game_SceneFlowController_RefreshFacilityTexts(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (!Unlocked())
+        return;
+    if (UpgradeState() == 0)
+    {
+        self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
+        const Game_FacilityLevelRecord_t record = LevelRecord(self->facilityLevel);
+        Call_Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(self, record.CostCode, record.CostAmount);
+    }
+    else if (UpgradeState() == 1)
+    {
+        const System_TimeSpan_t left = Remaining(self->upgradeEnd);
+        if (SecondsOf(left) > 0.0)
+            Call_Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(self, left);
+    }
+    Call_Game_SceneFlowController_ShowUpgradeSkipCost(self);
+}
+
+void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_, int32_t amount_, const ZentuMethod*)
+{
+    if (SavedInt(kFacilityLevelKey, 1) >= Statics_Game_GameState()->LevelGate)
+    {
+        SetText(self->upgradeCostText, Text(kMaximumText));
+        return;
+    }
+    SetText(self->upgradeCostText, Format(Concat({Localized(kUpgradeCostKey), Text(kCostSuffix)}),
+                                          AsObject(Call_Game_SceneFlowController_CurrencyName_Int32(code_)), BoxInt(amount_)));
+}
+
+void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlowController_t* self, System_TimeSpan_t left_, const ZentuMethod*)
+{
+    if (SavedInt(kFacilityLevelKey, 1) >= Statics_Game_GameState()->LevelGate)
+    {
+        SetText(self->upgradeCostText, Text(kMaximumText));
+        return;
+    }
+    SetText(self->upgradeCostText, Countdown(Concat({Localized(kUpgradeCountdownKey), Text(kCountdownSuffix)}), left_));
+}
+
+void Game_SceneFlowController_ShowUpgradeSkipCost(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    ManagedObject* cost = UpgradeState() == 1 ? BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)))
+                                              : AsObject(Text(""));
+    SetText(self->upgradeSkipCostText, Format(Localized(kSkipCaptionKey), cost));
+}
+
+void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (!Unlocked() || UpgradeState() != 1 || SecondsOf(Remaining(self->upgradeEnd)) > 0.0)
+        return;
+    SaveInt(kFacilityLevelKey, SavedInt(kFacilityLevelKey, 1) + 1);
+    self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
+    SaveInt(kUpgradeStateKey, 0);
+    SetActive(self->upgradeButton, true);
+    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+    Call_Game_SceneFlowController_RefreshHeader(self);
+    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+}
+
+void Game_SceneFlowController_TickBoost(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (!Unlocked())
+        return;
+    const int32_t state = BoostState();
+    if (state == 0)
+    {
+        SetText(self->boostText1, Localized(kBoostIdleKeys[0]));
+        SetText(self->boostText2, Localized(kBoostIdleKeys[1]));
+        SetText(self->boostText3, Localized(kBoostIdleKeys[2]));
+        return;
+    }
+    if (state != 1)
+        return;
+    System_TimeSpan_t left = Remaining(self->boostEnd);
+    if (SecondsOf(left) <= 0.0)
+    {
+        SaveInt(kBoostStateKey, 0);
+        Call_Game_SceneFlowController_RefreshRewardTexts(self);
+        return;
+    }
+    SetText(self->boostText1, Localized(kBoostRunKeys[0]));
+    SetText(self->boostText2, Localized(kBoostRunKeys[1]));
+    SetText(self->boostText3, Format(Text(kMinutesSecondsFormat), BoxInt(Call_System_TimeSpan_get_Minutes(&left)),
+                                     BoxInt(Call_System_TimeSpan_get_Seconds(&left))));
+}
+
+void Game_SceneFlowController_ShowUnlockCountdown(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (Unlocked())
+        return;
+    const System_TimeSpan_t left = Remaining(self->unlockAt);
+    SetText(self->unlockCountdownText, Countdown(Localized(kUnlockCountdownKey), left));
+    SetText(self->unlockSkipCostText, Format(Concat({Text(kSkipPrefix), Localized(kSkipCaptionKey)}),
+                                             BoxInt(Call_Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(left))));
+}
+
+void Game_SceneFlowController_TickUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (Unlocked())
+        return;
+    Game_MenuScreenControllerB_t* hub = HubMenu(self);
+    const System_TimeSpan_t left = Remaining(self->unlockAt);
+    if (SecondsOf(left) > 0.0)
+    {
+        if (hub != nullptr)
+            Call_Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(hub, left);
+        return;
+    }
+    SaveInt(kUnlockedKey, 1);
+    Call_Game_SceneFlowController_FinishUnlock(self);
+    if (hub != nullptr)
+        Call_Game_MenuScreenControllerB_RefreshFacilityEntry(hub);
+}
+
+// ---- texts, overlays and the button ----
+
+void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Game_TextHolder_t* labels[] = {self->rewardText1, self->rewardText2, self->rewardText3, self->rewardText4};
+    const int32_t level = SavedInt(kFacilityLevelKey, 0);
+    const int32_t values[] = {level + 2, 5, 5, 30};
+    const float multiplier = Statics_Game_GameState()->FactorC;
+    const int32_t state = BoostState();
+    for (int i = 0; i < 4; ++i)
+    {
+        if (state == 0)
+            SetText(labels[i], Format(Localized(kRewardKeys[i]),
+                                      AsObject(Concat({Format(Text("{0}"), BoxInt(values[i])), Text(kUnitSuffix)}))));
+        else if (state == 1)
+        {
+            ManagedString* boosted = Format(Text("{0}"), BoxFloat(static_cast<float>(values[i]) * multiplier));
+            SetText(labels[i], Format(Localized(kRewardKeys[i]), AsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
+        }
+        else
+            SetText(labels[i], Text(""));
+    }
+}
+
+void Game_SceneFlowController_RefreshHeader(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    SetText(self->headerText, Format(Text(kHeaderFormat), BoxInt(SavedInt(kFacilityLevelKey, 1)),
+                                     AsObject(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey)))));
+    if (Game_MenuScreenControllerB_t* hub = HubMenu(self))
+        Call_Game_MenuScreenControllerB_RefreshHeader(hub);
+}
+
+void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    auto* s = Statics_Game_GameState();
+    const int32_t levels[] = {s->UnlockLevel1, s->UnlockLevel2, s->UnlockLevel3, s->UnlockLevel4};
+    GameObject* locks[] = {self->lockOverlay1, self->lockOverlay2, self->lockOverlay3, self->lockOverlay4};
+    for (int i = 0; i < 4; ++i)
+        SetActive(locks[i], self->facilityLevel < levels[i]);
+}
+
+void Game_SceneFlowController_UpdateUpgradeButton(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    SetActive(self->upgradeButton, UpgradeState() != 1);
+}
+
+// ---- FacilityLevelTable ----
+
+GAME_ID_TABLE_MEMBERS(FacilityLevelTable, FacilityLevelRecord, "Facility Level Table", "tables/facility_levels",
+                      "FacilityLevelTable: the table component could not be created")
+GAME_ID_TABLE_LOOKUP(FacilityLevelTable, FacilityLevelRecord)
+
+void Game_FacilityLevelRecord_Reset(Game_FacilityLevelRecord_t* self, const ZentuMethod*) { *self = Game_FacilityLevelRecord_t{}; }
+
+void Game_FacilityLevelTable_AddRow_StringArray(Game_FacilityLevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
+{
+    Game_FacilityLevelRecord_t r{};
+    r.Level = game::tables::IntColumn(columns_, 0);
+    r.CostCode = game::tables::IntColumn(columns_, 1);
+    r.CostAmount = game::tables::IntColumn(columns_, 2);
+    r.Minutes = game::tables::IntColumn(columns_, 3);
+    Call_Game_FacilityLevelTable_Add_Int32_Game_FacilityLevelRecord(r.Level, r);
+}

@@ -1,0 +1,453 @@
+// Game.SceneFlowController: start-up, the back key by scene, the pause overlay, the toast and the
+// display name. The facility's timers and buttons are in FacilityBodies.cpp.
+#include "scripts/game/flow/FlowSupport.h"
+
+using namespace game;
+using namespace game::flow;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace scene_flow
+{
+
+// Game data: the overlay's object names, the popup tag and the messages exchanged with other objects.
+constexpr const char* kOverlayRootName = "OverlayRoot";
+constexpr const char* kPauseOverlayName = "PauseOverlay";
+constexpr const char* kPauseDialogName = "PauseDialog";
+constexpr const char* kQuitDialogName = "QuitDialog";
+constexpr const char* kToastName = "Toast";
+constexpr const char* kToastLabelName = "Label";
+constexpr const char* kExtraPanelAName = "ExtraPanelA";
+constexpr const char* kExtraPanelBName = "ExtraPanelB";
+constexpr const char* kWebViewObjectName = "WebView";
+constexpr const char* kMenuPopupObjectName = "MenuPopup";
+constexpr const char* kStageObjectName = "Stage";
+constexpr const char* kSecondMenuObjectName = "ShopMenu";
+constexpr const char* kSpecialOwnerName = "SpecialPopups";
+constexpr const char* kSpecialPopupAName = "SpecialPopupA";
+constexpr const char* kSpecialPopupBName = "SpecialPopupB";
+constexpr const char* kManagersObjectName = "Managers";
+constexpr const char* kPopupTag = "Popup";
+constexpr const char* kQuitMessage = "QuitApplication";
+constexpr const char* kOpenPanelMessage = "OpenPanel";
+constexpr const char* kPauseMessage = "PauseBattle";
+constexpr const char* kResumeMessage = "ResumeBattle";
+constexpr const char* kCloseAMessage = "CloseSubPanelA";
+constexpr const char* kCloseBMessage = "CloseSubPanelB";
+constexpr const char* kCloseCMessage = "CloseSubPanelC";
+constexpr const char* kSecondCloseMessage = "CloseSubPanel";
+constexpr const char* kSpecialCloseAMessage = "CloseSpecialA";
+constexpr const char* kSpecialCloseBMessage = "CloseSpecialB";
+constexpr const char* kToastRoutine = "ToastRoutine";
+constexpr const char* kOpenPanelLog = "SceneFlowController: opening a menu panel";
+constexpr int32_t kBackKey = 27;
+constexpr int32_t kRenameCost = 30;
+constexpr float kToastFade = 0.2f;
+constexpr float kToastHold = 1.5f;
+
+// Localisation keys.
+constexpr const char* kDefaultNameKey = "flow.default_name";
+constexpr const char* kFirstRenameHintKey = "flow.first_rename_hint";
+constexpr const char* kPaidRenameHintKey = "flow.paid_rename_hint";
+constexpr const char* kEnterNameKey = "flow.enter_name";
+constexpr const char* kNameChangedKey = "flow.name_changed";
+constexpr const char* kChooseNameKey = "flow.choose_name";
+constexpr const char* kPaidRenamePrefix = "30 ";
+
+using GameObject = VornaEngine_GameObject_t;
+
+GameObject* ChildOf(GameObject* parent, const char* name)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+
+bool ActiveInHierarchy(GameObject* object)
+{
+    return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
+}
+
+void Hide(GameObject* object) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), false); }
+void Show(GameObject* object) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), true); }
+
+void Send(const char* objectName, const char* message)
+{
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(objectName))),
+                                                   Text(message));
+}
+
+ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
+
+template <class T>
+T* ComponentOn(GameObject* holder, int32_t typeIndex)
+{
+    return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
+}
+
+// The close of the top-most popup: the special popups close through their owner.
+void CloseTopMost(ManagedArray* popups)
+{
+    GameObject* top = Call_Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(popups);
+    ManagedString* name = Call_VornaEngine_Object_get_name(zentu::gen::NotNull(top));
+    if (SameText(name, Text(kSpecialPopupAName)))
+        Send(kSpecialOwnerName, kSpecialCloseAMessage);
+    else if (SameText(name, Text(kSpecialPopupBName)))
+        Send(kSpecialOwnerName, kSpecialCloseBMessage);
+    else
+        Hide(top);
+}
+
+} // namespace scene_flow
+
+using namespace scene_flow;
+
+void Game_SceneFlowController_ctor(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+ManagedString* Game_SceneFlowController_get_TitleScene(const ZentuMethod*) { return Text(kTitleScene); }
+ManagedString* Game_SceneFlowController_get_HubScene(const ZentuMethod*) { return Text(kHubScene); }
+ManagedString* Game_SceneFlowController_get_BattleSceneA(const ZentuMethod*) { return Text(kBattleSceneA); }
+ManagedString* Game_SceneFlowController_get_BattleSceneB(const ZentuMethod*) { return Text(kBattleSceneB); }
+ManagedString* Game_SceneFlowController_get_QuietScene(const ZentuMethod*) { return Text(kQuietScene); }
+ManagedString* Game_SceneFlowController_get_SecondMenuScene(const ZentuMethod*) { return Text(kSecondMenuScene); }
+
+void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
+    self->overlayRoot = ChildOf(Call_VornaEngine_Component_get_gameObject(self), kOverlayRootName);
+    self->pauseOverlay = ChildOf(self->overlayRoot, kPauseOverlayName);
+    self->pauseDialog = ChildOf(self->overlayRoot, kPauseDialogName);
+    self->quitDialog = ChildOf(self->overlayRoot, kQuitDialogName);
+    self->toastPanel = ChildOf(self->overlayRoot, kToastName);
+    self->toastPanelComponent = ComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
+    self->toastLabel = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(ChildOf(self->toastPanel, kToastLabelName));
+    self->extraPanelA = ChildOf(self->overlayRoot, kExtraPanelAName);
+    self->extraPanelB = ChildOf(self->overlayRoot, kExtraPanelBName);
+    // A copy of the web view's object, taken once; none when the scene has no web view.
+    self->webViewObject = nullptr;
+    if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)))
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(ComponentOn<Game_InAppWebView_t>(web, zentu::gen::kType_Game_InAppWebView)))
+            self->webViewObject = web;
+    GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName));
+    self->menuPopup = popup == nullptr ? nullptr : ComponentOn<Game_MenuPopupController_t>(popup, zentu::gen::kType_Game_MenuPopupController);
+}
+
+void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_HandleBackKey(self); }
+void Game_SceneFlowController_OnApplicationPause_Boolean(Game_SceneFlowController_t* self, bool paused_, const ZentuMethod*)
+{
+    Call_Game_SceneFlowController_SaveOnPause_Boolean(self, paused_);
+}
+
+void Game_SceneFlowController_Setup(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    self->facilityLevel = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kFacilityLevelKey), 1);
+    const System_DateTime_t now = FlowNow();
+    self->upgradeEnd = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUpgradeEndKey), now);
+    self->boostEnd = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kBoostEndKey), now);
+    self->unlockAt = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUnlockAtKey), PlusSeconds(now, kUnlockDays * 86400.0));
+    FindFacilityPanels(self);
+    if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kUnlockAtKey))))
+        Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kUnlockAtKey), PlusSeconds(now, kUnlockDays * 86400.0));
+    if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey))))
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kPlayerNameKey), Localized(kDefaultNameKey));
+    if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kRenameStateKey))))
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextG);
+    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
+    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+    self->initialised = true;
+}
+
+void Game_SceneFlowController_CacheLabels(Game_SceneFlowController_t* self, const ZentuMethod*) { FindFacilityLabels(self); }
+
+void Game_SceneFlowController_RefreshAll_Int32(Game_SceneFlowController_t* self, int32_t, const ZentuMethod*)
+{
+    SetCaptions(self);
+    Call_Game_SceneFlowController_RefreshHeader(self);
+    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+    Call_Game_SceneFlowController_ShowUpgradeSkipCost(self);
+}
+
+// ---- the toast ----
+
+void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self, ManagedString* text_, const ZentuMethod*)
+{
+    if (Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->toastPanel)))
+    {
+        Hide(self->toastPanel);
+        Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(kToastRoutine));
+    }
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine), reinterpret_cast<ManagedObject*>(text_));
+}
+
+bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator0_MoveNext(Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator0_t* self,
+                                                                    const ZentuMethod*)
+{
+    Game_SceneFlowController_t* flow = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        Call_Game_FlowUi_Invalidate_Game_Panel(flow->toastPanelComponent);
+        Show(flow->toastPanel);
+        Call_Game_FlowUi_FadeTo_VornaEngine_GameObject_Single_Single(flow->toastPanel, kToastFade, 1.0f);
+        Call_Game_FlowUi_SetText_Game_TextHolder_String(flow->toastLabel, self->text);
+        return zentu::gen::Yield(self, 1, Wait(kToastHold));
+    case 1:
+        Call_Game_FlowUi_FadeTo_VornaEngine_GameObject_Single_Single(flow->toastPanel, kToastFade, 0.0f);
+        return zentu::gen::Yield(self, 2, Wait(kToastFade));
+    case 2:
+        Hide(flow->toastPanel);
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// ---- pause, title and quit ----
+
+void Game_SceneFlowController_ShowPauseMenu_Boolean(Game_SceneFlowController_t* self, bool show_, const ZentuMethod*)
+{
+    if (show_)
+    {
+        Show(self->pauseOverlay);
+        return;
+    }
+    Hide(self->pauseOverlay);
+    Hide(self->pauseDialog);
+}
+
+void Game_SceneFlowController_PauseGame(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Show(self->pauseDialog);
+    Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+}
+
+void Game_SceneFlowController_ReturnToTitle(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    Hide(self->pauseOverlay);
+    Hide(self->pauseDialog);
+    LoadScene(kTitleScene);
+}
+
+void Game_SceneFlowController_QuitGame(Game_SceneFlowController_t*, const ZentuMethod*)
+{
+    PlayClick();
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    Call_VornaEngine_PlayerPrefs_Save();
+    Send(kManagersObjectName, kQuitMessage);
+}
+
+void Game_SceneFlowController_SetExtraPanelAVisible_Boolean(Game_SceneFlowController_t* self, bool visible_, const ZentuMethod*)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->extraPanelA), visible_);
+}
+void Game_SceneFlowController_SetExtraPanelBVisible_Boolean(Game_SceneFlowController_t* self, bool visible_, const ZentuMethod*)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->extraPanelB), visible_);
+}
+void Game_SceneFlowController_SaveOnPause_Boolean(Game_SceneFlowController_t*, bool paused_, const ZentuMethod*)
+{
+    if (paused_)
+        Call_VornaEngine_PlayerPrefs_Save();
+}
+
+// ---- the back key ----
+
+void Game_SceneFlowController_HandleBackKey(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kBackKey))
+        Call_Game_SceneFlowController_BackKeyPressed(self);
+    if (!self->initialised)
+        return;
+    Call_Game_SceneFlowController_RefreshFacilityTexts(self);
+    Call_Game_SceneFlowController_TickUpgrade(self);
+    Call_Game_SceneFlowController_TickBoost(self);
+    Call_Game_SceneFlowController_ShowUnlockCountdown(self);
+    Call_Game_SceneFlowController_TickUnlock(self);
+}
+
+void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->webViewObject))
+    {
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->webViewObject);
+        return;
+    }
+    if (ActiveInHierarchy(self->pauseOverlay))
+        return;
+    // Before the set-up has found the name popup there is none to close.
+    if (self->namePopup != nullptr && ActiveInHierarchy(self->namePopup))
+    {
+        Call_Game_SceneFlowController_CloseNamePopup(self);
+        return;
+    }
+    if (ActiveInHierarchy(self->quitDialog))
+    {
+        Call_Game_SceneFlowController_CloseQuitDialog(self);
+        return;
+    }
+    if (InScene(kBattleSceneA) || InScene(kBattleSceneB))
+    {
+        GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kStageObjectName));
+        Game_BattleScreenController_t* battle = zentu::gen::NotNull(
+            ComponentOn<Game_BattleScreenController_t>(stage, zentu::gen::kType_Game_BattleScreenController));
+        ManagedArray* popups = TaggedPopups();
+        if (popups == nullptr || popups->length == 0)
+        {
+            const bool paused = ActiveInHierarchy(battle->pausePanel);
+            Call_VornaEngine_Component_SendMessage_String(battle, Text(paused ? kResumeMessage : kPauseMessage));
+        }
+        else
+            CloseTopMost(popups);
+        return;
+    }
+    if (InScene(kQuietScene))
+        return;
+    if (zentu::gen::NotNull(self->menuPopup)->blocking)
+        return;
+
+    ManagedArray* popups = TaggedPopups();
+    const bool inHub = InScene(kHubScene);
+    Game_MenuScreenControllerB_t* hub = inHub ? HubMenu(self) : nullptr;
+    if (inHub && ActiveInHierarchy(zentu::gen::NotNull(hub)->subPanelA))
+    {
+        Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseAMessage));
+        return;
+    }
+    if (inHub && ActiveInHierarchy(hub->subPanelB))
+    {
+        Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseBMessage));
+        return;
+    }
+    if (InScene(kSecondMenuScene))
+    {
+        GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
+        Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(
+            ComponentOn<Game_MenuScreenControllerC_t>(second, zentu::gen::kType_Game_MenuScreenControllerC));
+        if (ActiveInHierarchy(menu->subPanel))
+        {
+            Call_VornaEngine_Component_SendMessage_String(menu, Text(kSecondCloseMessage));
+            return;
+        }
+    }
+    if (popups == nullptr || popups->length == 0)
+    {
+        if (inHub && ActiveInHierarchy(hub->subPanelC))
+            Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseCMessage));
+        else if (!inHub && !InScene(kTitleScene))
+            LoadScene(kHubScene);
+        else
+            Show(self->quitDialog);
+        return;
+    }
+    CloseTopMost(popups);
+}
+
+GameObject* Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(ManagedArray* popups_, const ZentuMethod*)
+{
+    if (popups_ == nullptr || popups_->length == 0)
+        return nullptr;
+    int32_t best = 0;
+    uint64_t index = 0;
+    for (uint64_t i = 0; i < popups_->length; ++i)
+    {
+        const int32_t depth = Call_Game_FlowUi_PanelDepth_VornaEngine_GameObject(ElementsOf<GameObject*>(popups_)[i]);
+        if (depth > best)
+        {
+            best = depth;
+            index = i;
+        }
+    }
+    return ElementsOf<GameObject*>(popups_)[index];
+}
+
+// ---- the display name ----
+
+void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (SameText(RenameState(), Statics_Game_GameState()->TextG) && !InScene(kTitleScene))
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kChooseNameKey));
+        Call_Game_SceneFlowController_OpenNamePopup(self);
+    }
+}
+
+void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Show(self->namePopup);
+    Call_Game_FlowUi_SetInputValue_VornaEngine_GameObject_String(self->nameInput, Text(""));
+    ManagedString* state = RenameState();
+    if (SameText(state, Statics_Game_GameState()->TextG))
+    {
+        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameInputLabel, Localized(kDefaultNameKey));
+        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
+    }
+    else if (SameText(state, Statics_Game_GameState()->TextH))
+    {
+        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameInputLabel, Text(""));
+        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
+    }
+}
+
+void Game_SceneFlowController_CloseNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    if (SameText(RenameState(), Statics_Game_GameState()->TextG))
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextH);
+    Hide(self->namePopup);
+}
+
+void Game_SceneFlowController_ConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    ManagedString* name = Call_Game_FlowUi_GetText_Game_TextHolder(self->nameInputLabel);
+    if (IsNullOrEmpty(name))
+    {
+        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kEnterNameKey));
+        return;
+    }
+    if (SameText(RenameState(), Statics_Game_GameState()->TextH) && !Call_Game_SceneFlowController_ChargeRename(self))
+        return;
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kPlayerNameKey), name);
+    Call_Game_SceneFlowController_CloseNamePopup(self);
+    Call_Game_SceneFlowController_RefreshHeader(self);
+    Call_Game_SceneFlowController_ShowToast_String(self, Localized(kNameChangedKey));
+}
+
+bool Game_SceneFlowController_ChargeRename(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    return SpendGems(self, kRenameCost);
+}
+
+void Game_SceneFlowController_OnOpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    Call_Game_SceneFlowController_OpenNamePopup(self);
+}
+void Game_SceneFlowController_OnCloseNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    Call_Game_SceneFlowController_CloseNamePopup(self);
+}
+void Game_SceneFlowController_OnConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    Call_Game_SceneFlowController_ConfirmName(self);
+}
+void Game_SceneFlowController_CloseQuitDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    Hide(self->quitDialog);
+}
+
+void Game_SceneFlowController_OpenMenuPanel_Int32(Game_SceneFlowController_t*, int32_t panel_, const ZentuMethod*)
+{
+    PlayClick();
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(Text(kOpenPanelLog)));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName))), Text(kOpenPanelMessage),
+        BoxInt(panel_));
+}
+void Game_SceneFlowController_OpenMenuPanel7(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7); }
+void Game_SceneFlowController_OpenMenuPanel5(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 5); }
+void Game_SceneFlowController_OpenMenuPanel6(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 6); }

@@ -1,0 +1,125 @@
+// The stand-ins of the menus and of the UI toolkit's label, input and alpha tween and the sound manager,
+// as the scene flow reaches them (StandIns.decl).
+#include <cstdio>
+
+#include "scripts/game/flow/FlowSupport.h"
+
+using namespace game;
+using namespace game::flow;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace flow_stand_ins
+{
+
+void Note(System_Collections_ArrayList_t*& received, const char* name)
+{
+    if (received == nullptr)
+        received = New_System_Collections_ArrayList();
+    CallVirtual_System_Collections_ArrayList_Add_Object(received, reinterpret_cast<ManagedObject*>(Text(name)));
+}
+
+void HideIfSet(VornaEngine_GameObject_t* panel)
+{
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(panel))
+        Call_VornaEngine_GameObject_SetActive_Boolean(panel, false);
+}
+
+} // namespace flow_stand_ins
+
+using namespace flow_stand_ins;
+
+void Game_MenuScreenControllerB_ctor(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_MenuScreenControllerB_RefreshHeader(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshHeader"); }
+void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Game_MenuScreenControllerB_t* self, System_TimeSpan_t left_, const ZentuMethod*)
+{
+    self->lastCountdown = left_;
+    Note(self->received, "ShowUnlockCountdown");
+}
+void Game_MenuScreenControllerB_RefreshFacilityEntry(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshFacilityEntry"); }
+void Game_MenuScreenControllerB_CloseSubPanelA(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    HideIfSet(self->subPanelA);
+    Note(self->received, "CloseSubPanelA");
+}
+void Game_MenuScreenControllerB_CloseSubPanelB(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    HideIfSet(self->subPanelB);
+    Note(self->received, "CloseSubPanelB");
+}
+void Game_MenuScreenControllerB_CloseSubPanelC(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    HideIfSet(self->subPanelC);
+    Note(self->received, "CloseSubPanelC");
+}
+void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGems"); }
+void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGold"); }
+void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshItems"); }
+void Game_MenuScreenControllerB_RefreshItemList_Boolean(Game_MenuScreenControllerB_t* self, bool rebuild_, const ZentuMethod*)
+{
+    Note(self->received, rebuild_ ? "RefreshItemList True" : "RefreshItemList False");
+}
+
+void Game_MenuScreenControllerC_ctor(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_MenuScreenControllerC_CloseSubPanel(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    HideIfSet(self->subPanel);
+    Note(self->received, "CloseSubPanel");
+}
+
+void Game_MenuPopupController_ctor(Game_MenuPopupController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_MenuPopupController_OpenPanel_Int32(Game_MenuPopupController_t* self, int32_t panel_, const ZentuMethod*)
+{
+    char text[32];
+    snprintf(text, sizeof text, "OpenPanel %d", panel_);
+    Note(self->received, text);
+}
+
+void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
+void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }
+
+void Game_TextHolder_ctor(Game_TextHolder_t* self, const ZentuMethod*)
+{
+    self->text = Text("");
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void Game_FlowUi_ctor(Game_FlowUi_t*, const ZentuMethod*) {}
+
+Game_TextHolder_t* Game_FlowUi_LabelOf_VornaEngine_GameObject(VornaEngine_GameObject_t* holder_, const ZentuMethod*)
+{
+    return reinterpret_cast<Game_TextHolder_t*>(
+        IsInstOf(ComponentOf(zentu::gen::NotNull(holder_), zentu::gen::kType_Game_TextHolder), zentu::gen::kType_Game_TextHolder));
+}
+void Game_FlowUi_SetText_Game_TextHolder_String(Game_TextHolder_t* label_, ManagedString* text_, const ZentuMethod*)
+{
+    zentu::gen::NotNull(label_)->text = text_;
+}
+ManagedString* Game_FlowUi_GetText_Game_TextHolder(Game_TextHolder_t* label_, const ZentuMethod*) { return zentu::gen::NotNull(label_)->text; }
+void Game_FlowUi_SetInputValue_VornaEngine_GameObject_String(VornaEngine_GameObject_t* input_, ManagedString* value_, const ZentuMethod*)
+{
+    Call_Game_FlowUi_SetText_Game_TextHolder_String(Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(input_), value_);
+}
+void Game_FlowUi_FadeTo_VornaEngine_GameObject_Single_Single(VornaEngine_GameObject_t* target_, float, float alpha_, const ZentuMethod*)
+{
+    auto* s = Statics_Game_FlowUi();
+    s->lastFadeTarget = target_;
+    s->lastFadeAlpha = alpha_;
+}
+void Game_FlowUi_PlaySound_String(ManagedString* name_, const ZentuMethod*)
+{
+    ++Statics_Game_FlowUi()->soundCount;
+    Statics_Game_FlowUi()->lastSound = name_;
+}
+int32_t Game_FlowUi_PanelDepth_VornaEngine_GameObject(VornaEngine_GameObject_t* holder_, const ZentuMethod*)
+{
+    auto* panel = reinterpret_cast<Game_Panel_t*>(
+        IsInstOf(ComponentOf(zentu::gen::NotNull(holder_), zentu::gen::kType_Game_Panel), zentu::gen::kType_Game_Panel));
+    return panel == nullptr ? 0 : Call_Game_Panel_get_depth(panel);
+}
+void Game_FlowUi_Invalidate_Game_Panel(Game_Panel_t* panel_, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(panel_))
+        CallVirtual_Game_RectBase_MarkStale_Boolean(panel_, false);
+}

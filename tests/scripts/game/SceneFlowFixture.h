@@ -1,0 +1,290 @@
+// The fixture of the scene-flow controller's tests: a started game (shipped tables and texts, an emptied
+// save, the game clock), the build's scenes by name with the loaded one a test chooses, a recorder of
+// the scene loads the scripts ask for, the back key through the input manager, the popup tag, and the
+// shared overlay with the facility's panels, each text a TextHolder, under the controller's object.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameStartFixture.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/LevelLoading/LevelLoadingServices.h"
+#include "Runtime/Managers/TagRegistry.h"
+#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Settings/BuildSettings.h"
+
+struct FlowScenes
+{
+    static int& Loaded()
+    {
+        static int index = -1;
+        return index;
+    }
+    static std::vector<std::string>& Requested()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+    static const std::vector<std::string>& Names()
+    {
+        static const std::vector<std::string> names = {"Title", "Hub", "Battle", "BattleB", "Loading", "Shop", "Arena"};
+        return names;
+    }
+    // The last sleep time-out the scripts set (0 before any).
+    static int& SleepTimeout()
+    {
+        static int seconds = 0;
+        return seconds;
+    }
+    static const PlayerScriptServices& Services()
+    {
+        static const PlayerScriptServices table = {[] { return Loaded(); }, [] { return 1136; }, [] { return 640; },
+                                                   [] { return 160.0f; }, [](int seconds) { SleepTimeout() = seconds; }};
+        return table;
+    }
+    static const LevelLoadingServices& Loading()
+    {
+        static const LevelLoadingServices table = {[](const std::string& name, int, bool, bool) -> AsyncOperation* {
+            Requested().push_back(name);
+            return nullptr;
+        }};
+        return table;
+    }
+};
+
+class SceneFlowTest : public GameStartTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        CsvTableTest::RegisterExtraClasses();
+        RegisterClass_InputManager();
+        RegisterClass_BuildSettings();
+    }
+    void SetUp() override
+    {
+        GameStartTest::SetUp();
+        PutShippedTable("facility_levels");
+        Statics_Game_FacilityLevelTable()->s_Records = nullptr;
+        Statics_Game_FacilityLevelTable()->s_Instance = nullptr;
+        m_Input = static_cast<InputManager*>(CreateObjectOfClass(InputManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Input->Reset();
+        SetManagerInTable(kInputManager, m_Input);
+        m_Build = static_cast<BuildSettings*>(CreateObjectOfClass(BuildSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        for (const std::string& name : FlowScenes::Names())
+            m_Build->levels.push_back("Scenes/" + name + ".scene");
+        SetManagerInTable(kBuildSettings, m_Build);
+        InstallPlayerScriptServicesTable(&FlowScenes::Services());
+        InstallLevelLoadingServicesTable(&FlowScenes::Loading());
+        FlowScenes::Requested().clear();
+        FlowScenes::SleepTimeout() = 0;
+        RegisterDefaultTagsAndLayers();
+        RegisterTag(kFirstUserTag, "Popup");
+        ASSERT_NE(State(), nullptr);
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        auto* ui = Statics_Game_FlowUi();
+        ui->soundCount = 0;
+        ui->lastFadeTarget = nullptr;
+        Call_Game_GameState_set_Gems_Int32(100);
+    }
+    void TearDown() override
+    {
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        Statics_Game_FacilityLevelTable()->s_Records = nullptr;
+        Statics_Game_FacilityLevelTable()->s_Instance = nullptr;
+        DestroyEverything(true);
+        InstallLevelLoadingServicesTable(nullptr);
+        InstallPlayerScriptServicesTable(nullptr);
+        SetManagerInTable(kBuildSettings, nullptr);
+        DeleteObject(m_Build);
+        SetManagerInTable(kInputManager, nullptr);
+        DeleteObject(m_Input);
+        GameStartTest::TearDown();
+    }
+
+    // Every object the test made but the data root, destroyed now (a table case starts over).
+    void DestroyEverything(bool dataRootToo = false)
+    {
+        LogCapture quiet;
+        std::vector<GameObject*> kept;
+        for (GameObject* gameObject : m_GameObjects)
+        {
+            if (gameObject == m_DataRoot && !dataRootToo)
+            {
+                kept.push_back(gameObject);
+                continue;
+            }
+            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+                DestroyGameObjectHierarchy(*gameObject);
+        }
+        m_GameObjects = kept;
+    }
+    static void InScene(const char* name)
+    {
+        const std::vector<std::string>& names = FlowScenes::Names();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                FlowScenes::Loaded() = static_cast<int>(i);
+    }
+
+    // A child object of that name (active or not), with a TextHolder when it shows a text.
+    GameObject& Child(GameObject& parent, const char* name, bool active = true, bool text = false)
+    {
+        GameObject& child = NewGameObject(active);
+        child.SetName(name);
+        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+        if (text)
+            AddScript(child, "TextHolder");
+        return child;
+    }
+    GameObject& Find(GameObject& root, const std::string& path)
+    {
+        Transform* at = root.GetTransformPtr();
+        size_t start = 0;
+        while (start <= path.size())
+        {
+            const size_t slash = path.find('/', start);
+            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            Transform* next = nullptr;
+            for (int i = 0; i < at->GetChildrenCount(); ++i)
+                if (part == at->GetChild(i)->GetGameObjectPtr()->GetName())
+                    next = at->GetChild(i);
+            EXPECT_NE(next, nullptr) << path;
+            at = next;
+            if (slash == std::string::npos)
+                break;
+            start = slash + 1;
+        }
+        return *at->GetGameObjectPtr();
+    }
+    // The text shown on the object at that path under the overlay root.
+    std::string TextAt(const std::string& path)
+    {
+        auto* holder = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&Find(*m_Overlay, path)));
+        return holder == nullptr ? "<no label>" : game_test::Utf8(holder->text);
+    }
+    bool ActiveAt(const std::string& path) { return Find(*m_Overlay, path).IsSelfActive(); }
+
+    template <typename T = VornaEngine_Object_t>
+    static T* Wrap(Object* object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
+    }
+
+    // The controller with the overlay and its panels, the menu popup object, and (when asked) the
+    // set-up, label cache and captions that the title screen runs.
+    Game_SceneFlowController_t* MakeController(bool setUp = true)
+    {
+        GameObject& popup = NewGameObject();
+        popup.SetName("MenuPopup");
+        m_MenuPopup = reinterpret_cast<Game_MenuPopupController_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuPopupController")));
+
+        GameObject& owner = NewGameObject();
+        owner.SetName("SceneFlow");
+        GameObject& root = Child(owner, "OverlayRoot");
+        m_Overlay = &root;
+        Child(root, "PauseOverlay", false);
+        Child(root, "PauseDialog", false);
+        Child(root, "QuitDialog", false);
+        GameObject& toast = Child(root, "Toast", false);
+        Child(toast, "Label", true, true);
+        Child(root, "ExtraPanelA", false);
+        Child(root, "ExtraPanelB", false);
+        GameObject& unlock = Child(root, "UnlockPanel", false);
+        for (const char* name : {"SubA", "SubB"})
+            Child(unlock, name);
+        for (const char* name : {"Countdown", "SkipCost", "Caption"})
+            Child(unlock, name, true, true);
+        GameObject& facility = Child(root, "FacilityPanel", false);
+        for (const char* name : {"Header", "UpgradeCost", "SkipCost", "Caption"})
+            Child(facility, name, true, true);
+        GameObject& boost = Child(facility, "Boost");
+        for (const char* name : {"Text1", "Text2", "Text3"})
+            Child(boost, name, true, true);
+        for (const char* name : {"Row1", "Row2", "Row3", "Row4"})
+        {
+            GameObject& row = Child(facility, name);
+            Child(row, "Value", true, true);
+            Child(row, "Lock");
+        }
+        for (const char* name : {"SubA", "SubB", "SubC", "UpgradeButton"})
+            Child(facility, name);
+        GameObject& namePopup = Child(root, "NamePopup", false);
+        Child(namePopup, "Caption", true, true);
+        GameObject& input = Child(namePopup, "Input", true, true);
+        Child(input, "Label", true, true);
+        GameObject& area = Child(namePopup, "TextArea");
+        Child(area, "Label", true, true);
+        GameObject& skip = Child(root, "SkipDialog", false);
+        for (const char* name : {"Cost", "CaptionA", "CaptionB"})
+            Child(skip, name, true, true);
+
+        auto* flow = reinterpret_cast<Game_SceneFlowController_t*>(GetOrCreateManagedWrapper(AddScript(owner, "SceneFlowController")));
+        if (setUp)
+        {
+            Call_Game_SceneFlowController_Setup(flow);
+            Call_Game_SceneFlowController_CacheLabels(flow);
+            Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
+        }
+        return flow;
+    }
+
+    // The hub menu object with its three sub-panels (hidden).
+    Game_MenuScreenControllerB_t* MakeHubMenu()
+    {
+        GameObject& hub = NewGameObject();
+        hub.SetName("HubMenu");
+        auto* menu = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuScreenControllerB")));
+        menu->subPanelA = Wrap<VornaEngine_GameObject_t>(&Child(hub, "A", false));
+        menu->subPanelB = Wrap<VornaEngine_GameObject_t>(&Child(hub, "B", false));
+        menu->subPanelC = Wrap<VornaEngine_GameObject_t>(&Child(hub, "C", false));
+        return menu;
+    }
+
+    // A tagged popup at that panel depth (no panel for depth < 0).
+    GameObject& Popup(const char* name, int depth)
+    {
+        GameObject& popup = NewGameObject();
+        popup.SetName(name);
+        popup.SetTag(kFirstUserTag);
+        if (depth >= 0)
+        {
+            MonoBehaviour* panel = AddScript(popup, "Panel");
+            reinterpret_cast<Game_Panel_t*>(GetOrCreateManagedWrapper(panel))->depthField = depth;
+        }
+        return popup;
+    }
+
+    // One press of the back key in the next frame.
+    void PressBack()
+    {
+        m_Input->SetKeyPressed(27, false);
+        m_Input->EndFrame();
+        m_Input->SetKeyPressed(27, true);
+        Frame();
+        m_Input->EndFrame();
+    }
+
+    static std::vector<std::string> Received(System_Collections_ArrayList_t* list)
+    {
+        std::vector<std::string> names;
+        if (list == nullptr)
+            return names;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
+            names.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i))));
+        return names;
+    }
+
+    static std::string Saved(const char* key) { return game_test::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(game_test::S(key))); }
+    static int32_t SavedInt(const char* key, int32_t fallback = 0)
+    {
+        return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game_test::S(key), fallback);
+    }
+
+    InputManager* m_Input = nullptr;
+    BuildSettings* m_Build = nullptr;
+    GameObject* m_Overlay = nullptr;
+    Game_MenuPopupController_t* m_MenuPopup = nullptr;
+};

@@ -1,0 +1,317 @@
+// The scene-flow controller: its start-up and set-up, the back key in each kind of scene (popups by
+// depth, the battle's pause, the hub's panels, the quit dialog, the scene loads), the pause overlay, the
+// toast and the display name with its free first rename.
+#include "SceneFlowFixture.h"
+
+namespace scene_flow_tests
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class SceneFlowControllerTest : public SceneFlowTest
+{
+};
+
+TEST_F(SceneFlowControllerTest, StartUpFindsTheOverlayAndSetUpSavesTheFirstValues)
+{
+    InScene("Title");
+    Game_SceneFlowController_t* flow = MakeController(false);
+    EXPECT_NE(flow->pauseOverlay, nullptr);
+    EXPECT_NE(flow->quitDialog, nullptr);
+    EXPECT_NE(flow->toastLabel, nullptr);
+    EXPECT_EQ(flow->menuPopup, m_MenuPopup);
+    EXPECT_EQ(flow->webViewObject, nullptr);
+    EXPECT_FALSE(flow->initialised);
+    EXPECT_EQ(Saved("flow.BaseDate"), "");
+    // Before the set-up the back key already works (there is no name popup to close yet).
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+    PressBack();
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    const int64_t before = Ticks(GameNow());
+    Call_Game_SceneFlowController_Setup(flow);
+    Call_Game_SceneFlowController_CacheLabels(flow);
+    Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
+    EXPECT_TRUE(flow->initialised);
+    EXPECT_EQ(flow->facilityLevel, 1);
+    // The unlock time, now + 5 days, saved as a date's binary form.
+    const int64_t fiveDays = 5LL * 24 * 3600 * 10000000;
+    EXPECT_NEAR(static_cast<double>(Ticks(flow->unlockAt) - before), static_cast<double>(fiveDays), 2e7);
+    System_DateTime_t saved = Call_System_DateTime_FromBinary_Int64(std::stoll(Saved("flow.BaseDate")));
+    EXPECT_EQ(Ticks(saved), Ticks(flow->unlockAt));
+    EXPECT_EQ(Saved("flow.Text"), "Hero");
+    EXPECT_EQ(Saved("flow.Step"), "flow.StepA");
+    EXPECT_EQ(TextAt("FacilityPanel/Header"), "Lv.1 Hero");
+    EXPECT_EQ(TextAt("UnlockPanel/Caption"), "Workshop");
+    // Lock overlays of rows 2 to 4 (levels 10, 20, 30) show at level 1; the button shows while idle.
+    EXPECT_FALSE(ActiveAt("FacilityPanel/Row1/Lock"));
+    EXPECT_TRUE(ActiveAt("FacilityPanel/Row2/Lock"));
+    EXPECT_TRUE(ActiveAt("FacilityPanel/Row4/Lock"));
+    EXPECT_TRUE(ActiveAt("FacilityPanel/UpgradeButton"));
+    // The controller survives scene loads.
+    Frame();
+    EXPECT_TRUE(Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(flow));
+}
+
+// Battle scenes: the top-most tagged popup by panel depth (the first on ties) closes; without popups the
+// back key pauses and then resumes the battle.
+TEST_F(SceneFlowControllerTest, BackInABattleClosesTheTopMostPopupElseTogglesThePause)
+{
+    InScene("Battle");
+    MakeController();
+    GameObject& stage = NewGameObject();
+    stage.SetName("Stage");
+    auto* battle = Wrap<Game_BattleScreenController_t>(AddScript(stage, "BattleScreenController"));
+    GameObject& pausePanel = NewGameObject(false);
+    battle->pausePanel = Wrap<VornaEngine_GameObject_t>(&pausePanel);
+
+    struct Case
+    {
+        int depthA, depthB;
+        bool aHidden, bHidden;
+    };
+    const Case cases[] = {{3, 5, false, true}, {5, 3, true, false}, {0, 0, true, false}, {-1, -1, true, false}, {4, 4, true, false}};
+    for (const Case& c : cases)
+    {
+        GameObject& a = Popup("PopupA", c.depthA);
+        GameObject& b = Popup("PopupB", c.depthB);
+        PressBack();
+        EXPECT_EQ(!a.IsActive(), c.aHidden) << c.depthA << " " << c.depthB;
+        EXPECT_EQ(!b.IsActive(), c.bHidden) << c.depthA << " " << c.depthB;
+        a.Deactivate(kNormalDeactivate);
+        b.Deactivate(kNormalDeactivate);
+    }
+    EXPECT_FALSE(pausePanel.IsActive());
+    PressBack();
+    EXPECT_TRUE(pausePanel.IsActive()); // the pause message
+    PressBack();
+    EXPECT_FALSE(pausePanel.IsActive()); // the resume message
+    InScene("BattleB");
+    PressBack();
+    EXPECT_TRUE(pausePanel.IsActive());
+}
+
+TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)
+{
+    InScene("Hub");
+    Game_SceneFlowController_t* flow = MakeController();
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
+    Call_VornaEngine_GameObject_SetActive_Boolean(hub->subPanelA, true);
+    Call_VornaEngine_GameObject_SetActive_Boolean(hub->subPanelC, true);
+    PressBack();
+    PressBack();
+    std::vector<std::string> closes;
+    for (const std::string& name : Received(hub->received))
+        if (name.rfind("Close", 0) == 0)
+            closes.push_back(name);
+    EXPECT_EQ(closes, (std::vector<std::string>{"CloseSubPanelA", "CloseSubPanelC"}));
+    // Nothing open: the quit dialog; a second back closes it.
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+    PressBack();
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    EXPECT_TRUE(FlowScenes::Requested().empty());
+    // A tagged popup in the hub closes first; the special ones through their owner.
+    GameObject& owner = NewGameObject();
+    owner.SetName("SpecialPopups");
+    auto* special = Wrap<Game_SpecialPopupOwner_t>(AddScript(owner, "SpecialPopupOwner"));
+    GameObject& plain = Popup("Plain", 2);
+    PressBack();
+    EXPECT_FALSE(plain.IsActive());
+    GameObject& a = Popup("SpecialPopupA", 1);
+    PressBack();
+    GameObject& b = Popup("SpecialPopupB", 9);
+    PressBack();
+    EXPECT_EQ(Received(special->received), (std::vector<std::string>{"CloseSpecialA", "CloseSpecialB"}));
+    EXPECT_TRUE(a.IsActive());
+    EXPECT_TRUE(b.IsActive());
+    (void)flow;
+}
+
+TEST_F(SceneFlowControllerTest, BackElsewhereReturnsToTheHubUnlessSomethingHoldsIt)
+{
+    struct Case
+    {
+        const char* scene;
+        bool pauseShown, blocking;
+        std::vector<std::string> loads;
+        bool quitShown;
+    };
+    const std::vector<Case> cases = {
+        {"Arena", false, false, {"Hub"}, false},
+        {"Title", false, false, {}, true},
+        {"Loading", false, false, {}, false},   // the quiet scene
+        {"Arena", true, false, {}, false},      // the pause overlay holds the key
+        {"Arena", false, true, {}, false},      // the menu popup blocks it
+    };
+    for (const Case& c : cases)
+    {
+        InScene(c.scene);
+        Game_SceneFlowController_t* flow = MakeController();
+        if (c.pauseShown)
+            Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, true);
+        m_MenuPopup->blocking = c.blocking;
+        FlowScenes::Requested().clear();
+        PressBack();
+        EXPECT_EQ(FlowScenes::Requested(), c.loads) << c.scene;
+        EXPECT_EQ(ActiveAt("QuitDialog"), c.quitShown) << c.scene;
+        DestroyEverything();
+    }
+}
+
+TEST_F(SceneFlowControllerTest, BackInTheSecondMenuClosesItsPanelAndTheNamePopupBeforeAll)
+{
+    InScene("Shop");
+    Game_SceneFlowController_t* flow = MakeController();
+    GameObject& shop = NewGameObject();
+    shop.SetName("ShopMenu");
+    auto* menu = Wrap<Game_MenuScreenControllerC_t>(AddScript(shop, "MenuScreenControllerC"));
+    GameObject& sub = NewGameObject();
+    menu->subPanel = Wrap<VornaEngine_GameObject_t>(&sub);
+    Call_Game_SceneFlowController_OpenNamePopup(flow);
+    PressBack();
+    EXPECT_FALSE(ActiveAt("NamePopup"));
+    EXPECT_TRUE(sub.IsActive());
+    PressBack();
+    EXPECT_EQ(Received(menu->received), std::vector<std::string>{"CloseSubPanel"});
+    EXPECT_FALSE(sub.IsActive());
+    EXPECT_TRUE(FlowScenes::Requested().empty());
+    PressBack();
+    EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Hub"});
+}
+
+TEST_F(SceneFlowControllerTest, BackDestroysTheWebViewFirst)
+{
+    InScene("Hub");
+    GameObject& web = NewGameObject();
+    web.SetName("WebView");
+    AddScript(web, "InAppWebView");
+    Game_SceneFlowController_t* flow = MakeController();
+    MakeHubMenu();
+    ASSERT_NE(flow->webViewObject, nullptr);
+    EXPECT_TRUE(Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(flow->webViewObject));
+    PressBack();
+    Frame();
+    EXPECT_FALSE(Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(flow->webViewObject));
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+}
+
+TEST_F(SceneFlowControllerTest, PauseTitleAndSavingOnPause)
+{
+    InScene("Battle");
+    Game_SceneFlowController_t* flow = MakeController();
+    Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, true);
+    Call_Game_SceneFlowController_PauseGame(flow);
+    EXPECT_TRUE(ActiveAt("PauseOverlay"));
+    EXPECT_TRUE(ActiveAt("PauseDialog"));
+    EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 0.0f);
+    Call_Game_SceneFlowController_ReturnToTitle(flow);
+    EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
+    EXPECT_FALSE(ActiveAt("PauseOverlay"));
+    EXPECT_FALSE(ActiveAt("PauseDialog"));
+    EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Title"});
+    EXPECT_EQ(Statics_Game_FlowUi()->soundCount, 1);
+    Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, true);
+    Call_Game_SceneFlowController_PauseGame(flow);
+    Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, false);
+    EXPECT_FALSE(ActiveAt("PauseOverlay"));
+    EXPECT_FALSE(ActiveAt("PauseDialog"));
+    Call_Game_SceneFlowController_SetExtraPanelAVisible_Boolean(flow, true);
+    Call_Game_SceneFlowController_SetExtraPanelBVisible_Boolean(flow, true);
+    EXPECT_TRUE(ActiveAt("ExtraPanelA"));
+    EXPECT_TRUE(ActiveAt("ExtraPanelB"));
+    // A value written now is on disk after the pause message.
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("flow.Probe"), 7);
+    Call_Game_SceneFlowController_SaveOnPause_Boolean(flow, true);
+    HostUserDefaults::ResetStandard();
+    InstallUserDefaultsPreferenceStore();
+    EXPECT_EQ(SavedInt("flow.Probe"), 7);
+}
+
+// The toast: shown with its text, faded in, held 1.5 s, faded out over 0.2 s, hidden; a second toast in
+// the same frame replaces the first.
+TEST_F(SceneFlowControllerTest, TheToastShowsItsTextThenHidesAndANewOneRestarts)
+{
+    InScene("Hub");
+    Game_SceneFlowController_t* flow = MakeController();
+    Call_Game_SceneFlowController_ShowToast_String(flow, S("first"));
+    Call_Game_SceneFlowController_ShowToast_String(flow, S("second"));
+    EXPECT_TRUE(ActiveAt("Toast"));
+    EXPECT_EQ(TextAt("Toast/Label"), "second");
+    EXPECT_FLOAT_EQ(Statics_Game_FlowUi()->lastFadeAlpha, 1.0f);
+    double shown = 0.0;
+    while (ActiveAt("Toast") && shown < 3.0)
+    {
+        Frame();
+        shown += 0.02;
+        if (shown > 1.45 && shown < 1.5)
+            EXPECT_FLOAT_EQ(Statics_Game_FlowUi()->lastFadeAlpha, 1.0f);
+    }
+    EXPECT_FALSE(ActiveAt("Toast"));
+    EXPECT_NEAR(shown, 1.7, 0.07);
+    EXPECT_FLOAT_EQ(Statics_Game_FlowUi()->lastFadeAlpha, 0.0f);
+    EXPECT_EQ(TextAt("Toast/Label"), "second");
+}
+
+TEST_F(SceneFlowControllerTest, TheFirstRenameIsFreeEvenUnusedAndLaterOnesCostThirtyGems)
+{
+    InScene("Hub");
+    Game_SceneFlowController_t* flow = MakeController();
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
+    // The prompt opens the popup with the free-rename texts.
+    Call_Game_SceneFlowController_PromptForName(flow);
+    EXPECT_TRUE(ActiveAt("NamePopup"));
+    EXPECT_EQ(TextAt("NamePopup/Input/Label"), "Hero");
+    EXPECT_EQ(TextAt("NamePopup/TextArea/Label"), "Choose your name: the first one is free");
+    EXPECT_EQ(TextAt("Toast/Label"), "Choose a name for your hero");
+    // Closed without a name: the free rename is used up.
+    Call_Game_SceneFlowController_CloseNamePopup(flow);
+    EXPECT_EQ(Saved("flow.Step"), "flow.StepB");
+    EXPECT_FALSE(ActiveAt("NamePopup"));
+    Call_Game_SceneFlowController_PromptForName(flow);
+    EXPECT_FALSE(ActiveAt("NamePopup"));
+    Call_Game_SceneFlowController_OpenNamePopup(flow);
+    EXPECT_EQ(TextAt("NamePopup/Input/Label"), "");
+    EXPECT_EQ(TextAt("NamePopup/TextArea/Label"), "30 gems for each new name");
+    // An empty name: a toast, nothing else.
+    Call_Game_SceneFlowController_ConfirmName(flow);
+    EXPECT_EQ(TextAt("Toast/Label"), "Please enter a name");
+    EXPECT_TRUE(ActiveAt("NamePopup"));
+    // Not enough gems: the popup stays open and the name stays.
+    auto* label = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&Find(*m_Overlay, "NamePopup/Input/Label")));
+    label->text = S("Mira");
+    Call_Game_GameState_set_Gems_Int32(29);
+    Call_Game_SceneFlowController_ConfirmName(flow);
+    EXPECT_EQ(TextAt("Toast/Label"), "Not enough gems");
+    EXPECT_EQ(Saved("flow.Text"), "Hero");
+    EXPECT_TRUE(ActiveAt("NamePopup"));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 29);
+    // Exactly 30: paid, saved, the header and the hub refreshed.
+    Call_Game_GameState_set_Gems_Int32(30);
+    Call_Game_SceneFlowController_ConfirmName(flow);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 0);
+    EXPECT_EQ(Saved("flow.Text"), "Mira");
+    EXPECT_FALSE(ActiveAt("NamePopup"));
+    EXPECT_EQ(TextAt("FacilityPanel/Header"), "Lv.1 Mira");
+    EXPECT_EQ(TextAt("Toast/Label"), "Your name was changed");
+    const std::vector<std::string> received = Received(hub->received);
+    EXPECT_NE(std::find(received.begin(), received.end(), "RefreshGems"), received.end());
+    EXPECT_EQ(received.back(), "RefreshHeader");
+}
+
+TEST_F(SceneFlowControllerTest, TheMenuPanelButtonsAskTheMenuPopup)
+{
+    InScene("Hub");
+    Game_SceneFlowController_t* flow = MakeController();
+    Call_Game_SceneFlowController_OpenMenuPanel7(flow);
+    Call_Game_SceneFlowController_OpenMenuPanel5(flow);
+    Call_Game_SceneFlowController_OpenMenuPanel6(flow);
+    EXPECT_EQ(Received(m_MenuPopup->received), (std::vector<std::string>{"OpenPanel 7", "OpenPanel 5", "OpenPanel 6"}));
+    EXPECT_EQ(Statics_Game_FlowUi()->soundCount, 3);
+    EXPECT_EQ(Utf8(Statics_Game_FlowUi()->lastSound), "click");
+}
+
+} // namespace scene_flow_tests
