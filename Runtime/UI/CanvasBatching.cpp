@@ -44,7 +44,7 @@ void BuildMesh(const CanvasBatch* batches, int batchCount, BatchedMeshEntry& ent
     int64_t total = 0;
     for (int b = 0; b < batchCount; ++b)
         total += batches[b].vertexCount;
-    Mesh* mesh = entry.mesh;
+    Mesh* mesh = entry.GetMesh();
     if (total > kMaxMeshVertices)
         ErrorString(FormatString("Canvas element contains more than %d vertices. This is not supported",
                                  kMaxMeshVertices));
@@ -259,9 +259,9 @@ void ClearBatchedMeshes(BatchedMeshMap& meshes)
 {
     for (auto& [index, entry] : meshes)
     {
-        if (entry.mesh != nullptr)
-            DeleteObject(entry.mesh);
-        entry.mesh = nullptr;
+        if (Mesh* mesh = entry.GetMesh())
+            DeleteObject(mesh);
+        entry.SetMesh(nullptr);
         entry.materials.clear();
         entry.propertyBlocks.clear();
         entry.childCanvasFlags.clear();
@@ -272,7 +272,7 @@ BatchedMeshEntry& GetBatchedMeshEntry(BatchedMeshMap& meshes, int32_t meshIndex)
 
 void EnsureBatchedMesh(BatchedMeshEntry& entry)
 {
-    if (entry.mesh != nullptr)
+    if (entry.GetMesh() != nullptr)
         return;
     auto* mesh =
         static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
@@ -282,7 +282,7 @@ void EnsureBatchedMesh(BatchedMeshEntry& entry)
     mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     mesh->SetHideFlags(13);
     mesh->SetName("BatchedMesh");
-    entry.mesh = mesh;
+    entry.SetMesh(mesh);
 }
 
 AABB GetMeshLocalBounds(const Mesh* mesh) { return mesh != nullptr ? mesh->GetBounds() : AABB(); }

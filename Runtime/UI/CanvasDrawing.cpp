@@ -226,8 +226,8 @@ void Canvas::SetOverlayMatrices()
 void Canvas::DrawBatch(BatchedMeshEntry& entry, int batch)
 {
     Object* object = PPtrBase::Dereference(entry.materials[size_t(batch)]);
-    if (object == nullptr || !object->IsDerivedFrom(Material::kClassID) || entry.mesh == nullptr ||
-        uint32_t(batch) >= entry.mesh->GetSubMeshCount())
+    if (object == nullptr || !object->IsDerivedFrom(Material::kClassID) || entry.GetMesh() == nullptr ||
+        uint32_t(batch) >= entry.GetMesh()->GetSubMeshCount())
         return;
     auto* material = static_cast<Material*>(object);
     const ShaderAssetServices* services = FindShaderAssetServices();
@@ -247,7 +247,7 @@ void Canvas::DrawBatch(BatchedMeshEntry& entry, int batch)
             continue;
         if (const CustomPropertyBlock* block = entry.propertyBlocks[size_t(batch)].get())
             ApplyCustomPropertiesToDevice(*block, GetGfxDevice());
-        DrawMeshSubmesh(*channels, *entry.mesh, uint32_t(batch));
+        DrawMeshSubmesh(*channels, *entry.GetMesh(), uint32_t(batch));
     }
 }
 
@@ -320,11 +320,11 @@ void Canvas::SubmitToCameras(Camera* camera, uint16_t& counter, bool relayout, i
 void Canvas::AddBatchRenderNode(BatchedMeshEntry& entry, const Matrix4x4f& matrix, int batch, int layer,
                                 Camera* camera, uint16_t counter)
 {
-    if (entry.mesh == nullptr)
+    if (entry.GetMesh() == nullptr)
         return;
     const AABB bounds = GetRootCanvas().GetBounds();
     MeshIntermediateRenderer* renderer = AddMeshIntermediateRendererWithDistanceSortingOrder(
-        matrix, entry.mesh, counter, bounds, PPtr<Material>(entry.materials[size_t(batch)]), layer, false, false,
+        matrix, entry.GetMesh(), counter, bounds, PPtr<Material>(entry.materials[size_t(batch)]), layer, false, false,
         batch, camera != nullptr ? &camera->GetIntermediateRenderers() : nullptr);
     if (renderer == nullptr)
         return;
@@ -351,7 +351,7 @@ AABB Canvas::GetBounds()
         MinMaxAABB box;
         for (auto& [index, entry] : m_RenderList.batchedMeshes)
         {
-            const AABB local = GetMeshLocalBounds(entry.mesh);
+            const AABB local = GetMeshLocalBounds(entry.GetMesh());
             box.Encapsulate(MinMaxAABB(local));
         }
         for (Canvas* child : m_ChildCanvases)

@@ -4,12 +4,21 @@
 #include <limits>
 
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Culling/BaseRenderer.h"
 
 BatchedMeshEntry::BatchedMeshEntry() = default;
 BatchedMeshEntry::~BatchedMeshEntry() = default;
 BatchedMeshEntry::BatchedMeshEntry(BatchedMeshEntry&&) noexcept = default;
 BatchedMeshEntry& BatchedMeshEntry::operator=(BatchedMeshEntry&&) noexcept = default;
+
+Mesh* BatchedMeshEntry::GetMesh() const
+{
+    Object* object = PPtrBase::Dereference(meshID);
+    return object != nullptr && object->IsDerivedFrom(Mesh::kClassID) ? static_cast<Mesh*>(object) : nullptr;
+}
+
+void BatchedMeshEntry::SetMesh(Mesh* mesh) { meshID = mesh != nullptr ? mesh->GetInstanceID() : 0; }
 
 void CanvasRenderList::AddRenderer(RendererSlot& slot)
 {

@@ -79,7 +79,9 @@ struct BatchedMeshEntry
     std::vector<int32_t> materials;
     // One per batch; null when the batch has no texture. Owned.
     std::vector<std::unique_ptr<CustomPropertyBlock>> propertyBlocks;
-    Mesh* mesh = nullptr; // "BatchedMesh", one submesh per batch; deleted by ClearBatchedMeshes
+    // "BatchedMesh", one submesh per batch, deleted by ClearBatchedMeshes; kept by instance id, so a mesh
+    // deleted first (a scene torn down in any order) is not deleted twice.
+    int32_t meshID = 0;
     std::vector<uint8_t> childCanvasFlags;
 
     BatchedMeshEntry();
@@ -87,6 +89,8 @@ struct BatchedMeshEntry
     BatchedMeshEntry(BatchedMeshEntry&&) noexcept;
     BatchedMeshEntry& operator=(BatchedMeshEntry&&) noexcept;
     size_t GetBatchCount() const { return materials.size(); }
+    Mesh* GetMesh() const;
+    void SetMesh(Mesh* mesh);
 };
 using BatchedMeshMap = std::map<int32_t, BatchedMeshEntry>;
 
