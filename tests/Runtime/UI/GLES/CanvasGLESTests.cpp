@@ -57,7 +57,7 @@ DrawnPixel Blend(const DrawnPixel& src, float alpha, const DrawnPixel& dst)
     DrawnPixel out;
     for (int c = 0; c < 3; ++c)
         out[size_t(c)] = int(std::lround(src[size_t(c)] * alpha + dst[size_t(c)] * (1.0f - alpha)));
-    out[3] = dst[3];
+    out[3] = int(std::lround(255.0f * alpha * alpha + dst[3] * (1.0f - alpha)));
     return out;
 }
 
@@ -107,6 +107,8 @@ protected:
         const float background[4] = {64 / 255.0f, 64 / 255.0f, 64 / 255.0f, 1};
         m_Device->Clear(kGfxClearAll, background, 1.0f, 0);
         const int64_t before = m_Device->GetFrameStats().GetCounters().drawCalls;
+        // The frame's canvas steps: layout, then the overlays after the cameras.
+        GetCanvasManager()->UpdateCanvasRectTransforms();
         GetCanvasManager()->RenderOverlays();
         return m_Device->GetFrameStats().GetCounters().drawCalls - before;
     }
@@ -158,8 +160,8 @@ TEST_P(CanvasGLES, CanvasGroupAlphaFadesItsSubtree)
     group->SetEnabled(true);
     CanvasRenderer* green = NewElement(groupRect);
     SetQuad(*green, 0, -2, 6, 4, ColorRGBA32(0, 255, 0, 255));
-    // Drawn over the red element: a second depth, a second batch.
-    EXPECT_EQ(DrawOverlays(), 2);
+    // Over the red element, but with the same material and texture: still one batch, drawn in hierarchy order.
+    EXPECT_EQ(DrawOverlays(), 1);
     const float a = 128.0f / 255.0f; // alpha 0.5 as a vertex byte
     const DrawnPixel redPixel = {255, 0, 0, 255}, greenPixel = {0, 255, 0, 255};
     ExpectTarget(
