@@ -334,6 +334,14 @@ TEST_F(CanvasScriptTest, ARendererTakesAtMost65535Vertices)
     EXPECT_EQ(renderer.GetVertexCount(), 0);
     EXPECT_EQ(Call_System_Collections_Generic_List_1_VornaEngine_UIVertex_get_Count(list), 0) << "the list is cleared";
     EXPECT_EQ(log.Count("at most 65535 vertices"), 2);
+
+    // The engine reads only a list of vertices: anything else is refused, not read as vertices.
+    EXPECT_EQ(Kind(Raised([&] {
+                  Call_VornaEngine_CanvasRenderer_SetVerticesInternal_Object(
+                      r, reinterpret_cast<zentu::vm::ManagedObject*>(Str("not vertices")));
+              })),
+              "ArgumentException");
+    EXPECT_EQ(renderer.GetVertexCount(), 0);
 }
 
 TEST_F(CanvasScriptTest, TheEngineFiresTheEventsByName)
@@ -359,5 +367,24 @@ TEST_F(CanvasScriptTest, TheEngineFiresTheEventsByName)
     ScriptCallRecord().clear();
     rect.SendReapplyDrivenProperties();
     EXPECT_EQ(ScriptCallRecord(), Calls{});
+}
+} // namespace
+
+namespace
+{
+TEST_F(CanvasScriptTest, SettingARectsParentWarnsAndStillReparents)
+{
+    RectTransform& parent = CentredRect("parent");
+    RectTransform& child = CentredRect("child");
+    auto* c = reinterpret_cast<VornaEngine_Transform_t*>(Script(child));
+    LogCapture log;
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
+        c, reinterpret_cast<VornaEngine_Transform_t*>(Script(parent)));
+    EXPECT_EQ(child.GetParent(), &parent);
+    EXPECT_EQ(log.Count("Setting the parent of a RectTransform through its parent property"), 1);
+
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(c, nullptr);
+    EXPECT_EQ(child.GetParent(), nullptr);
+    EXPECT_EQ(log.Count("Setting the parent of a RectTransform through its parent property"), 2);
 }
 } // namespace
