@@ -87,6 +87,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
 #include "Runtime/Text/TextMesh.h"
+#include "Runtime/UI/UIModule.h"
 
 void RegisterAllClasses()
 {
@@ -202,5 +203,6 @@ void RegisterAllClasses()
     RegisterClass_GUIText();
     RegisterClass_GUILayer();
     RegisterClass_TextMesh();
+    RegisterUIModuleClasses();
     CallModuleClassRegistrations();
 }

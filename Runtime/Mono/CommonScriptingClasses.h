@@ -37,6 +37,10 @@
     CLASS(characterInfo, Required, "VornaEngine.dll", "VornaEngine", "CharacterInfo")                                  \
     METHOD(font_InvokeTextureRebuilt_Internal, Required, "VornaEngine.dll", "VornaEngine", "Font",                     \
            "InvokeTextureRebuilt_Internal")                                                                            \
+    METHOD(rectTransform_SendReapplyDrivenProperties, Optional, "VornaEngine.dll", "VornaEngine", "RectTransform",     \
+           "SendReapplyDrivenProperties")                                                                              \
+    METHOD(canvas_SendWillRenderCanvases, Optional, "VornaEngine.dll", "VornaEngine", "Canvas",                        \
+           "SendWillRenderCanvases")                                                                                   \
     CLASS(www, Optional, "VornaEngine.dll", "VornaEngine", "WWW")                                                      \
     CLASS(mesh, Optional, "VornaEngine.dll", "VornaEngine", "Mesh")                                                    \
     CLASS(coroutine, Required, "VornaEngine.dll", "VornaEngine", "Coroutine")                                          \

@@ -61,6 +61,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
@@ -207,6 +208,14 @@ void InstallPlayerEngineFunctions()
     hooks.hooks[kHookAnimatorFixedLast] = &AnimatorHookFixedSecondPass;
     hooks.hooks[kHookAnimatorBeforeAnimation] = &AnimatorHookUpdateFirstPass;
     hooks.hooks[kHookAnimatorAfterAnimation] = &AnimatorHookUpdateSecondPass;
+    // The canvases: layout early in the frame, placement, the scripts' rebuild, submission and the overlays.
+    const CanvasFrameHooks canvas = GetCanvasFrameHooks();
+    hooks.hooks[kHookCanvasUpdateLayout] = canvas.updateLayout;
+    hooks.hooks[kHookCanvasPlaceCameraCanvases] = canvas.placeCameraCanvases;
+    hooks.hooks[kHookCanvasWillRender] = canvas.willRender;
+    hooks.hooks[kHookCanvasSubmitWorldCanvases] = canvas.submitWorldCanvases;
+    hooks.hooks[kHookCanvasSubmitCameraCanvases] = canvas.submitCameraCanvases;
+    hooks.hooks[kHookCanvasRenderOverlays] = canvas.renderOverlays;
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)

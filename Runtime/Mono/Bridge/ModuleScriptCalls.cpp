@@ -6,4 +6,5 @@ void RegisterModuleScriptCalls()
     RegisterFontScriptCalls();
     RegisterPhysicsScriptCalls();
     RegisterPhysics2DScriptCalls();
+    RegisterCanvasScriptCalls();
 }

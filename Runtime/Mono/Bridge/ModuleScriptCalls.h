@@ -10,6 +10,7 @@
 void RegisterFontScriptCalls();
 void RegisterPhysicsScriptCalls();
 void RegisterPhysics2DScriptCalls();
+void RegisterCanvasScriptCalls();
 
 // All of the above; calling it again installs the same calls.
 void RegisterModuleScriptCalls();

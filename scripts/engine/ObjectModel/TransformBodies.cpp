@@ -148,8 +148,16 @@ Transform* VornaEngine_Transform_get_parent(Transform* self, const ZentuMethod*)
 {
     return Call_VornaEngine_Transform_get_parentInternal(self);
 }
+// A rectangle transform (the sealed class itself) is warned that SetParent keeps its layout; it is reparented all
+// the same.
 void VornaEngine_Transform_set_parent_VornaEngine_Transform(Transform* self, Transform* value_, const ZentuMethod*)
 {
+    if (IsInst_VornaEngine_RectTransform(self) != nullptr)
+        Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(
+            reinterpret_cast<zentu::vm::ManagedObject*>(zentu::vm::ZentuStringNewFromCString(
+                "Setting the parent of a RectTransform through its parent property; SetParent with "
+                "worldPositionStays false keeps the layout instead.")),
+            reinterpret_cast<VornaEngine_Object_t*>(self));
     Call_VornaEngine_Transform_set_parentInternal_VornaEngine_Transform(self, value_);
 }
 void VornaEngine_Transform_SetParent_VornaEngine_Transform(Transform* self, Transform* parent_, const ZentuMethod*)

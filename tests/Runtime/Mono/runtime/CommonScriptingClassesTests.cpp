@@ -23,7 +23,7 @@ std::string FullName(ScriptingClassRecord klass)
 
 TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByKind)
 {
-    EXPECT_EQ(CommonScriptingClassEntryCount(), 132);
+    EXPECT_EQ(CommonScriptingClassEntryCount(), 134);
     CommonScriptingClasses classes;
     LogCapture log;
     LookupCommonScriptingClasses(classes);
@@ -44,6 +44,13 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     ASSERT_FALSE(classes.font_InvokeTextureRebuilt_Internal.IsNull());
     EXPECT_STREQ(ZentuApiMethodGetName(classes.font_InvokeTextureRebuilt_Internal.method),
                  "InvokeTextureRebuilt_Internal");
+
+    // The two canvas calls the engine makes by name.
+    ASSERT_FALSE(classes.rectTransform_SendReapplyDrivenProperties.IsNull());
+    EXPECT_STREQ(ZentuApiMethodGetName(classes.rectTransform_SendReapplyDrivenProperties.method),
+                 "SendReapplyDrivenProperties");
+    ASSERT_FALSE(classes.canvas_SendWillRenderCanvases.IsNull());
+    EXPECT_STREQ(ZentuApiMethodGetName(classes.canvas_SendWillRenderCanvases.method), "SendWillRenderCanvases");
 
     EXPECT_EQ(FullName(classes.camera), "VornaEngine.Camera");
     EXPECT_EQ(FullName(classes.renderTexture), "VornaEngine.RenderTexture");

@@ -1,0 +1,192 @@
+// Overlay canvases drawn by the OpenGL ES device into a 16 x 16 target. The expected pixels come from the
+// canvas layout worked by hand (a scale-1 overlay canvas centred on the screen, so canvas point (x, y) is
+// screen pixel (x + 8, y + 8)) and the blend equation src x a + dst x (1 - a) over the cleared background.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <string>
+
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "tests/Runtime/UI/UITestWorld.h"
+#include "tests/support/GlesDrawTest.h"
+#include "tests/support/ShaderPropertiesEnvironment.h"
+
+using namespace ui_test;
+
+namespace
+{
+constexpr int kSize = 16;
+const DrawnPixel kBackground = {64, 64, 64, 255};
+
+std::string ReadShaderText(const char* file)
+{
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, file))) << file;
+    return text;
+}
+
+UIVertex Vertex(float x, float y, ColorRGBA32 color)
+{
+    UIVertex v{};
+    v.position = Vector3f(x, y, 0);
+    v.normal = Vector3f(0, 0, -1);
+    v.color = color;
+    v.uv0 = Vector2f(x, y);
+    v.tangent = Vector4f(1, 0, 0, -1);
+    return v;
+}
+
+void SetQuad(CanvasRenderer& renderer, float x0, float y0, float x1, float y1, ColorRGBA32 color)
+{
+    const UIVertex quad[4] = {Vertex(x0, y0, color), Vertex(x0, y1, color), Vertex(x1, y1, color),
+                              Vertex(x1, y0, color)};
+    renderer.SetVertices(quad, 4);
+}
+
+bool Inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+DrawnPixel Blend(const DrawnPixel& src, float alpha, const DrawnPixel& dst)
+{
+    DrawnPixel out;
+    for (int c = 0; c < 3; ++c)
+        out[size_t(c)] = int(std::lround(src[size_t(c)] * alpha + dst[size_t(c)] * (1.0f - alpha)));
+    out[3] = int(std::lround(255.0f * alpha * alpha + dst[3] * (1.0f - alpha)));
+    return out;
+}
+
+class CanvasGLES : public GlesDrawTest
+{
+protected:
+    CanvasGLES() : GlesDrawTest(kSize) {}
+
+    void SetUp() override
+    {
+        GlesDrawTest::SetUp();
+        if (!DeviceReady())
+            return;
+        StartUIWorld(kSize, kSize);
+        Shader* shader = Create<Shader>();
+        ASSERT_TRUE(shader->SetScript(ReadShaderText("UI-Default.shader")));
+        m_Material = Material::CreateMaterial(shader, 0);
+        m_White = Create<Texture2D>();
+        ASSERT_TRUE(m_White->InitTexture(2, 2, kTexFormatRGBA32, 0u, 1, 0));
+        for (int k = 0; k < 16; ++k)
+            m_White->GetRawImageData()[k] = 255;
+        m_White->GetSettings().m_FilterMode = kTexFilterNearest;
+        m_White->ApplySettings();
+        m_White->Apply(false, false);
+        m_CanvasRect = NewRect();
+        m_Canvas = AddTo<Canvas>(m_CanvasRect);
+        m_Canvas->SetRenderMode(kRenderModeScreenSpaceOverlay);
+        m_Canvas->SetEnabled(false);
+        m_Canvas->SetEnabled(true);
+    }
+
+    void ReleaseDrawObjects() override
+    {
+        Shader::ResetProcessState();
+        StopUIWorld();
+    }
+
+    CanvasRenderer* NewElement(RectTransform* parent)
+    {
+        auto* renderer = AddTo<CanvasRenderer>(NewRect(parent));
+        renderer->SetMaterial(m_Material, m_White);
+        return renderer;
+    }
+
+    int64_t DrawOverlays()
+    {
+        const float background[4] = {64 / 255.0f, 64 / 255.0f, 64 / 255.0f, 1};
+        m_Device->Clear(kGfxClearAll, background, 1.0f, 0);
+        const int64_t before = m_Device->GetFrameStats().GetCounters().drawCalls;
+        // The frame's canvas steps: layout, then the overlays after the cameras.
+        GetCanvasManager()->UpdateCanvasRectTransforms();
+        GetCanvasManager()->RenderOverlays();
+        return m_Device->GetFrameStats().GetCounters().drawCalls - before;
+    }
+
+    Material* m_Material = nullptr;
+    Texture2D* m_White = nullptr;
+    RectTransform* m_CanvasRect = nullptr;
+    Canvas* m_Canvas = nullptr;
+};
+
+TEST_P(CanvasGLES, OverlayCanvasDrawsItsElementsInScreenPixels)
+{
+    // Canvas (-4, -6) to (2, 0) is screen [4, 10) x [2, 8); a second element of the same material apart
+    // from it, (2, 2) to (6, 6), is screen [10, 14) x [10, 14): both in one batch, one draw.
+    CanvasRenderer* red = NewElement(m_CanvasRect);
+    SetQuad(*red, -4, -6, 2, 0, ColorRGBA32(255, 0, 0, 255));
+    CanvasRenderer* blue = NewElement(m_CanvasRect);
+    SetQuad(*blue, 2, 2, 6, 6, ColorRGBA32(0, 0, 255, 255));
+    EXPECT_EQ(DrawOverlays(), 1);
+    EXPECT_EQ(m_Canvas->GetBatchCount(), 1);
+    ExpectTarget([&](int x, int y) -> DrawnPixel {
+        if (Inside(x, y, 4, 2, 10, 8))
+            return {255, 0, 0, 255};
+        if (Inside(x, y, 10, 10, 14, 14))
+            return {0, 0, 255, 255};
+        return kBackground;
+    });
+
+    // Moving an element's rectangle transform moves its pixels: 3 pixels right.
+    red->GetGameObjectPtr()->GetTransform().SetLocalPosition(Vector3f(3, 0, 0));
+    DrawOverlays();
+    ExpectTarget([&](int x, int y) -> DrawnPixel {
+        if (Inside(x, y, 7, 2, 13, 8))
+            return {255, 0, 0, 255};
+        if (Inside(x, y, 10, 10, 14, 14))
+            return {0, 0, 255, 255};
+        return kBackground;
+    });
+}
+
+TEST_P(CanvasGLES, CanvasGroupAlphaFadesItsSubtree)
+{
+    CanvasRenderer* red = NewElement(m_CanvasRect);
+    SetQuad(*red, -4, -6, 2, 0, ColorRGBA32(255, 0, 0, 255));
+    RectTransform* groupRect = NewRect(m_CanvasRect);
+    auto* group = AddTo<CanvasGroup>(groupRect);
+    group->SetAlpha(0.5f);
+    group->SetEnabled(false);
+    group->SetEnabled(true);
+    CanvasRenderer* green = NewElement(groupRect);
+    SetQuad(*green, 0, -2, 6, 4, ColorRGBA32(0, 255, 0, 255));
+    // Over the red element, but with the same material and texture: still one batch, drawn in hierarchy order.
+    EXPECT_EQ(DrawOverlays(), 1);
+    const float a = 128.0f / 255.0f; // alpha 0.5 as a vertex byte
+    const DrawnPixel redPixel = {255, 0, 0, 255}, greenPixel = {0, 255, 0, 255};
+    ExpectTarget(
+        [&](int x, int y) -> DrawnPixel {
+            const DrawnPixel below = Inside(x, y, 4, 2, 10, 8) ? redPixel : kBackground;
+            return Inside(x, y, 8, 6, 14, 12) ? Blend(greenPixel, a, below) : below;
+        },
+        2);
+
+    // The group at alpha 0 takes its element out; the rest still draws.
+    group->SetAlpha(0.0f);
+    group->SendGroupChanged();
+    DrawOverlays();
+    ExpectTarget([&](int x, int y) -> DrawnPixel { return Inside(x, y, 4, 2, 10, 8) ? redPixel : kBackground; }, 2);
+
+    // A group on the canvas itself fades everything through the canvas's inherited alpha.
+    group->SetAlpha(1.0f);
+    group->SendGroupChanged();
+    auto* canvasGroup = AddTo<CanvasGroup>(m_CanvasRect);
+    canvasGroup->SetAlpha(0.0f);
+    m_Canvas->GetRenderList().dirty = true;
+    EXPECT_EQ(DrawOverlays(), 0);
+    ExpectTarget([&](int, int) { return kBackground; });
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, CanvasGLES, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace
