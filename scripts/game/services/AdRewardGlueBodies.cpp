@@ -286,28 +286,30 @@ void Game_ControlRelay_Relay_Int32(Game_ControlRelay_t* self, int32_t code_, con
 
 namespace ad_reward_glue_bodies
 {
-void Keep(ManagedString* text)
+void Keep(Game_ServiceMessageLog_t* self, ManagedString* text)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ServiceMessageLog()->entries, AsObject(text));
+    ManagedString* owner = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(self));
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ServiceMessageLog()->entries,
+                                                        AsObject(Concat({owner, Text(">"), text})));
 }
 } // namespace ad_reward_glue_bodies
 
 void Game_ServiceMessageLog_cctor(const ZentuMethod*) { Statics_Game_ServiceMessageLog()->entries = New_System_Collections_ArrayList(); }
 void Game_ServiceMessageLog_ctor(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward1")); }
-void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward2")); }
-void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward3")); }
-void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward4")); }
-void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward5")); }
-void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward6")); }
-void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantAdReward7")); }
-void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("ShowNoAdNotice")); }
-void Game_ServiceMessageLog_SetMusicMute_Boolean(Game_ServiceMessageLog_t*, bool mute_, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward1")); }
+void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward2")); }
+void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward3")); }
+void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward4")); }
+void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward5")); }
+void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward6")); }
+void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward7")); }
+void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("ShowNoAdNotice")); }
+void Game_ServiceMessageLog_SetMusicMute_Boolean(Game_ServiceMessageLog_t* self, bool mute_, const ZentuMethod*)
 {
-    Keep(Text(mute_ ? "SetMusicMute:True" : "SetMusicMute:False"));
+    Keep(self, Text(mute_ ? "SetMusicMute:True" : "SetMusicMute:False"));
 }
-void Game_ServiceMessageLog_HandleControl_Int32(Game_ServiceMessageLog_t*, int32_t code_, const ZentuMethod*)
+void Game_ServiceMessageLog_HandleControl_Int32(Game_ServiceMessageLog_t* self, int32_t code_, const ZentuMethod*)
 {
-    Keep(Concat({Text("HandleControl:"), DecimalText(code_)}));
+    Keep(self, Concat({Text("HandleControl:"), DecimalText(code_)}));
 }
-void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t*, const ZentuMethod*) { Keep(Text("Ping")); }
+void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("Ping")); }

@@ -38,6 +38,39 @@ void CloseQuietly(Stream* stream)
     }
 }
 
+// Everything the stream gives until its end, in 1024-byte reads.
+ManagedArray* ReadAll(Stream* stream)
+{
+    System_IO_MemoryStream_t* memory = New_System_IO_MemoryStream();
+    ManagedArray* buffer =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), 1024);
+    for (;;)
+    {
+        const int32_t got = CallVirtual_System_IO_Stream_Read_ByteArray_Int32_Int32(stream, buffer, 0, 1024);
+        if (got <= 0)
+            break;
+        CallVirtual_System_IO_Stream_Write_ByteArray_Int32_Int32(memory, buffer, 0, got);
+    }
+    return CallVirtual_System_IO_MemoryStream_ToArray(memory);
+}
+
+// The bytes as text: UTF-8, or UTF-16 of either order when a byte-order mark says so; a UTF-8 mark is
+// dropped, and bytes that are no UTF-8 become the replacement character.
+ManagedString* PlainText(ManagedArray* bytes)
+{
+    const uint8_t* data = ElementsOf<uint8_t>(bytes);
+    const int32_t length = static_cast<int32_t>(bytes->length);
+    if (length >= 2 && data[0] == 0xFF && data[1] == 0xFE)
+        return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_Unicode(), bytes, 2,
+                                                                                length - 2);
+    if (length >= 2 && data[0] == 0xFE && data[1] == 0xFF)
+        return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
+            Call_System_Text_Encoding_get_BigEndianUnicode(), bytes, 2, length - 2);
+    const int32_t skip = length >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
+    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_UTF8(), bytes, skip,
+                                                                            length - skip);
+}
+
 } // namespace ciphers_bodies
 
 using namespace ciphers_bodies;
@@ -117,9 +150,8 @@ void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_,
     {
         crypto = New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
             input, decryptor, kCryptoRead);
-        System_IO_StreamReader_t* reader = New_System_IO_StreamReader_System_IO_Stream(crypto);
-        text = CallVirtual_System_IO_StreamReader_ReadToEnd(reader);
-        CallVirtual_System_IO_StreamReader_Close(reader);
+        text = PlainText(ReadAll(crypto));
+        CallVirtual_System_IO_Stream_Close(crypto);
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {

@@ -13,6 +13,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 #include "UIToolkitFixture.h"
+#include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
