@@ -84,6 +84,26 @@ void Game_NotificationScheduler_Start(Game_NotificationScheduler_t* self, const 
     Call_Game_NativeNotifications_SetBadgeNumber_Int32(notes, 0);
 }
 
+void Game_NotificationScheduler_OnDestroy(Game_NotificationScheduler_t* self, const ZentuMethod*)
+{
+    Call_Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
+        New_Game_NativeLocalNotificationHandler_Object_IntPtr(
+            AsObject(self),
+            MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
+    Call_Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
+        New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
+            AsObject(self),
+            MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
+    Call_Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
+    // One schedule-result listener per scheduling still unanswered.
+    auto* statics = Statics_Game_NativeNotifications();
+    for (Game_NativeResultHandler_t* before = nullptr; statics->s_Scheduled != nullptr && statics->s_Scheduled != before;)
+    {
+        before = statics->s_Scheduled;
+        Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(ScheduleResultHandler(self));
+    }
+}
+
 void Game_NotificationScheduler_OnApplicationPause_Boolean(Game_NotificationScheduler_t* self, bool paused_, const ZentuMethod*)
 {
     if (Call_Game_AndroidServices_get_IsActive())
