@@ -2,7 +2,7 @@
 // search and clearing, and enumeration over the copy taken by GetEnumerator.
 #include "GameScriptFixture.h"
 
-namespace
+namespace fixed_triple_tests
 {
 
 using game_test::RaisedClass;
@@ -94,4 +94,4 @@ TEST_F(FixedTripleTest, EnumerationWalksACopy)
     EXPECT_FALSE(Call_Game_FixedTriple_1_SlotSequence_Object_MoveNext(Call_Game_FixedTriple_1_Object_GetEnumerator(&triple)));
 }
 
-} // namespace
+} // namespace fixed_triple_tests

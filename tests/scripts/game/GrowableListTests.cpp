@@ -8,7 +8,7 @@
 #include "GameScriptFixture.h"
 #include "scripts/game/services/EventChains.h"
 
-namespace
+namespace growable_list_tests
 {
 
 using game_test::RaisedClass;
@@ -225,4 +225,4 @@ TEST_F(GrowableListTest, TheEnumeratorWalksTheLiveList)
     EXPECT_FALSE(Call_Game_GrowableList_1_Enumerator_Int32_MoveNext(intWalk));
 }
 
-} // namespace
+} // namespace growable_list_tests
