@@ -2,7 +2,7 @@
 // Game.NativeApplication, Game.NativeNotifications and Game.NativeSharing, and the receivers that turn the
 // native side's answers into the bridge's events.
 #include "scripts/corlib/DelegateBodies.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/EventChains.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -15,34 +15,12 @@ namespace
 Game_NativeGameCenter_StaticFields* GC() { return Statics_Game_NativeGameCenter(); }
 Game_NativeApplication_StaticFields* App() { return Statics_Game_NativeApplication(); }
 
-System_Delegate_t* AsDelegate(void* handler) { return static_cast<System_Delegate_t*>(handler); }
-
-template <typename Handler, Handler* (*CastTo)(ManagedObject*)>
-Handler* Combined(Handler* handlers, Handler* added)
-{
-    return CastTo(reinterpret_cast<ManagedObject*>(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(AsDelegate(handlers), AsDelegate(added))));
-}
-template <typename Handler, Handler* (*CastTo)(ManagedObject*)>
-Handler* Removed(Handler* handlers, Handler* removed)
-{
-    return CastTo(reinterpret_cast<ManagedObject*>(
-        Call_System_Delegate_Remove_System_Delegate_System_Delegate(AsDelegate(handlers), AsDelegate(removed))));
-}
-
 Game_NativeResultHandler_t* CastResult(ManagedObject* o) { return Cast_Game_NativeResultHandler(o); }
 Game_NativeTextHandler_t* CastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
 Game_NativeLocaleHandler_t* CastLocale(ManagedObject* o) { return Cast_Game_NativeLocaleHandler(o); }
 Game_NativeDeviceTokenHandler_t* CastToken(ManagedObject* o) { return Cast_Game_NativeDeviceTokenHandler(o); }
 Game_NativeLocalNotificationHandler_t* CastLocal(ManagedObject* o) { return Cast_Game_NativeLocalNotificationHandler(o); }
 Game_NativeRemoteNotificationHandler_t* CastRemote(ManagedObject* o) { return Cast_Game_NativeRemoteNotificationHandler(o); }
-
-// The scene objects of the bridge: a destroyed one counts as missing.
-template <typename T>
-T* Present(T* object)
-{
-    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(object, nullptr) ? nullptr : object;
-}
 
 // The answer of a native call reaches the receiver as a script message of the object in a later frame.
 template <typename T>
@@ -250,7 +228,7 @@ void Game_NativeApplication_OnDestroy(Game_NativeApplication_t* self, const Zent
         App()->s_Shared = nullptr;
 }
 
-Game_NativeApplication_t* Game_NativeApplication_get_Shared(const ZentuMethod*) { return Present(App()->s_Shared); }
+Game_NativeApplication_t* Game_NativeApplication_get_Shared(const ZentuMethod*) { return PresentOrNull(App()->s_Shared); }
 
 void Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
 {
@@ -359,7 +337,7 @@ void Game_NativeNotifications_OnDestroy(Game_NativeNotifications_t* self, const 
         Notes()->s_Shared = nullptr;
 }
 
-Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*) { return Present(Notes()->s_Shared); }
+Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*) { return PresentOrNull(Notes()->s_Shared); }
 
 // Local notifications stay listed for the process: those past the count seen are new. Remote ones are
 // cleared once passed on, so every one listed is new. A notification object is the handlers' during their call only: its native copy is freed
@@ -502,7 +480,7 @@ void Game_NativeSharing_OnDestroy(Game_NativeSharing_t* self, const ZentuMethod*
     if (Sharing()->s_Shared == self)
         Sharing()->s_Shared = nullptr;
 }
-Game_NativeSharing_t* Game_NativeSharing_get_Shared(const ZentuMethod*) { return Present(Sharing()->s_Shared); }
+Game_NativeSharing_t* Game_NativeSharing_get_Shared(const ZentuMethod*) { return PresentOrNull(Sharing()->s_Shared); }
 
 void Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
 {
@@ -551,7 +529,6 @@ void Keep(Game_NativeAnswerLog_t* self, std::initializer_list<ManagedString*> pa
     CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->entries),
                                                         reinterpret_cast<ManagedObject*>(Concat(parts)));
 }
-intptr_t MethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 ManagedObject* Target(Game_NativeAnswerLog_t* self) { return reinterpret_cast<ManagedObject*>(self); }
 
 // Adds (attach) or removes every handler of the log; a delegate equal to the attached one removes it.
@@ -559,15 +536,15 @@ void Attach(Game_NativeAnswerLog_t* self, bool attach)
 {
     using namespace zentu::gen;
     Game_NativeResultHandler_t* result =
-        New_Game_NativeResultHandler_Object_IntPtr(Target(self), MethodOf(kToken_Game_NativeAnswerLog_OnResult_Game_NativeResult));
+        New_Game_NativeResultHandler_Object_IntPtr(Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnResult_Game_NativeResult));
     Game_NativeLocaleHandler_t* locale =
-        New_Game_NativeLocaleHandler_Object_IntPtr(Target(self), MethodOf(kToken_Game_NativeAnswerLog_OnLocale_Game_NativeLocale));
+        New_Game_NativeLocaleHandler_Object_IntPtr(Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnLocale_Game_NativeLocale));
     Game_NativeDeviceTokenHandler_t* token = New_Game_NativeDeviceTokenHandler_Object_IntPtr(
-        Target(self), MethodOf(kToken_Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken));
+        Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken));
     Game_NativeLocalNotificationHandler_t* local = New_Game_NativeLocalNotificationHandler_Object_IntPtr(
-        Target(self), MethodOf(kToken_Game_NativeAnswerLog_OnLocalNotification_VornaEngine_LocalNotification));
+        Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnLocalNotification_VornaEngine_LocalNotification));
     Game_NativeRemoteNotificationHandler_t* remote = New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
-        Target(self), MethodOf(kToken_Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification));
+        Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification));
     if (attach)
     {
         Call_Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(result);
@@ -631,4 +608,9 @@ void Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification(Ga
                                                                               const ZentuMethod*)
 {
     Keep(self, {Text("remote:"), Call_VornaEngine_RemoteNotification_get_alertBody(zentu::gen::NotNull(notification_))});
+}
+
+int32_t Game_NativeNotifications_NextNotificationId(const ZentuMethod*)
+{
+    return ++Statics_Game_NativeNotifications()->s_LastNotificationId;
 }
