@@ -14,8 +14,11 @@ using zentu::vm::ManagedObject;
 
 ManagedObject* Obj(const char* text) { return reinterpret_cast<ManagedObject*>(S(text)); }
 
+// The walk's copies are compared at once; the triple holds every object they name, so the collector keeps them.
+// managed-reference-scan: allowed (copies of references the triple holds, compared before anything allocates)
 std::vector<ManagedObject*> Walk(Sequence* sequence)
 {
+    // managed-reference-scan: allowed (as above)
     std::vector<ManagedObject*> seen;
     while (Call_Game_FixedTriple_1_SlotSequence_Object_MoveNext(sequence))
         seen.push_back(Call_Game_FixedTriple_1_SlotSequence_Object_get_Current(sequence));
@@ -78,12 +81,15 @@ TEST_F(FixedTripleTest, EnumerationWalksACopy)
     EXPECT_EQ(first, sequence);
     Sequence* second = Call_Game_FixedTriple_1_SlotSequence_Object_GetEnumerator(sequence);
     EXPECT_NE(second, sequence);
+    // managed-reference-scan: allowed (the triple holds a and b)
     EXPECT_EQ(Walk(first), (std::vector<ManagedObject*>{a, nullptr, b}));
     EXPECT_FALSE(Call_Game_FixedTriple_1_SlotSequence_Object_MoveNext(first));
+    // managed-reference-scan: allowed (the triple holds a and b)
     EXPECT_EQ(Walk(second), (std::vector<ManagedObject*>{a, nullptr, b}));
     // A default container yields three nulls; Dispose ends a walk; Reset is not supported.
     Triple empty{};
     Sequence* nulls = Call_Game_FixedTriple_1_SlotSequence_Object_GetEnumerator(Call_Game_FixedTriple_1_Object_GetEnumerator(&empty));
+    // managed-reference-scan: allowed (the triple holds a and b)
     EXPECT_EQ(Walk(nulls), (std::vector<ManagedObject*>{nullptr, nullptr, nullptr}));
     Sequence* stopped = Call_Game_FixedTriple_1_SlotSequence_Object_GetEnumerator(Call_Game_FixedTriple_1_Object_GetEnumerator(&triple));
     EXPECT_TRUE(Call_Game_FixedTriple_1_SlotSequence_Object_MoveNext(stopped));
