@@ -54,7 +54,6 @@ uint32_t RecordOf(ForwardPassEntry e) { return uint32_t(e); }
 uint32_t InfoOf(ForwardPassEntry e) { return uint32_t(e >> 32); }
 int PassIndexOf(ForwardPassEntry e) { return int(InfoOf(e) & 0xff); }
 int PassTypeOf(ForwardPassEntry e) { return int((InfoOf(e) >> 8) & 0xff); }
-bool IsFirstPass(ForwardPassEntry e) { return (InfoOf(e) & kFirstPassBit) != 0; }
 
 // The blocks light objects the same way: one main light, the same light lists, SH and fades.
 bool EqualLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -105,48 +104,6 @@ bool IsForwardPassAccepted(uint32_t options, uint32_t required, int type, bool l
     return type == kPassAlways || type == kPassForwardBase;
 }
 
-// The forward loop's orders: opaque nearest first, transparent farthest first (the distance keys move).
-struct ForwardEntrySorter
-{
-    const GrowableArray<RenderObjectData>& objects;
-    bool opaque;
-
-    bool operator()(ForwardPassEntry a, ForwardPassEntry b) const
-    {
-        const RenderObjectData& ra = objects[RecordOf(a)];
-        const RenderObjectData& rb = objects[RecordOf(b)];
-        int c = Compare(SortingLayer(ra.layeringData), SortingLayer(rb.layeringData));
-        if (c == 0)
-            c = Compare(SortingOrder(ra.layeringData), SortingOrder(rb.layeringData));
-        if (c == 0)
-            c = Compare(ra.queueIndex, rb.queueIndex);
-        if (c == 0 && !opaque)
-            c = Compare(ra.sortDistance, rb.sortDistance);
-        if (c == 0 && !opaque)
-            c = Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
-        if (c == 0)
-            c = -Compare(IsFirstPass(a), IsFirstPass(b));
-        if (c == 0)
-            c = Compare(ra.lightmapIndex, rb.lightmapIndex);
-        if (c == 0)
-            c = -Compare(ra.staticBatchIndex, rb.staticBatchIndex);
-        if (c == 0 && ra.staticBatchIndex == 0 && rb.staticBatchIndex == 0)
-            c = Compare(ra.materialIndex, rb.materialIndex);
-        if (c == 0)
-            c = CompareInstanceIDs(ShaderObject(ra.shader), ShaderObject(rb.shader));
-        if (c == 0)
-            c = CompareInstanceIDs(ra.material, rb.material);
-        if (c == 0)
-            c = Compare(PassIndexOf(a), PassIndexOf(b));
-        if (c == 0 && opaque)
-            c = -Compare(ra.sortDistance, rb.sortDistance);
-        if (c == 0 && opaque)
-            c = -Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
-        if (c == 0)
-            c = Compare(RecordOf(a), RecordOf(b));
-        return c < 0;
-    }
-};
 
 // What the previous draw set up: a pass whose state equals it is not set again, and its draws join the
 // batch being collected. The first state matches nothing (pass type 10 is no pass type).
@@ -427,7 +384,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             entries.push_back((uint64_t(passInfo) << 32) | uint32_t(i));
         }
     }
-    std::sort(entries.begin(), entries.end(), ForwardEntrySorter{objects, opaque});
+    std::sort(entries.begin(), entries.end(), PassEntryOrder{objects, opaque, kFirstPassBit, true, true});
 
     // sRGB writes in linear colour space, into the back buffer or an sRGB texture.
     RenderTexture* target = camera.GetCurrentTargetTexture();

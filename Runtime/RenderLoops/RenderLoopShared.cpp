@@ -21,6 +21,45 @@ Object* ShaderObject(Shader* shader)
     return shader != nullptr && services != nullptr ? services->asObject(shader) : nullptr;
 }
 
+bool PassEntryOrder::operator()(uint64_t a, uint64_t b) const
+{
+    const uint32_t recordA = uint32_t(a), recordB = uint32_t(b);
+    const uint32_t infoA = uint32_t(a >> 32), infoB = uint32_t(b >> 32);
+    const RenderObjectData& ra = objects[recordA];
+    const RenderObjectData& rb = objects[recordB];
+    int c = Compare(SortingLayer(ra.layeringData), SortingLayer(rb.layeringData));
+    if (c == 0)
+        c = Compare(SortingOrder(ra.layeringData), SortingOrder(rb.layeringData));
+    if (c == 0)
+        c = Compare(ra.queueIndex, rb.queueIndex);
+    if (c == 0 && !opaque)
+        c = Compare(ra.sortDistance, rb.sortDistance);
+    if (c == 0 && !opaque)
+        c = Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
+    if (c == 0)
+        c = -Compare((infoA & firstPassBit) != 0, (infoB & firstPassBit) != 0);
+    if (c == 0)
+        c = Compare(ra.lightmapIndex, rb.lightmapIndex);
+    if (c == 0)
+        c = staticBatchDescending ? -Compare(ra.staticBatchIndex, rb.staticBatchIndex)
+                                  : Compare(ra.staticBatchIndex, rb.staticBatchIndex);
+    if (c == 0 && ra.staticBatchIndex == 0 && rb.staticBatchIndex == 0)
+        c = Compare(ra.materialIndex, rb.materialIndex);
+    if (c == 0 && shaderKey)
+        c = CompareInstanceIDs(ShaderObject(ra.shader), ShaderObject(rb.shader));
+    if (c == 0)
+        c = CompareInstanceIDs(ra.material, rb.material);
+    if (c == 0)
+        c = Compare(infoA & 0xffu, infoB & 0xffu);
+    if (c == 0 && opaque)
+        c = -Compare(ra.sortDistance, rb.sortDistance);
+    if (c == 0 && opaque)
+        c = -Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
+    if (c == 0)
+        c = Compare(recordA, recordB);
+    return c < 0;
+}
+
 void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
                          const RenderManager::RenderableMap& renderables, int lastQueue, bool inclusive)
 {

@@ -40,6 +40,22 @@ int CompareInstanceIDs(const Object* a, const Object* b);
 // The shader as an object (for its instance id); null without one or without the shader asset services.
 Object* ShaderObject(Shader* shader);
 
+// The order of a loop's pass entries (the record index in the low 32 bits, the pass index in bits 0-7 of the
+// high ones, the first-pass flag at `firstPassBit` of the high ones): sorting layer, sorting order, queue,
+// (transparent: distance, farthest first), the first pass, lightmap, static batch (descending in the forward
+// loop, ascending in the vertex-lit one), material index within no static batch, (forward: shader), material,
+// pass, (opaque: distance, nearest first), record.
+struct PassEntryOrder
+{
+    const GrowableArray<RenderObjectData>& objects;
+    bool opaque;
+    uint32_t firstPassBit;
+    bool staticBatchDescending;
+    bool shaderKey;
+
+    bool operator()(uint64_t a, uint64_t b) const;
+};
+
 // The render manager's renderables from the cursor on, whose queue lies from the loop's first queue up to
 // the given one (with it when inclusive); the cursor moves past them.
 void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,

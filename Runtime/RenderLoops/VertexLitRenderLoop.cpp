@@ -32,47 +32,7 @@ constexpr uint32_t kMultiPassBit = 1u << 17;
 uint32_t RecordOf(VertexLitPassEntry e) { return uint32_t(e); }
 uint32_t InfoOf(VertexLitPassEntry e) { return uint32_t(e >> 32); }
 int PassIndexOf(VertexLitPassEntry e) { return int(InfoOf(e) & 0xff); }
-bool IsFirstPass(VertexLitPassEntry e) { return (InfoOf(e) & kFirstPassBit) != 0; }
 
-struct VertexLitEntrySorter
-{
-    const GrowableArray<RenderObjectData>& objects;
-    bool opaque;
-
-    bool operator()(VertexLitPassEntry a, VertexLitPassEntry b) const
-    {
-        const RenderObjectData& ra = objects[RecordOf(a)];
-        const RenderObjectData& rb = objects[RecordOf(b)];
-        int c = Compare(SortingLayer(ra.layeringData), SortingLayer(rb.layeringData));
-        if (c == 0)
-            c = Compare(SortingOrder(ra.layeringData), SortingOrder(rb.layeringData));
-        if (c == 0)
-            c = Compare(ra.queueIndex, rb.queueIndex);
-        if (c == 0 && !opaque)
-            c = Compare(ra.sortDistance, rb.sortDistance);
-        if (c == 0 && !opaque)
-            c = Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
-        if (c == 0)
-            c = -Compare(IsFirstPass(a), IsFirstPass(b));
-        if (c == 0)
-            c = Compare(ra.lightmapIndex, rb.lightmapIndex);
-        if (c == 0)
-            c = Compare(ra.staticBatchIndex, rb.staticBatchIndex);
-        if (c == 0 && ra.staticBatchIndex == 0 && rb.staticBatchIndex == 0)
-            c = Compare(ra.materialIndex, rb.materialIndex);
-        if (c == 0)
-            c = CompareInstanceIDs(ra.material, rb.material);
-        if (c == 0)
-            c = Compare(PassIndexOf(a), PassIndexOf(b));
-        if (c == 0 && opaque)
-            c = -Compare(ra.sortDistance, rb.sortDistance);
-        if (c == 0 && opaque)
-            c = -Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
-        if (c == 0)
-            c = Compare(RecordOf(a), RecordOf(b));
-        return c < 0;
-    }
-};
 
 // What the previous draw set up; the first state matches nothing.
 struct VertexLitDrawState
@@ -193,7 +153,7 @@ void DoLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opa
             entries.push_back((uint64_t(passInfo) << 32) | uint32_t(i));
         }
     }
-    std::sort(entries.begin(), entries.end(), VertexLitEntrySorter{objects, opaque});
+    std::sort(entries.begin(), entries.end(), PassEntryOrder{objects, opaque, kFirstPassBit, false, false});
 
     RenderTexture* target = camera.GetCurrentTargetTexture();
     const bool srgbWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
