@@ -78,7 +78,7 @@ using Rgba = std::array<int, 4>;
 constexpr int kSize = 16;
 
 // A quad in the plane z = depth over [x0, x1] x [y0, y1] in world units, drawn in one colour by its material.
-struct QuadSpec
+struct QuadLayout
 {
     float x0, y0, x1, y1, depth;
 };
@@ -86,7 +86,7 @@ struct QuadSpec
 class QuadRenderer : public BaseRenderer
 {
 public:
-    QuadRenderer(const QuadSpec& quad, Material* material, int layer, bool zeroScale)
+    QuadRenderer(const QuadLayout& quad, Material* material, int layer, bool zeroScale)
         : BaseRenderer(kRendererMesh), m_Quad(quad), m_Material(material->GetInstanceID()), m_Layer(layer),
           m_ZeroScale(zeroScale)
     {
@@ -129,7 +129,7 @@ public:
     std::string name;
 
 private:
-    QuadSpec m_Quad;
+    QuadLayout m_Quad;
     int32_t m_Material;
     int m_Layer;
     bool m_ZeroScale;
@@ -147,7 +147,7 @@ int ToByte(float c) { return int(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f)
 // World x or y of a pixel centre for an orthographic camera of size 1 over n pixels.
 float PixelCentre(int p, int n) { return (float(p) + 0.5f) * 2.0f / float(n) - 1.0f; }
 
-bool Covers(const QuadSpec& q, float x, float y) { return x >= q.x0 && x < q.x1 && y >= q.y0 && y < q.y1; }
+bool Covers(const QuadLayout& q, float x, float y) { return x >= q.x0 && x < q.x1 && y >= q.y0 && y < q.y1; }
 
 Rgbf Blend(const Rgbf& dst, const Rgbf& src, float alpha)
 {
@@ -238,7 +238,7 @@ protected:
         QuadRenderer* operator->() const { return renderer.get(); }
     };
 
-    QuadRenderer& AddQuad(const QuadSpec& quad, Material* material, int layer = 0, bool zeroScale = false)
+    QuadRenderer& AddQuad(const QuadLayout& quad, Material* material, int layer = 0, bool zeroScale = false)
     {
         auto renderer = std::make_unique<QuadRenderer>(quad, material, layer, zeroScale);
         renderer->UpdateTransformInfo();
@@ -290,7 +290,7 @@ protected:
 
     // A game object placed at the quad's centre and depth, with a mesh filter naming a mesh of the quad's own
     // size (two triangles, clockwise as the camera sees them) and a mesh renderer with the material.
-    MeshRenderer* AddMeshQuad(const QuadSpec& quad, Material* material)
+    MeshRenderer* AddMeshQuad(const QuadLayout& quad, Material* material)
     {
         const float hx = (quad.x1 - quad.x0) * 0.5f, hy = (quad.y1 - quad.y0) * 0.5f;
         Mesh* mesh = Make<Mesh>();
@@ -364,7 +364,7 @@ protected:
 
 struct ColoredQuad
 {
-    QuadSpec quad;
+    QuadLayout quad;
     Rgbf color;
     float alpha; // 1: opaque
 };
@@ -417,8 +417,8 @@ TEST_P(RenderLoopSceneTest, RenderQueuesAndSortingOrderDecideTheDrawingOrder)
     // A transparent red quad in front of an opaque green one. In the background queue (1000) it is drawn
     // before the opaque one, which then covers it: it writes no depth. With its shader's queue it blends over.
     Material* red = TransparentMaterial({1, 0, 0}, 0.5f);
-    const QuadSpec front = {-1.0f, -1.0f, 0.0f, 1.0f, 2.0f};
-    const QuadSpec back = {-1.0f, -1.0f, 1.0f, 1.0f, 6.0f};
+    const QuadLayout front = {-1.0f, -1.0f, 0.0f, 1.0f, 2.0f};
+    const QuadLayout back = {-1.0f, -1.0f, 1.0f, 1.0f, 6.0f};
     AddQuad(front, red);
     AddQuad(back, OpaqueMaterial({0, 1, 0}));
     MakeCamera({0, 0, 0});
@@ -2113,18 +2113,18 @@ protected:
     IRaycast* m_SavedRaycast = nullptr;
 };
 
-struct SquareSpec
+struct SquareLayout
 {
     float cx, cy, half;
     Rgbf added;
 };
 
 // The background plus every square whose area holds the pixel centre, each channel at most 1.
-Rgbf AddedSquares(const std::vector<SquareSpec>& squares, const Rgbf& background, int px, int py)
+Rgbf AddedSquares(const std::vector<SquareLayout>& squares, const Rgbf& background, int px, int py)
 {
     const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
     Rgbf colour = background;
-    for (const SquareSpec& s : squares)
+    for (const SquareLayout& s : squares)
         if (std::fabs(x - s.cx) < s.half && std::fabs(y - s.cy) < s.half)
             for (int c = 0; c < 3; ++c)
                 colour[c] = std::fmin(colour[c] + s.added[c], 1.0f);
@@ -2198,7 +2198,7 @@ TEST_P(HaloFlareTest, HalosAddTheirSquaresFadingInOverTheLastSizeInFront)
     ASSERT_EQ(m_Halos->GetRecords().size(), 4u);
     RenderFrame();
     // 255 x 129 / 256 = 128, 100 x 129 / 256 = 50, 50 x 129 / 256 = 25 (whole steps).
-    const std::vector<SquareSpec> squares = {{0.25f, -0.25f, 0.5f, {200 / 255.0f, 100 / 255.0f, 50 / 255.0f}},
+    const std::vector<SquareLayout> squares = {{0.25f, -0.25f, 0.5f, {200 / 255.0f, 100 / 255.0f, 50 / 255.0f}},
                                              {-0.5f, 0.5f, 0.5f, {128 / 255.0f, 50 / 255.0f, 25 / 255.0f}}};
     ExpectPixels(ReadScreen(), kSize, kSize,
                  [&](int x, int y) { return AddedSquares(squares, background, x, y); });
@@ -2377,7 +2377,7 @@ TEST_P(HaloFlareTest, FlareElementsAreDrawnAlongTheLineThroughTheViewCentre)
     source->SetBrightness(0.8f);
     FlareManager::Get().UpdateBrightness(*camera, 1.0f);
     RenderFrame();
-    const std::vector<SquareSpec> squares = {{0.4f, 0.3f, 0.4f, {0.8f, 0.0f, 0.0f}},
+    const std::vector<SquareLayout> squares = {{0.4f, 0.3f, 0.4f, {0.8f, 0.0f, 0.0f}},
                                              {-0.4f, -0.3f, 0.25f, {0.0f, 0.0f, 0.4f}}};
     ExpectPixels(ReadScreen(), kSize, kSize,
                  [&](int x, int y) { return AddedSquares(squares, background, x, y); });

@@ -12,7 +12,7 @@ using namespace ui_test;
 
 namespace
 {
-struct ElementSpec
+struct ElementLayout
 {
     float x, y, w, h;
     int32_t material;
@@ -23,10 +23,10 @@ struct ElementSpec
 class Elements
 {
 public:
-    explicit Elements(const std::vector<ElementSpec>& specs)
+    explicit Elements(const std::vector<ElementLayout>& layouts)
     {
         int32_t largest = 4;
-        for (const ElementSpec& s : specs)
+        for (const ElementLayout& s : layouts)
             largest = std::max(largest, s.vertexCount);
         m_Vertices.resize(size_t(largest));
         for (UIVertex& v : m_Vertices)
@@ -34,7 +34,7 @@ public:
             v = UIVertex{};
             v.color = ColorRGBA32(255, 255, 255, 255);
         }
-        for (const ElementSpec& s : specs)
+        for (const ElementLayout& s : layouts)
         {
             CanvasElement e;
             e.matrix.SetIdentity();
@@ -81,7 +81,7 @@ TEST(CanvasBatching, DepthsAndBatchesFromOverlaps)
     struct Case
     {
         const char* name;
-        std::vector<ElementSpec> elements;
+        std::vector<ElementLayout> elements;
         std::vector<int> depths;
         std::vector<int> batchMaterials; // the first element's material of each batch, in drawing order
     };
@@ -106,11 +106,11 @@ TEST(CanvasBatching, DepthsAndBatchesFromOverlaps)
 // More than 16 earlier elements: the overlap search goes through the group boxes.
 TEST(CanvasBatching, DepthsAcrossGroupsOfSixteen)
 {
-    std::vector<ElementSpec> specs;
+    std::vector<ElementLayout> layouts;
     for (int i = 0; i < 40; ++i)
-        specs.push_back({float(i * 20), 0, 10, 10, 11});
-    specs.push_back({395, 0, 10, 10, 12}); // over element 20 (x 400 to 410) only
-    Elements elements(specs);
+        layouts.push_back({float(i * 20), 0, 10, 10, 11});
+    layouts.push_back({395, 0, 10, 10, 12}); // over element 20 (x 400 to 410) only
+    Elements elements(layouts);
     const std::vector<int> depths = Depths(elements.Get());
     EXPECT_EQ(depths[40], 1);
     for (int i = 0; i < 40; ++i)
@@ -167,12 +167,12 @@ TEST_F(CanvasMeshes, MeshesSplitAtTheVertexLimit)
     {
         SCOPED_TRACE(c.name);
         // One element per batch, each a material of its own and apart from the others.
-        std::vector<ElementSpec> specs;
+        std::vector<ElementLayout> layouts;
         for (size_t i = 0; i < c.batchVertices.size(); ++i)
-            specs.push_back({float(i) * 100, 0, 10, 10, int32_t(11 + i), c.batchVertices[i]});
-        Elements elements(specs);
+            layouts.push_back({float(i) * 100, 0, 10, 10, int32_t(11 + i), c.batchVertices[i]});
+        Elements elements(layouts);
         LogCapture log;
-        BuildCanvasBatches(elements.Get().data(), int(specs.size()), m_Meshes, 1.0f);
+        BuildCanvasBatches(elements.Get().data(), int(layouts.size()), m_Meshes, 1.0f);
         for (size_t m = 0; m < c.batchesPerMesh.size(); ++m)
             EXPECT_EQ(m_Meshes.at(int32_t(m)).GetBatchCount(), c.batchesPerMesh[m]) << "mesh " << m;
         EXPECT_EQ(log.Contains("Canvas element contains more than 65535 vertices. This is not supported"), c.error);
