@@ -18,6 +18,7 @@
 #include "Classes/TrustedClock.h"
 #include "Classes/VornaAppController.h"
 #include "Classes/Vorna/GlesHelper.h"
+#include "Classes/GameCenter/GameCenter.h"
 #include "Classes/HardwareStats/HardwareStats.h"
 #include "Classes/Notifications/NotificationLists.h"
 #include "Classes/ScriptMessages/ScriptMessageDelivery.h"
@@ -221,6 +222,7 @@ void InstallShellServicesForEngine()
     InstallShellInputServices();
     InstallTrustedClockServices();
     InstallShellScriptServices(PlayerShellDeviceCalls());
+    InstallGameCenterServices();
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }
