@@ -23,6 +23,11 @@ enum class ShellSelector : int
     onWillResignActive,
     onDidReceiveMemoryWarning,
     onWillTerminate,
+    // The main view's appearance (the main-view notifications).
+    viewDidDisappear,
+    viewWillDisappear,
+    viewDidAppear,
+    viewWillAppear,
 };
 
 // Base of the shell's plug-in objects: which selectors it answers, and a way to send one.
