@@ -218,11 +218,3 @@ void ShellTargetResolution(int* width, int* height)
     TargetResolutionFor(GetShellPlayerSettings().targetResolution, ShellDeviceGeneration(), screenWidth, screenHeight,
                         width, height);
 }
-
-int CameraAuthorizationStatus(int mediaKind)
-{
-    if (mediaKind != 1 && mediaKind != 2)
-        return 2;
-    // The host has no capture-permission service: the answer of a system without one.
-    return 1;
-}

@@ -31,5 +31,3 @@ void MainDisplayScreenSize(int* width, int* height);
 // The same for this device: the player setting and the main display's pixel size. Not kept.
 void ShellTargetResolution(int* width, int* height);
 
-// Media kind 1 video, 2 audio -> 0 not determined, 1 authorised, 2 refused.
-int CameraAuthorizationStatus(int mediaKind);

@@ -72,14 +72,6 @@ TEST_F(Device, TargetResolutionBySetting)
     EXPECT_EQ(height, 32);
 }
 
-TEST_F(Device, CameraAuthorisationWithoutAPermissionService)
-{
-    EXPECT_EQ(CameraAuthorizationStatus(1), 1);
-    EXPECT_EQ(CameraAuthorizationStatus(2), 1);
-    EXPECT_EQ(CameraAuthorizationStatus(3), 2);
-    EXPECT_EQ(CameraAuthorizationStatus(0), 2);
-}
-
 TEST_F(Device, SystemTextsAndProperties)
 {
     EXPECT_EQ(GetOperatingSystemText(), std::string(ShellSystemName()) + " " + ShellSystemVersion());
