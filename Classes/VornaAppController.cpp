@@ -12,6 +12,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VornaView.h"
 #include "Classes/Vorna/DisplayManager.h"
+#include "Classes/Vorna/VideoPlayer.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Folders.h"
 #include "Platform/Host/HostAssert.h"
@@ -126,7 +127,7 @@ void VornaAppController::WillResignActive(HostApplication& app)
     {
         ShellSetPlayerFocus(false);
         ShellSetPlayerPause(true);
-        StopFullScreenMovie();
+        VornaStopFullScreenMovie();
         ShellRenderFrame(true);
     }
     ShellFlagResigned = true;

@@ -128,4 +128,3 @@ void KeyboardDelegate::SetInputHidden(bool hidden)
 
 bool KeyboardDelegate::InputHidden() { return gInputHidden; }
 
-void StopFullScreenMovie() {}

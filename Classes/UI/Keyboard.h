@@ -92,5 +92,3 @@ private:
     bool m_Rotating = false;
 };
 
-// Stops a full-screen movie when one plays; none plays without the movie player.
-void StopFullScreenMovie();

@@ -128,9 +128,12 @@ void HostViewController::AttemptRotationToDeviceOrientation()
 
 HostView* HostWindow::TouchTarget()
 {
-    if (rootViewController != nullptr && rootViewController->view != nullptr)
-        return rootViewController->view;
-    return this;
+    HostView* root = rootViewController != nullptr && rootViewController->view != nullptr ? rootViewController->view : this;
+    const std::vector<HostView*>& subviews = root->Subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if ((*it)->capturesTouches && !(*it)->hidden)
+            return *it;
+    return root;
 }
 
 void HostWebView::LoadRequest(const std::string& url)

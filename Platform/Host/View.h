@@ -47,6 +47,9 @@ public:
     float contentScaleFactor = 1.0f;
     bool hidden = false;
     bool multipleTouchEnabled = false;
+    // A subview of a window's root view that takes every touch of the window while it is shown there (a
+    // full-screen overlay): the topmost such view is the window's touch target.
+    bool capturesTouches = false;
     // RGBA, 0..1.
     float backgroundColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
