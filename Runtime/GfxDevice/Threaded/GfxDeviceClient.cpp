@@ -282,6 +282,127 @@ void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRe
     WriteValue(alphaRef);
 }
 
+void GfxDeviceClient::AddValuePatch(const float* at, int32_t nameId, int source, int32_t floatCount)
+{
+    if (!m_IsRecording ||
+        (source != kPropertySourceGlobal && source != kPropertySourceBuiltin && source != kPropertySourceNowhere))
+        return;
+    const auto* base = m_CurrentStream->Data();
+    const auto* where = reinterpret_cast<const uint8_t*>(at);
+    if (where < base || where >= base + m_CurrentStream->UsedSize())
+        return;
+    m_CurrentRecord->patches.values.push_back(
+        ParameterPatches::ValuePatch{int32_t(where - base), nameId, source, floatCount});
+}
+
+void GfxDeviceClient::ResolveFloatRef(const FloatPropertyRef& ref, const PropertySheet& props, float* out)
+{
+    if (ref.nameId == -1)
+    {
+        *out = ref.val;
+        return;
+    }
+    int source = kPropertySourceNowhere;
+    const float* value = FindPropertyFloat(&props, ref.nameId, &source);
+    *out = value != nullptr ? *value : 0.0f;
+    AddValuePatch(out, ref.nameId, source, 1);
+}
+
+void GfxDeviceClient::ResolveVectorRef(const VectorPropertyRef& ref, const PropertySheet& props, float* out)
+{
+    if (ref.nameId == -1)
+    {
+        const FloatPropertyRef* components[4] = {&ref.x, &ref.y, &ref.z, &ref.w};
+        for (int i = 0; i < 4; ++i)
+            ResolveFloatRef(*components[i], props, out + i);
+        return;
+    }
+    int source = kPropertySourceNowhere;
+    const float* value = FindPropertyVector(&props, ref.nameId, &source);
+    for (int i = 0; i < 4; ++i)
+        out[i] = value != nullptr ? value[i] : 0.0f;
+    AddValuePatch(out, ref.nameId, source, 4);
+}
+
+void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
+                                          const PropertySheet& props)
+{
+    if (!m_Serialize)
+    {
+        float alpha = 0.0f;
+        ResolveFloatRef(alphaRef, props, &alpha);
+        SetBlendState(state, alpha);
+        return;
+    }
+    WriteCommand(kGfxCmd_SetBlendState);
+    WriteValue(reinterpret_cast<const ClientBlendState*>(state));
+    if (auto* alpha = static_cast<float*>(m_CurrentStream->GetWriteDataPointer(4, 4)))
+        ResolveFloatRef(alphaRef, props, alpha);
+}
+
+void GfxDeviceClient::RecordSetMaterial(const VectorPropertyRef& ambient, const VectorPropertyRef& diffuse,
+                                        const VectorPropertyRef& specular, const VectorPropertyRef& emissive,
+                                        const FloatPropertyRef& shininess, const PropertySheet& props)
+{
+    GfxCmdMaterial local;
+    GfxCmdMaterial* payload = &local;
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCmd_SetMaterial);
+        payload = static_cast<GfxCmdMaterial*>(m_CurrentStream->GetWriteDataPointer(sizeof(GfxCmdMaterial), 4));
+        if (payload == nullptr)
+            return;
+    }
+    ResolveVectorRef(ambient, props, payload->ambient);
+    ResolveVectorRef(diffuse, props, payload->diffuse);
+    ResolveVectorRef(specular, props, payload->specular);
+    ResolveVectorRef(emissive, props, payload->emissive);
+    ResolveFloatRef(shininess, props, &payload->shininess);
+    if (!m_Serialize)
+        m_RealDevice->SetMaterial(local.ambient, local.diffuse, local.specular, local.emissive, local.shininess);
+}
+
+void GfxDeviceClient::RecordSetColor(const VectorPropertyRef& color, const PropertySheet& props)
+{
+    float local[4];
+    float* payload = local;
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCmd_SetColor);
+        payload = static_cast<float*>(m_CurrentStream->GetWriteDataPointer(16, 4));
+        if (payload == nullptr)
+            return;
+    }
+    ResolveVectorRef(color, props, payload);
+    if (!m_Serialize)
+        m_RealDevice->SetColor(local);
+}
+
+void GfxDeviceClient::RecordEnableFog(int32_t fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
+                                      const FloatPropertyRef& density, const VectorPropertyRef& color,
+                                      const PropertySheet& props)
+{
+    GfxFogParams local;
+    GfxFogParams* payload = &local;
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCmd_EnableFog);
+        if (m_IsRecording)
+            m_CurrentRecord->fogCommandPosition = int32_t(m_CurrentStream->UsedSize());
+        payload = static_cast<GfxFogParams*>(m_CurrentStream->GetWriteDataPointer(sizeof(GfxFogParams), 4));
+        if (payload == nullptr)
+            return;
+    }
+    payload->fogMode = fogMode;
+    ResolveVectorRef(color, props, payload->color);
+    ResolveFloatRef(start, props, &payload->start);
+    ResolveFloatRef(end, props, &payload->end);
+    ResolveFloatRef(density, props, &payload->density);
+    m_FogParams = *payload;
+    if (!m_Serialize)
+        m_RealDevice->EnableFog(local);
+}
+
 void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 {
     auto* record = reinterpret_cast<const ClientDepthState*>(state);

@@ -108,6 +108,17 @@ public:
     const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    // The recorded forms resolve their property references; while recording, values of the global
+    // sheet, the built-in values or of no sheet are patched, so each call of the list refreshes them.
+    void RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
+                             const PropertySheet& props) override;
+    void RecordSetMaterial(const VectorPropertyRef& ambient, const VectorPropertyRef& diffuse,
+                           const VectorPropertyRef& specular, const VectorPropertyRef& emissive,
+                           const FloatPropertyRef& shininess, const PropertySheet& props) override;
+    void RecordSetColor(const VectorPropertyRef& color, const PropertySheet& props) override;
+    void RecordEnableFog(int32_t fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
+                         const FloatPropertyRef& density, const VectorPropertyRef& color,
+                         const PropertySheet& props) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
@@ -248,6 +259,10 @@ private:
     void RecordMatrix(GfxCommand command, const float m[16]);
     void RecordFloat4(GfxCommand command, const float v[4]);
     void RecordInt(GfxCommand command, int32_t value);
+    // Writes the referenced value to `out` (in the current stream when serialising); patched as above.
+    void ResolveFloatRef(const FloatPropertyRef& ref, const PropertySheet& props, float* out);
+    void ResolveVectorRef(const VectorPropertyRef& ref, const PropertySheet& props, float* out);
+    void AddValuePatch(const float* at, int32_t nameId, int source, int32_t floatCount);
     void RecordRenderTargets(GfxCommand command, int32_t count, RenderSurfaceHandle* colors,
                              RenderSurfaceHandle depth, int32_t mipLevel, int32_t cubemapFace, const uint32_t* flags);
     void MarkTargetsBeforeSwitch(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth);

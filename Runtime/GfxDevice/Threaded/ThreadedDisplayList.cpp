@@ -56,6 +56,7 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const uint8_t*
     {
         std::memcpy(&m_Fog, bytes + fog, sizeof(GfxFogParams));
         m_FogState = 0;
+        m_FogOffset = uint32_t(fog);
     }
     else
         m_FogState = fog >= 0 ? -1 : fog;
@@ -122,6 +123,19 @@ void ThreadedDisplayList::ApplyPatchValues(const uint8_t* values)
     }
 }
 
+void ThreadedDisplayList::RefreshFogCopy(const uint8_t* values)
+{
+    if (m_FogState != 0)
+        return;
+    for (const ValuePatch& patch : m_ValuePatches)
+    {
+        const size_t bytes = size_t(patch.floatCount) * 4;
+        if (patch.offset >= m_FogOffset && patch.offset + bytes <= m_FogOffset + sizeof(GfxFogParams))
+            std::memcpy(reinterpret_cast<uint8_t*>(&m_Fog) + (patch.offset - m_FogOffset), values, bytes);
+        values += bytes;
+    }
+}
+
 bool ThreadedDisplayList::ReadPatches(CommandRingBuffer& stream)
 {
     const size_t size = PatchValuesSize();
@@ -164,6 +178,7 @@ void ThreadedDisplayList::Call()
         {
             std::vector<uint8_t> values;
             GatherPatchValues(values);
+            RefreshFogCopy(values.data());
             const size_t textureBytes = m_TexturePatches.size() * kTexturePatchBytes;
             const size_t floatBytes = values.size() - textureBytes;
             StreamQueue& stream = client.GetCurrentStream();
@@ -181,6 +196,7 @@ void ThreadedDisplayList::Call()
         {
             std::vector<uint8_t> values;
             GatherPatchValues(values);
+            RefreshFogCopy(values.data());
             ApplyPatchValues(values.data());
         }
         worker->CallDisplayListImmediate(this);

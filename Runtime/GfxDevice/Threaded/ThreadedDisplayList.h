@@ -52,6 +52,8 @@ private:
     // The current values, in patch order: floats, then per texture the first part of a fresh binding.
     void GatherPatchValues(std::vector<uint8_t>& out) const;
     void ApplyPatchValues(const uint8_t* values);
+    // The fog copy takes the fresh values of the patches that lie in the recorded fog block.
+    void RefreshFogCopy(const uint8_t* values);
     size_t PatchValuesSize() const;
 
     GfxDeviceClient& m_Client; // the client that recorded the list; outlives it
@@ -60,6 +62,7 @@ private:
     std::vector<TexturePatch> m_TexturePatches;
     GfxFogParams m_Fog;
     int32_t m_FogState = -1;
+    uint32_t m_FogOffset = 0;
     bool m_HasShaderFlags = false;
     bool m_ShaderStageFlags[6] = {false, false, false, false, false, false};
 };

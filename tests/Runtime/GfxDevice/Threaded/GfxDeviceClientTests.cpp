@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
@@ -849,6 +850,119 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     list->Release();
     sheet->Release();
     sub.reset();
+}
+
+// The fixed-function state of a pass recorded into a list (colour, material, blend alpha reference, fog):
+// values of global properties and of whole or per-component references are refreshed at each call, while
+// the pass's own values and literals keep their recording; the client's fog copy follows the fresh values.
+// The expectation is the same state set directly with the values of each moment on another device.
+TEST_P(DisplayListTest, FixedFunctionValuesFollowEachCallAndOwnValuesKeepTheirRecording)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t colorId = ShaderPropertyName::Init("_FFColor");
+    const int32_t diffuseId = ShaderPropertyName::Init("_FFDiffuse");
+    const int32_t shineId = ShaderPropertyName::Init("_FFShine");
+    const int32_t alphaId = ShaderPropertyName::Init("_FFAlphaRef");
+    const int32_t startId = ShaderPropertyName::Init("_FFFogStart");
+    const int32_t ownId = ShaderPropertyName::Init("_FFOwn");
+    const float colors[3][4] = {{0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {1, 2, 3, 4}};
+    const float diffuses[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const float shines[3] = {8, 16, 32};
+    const float alphas[3] = {0.25f, 0.5f, 0.75f};
+    const float starts[3] = {1, 2, 3};
+    const float ownFirst[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    const float ownLater[4] = {9, 9, 9, 9};
+    auto setGlobals = [&](int i)
+    {
+        Velquin::g_GlobalProperties->SetVector(colorId, colors[i]);
+        Velquin::g_GlobalProperties->SetVector(diffuseId, diffuses[i]);
+        Velquin::g_GlobalProperties->SetFloat(shineId, shines[i]);
+        Velquin::g_GlobalProperties->SetFloat(alphaId, alphas[i]);
+        Velquin::g_GlobalProperties->SetFloat(startId, starts[i]);
+    };
+    auto* sheet = new Velquin::PropertySheet();
+    sheet->SetVector(ownId, ownFirst);
+    VectorPropertyRef colorRef, diffuseRef, ownRef, mixed;
+    colorRef.nameId = colorId;
+    diffuseRef.nameId = diffuseId;
+    ownRef.nameId = ownId;
+    // Literals but for the second component, the global float.
+    mixed.x.val = 0.25f, mixed.z.val = 0.75f, mixed.w.val = 1.0f;
+    mixed.y.nameId = shineId;
+    FloatPropertyRef shineRef, alphaRef, startRef, endRef, densityRef;
+    shineRef.nameId = shineId;
+    alphaRef.nameId = alphaId;
+    startRef.nameId = startId;
+    endRef.val = 40.0f;
+    densityRef.val = 0.5f;
+    const DeviceBlendState* blend = m_Client->CreateBlendState(GfxBlendState());
+
+    setGlobals(0);
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->RecordSetColor(colorRef, *sheet);
+    m_Client->RecordSetMaterial(mixed, diffuseRef, ownRef, mixed, shineRef, *sheet);
+    m_Client->RecordSetBlendState(blend, alphaRef, *sheet);
+    m_Client->RecordEnableFog(2, startRef, endRef, densityRef, ownRef, *sheet);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list)); // runs once
+    ASSERT_NE(list, nullptr);
+    sheet->SetVector(ownId, ownLater);
+    setGlobals(1);
+    list->Call();
+    EXPECT_EQ(m_Client->GetFogParams().start, starts[1]) << "the fog copy took the fresh start";
+    EXPECT_EQ(m_Client->GetFogParams().color[0], ownFirst[0]) << "and kept the pass's own colour";
+    setGlobals(2); // before the render thread has run the previous call
+    list->Call();
+    m_Client->FinishRendering();
+
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    const DeviceBlendState* realBlend = reinterpret_cast<const ClientBlendState*>(blend)->real;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float literal[4] = {0.25f, shines[i], 0.75f, 1.0f};
+        direct.SetColor(colors[i]);
+        direct.SetMaterial(literal, diffuses[i], ownFirst, literal, shines[i]);
+        direct.SetBlendState(realBlend, alphas[i]);
+        GfxFogParams fog;
+        fog.fogMode = 2;
+        std::copy(ownFirst, ownFirst + 4, fog.color);
+        fog.start = starts[i];
+        fog.end = 40.0f;
+        fog.density = 0.5f;
+        direct.EnableFog(fog);
+    }
+    std::vector<std::string> got;
+    for (const std::string& call : CallsFrom(*m_Real, 0))
+        for (const char* name : {"SetColor(", "SetMaterial(", "SetBlendState(", "EnableFog("})
+            if (call.rfind(name, 0) == 0)
+                got.push_back(call);
+    EXPECT_EQ(got, CallsFrom(direct, 0));
+    list->Release();
+    sheet->Release();
+}
+
+// Outside a recording the recorded forms resolve their references and set the state at once.
+TEST_P(DisplayListTest, RecordedFormsOutsideARecordingSetTheResolvedState)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t colorId = ShaderPropertyName::Init("_FFColorNow");
+    const float color[4] = {0.5f, 0.25f, 1.0f, 0.0f};
+    Velquin::g_GlobalProperties->SetVector(colorId, color);
+    auto* sheet = new Velquin::PropertySheet();
+    VectorPropertyRef colorRef;
+    colorRef.nameId = colorId;
+    const size_t first = m_Real->GetCalls().size();
+    m_Client->RecordSetColor(colorRef, *sheet);
+    m_Client->FinishRendering();
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    direct.SetColor(color);
+    direct.FinishRendering();
+    EXPECT_EQ(CallsFrom(*m_Real, first), CallsFrom(direct, 0));
+    sheet->Release();
 }
 
 // The time the main thread spends waiting for room in the stream is left out of its frame's render time:
