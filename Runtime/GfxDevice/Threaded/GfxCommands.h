@@ -61,6 +61,9 @@ enum GfxCommand : int32_t
     kGfxCmd_DiscardContents = 10060,
     kGfxCmd_SetRenderTargets = 10061,
     kGfxCmd_SetRenderTargetsWithFlags = 10062,
+    kGfxCmd_ResolveColorSurface = 10063,
+    kGfxCmd_ResolveDepthIntoTexture = 10064,
+    kGfxCmd_SetSurfaceFlags = 10065,
     kGfxCmd_UploadTexture2D = 10066,
     kGfxCmd_UploadTextureSubData2D = 10067,
     kGfxCmd_UploadTextureCube = 10068,
@@ -81,6 +84,7 @@ enum GfxCommand : int32_t
     kGfxCmd_ImmediateEnd = 10085,
     kGfxCmd_CaptureScreenshot = 10086,
     kGfxCmd_ReadbackImage = 10087,
+    kGfxCmd_GrabIntoRenderTexture = 10088,
     kGfxCmd_ResetFrameStats = 10090,
     kGfxCmd_BeginFrameStats = 10091,
     kGfxCmd_EndFrameStats = 10092,
@@ -285,6 +289,24 @@ struct GfxCmdDynamicIndices
     VBO** cell;
     int32_t dynamic, padding;
 };
+// Surfaces travel as the client's records; the render thread reads their real surfaces.
+struct ClientRenderSurface;
+struct GfxCmdSurfacePair
+{
+    ClientRenderSurface* first;
+    ClientRenderSurface* second;
+};
+struct GfxCmdSurfaceFlags
+{
+    ClientRenderSurface* surface;
+    uint32_t flags, keepMask;
+};
+struct GfxCmdGrabIntoRenderTexture
+{
+    ClientRenderSurface* source;
+    ClientRenderSurface* destination;
+    int32_t x, y, width, height;
+};
 struct GfxCmdReleaseChunk
 {
     uint32_t channelMask, stride, vertexCount, indexCount, renderMode;
@@ -297,7 +319,8 @@ static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdSetTexture) == 32 && siz
                   sizeof(GfxCmdMaterial) == 68 && sizeof(GfxFogParams) == 32 &&
                   sizeof(GfxCmdUploadTextureCube) == 40 && sizeof(GfxCmdUploadTexture3D) == 40 &&
                   sizeof(GfxCmdCreateGpuProgram) == 24 && sizeof(GfxCmdSetShaders) == 120 &&
-                  sizeof(GfxCmdCreateShaderParameters) == 16,
+                  sizeof(GfxCmdCreateShaderParameters) == 16 && sizeof(GfxCmdSurfacePair) == 16 &&
+                  sizeof(GfxCmdSurfaceFlags) == 16 && sizeof(GfxCmdGrabIntoRenderTexture) == 32,
               "payload blocks keep the stream's layout");
 
 // Alignment of a payload item in the stream.

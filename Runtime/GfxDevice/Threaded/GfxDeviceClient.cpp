@@ -1097,7 +1097,18 @@ void GfxDeviceClient::ResolveColorSurface(RenderSurfaceHandle source, RenderSurf
     if (!m_Serialize)
         return m_RealDevice->ResolveColorSurface(RealSurface(AsClientSurface(source)),
                                                  RealSurface(AsClientSurface(destination)));
-    ReportNotRecorded("ResolveColorSurface");
+    WriteCommand(kGfxCmd_ResolveColorSurface);
+    WriteValue(AsClientSurface(source));
+    WriteValue(AsClientSurface(destination));
+}
+
+void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (!m_Serialize)
+        return m_RealDevice->ResolveDepthIntoTexture(RealSurface(AsClientSurface(color)),
+                                                     RealSurface(AsClientSurface(depth)));
+    WriteCommand(kGfxCmd_ResolveDepthIntoTexture);
+    WriteValue(GfxCmdSurfacePair{AsClientSurface(color), AsClientSurface(depth)});
 }
 
 void GfxDeviceClient::DiscardContents(RenderSurfaceHandle& surface)
@@ -1139,7 +1150,8 @@ void GfxDeviceClient::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flag
 {
     if (!m_Serialize)
         return m_RealDevice->SetSurfaceFlags(RealSurface(AsClientSurface(surface)), flags, keepMask);
-    ReportNotRecorded("SetSurfaceFlags");
+    WriteCommand(kGfxCmd_SetSurfaceFlags);
+    WriteValue(GfxCmdSurfaceFlags{AsClientSurface(surface), flags, keepMask});
 }
 
 void GfxDeviceClient::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize,
@@ -1409,7 +1421,9 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSu
     if (!m_Serialize)
         return m_RealDevice->GrabIntoRenderTexture(RealSurface(AsClientSurface(source)),
                                                    RealSurface(AsClientSurface(destination)), x, y, width, height);
-    ReportNotRecorded("GrabIntoRenderTexture");
+    WriteCommand(kGfxCmd_GrabIntoRenderTexture);
+    WriteValue(GfxCmdGrabIntoRenderTexture{AsClientSurface(source), AsClientSurface(destination), x, y, width, height});
+    Publish();
 }
 
 void GfxDeviceClient::BeforeDrawCall(bool immediateMode)

@@ -191,6 +191,7 @@ public:
     void SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                                    int32_t mipLevel, int32_t cubemapFace, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
     void ForgetActiveTargetContents() override;
     void ForgetSurfaceContents(RenderSurfaceHandle surface) override;

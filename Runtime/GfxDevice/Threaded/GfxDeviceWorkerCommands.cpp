@@ -389,6 +389,30 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         delete record;
         break;
     }
+    case kGfxCmd_ResolveColorSurface:
+    case kGfxCmd_ResolveDepthIntoTexture:
+    {
+        // The resolve carries two pointers, the depth resolve one 16-byte block: the same bytes.
+        const GfxCmdSurfacePair p = in.Get<GfxCmdSurfacePair>();
+        if (command == kGfxCmd_ResolveColorSurface)
+            VORNA_EXECUTE(device.ResolveColorSurface(RealOr(p.first, {}), RealOr(p.second, {})));
+        else
+            VORNA_EXECUTE(device.ResolveDepthIntoTexture(RealOr(p.first, {}), RealOr(p.second, {})));
+        break;
+    }
+    case kGfxCmd_SetSurfaceFlags:
+    {
+        const GfxCmdSurfaceFlags p = in.Get<GfxCmdSurfaceFlags>();
+        VORNA_EXECUTE(device.SetSurfaceFlags(RealOr(p.surface, {}), p.flags, p.keepMask));
+        break;
+    }
+    case kGfxCmd_GrabIntoRenderTexture:
+    {
+        const GfxCmdGrabIntoRenderTexture p = in.Get<GfxCmdGrabIntoRenderTexture>();
+        VORNA_EXECUTE(device.GrabIntoRenderTexture(RealOr(p.source, {}), RealOr(p.destination, {}), p.x, p.y,
+                                                   p.width, p.height));
+        break;
+    }
     case kGfxCmd_SetRenderTargets:
     case kGfxCmd_SetRenderTargetsWithFlags:
     {

@@ -852,6 +852,46 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     sub.reset();
 }
 
+// Resolves, depth resolves, surface flags and grabs reach the real device with the real surfaces of the
+// client's records (a missing surface as none), in both modes, as the same calls made directly.
+TEST_F(ThreadedClientTest, SurfaceOperationsReachTheRealDeviceWithTheRealSurfaces)
+{
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        RenderSurfaceHandle multisampled = m_Client->CreateRenderColorSurface(TextureID(5), 16, 16, 4, 1, 2, 0, 0);
+        RenderSurfaceHandle resolved = m_Client->CreateRenderColorSurface(TextureID(6), 16, 16, 1, 1, 2, 0, 0);
+        RenderSurfaceHandle depth = m_Client->CreateRenderDepthSurface(TextureID(7), 16, 16, 1, 2, 2, 0);
+        m_Client->FinishRendering();
+        const size_t first = m_Real->GetCalls().size();
+        m_Client->ResolveColorSurface(multisampled, resolved);
+        m_Client->ResolveDepthIntoTexture(resolved, depth);
+        m_Client->SetSurfaceFlags(resolved, 2, ~3u);
+        m_Client->GrabIntoRenderTexture(resolved, multisampled, 1, 2, 8, 4);
+        m_Client->GrabIntoRenderTexture(RenderSurfaceHandle(), resolved, 0, 0, 16, 16);
+        m_Client->FinishRendering();
+
+        auto real = [](RenderSurfaceHandle handle) { return reinterpret_cast<ClientRenderSurface*>(handle.object)->real; };
+        ASSERT_TRUE(real(multisampled).IsValid());
+        RecordingGfxDevice::Settings settings;
+        settings.renderer = kTestRenderer;
+        RecordingGfxDevice direct(settings);
+        direct.ResolveColorSurface(real(multisampled), real(resolved));
+        direct.ResolveDepthIntoTexture(real(resolved), real(depth));
+        direct.SetSurfaceFlags(real(resolved), 2, ~3u);
+        direct.GrabIntoRenderTexture(real(resolved), real(multisampled), 1, 2, 8, 4);
+        direct.GrabIntoRenderTexture(RenderSurfaceHandle(), real(resolved), 0, 0, 16, 16);
+        direct.FinishRendering();
+        EXPECT_EQ(CallsFrom(*m_Real, first), CallsFrom(direct, 0));
+        for (RenderSurfaceHandle* surface : {&multisampled, &resolved, &depth})
+            m_Client->DestroyRenderSurface(*surface);
+        m_Client->FinishRendering();
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+}
+
 // The fixed-function state of a pass recorded into a list (colour, material, blend alpha reference, fog):
 // values of global properties and of whole or per-component references are refreshed at each call, while
 // the pass's own values and literals keep their recording; the client's fog copy follows the fresh values.
