@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Platform/NumberText/NumberText.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -870,24 +871,45 @@ void RecordingGfxDevice::AddBatchingStats(int32_t batchedTriangles, int32_t batc
     GfxDevice::AddBatchingStats(batchedTriangles, batchedVertices, batchedCalls);
 }
 
+namespace
+{
+struct RecordingSkinningInfo : GPUSkinningInfo
+{
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateBonePoses(int32_t, const float*) override {}
+    void SkinOnGPU(bool) override {}
+};
+} // namespace
+
 GPUSkinningInfo* RecordingGfxDevice::CreateGPUSkinningInfo()
 {
     REC0();
-    return nullptr;
+    return m_Settings.gpuSkinning ? new RecordingSkinningInfo() : nullptr;
 }
-void RecordingGfxDevice::DeleteGPUSkinningInfo(GPUSkinningInfo* info) { REC(static_cast<const void*>(info)); }
+void RecordingGfxDevice::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    REC(static_cast<const void*>(info));
+    if (m_Settings.gpuSkinning)
+        delete info;
+}
+// The layout and destination the record holds when the call reaches the device.
 void RecordingGfxDevice::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
 {
-    REC(static_cast<const void*>(info), lastThisFrame);
+    REC(static_cast<const void*>(info), static_cast<const void*>(info != nullptr ? info->GetDestination() : nullptr),
+        lastThisFrame);
 }
 void RecordingGfxDevice::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
                                               bool dirty)
 {
-    REC(static_cast<const void*>(info), vertices, static_cast<const void*>(skin), dirty);
+    REC(static_cast<const void*>(info), vertices, static_cast<const void*>(skin), dirty,
+        info != nullptr ? info->GetVertexCount() : 0, info != nullptr ? info->GetStride() : 0,
+        info != nullptr ? int(info->GetChannelMask()) : 0, info != nullptr ? info->GetBonesPerVertex() : 0);
 }
+// The poses by value: the first and the last float.
 void RecordingGfxDevice::UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const float* poses)
 {
-    REC(static_cast<const void*>(info), boneCount, static_cast<const void*>(poses));
+    const bool any = poses != nullptr && boneCount > 0;
+    REC(static_cast<const void*>(info), boneCount, any ? poses[0] : 0.0f, any ? poses[boneCount * 16 - 1] : 0.0f);
 }
 
 RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,

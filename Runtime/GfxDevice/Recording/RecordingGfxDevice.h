@@ -126,6 +126,8 @@ public:
         // Texts meant for this renderer ("!!GLES", "!!GLES3", "metal_vs"/"metal_fs") that no back-end
         // builder takes become RecordingGpuProgram objects, so that shaders load without a back end.
         bool createsPrograms = true;
+        // CreateGPUSkinningInfo answers records (whose own operations do nothing) instead of null.
+        bool gpuSkinning = false;
     };
 
     RecordingGfxDevice();

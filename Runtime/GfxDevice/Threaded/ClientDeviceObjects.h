@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 
@@ -57,4 +58,24 @@ struct ClientRenderSurface : RenderSurfaceBase
     RenderSurfaceHandle real;
     int32_t depthFormat = 0;
     int32_t loadState = kSurfaceContentsNotNeeded;
+};
+
+// What the client hands out for a real device's GPU skinning record: the engine sets the layout on it; the
+// client copies the layout to the real record before each operation that reads it, and sends the source
+// data, poses and skinning through the device operations (its own operations do nothing).
+struct ClientGPUSkinningInfo : GPUSkinningInfo
+{
+    explicit ClientGPUSkinningInfo(GPUSkinningInfo* realInfo) : real(realInfo) {}
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateBonePoses(int32_t, const float*) override {}
+    void SkinOnGPU(bool) override {}
+    // The layout the engine set on the wrapper, onto the real record.
+    void PushLayout() const
+    {
+        real->SetVertexCount(GetVertexCount());
+        real->SetChannelMask(GetChannelMask());
+        real->SetStride(GetStride());
+        real->SetBonesPerVertex(GetBonesPerVertex());
+    }
+    GPUSkinningInfo* real;
 };

@@ -111,6 +111,10 @@ enum GfxCommand : int32_t
     kGfxCmd_AcquireThreadOwnership = 10126,
     kGfxCmd_ReleaseThreadOwnership = 10127,
     kGfxCmd_IssuePluginEvent = 10137,
+    kGfxCmd_DeleteGPUSkinningInfo = 10157,
+    kGfxCmd_SkinOnGPU = 10158,
+    kGfxCmd_UpdateSkinSourceData = 10159,
+    kGfxCmd_UpdateSkinBonePoses = 10160,
     kGfxCmd_SetStereoTarget = 10162,
     kGfxCmd_SetCameraTargetIndex = 10163,
 };

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureCombinerStages.h"
+#include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
@@ -917,23 +919,38 @@ GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo()
 {
     if (!m_Threaded)
         return m_RealDevice->CreateGPUSkinningInfo();
-    ReportNotRecorded("CreateGPUSkinningInfo");
-    return nullptr;
+    // Made by the real device at once: making the record touches no GPU state.
+    GPUSkinningInfo* real = m_RealDevice->CreateGPUSkinningInfo();
+    return real != nullptr ? new ClientGPUSkinningInfo(real) : nullptr;
 }
 
 void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
 {
     if (!m_Threaded)
         return m_RealDevice->DeleteGPUSkinningInfo(info);
-    if (info != nullptr)
-        ReportNotRecorded("DeleteGPUSkinningInfo");
+    auto* wrapper = static_cast<ClientGPUSkinningInfo*>(info);
+    if (wrapper == nullptr)
+        return;
+    WriteCommand(kGfxCmd_DeleteGPUSkinningInfo);
+    WriteValue(wrapper->real);
+    Publish();
+    delete wrapper;
 }
 
 void GfxDeviceClient::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
 {
     if (!m_Threaded)
         return m_RealDevice->SkinOnGPU(info, lastThisFrame);
-    ReportNotRecorded("SkinOnGPU");
+    auto* wrapper = static_cast<ClientGPUSkinningInfo*>(info);
+    if (wrapper == nullptr)
+        return;
+    wrapper->PushLayout();
+    auto* destination = static_cast<ThreadedVBO*>(wrapper->GetDestination());
+    WriteCommand(kGfxCmd_SkinOnGPU);
+    WriteValue(wrapper->real);
+    WriteValue(destination != nullptr ? destination->GetRealBufferCell() : static_cast<VBO**>(nullptr));
+    WriteValue(uint8_t(lastThisFrame ? 1 : 0));
+    Publish();
 }
 
 void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
@@ -941,14 +958,41 @@ void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo* info, const void* ve
 {
     if (!m_Threaded)
         return m_RealDevice->UpdateSkinSourceData(info, vertices, skin, dirty);
-    ReportNotRecorded("UpdateSkinSourceData");
+    auto* wrapper = static_cast<ClientGPUSkinningInfo*>(info);
+    if (wrapper == nullptr)
+        return;
+    wrapper->PushLayout();
+    WriteCommand(kGfxCmd_UpdateSkinSourceData);
+    WriteValue(wrapper->real);
+    WriteValue(vertices);
+    WriteValue(skin);
+    WriteValue(uint8_t(dirty ? 1 : 0));
+    Publish();
+    // The data travels by pointer: the caller's memory must stay until the render thread has read it.
+    WaitOnCPUFence(InsertCPUFence());
 }
 
 void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const float* poses)
 {
     if (!m_Threaded)
         return m_RealDevice->UpdateSkinBonePoses(info, boneCount, poses);
-    ReportNotRecorded("UpdateSkinBonePoses");
+    auto* wrapper = static_cast<ClientGPUSkinningInfo*>(info);
+    if (wrapper == nullptr)
+        return;
+    boneCount = std::max(boneCount, 0);
+    if (int64_t(boneCount) * 64 > int64_t(uint32_t(m_CurrentStream->GetSize()) >> 1))
+    {
+        // One pose block must fit the queue with room to spare, or the writer would wait for ever.
+        LogClientError("GfxDeviceClient: the bone poses do not fit the render-thread queue; the call was dropped");
+        return;
+    }
+    WriteCommand(kGfxCmd_UpdateSkinBonePoses);
+    WriteValue(wrapper->real);
+    WriteValue(boneCount);
+    if (boneCount > 0)
+        if (void* target = m_CurrentStream->GetWriteDataPointer(boneCount * 64, 4))
+            std::memcpy(target, poses, size_t(boneCount) * 64);
+    Publish();
 }
 
 RenderSurfaceHandle GfxDeviceClient::CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,

@@ -641,6 +641,44 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         break;
     }
     case kGfxCmd_VBO_RecreateBuffers:
+    case kGfxCmd_DeleteGPUSkinningInfo:
+    {
+        auto* info = in.Get<GPUSkinningInfo*>();
+        VORNA_EXECUTE(device.DeleteGPUSkinningInfo(info));
+        break;
+    }
+    case kGfxCmd_SkinOnGPU:
+    {
+        auto* info = in.Get<GPUSkinningInfo*>();
+        VBO** cell = in.Get<VBO**>();
+        const uint8_t last = in.Get<uint8_t>();
+        VORNA_EXECUTE();
+        if (info != nullptr)
+        {
+            info->SetDestination(cell != nullptr ? *cell : nullptr);
+            device.SkinOnGPU(info, last != 0);
+        }
+        break;
+    }
+    case kGfxCmd_UpdateSkinSourceData:
+    {
+        auto* info = in.Get<GPUSkinningInfo*>();
+        const void* vertices = in.Get<const void*>();
+        const auto* skin = in.Get<const BoneInfluence*>();
+        const uint8_t dirty = in.Get<uint8_t>();
+        VORNA_EXECUTE(device.UpdateSkinSourceData(info, vertices, skin, dirty != 0));
+        break;
+    }
+    case kGfxCmd_UpdateSkinBonePoses:
+    {
+        auto* info = in.Get<GPUSkinningInfo*>();
+        const int32_t count = in.Get<int32_t>();
+        if (count < 0 || count > (1 << 20))
+            in.Fail();
+        const float* poses = count > 0 && in.Ok() ? in.Floats(count * 16) : nullptr;
+        VORNA_EXECUTE(device.UpdateSkinBonePoses(info, count, poses));
+        break;
+    }
     case kGfxCmd_VBO_MarkAsSkinningTarget:
     case kGfxCmd_VBO_Create:
     case kGfxCmd_VBO_Delete:

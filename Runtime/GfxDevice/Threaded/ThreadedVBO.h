@@ -37,6 +37,10 @@ public:
 
     // The real buffer once the render thread made it (null before); read only after a synchronisation.
     VBO* GetRealBuffer() const { return *m_RealBufferCell; }
+    // The cell itself, for commands that the render thread resolves to the real buffer.
+    VBO** GetRealBufferCell() const { return m_RealBufferCell; }
+    // The buffer a call on the calling thread reaches (see RealBuffer).
+    VBO* GetDirectBuffer() const { return RealBuffer(); }
 
 private:
     // The buffer a direct call reaches: the own one without a render thread, else the one the render thread

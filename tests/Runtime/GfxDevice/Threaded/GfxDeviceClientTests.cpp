@@ -40,6 +40,7 @@ GfxDevice* CreateTestDevice()
     RecordingGfxDevice::Settings settings;
     settings.renderer = kTestRenderer;
     settings.threadable = true;
+    settings.gpuSkinning = true;
     gLastCreated = CreateRecordingGfxDevice(settings);
     return gLastCreated;
 }
@@ -850,6 +851,62 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     list->Release();
     sheet->Release();
     sub.reset();
+}
+
+// GPU skinning through the threaded client: the engine holds the client's record, whose layout reaches the
+// real record before the source data; poses are copied at the call (the caller's array may change at once);
+// the destination is the client buffer's real buffer; deleting frees both records.
+TEST_F(ThreadedClientTest, GpuSkinningReachesTheRealRecordWithItsLayoutPosesAndRealDestination)
+{
+    MakeClient(kGfxClientThreaded);
+    GPUSkinningInfo* info = m_Client->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    GPUSkinningInfo* real = reinterpret_cast<ClientGPUSkinningInfo*>(info)->real;
+    ASSERT_NE(real, info) << "the engine sees the client's record only";
+    VBO* destination = m_Client->CreateVBO();
+    info->SetVertexCount(3);
+    info->SetStride(24);
+    info->SetChannelMask(3);
+    info->SetBonesPerVertex(2);
+    info->SetDestination(destination);
+    const float vertices[18] = {};
+    BoneInfluence* influences = reinterpret_cast<BoneInfluence*>(uintptr_t(0x4000));
+    const size_t first = m_Real->GetCalls().size();
+    m_Client->UpdateSkinSourceData(info, vertices, influences, true);
+    float poses[32];
+    for (int i = 0; i < 32; ++i)
+        poses[i] = float(i + 1);
+    m_Client->UpdateSkinBonePoses(info, 2, poses);
+    std::fill(poses, poses + 32, -1.0f); // before the render thread ran the call
+    m_Client->SkinOnGPU(info, true);
+    m_Client->FinishRendering();
+    VBO* realBuffer = static_cast<ThreadedVBO*>(destination)->GetRealBuffer();
+    ASSERT_NE(realBuffer, nullptr);
+    EXPECT_EQ(real->GetVertexCount(), 3);
+    EXPECT_EQ(real->GetBonesPerVertex(), 2);
+    EXPECT_EQ(real->GetDestination(), realBuffer);
+
+    // The same calls made directly on the real record, with the poses as they were at the call.
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    direct.UpdateSkinSourceData(real, vertices, influences, true);
+    float sent[32];
+    for (int i = 0; i < 32; ++i)
+        sent[i] = float(i + 1);
+    direct.UpdateSkinBonePoses(real, 2, sent);
+    direct.SkinOnGPU(real, true);
+    std::vector<std::string> got;
+    for (const std::string& call : CallsFrom(*m_Real, first))
+        if (call.rfind("UpdateSkin", 0) == 0 || call.rfind("SkinOnGPU", 0) == 0)
+            got.push_back(call);
+    EXPECT_EQ(got, CallsFrom(direct, 0));
+    EXPECT_NE(got.empty() ? std::string::npos : got[0].find("3, 24, 3, 2)"), std::string::npos) << "the layout";
+
+    m_Client->DeleteGPUSkinningInfo(info);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("DeleteGPUSkinningInfo"), 1);
+    m_Client->DeleteVBO(destination);
 }
 
 // Resolves, depth resolves, surface flags and grabs reach the real device with the real surfaces of the
