@@ -10,6 +10,7 @@
 #include "ContentDeclaration.h"
 #include "SceneContent.h"
 #include "SoundContent.h"
+#include "UIContent.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -50,6 +51,68 @@ bool ParseInt(const std::string& text, long long low, long long high, long long&
     value = std::strtoll(text.c_str(), &end, 0);
     return errno == 0 && end != text.c_str() && *end == '\0' && value >= low && value <= high;
 }
+
+// "field <kind> <value>": bool, byte, int, float, double, string <text>, vector2/vector3/vector4/quaternion/
+// rect/color <floats>, object <local id> [file] or object none.
+bool ParseFlatScriptField(const std::string& text, const FindDeclaredObject& find, DeclaredScriptField& field)
+{
+    const size_t space = text.find(' ');
+    const std::string kind = text.substr(0, space);
+    const std::string value = space == std::string::npos ? std::string() : text.substr(space + 1);
+    long long number = 0;
+    static const struct
+    {
+        const char* name;
+        size_t count;
+    } kFloatKinds[] = {{"vector2", 2},    {"vector3", 3}, {"vector4", 4},
+                       {"quaternion", 4}, {"rect", 4},    {"color", 4}};
+    if (kind == "bool" || kind == "byte" || kind == "int")
+    {
+        const long long low = kind == "int" ? INT32_MIN : 0;
+        const long long high = kind == "bool" ? 1 : kind == "byte" ? 255 : INT32_MAX;
+        if (!ParseInt(value, low, high, number))
+            return false;
+        field.kind = kind == "int"    ? DeclaredScriptField::kInt
+                     : kind == "bool" ? DeclaredScriptField::kBool
+                                      : DeclaredScriptField::kByte;
+        field.integer = number;
+        return true;
+    }
+    if (kind == "float" || kind == "double")
+    {
+        std::vector<float> parsed;
+        if (!ParseSceneNumbers(value, 1, parsed))
+            return false;
+        field.kind = kind == "float" ? DeclaredScriptField::kFloat : DeclaredScriptField::kDouble;
+        field.real = CLocaleStrtod(value.c_str(), nullptr);
+        return true;
+    }
+    if (kind == "string")
+    {
+        field.kind = DeclaredScriptField::kString;
+        field.text = value;
+        return true;
+    }
+    for (const auto& floatKind : kFloatKinds)
+        if (kind == floatKind.name)
+        {
+            field.kind = DeclaredScriptField::kFloats;
+            return ParseSceneNumbers(value, floatKind.count, field.floats);
+        }
+    if (kind == "object")
+    {
+        field.kind = DeclaredScriptField::kObjectReference;
+        if (value == "none")
+            return true;
+        Object* target = find(value);
+        if (target == nullptr)
+            return false;
+        field.instanceID = target->GetInstanceID();
+        return true;
+    }
+    return false;
+}
+
 
 struct Made
 {
@@ -125,9 +188,12 @@ public:
             for (const DeclaredObject& object : file.objects)
                 if (!Create(file, object))
                     return false;
-        for (Made& made : m_Made)
-            if (made.object != nullptr && !SetValues(made))
-                return false;
+        // Script components last: their structured fields describe pictures and atlases packed before.
+        for (int pass = 0; pass < 2; ++pass)
+            for (Made& made : m_Made)
+                if (made.object != nullptr && made.object->IsDerivedFrom(MonoBehaviour::kClassID) == (pass == 1) &&
+                    !SetValues(made))
+                    return false;
         if (!MapShaders())
             return false;
         for (const DeclaredFile& file : declaration.files)
@@ -175,66 +241,13 @@ private:
         return FindObjectByInstanceID(InstanceID(path, static_cast<int32_t>(localID)));
     }
 
-    // "field <kind> <value>": bool, byte, int, float, double, string <text>, vector2/vector3/vector4/quaternion/
-    // rect/color <floats>, object <local id> [file] or object none.
-    bool ParseScriptField(const std::string& path, const std::string& text, DeclaredScriptField& field)
+    // "<local id> [file]" resolved from an object of `path`.
+    FindDeclaredObject FindFrom(const std::string& path)
     {
-        const size_t space = text.find(' ');
-        const std::string kind = text.substr(0, space);
-        const std::string value = space == std::string::npos ? std::string() : text.substr(space + 1);
-        long long number = 0;
-        static const struct
-        {
-            const char* name;
-            size_t count;
-        } kFloatKinds[] = {{"vector2", 2},    {"vector3", 3}, {"vector4", 4},
-                           {"quaternion", 4}, {"rect", 4},    {"color", 4}};
-        if (kind == "bool" || kind == "byte" || kind == "int")
-        {
-            const long long low = kind == "int" ? INT32_MIN : 0;
-            const long long high = kind == "bool" ? 1 : kind == "byte" ? 255 : INT32_MAX;
-            if (!ParseInt(value, low, high, number))
-                return false;
-            field.kind = kind == "int"    ? DeclaredScriptField::kInt
-                         : kind == "bool" ? DeclaredScriptField::kBool
-                                          : DeclaredScriptField::kByte;
-            field.integer = number;
-            return true;
-        }
-        if (kind == "float" || kind == "double")
-        {
-            std::vector<float> parsed;
-            if (!ParseFloats(value, 1, parsed))
-                return false;
-            field.kind = kind == "float" ? DeclaredScriptField::kFloat : DeclaredScriptField::kDouble;
-            field.real = CLocaleStrtod(value.c_str(), nullptr);
-            return true;
-        }
-        if (kind == "string")
-        {
-            field.kind = DeclaredScriptField::kString;
-            field.text = value;
-            return true;
-        }
-        for (const auto& floatKind : kFloatKinds)
-            if (kind == floatKind.name)
-            {
-                field.kind = DeclaredScriptField::kFloats;
-                return ParseFloats(value, floatKind.count, field.floats);
-            }
-        if (kind == "object")
-        {
-            field.kind = DeclaredScriptField::kObjectReference;
-            if (value == "none")
-                return true;
-            const size_t split = value.find(' ');
-            Object* target = Find(split == std::string::npos ? path : value.substr(split + 1), value.substr(0, split));
-            if (target == nullptr)
-                return false;
-            field.instanceID = target->GetInstanceID();
-            return true;
-        }
-        return false;
+        return [this, path](const std::string& reference) {
+            const std::string id = reference.substr(0, reference.find(' '));
+            return Find(id.size() < reference.size() ? reference.substr(id.size() + 1) : path, id);
+        };
     }
 
     // Exactly `count` numbers separated by spaces.
@@ -488,7 +501,13 @@ private:
         case MonoBehaviour::kClassID:
         {
             MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
-            Object* target = key == "enabled" ? nullptr : Find(path, value);
+            // "gameObject <local id>" (this file); "script <local id> [file]" (the scripts live beside the
+            // mono manager, so components of other files name its file).
+            const size_t space = value.find(' ');
+            Object* target = key == "enabled" || key == "field" ? nullptr
+                             : key == "script" && space != std::string::npos
+                                 ? Find(value.substr(space + 1), value.substr(0, space))
+                                 : Find(path, value);
             if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
                 static_cast<GameObject*>(target)->AddComponentEntry(&behaviour);
             else if (key == "script" && target != nullptr && target->IsDerivedFrom(MonoScript::kClassID))
@@ -497,10 +516,11 @@ private:
                 behaviour.SetEnabled(number != 0);
             else if (key == "field")
             {
-                DeclaredScriptField field;
-                if (!ParseScriptField(path, value, field))
+                std::vector<DeclaredScriptField> fields;
+                if (!ParseDeclaredScriptField(value, FindFrom(path), fields))
                     return false;
-                behaviour.AddDeclaredScriptField(std::move(field));
+                for (DeclaredScriptField& each : fields)
+                    behaviour.AddDeclaredScriptField(std::move(each));
             }
             else
                 return false;
@@ -666,12 +686,30 @@ private:
 };
 }
 
+bool ParseDeclaredScriptField(const std::string& text, const FindDeclaredObject& find,
+                              std::vector<DeclaredScriptField>& fields)
+{
+    // Structured values first: a list's count, an atlas's sprite records, a font's glyph data.
+    const size_t split = text.find(' ');
+    const SceneValueResult structured = ExpandUIScriptField(
+        text.substr(0, split), split == std::string::npos ? std::string() : text.substr(split + 1), find, fields);
+    if (structured != kSceneValueNotHandled)
+        return structured == kSceneValueSet;
+    DeclaredScriptField field;
+    if (!ParseFlatScriptField(text, find, field))
+        return false;
+    fields.push_back(std::move(field));
+    return true;
+}
+
 bool BuildContent(const ContentDeclaration& declaration, const std::string& outputFolder, std::string& error)
 {
     ForgetSceneContent();
+    ForgetUIContent();
     Builder builder(error);
     const bool built = builder.Build(declaration, outputFolder);
     ForgetSceneContent();
+    ForgetUIContent();
     return built;
 }
 

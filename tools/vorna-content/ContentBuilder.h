@@ -4,8 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "SceneContent.h"
 
 struct ContentDeclaration;
+struct DeclaredScriptField;
 
 // Writes every declared file into the folder (created when missing). False with a message on the
 // first problem; the objects made are destroyed either way.
@@ -14,3 +18,9 @@ bool BuildContent(const ContentDeclaration& declaration, const std::string& outp
 // Registers the engine's classes and makes the persistent manager, for the tool and its tests.
 void InitializeContentEnvironment();
 void CleanupContentEnvironment();
+
+// One script component's "field <kind> <value>" (the text after "field") as the stored values it stands for:
+// one flat value, or a list's count, an atlas's sprite records or a bitmap font's glyph data (UIContent.h).
+// References go through `find`. False when the text is no such value.
+bool ParseDeclaredScriptField(const std::string& text, const FindDeclaredObject& find,
+                              std::vector<DeclaredScriptField>& fields);

@@ -1,6 +1,7 @@
 // Scene objects of the declaration: cameras, lights, meshes and their renderers, generated textures, atlases
 // packed from them and the sprites and sprite renderers that show their pictures.
 #include "SceneContent.h"
+#include "UIContent.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -553,6 +554,16 @@ bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>
 
 void ForgetSceneContent() { Atlases().clear(); }
 
+bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects)
+{
+    const auto found = Atlases().find(atlasInstanceID);
+    if (found == Atlases().end() || found->second.sources.empty())
+        return false;
+    pictures = found->second.sources;
+    rects = found->second.rects;
+    return pictures.size() == rects.size();
+}
+
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find)
 {
@@ -597,7 +608,7 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         if (key == "pack")
             return PackIntoAtlas(static_cast<Texture2D&>(object), value, find);
         if (key != "pattern")
-            return kSceneValueNotHandled;
+            return SetUIPictureValue(static_cast<Texture2D&>(object), key, value);
         return Result(SetTexturePattern(static_cast<Texture2D&>(object), value));
     case Sprite::kClassID:
         return SetSpriteValue(static_cast<Sprite&>(object), key, value, find);

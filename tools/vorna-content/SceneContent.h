@@ -4,6 +4,7 @@
 // sprite renderers showing them. The builder asks here before its own classes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ SceneValueResult SetParticleSceneValue(Object& object, const std::string& key, c
 
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
+
+// The pictures packed into an atlas texture (instance ids, in packing order) and their rectangles in
+// normalised atlas coordinates (y from the bottom); false when the texture packed none.
+struct Rectf;
+bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects);
 
 // Forgets what one build packed (the atlases' pictures); the builder calls it before and after a build.
 void ForgetSceneContent();

@@ -1,0 +1,284 @@
+// The sample data's UI atlas and bitmap font as the toolkit reads them: the pictures, atlas and glyph page of
+// content/data.txt made as the content builder makes them, the script components' declared field lines
+// turned into stored values, written by a component without an instance and read into live Atlas and
+// UIFont components. The records and glyphs are checked against the texels of the pictures and pages.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "UIToolkitFixture.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "scripts/game/tween/TweenSupport.h"
+#include "tests/support/ObjectBytes.h"
+#include "tools/vorna-content/ContentBuilder.h"
+#include "tools/vorna-content/ContentDeclaration.h"
+#include "tools/vorna-content/SceneContent.h"
+
+namespace
+{
+using namespace ui_test;
+
+zentu::vm::ManagedString* Managed(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+
+class UIContentDataTest : public UIToolkitTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        UIToolkitTest::RegisterExtraClasses();
+        RegisterClass_Texture2D();
+    }
+    void SetUp() override
+    {
+        UIToolkitTest::SetUp();
+        std::string text, error;
+        ASSERT_TRUE(ReadTextFile(text, std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt"));
+        ASSERT_TRUE(ParseContentDeclaration(text, m_Declaration, error)) << error;
+        ForgetSceneContent();
+    }
+    void TearDown() override
+    {
+        ForgetSceneContent();
+        m_Made.clear();
+        UIToolkitTest::TearDown();
+    }
+
+    const DeclaredFile& File(const std::string& pathName)
+    {
+        for (const DeclaredFile& file : m_Declaration.files)
+            if (file.pathName == pathName)
+                return file;
+        ADD_FAILURE() << "no file " << pathName;
+        return m_Declaration.files.front();
+    }
+    const DeclaredObject* Declared(const DeclaredFile& file, int32_t localID)
+    {
+        for (const DeclaredObject& object : file.objects)
+            if (object.localID == localID)
+                return &object;
+        return nullptr;
+    }
+    // The file's textures (pictures, atlases, glyph pages) and materials, made and given their declared values
+    // in declaration order; a material's shader is left out (its values other than the texture are skipped).
+    void MakeArt(const DeclaredFile& file)
+    {
+        for (const DeclaredObject& declared : file.objects)
+        {
+            if (declared.className != "Texture2D" && declared.className != "Material")
+                continue;
+            Object* object = declared.className == "Texture2D"
+                                 ? CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault)
+                                 : static_cast<Object*>(NewMaterial(declared.name.c_str()));
+            if (declared.className == "Texture2D")
+            {
+                m_Owned.push_back(object);
+                object->Reset();
+                object->SetName(declared.name.c_str());
+            }
+            m_Made[declared.localID] = object;
+            for (const auto& [key, value] : declared.values)
+            {
+                if (declared.className == "Material" && key != "texture")
+                    continue;
+                ASSERT_EQ(SetSceneValue(*object, key, value, Finder()), kSceneValueSet) << key << " " << value;
+            }
+        }
+    }
+    FindDeclaredObject Finder()
+    {
+        return [this](const std::string& reference) -> Object* {
+            const auto found = m_Made.find(std::atoi(reference.c_str()));
+            return found != m_Made.end() ? found->second : nullptr;
+        };
+    }
+    // The declared script component's field lines as stored values, written after the native fields by a
+    // component that has no instance, then read into a live component of the class.
+    template <typename T>
+    T* LoadComponent(const DeclaredObject& declared, const char* className)
+    {
+        GameObject& holder = Child(nullptr);
+        auto* writer = static_cast<MonoBehaviour*>(
+            CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        writer->Reset();
+        for (const auto& [key, value] : declared.values)
+        {
+            if (key != "field")
+                continue;
+            std::vector<DeclaredScriptField> fields;
+            EXPECT_TRUE(ParseDeclaredScriptField(value, Finder(), fields)) << value;
+            for (DeclaredScriptField& field : fields)
+                writer->AddDeclaredScriptField(std::move(field));
+        }
+        MonoBehaviour* reader = AddScript(holder, className);
+        const std::vector<uint8_t> native = WriteObjectBytes(*reader);
+        const size_t nativeSize = NativeBytes(*reader, native);
+        std::vector<uint8_t> bytes = WriteObjectBytes(*writer);
+        DeleteObject(writer);
+        // The writer's native part has the same size as the reader's (no script reference either way).
+        std::vector<uint8_t> stored(native.begin(), native.begin() + std::ptrdiff_t(nativeSize));
+        stored.insert(stored.end(), bytes.begin() + std::ptrdiff_t(nativeSize), bytes.end());
+        ReadObjectBytes(*reader, stored);
+        return reinterpret_cast<T*>(reader->GetInstance());
+    }
+    // The art of the sample's resource file made, then the script component of that local id loaded.
+    template <typename T>
+    T* LoadSample(int32_t localID, const char* className)
+    {
+        const DeclaredFile& file = File("resources.assets");
+        MakeArt(file);
+        const DeclaredObject* component = Declared(file, localID);
+        return component != nullptr ? LoadComponent<T>(*component, className) : nullptr;
+    }
+    // The native part of a script component's bytes: what a component without script fields writes.
+    static size_t NativeBytes(MonoBehaviour& live, const std::vector<uint8_t>&)
+    {
+        auto* bare = static_cast<MonoBehaviour*>(
+            CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        bare->Reset();
+        bare->SetScriptReference(live.GetScriptInstanceID());
+        const size_t size = WriteObjectBytes(*bare).size();
+        DeleteObject(bare);
+        return size;
+    }
+    Texture2D& Texture(int32_t localID) { return *static_cast<Texture2D*>(m_Made.at(localID)); }
+    static uint8_t Alpha(Texture2D& texture, int x, int row)
+    {
+        return texture.GetRawImageData()[(size_t(row) * size_t(texture.GetDataWidth()) + size_t(x)) * 4 + 3];
+    }
+
+    ContentDeclaration m_Declaration;
+    std::map<int32_t, Object*> m_Made;
+};
+
+// Every record of the atlas covers the packed picture's opaque texels exactly, its paddings are the
+// picture's transparent margins, its borders those declared less the trimmed margin; the atlas keeps its
+// material, pixel size and unknown premultiplied state.
+TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
+{
+    Game_Atlas_t* atlas = LoadSample<Game_Atlas_t>(1013, "Atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->pixelSizeField, 1.0f);
+    EXPECT_EQ(atlas->premultipliedState, -1);
+    EXPECT_EQ(atlas->material, Wrap<VornaEngine_Material_t>(m_Made.at(1010)));
+    ASSERT_NE(atlas->sprites, nullptr);
+    Texture2D& page = Texture(1009);
+    const int H = page.GetDataHeight();
+    // name -> (picture id, declared borders left bottom right top)
+    const std::map<std::string, std::pair<int32_t, std::array<int, 4>>> expected = {
+        {"frame", {1000, {10, 10, 10, 10}}},   {"button", {1001, {10, 10, 10, 10}}},
+        {"button_pressed", {1002, {10, 10, 10, 10}}}, {"bar_back", {1003, {6, 5, 6, 5}}},
+        {"bar_fill", {1004, {6, 5, 6, 5}}},    {"icon_star", {1005, {0, 0, 0, 0}}},
+        {"icon_play", {1006, {0, 0, 0, 0}}},   {"icon_dot", {1007, {0, 0, 0, 0}}},
+        {"white", {1008, {3, 3, 3, 3}}},
+    };
+    ASSERT_EQ(atlas->sprites->_size, int32_t(expected.size()));
+    for (const auto& [name, entry] : expected)
+    {
+        SCOPED_TRACE(name);
+        Game_SpriteRecord_t* r = Call_Game_Atlas_GetSprite_String(atlas, Managed(name.c_str()));
+        ASSERT_NE(r, nullptr);
+        Texture2D& picture = Texture(entry.first);
+        const int w = picture.GetDataWidth(), h = picture.GetDataHeight();
+        EXPECT_EQ(r->width + r->paddingLeft + r->paddingRight, w);
+        EXPECT_EQ(r->height + r->paddingTop + r->paddingBottom, h);
+        // The picture's texels, less the paddings, lie in the record's rectangle (rows from the top there,
+        // from the bottom in the textures); the margins are fully transparent.
+        int opaqueOutside = 0, mismatched = 0;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+            {
+                const int x = px - r->paddingLeft, yFromTop = (h - 1 - py) - r->paddingTop;
+                const bool inside = x >= 0 && x < r->width && yFromTop >= 0 && yFromTop < r->height;
+                if (!inside)
+                {
+                    opaqueOutside += Alpha(picture, px, py) != 0;
+                    continue;
+                }
+                mismatched += Alpha(page, r->x + x, H - 1 - (r->y + yFromTop)) != Alpha(picture, px, py);
+            }
+        EXPECT_EQ(opaqueOutside, 0);
+        EXPECT_EQ(mismatched, 0);
+        const auto& b = entry.second;
+        EXPECT_EQ(r->borderLeft, std::max(0, b[0] - r->paddingLeft));
+        EXPECT_EQ(r->borderBottom, std::max(0, b[1] - r->paddingBottom));
+        EXPECT_EQ(r->borderRight, std::max(0, b[2] - r->paddingRight));
+        EXPECT_EQ(r->borderTop, std::max(0, b[3] - r->paddingTop));
+    }
+    // The frames fill their pictures to the edges; the star's lowest tips lie 16 - 16 sin 54 = 3.06 pixels
+    // above its bottom edge, so three rows are trimmed there, or four when no sample falls inside the thin
+    // tip; its top tip touches the top edge, where at most the row of the tip's sharp end is trimmed.
+    Game_SpriteRecord_t* frame = Call_Game_Atlas_GetSprite_String(atlas, Managed("frame"));
+    EXPECT_FALSE(Call_Game_SpriteRecord_get_hasPadding(frame));
+    EXPECT_TRUE(Call_Game_SpriteRecord_get_hasBorder(frame));
+    Game_SpriteRecord_t* star = Call_Game_Atlas_GetSprite_String(atlas, Managed("icon_star"));
+    EXPECT_GE(star->paddingBottom, 3);
+    EXPECT_LE(star->paddingBottom, 4);
+    EXPECT_LE(star->paddingTop, 1);
+}
+
+// The font's glyph data: the page's size, the size and baseline of Liberation Sans at 24 pixels, the 95
+// printable ASCII codes, Arial's advances (Liberation Sans keeps its metrics: 'A' 1366 and 'W' 1933 of
+// 2048 units), and every opaque texel of the page inside one glyph's rectangle.
+TEST_F(UIContentDataTest, TheFontGlyphsMatchTheirPage)
+{
+    Game_UIFont_t* font = LoadSample<Game_UIFont_t>(1024, "UIFont");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->ownMaterial, Wrap<VornaEngine_Material_t>(m_Made.at(1021)));
+    EXPECT_EQ(font->ownPixelScale, 1.0f);
+    EXPECT_EQ(font->wrappedFontSize, 16);
+    EXPECT_EQ(font->premultipliedState, -1);
+    EXPECT_FALSE(font->spriteResolved);
+    Game_BitmapFontData_t* data = font->glyphData;
+    ASSERT_NE(data, nullptr);
+    Texture2D& page = Texture(1020);
+    EXPECT_EQ(data->textureWidthField, page.GetDataWidth());
+    EXPECT_EQ(data->textureHeightField, page.GetDataHeight());
+    EXPECT_EQ(data->nominalSizeField, 24);
+    // Ascender 1854 of 2048 units at 24 pixels: 21.7, rounded up by the hinted metrics.
+    EXPECT_GE(data->lineBaseField, 21);
+    EXPECT_LE(data->lineBaseField, 22);
+    EXPECT_EQ(Call_Game_BitmapFontData_get_glyphCount(data), 95);
+    EXPECT_TRUE(Call_Game_BitmapFontData_get_isValid(data));
+    Game_BitmapGlyph_t* a = Call_Game_BitmapFontData_GetGlyph_Int32(data, 'A');
+    Game_BitmapGlyph_t* w = Call_Game_BitmapFontData_GetGlyph_Int32(data, 'W');
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(a->advance, 16);
+    EXPECT_NEAR(w->advance, 22.65, 0.5);
+    // 'A' stands on the baseline: its glyph ends there, its top near the cap height (1409 units: 16.5 px).
+    EXPECT_EQ(a->offsetY + a->height, data->lineBaseField);
+    EXPECT_NEAR(a->height, 16.5, 1.0);
+    const int H = page.GetDataHeight();
+    std::vector<int> owner(size_t(page.GetDataWidth()) * size_t(H), 0);
+    int inked = 0;
+    for (int32_t i = 0; i < data->glyphs->_size; ++i)
+    {
+        auto* g = tween::At<Game_BitmapGlyph_t*>(data->glyphs->_items, i);
+        bool hasInk = false;
+        for (int y = 0; y < g->height; ++y)
+            for (int x = 0; x < g->width; ++x)
+            {
+                ++owner[size_t(H - 1 - (g->y + y)) * size_t(page.GetDataWidth()) + size_t(g->x + x)];
+                hasInk = hasInk || Alpha(page, g->x + x, H - 1 - (g->y + y)) != 0;
+            }
+        inked += hasInk;
+        if (g->width > 0)
+            EXPECT_TRUE(hasInk) << "glyph " << g->index;
+    }
+    EXPECT_GE(inked, 94); // all but the space
+    int stray = 0, shared = 0;
+    for (int row = 0; row < H; ++row)
+        for (int x = 0; x < page.GetDataWidth(); ++x)
+        {
+            const int n = owner[size_t(row) * size_t(page.GetDataWidth()) + size_t(x)];
+            shared += n > 1;
+            stray += n == 0 && Alpha(page, x, row) != 0;
+        }
+    EXPECT_EQ(shared, 0);
+    EXPECT_EQ(stray, 0);
+}
+} // namespace
