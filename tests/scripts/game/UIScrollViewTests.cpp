@@ -358,3 +358,97 @@ TEST_F(UIScrollViewTest, TheSpringPanelRefreshesTheBarsOfItsView)
 }
 
 } // namespace ui_scroll_view_tests
+
+namespace ui_scroll_view_tests
+{
+
+TEST_F(UIScrollViewTest, AFeatheredEdgeCountsTowardsOverflowAndItemsRebindToTheListThatHoldsThem)
+{
+    ScrollRef a = NewScrollView(3, V4{0, 0, 300, 200});
+    Call_Game_Panel_set_clipFeather_VornaEngine_Vector2(m_Panel, V2{4, 4});
+    QuadRef item = Item(ObjectOf(a), V3{0, 0, 0}, 296, 196);
+    Idle(2);
+    // 296 + 2 x 4 = 304 > 300 wide; 196 + 8 = 204 > 200 tall.
+    EXPECT_TRUE(Call_Game_ScrollView_get_overflowsHorizontally(a));
+    EXPECT_TRUE(Call_Game_ScrollView_get_overflowsVertically(a));
+    Call_Game_Widget_set_width_Int32(item, 290);
+    a->boundsValid = false;
+    EXPECT_FALSE(Call_Game_ScrollView_get_overflowsHorizontally(a));
+
+    // The item moves to another view: its forwarder follows after the next release.
+    PanelRef first = m_Panel;
+    ScrollRef b = NewScrollView(2, V4{0, 0, 300, 200});
+    auto* forward = reinterpret_cast<Game_DragScrollView_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        Wrap<VornaEngine_GameObject_t>(&ObjectOf(item)), TypeOfIndex(zentu::gen::kType_Game_DragScrollView)));
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(forward->scrollView, a);
+    ObjectOf(item).GetTransform().SetParent(&ObjectOf(b).GetTransform());
+    Call_Game_DragScrollView_OnPress_Boolean(forward, true);
+    EXPECT_EQ(forward->scrollView, a) << "the press still goes to the view it was bound to";
+    Call_Game_DragScrollView_OnPress_Boolean(forward, false);
+    EXPECT_EQ(forward->scrollView, b);
+    EXPECT_EQ(forward->boundScrollView, b);
+    (void)first;
+}
+
+class UIDraggableCameraTest : public UIScrollTest
+{
+protected:
+    // A camera like the event camera's (1024 x 768 of world around it) that drags over a 600 x 400 quad.
+    Game_DraggableCamera_t* NewDraggable(bool withRoot)
+    {
+        GameObject& content = UIChild();
+        NewQuad(content, m_Material, 1, V3{0, 0, 0}, 600, 400);
+        m_CameraObject = &Place("dragged camera", V3{0, 0, -100});
+        Camera& camera = AddNative<Camera>(*m_CameraObject);
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(kScreenH / 2);
+        camera.SetDepth(-5);
+        camera.SetCullingMask(0);
+        return withRoot ? AddWithRoot(content) : Add<Game_DraggableCamera_t>(*m_CameraObject, "DraggableCamera");
+    }
+    Game_DraggableCamera_t* AddWithRoot(GameObject& content)
+    {
+        // Woken without its root it turns off; given one it is switched on again.
+        LogCapture quiet;
+        auto* d = Add<Game_DraggableCamera_t>(*m_CameraObject, "DraggableCamera");
+        d->boundsRoot = TransformOf(content);
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(d, true);
+        return d;
+    }
+    float X() { return Local(TransformOf(*m_CameraObject)).x; }
+    GameObject* m_CameraObject = nullptr;
+};
+
+TEST_F(UIDraggableCameraTest, WithoutABoundsRootItComplainsAndTurnsOff)
+{
+    LogCapture log;
+    auto* d = NewDraggable(false);
+    EXPECT_TRUE(log.Contains("needs a bounds root")) << log.Text();
+    EXPECT_FALSE(Call_VornaEngine_Behaviour_get_enabled(d));
+}
+
+TEST_F(UIDraggableCameraTest, TheFirstDragIsSwallowedAndTheViewKeepsTheContentInside)
+{
+    auto* d = NewDraggable(true);
+    ASSERT_NE(d, nullptr);
+    Idle(2);
+    d->motionEffect = 0;
+    Call_Game_DraggableCamera_Press_Boolean(d, true);
+    Call_Game_DraggableCamera_Drag_VornaEngine_Vector2(d, V2{-40, 0});
+    EXPECT_EQ(X(), 0.0f) << "the first drag of the press";
+    Call_Game_DraggableCamera_Drag_VornaEngine_Vector2(d, V2{-100, 0});
+    EXPECT_EQ(X(), 100.0f) << "against the finger";
+    // 1000 further: the view [588, 1612] would lose the content [-300, 300]; it comes back 888 at once.
+    Call_Game_DraggableCamera_Drag_VornaEngine_Vector2(d, V2{-1000, 0});
+    EXPECT_NEAR(X(), 212.0f, 1e-3f);
+    EXPECT_EQ(d->momentum.x, 0.0f);
+    Call_Game_DraggableCamera_Press_Boolean(d, false);
+
+    d->wheelFactor = 1;
+    Call_Game_DraggableCamera_Scroll_Single(d, 1);
+    Call_Game_DraggableCamera_Scroll_Single(d, -2);
+    EXPECT_EQ(d->wheelMomentum, -2.0f) << "the other way cancels first";
+}
+
+} // namespace ui_scroll_view_tests
