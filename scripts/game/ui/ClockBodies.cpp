@@ -52,6 +52,7 @@ void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
     self->panel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
+    self->scrollView = ComponentOf<Game_ScrollView_t>(go, zentu::gen::kType_Game_ScrollView);
     self->cachedTransform = TransformOf(self);
 }
 void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self); }
@@ -79,6 +80,8 @@ void Game_SpringPanel_AdvanceTowardsPosition(Spring* self, const ZentuMethod*)
     // The setter ignores steps of 0.001 or less; the offset still follows the move exactly, so the clip
     // area does not drift on screen over many small steps.
     p->clipOffsetField = next;
+    if (Alive(self->scrollView))
+        CallVirtual_Game_ScrollView_RefreshBars_Boolean(self->scrollView, false);
     if (arrived && self->onFinished != nullptr)
         Call_Game_SpringPanel_FinishedHandler_Invoke(self->onFinished);
 }

@@ -39,10 +39,20 @@ inline Transform* TransformCache(void* tween, Transform*& cache)
         cache = TransformOf(tween);
     return cache;
 }
-// The table that lays out the object's parents repositions after a size change; the toolkit has no table
-// component yet, so the search finds none and switches the request off, as it does for an object outside
-// any table.
-inline void RefreshTable(bool& refreshTable) { refreshTable = false; }
+// The table on the object or above it lays out again at its next update after a size change; an object
+// outside any table switches the request off.
+inline void RefreshTable(void* tween, bool& refreshTable)
+{
+    Transform* at = TransformOf(tween);
+    for (; Alive(at); at = ParentOf(at))
+        if (auto* table = ComponentOf<Game_Table_t>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(at)),
+                                                    zentu::gen::kType_Game_Table))
+        {
+            Call_Game_Table_set_arrangeNow_Boolean(table, true);
+            return;
+        }
+    refreshTable = false;
+}
 } // namespace tween_family_bodies
 
 using namespace tween_family_bodies;
@@ -273,7 +283,7 @@ void Game_TweenHeight_ApplyFactor_Single_Boolean(Game_TweenHeight_t* self, float
 {
     Call_Game_TweenHeight_set_value_Int32(self, RoundToInt(Mix(static_cast<float>(self->from), static_cast<float>(self->to), factor_)));
     if (self->refreshTable)
-        RefreshTable(self->refreshTable);
+        RefreshTable(self, self->refreshTable);
 }
 void Game_TweenHeight_CaptureFrom(Game_TweenHeight_t* self, const ZentuMethod*) { self->from = Call_Game_TweenHeight_get_value(self); }
 void Game_TweenHeight_CaptureTo(Game_TweenHeight_t* self, const ZentuMethod*) { self->to = Call_Game_TweenHeight_get_value(self); }
@@ -307,7 +317,7 @@ void Game_TweenWidth_ApplyFactor_Single_Boolean(Game_TweenWidth_t* self, float f
 {
     Call_Game_TweenWidth_set_value_Int32(self, RoundToInt(Mix(static_cast<float>(self->from), static_cast<float>(self->to), factor_)));
     if (self->refreshTable)
-        RefreshTable(self->refreshTable);
+        RefreshTable(self, self->refreshTable);
 }
 void Game_TweenWidth_CaptureFrom(Game_TweenWidth_t* self, const ZentuMethod*) { self->from = Call_Game_TweenWidth_get_value(self); }
 void Game_TweenWidth_CaptureTo(Game_TweenWidth_t* self, const ZentuMethod*) { self->to = Call_Game_TweenWidth_get_value(self); }
@@ -434,7 +444,7 @@ void Game_TweenScale_ApplyFactor_Single_Boolean(Game_TweenScale_t* self, float f
 {
     Call_Game_TweenScale_set_value_VornaEngine_Vector3(self, MixV3(self->from, self->to, factor_));
     if (self->refreshTable)
-        RefreshTable(self->refreshTable);
+        RefreshTable(self, self->refreshTable);
 }
 void Game_TweenScale_CaptureFrom(Game_TweenScale_t* self, const ZentuMethod*) { self->from = Call_Game_TweenScale_get_value(self); }
 void Game_TweenScale_CaptureTo(Game_TweenScale_t* self, const ZentuMethod*) { self->to = Call_Game_TweenScale_get_value(self); }

@@ -1,0 +1,96 @@
+// What the bodies of the scrolling, dragging and layout components share: the nearest component above an
+// object, drag planes and screen rays, the panel's clip offset written exactly, and small vector sums.
+#pragma once
+
+#include "scripts/game/ui/UISupport.h"
+
+namespace ui
+{
+using ScrollView = Game_ScrollView_t;
+using ProgressBar = Game_ProgressBar_t;
+using Slider = Game_Slider_t;
+using ScrollBar = Game_ScrollBar_t;
+using Plane = VornaEngine_Plane_t;
+using Ray = VornaEngine_Ray_t;
+using Quaternion = VornaEngine_Quaternion_t;
+using Collider = VornaEngine_Collider_t;
+
+UI_LIST_OPS(Transform, VornaEngine_Transform_t, VornaEngine_Transform)
+
+constexpr int32_t kNoDragTouch = -10;
+
+inline V3 Scale(V3 v, float k) { return V3{v.x * k, v.y * k, v.z * k}; }
+inline float Magnitude(V3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+inline V3 Zero3() { return V3{0, 0, 0}; }
+inline V3 BoundsMin(const Bounds& b) { return Sub(b.m_Center, b.m_Extents); }
+inline V3 BoundsMax(const Bounds& b) { return Add(b.m_Center, b.m_Extents); }
+inline float Clamp01f(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline bool IsA(void* object, int32_t typeIndex)
+{
+    return object != nullptr && zentu::gen::IsInstance<zentu::vm::ManagedObject>(Obj(object), tween::ClassOf(typeIndex));
+}
+
+// The component of the class on the transform's object, or on its parent, grandparent and so on up to the
+// root; null for a missing or destroyed transform or when none has one.
+template <typename T>
+inline T* FindInParents(Transform* t, int32_t typeIndex)
+{
+    for (Transform* at = t; Alive(at); at = ParentOf(at))
+        if (T* found = ComponentOf<T>(GameObjectOf(at), typeIndex))
+            return found;
+    return nullptr;
+}
+template <typename T>
+inline T* FindInParentsOf(GameObject* g, int32_t typeIndex)
+{
+    return Alive(g) ? FindInParents<T>(Call_VornaEngine_GameObject_get_transform(g), typeIndex) : nullptr;
+}
+
+inline bool ActiveBehaviour(const void* behaviour)
+{
+    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+}
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
+}
+// The behaviour of the class on the object switched off, when there is one.
+inline void DisableOn(GameObject* g, int32_t typeIndex)
+{
+    if (auto* b = ComponentOf<VornaEngine_Behaviour_t>(g, typeIndex))
+        SetEnabled(b, false);
+}
+
+// The plane through the point facing the way the rotation turns (0, 0, -1).
+inline Plane FacingPlane(Quaternion rotation, V3 point)
+{
+    Plane p{};
+    Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3(
+        &p, Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(rotation, V3{0, 0, -1}), point);
+    return p;
+}
+inline Ray ScreenRay(Camera* cam, V2 screen)
+{
+    return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(zentu::gen::NotNull(cam), V3{screen.x, screen.y, 0});
+}
+// Where the ray meets the plane; false when it runs parallel to it or meets it behind its origin.
+inline bool Meet(Plane& plane, const Ray& ray, V3* point)
+{
+    float enter = 0.0f;
+    if (!Call_VornaEngine_Plane_Raycast_VornaEngine_Ray_SingleRef(&plane, ray, &enter))
+        return false;
+    *point = Add(ray.m_Origin, Scale(ray.m_Direction, enter));
+    return true;
+}
+
+// The clip offset as given: the setter ignores steps of 0.001 or less, and content moved by such a step
+// must still keep the clip area where it is on screen.
+inline void SetClipOffset(Panel* p, V2 offset)
+{
+    Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(p, offset);
+    p->clipOffsetField = offset;
+}
+
+inline float SignOf(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+
+} // namespace ui
