@@ -259,4 +259,51 @@ TEST_F(UIButtonTest, DraggingOverTintsOnlyWhenHighlightWhileDragging)
     }
 }
 
+// The image button swaps its sprite by state; a name the atlas lacks keeps the present sprite.
+TEST_F(UIButtonTest, ImageButtonShowsTheSpriteOfEachState)
+{
+    GameObject& atlasObject = Child(nullptr);
+    auto* atlas = Add<Game_Atlas_t>(atlasObject, "Atlas");
+    atlas->material = Wrap<VornaEngine_Material_t>(NewMaterial("Atlas"));
+    for (const char* name : {"idle", "lit", "down", "off"})
+    {
+        auto* r = New_Game_SpriteRecord();
+        r->name = Str(name);
+        Call_Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(r, 0, 0, 8, 8);
+        Call_System_Collections_Generic_List_1_Game_SpriteRecord_Add_T(atlas->sprites, r);
+    }
+    // The sprite in a panel of its own, away from the box.
+    GameObject& a = Box("A", kAx, kY);
+    GameObject& face = Child(&ObjectOf(NewPanel()), V3{0, -300, 0});
+    auto* sprite = Add<Game_AtlasSprite_t>(face, "AtlasSprite");
+    Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, atlas);
+    Call_Game_AtlasSprite_set_spriteName_String(sprite, Str("idle"));
+    auto* image = Add<Game_ImageButton_t>(a, "ImageButton");
+    EXPECT_EQ(image->targetSprite, nullptr);
+    image->targetSprite = sprite;
+    image->snapToPixels = false;
+    image->normalSprite = Str("idle");
+    image->hoverSprite = Str("lit");
+    image->pressedSprite = Str("down");
+    image->disabledSprite = Str("off");
+    Frame();
+
+    auto name = [&] { return Text(Call_Game_AtlasSprite_get_spriteName(sprite)); };
+    EXPECT_EQ(Mouse(kAx, kY, false), (Lines{"A OnHover True"}));
+    EXPECT_EQ(name(), "lit");
+    Mouse(kAx, kY, true);
+    EXPECT_EQ(name(), "down");
+    Mouse(kAx, kY, false);
+    EXPECT_EQ(name(), "lit");
+    Mouse(900, 700, false);
+    EXPECT_EQ(name(), "idle");
+    Call_Game_ImageButton_set_isEnabled_Boolean(image, false);
+    EXPECT_EQ(name(), "off");
+    Call_Game_ImageButton_set_isEnabled_Boolean(image, true);
+    EXPECT_EQ(name(), "idle");
+    image->hoverSprite = Str("nope");
+    Mouse(kAx, kY, false);
+    EXPECT_EQ(name(), "idle") << "the atlas has no such sprite";
+}
+
 } // namespace ui_button_tests
