@@ -306,4 +306,24 @@ TEST_F(UIButtonTest, ImageButtonShowsTheSpriteOfEachState)
     EXPECT_EQ(name(), "idle") << "the atlas has no such sprite";
 }
 
+// A callback that raises ends the click, and no button is left published (nor trigger).
+TEST_F(UIButtonTest, ARaisingCallbackLeavesNothingPublished)
+{
+    QuadRef q = Target();
+    ButtonRef button = NewButton("A", kAx, kY, q);
+    Probe* probe = NewProbe("p");
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate(
+        button->onClick, New_Game_EventDelegate_VornaEngine_MonoBehaviour_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(probe),
+                                                                                Str("NoSuchMethod")));
+    Frame();
+    EXPECT_NE(test_support::RaisedBy([&] { Call_Game_Button_OnClick(button); }).find("ArgumentException"), std::string::npos);
+    EXPECT_EQ(Statics_Game_Button()->current, nullptr);
+    auto* trigger = Add<Game_EventTrigger_t>(ObjectOf(button), "EventTrigger");
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate(
+        trigger->onClick, New_Game_EventDelegate_VornaEngine_MonoBehaviour_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(probe),
+                                                                                 Str("NoSuchMethod")));
+    EXPECT_FALSE(test_support::RaisedBy([&] { Call_Game_EventTrigger_OnClick(trigger); }).empty());
+    EXPECT_EQ(Statics_Game_EventTrigger()->current, nullptr);
+}
+
 } // namespace ui_button_tests
