@@ -3,6 +3,8 @@
 // the should-close question, and the simple view with its margins, address and message callback.
 #include "GameScriptFixture.h"
 #include "tests/support/LogCapture.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Reflection.h"
 
 namespace
 {

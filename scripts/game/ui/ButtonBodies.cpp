@@ -1,0 +1,272 @@
+// Game.ButtonColor and Game.Button: a target tinted by colour tweens while its object is hovered, pressed,
+// dragged over or selected; the button's enabled state from its collider, its disabled colour and its
+// click list with Button.current published while it runs.
+#include "scripts/game/ui/EventSupport.h"
+#include "scripts/game/ui/UITweenSupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+using ButtonColor = Game_ButtonColor_t;
+using Button = Game_Button_t;
+using TweenColor = Game_TweenColor_t;
+
+namespace button_bodies
+{
+constexpr float kEnabledLookDuration = 0.15f;
+
+inline GameObject* Own(const void* self) { return GameObjectOf(self); }
+inline Game_UICamera_StaticFields* Events() { return Statics_Game_UICamera(); }
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
+}
+inline void EnsureInitialized(ButtonColor* self)
+{
+    if (self->initialized)
+        return;
+    self->initialized = true;
+    Call_Game_ButtonColor_Initialize(self);
+}
+// Starts the target's colour tween towards the colour. A target cleared by a failed initialisation (the
+// component stays enabled outside play mode) tweens nothing rather than raising on a missing object.
+inline TweenColor* Tint(ButtonColor* self, Colour colour, float duration)
+{
+    if (!Alive(self->colorTarget))
+        return nullptr;
+    return Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(self->colorTarget, duration, colour);
+}
+inline TweenColor* Tint(ButtonColor* self, Colour colour) { return Tint(self, colour, self->fadeDuration); }
+inline bool PressedHere(void* self)
+{
+    TouchState* touch = Events()->currentTouch;
+    return touch != nullptr && Same(touch->pressedTarget, Own(self));
+}
+} // namespace button_bodies
+
+using namespace button_bodies;
+
+void Game_ButtonColor_ctor(ButtonColor* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->hoverColor = Colour{225.0f / 255.0f, 200.0f / 255.0f, 150.0f / 255.0f, 1.0f};
+    self->pressedColor = Colour{183.0f / 255.0f, 163.0f / 255.0f, 123.0f / 255.0f, 1.0f};
+    self->fadeDuration = 0.2f;
+}
+
+Colour Game_ButtonColor_get_normalColor(ButtonColor* self, const ZentuMethod*)
+{
+    EnsureInitialized(self);
+    return self->normalColorField;
+}
+void Game_ButtonColor_set_normalColor_VornaEngine_Color(ButtonColor* self, Colour value_, const ZentuMethod*)
+{
+    EnsureInitialized(self);
+    self->normalColorField = value_;
+}
+
+void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
+{
+    if (!Alive(self->colorTarget))
+        self->colorTarget = Own(self);
+    GameObject* target = self->colorTarget;
+    self->targetWidget = ComponentOf<Widget>(target, zentu::gen::kType_Game_Widget);
+    if (self->targetWidget != nullptr)
+    {
+        self->normalColorField = Call_Game_Widget_get_color(self->targetWidget);
+        return;
+    }
+    if (auto* renderer = Call_VornaEngine_GameObject_get_renderer(target); Alive(renderer))
+    {
+        Material* material =
+            Playing() ? Call_VornaEngine_Renderer_get_material(renderer) : Call_VornaEngine_Renderer_get_sharedMaterial(renderer);
+        self->normalColorField = Call_VornaEngine_Material_get_color(material);
+        return;
+    }
+    if (auto* light = Call_VornaEngine_GameObject_get_light(target); Alive(light))
+    {
+        self->normalColorField = Call_VornaEngine_Light_get_color(light);
+        return;
+    }
+    self->colorTarget = nullptr;
+    if (Playing())
+    {
+        Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(
+            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(Own(self)), UI_TEXT(ButtonColor_NothingToTint))),
+            reinterpret_cast<VornaEngine_Object_t*>(self));
+        SetEnabled(self, false);
+    }
+}
+
+void Game_ButtonColor_Start(ButtonColor* self, const ZentuMethod*) { EnsureInitialized(self); }
+
+void Game_ButtonColor_OnEnable(ButtonColor* self, const ZentuMethod*)
+{
+    if (self->initialized)
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(Own(self)));
+    if (TouchState* touch = Events()->currentTouch; touch != nullptr)
+    {
+        if (Same(touch->pressedTarget, Own(self)))
+            CallVirtual_Game_ButtonColor_OnPress_Boolean(self, true);
+        else if (Same(touch->currentTarget, Own(self)))
+            CallVirtual_Game_ButtonColor_OnHover_Boolean(self, true);
+    }
+}
+
+void Game_ButtonColor_OnDisable(ButtonColor* self, const ZentuMethod*)
+{
+    if (!self->initialized || !Alive(self->colorTarget))
+        return;
+    if (TweenColor* tc = ComponentOf<TweenColor>(self->colorTarget, zentu::gen::kType_Game_TweenColor))
+    {
+        Call_Game_TweenColor_set_value_VornaEngine_Color(tc, self->normalColorField);
+        SetEnabled(tc, false);
+    }
+}
+
+void Game_ButtonColor_OnHover_Boolean(ButtonColor* self, bool isOver_, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    EnsureInitialized(self);
+    Tint(self, isOver_ ? self->hoverColor : self->normalColorField);
+}
+void Game_ButtonColor_OnPress_Boolean(ButtonColor* self, bool isPressed_, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    TouchState* touch = Events()->currentTouch;
+    if (touch == nullptr)
+        return;
+    EnsureInitialized(self);
+    if (isPressed_)
+        Tint(self, self->pressedColor);
+    else if (Same(touch->currentTarget, Own(self)) && Events()->currentScheme == kSchemeController)
+        Tint(self, self->hoverColor);
+    else
+        Tint(self, self->normalColorField);
+}
+void Game_ButtonColor_OnDragOver_VornaEngine_GameObject(ButtonColor* self, GameObject*, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    EnsureInitialized(self);
+    Tint(self, self->pressedColor);
+}
+void Game_ButtonColor_OnDragOut_VornaEngine_GameObject(ButtonColor* self, GameObject*, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    EnsureInitialized(self);
+    Tint(self, self->normalColorField);
+}
+void Game_ButtonColor_OnSelect_Boolean(ButtonColor* self, bool isSelected_, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    if (!isSelected_ || Events()->currentScheme == kSchemeController)
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, isSelected_);
+}
+
+// Button.
+void Game_Button_ctor(Button* self, const ZentuMethod*)
+{
+    Call_Game_ButtonColor_ctor(self);
+    self->disabledColor = Colour{0.5f, 0.5f, 0.5f, 1.0f};
+    self->onClick = NewDelegateList();
+}
+
+bool Game_Button_get_isEnabled(Button* self, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return false;
+    auto* collider = Call_VornaEngine_Component_get_collider(self);
+    return Alive(collider) && Call_VornaEngine_Collider_get_enabled(collider);
+}
+void Game_Button_set_isEnabled_Boolean(Button* self, bool value_, const ZentuMethod*)
+{
+    if (auto* collider = Call_VornaEngine_Component_get_collider(self); Alive(collider))
+        Call_VornaEngine_Collider_set_enabled_Boolean(collider, value_);
+    else
+        SetEnabled(self, value_);
+    Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, value_, false);
+}
+
+void Game_Button_OnEnable(Button* self, const ZentuMethod*)
+{
+    if (!CallVirtual_Game_Button_get_isEnabled(self))
+    {
+        Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, false, true);
+        return;
+    }
+    if (!self->initialized)
+        return;
+    switch (Events()->currentScheme)
+    {
+    case kSchemeController:
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Call_Game_UICamera_get_selectedObject(), Own(self)));
+        break;
+    case kSchemeMouse:
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, Own(self)));
+        break;
+    case kSchemeTouch:
+        Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, true, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Game_Button_OnHover_Boolean(Button* self, bool isOver_, const ZentuMethod*)
+{
+    if (CallVirtual_Game_Button_get_isEnabled(self))
+        Call_Game_ButtonColor_OnHover_Boolean(self, isOver_);
+}
+void Game_Button_OnPress_Boolean(Button* self, bool isPressed_, const ZentuMethod*)
+{
+    if (CallVirtual_Game_Button_get_isEnabled(self))
+        Call_Game_ButtonColor_OnPress_Boolean(self, isPressed_);
+}
+void Game_Button_OnSelect_Boolean(Button* self, bool isSelected_, const ZentuMethod*)
+{
+    if (CallVirtual_Game_Button_get_isEnabled(self))
+        Call_Game_ButtonColor_OnSelect_Boolean(self, isSelected_);
+}
+void Game_Button_OnDragOver_VornaEngine_GameObject(Button* self, GameObject* dragged_, const ZentuMethod*)
+{
+    if (CallVirtual_Game_Button_get_isEnabled(self) && (self->highlightWhileDragging || PressedHere(self)))
+        Call_Game_ButtonColor_OnDragOver_VornaEngine_GameObject(self, dragged_);
+}
+void Game_Button_OnDragOut_VornaEngine_GameObject(Button* self, GameObject* dragged_, const ZentuMethod*)
+{
+    if (CallVirtual_Game_Button_get_isEnabled(self) && (self->highlightWhileDragging || PressedHere(self)))
+        Call_Game_ButtonColor_OnDragOut_VornaEngine_GameObject(self, dragged_);
+}
+
+void Game_Button_OnClick(Button* self, const ZentuMethod*)
+{
+    if (!CallVirtual_Game_Button_get_isEnabled(self))
+        return;
+    auto* statics = Statics_Game_Button();
+    statics->current = self;
+    // A callback that raises still leaves no button published afterwards.
+    struct Unpublish
+    {
+        Game_Button_StaticFields* s;
+        ~Unpublish() { s->current = nullptr; }
+    } unpublish{statics};
+    Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(self->onClick);
+}
+
+void Game_Button_SetEnabledLook_Boolean_Boolean(Button* self, bool enabled_, bool instant_, const ZentuMethod*)
+{
+    if (!Alive(self->colorTarget))
+        return;
+    EnsureInitialized(self);
+    const Colour colour = enabled_ ? self->normalColorField : self->disabledColor;
+    TweenColor* tc = Tint(self, colour, kEnabledLookDuration);
+    if (tc != nullptr && instant_)
+    {
+        Call_Game_TweenColor_set_value_VornaEngine_Color(tc, colour);
+        SetEnabled(tc, false);
+    }
+}

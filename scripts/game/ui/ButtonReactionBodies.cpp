@@ -1,0 +1,392 @@
+// The button reactions: Game.ButtonOffset, ButtonRotation and ButtonScale (a transform tweened on hover and
+// press, one body for the three), Game.ButtonActivate, Game.ButtonMessage and ButtonMessageTooltip (named
+// messages with a fixed argument list, the tooltip kind repeated while held) and Game.ImageButton.
+#include "scripts/game/ui/EventSupport.h"
+#include "scripts/game/ui/UITweenSupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+using Quaternion = VornaEngine_Quaternion_t;
+using Offset = Game_ButtonOffset_t;
+using Rotation = Game_ButtonRotation_t;
+using Scale = Game_ButtonScale_t;
+using Message = Game_ButtonMessage_t;
+using MessageTooltip = Game_ButtonMessageTooltip_t;
+using ImageButton = Game_ImageButton_t;
+
+namespace button_reaction_bodies
+{
+constexpr int32_t kSineInOut = 3;
+// The message triggers (the same numbers in both message components).
+constexpr int32_t kClick = 0, kMouseOver = 1, kMouseOut = 2, kPress = 3, kRelease = 4, kDoubleClick = 5;
+constexpr float kRepeatInterval = 0.25f;
+
+inline GameObject* Own(const void* self) { return GameObjectOf(self); }
+inline bool Highlighted(const void* self) { return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(Own(self)); }
+inline bool ControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
+}
+
+// What differs between the three transform reactions: the tween, the captured value and how the hover
+// and press values apply to it.
+struct OffsetKind
+{
+    using Self = Offset;
+    using Value = V3;
+    static constexpr int32_t kTween = zentu::gen::kType_Game_TweenPosition;
+    static Value Capture(Transform* t) { return LocalPosition(t); }
+    static Value Apply(Value rest, V3 change) { return Add(rest, change); }
+    static Tweener* Begin(GameObject* go, float duration, Value v)
+    {
+        return reinterpret_cast<Tweener*>(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
+    }
+    static void SetValue(Tweener* t, Value v)
+    {
+        Call_Game_TweenPosition_set_value_VornaEngine_Vector3(reinterpret_cast<Game_TweenPosition_t*>(t), v);
+    }
+};
+struct RotationKind
+{
+    using Self = Rotation;
+    using Value = Quaternion;
+    static constexpr int32_t kTween = zentu::gen::kType_Game_TweenRotation;
+    static Value Capture(Transform* t) { return Call_VornaEngine_Transform_get_localRotation(t); }
+    static Value Apply(Value rest, V3 change)
+    {
+        return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(
+            rest, Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(change));
+    }
+    static Tweener* Begin(GameObject* go, float duration, Value v)
+    {
+        return reinterpret_cast<Tweener*>(Call_Game_TweenRotation_Begin_VornaEngine_GameObject_Single_VornaEngine_Quaternion(go, duration, v));
+    }
+    static void SetValue(Tweener* t, Value v)
+    {
+        Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(reinterpret_cast<Game_TweenRotation_t*>(t), v);
+    }
+};
+struct ScaleKind
+{
+    using Self = Scale;
+    using Value = V3;
+    static constexpr int32_t kTween = zentu::gen::kType_Game_TweenScale;
+    static Value Capture(Transform* t) { return LocalScale(t); }
+    static Value Apply(Value rest, V3 change) { return V3{rest.x * change.x, rest.y * change.y, rest.z * change.z}; }
+    static Tweener* Begin(GameObject* go, float duration, Value v)
+    {
+        return reinterpret_cast<Tweener*>(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
+    }
+    static void SetValue(Tweener* t, Value v) { Call_Game_TweenScale_set_value_VornaEngine_Vector3(reinterpret_cast<Game_TweenScale_t*>(t), v); }
+};
+
+template <typename K>
+void Prepare(typename K::Self* self)
+{
+    if (self->initialized)
+        return;
+    self->initialized = true;
+    if (!Alive(self->motionTarget))
+        self->motionTarget = TransformOf(self);
+    self->restValue = K::Capture(self->motionTarget);
+}
+template <typename K>
+void TweenTo(typename K::Self* self, typename K::Value v)
+{
+    Tweener* t = K::Begin(GameObjectOf(self->motionTarget), self->fadeDuration, v);
+    t->easing = kSineInOut;
+}
+template <typename K>
+void Hover(typename K::Self* self, bool isOver)
+{
+    if (!Enabled(self))
+        return;
+    Prepare<K>(self);
+    TweenTo<K>(self, isOver ? K::Apply(self->restValue, self->hoverValue) : self->restValue);
+}
+template <typename K>
+void Press(typename K::Self* self, bool isPressed)
+{
+    if (!Enabled(self))
+        return;
+    Prepare<K>(self);
+    if (isPressed)
+        TweenTo<K>(self, K::Apply(self->restValue, self->pressedValue));
+    else
+        TweenTo<K>(self, Highlighted(self) ? K::Apply(self->restValue, self->hoverValue) : self->restValue);
+}
+template <typename K>
+void Select(typename K::Self* self, bool isSelected)
+{
+    if (!Enabled(self))
+        return;
+    if (!isSelected || ControllerScheme())
+        Hover<K>(self, isSelected);
+}
+template <typename K>
+void Enable(typename K::Self* self)
+{
+    if (self->initialized)
+        Hover<K>(self, Highlighted(self));
+}
+template <typename K>
+void Disable(typename K::Self* self)
+{
+    if (!self->initialized || !Alive(self->motionTarget))
+        return;
+    if (Tweener* t = ComponentOf<Tweener>(GameObjectOf(self->motionTarget), K::kTween))
+    {
+        K::SetValue(t, self->restValue);
+        SetEnabled(t, false);
+    }
+}
+
+// The send of both message components: to the receiver and its active descendants with the sender object,
+// or to the receiver alone with the argument list (the tooltip kind has no fourth number).
+template <typename M>
+void SendMessageOf(M* self, bool fourthNumber, int32_t intArg4)
+{
+    if (!HasText(self->messageName))
+        return;
+    if (!Alive(self->messageReceiver))
+        self->messageReceiver = Own(self);
+    GameObject* own = Own(self);
+    if (self->sendToChildren)
+    {
+        ManagedArray* below = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            self->messageReceiver, TypeObject(zentu::gen::kType_VornaEngine_Transform), true, true, false, false);
+        for (int32_t i = 0; below != nullptr && i < Length(below); ++i)
+            SendOptional(GameObjectOf(At<Transform*>(below, i)), self->messageName, own);
+        return;
+    }
+    auto* list = New_System_Collections_ArrayList();
+    auto box = [](int32_t v) { return tween::Box<int32_t>(zentu::gen::kType_System_Int32, v); };
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, Obj(own));
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, box(self->intArg1));
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, Obj(self->textArg));
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, box(self->intArg2));
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, box(self->intArg3));
+    if (fourthNumber)
+        CallVirtual_System_Collections_ArrayList_Add_Object(list, box(intArg4));
+    SendOptional(self->messageReceiver, self->messageName, list);
+}
+} // namespace button_reaction_bodies
+
+using namespace button_reaction_bodies;
+
+// The transform family.
+void Game_ButtonOffset_ctor(Offset* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->pressedValue = V3{2.0f, -2.0f, 0.0f};
+    self->fadeDuration = 0.2f;
+}
+void Game_ButtonOffset_Start(Offset* self, const ZentuMethod*) { Prepare<OffsetKind>(self); }
+void Game_ButtonOffset_OnEnable(Offset* self, const ZentuMethod*) { Enable<OffsetKind>(self); }
+void Game_ButtonOffset_OnDisable(Offset* self, const ZentuMethod*) { Disable<OffsetKind>(self); }
+void Game_ButtonOffset_OnPress_Boolean(Offset* self, bool isPressed_, const ZentuMethod*) { Press<OffsetKind>(self, isPressed_); }
+void Game_ButtonOffset_OnHover_Boolean(Offset* self, bool isOver_, const ZentuMethod*) { Hover<OffsetKind>(self, isOver_); }
+void Game_ButtonOffset_OnSelect_Boolean(Offset* self, bool isSelected_, const ZentuMethod*) { Select<OffsetKind>(self, isSelected_); }
+
+void Game_ButtonRotation_ctor(Rotation* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->restValue = Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+    self->fadeDuration = 0.2f;
+}
+void Game_ButtonRotation_Start(Rotation* self, const ZentuMethod*) { Prepare<RotationKind>(self); }
+void Game_ButtonRotation_OnEnable(Rotation* self, const ZentuMethod*) { Enable<RotationKind>(self); }
+void Game_ButtonRotation_OnDisable(Rotation* self, const ZentuMethod*) { Disable<RotationKind>(self); }
+void Game_ButtonRotation_OnPress_Boolean(Rotation* self, bool isPressed_, const ZentuMethod*) { Press<RotationKind>(self, isPressed_); }
+void Game_ButtonRotation_OnHover_Boolean(Rotation* self, bool isOver_, const ZentuMethod*) { Hover<RotationKind>(self, isOver_); }
+void Game_ButtonRotation_OnSelect_Boolean(Rotation* self, bool isSelected_, const ZentuMethod*)
+{
+    Select<RotationKind>(self, isSelected_);
+}
+
+void Game_ButtonScale_ctor(Scale* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->hoverValue = V3{1.1f, 1.1f, 1.1f};
+    self->pressedValue = V3{1.05f, 1.05f, 1.05f};
+    self->fadeDuration = 0.2f;
+}
+void Game_ButtonScale_Start(Scale* self, const ZentuMethod*) { Prepare<ScaleKind>(self); }
+void Game_ButtonScale_OnEnable(Scale* self, const ZentuMethod*) { Enable<ScaleKind>(self); }
+void Game_ButtonScale_OnDisable(Scale* self, const ZentuMethod*) { Disable<ScaleKind>(self); }
+void Game_ButtonScale_OnPress_Boolean(Scale* self, bool isPressed_, const ZentuMethod*) { Press<ScaleKind>(self, isPressed_); }
+void Game_ButtonScale_OnHover_Boolean(Scale* self, bool isOver_, const ZentuMethod*) { Hover<ScaleKind>(self, isOver_); }
+void Game_ButtonScale_OnSelect_Boolean(Scale* self, bool isSelected_, const ZentuMethod*) { Select<ScaleKind>(self, isSelected_); }
+
+// ButtonActivate acts whether or not it is enabled.
+void Game_ButtonActivate_ctor(Game_ButtonActivate_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->activeState = true;
+}
+void Game_ButtonActivate_OnClick(Game_ButtonActivate_t* self, const ZentuMethod*)
+{
+    if (Alive(self->activateTarget))
+        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(self->activateTarget, self->activeState);
+}
+
+// ButtonMessage.
+void Game_ButtonMessage_ctor(Message* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->textArg = zentu::vm::ZentuStringNewFromCString("");
+}
+void Game_ButtonMessage_Start(Message* self, const ZentuMethod*) { self->initialized = true; }
+void Game_ButtonMessage_OnEnable(Message* self, const ZentuMethod*)
+{
+    if (self->initialized)
+        Call_Game_ButtonMessage_OnHover_Boolean(self, Highlighted(self));
+}
+void Game_ButtonMessage_OnHover_Boolean(Message* self, bool isOver_, const ZentuMethod*)
+{
+    if (Enabled(self) && ((isOver_ && self->firingEvent == kMouseOver) || (!isOver_ && self->firingEvent == kMouseOut)))
+        Call_Game_ButtonMessage_Send(self);
+}
+void Game_ButtonMessage_OnPress_Boolean(Message* self, bool isPressed_, const ZentuMethod*)
+{
+    if (Enabled(self) && ((isPressed_ && self->firingEvent == kPress) || (!isPressed_ && self->firingEvent == kRelease)))
+        Call_Game_ButtonMessage_Send(self);
+}
+void Game_ButtonMessage_OnSelect_Boolean(Message* self, bool isSelected_, const ZentuMethod*)
+{
+    if (Enabled(self) && (!isSelected_ || ControllerScheme()))
+        Call_Game_ButtonMessage_OnHover_Boolean(self, isSelected_);
+}
+void Game_ButtonMessage_OnClick(Message* self, const ZentuMethod*)
+{
+    if (Enabled(self) && self->firingEvent == kClick)
+        Call_Game_ButtonMessage_Send(self);
+}
+void Game_ButtonMessage_OnDoubleClick(Message* self, const ZentuMethod*)
+{
+    if (Enabled(self) && self->firingEvent == kDoubleClick)
+        Call_Game_ButtonMessage_Send(self);
+}
+void Game_ButtonMessage_Send(Message* self, const ZentuMethod*) { SendMessageOf(self, true, self->intArg4); }
+
+// ButtonMessageTooltip: a press only starts or ends the hold; Update sends.
+void Game_ButtonMessageTooltip_ctor(MessageTooltip* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->firingEvent = kPress;
+    self->textArg = zentu::vm::ZentuStringNewFromCString("");
+}
+void Game_ButtonMessageTooltip_Start(MessageTooltip* self, const ZentuMethod*) { self->initialized = true; }
+void Game_ButtonMessageTooltip_OnEnable(MessageTooltip* self, const ZentuMethod*)
+{
+    if (self->initialized)
+        Call_Game_ButtonMessageTooltip_OnHover_Boolean(self, Highlighted(self));
+}
+void Game_ButtonMessageTooltip_OnHover_Boolean(MessageTooltip* self, bool isOver_, const ZentuMethod*)
+{
+    if (Enabled(self) && ((isOver_ && self->firingEvent == kMouseOver) || (!isOver_ && self->firingEvent == kMouseOut)))
+        Call_Game_ButtonMessageTooltip_Send(self);
+}
+void Game_ButtonMessageTooltip_OnPress_Boolean(MessageTooltip* self, bool isPressed_, const ZentuMethod*)
+{
+    if (Enabled(self))
+        self->holding = self->firingEvent == (isPressed_ ? kPress : kRelease);
+}
+void Game_ButtonMessageTooltip_OnSelect_Boolean(MessageTooltip* self, bool isSelected_, const ZentuMethod*)
+{
+    if (Enabled(self) && (!isSelected_ || ControllerScheme()))
+        Call_Game_ButtonMessageTooltip_OnHover_Boolean(self, isSelected_);
+}
+void Game_ButtonMessageTooltip_OnClick(MessageTooltip* self, const ZentuMethod*)
+{
+    if (Enabled(self) && self->firingEvent == kClick)
+        Call_Game_ButtonMessageTooltip_Send(self);
+}
+void Game_ButtonMessageTooltip_OnDoubleClick(MessageTooltip* self, const ZentuMethod*)
+{
+    if (Enabled(self) && self->firingEvent == kDoubleClick)
+        Call_Game_ButtonMessageTooltip_Send(self);
+}
+void Game_ButtonMessageTooltip_Update(MessageTooltip* self, const ZentuMethod*)
+{
+    if (self->firingEvent == kPress)
+        self->holdTimer += Call_VornaEngine_Time_get_deltaTime();
+    if (self->holding && self->holdTimer > kRepeatInterval)
+    {
+        Call_Game_ButtonMessageTooltip_Send(self);
+        self->holdTimer = 0.0f;
+    }
+}
+void Game_ButtonMessageTooltip_Send(MessageTooltip* self, const ZentuMethod*) { SendMessageOf(self, false, 0); }
+
+// ImageButton.
+void Game_ImageButton_ctor(ImageButton* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->snapToPixels = true;
+}
+bool Game_ImageButton_get_isEnabled(ImageButton* self, const ZentuMethod*)
+{
+    auto* collider = Call_VornaEngine_Component_get_collider(self);
+    return Alive(collider) && Call_VornaEngine_Collider_get_enabled(collider);
+}
+void Game_ImageButton_set_isEnabled_Boolean(ImageButton* self, bool value_, const ZentuMethod*)
+{
+    auto* collider = Call_VornaEngine_Component_get_collider(self);
+    if (!Alive(collider) || Call_VornaEngine_Collider_get_enabled(collider) == value_)
+        return;
+    Call_VornaEngine_Collider_set_enabled_Boolean(collider, value_);
+    Call_Game_ImageButton_RefreshImage(self);
+}
+void Game_ImageButton_OnEnable(ImageButton* self, const ZentuMethod*)
+{
+    if (!Alive(self->targetSprite))
+    {
+        auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(self, TypeObject(zentu::gen::kType_Game_AtlasSprite));
+        self->targetSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
+    }
+    Call_Game_ImageButton_RefreshImage(self);
+}
+void Game_ImageButton_OnValidate(ImageButton* self, const ZentuMethod*)
+{
+    if (!Alive(self->targetSprite))
+        return;
+    ManagedString* current = Call_Game_AtlasSprite_get_spriteName(self->targetSprite);
+    for (ManagedString** name : {&self->normalSprite, &self->hoverSprite, &self->pressedSprite, &self->disabledSprite})
+        if (!HasText(*name))
+            *name = current;
+}
+void Game_ImageButton_RefreshImage(ImageButton* self, const ZentuMethod*)
+{
+    if (!Alive(self->targetSprite))
+        return;
+    if (Call_Game_ImageButton_get_isEnabled(self))
+        Call_Game_ImageButton_ShowSprite_String(self, Highlighted(self) ? self->hoverSprite : self->normalSprite);
+    else
+        Call_Game_ImageButton_ShowSprite_String(self, self->disabledSprite);
+}
+void Game_ImageButton_OnHover_Boolean(ImageButton* self, bool isOver_, const ZentuMethod*)
+{
+    if (Call_Game_ImageButton_get_isEnabled(self) && Alive(self->targetSprite))
+        Call_Game_ImageButton_ShowSprite_String(self, isOver_ ? self->hoverSprite : self->normalSprite);
+}
+void Game_ImageButton_OnPress_Boolean(ImageButton* self, bool isPressed_, const ZentuMethod*)
+{
+    if (isPressed_)
+        Call_Game_ImageButton_ShowSprite_String(self, self->pressedSprite);
+    else
+        Call_Game_ImageButton_RefreshImage(self);
+}
+// A press before any sprite was found shows nothing rather than raising on the missing target.
+void Game_ImageButton_ShowSprite_String(ImageButton* self, ManagedString* spriteName_, const ZentuMethod*)
+{
+    if (!Alive(self->targetSprite))
+        return;
+    Game_Atlas_t* atlas = Call_Game_AtlasSprite_get_atlas(self->targetSprite);
+    if (!Alive(atlas) || Call_Game_Atlas_GetSprite_String(atlas, spriteName_) == nullptr)
+        return;
+    Call_Game_AtlasSprite_set_spriteName_String(self->targetSprite, spriteName_);
+    if (self->snapToPixels)
+        CallVirtual_Game_Widget_SnapToPixels(self->targetSprite);
+}

@@ -1,0 +1,176 @@
+// Game.PlayAnimation: a legacy clip or an animator state played through the active animation when its
+// trigger fires, forwards or backwards, its finish list run once per play.
+#include "scripts/game/ui/EventSupport.h"
+#include "scripts/game/ui/PlaySupport.h"
+#include "scripts/game/ui/UITweenSupport.h"
+
+using namespace ui;
+using namespace ui::play;
+using zentu::vm::ZentuMethod;
+using PlayAnimation = Game_PlayAnimation_t;
+using Animation = VornaEngine_Animation_t;
+using Animator = VornaEngine_Animator_t;
+
+namespace play_animation_bodies
+{
+inline GameObject* Own(const void* self) { return GameObjectOf(self); }
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
+}
+template <typename T>
+T* FirstBelow(void* self, int32_t typeIndex)
+{
+    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
+                                                                                TypeObject(typeIndex));
+    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+}
+inline void Fire(PlayAnimation* self, MessageTriggers m, bool state)
+{
+    if (Enabled(self) && Fires(self->firingEvent, m, state))
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, state, Call_Game_PlayAnimation_get_dualState(self));
+}
+} // namespace play_animation_bodies
+
+using namespace play_animation_bodies;
+
+void Game_PlayAnimation_ctor(PlayAnimation* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->direction = kForward;
+    self->onFinished = NewDelegateList();
+}
+bool Game_PlayAnimation_get_dualState(PlayAnimation* self, const ZentuMethod*)
+{
+    return self->firingEvent == kHover || self->firingEvent == kPress;
+}
+
+void Game_PlayAnimation_Awake(PlayAnimation* self, const ZentuMethod*)
+{
+    if (auto* button = ComponentOf<Game_Button_t>(Own(self), zentu::gen::kType_Game_Button))
+        self->highlightWhileDragging = button->highlightWhileDragging;
+    if (Alive(self->legacyReceiver) &&
+        Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
+    {
+        self->legacyReceiver = nullptr;
+        self->legacyFunction = nullptr;
+    }
+}
+
+// Nothing plays on its own: the target found here is switched off until this component plays it.
+void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
+{
+    self->started = true;
+    if (!Alive(self->animationTarget) && !Alive(self->animatorTarget))
+        self->animatorTarget = FirstBelow<Animator>(self, zentu::gen::kType_VornaEngine_Animator);
+    if (Alive(self->animatorTarget))
+    {
+        if (Enabled(self->animatorTarget))
+            SetEnabled(self->animatorTarget, false);
+        return;
+    }
+    if (!Alive(self->animationTarget))
+        self->animationTarget = FirstBelow<Animation>(self, zentu::gen::kType_VornaEngine_Animation);
+    if (Alive(self->animationTarget) && Enabled(self->animationTarget))
+        SetEnabled(self->animationTarget, false);
+}
+
+void Game_PlayAnimation_OnEnable(PlayAnimation* self, const ZentuMethod*)
+{
+    if (self->started)
+        Call_Game_PlayAnimation_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(Own(self)));
+    if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
+    {
+        if (self->firingEvent == kPress || self->firingEvent == kPressStart)
+            self->activated = Same(touch->pressedTarget, Own(self));
+        if (self->firingEvent == kHover || self->firingEvent == kHoverStart)
+            self->activated = Same(touch->currentTarget, Own(self));
+    }
+}
+
+void Game_PlayAnimation_OnHover_Boolean(PlayAnimation* self, bool isOver_, const ZentuMethod*) { Fire(self, kHoverTriggers, isOver_); }
+void Game_PlayAnimation_OnPress_Boolean(PlayAnimation* self, bool isPressed_, const ZentuMethod*)
+{
+    Fire(self, kPressTriggers, isPressed_);
+}
+void Game_PlayAnimation_OnSelect_Boolean(PlayAnimation* self, bool isSelected_, const ZentuMethod*)
+{
+    Fire(self, kSelectTriggers, isSelected_);
+}
+void Game_PlayAnimation_OnActivate_Boolean(PlayAnimation* self, bool isActive_, const ZentuMethod*)
+{
+    Fire(self, kActivateTriggers, isActive_);
+}
+void Game_PlayAnimation_OnClick(PlayAnimation* self, const ZentuMethod*)
+{
+    if (Enabled(self) && self->firingEvent == kClick)
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, true, false);
+}
+void Game_PlayAnimation_OnDoubleClick(PlayAnimation* self, const ZentuMethod*)
+{
+    if (Enabled(self) && self->firingEvent == kDoubleClick)
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, true, false);
+}
+void Game_PlayAnimation_OnDragOver_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
+{
+    if (!Enabled(self) || !Call_Game_PlayAnimation_get_dualState(self))
+        return;
+    TouchState* touch = Statics_Game_UICamera()->currentTouch;
+    const bool draggedHere = touch != nullptr && Same(touch->draggedTarget, Own(self));
+    if (draggedHere || (self->highlightWhileDragging && self->firingEvent == kPress))
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, true, true);
+}
+void Game_PlayAnimation_OnDragOut_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
+{
+    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) && !Same(Statics_Game_UICamera()->hoveredObject, Own(self)))
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
+}
+void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
+{
+    if (!Enabled(self) || self->firingEvent != kPress)
+        return;
+    TouchState* touch = Statics_Game_UICamera()->currentTouch;
+    if (touch == nullptr || !Same(touch->draggedTarget, Own(self)))
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
+}
+
+void Game_PlayAnimation_Play_Boolean(PlayAnimation* self, bool forward_, const ZentuMethod*)
+{
+    Call_Game_PlayAnimation_Play_Boolean_Boolean(self, forward_, true);
+}
+void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_, bool onlyIfDifferent_, const ZentuMethod*)
+{
+    const bool legacy = Alive(self->animationTarget);
+    if (!legacy && !Alive(self->animatorTarget))
+        return;
+    if (onlyIfDifferent_)
+    {
+        if (self->activated == forward_)
+            return;
+        self->activated = forward_;
+    }
+    if (self->deselectOnPlay && Same(Call_Game_UICamera_get_selectedObject(), Own(self)))
+        Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
+    const int32_t d = forward_ ? self->direction : -self->direction;
+    Game_ActiveAnimation_t* anim =
+        legacy ? Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+                     self->animationTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd)
+               : Call_Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+                     self->animatorTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd);
+    if (anim == nullptr)
+        return;
+    if (self->rewindOnPlay)
+        Call_Game_ActiveAnimation_Reset(anim);
+    // Added once for a list with entries (the add skips a handler already there), never for an empty one.
+    for (int32_t i = 0; i < Count(self->onFinished); ++i)
+        Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(
+            anim->onFinished, HandlerOver(self, zentu::gen::kToken_Game_PlayAnimation_OnFinished), true);
+}
+
+void Game_PlayAnimation_OnFinished(PlayAnimation* self, const ZentuMethod*)
+{
+    Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished);
+    if (Alive(self->legacyReceiver) && HasText(self->legacyFunction))
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver, self->legacyFunction, 1);
+    self->legacyReceiver = nullptr;
+}
