@@ -33,7 +33,13 @@ void Game_Tooltip_Show_String(ManagedString* text, const ZentuMethod*)
         CallVirtual_Game_Tooltip_SetText_String(t, text);
 }
 void Game_Tooltip_Awake(TooltipT* self, const ZentuMethod*) { Statics_Game_Tooltip()->instance = self; }
-void Game_Tooltip_OnDestroy(TooltipT*, const ZentuMethod*) { Statics_Game_Tooltip()->instance = nullptr; }
+// Only the shown tooltip's own destruction leaves the screen without one; destroying another keeps it.
+void Game_Tooltip_OnDestroy(TooltipT* self, const ZentuMethod*)
+{
+    auto* s = Statics_Game_Tooltip();
+    if (s->instance == self)
+        s->instance = nullptr;
+}
 void Game_Tooltip_Start(TooltipT* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);

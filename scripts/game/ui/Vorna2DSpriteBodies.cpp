@@ -1,6 +1,6 @@
 // Game.Vorna2DSprite: one engine sprite drawn as a single quad; Game.Vorna2DSpriteAnimation: a list of
 // engine sprites cycled on a sprite renderer or on that widget at a frame rate.
-#include "scripts/game/ui/UISupport.h"
+#include "scripts/game/ui/SingleQuad.h"
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
@@ -89,11 +89,7 @@ bool Game_Vorna2DSprite_get_premultipliedAlpha(SpriteWidget* self, const ZentuMe
     if (self->premultipliedState == -1)
     {
         Shader* s = CallVirtual_Game_Widget_get_shader(self);
-        self->premultipliedState =
-            Alive(s) && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
-                                                           UI_TEXT(UIShader_PremultipliedMarker))
-                ? 1
-                : 0;
+        self->premultipliedState = single_quad::MarksPremultiplied(s) ? 1 : 0;
     }
     return self->premultipliedState == 1;
 }
@@ -116,20 +112,10 @@ VornaEngine_Rect_t Game_Vorna2DSprite_get_uvRect(SpriteWidget* self, const Zentu
 }
 VornaEngine_Vector4_t Game_Vorna2DSprite_get_drawRect(SpriteWidget* self, const ZentuMethod*)
 {
-    const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
-    const float width = float(self->widthField), height = float(self->heightField);
     int32_t sw = self->widthField, sh = self->heightField;
     if (Alive(self->spriteField))
         SpritePixels(self->spriteField, sw, sh);
-    float x0 = -f.x * width, x1 = width - f.x * width;
-    if ((sw & 1) == 1)
-        x1 -= width / float(sw);
-    float y0 = -f.y * height, y1 = height - f.y * height;
-    if ((sh & 1) == 1)
-        y1 -= height / float(sh);
-    const V4 d = self->drawAreaField;
-    return V4{d.x == 0.0f ? x0 : Lerp(x0, x1, d.x), d.y == 0.0f ? y0 : Lerp(y0, y1, d.y), d.z == 1.0f ? x1 : Lerp(x0, x1, d.z),
-              d.w == 1.0f ? y1 : Lerp(y0, y1, d.w)};
+    return single_quad::DrawRect(self, sw, sh);
 }
 void Game_Vorna2DSprite_Tick(SpriteWidget* self, const ZentuMethod*)
 {
@@ -156,26 +142,8 @@ void Game_Vorna2DSprite_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_G
     SpriteWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
     const ZentuMethod*)
 {
-    Colour c = self->colorField;
-    c.a = self->effectiveAlpha;
-    if (Call_Game_Vorna2DSprite_get_premultipliedAlpha(self) && c.a != 1.0f)
-    {
-        c.r *= c.a;
-        c.g *= c.a;
-        c.b *= c.a;
-    }
-    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
-    const V4 v = CallVirtual_Game_Widget_get_drawRect(self);
-    const RectV uv = Call_Game_Vorna2DSprite_get_uvRect(self);
-    const float u0 = uv.m_XMin, v0 = uv.m_YMin, u1 = uv.m_XMin + uv.m_Width, v1 = uv.m_YMin + uv.m_Height;
-    const V3 corners[4] = {V3{v.x, v.y, 0}, V3{v.x, v.w, 0}, V3{v.z, v.w, 0}, V3{v.z, v.y, 0}};
-    const V2 uvs[4] = {V2{u0, v0}, V2{u0, v1}, V2{u1, v1}, V2{u1, v0}};
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, corners[i]);
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, uvs[i]);
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, c32);
-    }
+    single_quad::Append(self, Call_Game_Vorna2DSprite_get_premultipliedAlpha(self), CallVirtual_Game_Widget_get_drawRect(self),
+                        Call_Game_Vorna2DSprite_get_uvRect(self), positions, texCoords, colors);
 }
 
 // The frame animation.
