@@ -1,6 +1,6 @@
 // Game.TextureWidget: a whole texture, or a rectangle of it, drawn as one quad with a material or shader
 // of the widget's own.
-#include "scripts/game/ui/UISupport.h"
+#include "scripts/game/ui/SingleQuad.h"
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
@@ -61,10 +61,7 @@ bool Game_TextureWidget_get_premultipliedAlpha(TextureWidget* self, const ZentuM
     {
         Material* m = CallVirtual_Game_Widget_get_material(self);
         Shader* s = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-        self->premultipliedState =
-            Alive(s) && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)), UI_TEXT(UIShader_PremultipliedMarker))
-                ? 1
-                : 0;
+        self->premultipliedState = single_quad::MarksPremultiplied(s) ? 1 : 0;
     }
     return self->premultipliedState == 1;
 }
@@ -79,20 +76,10 @@ void Game_TextureWidget_set_uvRect_VornaEngine_Rect(TextureWidget* self, RectV v
 }
 VornaEngine_Vector4_t Game_TextureWidget_get_drawRect(TextureWidget* self, const ZentuMethod*)
 {
-    const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
-    const float width = float(self->widthField), height = float(self->heightField);
     Texture* tex = CallVirtual_Game_Widget_get_mainTexture(self);
     const int32_t tw = Alive(tex) ? CallVirtual_VornaEngine_Texture_get_width(tex) : self->widthField;
     const int32_t th = Alive(tex) ? CallVirtual_VornaEngine_Texture_get_height(tex) : self->heightField;
-    float x0 = -f.x * width, x1 = width - f.x * width;
-    if ((tw & 1) == 1)
-        x1 -= width / float(tw);
-    float y0 = -f.y * height, y1 = height - f.y * height;
-    if ((th & 1) == 1)
-        y1 -= height / float(th);
-    const V4 d = self->drawAreaField;
-    return V4{d.x == 0.0f ? x0 : Lerp(x0, x1, d.x), d.y == 0.0f ? y0 : Lerp(y0, y1, d.y), d.z == 1.0f ? x1 : Lerp(x0, x1, d.z),
-              d.w == 1.0f ? y1 : Lerp(y0, y1, d.w)};
+    return single_quad::DrawRect(self, tw, th);
 }
 void Game_TextureWidget_SnapToPixels(TextureWidget* self, const ZentuMethod*)
 {
@@ -111,24 +98,6 @@ void Game_TextureWidget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_G
     TextureWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
     const ZentuMethod*)
 {
-    Colour c = self->colorField;
-    c.a = self->effectiveAlpha;
-    if (Call_Game_TextureWidget_get_premultipliedAlpha(self) && c.a != 1.0f)
-    {
-        c.r *= c.a;
-        c.g *= c.a;
-        c.b *= c.a;
-    }
-    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
-    const V4 v = CallVirtual_Game_Widget_get_drawRect(self);
-    const RectV& uv = self->uvRectField;
-    const float u0 = uv.m_XMin, v0 = uv.m_YMin, u1 = uv.m_XMin + uv.m_Width, v1 = uv.m_YMin + uv.m_Height;
-    const V3 corners[4] = {V3{v.x, v.y, 0}, V3{v.x, v.w, 0}, V3{v.z, v.w, 0}, V3{v.z, v.y, 0}};
-    const V2 uvs[4] = {V2{u0, v0}, V2{u0, v1}, V2{u1, v1}, V2{u1, v0}};
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, corners[i]);
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, uvs[i]);
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, c32);
-    }
+    single_quad::Append(self, Call_Game_TextureWidget_get_premultipliedAlpha(self), CallVirtual_Game_Widget_get_drawRect(self),
+                        self->uvRectField, positions, texCoords, colors);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 #include "UITextFixture.h"
@@ -478,7 +479,57 @@ TEST_P(UISpriteDrawGLES, FilledSpritesShowTheirAmountInEveryDirection)
     }
 }
 
+// The engine sprite widget: an engine sprite over texels x 8..24, y 4..12 (rows from the bottom) of the
+// sprite atlas's texture, snapped to 16 x 8 and then drawn at 32 x 16, so every texel covers 2 x 2
+// pixels of the quad; black outside it.
+class UIEngineSpriteDrawGLES : public UISpriteDrawGLES
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        UISpriteDrawGLES::RegisterExtraClasses();
+        RegisterClass_Sprite();
+    }
+};
+
+TEST_P(UIEngineSpriteDrawGLES, EngineSpriteDrawsItsTextureRectangle)
+{
+    Game_Atlas_t* atlas = SpriteAtlas();
+    auto* texture = NativeOf<Texture2D>(Call_VornaEngine_Material_get_mainTexture(atlas->material));
+    ASSERT_NE(texture, nullptr);
+    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(Sprite::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    sprite->Reset();
+    sprite->m_Rect = Rectf(8, 4, 16, 8);
+    sprite->m_RD.texture = PPtr<Texture2D>(texture);
+    sprite->m_RD.textureRect = Rectf(8, 4, 16, 8);
+    sprite->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    m_Owned.push_back(sprite);
+    PanelRef panel = PixelPanel(0, V4{0, 0, 0, 0}, V2{0, 0});
+    GameObject& object = Child(&ObjectOf(panel));
+    auto* w = Add<Game_Vorna2DSprite_t>(object, "Vorna2DSprite");
+    w->depthField = 1;
+    Call_Game_Vorna2DSprite_set_sprite_VornaEngine_Sprite(w, Wrap<VornaEngine_Sprite_t>(sprite));
+    CallVirtual_Game_Widget_SnapToPixels(w);
+    ASSERT_EQ(w->widthField, 16);
+    ASSERT_EQ(w->heightField, 8);
+    Call_Game_Widget_set_width_Int32(w, 32);
+    Call_Game_Widget_set_height_Int32(w, 16);
+    // Panel x -16..16 is texel column 8 + (x + 16) / 2, y -8..8 texel row 4 + (y + 8) / 2.
+    DrawAndExpect(panel,
+                  [](float x, float y)
+                  {
+                      if (std::fabs(x) > 16 || std::fabs(y) > 8)
+                          return kBlack;
+                      const int column = int(std::floor(8 + (x + 16) / 2)), row = int(std::floor(4 + (y + 8) / 2));
+                      return Texel(column, 15 - row);
+                  },
+                  "engine sprite");
+}
+
 INSTANTIATE_TEST_SUITE_P(Gles, UISpriteDrawGLES, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Gles, UIEngineSpriteDrawGLES, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Gles, UIDrawGLES, ::testing::Values(2, 3),

@@ -1,0 +1,338 @@
+// Game.HUDText (floating texts and numbers that pop in, stay, rise and fade along curves; numbers of one
+// sign added within a second merge into one label) and Game.FollowTarget (a UI object kept over a world
+// object, its children hidden off screen).
+#include <string>
+
+#include "scripts/game/ui/UISupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+
+namespace hud_text_bodies
+{
+using Hud = Game_HUDText_t;
+using Entry = Game_HUDText_Entry_t;
+using EntryList = System_Collections_Generic_List_1_Game_HUDText_Entry_t;
+using Label = Game_UILabel_t;
+using Curve = VornaEngine_AnimationCurve_t;
+using Follow = Game_FollowTarget_t;
+using Keyframe = VornaEngine_Keyframe_t;
+
+int32_t EntryCount(EntryList* l) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Count(l); }
+Entry* EntryAt(EntryList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Item_Int32(l, i); }
+
+// A curve through two keys with straight tangents between them.
+Curve* TwoKeyCurve(float t0, float v0, float t1, float v1)
+{
+    ManagedArray* keys = NewArray(zentu::gen::kType_VornaEngine_Keyframe, 2);
+    const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
+    At<Keyframe>(keys, 0) = Keyframe{t0, v0, slope, slope};
+    At<Keyframe>(keys, 1) = Keyframe{t1, v1, slope, slope};
+    return New_VornaEngine_AnimationCurve_VornaEngine_KeyframeArray(keys);
+}
+// The time of a curve's last key; a curve without keys raises the index error.
+float LastKeyTime(Curve* c)
+{
+    ManagedArray* keys = Call_VornaEngine_AnimationCurve_get_keys(zentu::gen::NotNull(c));
+    const int32_t n = keys != nullptr ? Length(keys) : 0;
+    if (n == 0)
+        tween::RaiseIndexOutOfRange();
+    return At<Keyframe>(keys, n - 1).m_Time;
+}
+ManagedString* NumberText(float v)
+{
+    const int32_t r = RoundToInt(v);
+    ManagedString* digits = IntText(r);
+    return r < 0 ? digits : Join(UI_TEXT(HUDText_PositivePrefix), digits);
+}
+void SetLabelAlpha(Label* l, float a)
+{
+    Colour c = Call_Game_Widget_get_color(l);
+    c.a = a;
+    Call_Game_Widget_set_color_VornaEngine_Color(l, c);
+}
+} // namespace hud_text_bodies
+
+using namespace hud_text_bodies;
+
+void Game_HUDText_Entry_ctor(Entry* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+float Game_HUDText_Entry_get_movementStart(Entry* self, const ZentuMethod*) { return self->time + self->stay; }
+
+void Game_HUDText_ctor(Hud* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->fontSize = 20;
+    self->gradientTopColor = Colour{1, 1, 1, 1};
+    self->gradientBottomColor = Colour{0.7f, 0.7f, 0.7f, 1};
+    self->effectTint = Colour{0, 0, 0, 1};
+    self->offsetCurve = TwoKeyCurve(0, 0, 3, 40);
+    self->alphaCurve = TwoKeyCurve(1, 1, 3, 0);
+    self->scaleCurve = TwoKeyCurve(0, 0, 0.25f, 1);
+    self->entries = New_System_Collections_Generic_List_1_Game_HUDText_Entry();
+    self->spare = New_System_Collections_Generic_List_1_Game_HUDText_Entry();
+}
+VornaEngine_Object_t* Game_HUDText_get_font(Hud* self, const ZentuMethod*)
+{
+    if (Alive(self->engineFont))
+        return reinterpret_cast<VornaEngine_Object_t*>(self->engineFont);
+    if (Alive(self->bitmapFont))
+        return reinterpret_cast<VornaEngine_Object_t*>(self->bitmapFont);
+    return reinterpret_cast<VornaEngine_Object_t*>(self->legacyFont);
+}
+void Game_HUDText_set_font_VornaEngine_Object(Hud* self, VornaEngine_Object_t* value, const ZentuMethod*)
+{
+    if (value == nullptr)
+        return;
+    auto* object = reinterpret_cast<zentu::vm::ManagedObject*>(value);
+    if (object->klass == tween::ClassOf(zentu::gen::kType_VornaEngine_Font))
+    {
+        self->engineFont = reinterpret_cast<VornaEngine_Font_t*>(value);
+        self->bitmapFont = nullptr;
+        self->legacyFont = nullptr;
+    }
+    else if (zentu::gen::IsInstance<Game_UIFont_t>(object, tween::ClassOf(zentu::gen::kType_Game_UIFont)))
+    {
+        self->bitmapFont = reinterpret_cast<Game_UIFont_t*>(value);
+        self->engineFont = nullptr;
+        self->legacyFont = nullptr;
+    }
+}
+bool Game_HUDText_get_isVisible(Hud* self, const ZentuMethod*) { return EntryCount(self->entries) != 0; }
+
+// The older single font field is converted before the first entry exists.
+void Game_HUDText_Awake(Hud* self, const ZentuMethod*)
+{
+    Game_UIFont_t* legacy = self->legacyFont;
+    if (!Alive(legacy))
+        return;
+    if (Call_Game_UIFont_get_wrapsEngineFont(legacy))
+    {
+        self->engineFont = Call_Game_UIFont_get_wrappedFont(legacy);
+        self->fontStyle = Call_Game_UIFont_get_wrappedFontStyle(legacy);
+        self->usesEngineFont = true;
+    }
+    else if (!Alive(self->bitmapFont))
+    {
+        self->bitmapFont = legacy;
+        self->usesEngineFont = false;
+    }
+    self->legacyFont = nullptr;
+}
+// The check after the font fields were edited: one font kind is kept.
+void Game_HUDText_OnValidate(Hud* self, const ZentuMethod*)
+{
+    VornaEngine_Font_t* engine = Alive(self->engineFont) ? self->engineFont : nullptr;
+    Game_UIFont_t* bitmap = Alive(self->bitmapFont) ? self->bitmapFont : nullptr;
+    self->engineFont = nullptr;
+    self->bitmapFont = nullptr;
+    if (engine != nullptr && (bitmap == nullptr || !self->usesEngineFont))
+        self->engineFont = engine;
+    else if (bitmap != nullptr)
+    {
+        if (!Call_Game_UIFont_get_wrapsEngineFont(bitmap))
+        {
+            self->bitmapFont = bitmap;
+            self->usesEngineFont = false;
+            return;
+        }
+        self->engineFont = Call_Game_UIFont_get_wrappedFont(bitmap);
+        self->fontStyle = Call_Game_UIFont_get_wrappedFontStyle(bitmap);
+        self->fontSize = Call_Game_UIFont_get_defaultSize(bitmap);
+    }
+    else
+        self->engineFont = engine;
+    self->usesEngineFont = true;
+}
+
+Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
+{
+    const float now = RealTime();
+    Entry* e;
+    const int32_t spare = EntryCount(self->spare);
+    if (spare == 0)
+    {
+        e = New_Game_HUDText_Entry();
+        e->time = now;
+        // The label is a child widget of this object, drawn above its siblings.
+        GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObjectOf(self));
+        Label* l = AddComponent<Label>(g, zentu::gen::kType_Game_UILabel);
+        Call_Game_Widget_set_depth_Int32(l, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
+        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(g), IntText(self->counter));
+        Call_Game_UILabel_set_anyFont_VornaEngine_Object(l, Call_Game_HUDText_get_font(self));
+        Call_Game_UILabel_set_fontSize_Int32(l, self->fontSize);
+        Call_Game_UILabel_set_fontStyle_VornaEngine_FontStyle(l, self->fontStyle);
+        Call_Game_UILabel_set_useGradient_Boolean(l, self->useGradient);
+        Call_Game_UILabel_set_gradientTopColor_VornaEngine_Color(l, self->gradientTopColor);
+        Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(l, self->gradientBottomColor);
+        Call_Game_UILabel_set_effect_Game_UILabel_TextEffect(l, self->effect);
+        Call_Game_UILabel_set_effectTint_VornaEngine_Color(l, self->effectTint);
+        Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(l, 2);
+        SetLocalScale(TransformOf(l), V3{0.001f, 0.001f, 0.001f});
+        e->label = l;
+        ++self->counter;
+    }
+    else
+    {
+        e = EntryAt(self->spare, spare - 1);
+        Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->spare, spare - 1);
+        e->time = now;
+        GameObject* g = GameObjectOf(e->label);
+        Call_Game_Widget_set_depth_Int32(e->label, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
+        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, true);
+        e->offset = 0.0f;
+    }
+    Call_System_Collections_Generic_List_1_Game_HUDText_Entry_Add_T(self->entries, e);
+    return e;
+}
+void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::ManagedObject* value, Colour colour, float stay, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    const float now = RealTime();
+    bool numeric = false;
+    float v = 0.0f;
+    if (value != nullptr && value->klass == tween::ClassOf(zentu::gen::kType_System_Single))
+    {
+        numeric = true;
+        v = tween::Unbox<float>(value, zentu::gen::kType_System_Single);
+    }
+    else if (value != nullptr && value->klass == tween::ClassOf(zentu::gen::kType_System_Int32))
+    {
+        numeric = true;
+        v = float(tween::Unbox<int32_t>(value, zentu::gen::kType_System_Int32));
+    }
+    if (numeric)
+    {
+        if (v == 0.0f)
+            return;
+        for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+        {
+            Entry* e = EntryAt(self->entries, i);
+            if (e->time + 1.0f < now || e->value == 0.0f || (e->value < 0.0f) != (v < 0.0f))
+                continue;
+            e->value += v;
+            Call_Game_UILabel_set_text_String(e->label, NumberText(e->value));
+            return;
+        }
+    }
+    else if (value == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    Entry* e = Call_Game_HUDText_TakeEntry(self);
+    e->stay = stay;
+    Colour c = colour;
+    c.a = 0.0f;
+    Call_Game_Widget_set_color_VornaEngine_Color(e->label, c);
+    e->value = v;
+    Call_Game_UILabel_set_text_String(e->label, numeric ? NumberText(v) : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
+    // By the time each entry starts to move (insertion: entries of equal time keep their order).
+    const int32_t n = EntryCount(self->entries);
+    for (int32_t i = 1; i < n; ++i)
+    {
+        Entry* x = EntryAt(self->entries, i);
+        const float key = Call_Game_HUDText_Entry_get_movementStart(x);
+        int32_t j = i - 1;
+        while (j >= 0 && Call_Game_HUDText_Entry_get_movementStart(EntryAt(self->entries, j)) > key)
+        {
+            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, EntryAt(self->entries, j));
+            --j;
+        }
+        Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, x);
+    }
+}
+void Game_HUDText_Update(Hud* self, const ZentuMethod*)
+{
+    const float now = Call_Game_UnscaledClock_get_time();
+    const float end = std::fmax(LastKeyTime(self->offsetCurve), std::fmax(LastKeyTime(self->alphaCurve), LastKeyTime(self->scaleCurve)));
+    for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+    {
+        Entry* e = EntryAt(self->entries, i);
+        const float t = now - Call_Game_HUDText_Entry_get_movementStart(e);
+        e->offset = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->offsetCurve, t);
+        SetLabelAlpha(e->label, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->alphaCurve, t));
+        const float s = std::fmax(0.001f, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->scaleCurve, now - e->time));
+        SetLocalScale(TransformOf(e->label), V3{s, s, s});
+        if (t > end)
+        {
+            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
+            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_Add_T(self->spare, e);
+            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(e->label), false);
+        }
+        else
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(e->label), true);
+    }
+    float y = 0.0f;
+    for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+    {
+        Entry* e = EntryAt(self->entries, i);
+        y = std::fmax(y, e->offset);
+        Transform* lt = TransformOf(e->label);
+        SetLocalPosition(lt, V3{0, y, 0});
+        y += RoundEven(LocalScale(lt).y * float(Call_Game_UILabel_get_fontSize(e->label)));
+    }
+}
+void Game_HUDText_OnDisable(Hud* self, const ZentuMethod*)
+{
+    for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+    {
+        Entry* e = EntryAt(self->entries, i);
+        if (Alive(e->label))
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(e->label), false);
+        else
+            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
+    }
+}
+
+// Follow target.
+void Game_FollowTarget_ctor(Follow* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->hideWhenOffScreen = true;
+}
+void Game_FollowTarget_OnFollowUpdate_Boolean(Follow*, bool, const ZentuMethod*) {}
+void Game_FollowTarget_Awake(Follow* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
+{
+    if (Alive(self->target))
+    {
+        if (!Alive(self->gameCamera))
+            self->gameCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self->target)));
+        if (!Alive(self->uiCamera))
+            self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
+        Call_Game_FollowTarget_SetVisible_Boolean(self, false);
+    }
+    else
+    {
+        Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(reinterpret_cast<System_Object_t*>(UI_TEXT(FollowTarget_NoTarget)),
+                                                                  reinterpret_cast<VornaEngine_Object_t*>(self));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self), false);
+    }
+}
+void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const ZentuMethod*)
+{
+    self->isVisible = visible;
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
+    const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
+    for (int32_t i = 0; i < n; ++i)
+        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(
+            Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(Call_VornaEngine_Transform_GetChild_Int32(t, i))),
+            visible);
+}
+void Game_FollowTarget_Update(Follow* self, const ZentuMethod*)
+{
+    if (!Alive(self->target) || !Alive(self->gameCamera) || !Alive(self->uiCamera))
+        return;
+    const V3 p = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->gameCamera, WorldPosition(self->target));
+    const bool inFront = p.z > 0.0f || Call_VornaEngine_Camera_get_orthographic(self->gameCamera);
+    const bool onScreen = p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f;
+    const bool visible = inFront && (!self->hideWhenOffScreen || onScreen);
+    if (visible != self->isVisible)
+        Call_Game_FollowTarget_SetVisible_Boolean(self, visible);
+    if (visible)
+    {
+        Transform* t = self->cachedTransform;
+        SetWorldPosition(t, Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(self->uiCamera, p));
+        const V3 local = LocalPosition(t);
+        SetLocalPosition(t, V3{std::floor(local.x), std::floor(local.y), 0});
+    }
+    CallVirtual_Game_FollowTarget_OnFollowUpdate_Boolean(self, visible);
+}
