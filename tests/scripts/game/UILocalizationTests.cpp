@@ -7,9 +7,8 @@
 
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Mono/Bridge/TextAsset.h"
+#include "UILanguageFixture.h"
 #include "UIToolkitFixture.h"
-#include "scripts/game/tween/TweenSupport.h"
 
 namespace ui_test
 {
@@ -19,13 +18,12 @@ namespace
 using Loc = Game_Localization_t;
 using Dict = System_Collections_Generic_Dictionary_2_String_String_t;
 
-class UILocalizationTest : public UIToolkitTest
+class UILocalizationTest : public WithLanguages<UIToolkitTest>
 {
 protected:
     void RegisterExtraClasses() override
     {
-        UIToolkitTest::RegisterExtraClasses();
-        RegisterClass_TextAsset();
+        WithLanguages::RegisterExtraClasses();
         RegisterClass_InputManager();
     }
     void SetUp() override
@@ -39,42 +37,16 @@ protected:
     }
     void TearDown() override
     {
-        game_test::DestroyNamedObject("Localization");
-        Statics_Game_Localization()->current = nullptr;
-        UIToolkitTest::TearDown();
-        for (TextAsset* asset : m_Assets)
-            DeleteObject(asset);
+        WithLanguages::TearDown();
         SetManagerInTable(kInputManager, nullptr);
         DeleteObject(m_Input);
-    }
-    VornaEngine_TextAsset_t* Asset(const std::string& name, const std::string& bytes)
-    {
-        auto* asset = static_cast<TextAsset*>(CreateObjectOfClass(TextAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        asset->Reset();
-        asset->SetName(name.c_str());
-        asset->SetScriptTextDefault(bytes);
-        asset->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        m_Assets.push_back(asset);
-        return Wrap<VornaEngine_TextAsset_t>(asset);
     }
     // A language of the sample data, as the content builder ships it.
     VornaEngine_TextAsset_t* Shipped(const std::string& language)
     {
         std::string text;
         EXPECT_TRUE(ReadTextFile(text, std::string(VORNA_GAME_CONTENT_DIR) + "/languages/" + language + ".txt")) << language;
-        return Asset(language, text);
-    }
-    // A localization on a new object with the assets; its wake runs as it is added.
-    Loc* NewLocalization(std::vector<VornaEngine_TextAsset_t*> assets)
-    {
-        GameObject& object = NewGameObject(false);
-        Loc* loc = Add<Loc>(object, "Localization");
-        auto* array = tween::NewArray(zentu::gen::kType_VornaEngine_TextAsset, int32_t(assets.size()));
-        for (size_t i = 0; i < assets.size(); ++i)
-            tween::At<VornaEngine_TextAsset_t*>(array, int32_t(i)) = assets[i];
-        loc->languageAssets = array;
-        object.Activate();
-        return loc;
+        return Language(language, text);
     }
     static std::string Get(Loc* loc, const char* key) { return Text(Call_Game_Localization_Get_String(loc, Str(key))); }
     static std::string Lookup(Dict* d, const char* key)
@@ -83,13 +55,12 @@ protected:
         return Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(d, Str(key), &v) ? Text(v) : "<none>";
     }
 
-    std::vector<TextAsset*> m_Assets;
     InputManager* m_Input = nullptr;
 };
 
 TEST_F(UILocalizationTest, TheReaderSkipsControlCharactersBlankAndMalformedLinesAndSplitsAtTheFirstEquals)
 {
-    auto* reader = New_Game_LineReader_VornaEngine_TextAsset(Asset("x", "\tone\r\n\r\n  two \nlast"));
+    auto* reader = New_Game_LineReader_VornaEngine_TextAsset(Language("x", "\tone\r\n\r\n  two \nlast"));
     std::vector<std::string> lines;
     while (zentu::vm::ManagedString* line = Call_Game_LineReader_ReadLine(reader))
         lines.push_back(Text(line));
@@ -97,7 +68,7 @@ TEST_F(UILocalizationTest, TheReaderSkipsControlCharactersBlankAndMalformedLines
     EXPECT_FALSE(Call_Game_LineReader_get_canRead(reader));
 
     Dict* d = Call_Game_LineReader_ReadDictionary(New_Game_LineReader_VornaEngine_TextAsset(
-        Asset("y", "a=b=c\r\n=b\nc=\n// k = comment\n\x01\x02\n key = two\\nlines \nnone\nd=1\nd=2\n")));
+        Language("y", "a=b=c\r\n=b\nc=\n// k = comment\n\x01\x02\n key = two\\nlines \nnone\nd=1\nd=2\n")));
     EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_String_String_get_Count(d), 3);
     EXPECT_EQ(Lookup(d, "a"), "b=c");
     EXPECT_EQ(Lookup(d, "key"), "two\nlines") << "trimmed, the escape made a line break";
@@ -140,7 +111,7 @@ TEST_F(UILocalizationTest, AStoredChoiceWinsAtWakeAndWithoutAMatchTheFirstAssetI
 
     // No stored choice, the default "English" not among the assets: the first one.
     Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str("Mivu Language"));
-    loc = NewLocalization({Asset("Français", "Start = Jouer\n"), Shipped("Deutsch")});
+    loc = NewLocalization({Language("Français", "Start = Jouer\n"), Shipped("Deutsch")});
     EXPECT_EQ(Text(Call_Game_Localization_get_language(loc)), "Français");
     EXPECT_EQ(Get(loc, "Start"), "Jouer");
 

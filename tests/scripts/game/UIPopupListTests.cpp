@@ -6,9 +6,9 @@
 // that keeps the choice.
 #include <string>
 
-#include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "UIEventFixture.h"
+#include "UILanguageFixture.h"
 #include "UITextFixture.h"
 
 namespace ui_event_test
@@ -20,14 +20,13 @@ using PopupRef = Game_UIPopupList_t*;
 using LogRef = Game_UIChoiceLog_t*;
 constexpr int kUp = 273, kDown = 274, kEscape = 27;
 
-class UIPopupListTest : public UIEventTest
+class UIPopupListTest : public ui_test::WithLanguages<UIEventTest>
 {
 protected:
     void RegisterExtraClasses() override
     {
-        UIEventTest::RegisterExtraClasses();
+        WithLanguages::RegisterExtraClasses();
         RegisterClass_Texture2D();
-        RegisterClass_TextAsset();
     }
     void SetUp() override
     {
@@ -40,12 +39,7 @@ protected:
     void TearDown() override
     {
         Statics_Game_UIPopupList()->current = nullptr;
-        game_test::DestroyNamedObject("Localization");
-        Statics_Game_Localization()->current = nullptr;
-        UIEventTest::TearDown();
-        for (TextAsset* asset : m_Assets)
-            if (PPtrBase::Dereference(asset->GetInstanceID()) == asset)
-                DeleteObject(asset);
+        WithLanguages::TearDown();
     }
     Game_Atlas_t* NewAtlas()
     {
@@ -101,32 +95,10 @@ protected:
     static int ItemCount(PopupRef p) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Count(p->itemLabels); }
     static V3 LocalOf(void* component) { return Local(Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(component))); }
     static std::string Value(PopupRef p) { return p->chosenItem != nullptr ? Text(p->chosenItem) : "<null>"; }
-    VornaEngine_TextAsset_t* Language(const std::string& name, const std::string& text)
-    {
-        auto* asset = static_cast<TextAsset*>(CreateObjectOfClass(TextAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        asset->Reset();
-        asset->SetName(name.c_str());
-        asset->SetScriptTextDefault(text);
-        asset->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        m_Assets.push_back(asset);
-        return Wrap<VornaEngine_TextAsset_t>(asset);
-    }
-    Game_Localization_t* NewLocalization(std::vector<VornaEngine_TextAsset_t*> assets)
-    {
-        GameObject& object = NewGameObject(false);
-        auto* loc = Add<Game_Localization_t>(object, "Localization");
-        auto* array = tween::NewArray(zentu::gen::kType_VornaEngine_TextAsset, int32_t(assets.size()));
-        for (size_t i = 0; i < assets.size(); ++i)
-            tween::At<VornaEngine_TextAsset_t*>(array, int32_t(i)) = assets[i];
-        loc->languageAssets = array;
-        object.Activate();
-        return loc;
-    }
 
     FontRef m_Font = nullptr;
     Game_Atlas_t* m_Atlas = nullptr;
     LogRef m_Log = nullptr;
-    std::vector<TextAsset*> m_Assets;
 };
 
 TEST_F(UIPopupListTest, AClickBuildsTheListUnderThePopupWithTheFirstItemMarked)
