@@ -1,4 +1,4 @@
-// Game.ItemListVector3/2/4/Color32/Color/Float (the growable vertex, colour and width lists) and Game.WidgetGeometry (a widget's
+// Game.ItemListVector3/2/4/Color32/Color/Float/Int (the growable vertex, colour and width lists) and Game.WidgetGeometry (a widget's
 // vertices in its own space and their copy in its panel's space).
 #include "scripts/game/ui/UISupport.h"
 
@@ -72,6 +72,17 @@ void Game_ItemListFloat_Clear(Game_ItemListFloat_t* self, const ZentuMethod*) { 
 ManagedArray* Game_ItemListFloat_ToArray(Game_ItemListFloat_t* self, const ZentuMethod*)
 {
     return ExactArray<Game_ItemListFloat_t, float>(self, zentu::gen::kType_System_Single);
+}
+
+void Game_ItemListInt_ctor(Game_ItemListInt_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListInt_Add_Int32(Game_ItemListInt_t* self, int32_t item, const ZentuMethod*)
+{
+    AddTo<Game_ItemListInt_t, int32_t>(self, item, zentu::gen::kType_System_Int32);
+}
+void Game_ItemListInt_Clear(Game_ItemListInt_t* self, const ZentuMethod*) { self->size = 0; }
+ManagedArray* Game_ItemListInt_ToArray(Game_ItemListInt_t* self, const ZentuMethod*)
+{
+    return ExactArray<Game_ItemListInt_t, int32_t>(self, zentu::gen::kType_System_Int32);
 }
 
 using Geometry = Game_WidgetGeometry_t;

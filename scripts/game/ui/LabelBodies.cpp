@@ -103,7 +103,11 @@ void Game_UILabel_ctor(Label* self, const ZentuMethod*)
     self->needsLayoutField = true;
     self->shrinkScale = 1.0f;
 }
-void Game_UILabel_cctor(const ZentuMethod*) { Statics_Game_UILabel()->scratchPositions = New_Game_ItemListVector3(); }
+void Game_UILabel_cctor(const ZentuMethod*)
+{
+    Statics_Game_UILabel()->scratchPositions = New_Game_ItemListVector3();
+    Statics_Game_UILabel()->scratchIndices = New_Game_ItemListInt();
+}
 
 // Properties.
 ManagedString* Game_UILabel_get_text(Label* self, const ZentuMethod*) { return self->textField; }

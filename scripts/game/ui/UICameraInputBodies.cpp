@@ -225,8 +225,8 @@ void Game_UICamera_ProcessKeys(EventCamera* self, const ZentuMethod*)
     auto* s = S();
     s->currentTouchId = -100;
     s->currentTouch = s->controllerTouch;
-    // The toolkit has no input field yet, so no selection takes the arrow keys for itself.
-    s->inputHasFocus = false;
+    // A selected input field takes the letter keys for typing: only the arrows navigate then.
+    s->inputHasFocus = Alive(s->selection) && ComponentOf<Game_UIInput_t>(s->selection, zentu::gen::kType_Game_UIInput) != nullptr;
     bool submitDown = false, submitUp = false;
     for (int32_t key : {self->submitKey0, self->submitKey1})
     {

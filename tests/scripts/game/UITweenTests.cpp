@@ -19,6 +19,7 @@ using test_support::RaisedBy;
 using Tweener = Game_Tweener_t;
 using Log = Game_UICallbackLog_t;
 using Quaternion = VornaEngine_Quaternion_t;
+using zentu::vm::ManagedArray;
 using GO = VornaEngine_GameObject_t;
 
 constexpr int32_t kOnce = 0, kRepeat = 1, kPingPong = 2;

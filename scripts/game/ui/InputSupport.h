@@ -1,0 +1,90 @@
+// What the bodies of the input and choice components share: texts cut and compared, the component found
+// on an object or its parents, the event delegate lists and handlers over a method of the program.
+#pragma once
+
+#include "scripts/game/ui/EventSupport.h"
+#include "scripts/game/ui/UITweenSupport.h"
+
+namespace ui
+{
+using Label = Game_UILabel_t;
+using Input = Game_UIInput_t;
+using Toggle = Game_Toggle_t;
+using Localization = Game_Localization_t;
+using Popup = Game_UIPopupList_t;
+using Dictionary = System_Collections_Generic_Dictionary_2_String_String_t;
+
+inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count)
+{
+    return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), from, count);
+}
+inline ManagedString* Tail(ManagedString* text, int32_t from) { return Substring(text, from, text->length - from); }
+inline ManagedString* EmptyText() { return tween::NewText(""); }
+inline bool SameText(ManagedString* a, ManagedString* b) { return tween::SameText(a, b); }
+inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
+inline ManagedString* Replace(ManagedString* text, ManagedString* from, ManagedString* to)
+{
+    return Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text), from, to);
+}
+// Whether the text holds the character (an ordinal search).
+inline bool Contains(ManagedString* text, char16_t c)
+{
+    for (int32_t i = 0; text != nullptr && i < text->length; ++i)
+        if (text->chars[i] == c)
+            return true;
+    return false;
+}
+// The first ordinal occurrence of `what` in text at or after `from`, -1 when there is none.
+inline int32_t Find(ManagedString* text, ManagedString* what, int32_t from)
+{
+    for (int32_t i = from < 0 ? 0 : from; i + what->length <= text->length; ++i)
+    {
+        int32_t k = 0;
+        while (k < what->length && text->chars[i + k] == what->chars[k])
+            ++k;
+        if (k == what->length)
+            return i;
+    }
+    return -1;
+}
+
+// The component of the class on the object or, failing that, on its parents up to the root.
+template <typename T>
+inline T* FindInParents(GameObject* g, int32_t typeIndex)
+{
+    if (!Alive(g))
+        return nullptr;
+    for (Transform* t = Call_VornaEngine_GameObject_get_transform(g); Alive(t); t = ParentOf(t))
+        if (T* found = ComponentOf<T>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)), typeIndex))
+            return found;
+    return nullptr;
+}
+
+inline bool ActiveBehaviour(const void* b)
+{
+    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(b)));
+}
+inline GameObject* SelectedObject() { return Call_Game_UICamera_get_selectedObject(); }
+inline void Select(GameObject* g) { Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(g); }
+
+// A handler over the component's method run by the list (added once).
+inline void AddHandler(DelegateList* list, void* target, uint32_t token)
+{
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+        list, HandlerOver(target, token));
+}
+inline void RemoveHandler(DelegateList* list, void* target, uint32_t token)
+{
+    Call_Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+        list, HandlerOver(target, token));
+}
+inline bool ListIsValid(DelegateList* list)
+{
+    return Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(list);
+}
+inline void RunList(DelegateList* list) { Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(list); }
+
+inline void PrefsSetString(ManagedString* key, ManagedString* value) { Call_VornaEngine_PlayerPrefs_SetString_String_String(key, value); }
+inline ManagedString* PrefsGetString(ManagedString* key) { return Call_VornaEngine_PlayerPrefs_GetString_String(key); }
+
+} // namespace ui

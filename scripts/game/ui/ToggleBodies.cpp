@@ -1,0 +1,218 @@
+// Game.Toggle (check box and radio button), Game.ItemListToggle (the list of enabled toggles),
+// Game.ToggledComponents and Game.ToggledObjects (script components and objects switched with a toggle).
+#include "scripts/game/ui/InputSupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+using ToggleList = Game_ItemListToggle_t;
+
+namespace toggle_bodies
+{
+auto* S() { return Statics_Game_Toggle(); }
+void ShowAtOnce(Toggle* self, bool state)
+{
+    if (Alive(self->checkMark))
+        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(self->checkMark), state ? 1.0f : 0.0f);
+}
+inline bool CurrentValue()
+{
+    Toggle* t = S()->current;
+    return Call_Game_Toggle_get_value(zentu::gen::NotNull(t));
+}
+using BehaviourList = System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_t;
+using ObjectList = System_Collections_Generic_List_1_VornaEngine_GameObject_t;
+} // namespace toggle_bodies
+using namespace toggle_bodies;
+
+void Game_ItemListToggle_ctor(ToggleList* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListToggle_Add_Game_Toggle(ToggleList* self, Toggle* item, const ZentuMethod*)
+{
+    const int32_t capacity = self->buffer != nullptr ? Length(self->buffer) : 0;
+    if (self->size >= capacity)
+    {
+        ManagedArray* bigger = NewArray(zentu::gen::kType_Game_Toggle, capacity * 2 > 32 ? capacity * 2 : 32);
+        for (int32_t i = 0; i < self->size; ++i)
+            At<Toggle*>(bigger, i) = At<Toggle*>(self->buffer, i);
+        self->buffer = bigger;
+    }
+    At<Toggle*>(self->buffer, self->size++) = item;
+}
+bool Game_ItemListToggle_Remove_Game_Toggle(ToggleList* self, Toggle* item, const ZentuMethod*)
+{
+    if (self->buffer == nullptr)
+        return false;
+    for (int32_t i = 0; i < self->size; ++i)
+    {
+        if (At<Toggle*>(self->buffer, i) != item)
+            continue;
+        for (int32_t k = i; k + 1 < self->size; ++k)
+            At<Toggle*>(self->buffer, k) = At<Toggle*>(self->buffer, k + 1);
+        At<Toggle*>(self->buffer, --self->size) = nullptr;
+        return true;
+    }
+    return false;
+}
+void Game_ItemListToggle_Clear(ToggleList* self, const ZentuMethod*) { self->size = 0; }
+
+void Game_Toggle_ctor(Toggle* self, const ZentuMethod*)
+{
+    self->onChange = NewDelegateList();
+    self->legacyFunctionName = UI_TEXT(Toggle_LegacyMessage);
+    self->isOn = true;
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+}
+void Game_Toggle_cctor(const ZentuMethod*) { S()->list = New_Game_ItemListToggle(); }
+
+bool Game_Toggle_get_value(Toggle* self, const ZentuMethod*) { return self->isOn; }
+void Game_Toggle_set_value_Boolean(Toggle* self, bool state, const ZentuMethod*)
+{
+    if (self->group != 0 && !state && !self->allowNone && self->started)
+        return;
+    Call_Game_Toggle_Set_Boolean(self, state);
+}
+bool Game_Toggle_get_oldChecked(Toggle* self, const ZentuMethod*) { return Call_Game_Toggle_get_value(self); }
+void Game_Toggle_set_oldChecked_Boolean(Toggle* self, bool v, const ZentuMethod*) { Call_Game_Toggle_set_value_Boolean(self, v); }
+
+Toggle* Game_Toggle_FindOnInGroup_Int32(int32_t group, const ZentuMethod*)
+{
+    ToggleList* list = S()->list;
+    for (int32_t i = 0; i < list->size; ++i)
+    {
+        Toggle* t = At<Toggle*>(list->buffer, i);
+        if (t != nullptr && t->group == group && t->isOn)
+            return t;
+    }
+    return nullptr;
+}
+
+void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
+{
+    if (!self->started)
+    {
+        self->isOn = state;
+        self->initiallyOn = state;
+        ShowAtOnce(self, state);
+        return;
+    }
+    if (self->isOn == state)
+        return;
+    if (self->group != 0 && state)
+    {
+        ToggleList* list = S()->list;
+        int32_t size = list->size;
+        for (int32_t i = 0; i < size;)
+        {
+            Toggle* t = At<Toggle*>(list->buffer, i);
+            if (t != self && t != nullptr && t->group == self->group)
+                Call_Game_Toggle_Set_Boolean(t, false);
+            if (list->size != size)
+            {
+                size = list->size;
+                i = 0;
+            }
+            else
+                ++i;
+        }
+    }
+    self->isOn = state;
+    if (Alive(self->checkMark))
+    {
+        if (self->noFade)
+            ShowAtOnce(self, state);
+        else
+            Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self->checkMark), 0.15f, state ? 1.0f : 0.0f);
+    }
+    S()->current = self;
+    if (ListIsValid(self->onChange))
+        RunList(self->onChange);
+    else if (Alive(self->legacyEventReceiver) && HasText(self->legacyFunctionName))
+        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
+            self->legacyEventReceiver, self->legacyFunctionName, tween::BoxBool(state), 1);
+    S()->current = nullptr;
+    if (Alive(self->stateAnimation))
+        Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+            self->stateAnimation, nullptr, state ? 1 : -1, 0, 0);
+}
+
+void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Add_Game_Toggle(S()->list, self); }
+void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Remove_Game_Toggle(S()->list, self); }
+void Game_Toggle_Start(Toggle* self, const ZentuMethod*)
+{
+    self->isOn = !self->initiallyOn;
+    self->started = true;
+    Call_Game_Toggle_Set_Boolean(self, self->initiallyOn);
+}
+void Game_Toggle_OnClick(Toggle* self, const ZentuMethod*)
+{
+    if (Enabled(self))
+        Call_Game_Toggle_set_value_Boolean(self, !self->isOn);
+}
+
+void Game_ToggledComponents_ctor(Game_ToggledComponents_t* self, const ZentuMethod*)
+{
+    self->matchState = New_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour();
+    self->invertState = New_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour();
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+}
+void Game_ToggledComponents_Awake(Game_ToggledComponents_t* self, const ZentuMethod*)
+{
+    if (Alive(self->legacyTarget))
+    {
+        if (Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Count(self->matchState) == 0 &&
+            Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Count(self->invertState) == 0)
+            Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_Add_T(
+                self->legacyInverse ? self->invertState : self->matchState, self->legacyTarget);
+        else
+            self->legacyTarget = nullptr;
+    }
+    Toggle* toggle = ComponentOf<Toggle>(GameObjectOf(self), zentu::gen::kType_Game_Toggle);
+    if (toggle != nullptr)
+        AddHandler(toggle->onChange, self, zentu::gen::kToken_Game_ToggledComponents_OnToggle);
+}
+void Game_ToggledComponents_OnToggle(Game_ToggledComponents_t* self, const ZentuMethod*)
+{
+    if (!Enabled(self))
+        return;
+    const bool v = CurrentValue();
+    for (auto [list, state] : {std::pair{self->matchState, v}, std::pair{self->invertState, !v}})
+        for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Count(list); ++i)
+            if (auto* b = Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Item_Int32(list, i); Alive(b))
+                Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(b), state);
+}
+
+void Game_ToggledObjects_ctor(Game_ToggledObjects_t* self, const ZentuMethod*)
+{
+    self->matchState = New_System_Collections_Generic_List_1_VornaEngine_GameObject();
+    self->invertState = New_System_Collections_Generic_List_1_VornaEngine_GameObject();
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+}
+void Game_ToggledObjects_Awake(Game_ToggledObjects_t* self, const ZentuMethod*)
+{
+    if (Alive(self->legacyTarget))
+    {
+        if (Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->matchState) == 0 &&
+            Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->invertState) == 0)
+            Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Add_T(
+                self->legacyInverse ? self->invertState : self->matchState, self->legacyTarget);
+        else
+            self->legacyTarget = nullptr;
+    }
+    Toggle* toggle = ComponentOf<Toggle>(GameObjectOf(self), zentu::gen::kType_Game_Toggle);
+    if (toggle != nullptr)
+        AddHandler(toggle->onChange, self, zentu::gen::kToken_Game_ToggledObjects_OnToggle);
+}
+void Game_ToggledObjects_OnToggle(Game_ToggledObjects_t* self, const ZentuMethod*)
+{
+    const bool v = CurrentValue();
+    if (!Enabled(self))
+        return;
+    for (auto [list, state] : {std::pair{self->matchState, v}, std::pair{self->invertState, !v}})
+        for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(list); ++i)
+            Call_Game_ToggledObjects_SetObjectActive_VornaEngine_GameObject_Boolean(
+                Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(list, i), state);
+}
+void Game_ToggledObjects_SetObjectActive_VornaEngine_GameObject_Boolean(GameObject* go, bool state, const ZentuMethod*)
+{
+    if (Alive(go))
+        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(go, state);
+}
