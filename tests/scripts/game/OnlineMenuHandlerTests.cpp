@@ -4,6 +4,7 @@
 // damaged replies).
 #include "OnlineMenuFixture.h"
 #include "Platform/Host/Application.h"
+#include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/webclient/WebClientTexts.h"
@@ -279,12 +280,25 @@ TEST_F(OnlineHandlersTest, ShareButtonsAreArrangedByPlatformAndOption)
 class OnlineNoticeTest : public OnlineHandlersTest
 {
 protected:
+    // A shown notice panel starts its UI root, which reads the screen's size.
+    static const PlayerScriptServices& Screen()
+    {
+        static const PlayerScriptServices table = {[] { return 0; }, [] { return 1136; }, [] { return 640; },
+                                                   [] { return 160.0f; }, [](int) {}};
+        return table;
+    }
     void SetUp() override
     {
+        InstallPlayerScriptServicesTable(&Screen());
         OnlineHandlersTest::SetUp();
         AddScript(Named("NativeApplication"), "NativeApplication");
         AddScript(Named("GameCenter"), "GameCenterLink");
         Frame();
+    }
+    void TearDown() override
+    {
+        OnlineHandlersTest::TearDown();
+        InstallPlayerScriptServicesTable(nullptr);
     }
     Game_TextureWidget_t* Picture()
     {
