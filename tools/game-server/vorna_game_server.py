@@ -2,7 +2,7 @@
 """The game's own web service for tests and local play.
 
 Answers the web client's requests (registration, entry list, claim, settings, coupon, device report,
-invite reward, notice) on 127.0.0.1 only, checks their signatures, and can be told to hold a reply back
+invite reward, notice with its picture, own record) on 127.0.0.1 only, checks their signatures, and can be told to hold a reply back
 (time-out), drop the connection, or answer damaged JSON.
 
 Started as `vorna_game_server.py --port 0`, it prints one line "listening <port>" and then one line per
@@ -16,6 +16,7 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     entries <json array>                        the player's entries (objects with the list's six keys)
     coupon <code> <reward code> <extra>         a coupon that grants that reward code
     invites <n>                                 how many invites the invite reply lists
+    rank <player, URL-escaped> <rank>           the record the player's own-record request answers
     quit                                        stops the server
 The signing key is a setting (--key or the VORNA_SIGNING_KEY environment variable); it is never printed.
 The server stops by itself after --lifetime seconds (default 600) so that a lost test leaves nothing running.
@@ -52,9 +53,27 @@ STATE = {
     "invites": 0,
     "claimed": set(),
     "registered": {},
+    "ranks": {},
 }
 OUTPUT_LOCK = threading.Lock()
 STOP = threading.Event()
+
+
+def png(width, height, rgb):
+    """A PNG of one colour, written with the standard library (8-bit RGB, no interlace)."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+# The notice's picture: 4 x 2 pixels of (200, 40, 10).
+PICTURE = png(4, 2, (200, 40, 10))
 
 
 def emit(line):
@@ -118,11 +137,12 @@ class Handler(BaseHTTPRequestHandler):
             STOP.wait(HOLD_SECONDS)
             self.close_connection = True
             return
+        picture = isinstance(reply, bytes)
         if fault == "damaged":
-            reply = reply[: max(1, len(reply) // 2)] + "\x00}{"
-        data = reply.encode("utf-8")
+            reply = reply[: max(1, len(reply) // 2)] + (b"\x00}{" if picture else "\x00}{")
+        data = reply if picture else reply.encode("utf-8")
         self.send_response(status)
-        self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Content-Type", "image/png" if picture else "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Connection", "close")
         self.end_headers()
@@ -182,7 +202,18 @@ class Handler(BaseHTTPRequestHandler):
                 n = STATE["invites"]
             return 200, json.dumps({"invites": ["friend%d" % i for i in range(n)]}), "none"
         if path == "/notice":
-            return 200, json.dumps({"picture": "", "link": "", "ios": "", "other": ""}), "none"
+            base = "http://127.0.0.1:%d" % self.server.server_address[1]
+            return 200, json.dumps({"picture": base + "/picture.png", "link": base + "/promo",
+                                    "ios_app": "vornapromo://open", "other_app": "com.vorna.promo"}), "none"
+        if path == "/picture.png":
+            return 200, PICTURE, "none"
+        if path == "/record":
+            player = first(query, "player")
+            with LOCK:
+                rank = STATE["ranks"].get(player, "")
+            if not rank:
+                return 404, json.dumps({"error": "no record"}), "none"
+            return 200, json.dumps({"rank": rank}), "none"
         return 404, json.dumps({"error": "unknown path"}), "none"
 
     def check(self, key, given, text):
@@ -219,6 +250,9 @@ def commands(server):
                     STATE["coupons"][code] = (reward, extra)
                 elif verb == "invites":
                     STATE["invites"] = int(rest)
+                elif verb == "rank":
+                    player, rank = rest.split(" ", 1)
+                    STATE["ranks"][urllib.parse.unquote(player)] = rank
                 elif verb == "quit":
                     emit("ok")
                     break

@@ -157,6 +157,22 @@ ManagedString* VornaEngine_WWW_get_text(WWW* self, const ZentuMethod*)
         encoding, bytes, 0, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(bytes)));
 }
 
+// A new texture of the downloaded picture, read by the texture loader (bytes that are no PNG or JPEG give
+// its 8 x 8 placeholder picture); null while the request runs, after an error and for no bytes.
+VornaEngine_Texture2D_t* VornaEngine_WWW_get_texture(WWW* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_WWW_get_isDone(self) || Call_VornaEngine_WWW_get_error(self) != nullptr)
+        return nullptr;
+    ManagedArray* bytes = Call_VornaEngine_WWW_get_bytes(self);
+    if (bytes == nullptr || zentu::vm::ZentuArrayGetLength(bytes) == 0)
+        return nullptr;
+    VornaEngine_Texture2D_t* texture = New_VornaEngine_Texture2D_Int32_Int32(2, 2);
+    if (Call_VornaEngine_Texture2D_LoadImage_ByteArray(texture, bytes))
+        return texture;
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(texture));
+    return nullptr;
+}
+
 System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
 {
     return Call_System_Text_Encoding_get_ASCII();

@@ -64,8 +64,8 @@ GameObject* Child(GameObject* parent, const char* path)
         Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
 }
-Game_TextHolder_t* LabelAt(GameObject* parent, const char* path) { return Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Child(parent, path)); }
-void SetText(Game_TextHolder_t* label, ManagedString* text) { Call_Game_FlowUi_SetText_Game_TextHolder_String(label, text); }
+Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return LabelOn(Child(parent, path)); }
+void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabel(label, text); }
 void SetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
 
 ManagedString* Format(ManagedString* format, ManagedObject* a) { return Call_System_String_Format_String_Object(format, a); }
@@ -383,7 +383,7 @@ void Game_SceneFlowController_StartUpgradeFree(Game_SceneFlowController_t* self,
 void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
-    SetText(self->skipDialogCostText, Call_Game_FlowUi_GetText_Game_TextHolder(self->upgradeSkipCostText));
+    SetText(self->skipDialogCostText, LabelText(self->upgradeSkipCostText));
     SetText(self->skipDialogCaptionA, Localized(kSkipTitleKey));
     SetText(self->skipDialogCaptionB, Localized(kSkipQuestionKey));
     SetActive(self->skipDialog, true);
@@ -587,7 +587,7 @@ void Game_SceneFlowController_TickUnlock(Game_SceneFlowController_t* self, const
 
 void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    Game_TextHolder_t* labels[] = {self->rewardText1, self->rewardText2, self->rewardText3, self->rewardText4};
+    Game_UILabel_t* labels[] = {self->rewardText1, self->rewardText2, self->rewardText3, self->rewardText4};
     const int32_t level = SavedInt(kFacilityLevelKey, 0);
     const int32_t values[] = {level + 2, 5, 5, 30};
     const float multiplier = Statics_Game_GameState()->FactorC;

@@ -30,7 +30,7 @@ inline constexpr const char* kBoostEndKey = "flow.NextStepDate";
 inline constexpr const char* kUnlockedKey = "flow.Unlocked";
 inline constexpr const char* kBoostStateKey = "flow.Boost";
 inline constexpr double kUnlockDays = 5.0;
-inline constexpr const char* kClickSound = "click";
+inline constexpr const char* kClickSound = "button_click";
 inline constexpr const char* kGemsRefreshMessage = "RefreshGems";
 
 inline zentu::vm::ManagedObject* ComponentOf(VornaEngine_GameObject_t* holder, int32_t typeIndex)
@@ -75,7 +75,39 @@ inline ManagedString* Localized(const char* key)
 }
 inline bool InScene(const char* name) { return SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(name)); }
 inline void LoadScene(const char* name) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(name)); }
-inline void PlayClick() { Call_Game_FlowUi_PlaySound_String(Text(kClickSound)); }
+// The UI toolkit's label on an object (null when it has none; a null object raises NullReferenceException),
+// its text, and a fade of the object's widgets.
+inline Game_UILabel_t* LabelOn(VornaEngine_GameObject_t* holder)
+{
+    return reinterpret_cast<Game_UILabel_t*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UILabel),
+                                                      zentu::gen::kType_Game_UILabel));
+}
+inline void SetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
+inline ManagedString* LabelText(Game_UILabel_t* label) { return Call_Game_UILabel_get_text(zentu::gen::NotNull(label)); }
+inline void FadeTo(VornaEngine_GameObject_t* target, float seconds, float alpha)
+{
+    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(target, seconds, alpha);
+}
+// The draw depth of the object's panel (0 without one); a panel's geometry marked for rebuilding.
+inline int32_t PanelDepth(VornaEngine_GameObject_t* holder)
+{
+    auto* panel = reinterpret_cast<Game_Panel_t*>(
+        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_Panel), zentu::gen::kType_Game_Panel));
+    return panel == nullptr ? 0 : Call_Game_Panel_get_depth(panel);
+}
+inline void InvalidatePanel(Game_Panel_t* panel)
+{
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(panel))
+        CallVirtual_Game_RectBase_MarkStale_Boolean(panel, false);
+}
+// A sound effect by clip name at the default position, volume and pitch (the sound manager's marker value).
+inline void PlayEffect(const char* clipName)
+{
+    constexpr float kManagerDefault = 3.4028235e38f;
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(clipName), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+}
+inline void PlayClick() { PlayEffect(kClickSound); }
 inline ManagedString* RenameState()
 {
     return Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextG);

@@ -16,7 +16,7 @@ constexpr float kGreyTint = 0.6f;
 
 void ShowDots(Game_LoadingDotsLabel_t* self, const char* suffix)
 {
-    Call_Game_FlowUi_SetText_Game_TextHolder_String(self->label, Concat({self->baseText, Text(suffix)}));
+    SetLabel(self->label, Concat({self->baseText, Text(suffix)}));
 }
 
 } // namespace presentation

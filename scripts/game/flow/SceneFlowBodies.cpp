@@ -121,7 +121,7 @@ void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const Zent
     self->quitDialog = ChildOf(self->overlayRoot, kQuitDialogName);
     self->toastPanel = ChildOf(self->overlayRoot, kToastName);
     self->toastPanelComponent = ComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
-    self->toastLabel = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(ChildOf(self->toastPanel, kToastLabelName));
+    self->toastLabel = LabelOn(ChildOf(self->toastPanel, kToastLabelName));
     self->extraPanelA = ChildOf(self->overlayRoot, kExtraPanelAName);
     self->extraPanelB = ChildOf(self->overlayRoot, kExtraPanelBName);
     // A copy of the web view's object, taken once; none when the scene has no web view.
@@ -187,13 +187,13 @@ bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator0_MoveNext(Game_SceneF
     switch (self->m_State)
     {
     case 0:
-        Call_Game_FlowUi_Invalidate_Game_Panel(flow->toastPanelComponent);
+        InvalidatePanel(flow->toastPanelComponent);
         Show(flow->toastPanel);
-        Call_Game_FlowUi_FadeTo_VornaEngine_GameObject_Single_Single(flow->toastPanel, kToastFade, 1.0f);
-        Call_Game_FlowUi_SetText_Game_TextHolder_String(flow->toastLabel, self->text);
+        FadeTo(flow->toastPanel, kToastFade, 1.0f);
+        SetLabel(flow->toastLabel, self->text);
         return zentu::gen::Yield(self, 1, Wait(kToastHold));
     case 1:
-        Call_Game_FlowUi_FadeTo_VornaEngine_GameObject_Single_Single(flow->toastPanel, kToastFade, 0.0f);
+        FadeTo(flow->toastPanel, kToastFade, 0.0f);
         return zentu::gen::Yield(self, 2, Wait(kToastFade));
     case 2:
         Hide(flow->toastPanel);
@@ -353,7 +353,7 @@ GameObject* Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(Ma
     uint64_t index = 0;
     for (uint64_t i = 0; i < popups_->length; ++i)
     {
-        const int32_t depth = Call_Game_FlowUi_PanelDepth_VornaEngine_GameObject(ElementsOf<GameObject*>(popups_)[i]);
+        const int32_t depth = PanelDepth(ElementsOf<GameObject*>(popups_)[i]);
         if (depth > best)
         {
             best = depth;
@@ -381,13 +381,13 @@ void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, co
     ManagedString* state = RenameState();
     if (SameText(state, Statics_Game_GameState()->TextG))
     {
-        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameInputLabel, Localized(kDefaultNameKey));
-        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
+        SetLabel(self->nameInputLabel, Localized(kDefaultNameKey));
+        SetLabel(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
     }
     else if (SameText(state, Statics_Game_GameState()->TextH))
     {
-        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameInputLabel, Text(""));
-        Call_Game_FlowUi_SetText_Game_TextHolder_String(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
+        SetLabel(self->nameInputLabel, Text(""));
+        SetLabel(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
     }
 }
 
@@ -400,7 +400,7 @@ void Game_SceneFlowController_CloseNamePopup(Game_SceneFlowController_t* self, c
 
 void Game_SceneFlowController_ConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    ManagedString* name = Call_Game_FlowUi_GetText_Game_TextHolder(self->nameInputLabel);
+    ManagedString* name = LabelText(self->nameInputLabel);
     if (IsNullOrEmpty(name))
     {
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kEnterNameKey));

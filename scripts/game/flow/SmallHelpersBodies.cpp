@@ -57,3 +57,16 @@ void Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(VornaEngine_Ga
             Call_VornaEngine_Material_get_mainTexture(zentu::gen::NotNull(ElementsOf<VornaEngine_Material_t*>(materials)[m]));
     }
 }
+
+// ---- GameState.NameMatcher ----
+
+void Game_GameState_NameMatcher_ctor_String(Game_GameState_NameMatcher_t* self, ManagedString* text_, const ZentuMethod*)
+{
+    self->text = text_;
+}
+
+bool Game_GameState_NameMatcher_Matches_VornaEngine_Object(Game_GameState_NameMatcher_t* self, VornaEngine_Object_t* candidate_,
+                                                           const ZentuMethod*)
+{
+    return SameText(Call_VornaEngine_Object_get_name(zentu::gen::NotNull(candidate_)), self->text);
+}

@@ -1,4 +1,4 @@
-// The stand-ins of the menus and of the UI toolkit's label, input and alpha tween and the sound manager,
+// The stand-ins of the menus and of the UI toolkit's input field,
 // as the scene flow reaches them (StandIns.decl).
 #include <cstdio>
 
@@ -79,47 +79,9 @@ void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMeth
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
 void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }
 
-void Game_TextHolder_ctor(Game_TextHolder_t* self, const ZentuMethod*)
-{
-    self->text = Text("");
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-}
-
 void Game_FlowUi_ctor(Game_FlowUi_t*, const ZentuMethod*) {}
 
-Game_TextHolder_t* Game_FlowUi_LabelOf_VornaEngine_GameObject(VornaEngine_GameObject_t* holder_, const ZentuMethod*)
-{
-    return reinterpret_cast<Game_TextHolder_t*>(
-        IsInstOf(ComponentOf(zentu::gen::NotNull(holder_), zentu::gen::kType_Game_TextHolder), zentu::gen::kType_Game_TextHolder));
-}
-void Game_FlowUi_SetText_Game_TextHolder_String(Game_TextHolder_t* label_, ManagedString* text_, const ZentuMethod*)
-{
-    zentu::gen::NotNull(label_)->text = text_;
-}
-ManagedString* Game_FlowUi_GetText_Game_TextHolder(Game_TextHolder_t* label_, const ZentuMethod*) { return zentu::gen::NotNull(label_)->text; }
 void Game_FlowUi_SetInputValue_VornaEngine_GameObject_String(VornaEngine_GameObject_t* input_, ManagedString* value_, const ZentuMethod*)
 {
-    Call_Game_FlowUi_SetText_Game_TextHolder_String(Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(input_), value_);
-}
-void Game_FlowUi_FadeTo_VornaEngine_GameObject_Single_Single(VornaEngine_GameObject_t* target_, float, float alpha_, const ZentuMethod*)
-{
-    auto* s = Statics_Game_FlowUi();
-    s->lastFadeTarget = target_;
-    s->lastFadeAlpha = alpha_;
-}
-void Game_FlowUi_PlaySound_String(ManagedString* name_, const ZentuMethod*)
-{
-    ++Statics_Game_FlowUi()->soundCount;
-    Statics_Game_FlowUi()->lastSound = name_;
-}
-int32_t Game_FlowUi_PanelDepth_VornaEngine_GameObject(VornaEngine_GameObject_t* holder_, const ZentuMethod*)
-{
-    auto* panel = reinterpret_cast<Game_Panel_t*>(
-        IsInstOf(ComponentOf(zentu::gen::NotNull(holder_), zentu::gen::kType_Game_Panel), zentu::gen::kType_Game_Panel));
-    return panel == nullptr ? 0 : Call_Game_Panel_get_depth(panel);
-}
-void Game_FlowUi_Invalidate_Game_Panel(Game_Panel_t* panel_, const ZentuMethod*)
-{
-    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(panel_))
-        CallVirtual_Game_RectBase_MarkStale_Boolean(panel_, false);
+    SetLabel(LabelOn(input_), value_);
 }

@@ -134,3 +134,19 @@ VornaEngine_Color_t Game_PlayerStats_GetItemGradeColor_Int32(Game_PlayerStats_t*
     const int32_t grade = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId_).grade;
     return grade >= 1 && grade <= 5 ? kGradeColours[grade - 1] : kDefaultColour;
 }
+
+namespace player_stats_codes
+{
+// The colours of the attribute codes 101 to 108.
+constexpr VornaEngine_Color_t kCodeColours[8] = {
+    {1.0f, 1.0f, 1.0f, 1.0f},   {0.8f, 0.25f, 0.25f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f},  {1.0f, 0.85f, 0.32f, 1.0f},
+    {0.5f, 1.0f, 0.3f, 1.0f},   {0.25f, 0.75f, 1.0f, 1.0f}, {0.85f, 0.35f, 0.85f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f},
+};
+} // namespace player_stats_codes
+
+VornaEngine_Color_t Game_PlayerStats_GetColorByCode_Int32(Game_PlayerStats_t*, int32_t code_, const ZentuMethod*)
+{
+    if (code_ >= 101 && code_ <= 108)
+        return player_stats_codes::kCodeColours[code_ - 101];
+    return VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 0.0f};
+}

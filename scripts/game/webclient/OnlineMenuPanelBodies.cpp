@@ -1,5 +1,6 @@
 // Game.OnlineMenuController's buttons and panels that need no label (closing and opening the menu's
-// panels, the page viewer, the option list, the share dialog) and the screen capture for sharing.
+// panels, the page viewer, the option list, the share dialog; the clicked ones play the click sound) and
+// the screen capture for sharing.
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -19,20 +20,28 @@ int32_t Length(zentu::vm::ManagedArray* array) { return array == nullptr ? 0 : s
 // Convert.ToInt32 of a single: nearest, halves to even, OverflowException beyond the range.
 int32_t Nearest(float value) { return Call_System_Convert_ToInt32_Single(value); }
 
+void Click(Controller* self) { Call_Game_OnlineMenuController_PlayClickSound(self); }
+
 } // namespace online_menu_panel_bodies
 
 using namespace online_menu_panel_bodies;
 
-void Game_OnlineMenuController_CloseResultPanel(Controller* self, const ZentuMethod*) { SetShown(self->resultPanel, false); }
+void Game_OnlineMenuController_CloseResultPanel(Controller* self, const ZentuMethod*)
+{
+    Click(self);
+    SetShown(self->resultPanel, false);
+}
 
 void Game_OnlineMenuController_OpenNoticeLink(Controller* self, const ZentuMethod*)
 {
+    Click(self);
     Call_VornaEngine_Application_OpenURL_String(self->noticeUrl);
     SetShown(self->noticePanel, false);
 }
 
 void Game_OnlineMenuController_CloseNotice(Controller* self, const ZentuMethod*)
 {
+    Click(self);
     SetShown(self->noticePanel, false);
     if (self->noticeJson != nullptr)
         Call_LitJson_JsonData_Clear(self->noticeJson);
@@ -40,6 +49,7 @@ void Game_OnlineMenuController_CloseNotice(Controller* self, const ZentuMethod*)
 
 void Game_OnlineMenuController_CloseList(Controller* self, const ZentuMethod*)
 {
+    Click(self);
     VornaEngine_Vector3_t origin{0.0f, 0.0f, 0.0f};
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->listFrame)), origin);
@@ -49,6 +59,7 @@ void Game_OnlineMenuController_CloseList(Controller* self, const ZentuMethod*)
 // The first active page is hidden and the next one shown; after the last one every page goes.
 void Game_OnlineMenuController_ShowNextPage(Controller* self, const ZentuMethod*)
 {
+    Click(self);
     const int32_t count = Length(self->pages);
     for (int32_t i = 0; i < count; ++i)
     {
@@ -78,10 +89,15 @@ void Game_OnlineMenuController_CloseAllPages(Controller* self, const ZentuMethod
     SetShown(self->listFrame, false);
 }
 
-void Game_OnlineMenuController_CloseForm(Controller* self, const ZentuMethod*) { SetShown(self->formPanel, false); }
+void Game_OnlineMenuController_CloseForm(Controller* self, const ZentuMethod*)
+{
+    Click(self);
+    SetShown(self->formPanel, false);
+}
 
 void Game_OnlineMenuController_CloseOptionPanels(Controller* self, const ZentuMethod*)
 {
+    Click(self);
     SetShown(self->optionPanelA, false);
     SetShown(self->optionPanelB, false);
 }
@@ -97,11 +113,16 @@ void Game_OnlineMenuController_HideBusyPanel(Controller* self, const ZentuMethod
 
 void Game_OnlineMenuController_CloseShareDialog(Controller* self, const ZentuMethod*)
 {
+    Click(self);
     SetShown(self->shareDialog, false);
     Call_Game_OnlineMenuController_ReleaseCapture(self);
 }
 
-void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMethod*) { SetShown(self->shareConfirm, false); }
+void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMethod*)
+{
+    Click(self);
+    SetShown(self->shareConfirm, false);
+}
 
 ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_, System_Text_Encoding_t* encoding_,
                                                                                  const ZentuMethod*)

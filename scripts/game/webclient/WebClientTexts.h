@@ -151,6 +151,60 @@ constexpr const char* kResultFooterKey = "online.result_footer";
 constexpr const char* kInviteTitleKey = "online.invite_title";
 constexpr int32_t kGemsPerInvite = 30;
 
+// The menu's buttons: the click sound, the fixed link, the in-app browser, the platform and target-app
+// texts of the share bridges, the share dialog's labels, the form's fields and the option panels' children.
+constexpr const char* kClickSound = "button_click";
+constexpr const char* kFixedLinkText = "http://127.0.0.1:8640/game";
+constexpr const char* kBrowserObjectName = "WebPage";
+constexpr int32_t kIPhonePlatform = 8;
+constexpr const char* kAndroidPlatformText = "android";
+constexpr const char* kTargetAppA = "com.social.a";
+constexpr const char* kTargetAppB = "com.social.b";
+constexpr const char* kShareTitle = "Vorna";
+constexpr const char* kShareResultTitles[2] = {"Social A", "Social B"};
+constexpr const char* kShareSucceededKey = "online.share_done";
+constexpr const char* kShareFailedKey = "online.share_failed";
+constexpr const char* kShareDialogLabels[4] = {"Title", "Message", "Confirm", "Cancel"};
+constexpr const char* kShareDialogKeys[4] = {"online.share_title", "online.share_message", "online.share_confirm",
+                                             "online.share_cancel"};
+constexpr const char* kFormInputs[2] = {"InputA", "InputB"};
+constexpr const char* kFormInputLabel = "Label";
+constexpr const char* kFormPlaceholderKeys[2] = {"online.form_name", "online.form_comment"};
+constexpr const char* kFormCaptions[2] = {"Caption", "Hint"};
+constexpr const char* kFormCaptionKeys[2] = {"online.form_caption", "online.form_hint"};
+constexpr const char* kFormFiller = " ";
+constexpr const char* kPostEntryRoutine = "PostEntry";
+constexpr const char* kShareButtonChild = "Button";
+constexpr const char* kShareSecondChild = "ShareB";
+constexpr const char* kShareSingleChild = "Single";
+constexpr const char* kShareHiddenChild = "Extra";
+
+// The notice and the own record: paths, reply members, panel children, log prefixes and texts.
+constexpr const char* kNoticePath = "/notice?service=";
+constexpr const char* kRecordPath = "/record?service=";
+constexpr const char* kNoticePictureKey = "picture";
+constexpr const char* kNoticeLinkKey = "link";
+constexpr const char* kNoticeIosAppKey = "ios_app";
+constexpr const char* kNoticeOtherAppKey = "other_app";
+constexpr const char* kRecordRankKey = "rank";
+constexpr const char* kNoticePictureChild = "Picture";
+constexpr const char* kShareRankChild = "Rank";
+constexpr const char* kShareConfirmChild = "Confirm";
+constexpr const char* kPreviewPictureChild = "Picture";
+constexpr const char* kNoticeLanguagePrefix = "Notice language: ";
+constexpr const char* kNoticeReplyPrefix = "Notice reply: ";
+constexpr const char* kRecordErrorPrefix = "Own record error: ";
+constexpr const char* kRecordReplyPrefix = "Own record reply: ";
+constexpr const char* kRecordFailedText = "Your record could not be loaded.";
+constexpr const char* kShareRecordKey = "online.share_record";
+constexpr const char* kShareRecordJoin = " ";
+constexpr const char* kShareOwnRecordRoutine = "ShareOwnRecord";
+constexpr const char* kCaptureRoutine = "CaptureScreen";
+constexpr const char* kSharingObjectName = "NativeBridge";
+constexpr float kNoticeTimeoutSeconds = 10.0f;
+constexpr float kNoticePictureTimeoutSeconds = 5.0f;
+constexpr float kAppCheckWait = 0.2f;
+
 constexpr float kSignedTimeoutSeconds = 4.0f;
 
 } // namespace game::webclient

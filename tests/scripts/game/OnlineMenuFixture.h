@@ -1,7 +1,8 @@
 // The online menu's scene for the web client's tests: the menu root with its panels, the message box and
 // the menu screen (both keeping what they are sent, Game.OnlineMenuController's receivers), the
 // controller bound to them, a device with a network, and the game's own web service as a child process
-// the controller talks to. Frames run with the platform's HTTP transfers polled in between.
+// the controller talks to, and the click sounds heard (SoundEffectProbe.h). Frames run with the platform's
+// HTTP transfers polled in between.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "CsvTableFixture.h"
 #include "GameScriptFixture.h"
 #include "GameServerProcess.h"
+#include "SoundEffectProbe.h"
 #include "Platform/Http/HttpConnection.h"
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
 #include "Runtime/Network/NetworkModule.h"
@@ -40,6 +42,11 @@ class OnlineMenuTest : public CsvTableTest
 protected:
     static constexpr const char* kPlayerId = "G:12 34&\xC3\xA9";
 
+    void RegisterExtraClasses() override
+    {
+        CsvTableTest::RegisterExtraClasses();
+        SoundEffectProbe::RegisterClasses();
+    }
     void SetUp() override
     {
         GameSaveTest::UseEmptySave();
@@ -56,6 +63,7 @@ protected:
         OnlineTestDevice::Reachability() = 2;
         InstallShellScriptServices(OnlineTestDevice::Calls());
         ASSERT_EQ(test_support::RaisedBy([this] { Prepare(); }), "");
+        m_Sounds.Start({"button_click"});
         m_Server = std::make_unique<GameServerProcess>();
         ASSERT_TRUE(m_Server->Started());
         Call_Game_OnlineMenuController_ConfigureServer_String(game_test::S(m_Server->Address().c_str()));
@@ -77,6 +85,7 @@ protected:
     void TearDown() override
     {
         m_Server.reset();
+        m_Sounds.Stop();
         Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
         Statics_Game_GameState()->s_AdNetworkShareSet = false;
         Call_Game_GameState_set_ServerSwitch_Boolean(false);
@@ -181,6 +190,7 @@ protected:
     }
 
     std::unique_ptr<GameServerProcess> m_Server;
+    SoundEffectProbe m_Sounds;
     // managed-reference-scan: allowed (the component is held by its engine object for the whole test)
     Game_OnlineMenuController_t* m_Controller = nullptr;
     GameObject* m_Busy = nullptr;

@@ -56,6 +56,31 @@ TEST_F(PlayerStatsTest, ExperienceInsideALevelCountsFromThePreviousThreshold)
     EXPECT_EQ(Call_Game_PlayerStats_GetLevelValue_Int32(500), 278);
 }
 
+// The attribute codes' colours, 101 to 108; any other code is clear black.
+TEST_F(PlayerStatsTest, AttributeCodesHaveTheirColours)
+{
+    struct Case
+    {
+        int32_t code;
+        float r, g, b, a;
+    };
+    const Case cases[] = {
+        {101, 1.0f, 1.0f, 1.0f, 1.0f},  {102, 0.8f, 0.25f, 0.25f, 1.0f}, {103, 0.3f, 0.4f, 1.0f, 1.0f},
+        {104, 1.0f, 0.85f, 0.32f, 1.0f}, {105, 0.5f, 1.0f, 0.3f, 1.0f},  {106, 0.25f, 0.75f, 1.0f, 1.0f},
+        {107, 0.85f, 0.35f, 0.85f, 1.0f}, {108, 1.0f, 0.5f, 0.0f, 1.0f}, {100, 0, 0, 0, 0},
+        {109, 0, 0, 0, 0},                {150, 0, 0, 0, 0},             {-101, 0, 0, 0, 0},
+    };
+    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    for (const Case& c : cases)
+    {
+        const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(stats, c.code);
+        EXPECT_FLOAT_EQ(colour.r, c.r) << c.code;
+        EXPECT_FLOAT_EQ(colour.g, c.g) << c.code;
+        EXPECT_FLOAT_EQ(colour.b, c.b) << c.code;
+        EXPECT_FLOAT_EQ(colour.a, c.a) << c.code;
+    }
+}
+
 TEST_F(PlayerStatsTest, TheSingletonLivesUnderTheSingletonsParent)
 {
     Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();

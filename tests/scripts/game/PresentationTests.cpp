@@ -51,9 +51,9 @@ protected:
 TEST_F(PresentationTest, TheLoadingTextCyclesItsDotsEveryInterval)
 {
     GameObject& holder = NewGameObject();
-    AddScript(holder, "TextHolder");
+    auto* label = Wrap<Game_UILabel_t>(AddScript(holder, "UILabel"));
     auto* dots = Wrap<Game_LoadingDotsLabel_t>(AddScript(holder, "LoadingDotsLabel"));
-    dots->label = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&holder));
+    dots->label = label;
     dots->baseText = S("Loading");
     EXPECT_FLOAT_EQ(dots->interval, 0.4f);
     std::vector<std::pair<double, std::string>> changes;
@@ -62,7 +62,7 @@ TEST_F(PresentationTest, TheLoadingTextCyclesItsDotsEveryInterval)
     while (time < 3.3)
     {
         time += Step();
-        const std::string text = Utf8(dots->label->text);
+        const std::string text = Utf8(Call_Game_UILabel_get_text(label));
         if (text != last)
             changes.push_back({time, text});
         last = text;
@@ -77,10 +77,10 @@ TEST_F(PresentationTest, TheLoadingTextCyclesItsDotsEveryInterval)
         EXPECT_NEAR(changes[i].first, expected[i].first, 0.05) << i;
     }
     // Enabled again: the base text at once.
-    Call_Game_FlowUi_SetText_Game_TextHolder_String(dots->label, S("other"));
+    Call_Game_UILabel_set_text_String(label, S("other"));
     Call_VornaEngine_Behaviour_set_enabled_Boolean(dots, false);
     Call_VornaEngine_Behaviour_set_enabled_Boolean(dots, true);
-    EXPECT_EQ(Utf8(dots->label->text), "Loading");
+    EXPECT_EQ(Utf8(Call_Game_UILabel_get_text(label)), "Loading");
 }
 
 // An opaque sprite: the first frame turns to falling from the kept alpha 0, so the alpha lands just

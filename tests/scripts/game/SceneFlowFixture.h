@@ -1,7 +1,8 @@
 // The fixture of the scene-flow controller's tests: a started game (shipped tables and texts, an emptied
 // save, the game clock), the build's scenes by name with the loaded one a test chooses, a recorder of
 // the scene loads the scripts ask for, the back key through the input manager, the popup tag, and the
-// shared overlay with the facility's panels, each text a TextHolder, under the controller's object.
+// shared overlay with the facility's panels, each text a UI toolkit label, under the controller's object,
+// and the sound effects heard (SoundEffectProbe.h).
 #pragma once
 
 #include <map>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "GameStartFixture.h"
+#include "SoundEffectProbe.h"
+#include "scripts/game/services/ScriptText.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/LevelLoading/LevelLoadingServices.h"
 #include "Runtime/Managers/TagRegistry.h"
@@ -62,6 +65,7 @@ protected:
         CsvTableTest::RegisterExtraClasses();
         RegisterClass_InputManager();
         RegisterClass_BuildSettings();
+        SoundEffectProbe::RegisterClasses();
     }
     void SetUp() override
     {
@@ -84,9 +88,7 @@ protected:
         RegisterTag(kFirstUserTag, "Popup");
         ASSERT_NE(State(), nullptr);
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        auto* ui = Statics_Game_FlowUi();
-        ui->soundCount = 0;
-        ui->lastFadeTarget = nullptr;
+        m_Sounds.Start({"button_click", "coin"});
         Call_Game_GameState_set_Gems_Int32(100);
     }
     void TearDown() override
@@ -95,6 +97,7 @@ protected:
         Statics_Game_FacilityLevelTable()->s_Records = nullptr;
         Statics_Game_FacilityLevelTable()->s_Instance = nullptr;
         DestroyEverything(true);
+        m_Sounds.Stop();
         InstallLevelLoadingServicesTable(nullptr);
         InstallPlayerScriptServicesTable(nullptr);
         SetManagerInTable(kBuildSettings, nullptr);
@@ -129,14 +132,14 @@ protected:
                 FlowScenes::Loaded() = static_cast<int>(i);
     }
 
-    // A child object of that name (active or not), with a TextHolder when it shows a text.
+    // A child object of that name (active or not), with a label when it shows a text.
     GameObject& Child(GameObject& parent, const char* name, bool active = true, bool text = false)
     {
         GameObject& child = NewGameObject(active);
         child.SetName(name);
         child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
         if (text)
-            AddScript(child, "TextHolder");
+            AddScript(child, "UILabel");
         return child;
     }
     GameObject& Find(GameObject& root, const std::string& path)
@@ -162,8 +165,21 @@ protected:
     // The text shown on the object at that path under the overlay root.
     std::string TextAt(const std::string& path)
     {
-        auto* holder = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&Find(*m_Overlay, path)));
-        return holder == nullptr ? "<no label>" : game_test::Utf8(holder->text);
+        Game_UILabel_t* label = LabelAt(path);
+        return label == nullptr ? "<no label>" : game_test::Utf8(Call_Game_UILabel_get_text(label));
+    }
+    Game_UILabel_t* LabelAt(const std::string& path)
+    {
+        auto* found = reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(&Find(*m_Overlay, path)), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+        return found == nullptr ? nullptr : reinterpret_cast<Game_UILabel_t*>(found);
+    }
+    // The alpha the last fade of the object at that path heads for (-1 without one).
+    float FadeTargetAt(const std::string& path)
+    {
+        auto* found = reinterpret_cast<Game_TweenAlpha_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(&Find(*m_Overlay, path)), game::TypeObjectOf(zentu::gen::kType_Game_TweenAlpha)));
+        return found == nullptr ? -1.0f : found->to;
     }
     bool ActiveAt(const std::string& path) { return Find(*m_Overlay, path).IsSelfActive(); }
 
@@ -189,6 +205,7 @@ protected:
         Child(root, "PauseDialog", false);
         Child(root, "QuitDialog", false);
         GameObject& toast = Child(root, "Toast", false);
+        AddScript(toast, "Panel");
         Child(toast, "Label", true, true);
         Child(root, "ExtraPanelA", false);
         Child(root, "ExtraPanelB", false);
@@ -287,4 +304,5 @@ protected:
     BuildSettings* m_Build = nullptr;
     GameObject* m_Overlay = nullptr;
     Game_MenuPopupController_t* m_MenuPopup = nullptr;
+    SoundEffectProbe m_Sounds;
 };

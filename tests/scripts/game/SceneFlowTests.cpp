@@ -213,7 +213,7 @@ TEST_F(SceneFlowControllerTest, PauseTitleAndSavingOnPause)
     EXPECT_FALSE(ActiveAt("PauseOverlay"));
     EXPECT_FALSE(ActiveAt("PauseDialog"));
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Title"});
-    EXPECT_EQ(Statics_Game_FlowUi()->soundCount, 1);
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 1);
     Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, true);
     Call_Game_SceneFlowController_PauseGame(flow);
     Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, false);
@@ -241,18 +241,18 @@ TEST_F(SceneFlowControllerTest, TheToastShowsItsTextThenHidesAndANewOneRestarts)
     Call_Game_SceneFlowController_ShowToast_String(flow, S("second"));
     EXPECT_TRUE(ActiveAt("Toast"));
     EXPECT_EQ(TextAt("Toast/Label"), "second");
-    EXPECT_FLOAT_EQ(Statics_Game_FlowUi()->lastFadeAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(FadeTargetAt("Toast"), 1.0f);
     double shown = 0.0;
     while (ActiveAt("Toast") && shown < 3.0)
     {
         Frame();
         shown += 0.02;
         if (shown > 1.45 && shown < 1.5)
-            EXPECT_FLOAT_EQ(Statics_Game_FlowUi()->lastFadeAlpha, 1.0f);
+            EXPECT_FLOAT_EQ(FadeTargetAt("Toast"), 1.0f);
     }
     EXPECT_FALSE(ActiveAt("Toast"));
     EXPECT_NEAR(shown, 1.7, 0.07);
-    EXPECT_FLOAT_EQ(Statics_Game_FlowUi()->lastFadeAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(FadeTargetAt("Toast"), 0.0f);
     EXPECT_EQ(TextAt("Toast/Label"), "second");
 }
 
@@ -281,8 +281,7 @@ TEST_F(SceneFlowControllerTest, TheFirstRenameIsFreeEvenUnusedAndLaterOnesCostTh
     EXPECT_EQ(TextAt("Toast/Label"), "Please enter a name");
     EXPECT_TRUE(ActiveAt("NamePopup"));
     // Not enough gems: the popup stays open and the name stays.
-    auto* label = Call_Game_FlowUi_LabelOf_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&Find(*m_Overlay, "NamePopup/Input/Label")));
-    label->text = S("Mira");
+    Call_Game_UILabel_set_text_String(LabelAt("NamePopup/Input/Label"), S("Mira"));
     Call_Game_GameState_set_Gems_Int32(29);
     Call_Game_SceneFlowController_ConfirmName(flow);
     EXPECT_EQ(TextAt("Toast/Label"), "Not enough gems");
@@ -310,8 +309,8 @@ TEST_F(SceneFlowControllerTest, TheMenuPanelButtonsAskTheMenuPopup)
     Call_Game_SceneFlowController_OpenMenuPanel5(flow);
     Call_Game_SceneFlowController_OpenMenuPanel6(flow);
     EXPECT_EQ(Received(m_MenuPopup->received), (std::vector<std::string>{"OpenPanel 7", "OpenPanel 5", "OpenPanel 6"}));
-    EXPECT_EQ(Statics_Game_FlowUi()->soundCount, 3);
-    EXPECT_EQ(Utf8(Statics_Game_FlowUi()->lastSound), "click");
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
+    EXPECT_EQ(m_Sounds.Plays("coin"), 0);
 }
 
 } // namespace scene_flow_tests

@@ -82,4 +82,37 @@ TEST_F(SmallHelperTest, TheWarmUpOfAHierarchyWithoutRenderersDoesNothingAndANull
     EXPECT_EQ(RaisedClass([] { Call_Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(nullptr); }), "NullReferenceException");
 }
 
+// The name matcher compares names ordinally: case and accents count.
+TEST_F(SmallHelperTest, TheNameMatcherComparesNamesExactly)
+{
+    GameObject& named = NewGameObject();
+    named.SetName("Chest\xC3\xA9");
+    Game_GameState_NameMatcher_t* matcher = New_Game_GameState_NameMatcher_String(game_test::S("Chest\xC3\xA9"));
+    auto* target = Wrap<VornaEngine_Object_t>(&named);
+    EXPECT_TRUE(Call_Game_GameState_NameMatcher_Matches_VornaEngine_Object(matcher, target));
+    for (const char* other : {"chest\xC3\xA9", "Cheste", "Chest", ""})
+    {
+        matcher->text = game_test::S(other);
+        EXPECT_FALSE(Call_Game_GameState_NameMatcher_Matches_VornaEngine_Object(matcher, target)) << other;
+    }
+    EXPECT_EQ(RaisedClass([&] { Call_Game_GameState_NameMatcher_Matches_VornaEngine_Object(matcher, nullptr); }), "NullReferenceException");
+}
+
+// A server-list entry made by its initialiser: empty texts, no quantity, the expiry at the present.
+TEST_F(SmallHelperTest, AServerListEntryStartsEmptyAndExpiresNow)
+{
+    const System_DateTime_t before = Call_System_DateTime_get_Now();
+    Game_ServerListEntry_t entry{};
+    Call_Game_ServerListEntry_ctor_Int32(&entry, 0);
+    const System_DateTime_t after = Call_System_DateTime_get_Now();
+    for (zentu::vm::ManagedString* text : {entry.entryId, entry.title, entry.rewardCode, entry.unused, entry.note})
+    {
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->length, 0);
+    }
+    EXPECT_EQ(entry.quantity, 0);
+    EXPECT_GE(Call_System_DateTime_get_Ticks(&entry.expiresAt), Call_System_DateTime_get_Ticks(const_cast<System_DateTime_t*>(&before)));
+    EXPECT_LE(Call_System_DateTime_get_Ticks(&entry.expiresAt), Call_System_DateTime_get_Ticks(const_cast<System_DateTime_t*>(&after)));
+}
+
 } // namespace small_helper_tests

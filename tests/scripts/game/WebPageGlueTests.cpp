@@ -2,6 +2,8 @@
 // a loaded page shown with the music muted, a failed load reported in the notice popup and leaving no view,
 // the should-close question, and the simple view with its margins, address and message callback.
 #include "GameScriptFixture.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Reflection.h"
 #include "tests/support/LogCapture.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Reflection.h"

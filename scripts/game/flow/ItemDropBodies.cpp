@@ -1,0 +1,160 @@
+// The dropped item of a battle: its icon, name and colour when it is shown, and its collection when the
+// player touches it or it lies outside the stage's bounds.
+#include "scripts/game/flow/FlowSupport.h"
+
+using namespace game;
+using namespace game::flow;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace item_drop
+{
+
+using GameObject = VornaEngine_GameObject_t;
+using Pickup = Game_ItemDropPickup_t;
+
+// Game data: the pickup's children, the stage object, the player's tag and the pickup sound.
+constexpr const char* kEffectChild = "Effect";
+constexpr const char* kNameChild = "Name";
+constexpr const char* kIconChild = "Icon";
+constexpr const char* kTintChild = "Tint";
+constexpr const char* kNameLabelChild = "Label";
+constexpr const char* kParticleChild = "Particle";
+constexpr const char* kShadowChild = "Shadow";
+constexpr const char* kStageObjectName = "Stage";
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kPickupSound = "coin";
+constexpr const char* kCollectRoutine = "CollectRoutine";
+constexpr float kOutsideWait = 2.5f;
+constexpr float kNameFade = 0.2f;
+constexpr float kNameHold = 0.6f;
+constexpr float kSpriteFade = 0.4f;
+constexpr float kSpriteHold = 1.6f;
+constexpr float kNameRise = 27.0f;
+
+GameObject* Own(Pickup* self) { return Call_VornaEngine_Component_get_gameObject(self); }
+
+// The child of that name under the pickup (NullReferenceException when it has none).
+GameObject* Child(Pickup* self, const char* name)
+{
+    VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_Component_get_transform(self), Text(name));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+
+template <typename T>
+T* On(GameObject* holder, int32_t typeIndex)
+{
+    return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
+}
+
+void SetShown(GameObject* object, bool shown) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown); }
+
+void Tint(Game_Widget_t* widget, VornaEngine_Color_t colour)
+{
+    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(widget), colour);
+}
+
+// Item ids 101 to 199 are coloured by their attribute code, every other id by its grade.
+VornaEngine_Color_t ColourOf(int32_t itemId)
+{
+    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    if (itemId >= 101 && itemId <= 199)
+        return Call_Game_PlayerStats_GetColorByCode_Int32(stats, itemId);
+    return Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
+}
+
+void StartCollect(Pickup* self) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kCollectRoutine)); }
+
+} // namespace item_drop
+
+using namespace item_drop;
+
+void Game_ItemDropPickup_ctor(Pickup* self, const ZentuMethod*)
+{
+    self->text = Text("");
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
+{
+    self->effectObject = Child(self, kEffectChild);
+    self->nameObject = Child(self, kNameChild);
+    SetShown(self->effectObject, false);
+    SetShown(self->nameObject, false);
+    CallVirtual_Game_RectBase_MarkStale_Boolean(zentu::gen::NotNull(LabelOn(self->nameObject)), false);
+    GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kStageObjectName));
+    self->stage = On<Game_StageDirector_t>(stage, zentu::gen::kType_Game_StageDirector);
+}
+
+bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_MoveNext(Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_t* self, const ZentuMethod*)
+{
+    Pickup* pickup = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        pickup->colour = VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f};
+        pickup->text = Text("");
+        pickup->record = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), pickup->itemId);
+        Call_Game_AtlasSprite_set_spriteName_String(
+            zentu::gen::NotNull(On<Game_AtlasSprite_t>(Child(pickup, kIconChild), zentu::gen::kType_Game_AtlasSprite)), pickup->record.icon);
+        pickup->text = pickup->record.name;
+        Game_UILabel_t* nameLabel = LabelOn(Child(pickup, kNameLabelChild));
+        SetLabel(nameLabel, pickup->text);
+        pickup->colour = ColourOf(pickup->itemId);
+        Game_UILabel_t* objectLabel = LabelOn(pickup->nameObject);
+        SetLabel(objectLabel, pickup->text);
+        Tint(On<Game_Widget_t>(Child(pickup, kTintChild), zentu::gen::kType_Game_Widget), pickup->colour);
+        Tint(nameLabel, pickup->colour);
+        Tint(objectLabel, pickup->colour);
+        Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
+            zentu::gen::NotNull(On<VornaEngine_ParticleSystem_t>(Child(pickup, kParticleChild), zentu::gen::kType_VornaEngine_ParticleSystem)),
+            pickup->colour);
+        const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(pickup)).x;
+        Game_StageDirector_t* stage = zentu::gen::NotNull(pickup->stage);
+        if (x > stage->rightBound || x < stage->leftBound)
+            return zentu::gen::Yield(self, 1, Wait(kOutsideWait));
+        return zentu::gen::Finish(self);
+    }
+    case 1:
+        StartCollect(pickup);
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_Component_CompareTag_String(zentu::gen::NotNull(other_), Text(kPlayerTag)) || self->collected)
+        return;
+    StartCollect(self);
+    PlayEffect(kPickupSound);
+}
+
+bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator1_MoveNext(Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator1_t* self,
+                                                                const ZentuMethod*)
+{
+    Pickup* pickup = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        pickup->collected = true;
+        SetShown(pickup->nameObject, true);
+        FadeTo(pickup->nameObject, kNameFade, 1.0f);
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(pickup->nameObject),
+                                                                          VornaEngine_Vector3_t{0.0f, kNameRise, 0.0f});
+        SetShown(pickup->effectObject, true);
+        FadeTo(Child(pickup, kNameLabelChild), kNameFade, 0.0f);
+        return zentu::gen::Yield(self, 1, Wait(kNameHold));
+    case 1:
+        FadeTo(Child(pickup, kTintChild), kSpriteFade, 0.0f);
+        FadeTo(Child(pickup, kShadowChild), kSpriteFade, 0.0f);
+        return zentu::gen::Yield(self, 2, Wait(kSpriteHold));
+    case 2:
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(Own(pickup)));
+        return zentu::gen::Yield(self, 3, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}

@@ -1,0 +1,252 @@
+// Game.OnlineMenuController's labelled buttons: the click sound, the links, the two-field form, the option
+// panels and the share buttons with their result handlers.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace online_menu_handlers
+{
+
+using GameObject = VornaEngine_GameObject_t;
+
+ManagedString* Localized(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
+
+// The child of that name (NullReferenceException when the object or the child is missing).
+GameObject* ChildOf(GameObject* parent, const char* name)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+
+// The toolkit's label on the object (NullReferenceException when it has none).
+Game_UILabel_t* LabelOf(GameObject* holder)
+{
+    auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* label = component == nullptr ? nullptr
+                                       : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
+    return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
+}
+
+void SetLabelText(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
+
+// The form's typed texts are the labels of its two input fields, found on first use.
+Game_UILabel_t* FormLabel(Controller* self, int which)
+{
+    Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
+    if (!Exists(label))
+        label = LabelOf(ChildOf(ChildOf(self->formPanel, kFormInputs[which]), kFormInputLabel));
+    return label;
+}
+
+// Element `index` of a list row (an indexable list of boxed values).
+zentu::vm::ManagedObject* RowElement(zentu::vm::ManagedObject* row, int32_t index)
+{
+    return CallInterface_System_Collections_IList_get_Item_Int32(zentu::gen::NotNull(row), index);
+}
+
+bool IsPlatform(Controller* self, const char* text) { return SameText(self->platformName, Text(text)); }
+
+void AndroidShare(ManagedString* title, ManagedString* text, ManagedString* picture, const char* targetApp)
+{
+    Call_Game_AndroidServices_Share_String_String_String_String(title, text, picture, Text(targetApp));
+}
+
+// The capture as the iOS bridge takes a picture: the Base64 text of its PNG encoding.
+ManagedString* PngText(Controller* self)
+{
+    return Call_System_Convert_ToBase64String_ByteArray(Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(self->shareImage)));
+}
+
+void ShareToService(Controller* self, int service)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    if (IsPlatform(self, kPlatformText))
+    {
+        SetShown(self->busyPanel, true);
+        Game_NativeSharing_t* sharing = zentu::gen::NotNull(Call_Game_NativeSharing_get_Shared());
+        if (service == 0)
+            Call_Game_NativeSharing_PostToServiceA_String_String_String(sharing, Text(""), Text(""), PngText(self));
+        else
+            Call_Game_NativeSharing_PostToServiceB_String_String_String(sharing, Text(""), Text(""), PngText(self));
+        return;
+    }
+    AndroidShare(Text(""), Text(""), self->shareImageData, service == 0 ? kTargetAppA : kTargetAppB);
+}
+
+void ShowShareResult(Controller* self, Game_NativeResult_t* result, int service)
+{
+    ManagedString* text = Localized(zentu::gen::NotNull(result)->success ? kShareSucceededKey : kShareFailedKey);
+    Call_Game_NativeSharing_ShowMessageBox_String_String(zentu::gen::NotNull(Call_Game_NativeSharing_get_Shared()),
+                                                        Text(kShareResultTitles[service]), text);
+    Call_Game_OnlineMenuController_HideBusyPanel(self);
+}
+
+void PlaceChild(GameObject* panel, const char* child, float x, float y)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(ChildOf(panel, child)),
+                                                                      VornaEngine_Vector3_t{x, y, 0.0f});
+}
+
+} // namespace online_menu_handlers
+
+using namespace online_menu_handlers;
+
+void Game_OnlineMenuController_PlayClickSound(Controller*, const ZentuMethod*)
+{
+    constexpr float kManagerDefault = 3.4028235e38f;
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+}
+
+ManagedString* Game_GameState_GetLinkText(const ZentuMethod*) { return Text(kFixedLinkText); }
+
+void Game_OnlineMenuController_OpenFixedLink(Controller* self, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkText());
+}
+
+void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    ManagedString* link = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(RowElement(row_, 2))));
+    if (Call_VornaEngine_Application_get_platform() == kIPhonePlatform)
+    {
+        GameObject* browser = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kBrowserObjectName)));
+        auto* glue = reinterpret_cast<Game_WebPageGlue_t*>(
+            Call_VornaEngine_GameObject_GetComponent_System_Type(browser, TypeObjectOf(zentu::gen::kType_Game_WebPageGlue)));
+        Call_Game_WebPageGlue_Open_String_Boolean(zentu::gen::NotNull(glue), link, false);
+        return;
+    }
+    Call_VornaEngine_Application_OpenURL_String(link);
+}
+
+void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    if (!Call_Game_OnlineMenuController_HasPlayerId(self))
+    {
+        Call_Game_GameState_ShowSignInRequiredAlert();
+        return;
+    }
+    // A boxed 32-bit integer; any other value raises InvalidCastException.
+    zentu::vm::ManagedObject* boxed = zentu::gen::NotNull(RowElement(row_, 1));
+    if (!zentu::vm::ZentuObjectIsInstanceOf(boxed, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32)))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The row's id is not a 32-bit integer."));
+    const int32_t id = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed));
+    if (id < 1)
+        return;
+    self->formTargetId = id;
+    // The input fields' values are the labels' texts until the toolkit's input field exists.
+    for (int which = 0; which < 2; ++which)
+        SetLabelText(FormLabel(self, which), Text(""));
+    SetLabelText(FormLabel(self, 0), Localized(kFormPlaceholderKeys[0]));
+    SetLabelText(FormLabel(self, 1), Localized(kFormPlaceholderKeys[1]));
+    for (int which = 0; which < 2; ++which)
+        SetLabelText(LabelOf(ChildOf(self->formPanel, kFormCaptions[which])), Localized(kFormCaptionKeys[which]));
+    SetShown(self->formPanel, true);
+}
+
+bool Game_OnlineMenuController_IsFilled_String_String(ManagedString* text_, ManagedString* placeholder_, const ZentuMethod*)
+{
+    if (IsNullOrEmpty(text_))
+        return false;
+    if (IsNullOrEmpty(Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text_), Text(kFormFiller), Text(""))))
+        return false;
+    return !SameText(text_, placeholder_);
+}
+
+void Game_OnlineMenuController_SubmitForm(Controller* self, const ZentuMethod*)
+{
+    ManagedString* texts[2] = {Call_Game_UILabel_get_text(FormLabel(self, 0)), Call_Game_UILabel_get_text(FormLabel(self, 1))};
+    for (int which = 0; which < 2; ++which)
+    {
+        ManagedString* placeholder = Localized(kFormPlaceholderKeys[which]);
+        if (!Call_Game_OnlineMenuController_IsFilled_String_String(texts[which], placeholder))
+        {
+            Call_Game_OnlineMenuController_ShowMessage_String(self, placeholder);
+            return;
+        }
+    }
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kPostEntryRoutine));
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+}
+
+void Game_OnlineMenuController_OpenOptionPanel(Controller* self, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    Call_Game_OnlineMenuController_ArrangeShareButtons(self);
+    SetShown(self->optionPanelB, true);
+}
+
+void Game_OnlineMenuController_ArrangeShareButtons(Controller* self, const ZentuMethod*)
+{
+    if (IsPlatform(self, kPlatformText))
+        return;
+    GameObject* panels[2] = {self->optionPanelA, self->optionPanelB};
+    if (self->optionAvailable)
+    {
+        for (GameObject* panel : panels)
+        {
+            PlaceChild(panel, kShareButtonChild, -56.0f, -356.0f);
+            PlaceChild(panel, kShareSecondChild, 160.0f, -356.0f);
+        }
+    }
+    else
+    {
+        for (GameObject* panel : panels)
+            SetShown(ChildOf(panel, kShareSecondChild), false);
+        for (GameObject* panel : panels)
+            SetShown(ChildOf(panel, kShareSingleChild), true);
+    }
+    for (GameObject* panel : panels)
+        SetShown(ChildOf(panel, kShareHiddenChild), false);
+}
+
+void Game_OnlineMenuController_ShareViaAndroid(Controller* self, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    if (IsPlatform(self, kAndroidPlatformText))
+        AndroidShare(Text(""), Text(""), self->shareImageData, "");
+}
+
+void Game_OnlineMenuController_ShareToServiceA(Controller* self, const ZentuMethod*) { ShareToService(self, 0); }
+void Game_OnlineMenuController_ShareToServiceB(Controller* self, const ZentuMethod*) { ShareToService(self, 1); }
+
+void Game_OnlineMenuController_OnShareResultA_Game_NativeResult(Controller* self, Game_NativeResult_t* result_, const ZentuMethod*)
+{
+    ShowShareResult(self, result_, 0);
+}
+void Game_OnlineMenuController_OnShareResultB_Game_NativeResult(Controller* self, Game_NativeResult_t* result_, const ZentuMethod*)
+{
+    ShowShareResult(self, result_, 1);
+}
+
+void Game_OnlineMenuController_OpenShareDialog(Controller* self, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    for (int i = 0; i < 4; ++i)
+        SetLabelText(LabelOf(ChildOf(self->shareDialog, kShareDialogLabels[i])), Localized(kShareDialogKeys[i]));
+    SetShown(self->shareDialog, true);
+}
+
+void Game_OnlineMenuController_ConfirmShareWithText(Controller* self, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    AndroidShare(Text(kShareTitle), self->shareText, self->shareImageData, kTargetAppA);
+    SetShown(self->shareConfirm, false);
+}
+
+void Game_OnlineMenuController_ConfirmShare(Controller* self, const ZentuMethod*)
+{
+    Call_Game_OnlineMenuController_PlayClickSound(self);
+    AndroidShare(Text(""), self->shareText, self->shareImageData, "");
+    SetShown(self->shareConfirm, false);
+}

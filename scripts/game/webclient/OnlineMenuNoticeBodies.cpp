@@ -1,0 +1,311 @@
+// Game.OnlineMenuController's notice (fetched, shown with its downloaded picture unless the app it
+// advertises is installed), the player's own record shared with a capture of the screen, and the share
+// preview of a capture in an option panel. The menu screens' EntryTag stand-in.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace online_menu_notice
+{
+
+using GameObject = VornaEngine_GameObject_t;
+
+ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
+
+ManagedString* Localized(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
+
+GameObject* ChildOf(GameObject* parent, const char* name)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+
+template <typename T>
+T* ScriptOn(GameObject* holder, int32_t typeIndex)
+{
+    auto* component = reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
+    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
+    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
+}
+
+void Dispose(Request* request) { Call_VornaEngine_WWW_Dispose(request); }
+
+bool IsIos(Controller* self) { return SameText(self->platformName, Text(kPlatformText)); }
+
+ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
+{
+    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
+}
+
+ManagedObject* BoxedInt(int32_t value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
+}
+
+// One frame of a wait with a time-out on the frame clock: true while the request is still running and the
+// time is not up (the caller yields), false when it is done or timed out (`timedOut` tells which).
+bool StillWaiting(Game_PendingRequest_t* pending)
+{
+    if (Call_VornaEngine_WWW_get_isDone(pending->request))
+        return false;
+    if (pending->elapsed > pending->timeout)
+    {
+        pending->timedOut = true;
+        return false;
+    }
+    pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    return true;
+}
+
+void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout)
+{
+    pending->url = url;
+    pending->request = New_VornaEngine_WWW_String(url);
+    pending->timeout = timeout;
+    pending->elapsed = 0.0f;
+    pending->timedOut = false;
+}
+
+Game_NativeSharing_t* SharingObject()
+{
+    if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Exists(shared))
+        return shared;
+    GameObject* holder = New_VornaEngine_GameObject_String(Text(kSharingObjectName));
+    return reinterpret_cast<Game_NativeSharing_t*>(
+        Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_NativeSharing)));
+}
+
+} // namespace online_menu_notice
+
+using namespace online_menu_notice;
+
+void Game_EntryTag_ctor(Game_EntryTag_t* self, const ZentuMethod*)
+{
+    self->entryId = Text("");
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+// --- The notice ---
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestNotice(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunNotice_Game_PendingRequest(self, New_Game_PendingRequest_Int32(10)));
+}
+
+bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_t* self,
+                                                                   const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        SetShown(owner->busyPanel, true);
+        ManagedString* code = Call_Game_OnlineMenuController_GetLanguageCode(owner);
+        Log(kNoticeLanguagePrefix, code);
+        StartWait(pending,
+                  Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kNoticePath)),
+                          Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlatformParam), Escape(owner->platformName),
+                          Text(kLanguageParam), Escape(code)}),
+                  kNoticeTimeoutSeconds);
+        [[fallthrough]];
+    }
+    case 1:
+    {
+        if (StillWaiting(pending))
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (pending->timedOut)
+        {
+            SetShown(owner->busyPanel, false);
+            Dispose(pending->request);
+            return zentu::gen::Finish(self);
+        }
+        ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request);
+        ManagedString* reply = error == nullptr ? Call_VornaEngine_WWW_get_text(pending->request) : Text("");
+        Log(kNoticeReplyPrefix, reply);
+        Dispose(pending->request);
+        if (error != nullptr || IsNullOrEmpty(reply))
+            return zentu::gen::Yield(self, 5, nullptr);
+        // Every member is read before the notice is kept, so a damaged reply changes nothing.
+        Json* notice = ParseReply(reply);
+        ManagedString* picture = MemberText(notice, kNoticePictureKey);
+        ManagedString* link = MemberText(notice, kNoticeLinkKey);
+        ManagedString* appLink = MemberText(notice, IsIos(owner) ? kNoticeIosAppKey : kNoticeOtherAppKey);
+        owner->noticeJson = notice;
+        owner->noticeUrl = link;
+        pending->playerId = picture; // the picture's address, kept for the next steps
+        Call_Game_GameCenterLink_CheckUrl_String(appLink);
+        return zentu::gen::Yield(self, 2, AsObject(New_VornaEngine_WaitForSeconds_Single(kAppCheckWait)));
+    }
+    case 2:
+        if (Statics_Game_GameCenterLink()->UrlAvailable)
+            return zentu::gen::Yield(self, 5, nullptr);
+        StartWait(pending, pending->playerId, kNoticePictureTimeoutSeconds);
+        [[fallthrough]];
+    case 3:
+    {
+        if (StillWaiting(pending))
+            return zentu::gen::Yield(self, 3, nullptr);
+        Game_TextureWidget_t* widget = ScriptOn<Game_TextureWidget_t>(ChildOf(owner->noticePanel, kNoticePictureChild),
+                                                                      zentu::gen::kType_Game_TextureWidget);
+        GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
+        if (pending->timedOut)
+        {
+            SetShown(owner->busyPanel, false);
+            Dispose(pending->request);
+            SetShown(widgetObject, false);
+            return zentu::gen::Finish(self);
+        }
+        VornaEngine_Texture2D_t* texture = Call_VornaEngine_WWW_get_texture(pending->request);
+        Dispose(pending->request);
+        if (texture != nullptr)
+            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
+        else
+            SetShown(widgetObject, false);
+        Call_Game_Widget_set_depth_Int32(widget, 3);
+        Call_Game_Widget_set_width_Int32(widget, 890);
+        Call_Game_Widget_set_height_Int32(widget, 475);
+        SetShown(owner->noticePanel, true);
+        return zentu::gen::Yield(self, 5, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- The own record ---
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestOwnRecord(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunOwnRecord_Game_PendingRequest(self, New_Game_PendingRequest_Int32(11)));
+}
+
+bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_MoveNext(Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_t* self,
+                                                                      const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+        if (!Call_Game_OnlineMenuController_HasPlayerId(owner))
+        {
+            Call_Game_GameState_ShowSignInRequiredAlert();
+            SetShown(owner->busyPanel, false);
+            return zentu::gen::Finish(self);
+        }
+        Call_Game_OnlineMenuController_PlayClickSound(owner);
+        SetShown(owner->busyPanel, true);
+        pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRecordPath)),
+                               Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlayerParam),
+                               Escape(Call_Game_GameCenterLink_get_PlayerId()), Text(kPlatformParam), Escape(owner->platformName)});
+        pending->request = New_VornaEngine_WWW_String(pending->url);
+        return zentu::gen::Yield(self, 1, AsObject(pending->request));
+    case 1:
+    {
+        Request* request = pending->request;
+        if (ManagedString* error = Call_VornaEngine_WWW_get_error(request))
+        {
+            Log(kRecordErrorPrefix, error);
+            Dispose(request);
+            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRecordFailedText));
+            SetShown(owner->busyPanel, false);
+            return zentu::gen::Yield(self, 3, nullptr);
+        }
+        ManagedString* reply = Call_VornaEngine_WWW_get_text(request);
+        Dispose(request);
+        Log(kRecordReplyPrefix, reply);
+        return zentu::gen::Yield(self, 2, Started(owner, kShareOwnRecordRoutine, AsObject(reply)));
+    }
+    case 2:
+        return zentu::gen::Yield(self, 3, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_t* self,
+                                                                        const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        Json* record = IsNullOrEmpty(self->reply) ? nullptr : Call_LitJson_JsonMapper_ToObject_String(self->reply);
+        if (record == nullptr)
+        {
+            SetShown(owner->busyPanel, false);
+            return zentu::gen::Finish(self);
+        }
+        ManagedString* rank = MemberText(record, kRecordRankKey);
+        Game_UILabel_t* label = ScriptOn<Game_UILabel_t>(ChildOf(owner->shareDialog, kShareRankChild), zentu::gen::kType_Game_UILabel);
+        Call_Game_UILabel_set_text_String(label, rank);
+        self->reply = rank; // kept for the share text
+        SetShown(owner->busyPanel, false);
+        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, BoxedInt(4)));
+    }
+    case 1:
+    {
+        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+        owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply, Text(kShareRecordJoin),
+                                   Call_Game_GameState_GetLocalizedLink(state)});
+        owner->shareConfirm = ChildOf(owner->panelRoot, kShareConfirmChild);
+        if (IsIos(owner))
+        {
+            ManagedString* picture =
+                Call_System_Convert_ToBase64String_ByteArray(Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(owner->shareImage)));
+            Call_Game_NativeSharing_ShareTextWithPicture_String_String(SharingObject(), owner->shareText, picture);
+        }
+        else if (owner->optionAvailable)
+            SetShown(owner->shareConfirm, true);
+        else
+            Call_Game_AndroidServices_Share_String_String_String_String(Text(kShareTitle), owner->shareText, Text(""), Text(""));
+        return zentu::gen::Yield(self, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- The share preview ---
+
+bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_MoveNext(
+    Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_t* self, const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        Call_Game_OnlineMenuController_PlayClickSound(owner);
+        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, BoxedInt(self->kind)));
+    case 1:
+    {
+        // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.
+        GameObject* panel = self->kind == 3 ? owner->optionPanelB : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA : nullptr;
+        Game_TextureWidget_t* widget =
+            ScriptOn<Game_TextureWidget_t>(ChildOf(zentu::gen::NotNull(panel), kPreviewPictureChild), zentu::gen::kType_Game_TextureWidget);
+        ScriptOn<Game_EntryTag_t>(ChildOf(panel, kShareButtonChild), zentu::gen::kType_Game_EntryTag)->kind = self->kind;
+        const int32_t width = self->kind == 3 ? 850 : 460;
+        if (self->kind != 3)
+        {
+            Call_Game_OnlineMenuController_ArrangeShareButtons(owner);
+            SetShown(owner->optionPanelA, true);
+        }
+        Call_Game_Widget_set_height_Int32(widget, 460);
+        Call_Game_Widget_set_width_Int32(widget, width);
+        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(owner->shareImage));
+        return zentu::gen::Yield(self, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}

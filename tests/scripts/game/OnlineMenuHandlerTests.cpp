@@ -1,0 +1,390 @@
+// The online menu's labelled buttons and the notice: clicks heard, the fixed link, the form's checks, the
+// share dialog, the share buttons by platform and their results, the option panels' layout, and the notice
+// against the game's own service (shown with its picture, not shown for an installed app, time-outs and
+// damaged replies).
+#include "OnlineMenuFixture.h"
+#include "Platform/Host/Application.h"
+#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/webclient/WebClientTexts.h"
+
+namespace
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class OnlineHandlersTest : public OnlineMenuTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        OnlineMenuTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+    }
+    void SetUp() override
+    {
+        OnlineMenuTest::SetUp();
+        ASSERT_EQ(test_support::RaisedBy([this] { AddPanelParts(); }), "");
+    }
+    // The labelled parts of the panels the bound menu holds.
+    void AddPanelParts()
+    {
+        GameObject& form = *FindNamed("Form");
+        for (const char* input : {"InputA", "InputB"})
+            AddScript(Named("Label", &Named(input, &form)), "UILabel");
+        for (const char* caption : {"Caption", "Hint"})
+            AddScript(Named(caption, &form), "UILabel");
+        GameObject& share = *FindNamed("Share");
+        for (const char* label : {"Title", "Message", "Confirm", "Cancel", "Rank"})
+            AddScript(Named(label, &share), "UILabel");
+        for (const char* option : {"OptionA", "OptionB"})
+        {
+            GameObject& panel = *FindNamed(option);
+            AddScript(Named("Button", &panel), "EntryTag");
+            m_Second.push_back(&Named("ShareB", &panel));
+            m_Single.push_back(&Named("Single", &panel, false));
+            m_Extra.push_back(&Named("Extra", &panel));
+            AddScript(Named("Picture", &panel), "TextureWidget");
+        }
+        m_NoticePicture = &Named("Picture", FindNamed("Notice"));
+        AddScript(*m_NoticePicture, "TextureWidget");
+        m_Confirm = &Named("Confirm", FindNamed("OnlineMenu"), false);
+    }
+    static Game_UILabel_t* LabelOn(GameObject& holder)
+    {
+        return reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(&holder), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    }
+    GameObject& PartOf(const char* panel, const char* path)
+    {
+        Transform* t = FindNamed(panel)->GetTransformPtr();
+        std::string rest = path;
+        while (!rest.empty())
+        {
+            const size_t slash = rest.find('/');
+            const std::string part = rest.substr(0, slash);
+            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+            Transform* next = nullptr;
+            for (int i = 0; i < t->GetChildrenCount(); ++i)
+                if (part == t->GetChild(i)->GetGameObjectPtr()->GetName())
+                    next = t->GetChild(i);
+            EXPECT_NE(next, nullptr) << path;
+            if (next == nullptr)
+                return *FindNamed(panel);
+            t = next;
+        }
+        return *t->GetGameObjectPtr();
+    }
+    std::string LabelAt(const char* panel, const char* path) { return Utf8(Call_Game_UILabel_get_text(LabelOn(PartOf(panel, path)))); }
+    void SetLabel(const char* panel, const char* path, const char* text)
+    {
+        Call_Game_UILabel_set_text_String(LabelOn(PartOf(panel, path)), S(text));
+    }
+    int Clicks() const { return m_Sounds.Plays("button_click"); }
+    // A list row as the menus hand it over: a text, the boxed id and the link.
+    static zentu::vm::ManagedObject* Row(zentu::vm::ManagedObject* id, const char* link)
+    {
+        System_Collections_ArrayList_t* row = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(row, reinterpret_cast<zentu::vm::ManagedObject*>(S("entry")));
+        CallVirtual_System_Collections_ArrayList_Add_Object(row, id);
+        CallVirtual_System_Collections_ArrayList_Add_Object(row, reinterpret_cast<zentu::vm::ManagedObject*>(S(link)));
+        return reinterpret_cast<zentu::vm::ManagedObject*>(row);
+    }
+    static zentu::vm::ManagedObject* Boxed(int32_t value)
+    {
+        return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
+    }
+    static Vector3f LocalOf(GameObject& g) { return g.GetTransformPtr()->GetLocalPosition(); }
+
+    std::vector<GameObject*> m_Second, m_Single, m_Extra;
+    GameObject* m_NoticePicture = nullptr;
+    GameObject* m_Confirm = nullptr;
+};
+
+// Every clicked button plays the click sound once; the busy panel and the page clean-up play none. The
+// fixed link goes to the system.
+TEST_F(OnlineHandlersTest, ClickedButtonsPlayTheClickAndTheFixedLinkOpens)
+{
+    HostApplicationDelegate quiet;
+    HostApplication app(&quiet);
+    m_Controller->shareConfirm = Wrap<VornaEngine_GameObject_t>(m_Confirm);
+    Call_Game_OnlineMenuController_HideBusyPanel(m_Controller);
+    Call_Game_OnlineMenuController_CloseAllPages(m_Controller);
+    EXPECT_EQ(Clicks(), 0);
+    Call_Game_OnlineMenuController_CloseResultPanel(m_Controller);
+    Call_Game_OnlineMenuController_CloseList(m_Controller);
+    Call_Game_OnlineMenuController_CloseForm(m_Controller);
+    Call_Game_OnlineMenuController_CloseOptionPanels(m_Controller);
+    Call_Game_OnlineMenuController_CloseShareConfirm(m_Controller);
+    Call_Game_OnlineMenuController_CloseNotice(m_Controller);
+    EXPECT_EQ(Clicks(), 6);
+    Call_Game_OnlineMenuController_OpenFixedLink(m_Controller);
+    EXPECT_EQ(Clicks(), 7);
+    EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{game::webclient::kFixedLinkText}));
+    // On this player (the iPhone's) a row's link goes to the in-app browser, which the scene must have.
+    EXPECT_EQ(RaisedClass([&] { Call_Game_OnlineMenuController_OpenRowLink_System_Collections_IList(m_Controller, Row(Boxed(4), "http://127.0.0.1/x")); }),
+              "NullReferenceException");
+    EXPECT_EQ(app.OpenedURLs().size(), 1u);
+}
+
+// The form opens for a positive boxed id with its placeholders; its texts are checked before the post
+// starts: empty, blank and placeholder texts are refused with the first unfilled field's placeholder.
+TEST_F(OnlineHandlersTest, TheFormOpensForARowAndRefusesUnfilledTexts)
+{
+    GameObject& form = *FindNamed("Form");
+    Call_Game_OnlineMenuController_OpenForm_System_Collections_IList(m_Controller, Row(Boxed(0), ""));
+    EXPECT_FALSE(form.IsSelfActive());
+    EXPECT_EQ(RaisedClass([&] {
+                  Call_Game_OnlineMenuController_OpenForm_System_Collections_IList(
+                      m_Controller, Row(reinterpret_cast<zentu::vm::ManagedObject*>(S("3")), ""));
+              }),
+              "InvalidCastException");
+    Call_Game_OnlineMenuController_OpenForm_System_Collections_IList(m_Controller, Row(Boxed(3), ""));
+    EXPECT_TRUE(form.IsSelfActive());
+    EXPECT_EQ(m_Controller->formTargetId, 3);
+    EXPECT_EQ(LabelAt("Form", "InputA/Label"), "Your name");
+    EXPECT_EQ(LabelAt("Form", "InputB/Label"), "Your comment");
+    EXPECT_EQ(LabelAt("Form", "Caption"), "Post an entry");
+    EXPECT_EQ(LabelAt("Form", "Hint"), "Your entry goes to the gallery.");
+
+    struct Case
+    {
+        const char* name;
+        const char* comment;
+        const char* refusal; // nullptr: the post starts
+    };
+    const Case cases[] = {
+        {"Your name", "Nice", "Your name"}, // the placeholder itself
+        {"", "Nice", "Your name"},
+        {"   ", "Nice", "Your name"}, // only the filler
+        {"Ada", "", "Your comment"},
+        {"Ada", " ", "Your comment"},
+        {"Ada", "Your comment", "Your comment"},
+        {"Ada Lovelace", "Nice", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + "|" + c.comment);
+        Log()->entries = New_System_Collections_ArrayList();
+        SetLabel("Form", "InputA/Label", c.name);
+        SetLabel("Form", "InputB/Label", c.comment);
+        const int before = Clicks();
+        LogCapture quiet; // the post's coroutine is the list operations' (not in this menu yet)
+        Call_Game_OnlineMenuController_SubmitForm(m_Controller);
+        if (c.refusal != nullptr)
+        {
+            EXPECT_EQ(Messages(), (std::vector<std::string>{std::string("ShowMessage:") + c.refusal}));
+            EXPECT_EQ(Clicks(), before);
+        }
+        else
+        {
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(Clicks(), before + 1);
+        }
+    }
+    // Without a player id the form does not open.
+    Call_Game_GameCenterLink_StorePlayer_String_String(S(""), S(""));
+    Call_VornaEngine_GameObject_SetActive_Boolean(Wrap<VornaEngine_GameObject_t>(&form), false);
+    const size_t boxes = MessageBoxes();
+    Call_Game_OnlineMenuController_OpenForm_System_Collections_IList(m_Controller, Row(Boxed(2), ""));
+    EXPECT_FALSE(form.IsSelfActive());
+    EXPECT_EQ(MessageBoxes(), boxes + 1);
+}
+
+// The share dialog's texts; the iOS share posts the capture as PNG and waits busy for the answer, whose
+// text goes to a message box with the service's title; on another platform the share goes to the Android
+// bridge (nothing on this player) and nothing is posted.
+TEST_F(OnlineHandlersTest, ShareDialogButtonsAndResults)
+{
+    Call_Game_OnlineMenuController_OpenShareDialog(m_Controller);
+    EXPECT_TRUE(FindNamed("Share")->IsSelfActive());
+    EXPECT_EQ(LabelAt("Share", "Title"), "Share your record");
+    EXPECT_EQ(LabelAt("Share", "Message"), "Show your friends how far you got.");
+    EXPECT_EQ(LabelAt("Share", "Confirm"), "Share");
+    EXPECT_EQ(LabelAt("Share", "Cancel"), "Not now");
+
+    m_Controller->shareImage = New_VornaEngine_Texture2D_Int32_Int32(4, 4);
+    Call_Game_OnlineMenuController_ShareToServiceA(m_Controller);
+    EXPECT_TRUE(Busy());
+    const auto& posts = GetNativeServicesHostRecord().posts;
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].service, 0);
+    EXPECT_EQ(posts[0].text, "");
+    EXPECT_EQ(posts[0].link, "");
+    const std::vector<uint8_t>& png = posts[0].picture;
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin(), png.begin() + 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    Call_Game_OnlineMenuController_OnShareResultA_Game_NativeResult(m_Controller, New_Game_NativeResult_Boolean(true));
+    Call_Game_OnlineMenuController_OnShareResultB_Game_NativeResult(m_Controller, New_Game_NativeResult_Boolean(false));
+    EXPECT_FALSE(Busy());
+    const auto& boxes = GetNativeServicesHostRecord().messageBoxes;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Social A");
+    EXPECT_EQ(boxes[0].text, "Shared. Thank you!");
+    EXPECT_EQ(boxes[1].title, "Social B");
+    EXPECT_EQ(boxes[1].text, "Sharing did not work. Please try again.");
+
+    m_Controller->platformName = S("android");
+    Call_Game_OnlineMenuController_ShareToServiceB(m_Controller);
+    Call_Game_OnlineMenuController_ShareViaAndroid(m_Controller);
+    EXPECT_FALSE(Busy());
+    EXPECT_EQ(posts.size(), 1u);
+    m_Controller->shareConfirm = Wrap<VornaEngine_GameObject_t>(m_Confirm);
+    m_Confirm->Activate();
+    Call_Game_OnlineMenuController_ConfirmShare(m_Controller);
+    EXPECT_FALSE(m_Confirm->IsSelfActive());
+    m_Confirm->Activate();
+    Call_Game_OnlineMenuController_ConfirmShareWithText(m_Controller);
+    EXPECT_FALSE(m_Confirm->IsSelfActive());
+    // Dialog, A, B, Android, two confirms.
+    EXPECT_EQ(Clicks(), 6);
+}
+
+// The option panels' share buttons: left alone on iOS; on another platform side by side when the share
+// option is available, else the second hidden and the single one shown; the fourth child always hidden.
+TEST_F(OnlineHandlersTest, ShareButtonsAreArrangedByPlatformAndOption)
+{
+    Call_Game_OnlineMenuController_ArrangeShareButtons(m_Controller);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(m_Extra[i]->IsSelfActive()) << i;
+        EXPECT_FLOAT_EQ(LocalOf(*m_Second[i]).x, 0.0f) << i;
+    }
+    m_Controller->platformName = S("android");
+    m_Controller->optionAvailable = true;
+    Call_Game_OnlineMenuController_OpenOptionPanel(m_Controller);
+    EXPECT_TRUE(FindNamed("OptionB")->IsSelfActive());
+    for (const char* panel : {"OptionA", "OptionB"})
+    {
+        SCOPED_TRACE(panel);
+        EXPECT_FLOAT_EQ(LocalOf(PartOf(panel, "Button")).x, -56.0f);
+        EXPECT_FLOAT_EQ(LocalOf(PartOf(panel, "Button")).y, -356.0f);
+        EXPECT_FLOAT_EQ(LocalOf(PartOf(panel, "ShareB")).x, 160.0f);
+        EXPECT_FLOAT_EQ(LocalOf(PartOf(panel, "ShareB")).y, -356.0f);
+        EXPECT_FALSE(PartOf(panel, "Extra").IsSelfActive());
+    }
+    m_Controller->optionAvailable = false;
+    Call_Game_OnlineMenuController_ArrangeShareButtons(m_Controller);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE(m_Second[i]->IsSelfActive()) << i;
+        EXPECT_TRUE(m_Single[i]->IsSelfActive()) << i;
+    }
+    EXPECT_EQ(Clicks(), 1);
+}
+
+class OnlineNoticeTest : public OnlineHandlersTest
+{
+protected:
+    // A shown notice panel starts its UI root, which reads the screen's size.
+    static const PlayerScriptServices& Screen()
+    {
+        static const PlayerScriptServices table = {[] { return 0; }, [] { return 1136; }, [] { return 640; },
+                                                   [] { return 160.0f; }, [](int) {}};
+        return table;
+    }
+    void SetUp() override
+    {
+        InstallPlayerScriptServicesTable(&Screen());
+        OnlineHandlersTest::SetUp();
+        AddScript(Named("NativeApplication"), "NativeApplication");
+        AddScript(Named("GameCenter"), "GameCenterLink");
+        Frame();
+    }
+    void TearDown() override
+    {
+        OnlineHandlersTest::TearDown();
+        InstallPlayerScriptServicesTable(nullptr);
+    }
+    Game_TextureWidget_t* Picture()
+    {
+        return reinterpret_cast<Game_TextureWidget_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(m_NoticePicture), game::TypeObjectOf(zentu::gen::kType_Game_TextureWidget)));
+    }
+    bool NoticeShown() { return FindNamed("Notice")->IsSelfActive(); }
+};
+
+// The notice is asked for by service, platform and language; its picture (4 x 2) is downloaded and shown
+// in the panel at the notice's size; the busy panel stays as the time-outs alone hide it.
+TEST_F(OnlineNoticeTest, TheNoticeShowsItsDownloadedPicture)
+{
+    Start("RequestNotice");
+    ASSERT_TRUE(FramesUntil([this] { return NoticeShown(); }));
+    const std::vector<std::string>& requests = m_Server->Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(GameServerProcess::Field(requests[requests.size() - 2], "target"), "/notice?service=vorna-en&platform=ios&lang=en");
+    EXPECT_EQ(GameServerProcess::Field(requests.back(), "target"), "/picture.png");
+    EXPECT_EQ(Utf8(m_Controller->noticeUrl), m_Server->Address() + "/promo");
+    EXPECT_NE(m_Controller->noticeJson, nullptr);
+    Game_TextureWidget_t* widget = Picture();
+    auto* texture = reinterpret_cast<VornaEngine_Texture2D_t*>(Call_Game_TextureWidget_get_mainTexture(widget));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_width(reinterpret_cast<VornaEngine_Texture_t*>(texture)), 4);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_height(reinterpret_cast<VornaEngine_Texture_t*>(texture)), 2);
+    EXPECT_EQ(Call_Game_Widget_get_depth(reinterpret_cast<Game_Widget_t*>(widget)), 3);
+    EXPECT_EQ(Call_Game_Widget_get_width(reinterpret_cast<Game_Widget_t*>(widget)), 890);
+    EXPECT_EQ(Call_Game_Widget_get_height(reinterpret_cast<Game_Widget_t*>(widget)), 475);
+    EXPECT_TRUE(m_NoticePicture->IsSelfActive());
+    EXPECT_TRUE(Busy());
+    Call_Game_OnlineMenuController_CloseNotice(m_Controller);
+    EXPECT_FALSE(NoticeShown());
+}
+
+// An installed app (the link check answers true in time) keeps the notice away; a damaged reply ends the
+// operation with an error and keeps nothing; a picture that is no image shows the texture loader's 8 x 8
+// placeholder; a picture that cannot be fetched hides the picture, not the panel.
+TEST_F(OnlineNoticeTest, InstalledAppsDamagedRepliesAndBadPictures)
+{
+    const std::string base = m_Server->Address();
+    ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + base + "/picture.png\", \"link\": \"x\", \"ios_app\": \"https://installed.example\", \"other_app\": \"\"}"));
+    Start("RequestNotice");
+    RunFrames(60);
+    EXPECT_FALSE(NoticeShown());
+    EXPECT_TRUE(Statics_Game_GameCenterLink()->UrlAvailable);
+
+    ASSERT_TRUE(m_Server->Command("clear /notice"));
+    ASSERT_TRUE(m_Server->Command("fault /notice damaged"));
+    m_Controller->noticeJson = nullptr;
+    {
+        LogCapture errors;
+        Start("RequestNotice");
+        RunFrames(60);
+    }
+    EXPECT_FALSE(NoticeShown());
+    EXPECT_EQ(m_Controller->noticeJson, nullptr);
+
+    ASSERT_TRUE(m_Server->Command("fault /notice none"));
+    ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + base + "/notice\", \"link\": \"x\", \"ios_app\": \"app://\", \"other_app\": \"\"}"));
+    {
+        LogCapture decoder; // the loader names what the bytes are not
+        Start("RequestNotice");
+        ASSERT_TRUE(FramesUntil([this] { return NoticeShown(); }));
+    }
+    EXPECT_TRUE(m_NoticePicture->IsSelfActive());
+    auto* placeholder = Call_Game_TextureWidget_get_mainTexture(Picture());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_width(placeholder), 8);
+
+    Call_Game_OnlineMenuController_CloseNotice(m_Controller);
+    ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + base + "/missing.png\", \"link\": \"x\", \"ios_app\": \"app://\", \"other_app\": \"\"}"));
+    Start("RequestNotice");
+    ASSERT_TRUE(FramesUntil([this] { return NoticeShown(); }));
+    EXPECT_FALSE(m_NoticePicture->IsSelfActive());
+}
+
+// A notice held back past 10 s of frame time: the busy panel goes and nothing is shown.
+TEST_F(OnlineNoticeTest, ANoticeThatTimesOutHidesTheBusyPanel)
+{
+    ASSERT_TRUE(m_Server->Command("fault /notice timeout"));
+    Start("RequestNotice");
+    RunFrames(5);
+    EXPECT_TRUE(Busy());
+    ASSERT_TRUE(FramesUntil([this] { return !Busy(); }, 700));
+    EXPECT_FALSE(NoticeShown());
+}
+
+} // namespace
