@@ -155,10 +155,19 @@ Rgbf Blend(const Rgbf& dst, const Rgbf& src, float alpha)
             src[2] * alpha + dst[2] * (1 - alpha)};
 }
 
+// "ES2", "ES3" (the 2.0 device on both) and "ES3Device3".
+std::string GlesParameterName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param >= 30 ? std::string("ES3Device3") : "ES" + std::to_string(info.param);
+}
+
 class RenderLoopSceneTest : public GlesDrawTest
 {
 protected:
-    RenderLoopSceneTest() : GlesDrawTest(kSize) {}
+    // Parameters 2 and 3 are the context's version with the OpenGL ES 2.0 device; 30 is a 3.0 context with
+    // the OpenGL ES 3.0 device.
+    RenderLoopSceneTest() : GlesDrawTest(kSize, GetParam() >= 30 ? 3 : 2) {}
+    int ContextVersion() const override { return GetParam() >= 30 ? 3 : GetParam(); }
 
     void SetUp() override
     {
@@ -1613,8 +1622,7 @@ TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
     EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
 }
 
-INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3, 30), GlesParameterName);
 // ---- The sky ----
 
 // A one-pass sky shader that shows the direction it is given: colour = texture coordinate x 0.5 + 0.5.
