@@ -5,7 +5,11 @@
 // times the cosine times the attenuation over the light's range (and, for a spot light, its cone).
 // With a shadow map (SHADOWS_SCREEN for the main light, SHADOWS_DEPTH for a spot light) the light's term is
 // scaled by the shadow: 1 where the map holds no nearer caster, else 1 - the light's shadow strength. The
-// "ShadowCaster" pass draws depth only, for the shadow maps.
+// "ShadowCaster" pass draws depth only, for the shadow maps. For the deferred lighting loop, "PrePassBase" writes
+// the world normal (x 0.5 + 0.5) and "PrePassFinal" shows _Color times _MainTex lit by the light buffer
+// (exp2(-light) in low dynamic range, the light itself with HDR_LIGHT_PREPASS_ON) and the ambient and
+// spherical-harmonics light. The OpenGL ES 3.0 variants that receive shadows are GLSL ES 3.00 programs:
+// they read the map through its own depth comparison (SHADOWS_NATIVE).
 Shader "Diffuse" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -1527,6 +1531,476 @@ void main() {
     atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            Name "PREPASS"
+            Tags { "LightMode" = "PrePassBase" }
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            Name "PREPASS"
+            Tags { "LightMode" = "PrePassFinal" }
+            ZWrite Off
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
 }
 #endif
 "
