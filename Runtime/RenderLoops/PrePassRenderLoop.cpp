@@ -853,7 +853,43 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
     depthTexture = normals;
 
     const int renderer = device.GetRenderer();
-    if (renderer == kGfxRendererOpenGLES30)
+    if (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt)
+    {
+        // The 2.0 devices cannot copy depth: the base passes draw again into a depth texture.
+        RenderTexture* depth =
+            GetRenderBufferManager().GetTempBuffer(-1, -1, 2, kColorFormatDepth, 0, kReadWriteLinear, 1);
+        depth->SetFilterMode(0);
+        RenderTexture::EnsureCreated(depth);
+        RenderTexture::SetActive(depth, 0, -1, 0);
+        loop.AddTempBuffer(depth);
+        ClearWithFallback(kGfxClearAll, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+        device.SetViewMatrix(loop.worldToCamera.GetPtr());
+        for (int32_t index : state.order)
+        {
+            const RenderObjectData& record = objects[size_t(index)];
+            const int sub = DeferredSubShader(record);
+            if (sub < 0)
+                continue;
+            const VisibleNode& node = *record.visibleNode;
+            SetObjectScaleAndLODFade(device, 0.0f, node.transform.invScale);
+            if (const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader))
+                node.renderer->ApplyCustomProperties(*record.material, *runtime, sub);
+            const Velquin::SubShader* subShader = SubShaderOf(record, sub);
+            for (int p = 0; p < subShader->GetPassCount(); ++p)
+            {
+                if ((subShader->GetPass(p)->GetLightModeWord() >> 16) != kPassPrePassBase)
+                    continue;
+                if (const VertexChannelBindings* channels = record.material->SetPassWithShader(p, record.shader, sub))
+                {
+                    SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
+                    node.renderer->Render(record.subsetIndex, *channels);
+                }
+            }
+        }
+        depthTexture = depth;
+        depthSharesNormals = true;
+    }
+    else if (renderer == kGfxRendererOpenGLES30)
     {
         RenderTexture* depth = GetRenderBufferManager().GetTempBuffer(-1, -1, state.target->GetDepthFormat(),
                                                                       kColorFormatDepth, 2, kReadWriteLinear, 1);

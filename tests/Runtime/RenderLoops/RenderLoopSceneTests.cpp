@@ -1635,8 +1635,6 @@ protected:
         RenderLoopSceneTest::SetUp();
         if (!DeviceReady())
             return;
-        if (m_Device->GetRenderer() != kGfxRendererOpenGLES30)
-            GTEST_SKIP() << "the deferred loop runs on the OpenGL ES 3.0 device";
         // What the player's device start-up does after the device's own capabilities.
         gGraphicsCaps.SharedCapsPostInit();
         if (!gGraphicsCaps.hasPrePassRenderLoop)
@@ -1845,7 +1843,7 @@ TEST(DeferredLightingLayers, FirstFourExcludedLayersGetStencilBitsDownFromThree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GLES, DeferredSceneTest, ::testing::Values(30), GlesParameterName);
+INSTANTIATE_TEST_SUITE_P(GLES, DeferredSceneTest, ::testing::Values(2, 3, 30), GlesParameterName);
 
 // ---- The sky ----
 
