@@ -28,7 +28,6 @@
 #include "Runtime/RenderLoops/RenderLoopShared.h"
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
-#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -395,9 +394,7 @@ struct LightingContext
     Material* material = nullptr;
     LightMeshes meshes;
     Vector4f fade;
-    MinMaxAABB receivers;
-    ShadowCullData shadowData;
-    int qualityShadows = 0;
+    MinMaxAABB receivers; // the main light's shadow receivers, grown a little
     int lightmapsMode = 0;
     bool hdr = false;
     const DeviceStencilState* noStencil = nullptr;
@@ -642,12 +639,6 @@ void RenderLighting(PrePassState& state, const VisibleLights& lights, RenderText
         context.receivers.m_Min = context.receivers.m_Min - grow;
         context.receivers.m_Max = context.receivers.m_Max + grow;
     }
-    if (state.loop.cullResults->hasShadowCullData)
-        context.shadowData = state.loop.cullResults->shadowCullData;
-    const QualitySettings* quality = GetQualitySettings();
-    context.qualityShadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
-    if (!state.loop.cullResults->hasShadowCullData)
-        context.qualityShadows = 0;
     const LightmapSettings* lightmaps = GetLightmapSettings();
     context.lightmapsMode = lightmaps != nullptr ? lightmaps->GetLightmapsMode() : 0;
     context.hdr = state.loop.camera->GetUsingHDR();
