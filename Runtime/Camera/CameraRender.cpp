@@ -490,7 +490,9 @@ void Camera::ReportHDRProblems() const
 
 bool Camera::HasImageFilterTargets() const
 {
-    // The deferred lighting loop, which would always need them, does not exist: every path draws forward.
+    // The deferred lighting loop always draws into a texture of its own (its buffers share that depth).
+    if (CalculateRenderingPath() == 2)
+        return true;
     if (gGraphicsCaps.hasMultiSampleRT && QualityAntiAliasing() > 1)
         return false;
     return m_ImageFilters.HasFilters();

@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
@@ -121,6 +122,21 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
     }
 }
 
+void RenderLoop::AddTempBuffer(RenderTexture* texture)
+{
+    if (texture != nullptr && tempBufferCount < 8)
+        tempBuffers[tempBufferCount++] = texture;
+}
+
+void RenderLoop::ReleaseTempBuffers()
+{
+    RenderBufferManager* buffers = GetRenderBufferManagerPtr();
+    for (int i = 0; i < tempBufferCount; ++i)
+        if (buffers != nullptr)
+            buffers->ReleaseTempBuffer(tempBuffers[i]);
+    tempBufferCount = 0;
+}
+
 void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale)
 {
     device.SetBuiltinScale(invScale);
@@ -160,11 +176,24 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     BuildRenderObjectLists(loop, results);
 
     const bool linear = GetActiveColorSpace() == 1;
-    // The vertex-lit path draws both lists through the vertex-lit loop; the others through the forward loop.
+    // The vertex-lit path draws both lists through the vertex-lit loop; the others through the forward loop,
+    // the deferred path its opaque objects through the deferred loop first.
     const bool vertexLit = renderingPath != 1 && renderingPath != 2;
     loop.renderQueueStart = 0;
     loop.renderQueueEnd = kLastOpaqueQueue + 1;
-    if (vertexLit)
+    if (renderingPath == 2)
+    {
+        GrowableArray<RenderObjectData> leftovers;
+        RenderTexture* depth = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        RenderTexture* mainShadow = nullptr;
+        bool depthSharesNormals = false;
+        DoPrePassRenderLoop(loop, loop.objects[RenderLoop::kOpaque], leftovers, depth, depthNormals, mainShadow,
+                            results.visibleLights, linear, depthSharesNormals);
+        if (!leftovers.empty())
+            DoForwardShaderRenderLoop(loop, leftovers, true, true, results.visibleLights, linear, false);
+    }
+    else if (vertexLit)
         DoVertexLitRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, results.visibleLights, linear, true);
     else
         DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, false, results.visibleLights, linear,
@@ -202,6 +231,7 @@ void DoRenderLoopEntry(Camera& camera, CullResults& results)
     RenderLoop loop;
     loop.camera = &camera;
     DoRenderLoop(loop, results.renderingPath, results, false);
+    loop.ReleaseTempBuffers();
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 
 class Camera;
 class Material;
+class RenderTexture;
 class Shader;
 class GfxDevice;
 struct CullResults;
@@ -64,7 +65,33 @@ struct RenderLoop
     int renderQueueStart = 0;
     int renderQueueEnd = 0;
     GrowableArray<RenderObjectData> objects[kListCount];
+    // Temporary textures borrowed for one render (the deferred loop's buffers), given back at its end.
+    RenderTexture* tempBuffers[8] = {};
+    int tempBufferCount = 0;
+
+    void AddTempBuffer(RenderTexture* texture);
+    // Gives every borrowed texture back to the temporary pool and empties the list.
+    void ReleaseTempBuffers();
 };
+
+// The layers some light leaves out, and the stencil bits of the first four of them (3, 2, 1, 0 in ascending
+// layer order; -1 for none).
+struct LightingLayers
+{
+    uint32_t layerMask = 0;
+    int32_t layerToStencilBit[32];
+    int32_t count = 0;
+};
+LightingLayers BuildLightingLayers(uint32_t mask);
+
+// The deferred lighting loop over the opaque list: base pass (normals and stencil marks), one lighting pass
+// per visible light into the light buffer, final pass. Records without a deferred subshader come back in
+// leftovers for the forward loop; the camera depth texture, the main light's shadow texture and whether the
+// depth texture came from the base pass are handed out (the textures stay the loop's temporary buffers).
+void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects,
+                         GrowableArray<RenderObjectData>& leftovers, RenderTexture*& depthTexture,
+                         RenderTexture*& depthNormalsTexture, RenderTexture*& mainShadowTexture,
+                         const VisibleLights& lights, bool linear, bool& depthSharesNormals);
 
 // Builds both object lists of the camera's visible nodes (the cull's replacement shader selecting the
 // subshaders) and draws them: opaque, skybox, transparent.

@@ -5,7 +5,11 @@
 // times the cosine times the attenuation over the light's range (and, for a spot light, its cone).
 // With a shadow map (SHADOWS_SCREEN for the main light, SHADOWS_DEPTH for a spot light) the light's term is
 // scaled by the shadow: 1 where the map holds no nearer caster, else 1 - the light's shadow strength. The
-// "ShadowCaster" pass draws depth only, for the shadow maps.
+// "ShadowCaster" pass draws depth only, for the shadow maps. For the deferred lighting loop, "PrePassBase" writes
+// the world normal (x 0.5 + 0.5) and "PrePassFinal" shows _Color times _MainTex lit by the light buffer
+// (exp2(-light) in low dynamic range, the light itself with HDR_LIGHT_PREPASS_ON) and the ambient and
+// spherical-harmonics light. The OpenGL ES 3.0 variants that receive shadows are GLSL ES 3.00 programs:
+// they read the map through its own depth comparison (SHADOWS_NATIVE).
 Shader "Diffuse" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -120,6 +124,68 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0) * Shadow(shadowCoord);
     gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SHADOWS_SCREEN" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+out highp vec4 shadowCoord;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+out highp vec3 normal;
+out mediump vec3 vlight;
+out highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    shadowCoord = _World2Shadow * vec4(world, 1.0);
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform sampler2D _MainTex;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+in highp vec4 shadowCoord;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map
+// compares the depth itself (less or equal passes).
+highp float Shadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, p));
+}
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 normal;
+in mediump vec3 vlight;
+in highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0) * Shadow(shadowCoord);
+    _glesFragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
 }
 #endif
 "
@@ -406,6 +472,68 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0) * Shadow(shadowCoord);
     gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SHADOWS_SCREEN" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+out highp vec4 shadowCoord;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+out highp vec3 normal;
+out mediump vec3 vlight;
+out highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    shadowCoord = _World2Shadow * vec4(world, 1.0);
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform sampler2D _MainTex;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+in highp vec4 shadowCoord;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map
+// compares the depth itself (less or equal passes).
+highp float Shadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, p));
+}
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 normal;
+in mediump vec3 vlight;
+in highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0) * Shadow(shadowCoord);
+    _glesFragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
 }
 #endif
 "
@@ -881,6 +1009,72 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+out highp vec4 shadowCoord;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+out highp vec3 normal;
+out highp vec3 world;
+out highp vec2 uv;
+out highp vec4 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    shadowCoord = _World2Shadow * vec4(world, 1.0);
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform sampler2D _MainTex;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+in highp vec4 shadowCoord;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map
+// compares the depth itself (less or equal passes).
+highp float Shadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, p));
+}
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 normal;
+in highp vec3 world;
+in highp vec2 uv;
+in highp vec4 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
+    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * Shadow(shadowCoord);
+    _glesFragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #ifdef VERTEX
@@ -1223,6 +1417,72 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+out highp vec4 shadowCoord;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+out highp vec3 normal;
+out highp vec3 world;
+out highp vec2 uv;
+out highp vec4 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    shadowCoord = _World2Shadow * vec4(world, 1.0);
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform sampler2D _MainTex;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+in highp vec4 shadowCoord;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map
+// compares the depth itself (less or equal passes).
+highp float Shadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, p));
+}
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec3 normal;
+in highp vec3 world;
+in highp vec2 uv;
+in highp vec4 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
+    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * Shadow(shadowCoord);
+    _glesFragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #ifdef VERTEX
@@ -1278,6 +1538,476 @@ void main() {
             }
         }
         Pass {
+            Name "PREPASS"
+            Tags { "LightMode" = "PrePassBase" }
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            Name "PREPASS"
+            Tags { "LightMode" = "PrePassFinal" }
+            ZWrite Off
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = -log2(max(stored, vec3(0.0001)));
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying highp vec4 clipPos;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 stored = texture2D(_LightBuffer, clipPos.xy / clipPos.w * 0.5 + 0.5).rgb;
+    highp vec3 light = stored;
+    gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
             Name "SHADOWCASTER"
             Tags { "LightMode" = "ShadowCaster" }
             Fog { Mode Off }
@@ -1300,6 +2030,26 @@ void main() { gl_FragColor = vec4(0.0); }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vorna_LightShadowBias;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    // Pushed away from the light so that a lit surface does not shadow itself: the directional bias comes in
+    // clip units (y = 1), a spot light's in a fiftieth of them.
+    gl_Position.z += vorna_LightShadowBias.x * mix(0.02, 1.0, vorna_LightShadowBias.y) * gl_Position.w;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(0.0); }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -1317,6 +2067,26 @@ void main() {
 #endif
 #ifdef FRAGMENT
 void main() { gl_FragColor = vec4(0.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vorna_LightShadowBias;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    // Pushed away from the light so that a lit surface does not shadow itself: the directional bias comes in
+    // clip units (y = 1), a spot light's in a fiftieth of them.
+    gl_Position.z += vorna_LightShadowBias.x * mix(0.02, 1.0, vorna_LightShadowBias.y) * gl_Position.w;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(0.0); }
 #endif
 "
                 }

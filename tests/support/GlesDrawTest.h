@@ -67,9 +67,9 @@ protected:
     {
         m_SavedCaps = gGraphicsCaps;
         std::string error;
-        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
+        m_Context = GlesContext::Create(ContextVersion(), nullptr, &error);
         if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
+            GTEST_SKIP() << "no OpenGL ES " << ContextVersion() << " context: " << error;
         ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
         ASSERT_TRUE(m_Target.CreateTarget(m_Size));
         m_Device = m_Target.StartDevice(m_Size, m_DeviceVersion);
@@ -87,6 +87,9 @@ protected:
     }
 
     virtual void ReleaseDrawObjects() {}
+
+    // The context's API version; fixtures whose parameter also names the device map it here.
+    virtual int ContextVersion() const { return GetParam(); }
 
     // False when SetUp skipped or failed: a derived SetUp stops there.
     bool DeviceReady() const { return m_Device != nullptr && !IsSkipped() && !HasFatalFailure(); }

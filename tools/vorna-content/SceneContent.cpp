@@ -3,6 +3,7 @@
 #include "SceneContent.h"
 #include "UIContent.h"
 
+#include <array>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -102,12 +103,85 @@ struct ShapeBuilder
     }
 };
 
-// "shape quad" (a unit square in the z = 0 plane facing -z) or "shape cube" (a unit cube around the origin).
+// The light volumes of the deferred lighting loop: closed meshes whose triangles face outward (the cross
+// product of their first two edges points away from the inside).
+void AddOutwardTriangle(ShapeBuilder& b, const Vector3f& p0, const Vector3f& p1, const Vector3f& p2,
+                        const Vector3f& inside)
+{
+    const Vector3f centre = (p0 + p1 + p2) * (1.0f / 3.0f);
+    const bool outward = Dot(Cross(p1 - p0, p2 - p0), centre - inside) > 0.0f;
+    const Vector3f corners[3] = {p0, outward ? p1 : p2, outward ? p2 : p1};
+    for (const Vector3f& c : corners)
+    {
+        b.indices.push_back(uint16_t(b.positions.size()));
+        b.positions.push_back(c);
+        b.normals.push_back(Normalize(c - inside));
+        b.uvs.push_back(Vector2f(0.0f, 0.0f));
+    }
+}
+
+// An icosahedron (subdivided `levels` times onto the sphere) that holds the unit sphere: its vertices lie at
+// the radius where the middle of every face is still outside the sphere.
+void AddSphereVolume(ShapeBuilder& b, int levels)
+{
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    std::vector<Vector3f> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (Vector3f& p : v)
+        p = Normalize(p);
+    std::vector<std::array<Vector3f, 3>> faces;
+    const int f[20][3] = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                          {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
+                          {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    for (const auto& face : f)
+        faces.push_back({v[size_t(face[0])], v[size_t(face[1])], v[size_t(face[2])]});
+    for (int level = 0; level < levels; ++level)
+    {
+        std::vector<std::array<Vector3f, 3>> finer;
+        for (const auto& face : faces)
+        {
+            const Vector3f a = Normalize(face[0] + face[1]), bb = Normalize(face[1] + face[2]),
+                           c = Normalize(face[2] + face[0]);
+            finer.push_back({face[0], a, c});
+            finer.push_back({face[1], bb, a});
+            finer.push_back({face[2], c, bb});
+            finer.push_back({a, bb, c});
+        }
+        faces.swap(finer);
+    }
+    // The nearest point of each flat face to the centre lies at least this far out: scale it to 1.
+    float nearest = 1.0f;
+    for (const auto& face : faces)
+    {
+        const Vector3f n = Normalize(Cross(face[1] - face[0], face[2] - face[0]));
+        nearest = std::min(nearest, std::fabs(Dot(n, face[0])));
+    }
+    const float scale = 1.0f / nearest;
+    for (const auto& face : faces)
+        AddOutwardTriangle(b, face[0] * scale, face[1] * scale, face[2] * scale, Vector3f(0, 0, 0));
+}
+
+// "shape quad" (a unit square in the z = 0 plane facing -z), "shape cube" (a unit cube around the origin),
+// the light volumes "shape icosahedron" and "shape icosphere" (holding the unit sphere) and "shape pyramid"
+// (its apex at the origin, its square base over (-1..1, -1..1) at z = 1).
 bool SetMeshShape(Mesh& mesh, const std::string& shape)
 {
     ShapeBuilder b;
     const Vector3f x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    if (shape == "quad")
+    if (shape == "icosahedron")
+        AddSphereVolume(b, 0);
+    else if (shape == "icosphere")
+        AddSphereVolume(b, 1);
+    else if (shape == "pyramid")
+    {
+        const Vector3f apex(0, 0, 0), inside(0, 0, 0.6f);
+        const Vector3f c[4] = {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+        for (int i = 0; i < 4; ++i)
+            AddOutwardTriangle(b, apex, c[i], c[(i + 1) % 4], inside);
+        AddOutwardTriangle(b, c[0], c[1], c[2], inside);
+        AddOutwardTriangle(b, c[0], c[2], c[3], inside);
+    }
+    else if (shape == "quad")
         b.Face(Vector3f(0, 0, 0), -z, x, y);
     else if (shape == "cube")
     {

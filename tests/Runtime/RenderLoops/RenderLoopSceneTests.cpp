@@ -155,10 +155,19 @@ Rgbf Blend(const Rgbf& dst, const Rgbf& src, float alpha)
             src[2] * alpha + dst[2] * (1 - alpha)};
 }
 
+// "ES2", "ES3" (the 2.0 device on both) and "ES3Device3".
+std::string GlesParameterName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param >= 30 ? std::string("ES3Device3") : "ES" + std::to_string(info.param);
+}
+
 class RenderLoopSceneTest : public GlesDrawTest
 {
 protected:
-    RenderLoopSceneTest() : GlesDrawTest(kSize) {}
+    // Parameters 2 and 3 are the context's version with the OpenGL ES 2.0 device; 30 is a 3.0 context with
+    // the OpenGL ES 3.0 device.
+    RenderLoopSceneTest() : GlesDrawTest(kSize, GetParam() >= 30 ? 3 : 2) {}
+    int ContextVersion() const override { return GetParam() >= 30 ? 3 : GetParam(); }
 
     void SetUp() override
     {
@@ -1613,8 +1622,229 @@ TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
     EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
 }
 
-INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3, 30), GlesParameterName);
+// ---- The deferred lighting loop ----
+
+// A perspective camera at the origin looking along +z (90 degrees of view, near 0.5, far 20) on the deferred
+// path: its opaque objects with a deferred subshader go through the base, lighting and final passes.
+class DeferredSceneTest : public RenderLoopSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopSceneTest::SetUp();
+        if (!DeviceReady())
+            return;
+        // What the player's device start-up does after the device's own capabilities.
+        gGraphicsCaps.SharedCapsPostInit();
+        if (!gGraphicsCaps.hasPrePassRenderLoop)
+            GTEST_SKIP() << "the device cannot take the deferred path";
+        auto* mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        mapper->GetShaders().Add(LoadShader("Internal-PrePassLighting.shader")->GetInstanceID(),
+                                 "Hidden/Internal-PrePassLighting");
+        // The camera draws into a texture of its own, copied to the screen at the end.
+        mapper->GetShaders().Add(LoadShader("Internal-BlitCopy.shader")->GetInstanceID(), "Hidden/BlitCopy");
+        // The light volumes: a cube that holds the unit sphere for both sphere meshes, the pyramid over the
+        // spot light's cone (apex at the origin, base over -1..1 at z = 1).
+        m_OwnManager = GetPersistentManager() == nullptr;
+        if (m_OwnManager)
+            CreatePathNamePersistentManager(2);
+        BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+        registry.SetResourceFilePath("Library/vorna default resources");
+        // Clears of part of a target draw the clear shader's quad.
+        registry.RegisterResource(68, "Internal-Clear.shader", "Shader");
+        registry.RegisterResource(10211, "icosphere.fbx", "Mesh");
+        registry.RegisterResource(10212, "icosahedron.fbx", "Mesh");
+        registry.RegisterResource(10213, "pyramid.fbx", "Mesh");
+        registry.SortResources();
+        registry.AllowAccess();
+        for (const BuiltinResourceEntry& entry : registry.GetEntries())
+        {
+            if (entry.fileID == 68)
+            {
+                auto* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, entry.instanceID,
+                                                                       VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+                shader->Reset();
+                ASSERT_TRUE(shader->SetScript(ReadShaderText("Internal-Clear.shader")));
+                m_ClearShader = shader;
+                continue;
+            }
+            auto* mesh = static_cast<Mesh*>(
+                CreateObjectOfClass(Mesh::kClassID, entry.instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+            mesh->Reset();
+            if (std::strcmp(entry.path, "pyramid.fbx") == 0)
+                FillVolume(*mesh, {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}, {0, 0, 0.6f},
+                           {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 2, 3}, {1, 3, 4}});
+            else
+            {
+                std::vector<Vector3f> corners;
+                for (int i = 0; i < 8; ++i)
+                    corners.push_back(Vector3f(i & 1 ? 1.01f : -1.01f, i & 2 ? 1.01f : -1.01f, i & 4 ? 1.01f : -1.01f));
+                FillVolume(*mesh, corners, {0, 0, 0},
+                           {{0, 1, 3}, {0, 3, 2}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                            {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 3, 7}, {1, 7, 5}});
+            }
+            m_Meshes.push_back(mesh);
+        }
+    }
+
+    void ReleaseDrawObjects() override
+    {
+        SetManagerInTable(kScriptMapper, nullptr);
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
+        m_Meshes.clear();
+        if (m_ClearShader != nullptr)
+            DeleteObject(m_ClearShader);
+        m_ClearShader = nullptr;
+        if (GetBuiltinResourceRegistry().IsAccessAllowed())
+            DestroyBuiltinResourceRegistry();
+        if (m_OwnManager)
+            CleanupPersistentManager();
+        RenderLoopSceneTest::ReleaseDrawObjects();
+    }
+
+    // A closed mesh of the triangles, each wound so that it faces away from `inside`.
+    static void FillVolume(Mesh& mesh, const std::vector<Vector3f>& corners, const Vector3f& inside,
+                           const std::vector<std::array<int, 3>>& triangles)
+    {
+        std::vector<uint16_t> indices;
+        for (const auto& t : triangles)
+        {
+            const Vector3f a = corners[size_t(t[0])], b = corners[size_t(t[1])], c = corners[size_t(t[2])];
+            const bool outward = Dot(Cross(b - a, c - a), (a + b + c) * (1.0f / 3.0f) - inside) > 0.0f;
+            indices.insert(indices.end(), {uint16_t(t[0]), uint16_t(outward ? t[1] : t[2]),
+                                           uint16_t(outward ? t[2] : t[1])});
+        }
+        mesh.SetVertices(corners);
+        EXPECT_TRUE(mesh.SetIndices(0, indices, kMeshTopologyTriangles));
+    }
+
+    Camera* MakePerspectiveCamera(int path)
+    {
+        Camera* camera = MakeCamera({0, 0, 0});
+        camera->SetOrthographic(false);
+        camera->SetFov(90.0f);
+        camera->SetRenderingPath(path);
+        return camera;
+    }
+
+    // Where the view ray of a pixel centre meets the plane z = kPlaneDepth (90 degrees of view: the pixel's
+    // normalized coordinates are the ray's slopes).
+    static Vector3f PlanePointOf(int px, int py)
+    {
+        return Vector3f(PixelCentre(px, kSize) * kPlaneDepth, PixelCentre(py, kSize) * kPlaneDepth, kPlaneDepth);
+    }
+
+    Material* Diffuse(const Rgbf& albedo)
+    {
+        Material* material = Material::CreateMaterial(LoadShader("Normal-Diffuse.shader"), 0);
+        material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+        material->SetTexture(m_MainTex, m_White);
+        return material;
+    }
+
+    bool m_OwnManager = false;
+    std::vector<Mesh*> m_Meshes;
+    Shader* m_ClearShader = nullptr;
+};
+
+// A plane lit by a directional light (drawn as a screen quad), a point light and a spot light (drawn as
+// their volumes with the stencil test): every pixel is the albedo times the ambient plus each light's term,
+// worked out here from the light's colour, the cosine, the range attenuation and the spot's cone. An unlit
+// quad in front, whose shader has no deferred passes, is drawn afterwards by the forward loop. The same scene
+// through the forward loop gives the same picture.
+TEST_P(DeferredSceneTest, DirectionalPointAndSpotLightsLightAPlaneAsTheForwardLoopDoes)
+{
+    const Rgbf ambient = {0.1f, 0.15f, 0.2f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.8f, 0.7f, 0.6f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    const Rgbf unlit = {0.2f, 0.9f, 0.3f};
+    const QuadLayout front = {-2.0f, 1.0f, -1.0f, 2.0f, 4.0f};
+    AddMeshQuad(front, OpaqueMaterial(unlit));
+    UpdatePendingRenderers();
+
+    const Rgbf sun = {1.0f, 0.9f, 0.5f};
+    AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(60.0f), sun, 0.3f, 10.0f);
+    const Vector3f lamp = {-2.0f, -1.5f, 3.6f};
+    const Rgbf lampColor = {0.2f, 0.6f, 1.0f};
+    AddLight(kLightTypePoint, lamp, Quaternionf(), lampColor, 0.8f, 2.5f);
+    const Vector3f spot = {2.0f, 2.0f, 2.5f};
+    const Rgbf spotColor = {0.9f, 0.3f, 0.2f};
+    AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 0.7f, 4.0f, 90.0f);
+    Camera* camera = MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> deferred = ReadScreen();
+
+    const auto expected = [&](int px, int py)
+    {
+        // The unlit quad at z = 4 covers the pixels whose rays meet it.
+        const float sx = PixelCentre(px, kSize) * front.depth, sy = PixelCentre(py, kSize) * front.depth;
+        if (Covers(front, sx, sy))
+            return unlit;
+        const Vector3f p = PlanePointOf(px, py);
+        Rgbf light = Sum(ambient, Scaled(sun, 2.0f * 0.3f * 0.5f));
+        light = Sum(light, PointLightAt(lamp, lampColor, 0.8f, 2.5f, p.x, p.y));
+        const float off = std::sqrt((p.x - spot.x) * (p.x - spot.x) + (p.y - spot.y) * (p.y - spot.y));
+        const float tangent = off / (kPlaneDepth - spot.z); // against tan 45 = 1
+        const float cone = std::clamp((1.0f - tangent) * 2.0f, 0.0f, 1.0f);
+        light = Sum(light, Scaled(PointLightAt(spot, spotColor, 0.7f, 4.0f, p.x, p.y), cone));
+        return Times(albedo, light);
+    };
+    // The light buffer holds exp2(-light) in 8 bits: up to about 1.5% of the light's value off.
+    ExpectDrawnPixels(deferred, kSize, kSize,
+                      [&](int x, int y)
+                      {
+                          const Rgbf want = expected(x, y);
+                          return Rgba{ToByte(want[0]), ToByte(want[1]), ToByte(want[2]), 255};
+                      },
+                      5, 1, 3);
+    // Each light reaches its part of the picture: bluer at the lamp, redder under the spot.
+    EXPECT_GT(deferred[3 * kSize + 3][2], deferred[12 * kSize + 12][2]);
+    EXPECT_GT(deferred[12 * kSize + 12][0], deferred[3 * kSize + 3][0]);
+
+    camera->SetRenderingPath(1);
+    RenderFrame();
+    ExpectDrawnPixels(ReadScreen(), kSize, kSize,
+                      [&](int x, int y) { return deferred[size_t(y) * kSize + size_t(x)]; }, 6, 1, 3);
+}
+
+// Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.
+TEST_P(DeferredSceneTest, WithoutLightsTheFinalPassShowsTheAmbientAlone)
+{
+    const Rgbf ambient = {0.3f, 0.2f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    UpdatePendingRenderers();
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return Times(albedo, ambient); });
+}
+
+// The lighting layers: the layers some light leaves out, the first four of them with stencil bits 3 to 0.
+TEST(DeferredLightingLayers, FirstFourExcludedLayersGetStencilBitsDownFromThree)
+{
+    const LightingLayers none = BuildLightingLayers(0);
+    EXPECT_EQ(none.count, 0);
+    for (int bit : none.layerToStencilBit)
+        EXPECT_EQ(bit, -1);
+    const uint32_t mask = (1u << 2) | (1u << 5) | (1u << 9) | (1u << 17) | (1u << 31);
+    const LightingLayers layers = BuildLightingLayers(mask);
+    EXPECT_EQ(layers.count, 5);
+    EXPECT_EQ(layers.layerMask, mask);
+    const std::map<int, int> bits = {{2, 3}, {5, 2}, {9, 1}, {17, 0}};
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        auto found = bits.find(layer);
+        EXPECT_EQ(layers.layerToStencilBit[layer], found != bits.end() ? found->second : -1) << "layer " << layer;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, DeferredSceneTest, ::testing::Values(2, 3, 30), GlesParameterName);
+
 // ---- The sky ----
 
 // A one-pass sky shader that shows the direction it is given: colour = texture coordinate x 0.5 + 0.5.

@@ -15,6 +15,8 @@
 #include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -28,6 +30,7 @@
 #include "tests/support/CommaDecimalLocale.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "tools/vorna-content/SceneContent.h"
 
 namespace
 {
@@ -250,6 +253,49 @@ TEST_F(ContentBuilderTest, TextMeshesAndGUITextsStoreTheirDeclaredValues)
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), text.begin()));
     EXPECT_EQ(text[fields.size()], 1);
     EXPECT_EQ(text[fields.size() + 1], 1);
+}
+
+// The deferred lighting loop's light volumes: closed meshes whose triangles all face outward (the cross
+// product of their first two edges points away from the inside), the two sphere meshes holding the unit
+// sphere (every face plane at least 1 from the centre), the pyramid's apex at the origin and its base over
+// -1..1 at z = 1.
+TEST_F(ContentBuilderTest, LightVolumeShapesHoldTheirLightsVolume)
+{
+    struct Case
+    {
+        const char* shape;
+        size_t triangles;
+        Vector3f inside;
+    };
+    const Case cases[] = {{"icosahedron", 20, {0, 0, 0}}, {"icosphere", 80, {0, 0, 0}}, {"pyramid", 6, {0, 0, 0.6f}}};
+    for (const Case& c : cases)
+    {
+        auto* mesh = static_cast<Mesh*>(
+            CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        mesh->Reset();
+        ASSERT_EQ(SetSceneValue(*mesh, "shape", c.shape, [](const std::string&) { return nullptr; }), kSceneValueSet)
+            << c.shape;
+        const std::vector<Vector3f> positions = mesh->GetVertices();
+        std::vector<uint32_t> indices;
+        mesh->GetAllTriangles(indices);
+        ASSERT_EQ(indices.size(), c.triangles * 3) << c.shape;
+        for (size_t t = 0; t < indices.size(); t += 3)
+        {
+            const Vector3f a = positions[indices[t]], b = positions[indices[t + 1]], d = positions[indices[t + 2]];
+            const Vector3f n = Normalize(Cross(b - a, d - a));
+            EXPECT_GT(Dot(n, (a + b + d) * (1.0f / 3.0f) - c.inside), 0.0f) << c.shape << " triangle " << t / 3;
+            if (std::string(c.shape) != "pyramid")
+                EXPECT_GE(Dot(n, a), 0.9999f) << c.shape << " triangle " << t / 3;
+        }
+        if (std::string(c.shape) == "pyramid")
+            for (const Vector3f& p : positions)
+            {
+                const bool apex = p.x == 0.0f && p.y == 0.0f && p.z == 0.0f;
+                const bool corner = std::fabs(p.x) == 1.0f && std::fabs(p.y) == 1.0f && p.z == 1.0f;
+                EXPECT_TRUE(apex || corner) << p.x << " " << p.y << " " << p.z;
+            }
+        DeleteObject(mesh);
+    }
 }
 
 // A scene's occlusion bake: the stored blob holds the listed objects (user indices in listing order, the
