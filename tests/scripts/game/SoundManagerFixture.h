@@ -93,6 +93,9 @@ protected:
         ASSERT_NE(CreateAndAttachComponent(ears, AudioListener::kClassID, nullptr, nullptr, &error), nullptr) << error;
         NamedScript("SoundManager");
         NamedScript("SoundPocket");
+        // A manager an earlier test of this process made (and whose object it destroyed) is not kept.
+        game_test::DestroyNamedObject("SoundManager");
+        Call_Game_SoundManager_SetInstance_Game_SoundManager(nullptr);
     }
     void TearDown() override
     {
