@@ -120,6 +120,44 @@ TEST_F(SoundMusicTest, CrossfadeRampsBothSourcesPerBlock)
     EXPECT_FALSE(Call_VornaEngine_AudioSource_get_isPlaying(Music(manager, 0)));
 }
 
+// A pause holds a fade and shifts its clock: after 0.2 s of a 0.5 s fade-in the manager is paused for 0.4
+// s; the volume stays where it was, and after the resume the ramp goes on from there, ending 0.4 s late.
+TEST_F(SoundMusicTest, APauseHoldsTheFadeAndShiftsItsClock)
+{
+    Manager* manager = Quiet();
+    Call_Game_SoundManager_SetCrossfadeDuration_Single(0.5f);
+    const float start = Clock();
+    Call_Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(manager, Tone("song", kA, kSongAmplitude, 480000), 1.0f);
+    ScriptSource* source = Music(manager, 0);
+    float at = 0.0f, held = -1.0f, resumed = -1.0f, frozen = 0.0f;
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        if (frame == 11)
+        {
+            Call_Game_SoundManager_Pause();
+            frozen = Call_VornaEngine_AudioSource_get_volume(source);
+        }
+        if (frame == 31)
+            Call_Game_SoundManager_Resume();
+        at = Clock();
+        Frame();
+        Mix(kBlock);
+        if (frame == 11)
+            held = at;
+        if (frame == 31)
+            resumed = at;
+        const float volume = Call_VornaEngine_AudioSource_get_volume(source);
+        if (frame <= 10)
+            EXPECT_NEAR(volume, Clamped((at - start) / 0.5), 1e-4) << frame;
+        else if (frame <= 30)
+            EXPECT_FLOAT_EQ(volume, frozen) << frame;
+        else
+            EXPECT_NEAR(volume, Clamped((at - start - (resumed - held)) / 0.5), 1e-4) << frame;
+    }
+    EXPECT_TRUE(Call_VornaEngine_AudioSource_get_isPlaying(source));
+    EXPECT_FALSE(Flag(manager->fadingIn, 0));
+}
+
 // Fade durations: a fade longer than half of the music left is cut to half of it in whole hundredths, with
 // a warning; a skip request makes the next fade take no time, so it finishes within the request.
 TEST_F(SoundMusicTest, FadesAreShortenedForShortMusicAndSkippedOnRequest)
