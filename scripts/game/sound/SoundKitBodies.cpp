@@ -46,7 +46,7 @@ int32_t Draw(int32_t bound)
 }
 
 template <typename E, typename L>
-void InStep(System_Collections_Generic_List_1_Object_t* first, L* second, const ZentuMethod* method)
+void InStep(System_Collections_Generic_List_1_Object_t* first, L* second, const char* secondTypeName)
 {
     zentu::gen::NotNull(first);
     zentu::gen::NotNull(second);
@@ -57,12 +57,14 @@ void InStep(System_Collections_Generic_List_1_Object_t* first, L* second, const 
         if (second->_size == first->_size)
             SwapIn<E>(second, k, n);
         else
-        {
-            const ManagedClass* named = zentu::vm::ZentuClassFromType(zentu::vm::ZentuMethodGetRgctxType(method, 0));
             Fail(Concat({Text("SoundTools.ShuffleInStep: the lists differ in length; the list of "),
-                         Text(named->name), Text(" is left as it is.")}));
-        }
+                         Text(secondTypeName), Text(" is left as it is.")}));
     }
+}
+
+const char* SecondTypeName(const ZentuMethod* method)
+{
+    return zentu::vm::ZentuClassFromType(zentu::vm::ZentuMethodGetRgctxType(method, 0))->name;
 }
 
 // The found objects that are not among the doomed ones (both arrays may be null).
@@ -164,14 +166,21 @@ void Game_SoundTools_ShuffleInStep_System_Collections_Generic_List_1_TRef_System
     System_Collections_Generic_List_1_Object_t** first_, System_Collections_Generic_List_1_Single_t** second_,
     const ZentuMethod* method)
 {
-    InStep<float>(*first_, *second_, method);
+    InStep<float>(*first_, *second_, SecondTypeName(method));
 }
 
 void Game_SoundTools_ShuffleInStep_System_Collections_Generic_List_1_TRef_System_Collections_Generic_List_1_URef_Object_Object(
     System_Collections_Generic_List_1_Object_t** first_, System_Collections_Generic_List_1_Object_t** second_,
     const ZentuMethod* method)
 {
-    InStep<ManagedObject*>(*first_, *second_, method);
+    InStep<ManagedObject*>(*first_, *second_, SecondTypeName(method));
+}
+
+void Game_SoundTools_ShuffleTogether_System_Collections_Generic_List_1_VornaEngine_AudioClipRef_System_Collections_Generic_List_1_SingleRef(
+    ClipList** songs_, FloatList** volumes_, const ZentuMethod*)
+{
+    InStep<float>(reinterpret_cast<System_Collections_Generic_List_1_Object_t*>(zentu::gen::NotNull(*songs_)), zentu::gen::NotNull(*volumes_),
+                  "Single");
 }
 
 // ---- The callback: the class library's constructor and chain call (the oldest part first).

@@ -85,8 +85,7 @@ void Game_SoundManager_Awake(Manager* self, const ZentuMethod*) { Call_Game_Soun
 
 void Game_SoundManager_Update(Manager* self, const ZentuMethod*) { Call_Game_SoundManager_UpdatePooledObjects(self); }
 
-// The music entry of the loaded level is started by the level-load handling, which arrives with the music
-// operations; wake-up stops after the effect pools until then.
+// Wake-up ends with the level-load handling for the level loaded now.
 void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
 {
     Manager* instance = TheManager();
@@ -100,6 +99,7 @@ void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
     Call_Game_SoundManager_RemoveOwnAudioSources(self);
     Call_Game_SoundManager_CreateMusicSources(self);
     Call_Game_SoundManager_InitializeSfxPools(self);
+    Call_Game_SoundManager_HandleLevelLoaded_Int32(self, Call_VornaEngine_Application_get_loadedLevel());
 }
 
 void Game_SoundManager_RemoveOwnAudioSources(Manager* self, const ZentuMethod*)

@@ -37,10 +37,7 @@ void ForEachKnownSource(Manager* self, F f)
         visit(Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(self->externalSfxObjects, i));
 }
 
-float Clamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
 bool Bad(float quotient) { return std::isnan(quotient) || std::isinf(quotient); }
-
-Source* MusicSource(Manager* self, int32_t index) { return At<Source*>(zentu::gen::NotNull(self->musicSources), index); }
 
 // Runs the source's finish callback once and forgets it; a null entry stays.
 void Finish(Manager* self, Source* source)

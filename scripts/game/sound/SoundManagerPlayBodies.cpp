@@ -367,10 +367,11 @@ Source* Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine
     return source_;
 }
 
-// The ramps of a duck are driven by the duck routine, which arrives with the music operations; the request
-// is recorded here (the levels before the first duck, the newest duck's id and its source).
+// The levels before the first duck are saved; a duck during another one only counts up, so the older
+// routine ends and the newer one restores the first duck's saved levels.
 void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
-    Manager* self, int32_t duckMode_, ManagedArray* sources_, float, float, float, float, const ZentuMethod*)
+    Manager* self, int32_t duckMode_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float volume_, float pitch_,
+    const ZentuMethod*)
 {
     if (duckMode_ == 0 || Length(sources_) == 0)
         return;
@@ -387,6 +388,9 @@ void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Singl
         self->preDuckSfxPitch = self->sfxDefaultPitch;
     }
     self->duckingSource = At<Source*>(sources_, 0);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_SoundManager_DuckRoutine_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
+                  self, duckMode_, sources_, duckVolume_, duckPitch_, volume_, pitch_));
 }
 
 // The cap comes from the clip's own group, the count from the group name the caller passed.

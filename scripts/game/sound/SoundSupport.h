@@ -103,6 +103,53 @@ inline Manager* TheManager() { return Call_Game_SoundManager_get_Instance(); }
 inline void Warn(ManagedString* text) { Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<ManagedObject*>(text)); }
 inline void Fail(ManagedString* text) { Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text)); }
 
+inline float Clamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
+
+// Music source 0 or 1; a manager that has not woken raises NullReferenceException.
+inline Source* MusicSource(Manager* self, int32_t index) { return At<Source*>(zentu::gen::NotNull(self->musicSources), index); }
+
+inline float RealNow() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
+
+inline bool Same(const void* a, const void* b)
+{
+    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
+        static_cast<VornaEngine_Object_t*>(const_cast<void*>(a)), static_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
+}
+
+// Runs a callback when there is one.
+inline void Run(Callback* callback)
+{
+    if (callback != nullptr)
+        CallVirtual_Game_SoundFinishedCallback_Invoke(callback);
+}
+
+// Runs the callback held in a field, then empties the field.
+inline void RunAndClear(Callback*& field)
+{
+    Run(field);
+    field = nullptr;
+}
+
+// Seconds of music left on a source from its position; 0 without a clip.
+inline float SecondsLeft(Source* source)
+{
+    Clip* clip = Call_VornaEngine_AudioSource_get_clip(source);
+    if (!Live(clip))
+        return 0.0f;
+    return float(Call_VornaEngine_AudioClip_get_samples(clip) - Call_VornaEngine_AudioSource_get_timeSamples(source)) /
+           float(Call_VornaEngine_AudioClip_get_frequency(clip));
+}
+
+inline bool Playing(Source* source) { return Call_VornaEngine_AudioSource_get_isPlaying(source); }
+inline float VolumeOf(Source* source) { return Call_VornaEngine_AudioSource_get_volume(source); }
+inline void SetVolume(Source* source, float volume) { Call_VornaEngine_AudioSource_set_volume_Single(source, volume); }
+
+inline void Debug(Manager* self, ManagedString* line)
+{
+    if (self->debugLog)
+        Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(line));
+}
+
 inline ManagedString* Quoted(const char* lead, ManagedString* name, const char* tail)
 {
     return Concat({Text(lead), name, Text(tail)});

@@ -1,0 +1,768 @@
+// Game.AudioSourcePro and Game.AudioSubscription: the wrapper's clip sources and play operations (through
+// the manager for a manager's clip), its sixteen standard events with their filters, and subscriptions to
+// callback fields of other components, attached by reflection; and the sound tools' field lookup.
+#include "scripts/game/sound/SoundSupport.h"
+
+using namespace game;
+using namespace game::sound;
+using zentu::vm::ZentuMethod;
+
+using Pro = Game_AudioSourcePro_t;
+using Sub = Game_AudioSubscription_t;
+using SubList = System_Collections_Generic_List_1_Game_AudioSubscription_t;
+using FieldInfo = System_Reflection_FieldInfo_t;
+using MethodInfo = System_Reflection_MethodInfo_t;
+using TypeObject = System_Type_t;
+using DelegateObject = System_Delegate_t;
+
+namespace audiosourcepro_bodies
+{
+
+constexpr int32_t kOwnClip = 0, kClipByName = 1, kRandomClipOfGroup = 2;
+constexpr int32_t kNone = 0, kPlay = 1, kPlayLooping = 2, kPlayCapped = 3, kStop = 4;
+constexpr int32_t kEventCount = 16;
+// BindingFlags: DeclaredOnly 2, Instance 4, Static 8, Public 16, NonPublic 32.
+constexpr int32_t kDeclaredInstance = 2 | 4 | 16 | 32;
+constexpr int32_t kInstance = 4 | 16 | 32;
+constexpr int32_t kAnyMember = 4 | 8 | 16 | 32;
+
+constexpr const char* kEventNames[kEventCount] = {"Start", "BecameVisible", "BecameInvisible", "CollisionEnter",
+                                                  "CollisionExit", "TriggerEnter", "TriggerExit", "MouseEnter",
+                                                  "MouseExit", "Enable", "Disable", "CollisionEnter2D",
+                                                  "CollisionExit2D", "TriggerEnter2D", "TriggerExit2D", "ParticleCollision"};
+constexpr const char* kDefaultFirstTag = "Untagged";
+constexpr const char* kSwitchToOwnClip = "AudioSourcePro: a clip was set while the clip came from the sound manager; the component now plays its own clip.";
+constexpr const char* kUnregisteredGroup = "AudioSourcePro: the sound manager has no group named ";
+constexpr const char* kUnregisteredClip = "AudioSourcePro: the sound manager has no clip named ";
+constexpr const char* kNoClip = "AudioSourcePro: the audio source has no clip.";
+constexpr const char* kCheckFailed = "AudioSourcePro: the clip source is not valid on ";
+constexpr const char* kNoScheduledPlay = "AudioSourcePro: a clip of the sound manager cannot be played on a schedule.";
+constexpr const char* kNoScheduledStart = "AudioSourcePro: a clip of the sound manager cannot be given a scheduled start.";
+constexpr const char* kNoScheduledEnd = "AudioSourcePro: a clip of the sound manager cannot be given a scheduled end.";
+constexpr const char* kNotValidLead = "AudioSubscription: the subscription on ";
+constexpr const char* kNotValidTail = " names no member of its component.";
+constexpr const char* kNoSuchMember = "AudioSubscription: no callback field on ";
+constexpr const char* kMemberSeparator = ".";
+constexpr const char* kAttachFailed = "AudioSubscription: the handler could not be attached: ";
+constexpr const char* kNotACallback = "the field holds no callback";
+constexpr const char* kInvokeName = "Invoke";
+constexpr const char* kPlayName = "Play";
+constexpr const char* kPlayLoopingName = "PlayLooping";
+constexpr const char* kPlayCappedName = "PlayCapped";
+constexpr const char* kStopSoundName = "StopSound";
+
+bool FromManager(const Pro* self) { return self->clipSource == kClipByName || self->clipSource == kRandomClipOfGroup; }
+Source* Src(Pro* self) { return zentu::gen::NotNull(self->source); }
+
+bool& Enabled(Pro* self, int32_t index)
+{
+    bool* flags[kEventCount] = {&self->eventEnabled0,  &self->eventEnabled1,  &self->eventEnabled2,  &self->eventEnabled3,
+                                &self->eventEnabled4,  &self->eventEnabled5,  &self->eventEnabled6,  &self->eventEnabled7,
+                                &self->eventEnabled8,  &self->eventEnabled9,  &self->eventEnabled10, &self->eventEnabled11,
+                                &self->eventEnabled12, &self->eventEnabled13, &self->eventEnabled14, &self->eventEnabled15};
+    return *flags[index];
+}
+
+int32_t Count(SubList* list) { return list == nullptr ? 0 : Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Count(list); }
+Sub* Item(SubList* list, int32_t i) { return Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Item_Int32(list, i); }
+
+Source* PlayThroughManager(Pro* self, Clip* clip, bool loop, float delay)
+{
+    Source* source = Src(self);
+    return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
+        source, clip, loop, delay, VolumeOf(source), Call_VornaEngine_AudioSource_get_pitch(source), nullptr, 0, 0.0f, 1.0f);
+}
+
+bool Hooking(Pro* self)
+{
+    return Call_VornaEngine_Application_get_isPlaying() && !self->eventsHooked &&
+           Call_Game_AudioSourcePro_SubscriptionsAreValid(self) && Call_Game_AudioSourcePro_ValidateClipSource(self);
+}
+
+bool Holds(TextList* list, ManagedString* text)
+{
+    if (list == nullptr)
+        return false;
+    for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_String_get_Count(list); ++i)
+        if (SameText(Call_System_Collections_Generic_List_1_String_get_Item_Int32(list, i), text))
+            return true;
+    return false;
+}
+
+Thing* OtherOfCollider(void* collider) { return collider == nullptr ? nullptr : ThingOf(collider); }
+
+ManagedArray* NoArguments()
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
+}
+
+ManagedString* MemberName(void* member) { return Call_System_Reflection_MemberInfo_get_Name(static_cast<System_Reflection_MemberInfo_t*>(member)); }
+
+bool Hidden(FieldInfo* field)
+{
+    return Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(field, TypeObjectOf(zentu::gen::kType_VornaEngine_HideInInspector), false);
+}
+
+// The first instance operation of the class with that name and number of parameters.
+MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters, int32_t flags)
+{
+    ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(TypeObjectOf(typeIndex), flags);
+    ManagedString* wanted = Text(name);
+    for (int32_t i = 0; i < Length(methods); ++i)
+    {
+        MethodInfo* method = At<MethodInfo*>(methods, i);
+        if (SameText(MemberName(method), wanted) && Length(Call_System_Reflection_MethodBase_GetParameters(method)) == parameters)
+            return method;
+    }
+    return nullptr;
+}
+
+TypeObject* ParameterType(ManagedArray* parameters, int32_t i)
+{
+    return At<System_Reflection_ParameterInfo_t*>(parameters, i)->ClassImpl;
+}
+
+} // namespace audiosourcepro_bodies
+
+using namespace audiosourcepro_bodies;
+
+// ---- The wrapper: life cycle, clip and play operations.
+
+void Game_AudioSourcePro_ctor(Pro* self, const ZentuMethod*)
+{
+    self->clipName = Text("");
+    self->groupName = Text("");
+    self->subscriptions = New_System_Collections_Generic_List_1_Game_AudioSubscription();
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void Game_AudioSourcePro_Awake(Pro* self, const ZentuMethod*)
+{
+    if (!Live(self->source))
+        self->source = Cast_VornaEngine_AudioSource(
+            Call_VornaEngine_GameObject_AddComponent_System_Type(ThingOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
+    if (!Call_VornaEngine_Application_get_isPlaying())
+        return;
+    if (Call_Game_AudioSourcePro_ValidateClipSource(self) && FromManager(self) &&
+        Call_VornaEngine_AudioSource_get_playOnAwake(self->source))
+        Call_Game_AudioSourcePro_Play_UInt64(self, 0);
+    self->visibleGuard = false;
+}
+
+void Game_AudioSourcePro_OnDestroy(Pro* self, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Application_get_isPlaying())
+        Call_Game_AudioSourcePro_UnhookEvents(self);
+    if (Live(self->source))
+        Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(self->source, nullptr);
+}
+
+bool Game_AudioSourcePro_ValidateClipSource(Pro* self, const ZentuMethod*)
+{
+    switch (self->clipSource)
+    {
+    case kRandomClipOfGroup:
+        if (Call_Game_SoundManager_GroupNameIsValid_String(self->groupName))
+            return true;
+        Fail(Concat({Text(kUnregisteredGroup), self->groupName}));
+        break;
+    case kClipByName:
+        if (Call_Game_SoundManager_ClipNameIsValid_String(self->clipName))
+            return true;
+        Fail(Concat({Text(kUnregisteredClip), self->clipName}));
+        break;
+    case kOwnClip:
+        if (Live(self->source) && Live(Call_VornaEngine_AudioSource_get_clip(self->source)))
+            return true;
+        Fail(Text(kNoClip));
+        break;
+    default:
+        break;
+    }
+    Fail(Concat({Text(kCheckFailed), NameOf(ThingOf(self))}));
+    return false;
+}
+
+Clip* Game_AudioSourcePro_get_clip(Pro* self, const ZentuMethod*)
+{
+    if (self->clipSource == kRandomClipOfGroup)
+        return Call_Game_SoundManager_GetRandomClipOfGroup_String(self->groupName);
+    if (self->clipSource == kClipByName)
+        return Call_Game_SoundManager_GetClip_String(self->clipName);
+    return Call_VornaEngine_AudioSource_get_clip(Src(self));
+}
+
+void Game_AudioSourcePro_set_clip_VornaEngine_AudioClip(Pro* self, Clip* value_, const ZentuMethod*)
+{
+    if (FromManager(self))
+    {
+        Warn(Text(kSwitchToOwnClip));
+        self->clipSource = kOwnClip;
+    }
+    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(Src(self), value_);
+}
+
+void Game_AudioSourcePro_Play(Pro* self, const ZentuMethod*) { Call_Game_AudioSourcePro_Play_UInt64(self, 0); }
+
+void Game_AudioSourcePro_Play_UInt64(Pro* self, uint64_t delay_, const ZentuMethod*)
+{
+    if (!FromManager(self))
+    {
+        Call_VornaEngine_AudioSource_Play_UInt64(Src(self), delay_);
+        return;
+    }
+    PlayThroughManager(self, Call_Game_AudioSourcePro_get_clip(self), Call_VornaEngine_AudioSource_get_loop(Src(self)), float(delay_));
+}
+
+void Game_AudioSourcePro_PlayLooping(Pro* self, const ZentuMethod*)
+{
+    PlayThroughManager(self, Call_Game_AudioSourcePro_get_clip(self), true, 0.0f);
+}
+
+void Game_AudioSourcePro_PlayCapped_String(Pro* self, ManagedString* capGroupName_, const ZentuMethod*)
+{
+    Source* source = Src(self);
+    Call_Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_String_Single_Single(
+        source, Call_Game_AudioSourcePro_get_clip(self), capGroupName_, VolumeOf(source), Call_VornaEngine_AudioSource_get_pitch(source));
+}
+
+void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const ZentuMethod*)
+{
+    if (!FromManager(self))
+    {
+        Call_VornaEngine_AudioSource_PlayDelayed_Single(Src(self), seconds_);
+        return;
+    }
+    ManagedString* name = self->clipSource == kRandomClipOfGroup ? self->groupName : self->clipName;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_AudioSourcePro_PlayDelayedRoutine_String_Single(self, name, seconds_));
+}
+
+bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator0_MoveNext(Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator0_t* self,
+                                                                    const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
+    case 1:
+    {
+        Pro* owner = self->m_This;
+        Clip* clip = nullptr;
+        if (owner->clipSource == kRandomClipOfGroup)
+            clip = Call_Game_SoundManager_GetRandomClipOfGroup_String(self->name);
+        else if (owner->clipSource == kClipByName)
+            clip = Call_Game_SoundManager_GetClip_String(self->name);
+        else
+            return zentu::gen::Finish(self);
+        PlayThroughManager(owner, clip, Call_VornaEngine_AudioSource_get_loop(Src(owner)), 0.0f);
+        return zentu::gen::Finish(self);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+void Game_AudioSourcePro_PlayOneShot_VornaEngine_AudioClip_Single(Pro* self, Clip* clip_, float volumeScale_, const ZentuMethod*)
+{
+    Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip_Single(Src(self), clip_, volumeScale_);
+}
+
+void Game_AudioSourcePro_PlayScheduled_Double(Pro* self, double time_, const ZentuMethod*)
+{
+    if (FromManager(self))
+        Fail(Text(kNoScheduledPlay));
+    else
+        Call_VornaEngine_AudioSource_PlayScheduled_Double(Src(self), time_);
+}
+
+void Game_AudioSourcePro_SetScheduledStartTime_Double(Pro* self, double time_, const ZentuMethod*)
+{
+    if (FromManager(self))
+        Fail(Text(kNoScheduledStart));
+    else
+        Call_VornaEngine_AudioSource_SetScheduledStartTime_Double(Src(self), time_);
+}
+
+void Game_AudioSourcePro_SetScheduledEndTime_Double(Pro* self, double time_, const ZentuMethod*)
+{
+    if (FromManager(self))
+        Fail(Text(kNoScheduledEnd));
+    else
+        Call_VornaEngine_AudioSource_SetScheduledEndTime_Double(Src(self), time_);
+}
+
+void Game_AudioSourcePro_Stop(Pro* self, const ZentuMethod*)
+{
+    if (FromManager(self))
+        Call_Game_SoundManager_StopSource_VornaEngine_AudioSource(Src(self));
+    else
+        Call_VornaEngine_AudioSource_Stop(Src(self));
+}
+
+void Game_AudioSourcePro_StopSound(Pro* self, const ZentuMethod*) { Call_Game_AudioSourcePro_Stop(self); }
+void Game_AudioSourcePro_Pause(Pro* self, const ZentuMethod*) { Call_VornaEngine_AudioSource_Pause(Src(self)); }
+
+void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vector3_Single(Clip* clip_, Vector3 position_, float volume_,
+                                                                                       const ZentuMethod*)
+{
+    Call_Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        clip_, false, 0.0f, volume_, Call_Game_SoundManager_GetSfxPitch(), position_, nullptr, 0, 0.0f, 1.0f);
+}
+
+// ---- The mirrored properties of the engine source.
+
+#define SOUND_PRO_PROPERTY(Type, name, Suffix)                                                                           \
+    Type Game_AudioSourcePro_get_##name(Pro* self, const ZentuMethod*) { return Call_VornaEngine_AudioSource_get_##name(Src(self)); } \
+    void Game_AudioSourcePro_set_##name##_##Suffix(Pro* self, Type value_, const ZentuMethod*)                         \
+    {                                                                                                                   \
+        Call_VornaEngine_AudioSource_set_##name##_##Suffix(Src(self), value_);                                          \
+    }
+
+SOUND_PRO_PROPERTY(bool, loop, Boolean)
+SOUND_PRO_PROPERTY(bool, mute, Boolean)
+SOUND_PRO_PROPERTY(float, pitch, Single)
+SOUND_PRO_PROPERTY(float, volume, Single)
+SOUND_PRO_PROPERTY(int32_t, timeSamples, Int32)
+SOUND_PRO_PROPERTY(float, time, Single)
+SOUND_PRO_PROPERTY(float, panLevel, Single)
+SOUND_PRO_PROPERTY(float, pan, Single)
+SOUND_PRO_PROPERTY(bool, playOnAwake, Boolean)
+SOUND_PRO_PROPERTY(int32_t, priority, Int32)
+SOUND_PRO_PROPERTY(bool, ignoreListenerVolume, Boolean)
+SOUND_PRO_PROPERTY(bool, ignoreListenerPause, Boolean)
+SOUND_PRO_PROPERTY(bool, bypassEffects, Boolean)
+SOUND_PRO_PROPERTY(float, dopplerLevel, Single)
+SOUND_PRO_PROPERTY(float, minDistance, Single)
+SOUND_PRO_PROPERTY(float, maxDistance, Single)
+SOUND_PRO_PROPERTY(float, spread, Single)
+
+#undef SOUND_PRO_PROPERTY
+
+bool Game_AudioSourcePro_get_isPlaying(Pro* self, const ZentuMethod*) { return Playing(Src(self)); }
+
+// ---- Standard events.
+
+void Game_AudioSourcePro_Start(Pro* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_Application_get_isPlaying())
+        return;
+    if (Hooking(self))
+        Call_Game_AudioSourcePro_HookEvents(self);
+    if (self->eventEnabled0)
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 0);
+}
+
+void Game_AudioSourcePro_OnEnable(Pro* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_Application_get_isPlaying())
+        return;
+    if (Hooking(self))
+        Call_Game_AudioSourcePro_HookEvents(self);
+    if (self->eventEnabled9)
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 9);
+}
+
+void Game_AudioSourcePro_OnDisable(Pro* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_Application_get_isPlaying())
+        return;
+    if (self->eventEnabled10)
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 10);
+    Call_Game_AudioSourcePro_UnhookEvents(self);
+}
+
+void Game_AudioSourcePro_OnBecameVisible(Pro* self, const ZentuMethod*)
+{
+    if (self->eventEnabled1 && !self->visibleGuard)
+    {
+        self->visibleGuard = true;
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 1);
+    }
+}
+
+void Game_AudioSourcePro_OnBecameInvisible(Pro* self, const ZentuMethod*)
+{
+    if (self->eventEnabled2)
+    {
+        self->visibleGuard = false;
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 2);
+    }
+}
+
+void Game_AudioSourcePro_OnMouseEnter(Pro* self, const ZentuMethod*)
+{
+    if (self->eventEnabled7)
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 7);
+}
+
+void Game_AudioSourcePro_OnMouseExit(Pro* self, const ZentuMethod*)
+{
+    if (self->eventEnabled8)
+        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 8);
+}
+
+void Game_AudioSourcePro_OnCollisionEnter_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 3, Call_VornaEngine_Collision_get_gameObject(collision_));
+}
+void Game_AudioSourcePro_OnCollisionExit_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 4, Call_VornaEngine_Collision_get_gameObject(collision_));
+}
+void Game_AudioSourcePro_OnTriggerEnter_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 5, OtherOfCollider(other_));
+}
+void Game_AudioSourcePro_OnTriggerExit_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 6, OtherOfCollider(other_));
+}
+void Game_AudioSourcePro_OnCollisionEnter2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 11, Call_VornaEngine_Collision2D_get_gameObject(collision_));
+}
+void Game_AudioSourcePro_OnCollisionExit2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 12, Call_VornaEngine_Collision2D_get_gameObject(collision_));
+}
+void Game_AudioSourcePro_OnTriggerEnter2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 13, OtherOfCollider(other_));
+}
+void Game_AudioSourcePro_OnTriggerExit2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 14, OtherOfCollider(other_));
+}
+void Game_AudioSourcePro_OnParticleCollision_VornaEngine_GameObject(Pro* self, Thing* other_, const ZentuMethod*)
+{
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 15, other_);
+}
+
+// The filters of the event's first standard subscription decide on the other object.
+void Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(Pro* self, int32_t index_, Thing* other_, const ZentuMethod*)
+{
+    if (!Enabled(self, index_))
+        return;
+    Sub* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
+    if (subscription == nullptr)
+        return;
+    if (subscription->filterLayers && ((subscription->layerMask >> (Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(other_)) & 31)) & 1))
+        return;
+    if (subscription->filterTags && !Holds(subscription->tags, Call_VornaEngine_GameObject_get_tag(zentu::gen::NotNull(other_))))
+        return;
+    if (subscription->filterNames && !Holds(subscription->names, NameOf(zentu::gen::NotNull(other_))))
+        return;
+    Call_Game_AudioSourcePro_RaiseEvent_Int32(self, index_);
+}
+
+void Game_AudioSourcePro_HookEvents(Pro* self, const ZentuMethod*)
+{
+    if (self->eventsHooked)
+        return;
+    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    {
+        Sub* subscription = Item(self->subscriptions, i);
+        if (subscription == nullptr)
+            continue;
+        if (subscription->isStandardEvent)
+            Call_Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(self, subscription->standardEvent, true);
+        else
+            Call_Game_AudioSubscription_Bind_Game_AudioSourcePro(subscription, self);
+    }
+    self->eventsHooked = true;
+}
+
+void Game_AudioSourcePro_UnhookEvents(Pro* self, const ZentuMethod*)
+{
+    if (!self->eventsHooked)
+        return;
+    self->eventsHooked = false;
+    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    {
+        Sub* subscription = Item(self->subscriptions, i);
+        if (subscription == nullptr)
+            continue;
+        if (subscription->isStandardEvent)
+            Call_Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(self, subscription->standardEvent, false);
+        else
+            Call_Game_AudioSubscription_Unbind(subscription);
+    }
+}
+
+void Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(Pro* self, int32_t index_, bool value_, const ZentuMethod*)
+{
+    if (index_ >= 0 && index_ < kEventCount)
+        Enabled(self, index_) = value_;
+}
+
+bool Game_AudioSourcePro_IsEventEnabled_Int32(Pro* self, int32_t index_, const ZentuMethod*)
+{
+    return index_ >= 0 && index_ < kEventCount && Enabled(self, index_);
+}
+
+Sub* Game_AudioSourcePro_FindSubscription_Int32(Pro* self, int32_t index_, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    {
+        Sub* subscription = Item(self->subscriptions, i);
+        if (subscription != nullptr && subscription->isStandardEvent && subscription->standardEvent == index_)
+            return subscription;
+    }
+    return nullptr;
+}
+
+void Game_AudioSourcePro_RaiseEvent_Int32(Pro* self, int32_t index_, const ZentuMethod*)
+{
+    Sub* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
+    if (subscription == nullptr)
+        return;
+    switch (subscription->action)
+    {
+    case kPlay:
+        Call_Game_AudioSourcePro_Play_UInt64(self, 0);
+        break;
+    case kPlayLooping:
+        Call_Game_AudioSourcePro_PlayLooping(self);
+        break;
+    case kPlayCapped:
+        Call_Game_AudioSourcePro_PlayCapped_String(self, subscription->actionArgument);
+        break;
+    case kStop:
+        Call_Game_AudioSourcePro_Stop(self);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    {
+        Sub* subscription = Item(self->subscriptions, i);
+        if (subscription != nullptr && !subscription->isStandardEvent && !Call_Game_AudioSubscription_IsValid(subscription))
+            return false;
+    }
+    return true;
+}
+
+// ---- Subscriptions to callback fields of other components.
+
+void Game_EventHandlerMarker_ctor(Game_EventHandlerMarker_t* self, const ZentuMethod*) { Call_System_Attribute_ctor(self); }
+
+void Game_AudioSubscription_ctor(Sub* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    self->isStandardEvent = true;
+    self->memberName = Text("");
+    self->reservedText = Text("");
+    self->reservedTexts = New_System_Collections_Generic_List_1_String();
+    self->tags = New_System_Collections_Generic_List_1_String();
+    Call_System_Collections_Generic_List_1_String_Add_T(self->tags, Text(kDefaultFirstTag));
+    self->names = New_System_Collections_Generic_List_1_String();
+}
+
+bool Game_AudioSubscription_IsStandardEventName(Sub* self, const ZentuMethod*)
+{
+    if (!self->isStandardEvent || self->memberName == nullptr)
+        return false;
+    for (const char* name : kEventNames)
+        if (SameText(self->memberName, Text(name)))
+            return true;
+    return false;
+}
+
+bool Game_AudioSubscription_IsValid(Sub* self, const ZentuMethod*)
+{
+    if (Call_Game_AudioSubscription_IsStandardEventName(self))
+        return true;
+    if (!Live(self->sourceComponent) || IsNullOrEmpty(self->memberName))
+        return false;
+    TypeObject* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
+    auto named = [&](ManagedArray* members)
+    {
+        for (int32_t i = 0; i < Length(members); ++i)
+            if (SameText(MemberName(At<ManagedObject*>(members, i)), self->memberName))
+                return true;
+        return false;
+    };
+    return named(Call_System_Type_GetFields_System_Reflection_BindingFlags(type, kAnyMember)) ||
+           named(Call_System_Type_GetMethods_System_Reflection_BindingFlags(type, kAnyMember)) ||
+           named(Call_System_Type_GetProperties_System_Reflection_BindingFlags(type, kAnyMember));
+}
+
+void Game_AudioSubscription_Bind_Game_AudioSourcePro(Sub* self, Pro* owner_, const ZentuMethod*)
+{
+    if (self->isBound || self->isStandardEvent || !Live(self->sourceComponent))
+        return;
+    self->owner = owner_;
+    if (!Call_Game_AudioSubscription_IsValid(self))
+    {
+        Fail(Concat({Text(kNotValidLead), CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(self->sourceComponent)),
+                     Text(kNotValidTail)}));
+        return;
+    }
+    MethodInfo* action = Call_Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(self->action);
+    self->boundOwner = owner_;
+    self->boundMember = Call_Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(self->sourceComponent, self->memberName);
+    if (self->boundMember == nullptr)
+    {
+        TypeObject* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
+        Fail(Concat({Text(kNoSuchMember), MemberName(type), Text(kMemberSeparator), self->memberName}));
+        return;
+    }
+    // A field whose type has no invoke operation holds no callback: refused, the others still attach.
+    TypeObject* callbackType = Call_System_Reflection_FieldInfo_get_FieldType(self->boundMember);
+    MethodInfo* invoke = Call_System_Type_GetMethod_String(callbackType, Text(kInvokeName));
+    if (invoke == nullptr || !Call_System_Type_IsSubclassOf_System_Type(callbackType, TypeObjectOf(zentu::gen::kType_System_Delegate)))
+    {
+        Fail(Concat({Text(kAttachFailed), Text(kNotACallback)}));
+        return;
+    }
+    self->boundHandler = Call_Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
+        self, callbackType, Call_System_Reflection_MethodBase_GetParameters(invoke), action);
+    auto* current = reinterpret_cast<DelegateObject*>(
+        Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
+    DelegateObject* combined = Call_System_Delegate_Combine_System_Delegate_System_Delegate(self->boundHandler, current);
+    Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent),
+                                                           reinterpret_cast<ManagedObject*>(combined));
+    self->isBound = true;
+}
+
+void Game_AudioSubscription_Unbind(Sub* self, const ZentuMethod*)
+{
+    if (!self->isBound)
+        return;
+    self->isBound = false;
+    if (self->boundMember != nullptr && Live(self->sourceComponent))
+    {
+        auto* current = reinterpret_cast<DelegateObject*>(
+            Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
+        DelegateObject* left = Call_System_Delegate_Remove_System_Delegate_System_Delegate(current, self->boundHandler);
+        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent),
+                                                               reinterpret_cast<ManagedObject*>(left));
+    }
+    self->boundHandler = nullptr;
+    self->actionMethod = nullptr;
+    self->boundOwner = nullptr;
+    self->boundMember = nullptr;
+}
+
+void Game_AudioSubscription_OnCallback(Sub* self, const ZentuMethod*)
+{
+    Call_Game_AudioSubscription_OnCallback_ObjectArray(self, NoArguments());
+}
+
+void Game_AudioSubscription_OnCallback_ObjectArray(Sub* self, ManagedArray*, const ZentuMethod*)
+{
+    if (self->actionMethod == nullptr)
+        return;
+    ManagedArray* arguments = nullptr;
+    switch (self->action)
+    {
+    case kPlay:
+    case kPlayLooping:
+    case kStop:
+        arguments = NoArguments();
+        break;
+    case kPlayCapped:
+        arguments = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 1);
+        At<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(self->actionArgument);
+        break;
+    default:
+        return;
+    }
+    ManagedObject* result = Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(
+        self->actionMethod, reinterpret_cast<ManagedObject*>(self->boundOwner), arguments);
+    if (result != nullptr && Live(self->boundOwner) &&
+        zentu::gen::IsInstance<ManagedObject>(result, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_IEnumerator)))
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self->boundOwner, result);
+}
+
+FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(VornaEngine_Component_t* component_, ManagedString* name_,
+                                                                                const ZentuMethod*)
+{
+    ManagedArray* fields = Call_Game_SoundTools_GetCallbackMembers_System_Type(
+        Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(component_))));
+    for (int32_t i = 0; i < Length(fields); ++i)
+        if (SameText(MemberName(At<FieldInfo*>(fields, i)), name_))
+            return At<FieldInfo*>(fields, i);
+    return nullptr;
+}
+
+DelegateObject* Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
+    Sub* self, TypeObject* callbackType_, ManagedArray* callbackParameters_, MethodInfo* actionMethod_, const ZentuMethod*)
+{
+    ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(TypeObjectOf(zentu::gen::kType_Game_AudioSubscription), kInstance);
+    for (int32_t i = 0; i < Length(methods); ++i)
+    {
+        MethodInfo* method = At<MethodInfo*>(methods, i);
+        if (!Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(method, TypeObjectOf(zentu::gen::kType_Game_EventHandlerMarker), false))
+            continue;
+        if (!Call_Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(
+                callbackParameters_, Call_System_Reflection_MethodBase_GetParameters(method)))
+            continue;
+        self->actionMethod = actionMethod_;
+        self->actionParameters = actionMethod_ == nullptr ? nullptr : Call_System_Reflection_MethodBase_GetParameters(actionMethod_);
+        return Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(callbackType_, reinterpret_cast<ManagedObject*>(self),
+                                                                                               method);
+    }
+    return nullptr;
+}
+
+bool Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(ManagedArray* first_,
+                                                                                                                 ManagedArray* second_,
+                                                                                                                 const ZentuMethod*)
+{
+    if (first_ == nullptr || second_ == nullptr || Length(first_) != Length(second_))
+        return false;
+    for (int32_t i = 0; i < Length(first_); ++i)
+    {
+        TypeObject* a = ParameterType(first_, i);
+        TypeObject* b = ParameterType(second_, i);
+        if (!Call_System_Type_IsAssignableFrom_System_Type(a, b) && !Call_System_Type_IsSubclassOf_System_Type(a, b))
+            return false;
+    }
+    return true;
+}
+
+MethodInfo* Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(int32_t action_, const ZentuMethod*)
+{
+    switch (action_)
+    {
+    case kPlay:
+        return MethodNamed(zentu::gen::kType_Game_AudioSourcePro, kPlayName, 0, kInstance);
+    case kPlayLooping:
+        return MethodNamed(zentu::gen::kType_Game_AudioSourcePro, kPlayLoopingName, 0, kInstance);
+    case kPlayCapped:
+        return MethodNamed(zentu::gen::kType_Game_AudioSourcePro, kPlayCappedName, 1, kInstance);
+    case kStop:
+        return MethodNamed(zentu::gen::kType_Game_AudioSourcePro, kStopSoundName, 0, kInstance);
+    default:
+        return nullptr;
+    }
+}
+
+// ---- The sound tools' lookup of callback fields: the type's own instance fields, then its bases'.
+
+ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(TypeObject* type_, const ZentuMethod*)
+{
+    zentu::vm::ManagedClass* element = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Reflection_FieldInfo);
+    if (type_ == nullptr)
+        return zentu::vm::ZentuArrayNewFromElementClass(element, 0);
+    ManagedArray* own = Call_System_Type_GetFields_System_Reflection_BindingFlags(type_, kDeclaredInstance);
+    ManagedArray* inherited = Call_Game_SoundTools_GetCallbackMembers_System_Type(Call_System_Type_get_BaseType(type_));
+    int32_t kept = 0;
+    for (int32_t i = 0; i < Length(own); ++i)
+        if (!Hidden(At<FieldInfo*>(own, i)))
+            ++kept;
+    ManagedArray* all = zentu::vm::ZentuArrayNewFromElementClass(element, uint32_t(kept + Length(inherited)));
+    int32_t next = 0;
+    for (int32_t i = 0; i < Length(own); ++i)
+        if (!Hidden(At<FieldInfo*>(own, i)))
+            At<FieldInfo*>(all, next++) = At<FieldInfo*>(own, i);
+    for (int32_t i = 0; i < Length(inherited); ++i)
+        At<FieldInfo*>(all, next++) = At<FieldInfo*>(inherited, i);
+    return all;
+}
