@@ -5,6 +5,7 @@
 // HTTP transfers polled in between.
 #pragma once
 
+#include "Runtime/Player/PlayerScriptServices.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ protected:
         }
         OnlineTestDevice::Reachability() = 2;
         InstallShellScriptServices(OnlineTestDevice::Calls());
+        // The player's services as before its first level (the sound manager the click plays through reads it).
+        static const PlayerScriptServices kNoLevel = {[] { return -1; }, [] { return 0; }, [] { return 0; },
+                                                      [] { return 0.0f; }, [](int) {}};
+        InstallPlayerScriptServicesTable(&kNoLevel);
         ASSERT_EQ(test_support::RaisedBy([this] { Prepare(); }), "");
         m_Sounds.Start({"button_click"});
         m_Server = std::make_unique<GameServerProcess>();
@@ -89,6 +94,7 @@ protected:
         Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
         Statics_Game_GameState()->s_AdNetworkShareSet = false;
         Call_Game_GameState_set_ServerSwitch_Boolean(false);
+        InstallPlayerScriptServicesTable(nullptr);
         CsvTableTest::TearDown();
     }
     static Game_OnlineMessageLog_StaticFields* Log() { return Statics_Game_OnlineMessageLog(); }

@@ -3,6 +3,7 @@
 // the preferences and read back by a new field after the store was written out and loaded again (a player
 // restart), a clipped line that scrolls, and typing on the on-screen keyboard the phone player opens: the
 // shell's keyboard inserts and deletes characters, returns to submit and cancels.
+#include "libzentu/vm/GarbageCollector.h"
 #include <string>
 
 #include "Classes/UI/Keyboard.h"
@@ -47,8 +48,12 @@ protected:
     {
         if (auto* keyboard = Statics_Game_UIInput()->keyboard)
             Call_VornaEngine_TouchScreenKeyboard_Destroy(keyboard);
-        for (auto* keyboard : m_Keyboards)
-            Call_VornaEngine_TouchScreenKeyboard_Destroy(keyboard);
+        for (uint32_t handle : m_KeyboardHandles)
+        {
+            Call_VornaEngine_TouchScreenKeyboard_Destroy(
+                reinterpret_cast<VornaEngine_TouchScreenKeyboard_t*>(zentu::vm::ZentuGcHandleGetTarget(handle)));
+            zentu::vm::ZentuGcHandleFree(handle);
+        }
         auto* s = Statics_Game_UIInput();
         s->keyboard = nullptr;
         s->focused = s->current = nullptr;
@@ -97,11 +102,12 @@ protected:
         Frame();
         HostRunLoop::Main().Drain();
         if (auto* keyboard = Statics_Game_UIInput()->keyboard)
-            m_Keyboards.push_back(keyboard);
+            m_KeyboardHandles.push_back(zentu::vm::ZentuGcHandleNew(reinterpret_cast<zentu::vm::ManagedObject*>(keyboard), false));
     }
 
     FontRef m_Font = nullptr;
-    std::vector<VornaEngine_TouchScreenKeyboard_t*> m_Keyboards;
+    // The keyboards opened, kept alive by handles until they are destroyed at the end.
+    std::vector<uint32_t> m_KeyboardHandles;
 };
 
 bool SameColour(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }

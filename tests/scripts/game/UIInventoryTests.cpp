@@ -44,7 +44,7 @@ protected:
         s->amount = amount;
         return s;
     }
-    Base* AddItem(Database* db, int32_t id16, const char* name, int32_t slot, std::vector<Game_ItemStat_t*> stats = {})
+    Base* AddItem(Database* db, int32_t id16, const char* name, int32_t slot, std::initializer_list<Game_ItemStat_t*> stats = {})
     {
         Base* b = New_Game_BaseItem();
         b->id16 = id16;
@@ -155,7 +155,7 @@ TEST_F(UIInventoryTest, StorageGridPickUpDropAndRefusal)
     Frame();
     // The background and eight slots below the grid.
     EXPECT_EQ(Call_VornaEngine_Transform_get_childCount(TransformOf(grid)), 9);
-    std::vector<Game_UIStorageSlot_t*> slots;
+    std::vector<Game_UIStorageSlot_t*> slots; // managed-reference-scan: allowed (the slots are held by their engine objects)
     for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(TransformOf(grid)); ++i)
     {
         auto* child = Call_VornaEngine_Transform_GetChild_Int32(TransformOf(grid), i);

@@ -42,13 +42,13 @@ protected:
         return this->template Wrap<VornaEngine_TextAsset_t>(asset);
     }
     // A localization on a new object with the assets; its wake runs as it is added.
-    Game_Localization_t* NewLocalization(std::vector<VornaEngine_TextAsset_t*> assets)
+    Game_Localization_t* NewLocalization(std::initializer_list<VornaEngine_TextAsset_t*> assets)
     {
         GameObject& object = this->NewGameObject(false);
         auto* loc = this->template Add<Game_Localization_t>(object, "Localization");
         auto* array = tween::NewArray(zentu::gen::kType_VornaEngine_TextAsset, int32_t(assets.size()));
         for (size_t i = 0; i < assets.size(); ++i)
-            tween::At<VornaEngine_TextAsset_t*>(array, int32_t(i)) = assets[i];
+            tween::At<VornaEngine_TextAsset_t*>(array, int32_t(i)) = assets.begin()[i];
         loc->languageAssets = array;
         object.Activate();
         return loc;

@@ -401,7 +401,7 @@ protected:
     GameObject* m_Slots = nullptr;
     Game_Grid_t* m_GridA = nullptr;
     Game_Grid_t* m_GridB = nullptr;
-    std::vector<Game_DragAndDropItem_t*> m_Items;
+    std::vector<Game_DragAndDropItem_t*> m_Items; // managed-reference-scan: allowed (the components are held by their engine objects)
 };
 
 TEST_F(UIDragDropTest, AnItemMovesFromOneContainerToAnotherAndBackHome)

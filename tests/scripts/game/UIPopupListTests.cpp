@@ -18,7 +18,7 @@ namespace
 
 using PopupRef = Game_UIPopupList_t*;
 using LogRef = Game_UIChoiceLog_t*;
-constexpr int kUp = 273, kDown = 274, kEscape = 27;
+constexpr int kPopupUp = 273, kPopupDown = 274, kPopupEscape = 27;
 
 class UIPopupListTest : public ui_test::WithLanguages<UIEventTest>
 {
@@ -151,15 +151,15 @@ TEST_F(UIPopupListTest, KeysHoverAndPressPickItemsAndEscapeOrASecondClickCloses)
     PopupRef popup = NewPopup({"a", "b", "ab"});
     Call_Game_UIPopupList_OnClick(popup);
     auto key = [&](int k) { Call_Game_UIPopupList_OnKey_VornaEngine_KeyCode(popup, k); };
-    key(kUp);
+    key(kPopupUp);
     EXPECT_EQ(TakeLog(), "") << "up from the first item does nothing";
-    key(kDown);
+    key(kPopupDown);
     EXPECT_EQ(TakeLog(), "popup b|") << "down from the marked first item picks the second";
     EXPECT_EQ(LocalOf(popup->listMarker).y, -22.0f);
-    key(kDown);
-    key(kDown);
+    key(kPopupDown);
+    key(kPopupDown);
     EXPECT_EQ(TakeLog(), "popup ab|") << "nothing below the last";
-    key(kUp);
+    key(kPopupUp);
     EXPECT_EQ(TakeLog(), "popup b|");
 
     // Hovering marks without choosing; pressing chooses.
@@ -171,7 +171,7 @@ TEST_F(UIPopupListTest, KeysHoverAndPressPickItemsAndEscapeOrASecondClickCloses)
     EXPECT_EQ(TakeLog(), "popup a|");
     EXPECT_EQ(Statics_Game_UIPopupList()->current, nullptr);
 
-    key(kEscape);
+    key(kPopupEscape);
     EXPECT_FALSE(Call_Game_UIPopupList_get_isOpen(popup));
     Frame();
     EXPECT_EQ(Call_VornaEngine_GameObject_Find_String(Str("Drop-down List")), nullptr) << "destroyed";
@@ -239,7 +239,7 @@ TEST_F(UIPopupListTest, ALanguageSelectionListsTheLanguagesAndSwitchesToThePicke
     EXPECT_EQ(Value(popup), "English") << "the active language is shown";
 
     Call_Game_UIPopupList_OnClick(popup);
-    Call_Game_UIPopupList_OnKey_VornaEngine_KeyCode(popup, kDown);
+    Call_Game_UIPopupList_OnKey_VornaEngine_KeyCode(popup, kPopupDown);
     EXPECT_EQ(Text(Call_Game_Localization_get_language(loc)), "Deutsch");
     EXPECT_EQ(Text(Call_Game_Localization_Get_String(loc, Str("Start"))), "Spielen");
     EXPECT_EQ(Text(Call_VornaEngine_PlayerPrefs_GetString_String(Str("Mivu Option: Languages"))), "Deutsch") << "the saved option";

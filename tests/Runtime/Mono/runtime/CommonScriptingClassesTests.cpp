@@ -54,12 +54,9 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
 
     EXPECT_EQ(FullName(classes.camera), "VornaEngine.Camera");
     EXPECT_EQ(FullName(classes.renderTexture), "VornaEngine.RenderTexture");
-    // Required entries log; optional ones do not; the first-assembly classes log through their look-up.
-    const char* const logged[] = {
-        "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
-    };
-    for (const char* text : logged)
-        EXPECT_EQ(log.Count(text), 1) << text;
+    // A required entry the engine assembly declares is found without a log (the Game Center's score record).
+    EXPECT_EQ(FullName(classes.gcScoreData), "VornaEngine.SocialPlatforms.GameCenter.GcScoreData");
+    EXPECT_EQ(log.Count("Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData"), 0);
     EXPECT_EQ(log.Count("Unable to find type [VornaEngine.dll]VornaEngine.Event"), 0);
     // The engine classes looked up in the first assembly are found there (a miss would log "Mono Class ...
     // couldn't be found!").
