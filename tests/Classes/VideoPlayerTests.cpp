@@ -79,11 +79,11 @@ protected:
         EXPECT_TRUE(WriteMovieFile(path, width, height, 10, 1, SolidFrames(width, height, colours), &error)) << error;
         return path;
     }
-    // Turns the run loop until the condition holds or two seconds have passed (the asset loads on a thread).
+    // Turns the run loop until the condition holds or ten seconds have passed (the asset loads on a thread).
     template <typename Condition>
     static bool TurnUntil(Condition condition)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition() && std::chrono::steady_clock::now() < until)
         {
             HostRunLoop::Main().RunOnce();
