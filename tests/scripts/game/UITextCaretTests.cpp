@@ -235,7 +235,7 @@ TEST_F(UILabelQueryTest, TheCharacterAtAPointIsTheIndexOfTheNearestCaretStop)
     SetLocal(Call_VornaEngine_Component_get_transform(label), V3{100, 0, 0});
     EXPECT_EQ(Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(label, V3{106, -5, 0}), 1);
     EXPECT_EQ(Call_Game_UILabel_CharacterIndexAt_VornaEngine_Vector3(label, V3{106, -5, 0}), 1);
-    // An empty label prints the wrapper's one-space placeholder (Part 13.123), so a point at its start gives 0.
+    // An empty label prints the wrapper's one-space placeholder, so a point at its start gives 0.
     LabelRef emptyLabel = NewLabel("");
     EXPECT_EQ(Text(Call_Game_UILabel_get_wrappedText(emptyLabel)), " ");
     EXPECT_EQ(Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(emptyLabel, V2{0, -3}), 0) << "an empty label";
@@ -294,7 +294,7 @@ TEST_F(UILabelQueryTest, CaretMovesByArrowHomeAndEndKeys)
 TEST_F(UILabelQueryTest, CaretAndSelectionGeometryIsPlacedAtThePivotAndColouredWithTheLabelsAlpha)
 {
     // Pivot Center (4) of a 40 x 20 label: the block moves left by 20 and up by 10 + (16 - 20) / 2 = 8; the
-    // engine centres the line in the 40-pixel box first (AlignLine, Part 13.120), 11 to the right.
+    // engine centres the line in the 40-pixel box first (AlignLine), 11 to the right.
     LabelRef label = NewLabel("ab", 40, 20, 4);
     label->effectiveAlpha = 0.5f;
     auto* caret = New_Game_WidgetGeometry();
