@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MixedSamples.h"
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -399,21 +400,8 @@ protected:
         EXPECT_EQ(m_Audio->GetFMODSystem()->mixNullOutput(out.data(), frames), FMOD_OK);
         return out;
     }
-    static double LeftRms(const std::vector<float>& out)
-    {
-        double sum = 0.0;
-        for (size_t i = 0; i < out.size(); i += 2)
-            sum += double(out[i]) * double(out[i]);
-        return std::sqrt(sum / double(out.size() / 2));
-    }
-    static int SignChanges(const std::vector<float>& out)
-    {
-        int changes = 0;
-        for (size_t i = 2; i < out.size(); i += 2)
-            if ((out[i - 2] < 0.0f) != (out[i] < 0.0f))
-                ++changes;
-        return changes;
-    }
+    static double LeftRms(const std::vector<float>& out) { return mixed_samples::LeftRms(out); }
+    static int SignChanges(const std::vector<float>& out) { return mixed_samples::SignChanges(out); }
 
     AudioManager* m_Audio = nullptr;
     std::vector<AudioClip*> m_Clips;
