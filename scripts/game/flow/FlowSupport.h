@@ -82,6 +82,13 @@ inline Game_UILabel_t* LabelOn(VornaEngine_GameObject_t* holder)
     return reinterpret_cast<Game_UILabel_t*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UILabel),
                                                       zentu::gen::kType_Game_UILabel));
 }
+// The value of the UI toolkit's input field on an object (an object without one raises NullReferenceException).
+inline void SetInputValue(VornaEngine_GameObject_t* holder, ManagedString* value)
+{
+    auto* input = reinterpret_cast<Game_UIInput_t*>(
+        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UIInput), zentu::gen::kType_Game_UIInput));
+    Call_Game_UIInput_set_value_String(zentu::gen::NotNull(input), value);
+}
 inline void SetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
 inline ManagedString* LabelText(Game_UILabel_t* label) { return Call_Game_UILabel_get_text(zentu::gen::NotNull(label)); }
 inline void FadeTo(VornaEngine_GameObject_t* target, float seconds, float alpha)

@@ -377,7 +377,7 @@ void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, co
 void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     Show(self->namePopup);
-    Call_Game_FlowUi_SetInputValue_VornaEngine_GameObject_String(self->nameInput, Text(""));
+    SetInputValue(self->nameInput, Text(""));
     ManagedString* state = RenameState();
     if (SameText(state, Statics_Game_GameState()->TextG))
     {

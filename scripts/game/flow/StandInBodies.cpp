@@ -78,10 +78,3 @@ void Game_MenuPopupController_OpenPanel_Int32(Game_MenuPopupController_t* self, 
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
 void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }
-
-void Game_FlowUi_ctor(Game_FlowUi_t*, const ZentuMethod*) {}
-
-void Game_FlowUi_SetInputValue_VornaEngine_GameObject_String(VornaEngine_GameObject_t* input_, ManagedString* value_, const ZentuMethod*)
-{
-    SetLabel(LabelOn(input_), value_);
-}

@@ -77,7 +77,11 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
     SetLocalPosition(ct, LocalPosition(t));
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(ct, Call_VornaEngine_Transform_get_localRotation(t));
     SetLocalScale(ct, LocalScale(t));
-    // The button colour of the copy follows the item's once the button colour component exists.
+    // The copy rests in the item's own button colour (the item may be showing its pressed colour).
+    auto* copyColor = ComponentOf<Game_ButtonColor_t>(copy, zentu::gen::kType_Game_ButtonColor);
+    auto* itemColor = ComponentOf<Game_ButtonColor_t>(GameObjectOf(self), zentu::gen::kType_Game_ButtonColor);
+    if (copyColor != nullptr && itemColor != nullptr)
+        Call_Game_ButtonColor_set_normalColor_VornaEngine_Color(copyColor, Call_Game_ButtonColor_get_normalColor(itemColor));
     UI_NOTIFY(touch->pressedTarget, OnPress, tween::BoxBool(false));
     touch->pressedTarget = copy;
     touch->draggedTarget = copy;

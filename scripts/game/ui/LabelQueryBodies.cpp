@@ -1,7 +1,7 @@
 // Game.UILabel, queries of the printed text: the character nearest a point (from the caret stops), the
 // word and the link address around an index, caret moves by the arrow, Home and End keys, the caret and
 // selection geometry, wrapping at another height, the tail of a text that fits one line, and showing the
-// value of the popup list whose notification runs.
+// value of the popup list or progress bar whose notification runs.
 #include "scripts/game/ui/InputSupport.h"
 
 using namespace ui;
@@ -236,4 +236,23 @@ void Game_UILabel_ShowPopupSelection(Label* self, const ZentuMethod*)
     if (popup->translateItems)
         v = Call_Game_Localization_Localize_String(v);
     Call_Game_UILabel_set_text_String(self, v);
+}
+
+// The value of the progress bar whose notification runs, as a number and as a whole percentage.
+void Game_UILabel_ShowProgressValue(Label* self, const ZentuMethod*)
+{
+    Game_ProgressBar_t* bar = Statics_Game_ProgressBar()->current;
+    if (!Alive(bar))
+        return;
+    System_Single_t value{Call_Game_ProgressBar_get_value(bar)};
+    Call_Game_UILabel_set_text_String(self, Call_System_Single_ToString_String(&value, UI_TEXT(UILabel_ProgressFormat)));
+}
+
+void Game_UILabel_ShowProgressPercent(Label* self, const ZentuMethod*)
+{
+    Game_ProgressBar_t* bar = Statics_Game_ProgressBar()->current;
+    if (!Alive(bar))
+        return;
+    System_Int32_t percent{RoundToInt(Call_Game_ProgressBar_get_value(bar) * 100.0f)};
+    Call_Game_UILabel_set_text_String(self, Call_System_String_Concat_String_String(Call_System_Int32_ToString(&percent), UI_TEXT(UILabel_PercentSuffix)));
 }

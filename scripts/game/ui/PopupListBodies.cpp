@@ -19,6 +19,7 @@ constexpr float kMarkerSlide = 0.1f;
 constexpr int32_t kSineOut = 2;
 constexpr int32_t kAbove = 1;
 constexpr int32_t kAuto = 0;
+constexpr int32_t kPopupClickSound = 0; // the sound component's Click trigger
 constexpr int32_t kOverflowAutoSize = 2;
 constexpr int32_t kPivotTopLeft = 0;
 
@@ -169,6 +170,14 @@ void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, boo
         Call_Game_UIPopupList_set_value_String(self, reinterpret_cast<ManagedString*>(parameter));
     else
         self->chosenItem = nullptr;
+    // The click sounds of the popup's object, at their volume and the natural pitch.
+    ManagedArray* sounds = Call_VornaEngine_GameObject_GetComponents_System_Type(GameObjectOf(self), TypeObject(zentu::gen::kType_Game_PlaySound));
+    for (int32_t i = 0; i < Length(sounds); ++i)
+    {
+        auto* sound = At<Game_PlaySound_t*>(sounds, i);
+        if (sound->firingEvent == kPopupClickSound)
+            Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_Single(sound->soundClip, sound->volume, 1.0f);
+    }
 }
 
 void Game_UIPopupList_OnEntryHover_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool over, const ZentuMethod*)

@@ -1,6 +1,6 @@
 // Game.SavedOption (a popup list's choice, a toggle's state, or which child toggle is on, kept in the
 // preferences and restored when enabled) and Game.LanguageSelection (a popup list of the localization's
-// languages that switches to the one picked).
+// languages that switches to the one picked), and Game.SoundVolume (a slider bound to the sound volume).
 #include "scripts/game/ui/InputSupport.h"
 
 using namespace ui;
@@ -124,4 +124,23 @@ void Game_LanguageSelection_OnLanguageChosen(Chooser*, const ZentuMethod*)
     Popup* current = Statics_Game_UIPopupList()->current;
     if (Alive(loc))
         Call_Game_Localization_set_language_String(loc, Call_Game_UIPopupList_get_value(zentu::gen::NotNull(current)));
+}
+
+// Game.SoundVolume: a slider on the same object bound to the toolkit's sound volume.
+void Game_SoundVolume_ctor(Game_SoundVolume_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_SoundVolume_Awake(Game_SoundVolume_t* self, const ZentuMethod*)
+{
+    self->slider = ComponentOf<Game_Slider_t>(GameObjectOf(self), zentu::gen::kType_Game_Slider);
+    if (!Alive(self->slider))
+        return;
+    // Set before the handler joins, so this first assignment writes nothing back.
+    Call_Game_ProgressBar_set_value_Single(self->slider, Call_Game_MivuTools_get_effectsVolume());
+    AddHandler(self->slider->onChange, self, zentu::gen::kToken_Game_SoundVolume_OnChange);
+}
+
+void Game_SoundVolume_OnChange(Game_SoundVolume_t* self, const ZentuMethod*)
+{
+    Game_ProgressBar_t* current = Statics_Game_ProgressBar()->current;
+    Call_Game_MivuTools_set_effectsVolume_Single(Call_Game_ProgressBar_get_value(zentu::gen::NotNull(current)));
 }

@@ -1,9 +1,10 @@
 // Game.TextList: a scrolling history of paragraphs (chat lines, logs) shown in one label, each paragraph
 // wrapped to the label's width, the window of lines picked by a scroll position that the wheel or a drag
-// moves.
+// moves, or a bound progress bar or scroll bar sets (the scroll bar's handle shows the visible share).
 #include <string>
 
-#include "scripts/game/ui/UISupport.h"
+#include "scripts/game/ui/ScrollSupport.h"
+#include "scripts/game/ui/UITweenSupport.h"
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
@@ -70,8 +71,19 @@ void Game_TextList_set_scrollValue_Single(List* self, float value, const ZentuMe
     value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
     if (!Call_Game_TextList_get_isValid(self) || value == self->scrollPosition)
         return;
-    // The list has no bound scroll bar (see the module's README): the position is applied directly.
+    // A bound bar takes the value; its change list comes back through OnScrollBar.
+    if (Alive(self->scrollBar))
+    {
+        Call_Game_ProgressBar_set_value_Single(self->scrollBar, value);
+        return;
+    }
     self->scrollPosition = value;
+    Call_Game_TextList_UpdateVisibleText(self);
+}
+void Game_TextList_OnScrollBar(List* self, const ZentuMethod*)
+{
+    ProgressBar* current = Statics_Game_ProgressBar()->current;
+    self->scrollPosition = Call_Game_ProgressBar_get_value(zentu::gen::NotNull(current));
     Call_Game_TextList_UpdateVisibleText(self);
 }
 float Game_TextList_get_lineHeight(List* self, const ZentuMethod*)
@@ -137,6 +149,9 @@ void Game_TextList_Rebuild(List* self, const ZentuMethod*)
         }
         self->totalLines = sum;
     }
+    if (Alive(self->scrollBar) && IsA(self->scrollBar, zentu::gen::kType_Game_ScrollBar))
+        Call_Game_ScrollBar_set_handleSize_Single(reinterpret_cast<ScrollBar*>(self->scrollBar),
+                                                  self->totalLines == 0 ? 1.0f : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) / float(self->totalLines));
     Call_Game_TextList_UpdateVisibleText(self);
 }
 void Game_TextList_UpdateVisibleText(List* self, const ZentuMethod*)
@@ -193,6 +208,9 @@ void Game_TextList_Start(List* self, const ZentuMethod*)
         self->textLabel = reinterpret_cast<Label*>(
             Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
                                                                          TypeObject(zentu::gen::kType_Game_UILabel)));
+    if (Alive(self->scrollBar))
+        Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+            self->scrollBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_TextList_OnScrollBar));
     Label* label = LabelOf(self);
     if (label == nullptr)
         return;

@@ -230,8 +230,11 @@ protected:
             Child(facility, name);
         GameObject& namePopup = Child(root, "NamePopup", false);
         Child(namePopup, "Caption", true, true);
-        GameObject& input = Child(namePopup, "Input", true, true);
-        Child(input, "Label", true, true);
+        GameObject& input = Child(namePopup, "Input");
+        GameObject& inputLabel = Child(input, "Label", true, true);
+        m_NameInput = reinterpret_cast<Game_UIInput_t*>(GetOrCreateManagedWrapper(AddScript(input, "UIInput")));
+        m_NameInput->label = reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(&inputLabel), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         GameObject& area = Child(namePopup, "TextArea");
         Child(area, "Label", true, true);
         GameObject& skip = Child(root, "SkipDialog", false);
@@ -303,6 +306,7 @@ protected:
     InputManager* m_Input = nullptr;
     BuildSettings* m_Build = nullptr;
     GameObject* m_Overlay = nullptr;
+    Game_UIInput_t* m_NameInput = nullptr;
     Game_MenuPopupController_t* m_MenuPopup = nullptr;
     SoundEffectProbe m_Sounds;
 };

@@ -273,7 +273,11 @@ TEST_F(SceneFlowControllerTest, TheFirstRenameIsFreeEvenUnusedAndLaterOnesCostTh
     EXPECT_FALSE(ActiveAt("NamePopup"));
     Call_Game_SceneFlowController_PromptForName(flow);
     EXPECT_FALSE(ActiveAt("NamePopup"));
+    // A name typed earlier is cleared from the input field when the popup opens again.
+    Call_Game_UIInput_set_value_String(m_NameInput, S("Old"));
+    EXPECT_EQ(game_test::Utf8(Call_Game_UIInput_get_value(m_NameInput)), "Old");
     Call_Game_SceneFlowController_OpenNamePopup(flow);
+    EXPECT_EQ(game_test::Utf8(Call_Game_UIInput_get_value(m_NameInput)), "");
     EXPECT_EQ(TextAt("NamePopup/Input/Label"), "");
     EXPECT_EQ(TextAt("NamePopup/TextArea/Label"), "30 gems for each new name");
     // An empty name: a toast, nothing else.

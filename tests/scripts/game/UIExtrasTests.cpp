@@ -479,6 +479,47 @@ TEST_F(UIExtrasTest, TextListScrolledByWheelAndDrag)
     EXPECT_EQ(Call_Game_TextList_get_scrollValue(chatList), 1.0f);
 }
 
+// A text list bound to a scroll bar: the handle shows the visible share of the lines (5 of 12 shown:
+// 1 - 7 / 12), the list's scroll value goes to the bar and the bar's value comes back as the position;
+// an empty list gets a full handle.
+TEST_F(UIExtrasTest, TextListBoundToAScrollBar)
+{
+    FontRef font = NewFont();
+    GameObject& object = Place("log", V3{0, 0, 0});
+    auto* label = NewLabel(object, font, 60, 100, 18);
+    Call_Game_UILabel_set_spacingY_Int32(label, 2);
+    GameObject& barObject = Place("log bar", V3{200, 0, 0});
+    auto* bar = Add<Game_ScrollBar_t>(barObject, "ScrollBar");
+    Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, NewQuad(barObject, NewMaterial("bar"), 2, V3{0, 0, 0}, 20, 100));
+    auto* list = Add<Game_TextList_t>(object, "TextList");
+    list->scrollBar = bar;
+    Frame();
+    EXPECT_EQ(Call_Game_ScrollBar_get_handleSize(bar), 1.0f) << "nothing added yet";
+    const char* lines[] = {"a", "b", "aa", "ab", "ba", "bb", "aaa", "aab", "aba", "abb"};
+    for (const char* l : lines)
+        Call_Game_TextList_Add_String(list, Str(l));
+    Call_Game_TextList_Add_String(list, Str("aaaa bbbb"));
+    ASSERT_EQ(list->totalLines, 12);
+    EXPECT_NEAR(Call_Game_ScrollBar_get_handleSize(bar), 5.0f / 12.0f, 1e-6f);
+    // The list's own scroll value is the bar's.
+    Call_Game_TextList_set_scrollValue_Single(list, 1.0f);
+    EXPECT_EQ(Call_Game_ProgressBar_get_value(bar), 1.0f);
+    EXPECT_EQ(list->scrollPosition, 1.0f);
+    EXPECT_EQ(LabelText(label), "aab\naba\nabb\naaaa\nbbbb");
+    // The user moves the bar: the list follows.
+    Call_Game_ProgressBar_set_value_Single(bar, 0.5f);
+    EXPECT_EQ(list->scrollPosition, 0.5f);
+    EXPECT_EQ(LabelText(label), "ba\nbb\naaa\naab\naba") << "skips round(3.5) = 4";
+    // A wheel step goes through the bar too: 0.5 - 20 / 7 clamps to 0.
+    Call_Game_TextList_OnScroll_Single(list, 1.0f);
+    EXPECT_EQ(Call_Game_ProgressBar_get_value(bar), 0.0f);
+    EXPECT_EQ(LabelText(label), "a\nb\naa\nab\nba");
+    // Shorter than the label: no hidden lines, a full handle.
+    Call_Game_TextList_Clear(list);
+    Call_Game_TextList_Add_String(list, Str("a"));
+    EXPECT_EQ(Call_Game_ScrollBar_get_handleSize(bar), 1.0f);
+}
+
 // The typewriter effect: "ab.cd" at 20 per second reveals at 0, 0.05, 0.10, 0.30 (four times 0.05 after
 // the full stop) and 0.35 s, then removes itself; stopped half-way it keeps what it revealed.
 TEST_F(UIExtrasTest, TypewriterRevealsAndStops)

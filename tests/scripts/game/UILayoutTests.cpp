@@ -173,6 +173,67 @@ TEST_F(UIBarTest, ASliderFollowsTouchesOnItsTrackAndTheArrowKeys)
     EXPECT_EQ(slider->storedValue, 0.0f) << "left arrow: one step of a half back, clamped at 0";
 }
 
+// Labels on a bar's change list show its value with two decimals and as a whole percentage (halves to
+// the even neighbour); called outside a notification they keep their text.
+TEST_F(UIBarTest, LabelsShowTheValueOfTheBarWhoseChangeListRuns)
+{
+    Bar* bar = NewBar<Bar>("ProgressBar");
+    auto* number = Add<Game_UILabel_t>(UIChild(V3{0, 50, 0}), "UILabel");
+    auto* percent = Add<Game_UILabel_t>(UIChild(V3{0, -50, 0}), "UILabel");
+    auto show = [&](Game_UILabel_t* label, uint32_t token) {
+        Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+            bar->onChange,
+            New_Game_EventDelegate_Handler_Object_IntPtr(O(label), reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token))));
+    };
+    show(number, zentu::gen::kToken_Game_UILabel_ShowProgressValue);
+    show(percent, zentu::gen::kToken_Game_UILabel_ShowProgressPercent);
+    struct Case
+    {
+        float value;
+        const char* number;
+        const char* percent;
+    };
+    for (Case c : {Case{0.25f, "0.25", "25%"}, Case{0.625f, "0.63", "62%"}, Case{0.375f, "0.38", "38%"}, Case{1.0f, "1.00", "100%"},
+                   Case{0.0f, "0.00", "0%"}, Case{0.6f, "0.60", "60%"}})
+    {
+        Call_Game_ProgressBar_set_value_Single(bar, c.value);
+        EXPECT_EQ(game_test::Utf8(Call_Game_UILabel_get_text(number)), c.number) << c.value;
+        EXPECT_EQ(game_test::Utf8(Call_Game_UILabel_get_text(percent)), c.percent) << c.value;
+    }
+    Call_Game_UILabel_set_text_String(number, game_test::S("kept"));
+    Call_Game_UILabel_ShowProgressValue(number);
+    Call_Game_UILabel_ShowProgressPercent(number);
+    EXPECT_EQ(game_test::Utf8(Call_Game_UILabel_get_text(number)), "kept") << "no bar is notifying";
+}
+
+// A sound volume slider starts at the stored volume without writing it, and every change of the slider
+// becomes the toolkit's volume.
+TEST_F(UIBarTest, ASoundVolumeSliderSetsTheToolkitVolume)
+{
+    auto* tools = Statics_Game_MivuTools();
+    Call_Game_MivuTools_set_effectsVolume_Single(0.4f);
+    GameObject& object = UIChild();
+    auto* slider = Add<Game_Slider_t>(object, "Slider");
+    Call_Game_ProgressBar_set_fillWidget_Game_Widget(slider, NewQuad(object, m_Material, 2, V3{0, 0, 0}, 200, 20));
+    Counter* writes = New_Game_UICallbackCounter();
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+        slider->onChange, Call_Game_UICallbackCounter_MakeHandler(writes));
+    auto* volume = Add<Game_SoundVolume_t>(object, "SoundVolume");
+    EXPECT_EQ(volume->slider, slider);
+    EXPECT_FLOAT_EQ(Call_Game_ProgressBar_get_value(slider), 0.4f);
+    EXPECT_EQ(Call_System_Collections_Generic_List_1_Game_EventDelegate_get_Count(slider->onChange), 2) << "the handler joined once";
+    Call_Game_ProgressBar_set_value_Single(slider, 0.75f);
+    EXPECT_FLOAT_EQ(Call_Game_MivuTools_get_effectsVolume(), 0.75f);
+    Call_Game_Slider_OnKey_VornaEngine_KeyCode(slider, 276);
+    EXPECT_FLOAT_EQ(Call_Game_MivuTools_get_effectsVolume(), 0.625f) << "left arrow: one eighth back";
+    // Read back from the preferences.
+    tools->volumeLoaded = false;
+    tools->volume = 1.0f;
+    EXPECT_FLOAT_EQ(Call_Game_MivuTools_get_effectsVolume(), 0.625f);
+    Call_Game_MivuTools_set_effectsVolume_Single(1.0f);
+    tools->volumeLoaded = false;
+}
+
 TEST_F(UIBarTest, ABarWithoutAFillWidgetWarnsAndTurnsItselfOff)
 {
     GameObject& object = UIChild();

@@ -432,6 +432,41 @@ TEST_F(UIPlaySoundTest, ClickPlaysTheClipAtItsVolumeAndPitch)
     EXPECT_NEAR(SignChanges(shifted), 83.3, 2.0);
 }
 
+// Picking an item of a popup list plays the popup object's click sounds at their volume and the natural
+// pitch; sounds for other triggers stay silent. The reference is the same clip played by the tool box.
+TEST_F(UIPlaySoundTest, APopupListPickPlaysItsClickSoundsAtTheNaturalPitch)
+{
+    VornaEngine_AudioClip_t* clip = Tone(500.0, 0.5);
+    Frame();
+    Mix(2400);
+    Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_Single(clip, 1.0f, 1.0f);
+    const std::vector<float> reference = Mix(2000);
+    ASSERT_GT(LeftRms(reference), 0.05);
+    Mix(9600);
+
+    GameObject& a = Box("A", kAx, kY, 100, 100, 0, false);
+    auto* popup = Add<Game_UIPopupList_t>(a, "UIPopupList");
+    auto* click = Add<Game_PlaySound_t>(a, "PlaySound");
+    click->soundClip = clip;
+    click->volume = 0.5f;
+    click->pitch = 2.0f; // not used by the popup list
+    auto* press = Add<Game_PlaySound_t>(a, "PlaySound");
+    press->soundClip = Tone(1500.0, 0.5);
+    press->firingEvent = 3;
+    GameObject& entry = Place("entry", V3{0, 0, 0});
+    auto* label = Add<Game_UILabel_t>(entry, "UILabel");
+    auto* listener = Add<Game_EventListener_t>(entry, "EventListener");
+    listener->parameter = reinterpret_cast<zentu::vm::ManagedObject*>(game_test::S("b"));
+    Frame();
+    Mix(2400);
+
+    Call_Game_UIPopupList_Select_Game_UILabel_Boolean(popup, label, true);
+    EXPECT_EQ(game_test::Utf8(Call_Game_UIPopupList_get_value(popup)), "b");
+    const std::vector<float> picked = Mix(2000);
+    EXPECT_NEAR(LeftRms(picked) / LeftRms(reference), 0.5, 0.03) << "only the click sound, at half volume";
+    EXPECT_NEAR(SignChanges(picked), 41.7, 2.0) << "500 Hz: the natural pitch";
+}
+
 // MouseOver: two hover-in messages in a row play once; a hover-out plays nothing for MouseOver.
 TEST_F(UIPlaySoundTest, RepeatedHoverInPlaysOnce)
 {
