@@ -1604,6 +1604,146 @@ TEST_P(ShadowSceneTest, WithOcclusionDataADirectionalLightKeepsTheCastersOfWhatT
     DestroyObjectImmediate(settings, true);
 }
 
+// A panel of the scene: the quad o, o + v, o + u + v, o + u facing along n (a plane the ray tests meet).
+struct TestPanel
+{
+    Vector3f origin, u, v, normal;
+};
+
+// Where the ray from the origin along `dir` first meets one of the panels (t > 0 within its edges); -1 if none.
+int FirstPanelHit(const std::vector<TestPanel>& panels, const Vector3f& dir, Vector3f& hit)
+{
+    int best = -1;
+    float bestT = 1e9f;
+    for (size_t i = 0; i < panels.size(); ++i)
+    {
+        const TestPanel& p = panels[i];
+        const float denom = Dot(dir, p.normal);
+        if (std::fabs(denom) < 1e-6f)
+            continue;
+        const float t = Dot(p.origin, p.normal) / denom;
+        if (t <= 0.0f || t >= bestT)
+            continue;
+        const Vector3f q = dir * t - p.origin;
+        const float a = Dot(q, p.u) / Dot(p.u, p.u), b = Dot(q, p.v) / Dot(p.v, p.v);
+        if (a < 0.0f || a > 1.0f || b < 0.0f || b > 1.0f)
+            continue;
+        best = int(i);
+        bestT = t;
+        hit = dir * t;
+    }
+    return best;
+}
+
+// A point light inside a corner of three walls (the back wall, the floor and the left wall, all "Diffuse")
+// throws the shadows of three boxes around it, one on each wall, through its cube map. A wall point is
+// shadowed when the segment from it to the light passes through a box; lit points show the ambient plus
+// twice the light times the cosine at the wall and the range attenuation, shadowed ones the ambient alone.
+// Pixels whose shadow state changes within about eight degrees seen from the light (the map's 16-texel
+// faces), and pixels whose view ray meets a box, are left out.
+TEST_P(ShadowSceneTest, APointLightShadowsTheWallsAroundItThroughItsCubeMap)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetShadowQuality(ambient, 4, 0, 30.0f);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    Material* material = DiffuseMaterial(albedo);
+    const std::vector<TestPanel> walls = {
+        {{-8.0f, -8.0f, 8.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 16.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{-8.0f, -3.0f, 0.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 8.0f}, {0.0f, 1.0f, 0.0f}},
+        {{-3.0f, -3.0f, 0.0f}, {0.0f, 11.0f, 0.0f}, {0.0f, 0.0f, 8.0f}, {1.0f, 0.0f, 0.0f}},
+    };
+    for (const TestPanel& wall : walls)
+    {
+        Vector3f corners[4] = {wall.origin, wall.origin + wall.v, wall.origin + wall.u + wall.v, wall.origin + wall.u};
+        if (Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), wall.normal) < 0.0f)
+            std::swap(corners[1], corners[3]);
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(std::vector<Vector3f>(corners, corners + 4));
+        const Vector3f normals[4] = {wall.normal, wall.normal, wall.normal, wall.normal};
+        mesh->SetNormals(normals, 4);
+        const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(Vector3f(0, 0, 0));
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        Add<MeshRenderer>(*go)->SetSharedMaterial(0, material);
+    }
+    const Vector3f lamp = {0.0f, -0.5f, 5.0f};
+    const std::vector<TestBox> boxes = {
+        {{0.9f, 0.0f, 6.3f}, 0.35f}, // toward the back wall
+        {{0.3f, -1.8f, 5.2f}, 0.35f}, // toward the floor
+        {{-1.6f, -0.5f, 4.6f}, 0.35f}, // toward the left wall
+    };
+    for (const TestBox& box : boxes)
+        AddBox(box, material);
+    UpdatePendingRenderers();
+    const Rgbf lampColor = {1.0f, 0.9f, 0.8f};
+    const float intensity = 2.0f, range = 10.0f;
+    Light* light = AddLight(kLightTypePoint, lamp, Quaternionf(), lampColor, intensity, range);
+    SetHardShadows(*light);
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetOrthographic(false);
+    camera->SetFov(90.0f);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    const auto shadowedAt = [&](const Vector3f& p)
+    {
+        for (const TestBox& box : boxes)
+            if (SegmentHitsBox(p, lamp, box))
+                return true;
+        return false;
+    };
+    int compared = 0, shadowedCount = 0, mismatches = 0;
+    std::array<int, 3> shadowedPerWall = {0, 0, 0};
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f dir(PixelCentre(px, kSize), PixelCentre(py, kSize), 1.0f);
+            bool hitsBox = false;
+            for (const TestBox& box : boxes)
+                hitsBox = hitsBox || SegmentHitsBox(Vector3f(0, 0, 0), dir * 20.0f, box);
+            Vector3f p;
+            const int wall = FirstPanelHit(walls, dir, p);
+            if (hitsBox || wall < 0)
+                continue;
+            const Vector3f n = walls[size_t(wall)].normal;
+            const Vector3f a = Normalize(walls[size_t(wall)].u), b = Normalize(walls[size_t(wall)].v);
+            const float margin = 0.15f * Magnitude(p - lamp);
+            const bool here = shadowedAt(p);
+            bool steady = true;
+            for (float da : {-margin, 0.0f, margin})
+                for (float db : {-margin, 0.0f, margin})
+                    steady = steady && shadowedAt(p + a * da + b * db) == here;
+            if (!steady)
+                continue;
+            ++compared;
+            if (here)
+            {
+                ++shadowedCount;
+                ++shadowedPerWall[size_t(wall)];
+            }
+            const Vector3f toLamp = lamp - p;
+            const float d2 = Dot(toLamp, toLamp);
+            const float cosine = std::max(Dot(n, toLamp) / std::sqrt(d2), 0.0f);
+            const float term = here ? 0.0f : 2.0f * intensity * cosine * RangeAttenuation(d2 / (range * range));
+            const Rgbf want = Times(albedo, Sum(ambient, Scaled(lampColor, term)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 3;
+            if (!same && mismatches++ < 6)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << ") on wall " << wall << (here ? " shadowed" : " lit")
+                              << ": got " << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " "
+                              << ToByte(want[1]) << " " << ToByte(want[2]);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 3);
+    EXPECT_GT(shadowedCount, 6);
+    for (int wall = 0; wall < 3; ++wall)
+        EXPECT_GT(shadowedPerWall[size_t(wall)], 0) << "a shadow on wall " << wall;
+}
+
 // The light's receivers outside every object: no map, no texture taken, keywords untouched.
 TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
 {
