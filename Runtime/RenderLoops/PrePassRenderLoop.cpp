@@ -28,6 +28,7 @@
 #include "Runtime/RenderLoops/RenderLoopShared.h"
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -472,6 +473,148 @@ void EnsureLightBuffer(LightingContext& context)
     RenderTexture::SetActiveSurfaces(1, &color, target->GetDepthSurface(), &owner, 0, -1, 0);
 }
 
+void SetBuiltinMatrixNamed(const char* name, const Matrix4x4f& m)
+{
+    const int index = BuiltinIndexOf(name, kBuiltinNameMatrix);
+    if (index >= 0)
+        GetGfxDevice().GetBuiltinParamValues().SetMatrix(index, m.GetPtr());
+}
+
+// The camera's transform (position and rotation, z forward): where the collection's rays are given.
+Matrix4x4f WorldToCameraTransform(const Camera& camera)
+{
+    Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    for (int row = 0; row < 4; ++row)
+        cameraToWorld.Get(row, 2) = -cameraToWorld.Get(row, 2);
+    Matrix4x4f worldToCamera;
+    if (!Matrix4x4f::Invert(cameraToWorld, worldToCamera))
+        worldToCamera.SetIdentity();
+    return worldToCamera;
+}
+
+// A directional light's map collected into a camera-sized texture: per pixel the shadow of the surface the
+// depth texture holds (1 where lit). The map goes back to the pool.
+RenderTexture* CollectScreenShadows(LightingContext& context, RenderTexture* map)
+{
+    static int32_t collectID = 0;
+    Camera& camera = *context.state.loop.camera;
+    GfxDevice& device = GetGfxDevice();
+    Material* collect = GetHiddenMaterialForShader(collectID, "Hidden/Internal-PrePassCollectShadows");
+    RenderTexture* screen =
+        GetRenderBufferManager().GetTempBuffer(-1, -1, 0, kColorFormatARGB32, 0, kReadWriteLinear, 1);
+    if (collect == nullptr || screen == nullptr)
+    {
+        // Without the collection shader the light stays unshadowed.
+        GetRenderBufferManager().ReleaseTempBuffer(screen);
+        GetRenderBufferManager().ReleaseTempBuffer(map);
+        return nullptr;
+    }
+    screen->SetFilterMode(0);
+    RenderTexture::EnsureCreated(screen);
+    RenderTexture::SetActive(screen, 0, -1, 0);
+    const float clearColor[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+    device.Clear(kGfxClearColor, clearColor, 1.0f, 0);
+    LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
+    collect->SetTexture(IDs().shadowMapTexture, map);
+    collect->SetPassWithShader(0, collect->GetShader(), 0);
+    const Matrix4x4f toCamera = WorldToCameraTransform(camera);
+    const float far = camera.GetFar();
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    device.ImmediateBegin(kPrimitiveQuads);
+    for (const auto& c : corners)
+    {
+        const Vector3f ray = toCamera.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(c[0], c[1], far)));
+        device.ImmediateTexCoord(0, c[0], c[1], 0.0f);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
+        device.ImmediateVertex(c[0], c[1], 0.1f);
+    }
+    device.ImmediateEnd();
+    GetRenderBufferManager().ReleaseTempBuffer(map);
+    return screen;
+}
+
+// The light's shadow map (a directional light's collected into screen space, and blurred for soft shadows),
+// with the receiver values and keywords set; null leaves the light unshadowed.
+RenderTexture* RenderLightShadow(LightingContext& context, const VisibleLight& visible)
+{
+    const Light& light = *visible.light;
+    const RenderLoop& loop = context.state.loop;
+    Camera& camera = *loop.camera;
+    GfxDevice& device = GetGfxDevice();
+    const QualitySettings* quality = GetQualitySettings();
+    const int qualityShadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
+    // The camera's shadowed-light entry: a light in the pre-pass that may cast shadows and has a shadow type,
+    // when the quality level has shadows.
+    const bool hasEntry = loop.cullResults != nullptr && loop.cullResults->hasShadowCullData && visible.inLightPrepass &&
+                          visible.mayCastShadows && light.GetShadows().m_Type != kShadowsNone && qualityShadows != 0;
+    const MinMaxAABB& receivers = context.receivers;
+    if (!hasEntry || !receivers.IsValid() || !std::isfinite(receivers.m_Max.x) ||
+        !std::isfinite(receivers.m_Max.y) || !std::isfinite(receivers.m_Max.z))
+    {
+        SetNoShadowsKeyword();
+        return nullptr;
+    }
+    int shadowType = light.GetShadows().m_Type;
+    if (qualityShadows == 1)
+        shadowType = std::min(shadowType, int(kShadowsHard));
+    const int type = visible.lightType;
+    RenderTexture* map = nullptr;
+    {
+        DeviceMatrices saved(device);
+        SetShadowKeywords(type, shadowType, false, true);
+        device.SetViewMatrix(loop.worldToCamera.GetPtr());
+        device.SetStencilState(context.noStencil, 0);
+        ShadowCullData data = loop.cullResults->shadowCullData;
+        Matrix4x4f matrices[4];
+        map = RenderShadowMap(data, visible, receivers, matrices);
+        if (map != nullptr)
+        {
+            SetBuiltinVectorNamed("_LightShadowData", Vector4f(1.0f - light.GetShadows().m_Strength, 0.0f, 0.0f, 0.0f));
+            if (type == kLightTypeDirectional)
+            {
+                SetBuiltinMatrixNamed("_World2Shadow", matrices[0]);
+                SetCascadedShadowParams(matrices, data.splitDistances, data.splitSpheres);
+                SetShadowKeywords(kLightTypeDirectional, shadowType, false, false);
+                map = CollectScreenShadows(context, map);
+                SetShadowKeywords(kLightTypeDirectional, shadowType, true, true);
+                if (map != nullptr && shadowType == kShadowsSoft && IsSoftShadowsEnabled())
+                    map = BlurScreenShadowMap(map, camera.GetFar(), light.GetShadows().m_Softness,
+                                              light.GetShadows().m_SoftnessFade);
+            }
+            else if (type == kLightTypeSpot)
+            {
+                SetBuiltinMatrixNamed("_World2Shadow", matrices[0]);
+                SetBuiltinMatrixNamed("_World2Shadow1", matrices[1]);
+                SetBuiltinMatrixNamed("_World2Shadow2", matrices[2]);
+                SetBuiltinMatrixNamed("_World2Shadow3", matrices[3]);
+            }
+        }
+        if (map != nullptr)
+        {
+            if (type == kLightTypePoint)
+            {
+                const Vector3f p = light.GetWorldPosition();
+                SetBuiltinVectorNamed("_LightPositionRange", Vector4f(p.x, p.y, p.z, 1.0f / light.GetRange()));
+            }
+            const float du = 0.5f / float(map->GetWidth()), dv = 0.5f / float(map->GetHeight());
+            SetBuiltinVectorNamed("_ShadowOffsets0", Vector4f(-du, -dv, 0.0f, 0.0f));
+            SetBuiltinVectorNamed("_ShadowOffsets1", Vector4f(du, -dv, 0.0f, 0.0f));
+            SetBuiltinVectorNamed("_ShadowOffsets2", Vector4f(-du, dv, 0.0f, 0.0f));
+            SetBuiltinVectorNamed("_ShadowOffsets3", Vector4f(du, dv, 0.0f, 0.0f));
+            context.material->SetTexture(IDs().shadowMapTexture, map);
+            EnsureLightBuffer(context);
+        }
+        else
+        {
+            SetNoShadowsKeyword();
+            EnsureLightBuffer(context);
+        }
+    }
+    SetDeviceFrustumPlanes(device);
+    device.SetWorldMatrixType(0, false);
+    return map;
+}
+
 Vector3f ForwardAxisOf(const Light& light)
 {
     // The third row of world-to-light is the light's forward axis in world space.
@@ -489,10 +632,6 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
     const int type = visible.lightType;
     const int k = type == kLightTypeArea ? 2 : (light.GetActuallyLightmapped() ? light.GetLightmapping() : 0);
     const bool linear = GetActiveColorSpace() == 1;
-
-    // The lighting shader has no shadow-receiving variants yet: every light draws unshadowed.
-    RenderTexture* shadowMap = nullptr;
-    SetNoShadowsKeyword();
 
     EnsureLightBuffer(context);
     light.SetLightKeyword();
@@ -527,6 +666,8 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
     static const int lightMatrixIndex = BuiltinIndexOf("_LightMatrix0", kBuiltinNameMatrix);
     if (lightMatrixIndex >= 0 && type != kLightTypeArea)
         device.GetBuiltinParamValues().SetMatrix(lightMatrixIndex, lightMatrix.GetPtr());
+
+    RenderTexture* shadowMap = RenderLightShadow(context, visible);
 
     // The passes by lightmapping kind: realtime pixels (0x80), then for baked lights the lightmapped ones.
     int passValues[2] = {kStencilDeferred, 0};
