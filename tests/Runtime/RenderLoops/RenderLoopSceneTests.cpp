@@ -1247,6 +1247,135 @@ TEST_P(RenderLoopSceneTest, OcclusionDataHidesRenderersAndLightsBehindAnOccluder
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
+// ---- The screen-space shadow blur ----
+
+// The blur pattern's eight taps, as the blur documents them.
+constexpr float kTestBlurTaps[8][2] = {
+    {-0.957152f, -0.387798f}, {-0.799006f, 0.953368f}, {0.940856f, 0.726248f},  {0.59923f, -0.8810998f},
+    {-0.288248f, -0.8555254f}, {0.038728f, 0.890072f}, {0.9541f, -0.130284f},   {-0.455428f, 0.317178f},
+};
+
+// A 16 x 16 screen shadow texture of four regions (shadow in red, depth in green): lit at depth 64, its left
+// half shadowed, its top four rows half shadowed one depth step behind, its bottom three rows shadowed far
+// behind. The blur's result at each pixel is worked out here: the centre and the eight taps at the pattern
+// times softness x the window factor x the texel size (x 0.8, and turned by a quarter turn per pixel of a 2 x 2
+// cycle, for the rotated shader), each tap weighted by 1 - |depth difference| / (0.2 / far), none below 0.
+// Pixels with a tap outside the texture or within 2 % of a texel edge are left out.
+TEST_P(RenderLoopSceneTest, TheShadowBlurAveragesTheTapsOfItsPatternWeightedByDepth)
+{
+    struct Case
+    {
+        const char* name;
+        bool rotated;
+        float windowWidth, windowHeight;
+        float softness;
+        float factor; // the window factor the case expects, clamped to 1..2
+    };
+    const Case cases[] = {
+        {"plain, small window", false, 16.0f, 16.0f, 3.0f, 1.0f},
+        {"plain, 1280 x 960 window", false, 1280.0f, 960.0f, 1.5f, 2.0f},
+        {"rotated, 640 x 480 window", true, 640.0f, 480.0f, 2.83f, 1.0f},
+    };
+    const float far = 20.0f;
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetFar(far);
+    RenderTexture* target = Make<RenderTexture>();
+    target->SetWidth(kSize);
+    target->SetHeight(kSize);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+    GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlur.shader")->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
+        if (c.rotated)
+            mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlurRotated.shader")->GetInstanceID(),
+                                     "Hidden/Shadow-ScreenBlurRotated");
+        GetRenderManager().SetWindowRect(Rectf(0, 0, c.windowWidth, c.windowHeight));
+
+        // The source regions, cleared one over another through the scissor.
+        RenderTexture* source = GetRenderBufferManager().GetTempBuffer(kSize, kSize, 0, 0, 0, 1, 1);
+        ASSERT_NE(source, nullptr);
+        RenderTexture::EnsureCreated(source);
+        RenderTexture::SetActive(source, 0, -1, 0);
+        GfxDevice& device = GetGfxDevice();
+        device.SetViewport(0, 0, kSize, kSize);
+        const auto fill = [&](int x, int y, int w, int h, int red, int green)
+        {
+            device.SetScissorRect(x, y, w, h);
+            const float rgba[4] = {float(red) / 255.0f, float(green) / 255.0f, 0.0f, 0.0f};
+            device.Clear(kGfxClearColor, rgba, 1.0f, 0);
+        };
+        fill(0, 0, kSize, kSize, 255, 64);
+        fill(0, 0, kSize / 2, kSize, 0, 64);
+        fill(0, 12, kSize, 4, 128, 65);
+        fill(0, 0, kSize, 3, 0, 160);
+        device.DisableScissor();
+        const auto texel = [&](int x, int y)
+        {
+            int red = x < kSize / 2 ? 0 : 255, green = 64;
+            if (y >= 12)
+                red = 128, green = 65;
+            if (y < 3)
+                red = 0, green = 160;
+            return std::array<float, 2>{float(red) / 255.0f, float(green) / 255.0f};
+        };
+
+        RenderTexture* blurred = BlurScreenShadowMap(source, far, c.softness, 0.0f);
+        ASSERT_NE(blurred, nullptr);
+        ASSERT_NE(blurred, source);
+        EXPECT_EQ(blurred->GetWidth(), kSize);
+        RenderTexture::SetActive(blurred, 0, -1, 0);
+        const std::vector<Rgba> pixels = ReadScreen();
+        GetRenderBufferManager().ReleaseTempBuffer(blurred);
+
+        const float scale = c.softness * (c.rotated ? 0.8f : 1.0f) * c.factor / float(kSize);
+        int compared = 0, mismatches = 0, partial = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const float u = (float(px) + 0.5f) / float(kSize), v = (float(py) + 0.5f) / float(kSize);
+                const auto centre = texel(px, py);
+                const float angle = c.rotated ? float((px % 2) + 2 * (py % 2)) * float(M_PI) * 0.5f : 0.0f;
+                float sum = centre[0], weights = 1.0f;
+                bool usable = true;
+                for (const auto& tap : kTestBlurTaps)
+                {
+                    const float ox = tap[0] * scale, oy = tap[1] * scale;
+                    const float tx = (u + std::cos(angle) * ox - std::sin(angle) * oy) * float(kSize);
+                    const float ty = (v + std::sin(angle) * ox + std::cos(angle) * oy) * float(kSize);
+                    const float fx = tx - std::floor(tx), fy = ty - std::floor(ty);
+                    if (tx < 0.0f || ty < 0.0f || tx >= float(kSize) || ty >= float(kSize) || fx < 0.02f ||
+                        fx > 0.98f || fy < 0.02f || fy > 0.98f)
+                    {
+                        usable = false;
+                        break;
+                    }
+                    const auto s = texel(int(tx), int(ty));
+                    const float w = std::clamp(1.0f - std::fabs(s[1] - centre[1]) / (0.2f / far), 0.0f, 1.0f);
+                    sum += s[0] * w;
+                    weights += w;
+                }
+                if (!usable)
+                    continue;
+                ++compared;
+                const float want = sum / weights;
+                partial += (want > 0.02f && want < 0.98f && std::fabs(want - centre[0]) > 0.02f) ? 1 : 0;
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                if (std::abs(got[0] - ToByte(want)) > 2 && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << "): got " << got[0] << " want " << ToByte(want);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(compared, kSize * kSize / 4);
+        EXPECT_GT(partial, kSize) << "a penumbra between the regions";
+        SetManagerInTable(kScriptMapper, nullptr);
+    }
+    camera->SetTargetTexture(nullptr);
+}
+
 // ---- Shadows ----
 
 // An axis-aligned box for the tests' own projection of a shadow.
