@@ -3,7 +3,10 @@
 // from the camera depth texture and the normals buffer, and lit by twice the light's colour (in
 // _LightColor) times the cosine, the attenuation over the range and, for a spot light, its cone. Pass 0
 // (low dynamic range) multiplies exp2(-light) into a buffer cleared to white, so that the buffer holds
-// exp2(-sum of the lights); pass 1 (HDR) adds the light itself into a buffer cleared to black.
+// exp2(-sum of the lights); pass 1 (HDR) adds the light itself into a buffer cleared to black. With a shadow
+// the light is scaled by it: SHADOWS_SCREEN reads the collected screen-space texture (red), SHADOWS_DEPTH a
+// spot light's map through _World2Shadow, SHADOWS_CUBE a point light's cube map of packed distances; the
+// shadow fades to none toward the shadow range by _LightShadowData.zw.
 Shader "Hidden/Internal-PrePassLighting" {
     SubShader {
         Pass {
