@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/HiddenMaterial.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -1039,6 +1040,30 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
     RenderFinalPass(state, lightBuffer, camera.GetUsingHDR(), linear);
     if (lightBuffer != nullptr)
         loop.AddTempBuffer(lightBuffer);
+
+    // The combined depth-and-normals texture when the camera asks for it and its shader exists.
+    static int32_t combineID = 0;
+    Material* combine = (camera.GetDepthTextureMode() & 2) != 0
+                            ? GetHiddenMaterialForShader(combineID, "Hidden/Internal-CombineDepthNormals")
+                            : nullptr;
+    if (combine != nullptr)
+    {
+        RenderTexture* combined =
+            GetRenderBufferManager().GetTempBuffer(-1, -1, 0, kColorFormatARGB32, 0, kReadWriteLinear, 1);
+        if (combined != nullptr)
+        {
+            combined->SetFilterMode(0);
+            RenderTexture::EnsureCreated(combined);
+            RenderTexture::SetActive(combined, 0, -1, 0);
+            const float clear[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+            device.Clear(kGfxClearColor, clear, 1.0f, 0);
+            Blit(nullptr, combined, combine, 0, 0);
+            loop.AddTempBuffer(combined);
+            combined->SetGlobalProperty(IDs().cameraDepthNormals);
+            depthNormalsTexture = combined;
+            RenderTexture::SetActive(state.target, 0, -1, 0);
+        }
+    }
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
     device.SetWorldMatrixType(0, false);
 }

@@ -1916,6 +1916,8 @@ protected:
         mapper->GetShaders().Add(LoadShader("Internal-BlitCopy.shader")->GetInstanceID(), "Hidden/BlitCopy");
         mapper->GetShaders().Add(LoadShader("Internal-PrePassCollectShadows.shader")->GetInstanceID(),
                                  "Hidden/Internal-PrePassCollectShadows");
+        mapper->GetShaders().Add(LoadShader("Internal-CombineDepthNormals.shader")->GetInstanceID(),
+                                 "Hidden/Internal-CombineDepthNormals");
         // The light volumes: a cube that holds the unit sphere for both sphere meshes, the pyramid over the
         // spot light's cone (apex at the origin, base over -1..1 at z = 1).
         m_OwnManager = GetPersistentManager() == nullptr;
@@ -2228,6 +2230,70 @@ TEST_P(DeferredSceneTest, ShadowsOfDirectionalSpotAndPointLightsMatchTheRayTestA
         EXPECT_GT(compared, kSize * kSize / 3);
         EXPECT_GT(shadowedCount, 4);
     }
+}
+
+// A camera asking for depth and normals on the deferred path gets the combined texture: a plane turned 30
+// degrees toward the floor, seen through a transparent quad that shows the texture's texels on the screen.
+// Each pixel holds the plane's view-space normal (x right, y up, z toward the viewer), stereographically
+// projected, divided by 1.7777 and mapped into 0..1, and the view depth where its view ray meets the plane in
+// units of the far distance, packed into two bytes; both worked out here from the plane.
+TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNormalAndDepth)
+{
+    SetLightingSettings({0.2f, 0.2f, 0.2f}, 4);
+    const float angle = float(M_PI) / 6.0f;
+    const Vector3f normal(0.0f, -std::sin(angle), -std::cos(angle));
+    const Vector3f across(1.0f, 0.0f, 0.0f), up(0.0f, std::cos(angle), -std::sin(angle));
+    const Vector3f centre(0.0f, 0.0f, kPlaneDepth);
+    {
+        Vector3f corners[4] = {centre - across * 30.0f - up * 30.0f, centre - across * 30.0f + up * 30.0f,
+                               centre + across * 30.0f + up * 30.0f, centre + across * 30.0f - up * 30.0f};
+        if (Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), normal) < 0.0f)
+            std::swap(corners[1], corners[3]);
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(std::vector<Vector3f>(corners, corners + 4));
+        const Vector3f normals[4] = {normal, normal, normal, normal};
+        mesh->SetNormals(normals, 4);
+        const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(Vector3f(0, 0, 0));
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        Add<MeshRenderer>(*go)->SetSharedMaterial(0, Diffuse({1, 1, 1}));
+    }
+    Shader* show = Make<Shader>();
+    ASSERT_TRUE(show->SetScript(
+        std::string("Shader \"Test/ShowDepthNormals\" {\nSubShader {\nTags { \"Queue\" = \"Transparent\" }\n") +
+        TestPassText("ZTest Always\nZWrite Off\nCull Off", kUvVertex,
+                     "uniform highp sampler2D _CameraDepthNormalsTexture;\nvarying highp vec2 uv;\n"
+                     "void main() { gl_FragColor = texture2D(_CameraDepthNormalsTexture, gl_FragCoord.xy / 16.0); }") +
+        "}\n}\n"));
+    AddMeshQuad({-2.0f, -2.0f, 2.0f, 2.0f, 1.0f}, Material::CreateMaterial(show, 0));
+    UpdatePendingRenderers();
+    Camera* camera = MakePerspectiveCamera(2);
+    camera->SetDepthTextureMode(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    const float far = camera->GetFar();
+    const float k = 1.7777f;
+    const float ex = normal.x / (-normal.z + 1.0f) / k * 0.5f + 0.5f;
+    const float ey = normal.y / (-normal.z + 1.0f) / k * 0.5f + 0.5f;
+    int mismatches = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f ray(PixelCentre(px, kSize), PixelCentre(py, kSize), 1.0f);
+            const float depth = Dot(centre, normal) / Dot(ray, normal) / far;
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            const float decoded = float(got[2]) / 255.0f + float(got[3]) / 65025.0f;
+            const bool same = std::abs(got[0] - ToByte(ex)) <= 2 && std::abs(got[1] - ToByte(ey)) <= 2 &&
+                              std::fabs(decoded - depth) <= 0.002f;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << "): got " << ::testing::PrintToString(got)
+                              << " want normal " << ToByte(ex) << " " << ToByte(ey) << " depth " << depth
+                              << " (read " << decoded << ")";
+        }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.
