@@ -37,7 +37,9 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
 
 using namespace renderloops;
 
@@ -648,6 +650,17 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
     SetGlobalVector(ids.lightDir, forward.x, forward.y, forward.z, 0.0f);
     const bool asQuad = (visible.intersectsNear && visible.intersectsFar) || type == kLightTypeDirectional;
     SetGlobalVector(ids.lightAsQuad, asQuad ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+    // The light's cookie (a spot light without one takes the scene's default spot cookie) and the built-in
+    // attenuation lookup, on the lighting material.
+    Texture* cookie = light.GetCookie();
+    if (cookie == nullptr && type == kLightTypeSpot)
+        if (const RenderSettings* settings = GetRenderSettings())
+            cookie = settings->GetDefaultSpotCookie();
+    if (cookie != nullptr)
+        context.material->SetTexture(ids.lightTexture0, cookie);
+    static const int32_t attenuationName = InternShaderPropertyName("_LightTextureB0");
+    if (Texture2D* attenuation = GetAttenuationTexture())
+        context.material->SetTexture(attenuationName, attenuation);
 
     Matrix4x4f lightMatrix = light.GetWorldToLightMatrix();
     if (type == kLightTypeSpot)
@@ -662,6 +675,20 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
         lightMatrix = offset;
         lightMatrix *= flip;
         lightMatrix *= projection;
+        lightMatrix *= light.GetWorldToLightMatrix();
+    }
+    else if (type == kLightTypeDirectional)
+    {
+        // The cookie's tiling: light-space x and y over the cookie size, centred on the texture.
+        Matrix4x4f offset, scale;
+        offset.SetIdentity();
+        offset.Get(0, 3) = offset.Get(1, 3) = 0.5f;
+        scale.SetIdentity();
+        const float size = light.GetCookieSize();
+        scale.Get(0, 0) = scale.Get(1, 1) = size != 0.0f ? 1.0f / size : 0.0f;
+        scale.Get(2, 2) = 0.0f;
+        lightMatrix = offset;
+        lightMatrix *= scale;
         lightMatrix *= light.GetWorldToLightMatrix();
     }
     static const int lightMatrixIndex = BuiltinIndexOf("_LightMatrix0", kBuiltinNameMatrix);

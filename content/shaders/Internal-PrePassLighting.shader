@@ -6,7 +6,8 @@
 // exp2(-sum of the lights); pass 1 (HDR) adds the light itself into a buffer cleared to black. With a shadow
 // the light is scaled by it: SHADOWS_SCREEN reads the collected screen-space texture (red), SHADOWS_DEPTH a
 // spot light's map through _World2Shadow, SHADOWS_CUBE a point light's cube map of packed distances; the
-// shadow fades to none toward the shadow range by _LightShadowData.zw.
+// shadow fades to none toward the shadow range by _LightShadowData.zw. A directional light's cookie
+// (DIRECTIONAL_COOKIE) scales its light by the cookie's alpha at the surface's place in the light's space.
 Shader "Hidden/Internal-PrePassLighting" {
     SubShader {
         Pass {
@@ -77,6 +78,79 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -162,6 +236,89 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -225,6 +382,79 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -304,6 +534,89 @@ void main() {
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
     atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -1005,6 +1318,79 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
 "!!GLES
 #define DIRECTIONAL 1
@@ -1084,6 +1470,89 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -1147,6 +1616,79 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -1226,6 +1768,89 @@ void main() {
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
     atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -1932,6 +2557,79 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
 "!!GLES
 #define DIRECTIONAL 1
@@ -2011,6 +2709,89 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -2074,6 +2855,79 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -2153,6 +3007,89 @@ void main() {
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
     atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -2854,6 +3791,79 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
 "!!GLES
 #define DIRECTIONAL 1
@@ -2933,6 +3943,89 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -2996,6 +4089,79 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -3075,6 +4241,89 @@ void main() {
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
     atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }

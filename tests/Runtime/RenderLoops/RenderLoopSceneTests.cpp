@@ -2296,6 +2296,65 @@ TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNo
     EXPECT_EQ(mismatches, 0);
 }
 
+// A directional light with a 4 x 4 cookie shining straight at the plane: the light's space puts each plane
+// point (x, y) at cookie coordinates (x, y) / size + 0.5, repeated; the cookie's alpha there scales the light.
+// Pixels within a twentieth of a texel of a cookie texel's edge are left out.
+TEST_P(DeferredSceneTest, ADirectionalLightsCookieScalesItsLightByTheCookiesAlpha)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    UpdatePendingRenderers();
+    Texture2D* cookie = Make<Texture2D>();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0u, 1, 0));
+    const auto alphaOf = [](int i, int j) { return uint8_t(((i * 5 + j * 3) % 8) * 32 + 15); };
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+        {
+            uint8_t* t = texels + (j * 4 + i) * 4;
+            t[0] = t[1] = t[2] = 255;
+            t[3] = alphaOf(i, j);
+        }
+    cookie->SetFilterMode(0);
+    cookie->SetWrapMode(0);
+    cookie->Apply(false, false);
+    const float size = 4.0f, intensity = 0.5f;
+    const Rgbf sun = {1.0f, 0.9f, 0.8f};
+    Light* light = AddLight(kLightTypeDirectional, {0, 0, 0}, Quaternionf(), sun, intensity, 10.0f);
+    light->SetCookieSize(size);
+    light->SetCookie(cookie);
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    int compared = 0, mismatches = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f p = PlanePointOf(px, py);
+            const float u = (p.x / size + 0.5f) * 4.0f, v = (p.y / size + 0.5f) * 4.0f;
+            const float fu = u - std::floor(u), fv = v - std::floor(v);
+            if (fu < 0.05f || fu > 0.95f || fv < 0.05f || fv > 0.95f)
+                continue;
+            const int i = ((int(std::floor(u)) % 4) + 4) % 4, j = ((int(std::floor(v)) % 4) + 4) % 4;
+            const float alpha = float(alphaOf(i, j)) / 255.0f;
+            const Rgbf want = Times(albedo, Sum(ambient, Scaled(sun, 2.0f * intensity * alpha)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            ++compared;
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 5;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << ") cookie texel (" << i << ", " << j << "): got "
+                              << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " " << ToByte(want[1])
+                              << " " << ToByte(want[2]);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 2);
+}
+
 // Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.
 TEST_P(DeferredSceneTest, WithoutLightsTheFinalPassShowsTheAmbientAlone)
 {
