@@ -2151,7 +2151,7 @@ TEST_P(DeferredSceneTest, ShadowsOfDirectionalSpotAndPointLightsMatchTheRayTestA
         float margin; // how far a plane point may move, per unit of its distance from the light, and keep its state
     };
     const Case cases[] = {
-        {"directional", kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), 0.4f, 10.0f, 30.0f, 0.04f},
+        {"directional", kLightTypeDirectional, {0, 0, 0}, AboutX(45.0f), 0.4f, 10.0f, 30.0f, 0.03f},
         {"spot", kLightTypeSpot, {0.2f, 0.1f, 2.2f}, Quaternionf(), 0.9f, 8.0f, 90.0f, 0.12f},
         {"point", kLightTypePoint, {0.0f, 0.0f, 2.2f}, Quaternionf(), 0.9f, 6.0f, 30.0f, 0.15f},
     };
@@ -2163,6 +2163,9 @@ TEST_P(DeferredSceneTest, ShadowsOfDirectionalSpotAndPointLightsMatchTheRayTestA
         ShadowSettings shadows = light->GetShadows();
         shadows.m_Type = 1;
         shadows.m_Strength = 1.0f;
+        // The small screen's 64-texel map is read up to a texel off near its edges: a bias beyond that slope.
+        if (c.type == kLightTypeDirectional)
+            shadows.m_Bias = 0.3f;
         light->SetShadows(shadows);
         camera->SetRenderingPath(2);
         RenderFrame();
@@ -2171,14 +2174,6 @@ TEST_P(DeferredSceneTest, ShadowsOfDirectionalSpotAndPointLightsMatchTheRayTestA
         RenderFrame();
         const std::vector<Rgba> forward = ReadScreen();
         light->SetEnabled(false);
-        // The directional light's map is drawn by the same code for both loops: their pictures agree
-        // everywhere (its close fit under a perspective view is left to the shadow-map tests).
-        if (c.type == kLightTypeDirectional)
-        {
-            ExpectDrawnPixels(forward, kSize, kSize,
-                              [&](int x, int y) { return deferred[size_t(y) * kSize + size_t(x)]; }, 6, 1, 3);
-            continue;
-        }
 
         const Vector3f toSun = -RotateVectorByQuat(c.rotation, Vector3f(0, 0, 1));
         const auto towardLight = [&](const Vector3f& p)
