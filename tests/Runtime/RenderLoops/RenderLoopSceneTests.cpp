@@ -1918,6 +1918,7 @@ protected:
                                  "Hidden/Internal-PrePassCollectShadows");
         mapper->GetShaders().Add(LoadShader("Internal-CombineDepthNormals.shader")->GetInstanceID(),
                                  "Hidden/Internal-CombineDepthNormals");
+        mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlur.shader")->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
         // The light volumes: a cube that holds the unit sphere for both sphere meshes, the pyramid over the
         // spot light's cone (apex at the origin, base over -1..1 at z = 1).
         m_OwnManager = GetPersistentManager() == nullptr;
@@ -2348,6 +2349,119 @@ TEST_P(DeferredSceneTest, ADirectionalLightsCookieScalesItsLightByTheCookiesAlph
         }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(compared, kSize * kSize / 2);
+}
+
+// A soft directional shadow through the deferred loop: on the OpenGL ES 3.0 device (which has soft shadows)
+// the collected screen-space shadow is blurred, so each pixel shows the mean of the hard shadow at its own
+// texel and at the blur's eight taps (the pattern times softness x window factor x texel size, shrunk by
+// 1 / (1 + fade x depth / far)), taps on the box (depth far from the plane's) weighing nothing; on the 2.0
+// device, without soft shadows, the hard shadow stays. The hard shadow of a texel is the ray test at the
+// plane point its pixel sees; pixels using a texel near a shadow edge, and the caster's own pixels, are left
+// out.
+TEST_P(DeferredSceneTest, ASoftDirectionalShadowIsTheCollectedShadowBlurredByThePattern)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    QualitySetting& level = GetQualitySettings()->m_QualitySettings[0];
+    level.shadows = 2;
+    level.shadowProjection = 0;
+    level.shadowResolution = 3;
+    level.shadowDistance = 30.0f;
+    level.shadowCascades = 1;
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    Material* material = Diffuse(albedo);
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, material);
+    // A caster quad whose shadow's edges fall halfway between pixel centres of the plane (pixels are 0.625
+    // world units wide there; the light drops 45 degrees, moving the shadow 2.2 units down).
+    const QuadLayout face = {0.0f, 0.95f, 1.25f, 2.825f, 2.8f};
+    AddMeshQuad(face, material);
+    UpdatePendingRenderers();
+    const float intensity = 0.4f;
+    const Rgbf sun = {1.0f, 1.0f, 1.0f};
+    const Quaternionf rotation = AboutX(45.0f);
+    Light* light = AddLight(kLightTypeDirectional, {0, 0, 0}, rotation, sun, intensity, 10.0f);
+    ShadowSettings shadows = light->GetShadows();
+    shadows.m_Type = 2;
+    shadows.m_Strength = 1.0f;
+    shadows.m_Bias = 0.3f;
+    shadows.m_Softness = 2.32f;
+    shadows.m_SoftnessFade = 0.1f;
+    light->SetShadows(shadows);
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+    const bool soft = GetParam() >= 30;
+
+    const Vector3f toSun = -RotateVectorByQuat(rotation, Vector3f(0, 0, 1));
+    const auto coversPixel = [&](int px, int py)
+    { return Covers(face, PixelCentre(px, kSize) * face.depth, PixelCentre(py, kSize) * face.depth); };
+    const auto shadowedAt = [&](const Vector3f& p)
+    {
+        const float t = (face.depth - p.z) / toSun.z;
+        const Vector3f q = p + toSun * t;
+        return Covers(face, q.x, q.y);
+    };
+    // The hard shadow of a texel, or -1 where it changes within the map's reach.
+    const auto hard = [&](int px, int py)
+    {
+        const Vector3f p = PlanePointOf(px, py);
+        const bool here = shadowedAt(p);
+        for (float dx : {-0.3f, 0.0f, 0.3f})
+            for (float dy : {-0.3f, 0.0f, 0.3f})
+                if (shadowedAt(p + Vector3f(dx, dy, 0.0f)) != here)
+                    return -1.0f;
+        return here ? 0.0f : 1.0f;
+    };
+    // The plane's view depth 5 / far (far 20), as the collection packs it into two bytes.
+    const float depth = 63.0f / 255.0f + 191.0f / 65025.0f;
+    const float radius = 1.0f / (1.0f + shadows.m_SoftnessFade * depth);
+    const float scale = shadows.m_Softness * 1.0f * radius; // in texels: the window factor is 1, texel size 1/16
+    int compared = 0, mismatches = 0, penumbra = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            if (coversPixel(px, py))
+                continue;
+            float sum = hard(px, py), weights = 1.0f;
+            bool usable = sum >= 0.0f;
+            for (int i = 0; soft && usable && i < 8; ++i)
+            {
+                const float tx = float(px) + 0.5f + kTestBlurTaps[i][0] * scale;
+                const float ty = float(py) + 0.5f + kTestBlurTaps[i][1] * scale;
+                const int x = int(std::floor(tx)), y = int(std::floor(ty));
+                if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+                {
+                    usable = false;
+                    break;
+                }
+                if (coversPixel(x, y))
+                    continue; // the caster's depth lies far from the plane's: no weight
+                const float s = hard(x, y);
+                usable = s >= 0.0f;
+                sum += s;
+                weights += 1.0f;
+            }
+            if (!usable)
+                continue;
+            ++compared;
+            const float shadow = sum / weights;
+            penumbra += shadow > 0.02f && shadow < 0.98f ? 1 : 0;
+            const Rgbf want =
+                Times(albedo, Sum(ambient, Scaled(sun, 2.0f * intensity * Dot(toSun, Vector3f(0, 0, -1)) * shadow)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 5;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << "): got " << ::testing::PrintToString(got)
+                              << " want " << ToByte(want[0]) << " (shadow " << shadow << ")";
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 4);
+    if (soft)
+        EXPECT_GT(penumbra, 3);
+    else
+        EXPECT_EQ(penumbra, 0);
 }
 
 // Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.
