@@ -62,6 +62,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
@@ -2462,6 +2463,74 @@ TEST_P(DeferredSceneTest, ASoftDirectionalShadowIsTheCollectedShadowBlurredByThe
         EXPECT_GT(penumbra, 3);
     else
         EXPECT_EQ(penumbra, 0);
+}
+
+// A point light with a cube cookie of six plain faces (each its own alpha) over the plane: each pixel shows
+// the light scaled by the alpha of the face that the direction from the light to its plane point falls on (the
+// axis of the largest component, with its sign). Pixels within 0.3 units of a face's edge are left out.
+TEST_P(DeferredSceneTest, APointLightsCubeCookieScalesItsLightByTheFaceInItsDirection)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    UpdatePendingRenderers();
+    auto* cookie = Make<Cubemap>();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0u, 6, 0));
+    // Faces in the order +x, -x, +y, -y, +z, -z.
+    const uint8_t faceAlpha[6] = {40, 80, 120, 160, 200, 240};
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int face = 0; face < 6; ++face)
+        for (int i = 0; i < 16; ++i)
+        {
+            uint8_t* t = texels + (face * 16 + i) * 4;
+            t[0] = t[1] = t[2] = 255;
+            t[3] = faceAlpha[face];
+        }
+    cookie->SetFilterMode(0);
+    cookie->Apply(false, false);
+    const Vector3f lamp = {0.2f, -0.3f, 2.5f};
+    const Rgbf color = {1.0f, 0.9f, 0.8f};
+    const float intensity = 1.5f, range = 9.0f;
+    Light* light = AddLight(kLightTypePoint, lamp, Quaternionf(), color, intensity, range);
+    light->SetCookie(cookie);
+    ASSERT_EQ(light->GetCookie(), cookie);
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    int compared = 0, mismatches = 0;
+    std::array<bool, 6> seen = {};
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f p = PlanePointOf(px, py);
+            const Vector3f d = p - lamp;
+            const float a[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+            const int axis = a[0] >= a[1] && a[0] >= a[2] ? 0 : (a[1] >= a[2] ? 1 : 2);
+            const float second = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
+            if (a[axis] - second < 0.3f)
+                continue;
+            const float component = axis == 0 ? d.x : (axis == 1 ? d.y : d.z);
+            const int face = axis * 2 + (component < 0.0f ? 1 : 0);
+            seen[size_t(face)] = true;
+            const float alpha = float(faceAlpha[face]) / 255.0f;
+            const Rgbf want = Times(albedo, Sum(ambient, Scaled(PointLightAt(lamp, color, intensity, range, p.x, p.y), alpha)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            ++compared;
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 5;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << ") face " << face << ": got "
+                              << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " " << ToByte(want[1])
+                              << " " << ToByte(want[2]);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 2);
+    // The plane in front of the light meets the +z face and the four side faces.
+    for (int face : {0, 1, 2, 3, 4})
+        EXPECT_TRUE(seen[size_t(face)]) << "face " << face;
 }
 
 // Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.
