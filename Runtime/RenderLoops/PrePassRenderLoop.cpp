@@ -546,10 +546,9 @@ RenderTexture* RenderLightShadow(LightingContext& context, const VisibleLight& v
     GfxDevice& device = GetGfxDevice();
     const QualitySettings* quality = GetQualitySettings();
     const int qualityShadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
-    // The camera's shadowed-light entry: a light in the pre-pass that may cast shadows and has a shadow type,
-    // when the quality level has shadows.
-    const bool hasEntry = loop.cullResults != nullptr && loop.cullResults->hasShadowCullData && visible.inLightPrepass &&
-                          visible.mayCastShadows && light.GetShadows().m_Type != kShadowsNone && qualityShadows != 0;
+    // The camera's shadowed-light entry (set by its light culling).
+    const bool hasEntry = loop.cullResults != nullptr && loop.cullResults->hasShadowCullData &&
+                          visible.shadowData != nullptr && qualityShadows != 0;
     const MinMaxAABB& receivers = context.receivers;
     if (!hasEntry || !receivers.IsValid() || !std::isfinite(receivers.m_Max.x) ||
         !std::isfinite(receivers.m_Max.y) || !std::isfinite(receivers.m_Max.z))

@@ -1892,6 +1892,47 @@ TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
     EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
 }
 
+// The camera's light cull gives a shadow entry to each on-screen light with a shadow type, while the quality
+// level has shadows; the visible light points at its entry, which holds its index among the visible lights.
+TEST_P(ShadowSceneTest, TheCamerasLightCullPointsEachShadowedLightAtItsEntry)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), {1, 1, 1}, 0.5f, 10.0f);
+    SetHardShadows(*sun);
+    Light* lamp = AddLight(kLightTypePoint, {0, 0, 5}, Quaternionf(), {1, 1, 1}, 0.5f, 4.0f);
+    SetHardShadows(*lamp);
+    AddLight(kLightTypePoint, {0.5f, 0, 5}, Quaternionf(), {1, 1, 1}, 0.5f, 4.0f); // no shadow type
+    Light* behind = AddLight(kLightTypePoint, {0, 0, -50}, Quaternionf(), {1, 1, 1}, 0.5f, 4.0f);
+    SetHardShadows(*behind); // out of the camera's sight
+    Camera* camera = MakeCamera({0, 0, 0});
+    CullResults results;
+    camera->Cull(results);
+    const std::vector<VisibleLight>& lights = results.visibleLights.lights;
+    std::vector<const Light*> shadowed;
+    for (size_t i = 0; i < results.shadowedLights.size(); ++i)
+    {
+        const int32_t index = results.shadowedLights[i];
+        ASSERT_GE(index, 0);
+        ASSERT_LT(size_t(index), lights.size());
+        EXPECT_EQ(lights[size_t(index)].shadowData, &results.shadowedLights[i]);
+        shadowed.push_back(lights[size_t(index)].light);
+    }
+    EXPECT_EQ(shadowed.size(), 2u);
+    EXPECT_NE(std::find(shadowed.begin(), shadowed.end(), sun), shadowed.end());
+    EXPECT_NE(std::find(shadowed.begin(), shadowed.end(), lamp), shadowed.end());
+    int pointed = 0;
+    for (const VisibleLight& visible : lights)
+        pointed += visible.shadowData != nullptr ? 1 : 0;
+    EXPECT_EQ(pointed, 2);
+
+    // Without shadows in the quality level no light gets an entry.
+    GetQualitySettings()->m_QualitySettings[0].shadows = 0;
+    camera->Cull(results);
+    EXPECT_TRUE(results.shadowedLights.empty());
+    for (const VisibleLight& visible : results.visibleLights.lights)
+        EXPECT_EQ(visible.shadowData, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3, 30), GlesParameterName);
 // ---- The deferred lighting loop ----
 
