@@ -750,6 +750,10 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
         SetBuiltinVectorNamed("_LightShadowData",
                               Vector4f(1.0f - light.GetShadows().m_Strength, fade.y, first ? fade.z : 0.0f,
                                        first ? fade.w : 0.0f));
+        // The cookie is read at its full-size level (a mip bias of -8) where the screen derivatives jump.
+        if (Velquin::PropertySheet* sheet = context.material->GetPropertySheet())
+            if (Velquin::TexEnv* env = sheet->GetTexEnv(ids.lightTexture0))
+                env->SetMipBias(-8.0f);
         const int pass = context.hdr && context.material->GetPassCount() > 1 ? 1 : 0;
         context.material->SetPassWithShader(pass, context.material->GetShader(), 0);
         int readMask = excluded | (first ? (k != 0 ? 0xC0 : 0x80) : (k != 0 ? 0xE0 : 0xA0));

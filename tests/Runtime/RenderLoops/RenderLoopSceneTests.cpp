@@ -2391,6 +2391,12 @@ TEST_P(DeferredSceneTest, ADirectionalLightsCookieScalesItsLightByTheCookiesAlph
         }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(compared, kSize * kSize / 2);
+
+    // The lighting material reads the cookie with a mip bias of -8.
+    int biased = 0;
+    for (size_t i = 0; i < cookie->GetTexEnvUserCount(); ++i)
+        biased += cookie->GetTexEnvUser(i)->m_MipBias == -8.0f ? 1 : 0;
+    EXPECT_EQ(biased, 1);
 }
 
 // A soft directional shadow through the deferred loop: on the OpenGL ES 3.0 device (which has soft shadows)
