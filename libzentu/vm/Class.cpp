@@ -933,10 +933,18 @@ void ZentuClassSetupFields(ManagedClass* klass)
     ZentuFieldLayout instanceLayout{instanceOffsets.data(), 0, 0, 0};
     ZentuLayoutFieldOffsets(parentSize, parentActual, alignment, instanceTypes.data(),
                             static_cast<uint32_t>(instanceTypes.size()), &instanceLayout);
+    // Static storage is laid out here only for generic instances; a defined class has its compiled offsets
+    // and sizes. Laying it out for every class would ask a value type with a static field of its own type
+    // for its size while that size is being worked out, and recurse without end.
     ZentuFieldLayout staticLayout{staticOffsets.data(), 0, 0, 0};
-    ZentuLayoutFieldOffsets(0, 0, 1, staticTypes.data(), static_cast<uint32_t>(staticTypes.size()), &staticLayout);
     ZentuFieldLayout threadLayout{threadOffsets.data(), 0, 0, 0};
-    ZentuLayoutFieldOffsets(0, 0, 1, threadTypes.data(), static_cast<uint32_t>(threadTypes.size()), &threadLayout);
+    if (genericInstance)
+    {
+        ZentuLayoutFieldOffsets(0, 0, 1, staticTypes.data(), static_cast<uint32_t>(staticTypes.size()),
+                                &staticLayout);
+        ZentuLayoutFieldOffsets(0, 0, 1, threadTypes.data(), static_cast<uint32_t>(threadTypes.size()),
+                                &threadLayout);
+    }
     if ((klass->bits & kClassValueType) && instanceTypes.empty())
     {
         instanceLayout.size = 17;
