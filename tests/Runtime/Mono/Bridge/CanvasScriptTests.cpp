@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
@@ -421,5 +422,34 @@ TEST_F(CanvasScriptTest, DimensionChangesReachScriptsDeepestFirst)
     ScriptCallRecord().clear();
     root.SetAnchoredVector(Vector2f(5, 5));
     EXPECT_EQ(ScriptCallRecord(), Calls{}) << "a move changes no size";
+}
+} // namespace
+
+namespace
+{
+// The four scripting-class queries: an object's class, the class a System.Type describes, and a method's
+// parameters by count and by index, null where there is nothing to answer.
+TEST_F(CanvasScriptTest, ScriptingClassQueries)
+{
+    RectTransform& rect = CentredRect();
+    ScriptingClassRecord rectClass = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "RectTransform");
+    ASSERT_NE(rectClass, nullptr);
+    auto* managed = reinterpret_cast<ScriptingObjectPtr>(Script(rect));
+    EXPECT_EQ(GetScriptingObjectClass(managed), rectClass);
+    EXPECT_EQ(GetScriptingObjectClass(nullptr), nullptr);
+    EXPECT_EQ(GetScriptingClassOfSystemType(ScriptingSystemTypeOf(rectClass)), rectClass);
+    EXPECT_EQ(GetScriptingClassOfSystemType(nullptr), nullptr);
+
+    ScriptingMethod inset = ScriptingFindMethod(rectClass, "SetInsetAndSizeFromParentEdge", 3);
+    ASSERT_TRUE(inset);
+    EXPECT_EQ(GetScriptingMethodParameterCount(inset), 3);
+    EXPECT_EQ(zentu::vm::ZentuApiClassFromType(GetScriptingMethodParameterType(inset, 0)),
+              ScriptingFindClass("mscorlib.dll", "System", "Int32"));
+    EXPECT_EQ(zentu::vm::ZentuApiClassFromType(GetScriptingMethodParameterType(inset, 2)),
+              ScriptingFindClass("mscorlib.dll", "System", "Single"));
+    EXPECT_EQ(GetScriptingMethodParameterType(inset, 3), nullptr);
+    EXPECT_EQ(GetScriptingMethodParameterType(inset, -1), nullptr);
+    EXPECT_EQ(GetScriptingMethodParameterCount(ScriptingMethod{}), 0);
+    EXPECT_EQ(GetScriptingMethodParameterType(ScriptingMethod{}, 0), nullptr);
 }
 } // namespace
