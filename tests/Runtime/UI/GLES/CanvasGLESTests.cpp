@@ -13,6 +13,7 @@
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/UI/CanvasBatching.h"
@@ -189,6 +190,62 @@ TEST_P(CanvasGLES, CanvasGroupAlphaFadesItsSubtree)
     EXPECT_EQ(DrawOverlays(), 0);
     ExpectTarget([&](int, int) { return kBackground; });
 }
+
+// A mask on an overlay canvas, on a target with a stencil buffer: the mask's push element marks the stencil
+// where the mask's quad lies (and draws the quad), its children drawn with a material that passes only where
+// the stencil is 1 show inside that quad alone, and the pop element clears the mark, so an element after the
+// mask with the same material shows nowhere.
+class MaskGLES : public CanvasGLES
+{
+protected:
+    MaskGLES() { m_WithStencil = true; }
+
+    // The canvas material drawn only where the stencil equals 1 (read mask 1, stencil kept).
+    Material* MaskedMaterial()
+    {
+        Material* masked = Material::CreateMaterialCopy(*m_Material, 0);
+        masked->SetFloat(InternShaderPropertyName("_Stencil"), 1);
+        masked->SetFloat(InternShaderPropertyName("_StencilComp"), 3); // equal
+        masked->SetFloat(InternShaderPropertyName("_StencilReadMask"), 1);
+        masked->SetFloat(InternShaderPropertyName("_StencilOp"), 0);   // keep
+        return masked;
+    }
+};
+
+TEST_P(MaskGLES, AMaskShowsItsChildrenOnlyInsideItsQuad)
+{
+    // The mask (-2, -2) to (2, 2) is screen [6, 10) x [6, 10), green; its child (-6, -6) to (0, 6), red, would be
+    // [2, 8) x [2, 14) unmasked and shows at [6, 8) x [6, 10) only; the blue element after the mask covers the
+    // whole canvas with the masked material and shows nowhere.
+    RectTransform* maskRect = NewRect(m_CanvasRect);
+    auto* mask = AddTo<CanvasRenderer>(maskRect);
+    mask->SetMaterial(m_Material, m_White);
+    mask->SetIsMask(true);
+    SetQuad(*mask, -2, -2, 2, 2, ColorRGBA32(0, 255, 0, 255));
+    Material* masked = MaskedMaterial();
+    CanvasRenderer* child = NewElement(maskRect);
+    child->SetMaterial(masked, m_White);
+    SetQuad(*child, -6, -6, 0, 6, ColorRGBA32(255, 0, 0, 255));
+    CanvasRenderer* after = NewElement(m_CanvasRect);
+    after->SetMaterial(masked, m_White);
+    SetQuad(*after, -8, -8, 8, 8, ColorRGBA32(0, 0, 255, 255));
+    DrawOverlays();
+    ExpectTarget([&](int x, int y) -> DrawnPixel {
+        if (Inside(x, y, 6, 6, 8, 10))
+            return {255, 0, 0, 255};
+        if (Inside(x, y, 8, 6, 10, 10))
+            return {0, 255, 0, 255};
+        return kBackground;
+    });
+
+    // No longer a mask: nothing marks the stencil, so neither masked element shows, and the quad draws plainly.
+    mask->SetIsMask(false);
+    DrawOverlays();
+    ExpectTarget([&](int x, int y) -> DrawnPixel { return Inside(x, y, 6, 6, 10, 10) ? DrawnPixel{0, 255, 0, 255} : kBackground; });
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, MaskGLES, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
 // Canvases the cameras draw: the scene renderer's services, and a camera at (0, 0, -10) looking along +z
 // with an orthographic half height of 8, so world point (x, y) is screen pixel (x + 8, y + 8), cleared to the
