@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Player/ScreenshotPasses.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Transform/Transform.h"
@@ -430,4 +431,64 @@ TEST(PlayerEngineFunctionsTest, TheTwoDPhysicsStepsFillTheirHooks)
     EXPECT_EQ(GetPlayerLoopHooks().hooks[kHookPhysics2DStep], &Physics2DFixedStepHook);
     EXPECT_EQ(GetPlayerLoopHooks().hooks[kHookPhysics2DAfterFixedLoop], &Physics2DInterpolationHook);
     GetPlayerLoopHooks() = PlayerLoopHooks();
+}
+
+// A super-size screenshot's pass (0, 1) of 2 shifts every camera by (-0.5, 0) pixels of its viewport: an
+// orthographic projection's x offset grows by 0.5 / (width / 2), a perspective one's x skew shrinks by as
+// much; then the cameras and the overlay canvases are drawn again. The end of the passes puts the cameras back.
+TEST_F(PlayerLoopTest, AScreenshotPassShiftsEveryCameraAndDrawsTheOverlaysAgain)
+{
+    WarmUp();
+    // The overlays note how many clears the cameras had made by then.
+    static RecordingGfxDevice* recording = nullptr;
+    recording = device;
+    GetPlayerLoopHooks().hooks[kHookCanvasRenderOverlays] = []
+    {
+        int clears = 0;
+        for (const RecordedCall& call : recording->GetCalls())
+            clears += call.name == "Clear";
+        gSteps.push_back("overlays after " + std::to_string(clears) + " clears");
+    };
+    std::vector<int32_t> made;
+    const auto makeCamera = [&](bool orthographic)
+    {
+        GameObject* go = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        made.push_back(go->GetInstanceID());
+        go->Reset();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        camera->SetOrthographic(orthographic);
+        camera->SetClearFlags(2);
+        return camera;
+    };
+    Camera* flat = makeCamera(true);
+    Camera* deep = makeCamera(false);
+    const Matrix4x4f flatBefore = flat->GetProjectionMatrix(), deepBefore = deep->GetProjectionMatrix();
+    const float width = flat->GetScreenViewportRect().width;
+    ASSERT_GT(width, 0.0f);
+
+    device->ClearCalls();
+    gSteps.clear();
+    RenderScreenshotPass(0, 1, 2);
+    EXPECT_FLOAT_EQ(flat->GetProjectionMatrix().Get(0, 3), flatBefore.Get(0, 3) + 1.0f / width);
+    EXPECT_FLOAT_EQ(flat->GetProjectionMatrix().Get(1, 3), flatBefore.Get(1, 3)) << "j / n - 0.5 is 0";
+    EXPECT_FLOAT_EQ(deep->GetProjectionMatrix().Get(0, 2), deepBefore.Get(0, 2) - 1.0f / width);
+    EXPECT_FLOAT_EQ(deep->GetProjectionMatrix().Get(1, 2), deepBefore.Get(1, 2));
+    EXPECT_FALSE(flat->IsProjectionImplicit());
+    EXPECT_EQ(gSteps, std::vector<std::string>{"overlays after 2 clears"}) << "the overlays over both cameras";
+
+    // A second pass starts from the camera's own projection, not from the first pass's shift.
+    RenderScreenshotPass(1, 1, 2);
+    EXPECT_FLOAT_EQ(flat->GetProjectionMatrix().Get(0, 3), flatBefore.Get(0, 3));
+    FinishScreenshotPasses();
+    EXPECT_TRUE(flat->IsProjectionImplicit());
+    EXPECT_TRUE(deep->IsProjectionImplicit());
+    EXPECT_FLOAT_EQ(deep->GetProjectionMatrix().Get(0, 2), deepBefore.Get(0, 2));
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (Object* object = FindObjectByInstanceID(*it))
+            DestroyObjectImmediate(object, true);
 }
