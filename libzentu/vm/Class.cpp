@@ -934,8 +934,9 @@ void ZentuClassSetupFields(ManagedClass* klass)
     ZentuLayoutFieldOffsets(parentSize, parentActual, alignment, instanceTypes.data(),
                             static_cast<uint32_t>(instanceTypes.size()), &instanceLayout);
     // Static storage is laid out here only for generic instances; a defined class has its compiled offsets
-    // and sizes. Laying it out for every class would ask a value type with a static field of its own type
-    // for its size while that size is being worked out, and recurse without end.
+    // and sizes. A defined class still sizes its static fields' value types (so their classes have their
+    // fields, which the root scan walks), but not a field of its own type: that would ask for this size
+    // while it is being worked out, and recurse without end.
     ZentuFieldLayout staticLayout{staticOffsets.data(), 0, 0, 0};
     ZentuFieldLayout threadLayout{threadOffsets.data(), 0, 0, 0};
     if (genericInstance)
@@ -944,6 +945,18 @@ void ZentuClassSetupFields(ManagedClass* klass)
                                 &staticLayout);
         ZentuLayoutFieldOffsets(0, 0, 1, threadTypes.data(), static_cast<uint32_t>(threadTypes.size()),
                                 &threadLayout);
+    }
+    else
+    {
+        for (const std::vector<const ZentuType*>* types : {&staticTypes, &threadTypes})
+            for (const ZentuType* type : *types)
+            {
+                if (!ZentuTypeIsByRef(type) && ZentuTypeGetKind(type) == kZentuTypeValueType &&
+                    ZentuClassFromType(type) == klass)
+                    continue;
+                uint32_t size = 0, fieldAlignment = 0;
+                ZentuTypeGetSizeAndAlignment(type, &size, &fieldAlignment);
+            }
     }
     if ((klass->bits & kClassValueType) && instanceTypes.empty())
     {
