@@ -15,9 +15,11 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Player/ScreenshotPasses.h"
+#include "Runtime/Textures/TextureSettings.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -491,4 +493,67 @@ TEST_F(PlayerLoopTest, AScreenshotPassShiftsEveryCameraAndDrawsTheOverlaysAgain)
     for (auto it = made.rbegin(); it != made.rend(); ++it)
         if (Object* object = FindObjectByInstanceID(*it))
             DestroyObjectImmediate(object, true);
+}
+
+// A capture of 4 x 4 tiles raises both anisotropic limits to 16 and lowers the mip bias of a texture with
+// mip maps by 1 + log2(4) = 3 while its passes run, a texture without them keeping its bias; a camera's
+// viewport changed during the passes is put back. The finish restores all of them, and a finish without
+// passes changes nothing.
+TEST_F(PlayerLoopTest, AScreenshotCaptureSharpensTexturesUntilItFinishes)
+{
+    WarmUp();
+    const bool savedMips = gGraphicsCaps.hasRenderTextureMips;
+    gGraphicsCaps.hasRenderTextureMips = true;
+    const auto makeTexture = [](bool mipMaps)
+    {
+        auto* texture = static_cast<RenderTexture*>(
+            CreateObjectOfClass(RenderTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        texture->Reset();
+        texture->SetMipMap(mipMaps);
+        texture->SetMipMapBias(0.25f);
+        return texture;
+    };
+    RenderTexture* mipped = makeTexture(true);
+    RenderTexture* flat = makeTexture(false);
+    ASSERT_TRUE(mipped->HasMipMap());
+    ASSERT_FALSE(flat->HasMipMap());
+    GameObject* go = static_cast<GameObject*>(
+        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    go->Reset();
+    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    go->Activate();
+    std::string error;
+    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+    auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+    camera->SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    int32_t savedMin = 0, savedMax = 0;
+    GetAnisoLimits(savedMin, savedMax);
+    SetAnisoLimits(1, 9);
+
+    FinishScreenshotPasses();
+    int32_t minAniso = 0, maxAniso = 0;
+    GetAnisoLimits(minAniso, maxAniso);
+    EXPECT_TRUE(minAniso == 1 && maxAniso == 9) << "no capture had begun";
+
+    RenderScreenshotPass(0, 0, 4);
+    GetAnisoLimits(minAniso, maxAniso);
+    EXPECT_TRUE(minAniso == 16 && maxAniso == 16);
+    EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f - 3.0f);
+    EXPECT_FLOAT_EQ(flat->GetSettings().m_MipBias, 0.25f);
+    camera->SetNormalizedViewportRect(Rectf(0.5f, 0, 0.5f, 1));
+    RenderScreenshotPass(1, 0, 4);
+    EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f - 3.0f) << "lowered once per capture";
+
+    FinishScreenshotPasses();
+    GetAnisoLimits(minAniso, maxAniso);
+    EXPECT_TRUE(minAniso == 1 && maxAniso == 9);
+    EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f);
+    EXPECT_FLOAT_EQ(flat->GetSettings().m_MipBias, 0.25f);
+    EXPECT_FLOAT_EQ(camera->GetNormalizedViewportRect().x, 0.0f);
+    EXPECT_TRUE(camera->IsProjectionImplicit());
+    SetAnisoLimits(savedMin, savedMax);
+    gGraphicsCaps.hasRenderTextureMips = savedMips;
+    DestroyObjectImmediate(go, true);
+    DestroyObjectImmediate(mipped, false);
+    DestroyObjectImmediate(flat, false);
 }
