@@ -101,7 +101,7 @@ struct World
     {
         std::string error;
         context = GlesContext::Create(2, nullptr, &error);
-        if (context == nullptr || !GlesContext::SetCurrent(context.get()) || !target.CreateTarget(kWidth, kHeight))
+        if (context == nullptr || !GlesContext::SetCurrent(context.get()) || !target.CreateTargetOfSize(kWidth, kHeight))
         {
             std::fprintf(stderr, "no OpenGL ES 2.0 target: %s\n", error.c_str());
             return;

@@ -1,4 +1,5 @@
-// An off-screen RGBA8 colour and 16-bit depth target on the current OpenGL ES context, with the ES 2.0 or the
+// An off-screen RGBA8 colour and 16-bit depth target (or 24-bit depth with 8-bit stencil, for the tests of
+// stencil masks) on the current OpenGL ES context, with the ES 2.0 or the
 // ES 3.0 device drawing into it, for the tests that draw through the device and read the pixels back.
 #pragma once
 
@@ -12,19 +13,24 @@
 class GlesDrawTarget
 {
 public:
-    // Makes the target and binds it; false when the framebuffer is incomplete.
-    bool CreateTarget(int size) { return CreateTarget(size, size); }
-    bool CreateTarget(int width, int height)
+    // Makes the target and binds it; false when the framebuffer is incomplete. With `stencil` the depth buffer
+    // is a packed 24-bit depth and 8-bit stencil one (GL_DEPTH24_STENCIL8, the OES_packed_depth_stencil value
+    // on ES 2.0), bound as both attachments.
+    bool CreateTarget(int size, bool stencil = false) { return CreateTargetOfSize(size, size, stencil); }
+    bool CreateTargetOfSize(int width, int height, bool stencil = false)
     {
+        constexpr GLenum kDepth24Stencil8 = 0x88F0;
         glGenFramebuffers(1, &m_Framebuffer);
         glGenRenderbuffers(2, m_Renderbuffers);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
         glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? kDepth24Stencil8 : GL_DEPTH_COMPONENT16, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+        if (stencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
