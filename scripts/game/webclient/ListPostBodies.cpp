@@ -88,6 +88,15 @@ Json* EntryAt(Json* list, int32_t i)
     return zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_Int32(list, i));
 }
 
+// The form's typed texts are the labels of its two input fields, found on first use.
+Game_UILabel_t* FormLabel(Controller* self, int which)
+{
+    Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
+    if (!Exists(label))
+        label = ScriptOn<Game_UILabel_t>(ChildOf(ChildOf(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
+    return label;
+}
+
 // The language set of the game's language: 1 and 2 for the first two names, 3 for the third and fourth,
 // 4 for every other.
 int32_t LanguageSet()
@@ -427,8 +436,8 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
     if (self->m_State != 0)
         return zentu::gen::Finish(self);
     Call_Game_OnlineMenuController_PlayClickSound(owner);
-    Game_UILabel_t* labelA = zentu::gen::NotNull(owner->formLabelA);
-    Game_UILabel_t* labelB = zentu::gen::NotNull(owner->formLabelB);
+    Game_UILabel_t* labelA = FormLabel(owner, 0);
+    Game_UILabel_t* labelB = FormLabel(owner, 1);
     ManagedString* name = Call_Game_UILabel_get_text(labelA);
     ManagedString* comment = Call_Game_UILabel_get_text(labelB);
     const int32_t set = LanguageSet();
@@ -456,6 +465,9 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kEntryNameMember), name);
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kCommentField),
                                                                                Escape(zentu::gen::NotNull(comment)));
+    // Without a capture there is no picture to encode: the post ends here, busy panel and texts as they are.
+    if (owner->shareImageData == nullptr)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("value"));
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kNoticePictureKey), owner->shareImageData);
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kKindField), kind);
     Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
