@@ -9,6 +9,11 @@
 
 void InstallLinkedStandIns();
 
+namespace zentu::vm
+{
+bool ZentuRuntimeShutdown(int32_t timeoutMs);
+}
+
 namespace
 {
 
@@ -36,6 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_Controller = host->Bind();
     if (g_Controller == nullptr)
         std::abort();
+    // The runtime's pool, timer and finalizer threads stop before the process's static objects go.
+    std::atexit([] { zentu::vm::ZentuRuntimeShutdown(5000); });
     return 0;
 }
 

@@ -130,19 +130,11 @@ ManagedObject* Delegate::CreateBound(ManagedObject* type, ManagedObject* target,
                : nullptr;
     if (!klass || !record)
         RaiseArgumentNull(!klass ? "type" : "method");
-    // A type that is no delegate, or a method whose parameter count or result kind differs from the
-    // delegate's Invoke, cannot be bound: the argument error, not a delegate that calls wrongly.
+    // A type that is no delegate cannot be bound: the argument error, not an object of that type made as
+    // a delegate. The method's parameters are not checked against the delegate's Invoke: the engine's
+    // event calls bind methods of other arities on purpose.
     if (klass == DelegateClass() || !vm::ZentuClassIsSubclassOf(klass, DelegateClass(), false))
         vm::ZentuRaiseException(vm::ZentuExceptionNewArgument("type", "Type must derive from Delegate."));
-    const vm::ZentuMethod* invoke = vm::ZentuClassGetMethodFromName(klass, "Invoke", -1, 0);
-    const auto returnsVoid = [](const vm::ZentuMethod* m) {
-        return m->returnType == nullptr || vm::ZentuTypeGetKind(m->returnType) == vm::kZentuTypeVoid;
-    };
-    // A static method closed over a first argument takes one parameter more than Invoke.
-    const int closedOver = (record->flags & 0x0010) != 0 && target != nullptr ? 1 : 0;
-    if (invoke == nullptr || invoke->parametersCount + closedOver != record->parametersCount ||
-        returnsVoid(invoke) != returnsVoid(record))
-        vm::ZentuRaiseException(vm::ZentuExceptionNewArgument("method", "method arguments are incompatible"));
     ManagedObject* delegate = vm::ZentuObjectNew(klass);
     vm::ZentuDelegateInit(delegate, target, record->methodPointer, record);
     return delegate;
