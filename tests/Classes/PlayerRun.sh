@@ -20,6 +20,13 @@ case "$case" in
     # 15 display-link frames, the game UI's forced first frame (not presented) and its first repaint.
     expect=("headless: 30 ticks, 16 frames presented" "player: 17 frames run, mean frame time ")
     ;;
+  music)
+    # The sample data's sound manager finds the title scene's music entry when the scene loads and fades its
+    # song in on the music pair.
+    export VORNA_HEADLESS_FRAMES=30
+    expect=("SoundManager: level loaded at 0: Title" "SoundManager: playing the song music_title"
+            "SoundManager: no music playing; fading the song in.")
+    ;;
   no-metadata)
     rm -f "$bundle/Data/Managed/Metadata/global-metadata.dat"
     expect_status=1

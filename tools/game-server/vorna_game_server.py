@@ -2,7 +2,8 @@
 """The game's own web service for tests and local play.
 
 Answers the web client's requests (registration, entry list, claim, settings, coupon, device report,
-invite reward, notice with its picture, own record) on 127.0.0.1 only, checks their signatures, and can be told to hold a reply back
+invite reward, notice with its picture, own record, top list and gallery, entry posts, reward codes with
+their enciphered replies) on 127.0.0.1 only, checks their signatures, and can be told to hold a reply back
 (time-out), drop the connection, or answer damaged JSON.
 
 Started as `vorna_game_server.py --port 0`, it prints one line "listening <port>" and then one line per
@@ -17,6 +18,8 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     coupon <code> <reward code> <extra>         a coupon that grants that reward code
     invites <n>                                 how many invites the invite reply lists
     rank <player, URL-escaped> <rank>           the record the player's own-record request answers
+    list <list key> <json text>                 the reply of the top-list and gallery request for that key
+    rewardcode <code> <reward code>             a reward code the service redeems once
     quit                                        stops the server
 The signing key is a setting (--key or the VORNA_SIGNING_KEY environment variable); it is never printed.
 The server stops by itself after --lifetime seconds (default 600) so that a lost test leaves nothing running.
@@ -36,7 +39,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 # Texts the client and the server agree on (the client's are in scripts/game/webclient/WebClientTexts.h).
-DEFAULT_KEY = "Brenzil.Vorna.Web.5813"
+DEFAULT_KEY = "Brenzil-Vorna-Web-Service-5813-K"
 SERVICE_ID = "vorna-en"
 SUCCESS = "ok"
 PLATFORM_IOS = "ios"
@@ -54,6 +57,10 @@ STATE = {
     "claimed": set(),
     "registered": {},
     "ranks": {},
+    "lists": {},
+    "rewardcodes": {},
+    "redeemed": set(),
+    "serial": 0,
 }
 OUTPUT_LOCK = threading.Lock()
 STOP = threading.Event()
@@ -87,6 +94,18 @@ def sign(key, text):
     def ascii_bytes(s):
         return bytes(ord(c) if ord(c) < 128 else 0x3F for c in s)
     return base64.b64encode(hmac.new(ascii_bytes(key), ascii_bytes(text), hashlib.sha256).digest()).decode()
+
+
+def encipher(key, text):
+    """Base64 of AES-256-CBC (zero initialisation vector, PKCS7) over the text's UTF-8 bytes, the key's
+    UTF-8 bytes the key (32 of them), as the client's text cipher reads it; done by the openssl tool."""
+    import subprocess
+    key_bytes = key.encode("utf-8")
+    if len(key_bytes) != 32:
+        raise ValueError("the signing key does not make an AES-256 key")
+    out = subprocess.run(["openssl", "enc", "-aes-256-cbc", "-nosalt", "-K", key_bytes.hex(), "-iv", "00" * 16],
+                         input=text.encode("utf-8"), capture_output=True, check=True).stdout
+    return base64.b64encode(out).decode()
 
 
 def first(values, name):
@@ -214,6 +233,37 @@ class Handler(BaseHTTPRequestHandler):
             if not rank:
                 return 404, json.dumps({"error": "no record"}), "none"
             return 200, json.dumps({"rank": rank}), "none"
+        if path == "/list":
+            with LOCK:
+                reply = STATE["lists"].get(first(query, "key"))
+            return 200, reply if reply is not None else json.dumps({"list": [], "count": 0}), "none"
+        if path == "/entry-picture.png":
+            return 200, PICTURE, "none"
+        if path == "/post":
+            fields = ("owner", "name", "comment", "picture", "kind")
+            missing = [f for f in fields if f not in form]
+            try:
+                base64.b64decode(first(form, "picture"), validate=True)
+            except ValueError:
+                missing.append("picture")
+            if missing or not first(query, "service") or not first(query, "list"):
+                return 400, json.dumps({"result": "refused"}), "none"
+            return 200, json.dumps({"result": SUCCESS}), "none"
+        if path == "/rewardcode":
+            code = first(query, "code")
+            with LOCK:
+                reward = STATE["rewardcodes"].get(code)
+                if reward is None:
+                    status = "invalid"
+                elif code in STATE["redeemed"]:
+                    status = "used"
+                else:
+                    status = SUCCESS
+                    STATE["redeemed"].add(code)
+                STATE["serial"] += 1
+                serial = STATE["serial"]
+            record = "|".join([status, code, first(query, "player"), str(serial), reward if status == SUCCESS else ""])
+            return 200, json.dumps({"payload": encipher(key, record)}), "none"
         return 404, json.dumps({"error": "unknown path"}), "none"
 
     def check(self, key, given, text):
@@ -253,6 +303,13 @@ def commands(server):
                 elif verb == "rank":
                     player, rank = rest.split(" ", 1)
                     STATE["ranks"][urllib.parse.unquote(player)] = rank
+                elif verb == "list":
+                    list_key, text = rest.split(" ", 1)
+                    STATE["lists"][list_key] = text
+                elif verb == "rewardcode":
+                    code, reward = rest.split(" ", 1)
+                    STATE["rewardcodes"][code] = reward
+                    STATE["redeemed"].discard(code)
                 elif verb == "quit":
                     emit("ok")
                     break

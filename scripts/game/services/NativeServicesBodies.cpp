@@ -469,7 +469,11 @@ Game_NativeSharing_StaticFields* Sharing() { return Statics_Game_NativeSharing()
 void Post(Game_NativeSharing_t* self, int32_t service, ManagedString* text, ManagedString* link, ManagedString* picture)
 {
     const bool posted = Call_Game_NativeSharing_NativePost_Int32_String_String_String(service, text, link, picture);
-    AnswerLater(self, posted ? "AnswerPosted" : "AnswerPostFailed");
+    // Each service answers through its own event.
+    if (service == kServiceB)
+        AnswerLater(self, posted ? "AnswerPostedB" : "AnswerPostFailedB");
+    else
+        AnswerLater(self, posted ? "AnswerPosted" : "AnswerPostFailed");
 }
 } // namespace
 
@@ -489,6 +493,15 @@ void Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(Game_NativeRes
 void Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
 {
     Sharing()->s_PostFinished = Removed<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostFinished, value_);
+}
+
+void Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+{
+    Sharing()->s_PostBFinished = Combined<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostBFinished, value_);
+}
+void Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+{
+    Sharing()->s_PostBFinished = Removed<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostBFinished, value_);
 }
 
 void Game_NativeSharing_PostToServiceA_String_String_String(Game_NativeSharing_t* self, ManagedString* text_,
@@ -518,6 +531,12 @@ void Game_NativeSharing_AnswerPostFailed(Game_NativeSharing_t*, const ZentuMetho
     Call_Game_NativeSharing_DeliverPostFinished_Boolean(false);
 }
 void Game_NativeSharing_DeliverPostFinished_Boolean(bool success_, const ZentuMethod*) { Raise(Sharing()->s_PostFinished, success_); }
+void Game_NativeSharing_AnswerPostedB(Game_NativeSharing_t*, const ZentuMethod*) { Call_Game_NativeSharing_DeliverPostBFinished_Boolean(true); }
+void Game_NativeSharing_AnswerPostFailedB(Game_NativeSharing_t*, const ZentuMethod*)
+{
+    Call_Game_NativeSharing_DeliverPostBFinished_Boolean(false);
+}
+void Game_NativeSharing_DeliverPostBFinished_Boolean(bool success_, const ZentuMethod*) { Raise(Sharing()->s_PostBFinished, success_); }
 
 // ---- Game.NativeAnswerLog ----
 
@@ -554,6 +573,7 @@ void Attach(Game_NativeAnswerLog_t* self, bool attach)
         Call_Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(local);
         Call_Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(remote);
         Call_Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(result);
+        Call_Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(result);
         return;
     }
     Call_Game_NativeApplication_remove_UrlChecked_Game_NativeResultHandler(result);
@@ -563,6 +583,7 @@ void Attach(Game_NativeAnswerLog_t* self, bool attach)
     Call_Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(local);
     Call_Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(remote);
     Call_Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(result);
+    Call_Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(result);
 }
 
 } // namespace

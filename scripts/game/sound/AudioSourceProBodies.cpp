@@ -303,6 +303,16 @@ void Game_AudioSourcePro_Stop(Pro* self, const ZentuMethod*)
 void Game_AudioSourcePro_StopSound(Pro* self, const ZentuMethod*) { Call_Game_AudioSourcePro_Stop(self); }
 void Game_AudioSourcePro_Pause(Pro* self, const ZentuMethod*) { Call_VornaEngine_AudioSource_Pause(Src(self)); }
 
+void Game_AudioSourcePro_GetOutputData_SingleArray_Int32(Pro* self, ManagedArray* samples_, int32_t channel_, const ZentuMethod*)
+{
+    Call_VornaEngine_AudioSource_GetOutputData_SingleArray_Int32(Src(self), samples_, channel_);
+}
+void Game_AudioSourcePro_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Pro* self, ManagedArray* samples_, int32_t channel_,
+                                                                               int32_t window_, const ZentuMethod*)
+{
+    Call_VornaEngine_AudioSource_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Src(self), samples_, channel_, window_);
+}
+
 void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vector3_Single(Clip* clip_, Vector3 position_, float volume_,
                                                                                        const ZentuMethod*)
 {
@@ -336,6 +346,8 @@ SOUND_PRO_PROPERTY(float, dopplerLevel, Single)
 SOUND_PRO_PROPERTY(float, minDistance, Single)
 SOUND_PRO_PROPERTY(float, maxDistance, Single)
 SOUND_PRO_PROPERTY(float, spread, Single)
+SOUND_PRO_PROPERTY(int32_t, rolloffMode, VornaEngine_AudioRolloffMode)
+SOUND_PRO_PROPERTY(int32_t, velocityUpdateMode, VornaEngine_AudioVelocityUpdateMode)
 
 #undef SOUND_PRO_PROPERTY
 
@@ -615,18 +627,31 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Sub* self, Pro* owner_, con
     // A field whose type has no invoke operation holds no callback: refused, the others still attach.
     TypeObject* callbackType = Call_System_Reflection_FieldInfo_get_FieldType(self->boundMember);
     MethodInfo* invoke = Call_System_Type_GetMethod_String(callbackType, Text(kInvokeName));
-    if (invoke == nullptr || !Call_System_Type_IsSubclassOf_System_Type(callbackType, TypeObjectOf(zentu::gen::kType_System_Delegate)))
+    if (invoke == nullptr)
     {
         Fail(Concat({Text(kAttachFailed), Text(kNotACallback)}));
         return;
     }
-    self->boundHandler = Call_Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
-        self, callbackType, Call_System_Reflection_MethodBase_GetParameters(invoke), action);
-    auto* current = reinterpret_cast<DelegateObject*>(
-        Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
-    DelegateObject* combined = Call_System_Delegate_Combine_System_Delegate_System_Delegate(self->boundHandler, current);
-    Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent),
-                                                           reinterpret_cast<ManagedObject*>(combined));
+    // Building and combining the handler: the runtime's argument error (a callback that cannot be made
+    // for that type, or combined with the member's contents) is reported and leaves this one unbound.
+    try
+    {
+        self->boundHandler = Call_Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
+            self, callbackType, Call_System_Reflection_MethodBase_GetParameters(invoke), action);
+        auto* current = reinterpret_cast<DelegateObject*>(
+            Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
+        DelegateObject* combined = Call_System_Delegate_Combine_System_Delegate_System_Delegate(self->boundHandler, current);
+        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent),
+                                                               reinterpret_cast<ManagedObject*>(combined));
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper& raised)
+    {
+        if (!zentu::gen::IsInstance<ManagedObject>(raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_ArgumentException)))
+            throw;
+        self->boundHandler = nullptr;
+        Fail(Concat({Text(kAttachFailed), reinterpret_cast<System_Exception_t*>(raised.ex)->message}));
+        return;
+    }
     self->isBound = true;
 }
 
@@ -746,21 +771,28 @@ MethodInfo* Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(int32_
 
 // ---- The sound tools' lookup of callback fields: the type's own instance fields, then its bases'.
 
+bool Game_SoundTools_IsShownField_System_Reflection_FieldInfo(FieldInfo* field_, const ZentuMethod*) { return !Hidden(field_); }
+
 ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(TypeObject* type_, const ZentuMethod*)
 {
     zentu::vm::ManagedClass* element = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Reflection_FieldInfo);
     if (type_ == nullptr)
         return zentu::vm::ZentuArrayNewFromElementClass(element, 0);
+    auto* statics = Statics_Game_SoundTools();
+    if (statics->shownFieldFilter == nullptr)
+        statics->shownFieldFilter = New_System_Predicate_1_System_Reflection_FieldInfo_Object_IntPtr(
+            nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_SoundTools_IsShownField_System_Reflection_FieldInfo)));
+    auto* filter = statics->shownFieldFilter;
     ManagedArray* own = Call_System_Type_GetFields_System_Reflection_BindingFlags(type_, kDeclaredInstance);
     ManagedArray* inherited = Call_Game_SoundTools_GetCallbackMembers_System_Type(Call_System_Type_get_BaseType(type_));
     int32_t kept = 0;
     for (int32_t i = 0; i < Length(own); ++i)
-        if (!Hidden(At<FieldInfo*>(own, i)))
+        if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, At<FieldInfo*>(own, i)))
             ++kept;
     ManagedArray* all = zentu::vm::ZentuArrayNewFromElementClass(element, uint32_t(kept + Length(inherited)));
     int32_t next = 0;
     for (int32_t i = 0; i < Length(own); ++i)
-        if (!Hidden(At<FieldInfo*>(own, i)))
+        if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, At<FieldInfo*>(own, i)))
             At<FieldInfo*>(all, next++) = At<FieldInfo*>(own, i);
     for (int32_t i = 0; i < Length(inherited); ++i)
         At<FieldInfo*>(all, next++) = At<FieldInfo*>(inherited, i);

@@ -279,50 +279,65 @@ void Game_SoundManager_PlayMusicEntry_Game_MusicEntry_Boolean_Int32(Entry* entry
     PlayWith(TheManager(), zentu::gen::NotNull(entry_), nullptr, keepPosition_, skipCount_);
 }
 
-void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_,
-                                                                                                         Callback* callback_,
-                                                                                                         const ZentuMethod*)
+// The clip operations work on the manager they are called on; the static forms fetch the instance.
+void Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Manager* self, Clip* clip_,
+                                                                                                          bool loop_, Callback* callback_,
+                                                                                                          const ZentuMethod*)
 {
-    Manager* self = TheManager();
     if (self->pendingSongEndCallback != nullptr)
         self->songEndCallback = self->pendingSongEndCallback;
-    Call_Game_SoundManager_StopMusicImmediately();
+    // The immediate stop, on this manager.
+    Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
+    FadeOutAll(self, 0.0f);
     self->pendingSongEndCallback = callback_;
     if (self->musicOff || self->paused)
         return;
     Entry* entry = OneSongEntry(Text(""), loop_, clip_);
     self->skipNextFade = true;
-    Call_Game_SoundManager_PlayMusicEntry_Game_MusicEntry_Boolean_Int32(entry, false, 0);
+    PlayWith(self, entry, nullptr, false, 0);
 }
 
-void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_, Callback* callback_,
-                                                                                              const ZentuMethod*)
+void Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Manager* self, Clip* clip_, bool loop_,
+                                                                                               Callback* callback_, const ZentuMethod*)
 {
-    Manager* self = TheManager();
     if (self->musicOff || self->paused)
         return;
     if (self->pendingSongEndCallback != nullptr)
         self->songEndCallback = self->pendingSongEndCallback;
     self->pendingSongEndCallback = callback_;
     Entry* entry = OneSongEntry(Call_VornaEngine_Application_get_loadedLevelName(), loop_, clip_);
-    Call_Game_SoundManager_PlayMusicEntry_Game_MusicEntry_Boolean_Int32(entry, false, 0);
+    PlayWith(self, entry, nullptr, false, 0);
 }
 
-void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean(Manager*, Clip* clip_, bool loop_, const ZentuMethod*)
+void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_,
+                                                                                                         Callback* callback_,
+                                                                                                         const ZentuMethod*)
 {
-    Call_Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(clip_, loop_, nullptr);
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(TheManager(), clip_, loop_,
+                                                                                                              callback_);
 }
-void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip(Manager*, Clip* clip_, const ZentuMethod*)
+
+void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_, Callback* callback_,
+                                                                                              const ZentuMethod*)
 {
-    Call_Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(clip_, false, nullptr);
+    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(TheManager(), clip_, loop_, callback_);
 }
-void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean(Manager*, Clip* clip_, bool loop_, const ZentuMethod*)
+
+void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(clip_, loop_, nullptr);
+    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, loop_, nullptr);
 }
-void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip(Manager*, Clip* clip_, const ZentuMethod*)
+void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(clip_, false, nullptr);
+    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, false, nullptr);
+}
+void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_, const ZentuMethod*)
+{
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, loop_, nullptr);
+}
+void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
+{
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, false, nullptr);
 }
 
 // Both stops end every routine of the manager: playlist, fades, ducks and loop stops.

@@ -35,6 +35,36 @@ VornaEngine_GameObject_t* Child(VornaEngine_GameObject_t* parent, const char* pa
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
 }
 
+zentu::vm::ManagedArray* LabelArray(uint32_t count)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel), count);
+}
+
+// The toolkit's label on the object (NullReferenceException when it has none).
+Game_UILabel_t* LabelOn(VornaEngine_GameObject_t* holder)
+{
+    auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* label = component == nullptr ? nullptr
+                                       : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
+    return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
+}
+
+// The two share-result handlers of this component, as the bridge's events hold them (equal delegates
+// remove each other).
+Game_NativeResultHandler_t* ShareHandler(Controller* self, bool serviceA)
+{
+    return New_Game_NativeResultHandler_Object_IntPtr(
+        AsObject(self), reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(serviceA ? zentu::gen::kToken_Game_OnlineMenuController_OnShareResultA_Game_NativeResult
+                                                     : zentu::gen::kToken_Game_OnlineMenuController_OnShareResultB_Game_NativeResult)));
+}
+
+void DetachShareResults(Controller* self)
+{
+    Call_Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(ShareHandler(self, true));
+    Call_Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(ShareHandler(self, false));
+}
+
 ManagedString* ServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
 
 // The URL of a signed GET of that kind (0 registration, 1 entry list); every value escaped.
@@ -148,6 +178,8 @@ void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
                                   &self->noticeUrl, &self->resultTitle, &self->resultMessage, &self->resultFooter})
         *field = Text("");
     self->signingKey = Settings()->ConfiguredKey;
+    self->slotLabelsA = LabelArray(3);
+    self->slotLabelsB = LabelArray(3);
     self->slotMarksA = ObjectArray(3);
     self->slotMarksB = ObjectArray(3);
     self->platformName = Text(kPlatformText);
@@ -178,6 +210,10 @@ void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMet
     for (int32_t slot = 1; slot <= 3; ++slot)
     {
         const std::string number = std::to_string(slot);
+        ElementsOf<Game_UILabel_t*>(self->slotLabelsA)[slot - 1] =
+            LabelOn(Child(self->listPanel, (std::string(kSlotLabelPrefixes[0]) + number).c_str()));
+        ElementsOf<Game_UILabel_t*>(self->slotLabelsB)[slot - 1] =
+            LabelOn(Child(self->listPanel, (std::string(kSlotLabelPrefixes[1]) + number).c_str()));
         ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksA)[slot - 1] =
             Child(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
         ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksB)[slot - 1] =
@@ -186,8 +222,15 @@ void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMet
     self->optionPanelA = Child(self->panelRoot, kOptionChildren[0]);
     self->optionPanelB = Child(self->panelRoot, kOptionChildren[1]);
     self->platformName = Text(kPlatformText);
+    // Bound again, the handlers are attached once.
+    DetachShareResults(self);
+    Call_Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(ShareHandler(self, true));
+    Call_Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(ShareHandler(self, false));
     Call_Game_OnlineMenuController_SelectLanguageSet(self);
 }
+
+// A destroyed menu leaves the bridge's events: their answers would otherwise reach its lost panels.
+void Game_OnlineMenuController_OnDestroy(Controller* self, const ZentuMethod*) { DetachShareResults(self); }
 
 // Set 1 and 2 for the first two languages, 3 for the third and fourth, 4 for every other.
 void Game_OnlineMenuController_SelectLanguageSet(Controller* self, const ZentuMethod*)

@@ -55,3 +55,4 @@ void Game_OnlineMessageLog_UpdateEntryNotice(Log_t*, const ZentuMethod*) { Keep(
 void Game_OnlineMessageLog_RebuildServerEntries(Log_t*, const ZentuMethod*) { Keep("RebuildServerEntries"); }
 void Game_OnlineMessageLog_ShowServerEntries(Log_t*, const ZentuMethod*) { Keep("ShowServerEntries"); }
 void Game_OnlineMessageLog_OnOnlineStartup(Log_t*, const ZentuMethod*) { Keep("OnOnlineStartup"); }
+void Game_OnlineMessageLog_RefreshAll(Log_t*, const ZentuMethod*) { Keep("RefreshAll"); }

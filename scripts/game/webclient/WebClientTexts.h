@@ -9,7 +9,8 @@ namespace game::webclient
 
 // Settings: by default the client talks to this machine only; the key is replaced by ConfigureSigningKey.
 constexpr const char* kDefaultServer = "http://127.0.0.1:8640";
-constexpr const char* kDefaultSigningKey = "Brenzil.Vorna.Web.5813";
+// 32 characters: the key also deciphers the reward-code replies (AES-256).
+constexpr const char* kDefaultSigningKey = "Brenzil-Vorna-Web-Service-5813-K";
 
 // Per-language service texts and list-key pairs (set k+1 of the language sets).
 constexpr const char* kServiceIds[4] = {"vorna-en", "vorna-de", "vorna-ja", "vorna-xx"};
@@ -206,5 +207,67 @@ constexpr float kNoticePictureTimeoutSeconds = 5.0f;
 constexpr float kAppCheckWait = 0.2f;
 
 constexpr float kSignedTimeoutSeconds = 4.0f;
+
+// The top list, the gallery, the entry post and the reward-code request.
+constexpr const char* kListPath = "/list?service=";
+constexpr const char* kListKeyParam = "&key=";
+constexpr const char* kListFormatParam = "&format=json";
+constexpr const char* kPostPath = "/post?service=";
+constexpr const char* kPostListParam = "&list=";
+constexpr const char* kRewardCodePath = "/rewardcode?service=";
+constexpr const char* kNameParam = "&name=";
+constexpr const char* kListMember = "list";
+constexpr const char* kCountMember = "count";
+constexpr const char* kEntryNameMember = "name";
+constexpr const char* kEntryScoreMember = "score";
+constexpr const char* kEntryIdMember = "id";
+constexpr const char* kEntryPictureMember = "picture";
+constexpr const char* kPictureAddressMember = "url";
+constexpr const char* kPayloadMember = "payload";
+constexpr const char* kSlotLabelPrefixes[2] = {"LabelA", "LabelB"};
+constexpr const char* kPageNameChild = "Name";
+constexpr const char* kPageScoreChild = "Score";
+constexpr const char* kPagePictureChild = "Picture";
+constexpr const char* kPageTagChild = "Tag";
+constexpr const char* kTopListRoutine = "RequestTopList";
+constexpr const char* kShowTopListRoutine = "ShowTopList";
+constexpr const char* kShowGalleryRoutine = "ShowGallery";
+constexpr const char* kRewardCodeReplyRoutine = "OnRewardCodeReply";
+// The list fetch the refresh gate runs.
+constexpr const char* kListFetchRoutine = "RequestTopList";
+constexpr const char* kTopListErrorPrefix = "Top list error: ";
+constexpr const char* kTopListReplyPrefix = "Top list reply: ";
+constexpr const char* kGalleryErrorPrefix = "Gallery error: ";
+constexpr const char* kGalleryReplyPrefix = "Gallery reply: ";
+constexpr const char* kPostErrorPrefix = "Entry post error: ";
+constexpr const char* kPostReplyPrefix = "Entry post reply: ";
+constexpr const char* kRewardCodeReplyPrefix = "Reward code reply: ";
+constexpr const char* kRewardCodePlainPrefix = "Reward code record: ";
+constexpr const char* kPostFailedKey = "online.post_failed";
+constexpr const char* kPostDoneKey = "online.post_done";
+constexpr const char* kRewardCodeFailedText = "The reward code could not be checked.";
+// Post form fields (the name and picture fields share their texts with the list and notice members).
+constexpr const char* kOwnerField = "owner";
+constexpr const char* kCommentField = "comment";
+constexpr const char* kKindField = "kind";
+constexpr const char* kKindTexts[2] = {"photo", "review"};
+constexpr const char* kListKindTexts[3] = {"photos", "reviews", "ratings"};
+constexpr const char* kGradeTexts[3] = {"[C] ", "[B] ", "[A] "};
+constexpr const char* kTopRatingText = "10/10 ";
+constexpr const char* kRatingSeparator = ".";
+constexpr const char* kRatingSuffix = "/10 ";
+// Reward-code replies: the record's separator, the status texts and their messages.
+constexpr char kRecordSeparator = '|';
+constexpr const char* kRefusalTexts[2] = {"invalid", "used"};
+constexpr const char* kRefusalKeys[2] = {"online.code_invalid", "online.code_used"};
+constexpr const char* kGenericFailureKey = "online.code_failed";
+constexpr const char* kStatusSeparator = ": ";
+constexpr const char* kRefreshMessage = "RefreshAll";
+// Player ids that redeem a code on the device without asking the service (testers' accounts).
+constexpr const char* kLocalRedeemIds[2] = {"local-tester", "local-reviewer"};
+// Language prefixes of the list keys (numbers 1 to 4) and the key given for a kind that has none.
+constexpr const char* kListKeyPrefixes[4] = {"en-", "de-", "ja-", "xx-"};
+constexpr const char* kDefaultListKey = "en-photos";
+constexpr const char* kMissingListKeyText = "ListKeyTable: no list key for ";
 
 } // namespace game::webclient

@@ -128,6 +128,36 @@ TEST_F(CorlibTest, DelegateMethodIsTheReflectedMethodOfItsDeclaringClass)
     EXPECT_EQ(CaughtClass([] { Call_System_Delegate_get_Method(nullptr); }), "NullReferenceException");
 }
 
+// A delegate is made only of a delegate type: a type that is no delegate, or the delegate class itself, is
+// the argument error; an instance method bound to its target makes a delegate.
+TEST_F(CorlibTest, DelegatesAreMadeOnlyOfDelegateTypes)
+{
+    System_Reflection_MethodInfo_t* twice = Find(kType_Fixture_Shape, "Twice", kStatic | kPublic, Types({kType_System_Int32}));
+    System_Reflection_MethodInfo_t* area = Find(kType_Fixture_Shape, "Area", kInstance | kPublic, Types({kType_System_Int32}));
+    ASSERT_NE(twice, nullptr);
+    ASSERT_NE(area, nullptr);
+    ManagedObject* shape = reinterpret_cast<ManagedObject*>(New_Fixture_Shape());
+    struct Case
+    {
+        const char* what;
+        int32_t type;
+        System_Reflection_MethodInfo_t* method;
+        ManagedObject* target;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"no delegate type", kType_Fixture_Shape, twice, nullptr, "ArgumentException"},
+        {"the delegate class itself", kType_System_Delegate, area, shape, "ArgumentException"},
+        {"an instance method on its target", kType_System_Func_2_Int32_Int32, area, shape, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaughtClass([&] {
+                      Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(TypeOf(c.type), c.target, c.method);
+                  }),
+                  c.raised)
+            << c.what;
+}
+
 } // namespace
 
 } // namespace corlib_reflection_lookup_tests

@@ -150,8 +150,12 @@ protected:
         for (const char* name : {"Notice", "Share", "Form", "OptionA", "OptionB", "Banner"})
             Named(name, &root, false);
         for (int slot = 1; slot <= 3; ++slot)
+        {
             for (const char* prefix : {"MarkA", "MarkB"})
-                Named((prefix + std::to_string(slot)).c_str(), &list, false);
+                AddScript(Named((prefix + std::to_string(slot)).c_str(), &list, false), "EntryTag");
+            for (const char* prefix : {"LabelA", "LabelB"})
+                AddScript(Named((prefix + std::to_string(slot)).c_str(), &list), "UILabel");
+        }
         GameObject& holder = Named("OnlineController");
         m_Controller = reinterpret_cast<Game_OnlineMenuController_t*>(AddScript(holder, "OnlineMenuController")->GetInstance());
     }

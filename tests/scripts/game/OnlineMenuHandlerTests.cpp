@@ -172,7 +172,7 @@ TEST_F(OnlineHandlersTest, TheFormOpensForARowAndRefusesUnfilledTexts)
         SetLabel("Form", "InputA/Label", c.name);
         SetLabel("Form", "InputB/Label", c.comment);
         const int before = Clicks();
-        LogCapture quiet; // the post's coroutine is the list operations' (not in this menu yet)
+        LogCapture quiet; // the post started here has no capture to send and ends with an error
         Call_Game_OnlineMenuController_SubmitForm(m_Controller);
         if (c.refusal != nullptr)
         {
@@ -182,7 +182,8 @@ TEST_F(OnlineHandlersTest, TheFormOpensForARowAndRefusesUnfilledTexts)
         else
         {
             EXPECT_TRUE(Messages().empty());
-            EXPECT_EQ(Clicks(), before + 1);
+            // The submit's click and the post's own.
+            EXPECT_EQ(Clicks(), before + 2);
         }
     }
     // Without a player id the form does not open.

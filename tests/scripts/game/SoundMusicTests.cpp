@@ -543,3 +543,38 @@ TEST_F(SoundMusicTest, SoundToolsPlayOnSourcesAndSpreadValues)
         EXPECT_LE(varied, 1.5f);
     }
 }
+
+// The instance forms of the clip operations act on the manager they are called on: the immediate one
+// stops the music and starts the clip without a fade (heard at once at 0.4), keeping its callback for the
+// song's end; with the manager paused it starts no song; with music off the faded form starts nothing.
+TEST_F(SoundMusicTest, InstanceClipFormsPlayOnTheirManager)
+{
+    Manager* manager = Quiet();
+    ScriptClip* first = Tone("first", kA, kSongAmplitude, 480000);
+    ScriptClip* second = Tone("second", kB, kSongAmplitude, 480000);
+    Game_SoundFinishedCallback_t* callback = CountingCallback();
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(manager, first, true, callback);
+    // Kept for the song's end (the playlist's first step takes it over at once).
+    EXPECT_TRUE(manager->pendingSongEndCallback == callback || manager->songEndCallback == callback);
+    float at = 0.0f;
+    Step(&at);
+    EXPECT_NEAR(ToneAmplitude(Step(&at), kA), kSongAmplitude, kLevelTolerance);
+
+    Call_Game_SoundManager_Pause();
+    Call_Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip(manager, second);
+    Call_Game_SoundManager_Resume();
+    for (int i = 0; i < 3; ++i)
+        Step(&at);
+    EXPECT_LT(ToneAmplitude(Step(&at), kB), kLevelTolerance) << "nothing new while paused";
+
+    Call_Game_SoundManager_SetMusicOff_Boolean(true);
+    Call_Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean(manager, second, true);
+    for (int i = 0; i < 3; ++i)
+        Step(&at);
+    EXPECT_LT(ToneAmplitude(Step(&at), kB), kLevelTolerance) << "music off";
+    Call_Game_SoundManager_SetMusicOff_Boolean(false);
+    Call_Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip(manager, second);
+    for (int i = 0; i < 10; ++i)
+        Step(&at);
+    EXPECT_GT(ToneAmplitude(Step(&at), kB), 0.01) << "fading in";
+}

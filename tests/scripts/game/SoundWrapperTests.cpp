@@ -1,6 +1,8 @@
 // The audio source wrapper: its standard events acting with the component's life cycle (start, enable,
 // disable), the visible pair's guard, the filters on the other object, subscriptions to a callback field
 // of another component attached and detached in order, and a clip source that fails its check.
+#include <algorithm>
+
 #include "Runtime/Managers/TagRegistry.h"
 #include "SoundManagerFixture.h"
 #include "scripts/game/services/ScriptText.h"
@@ -212,4 +214,60 @@ TEST_F(SoundWrapperTest, AFailedClipCheckHooksNothing)
     EXPECT_TRUE(log.Contains("not valid on"));
     EXPECT_FALSE(pro->eventsHooked);
     EXPECT_FALSE(Playing());
+}
+
+// The roll-off and velocity-update kinds reach the engine source both ways; the output and spectrum
+// reads are the source's: a 500 Hz tone gives 20 sign changes in 20 ms of output (10 periods) and its
+// spectrum of 512 bins over 0 to 24 kHz (46.875 Hz a bin) peaks in the bin nearest 500 / 46.875 = 10.67.
+TEST_F(SoundWrapperTest, RollOffVelocityAndAnalysisReadsAreTheSources)
+{
+    Pro* pro = Wrapper();
+    Call_VornaEngine_GameObject_SetActive_Boolean(m_Holder, true);
+    for (int32_t kind : {2, 0, 1})
+    {
+        SCOPED_TRACE(kind);
+        Call_Game_AudioSourcePro_set_rolloffMode_VornaEngine_AudioRolloffMode(pro, kind);
+        EXPECT_EQ(Call_VornaEngine_AudioSource_get_rolloffMode(m_Source), kind);
+        Call_VornaEngine_AudioSource_set_velocityUpdateMode_VornaEngine_AudioVelocityUpdateMode(m_Source, kind);
+        EXPECT_EQ(Call_Game_AudioSourcePro_get_velocityUpdateMode(pro), kind);
+    }
+
+    Call_Game_AudioSourcePro_Play(pro);
+    Mix(4800);
+    ManagedArray* wave = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), 960);
+    Call_Game_AudioSourcePro_GetOutputData_SingleArray_Int32(pro, wave, 0);
+    const float* samples = static_cast<float*>(zentu::vm::ZentuArrayGetElementAddress(wave, sizeof(float), 0));
+    int changes = 0;
+    double energy = 0.0;
+    for (int i = 0; i < 960; ++i)
+    {
+        energy += double(samples[i]) * samples[i];
+        if (i > 0 && (samples[i] < 0.0f) != (samples[i - 1] < 0.0f))
+            ++changes;
+    }
+    EXPECT_NEAR(changes, 20, 1);
+    EXPECT_GT(energy, 0.0);
+
+    constexpr int kBins = 512;
+    ManagedArray* spectrum = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), kBins);
+    Call_Game_AudioSourcePro_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(pro, spectrum, 0, 3); // Hanning
+    const float* bins = static_cast<float*>(zentu::vm::ZentuArrayGetElementAddress(spectrum, sizeof(float), 0));
+    const int peak = int(std::max_element(bins, bins + kBins) - bins);
+    EXPECT_EQ(peak, int(std::lround(500.0 / (24000.0 / kBins))));
+}
+
+// The sound tools' field lookup keeps one hidden-field filter for every call; the lookup still finds the
+// manager's own callback fields.
+TEST_F(SoundWrapperTest, TheCallbackFieldLookupKeepsItsFilter)
+{
+    System_Type_t* type = game::TypeObjectOf(zentu::gen::kType_Game_SoundManager);
+    ManagedArray* first = Call_Game_SoundTools_GetCallbackMembers_System_Type(type);
+    auto* filter = Statics_Game_SoundTools()->shownFieldFilter;
+    ASSERT_NE(filter, nullptr);
+    ManagedArray* second = Call_Game_SoundTools_GetCallbackMembers_System_Type(type);
+    EXPECT_EQ(Statics_Game_SoundTools()->shownFieldFilter, filter);
+    EXPECT_EQ(zentu::vm::ZentuArrayGetLength(first), zentu::vm::ZentuArrayGetLength(second));
+    EXPECT_NE(Call_Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(
+                  reinterpret_cast<VornaEngine_Component_t*>(m_Manager), game_test::S("songEndCallback")),
+              nullptr);
 }

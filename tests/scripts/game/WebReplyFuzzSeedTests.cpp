@@ -33,6 +33,13 @@ TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
         {"crafted-invites-not-a-list.json", ""},
         {"reward-five-parts.txt", "accepted: gems 30"},
         {"crafted-reward-huge.txt", "accepted: gems 30"},
+        {"top-list.json", "accepted: gems 30"},
+        {"crafted-top-list-count-text.json", "refused (InvalidCastException): gems 30"},
+        {"crafted-top-list-huge-count.json", "refused ("},
+        {"reward-code-reply.json", "accepted: gems 35"},
+        {"crafted-reward-code-foreign.json", "accepted: gems 30"},
+        {"crafted-reward-code-short-record.json", "refused (IndexOutOfRangeException): gems 30"},
+        {"crafted-reward-code-damaged.json", "refused ("},
     };
     size_t seeds = 0;
     LogCapture quiet;

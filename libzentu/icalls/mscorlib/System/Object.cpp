@@ -130,6 +130,11 @@ ManagedObject* Delegate::CreateBound(ManagedObject* type, ManagedObject* target,
                : nullptr;
     if (!klass || !record)
         RaiseArgumentNull(!klass ? "type" : "method");
+    // A type that is no delegate cannot be bound: the argument error, not an object of that type made as
+    // a delegate. The method's parameters are not checked against the delegate's Invoke: the engine's
+    // event calls bind methods of other arities on purpose.
+    if (klass == DelegateClass() || !vm::ZentuClassIsSubclassOf(klass, DelegateClass(), false))
+        vm::ZentuRaiseException(vm::ZentuExceptionNewArgument("type", "Type must derive from Delegate."));
     ManagedObject* delegate = vm::ZentuObjectNew(klass);
     vm::ZentuDelegateInit(delegate, target, record->methodPointer, record);
     return delegate;

@@ -1,0 +1,617 @@
+// Game.OnlineMenuController's list, post and reward-code operations: the top list revealed slot by slot,
+// the gallery of pages with downloaded pictures, the refresh gate around a list fetch, the entry post with
+// the screen capture, and reward codes redeemed through the service with an enciphered reply. The list
+// keys' stand-in, Game.ListKeyTable.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace online_list_post
+{
+
+using GameObject = VornaEngine_GameObject_t;
+using Vector3 = VornaEngine_Vector3_t;
+
+ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
+
+ManagedString* Localized(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
+
+GameObject* ChildOf(GameObject* parent, const char* name)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+
+template <typename T>
+T* ScriptOn(GameObject* holder, int32_t typeIndex)
+{
+    auto* component = reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
+    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
+    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
+}
+
+Game_UILabel_t* LabelAt(zentu::vm::ManagedArray* labels, int32_t i)
+{
+    zentu::gen::NotNull(labels);
+    if (i < 0 || static_cast<uint32_t>(i) >= labels->length)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<Game_UILabel_t*>(labels)[i];
+}
+
+GameObject* ObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
+{
+    zentu::gen::NotNull(objects);
+    if (i < 0 || static_cast<uint32_t>(i) >= objects->length)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<GameObject*>(objects)[i];
+}
+
+void SetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
+
+void Place(GameObject* object, Vector3 position)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)),
+                                                                      position);
+}
+
+ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
+{
+    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
+}
+
+// One frame of a wait with a time-out on the frame clock (as the notice's): true while still waiting.
+bool StillWaiting(Game_PendingRequest_t* pending)
+{
+    if (Call_VornaEngine_WWW_get_isDone(pending->request))
+        return false;
+    if (pending->elapsed > pending->timeout)
+    {
+        pending->timedOut = true;
+        return false;
+    }
+    pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    return true;
+}
+
+// Entry i of the reply's list (an index error when there is none).
+Json* EntryAt(Json* list, int32_t i)
+{
+    if (i < 0 || i >= Call_LitJson_JsonData_get_Count(zentu::gen::NotNull(list)))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_Int32(list, i));
+}
+
+// The form's typed texts are the labels of its two input fields, found on first use.
+Game_UILabel_t* FormLabel(Controller* self, int which)
+{
+    Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
+    if (!Exists(label))
+        label = ScriptOn<Game_UILabel_t>(ChildOf(ChildOf(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
+    return label;
+}
+
+// The language set of the game's language: 1 and 2 for the first two names, 3 for the third and fourth,
+// 4 for every other.
+int32_t LanguageSet()
+{
+    ManagedString* language = Call_Game_GameState_get_Language();
+    for (int32_t i = 0; i < 4; ++i)
+        if (SameText(language, Text(kLanguageNames[i])))
+            return i < 2 ? i + 1 : 3;
+    return 4;
+}
+
+// The list URL of the current set with that list key; every value escaped.
+ManagedString* ListUrl(Controller* self, ManagedString* key)
+{
+    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kListPath)), Escape(self->currentServiceId),
+                   Text(kListKeyParam), Escape(key), Text(kListFormatParam)});
+}
+
+// The rating text of a post: the fixed text for 200, else (rating - 90) as tenths with the separator.
+ManagedString* RatingText(int32_t rating)
+{
+    if (rating == 200)
+        return Text(kTopRatingText);
+    const int32_t v = rating - 90;
+    const auto whole = static_cast<int32_t>(static_cast<float>(v) * 0.1f);
+    return Text(std::to_string(whole) + kRatingSeparator + std::to_string(v % 10) + kRatingSuffix);
+}
+
+} // namespace online_list_post
+
+using namespace online_list_post;
+
+// --- The list keys' stand-in ---
+
+ManagedString* Game_ListKeyTable_GetListKey_Int32_String(int32_t language_, ManagedString* kind_, const ZentuMethod*)
+{
+    for (const char* kind : kListKindTexts)
+        if (language_ >= 1 && language_ <= 4 && SameText(kind_, Text(kind)))
+            return Text(std::string(kListKeyPrefixes[language_ - 1]) + kind);
+    Call_VornaEngine_Debug_LogError_Object(AsObject(Concat({Text(kMissingListKeyText), Text(std::to_string(language_) + " "),
+                                                            kind_ != nullptr ? kind_ : Text("")})));
+    return Text(kDefaultListKey);
+}
+
+void Game_ListProgress_ctor(Game_ListProgress_t*, const ZentuMethod*) {}
+
+// --- The refresh gate ---
+
+bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator18_MoveNext(Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator18_t* self,
+                                                                         const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        if (Call_VornaEngine_Application_get_internetReachability() == 0)
+        {
+            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kListNoConnectionText));
+            return zentu::gen::Finish(self);
+        }
+        Place(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
+        Place(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
+        SetShown(owner->busyPanel, true);
+        return zentu::gen::Yield(self, 1, Started(owner, kListFetchRoutine, nullptr));
+    case 1:
+        Place(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
+        SetShown(owner->busyPanel, false);
+        return zentu::gen::Yield(self, 2, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- The top list ---
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestTopList(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunTopList_Game_PendingRequest(self, New_Game_PendingRequest_Int32(20)));
+}
+
+bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_MoveNext(Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_t* self,
+                                                                    const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+        Call_Game_OnlineMenuController_SelectLanguageSet(owner);
+        pending->url = ListUrl(owner, owner->currentPairFirst);
+        pending->request = New_VornaEngine_WWW_String(pending->url);
+        pending->timeout = 4.0f;
+        pending->elapsed = 0.0f;
+        [[fallthrough]];
+    case 1:
+    {
+        if (StillWaiting(pending))
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (pending->timedOut)
+        {
+            SetShown(owner->busyPanel, false);
+            Call_VornaEngine_WWW_Dispose(pending->request);
+            return zentu::gen::Finish(self);
+        }
+        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        {
+            Log(kTopListErrorPrefix, error);
+            SetShown(owner->listPanel, false);
+        }
+        else
+        {
+            ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+            Log(kTopListReplyPrefix, reply);
+            Started(owner, kShowTopListRoutine, AsObject(reply));
+        }
+        return zentu::gen::Yield(self, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    Game_ListProgress_t* progress = New_Game_ListProgress();
+    progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply_ != nullptr ? reply_ : Text(""));
+    return AsObject(Call_Game_OnlineMenuController_RunShowTopList_Game_ListProgress(self, progress));
+}
+
+bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_t* self,
+                                                                        const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_ListProgress_t* progress = self->progress;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        Json* reply = zentu::gen::NotNull(progress->reply);
+        if (!Call_LitJson_JsonData_ContainsKey_String(reply, Text(kListMember)))
+            return zentu::gen::Finish(self);
+        progress->list = Member(reply, kListMember);
+        SetShown(owner->listPanel, true);
+        const int32_t slots = static_cast<int32_t>(zentu::gen::NotNull(owner->slotLabelsA)->length);
+        for (int32_t i = 0; i < slots; ++i)
+        {
+            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(LabelAt(owner->slotLabelsA, i)), 0.0f);
+            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(LabelAt(owner->slotLabelsB, i)), 0.0f);
+            SetShown(ObjectAt(owner->slotMarksA, i), false);
+            SetShown(ObjectAt(owner->slotMarksB, i), false);
+        }
+        progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
+        Json* first = EntryAt(progress->list, 0);
+        SetLabel(LabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
+        SetLabel(LabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
+        progress->index = 0;
+        [[fallthrough]];
+    }
+    case 1:
+    {
+        const int32_t shown = progress->count < 3 ? progress->count : 3;
+        if (progress->index >= shown)
+            return zentu::gen::Finish(self);
+        const int32_t k = progress->index;
+        const int32_t slot = shown - 1 - k;
+        Json* entry = EntryAt(progress->list, k);
+        SetLabel(LabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
+        SetLabel(LabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
+        SetShown(ObjectAt(owner->slotMarksA, slot), true);
+        SetShown(ObjectAt(owner->slotMarksB, slot), true);
+        ScriptOn<Game_EntryTag_t>(ObjectAt(owner->slotMarksB, slot), zentu::gen::kType_Game_EntryTag)->entryId = MemberText(entry, kEntryIdMember);
+        Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
+        progress->index = k + 1;
+        if (progress->index < shown)
+            return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForSeconds_Single(0.8f)));
+        return zentu::gen::Finish(self);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+void Game_OnlineMenuController_FadeInSlot_Int32(Controller* self, int32_t slot_, const ZentuMethod*)
+{
+    for (zentu::vm::ManagedArray* labels : {self->slotLabelsA, self->slotLabelsB})
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(
+            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(LabelAt(labels, slot_))), 0.6f, 1.0f);
+}
+
+// --- The gallery ---
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RequestGallery(Controller* self, const ZentuMethod*)
+{
+    return AsObject(Call_Game_OnlineMenuController_RunGallery_Game_PendingRequest(self, New_Game_PendingRequest_Int32(21)));
+}
+
+bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_MoveNext(Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_t* self,
+                                                                    const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+        Call_Game_OnlineMenuController_SelectLanguageSet(owner);
+        pending->url = ListUrl(owner, owner->currentPairSecond);
+        pending->request = New_VornaEngine_WWW_String(pending->url);
+        pending->timeout = 6.0f;
+        pending->elapsed = 0.0f;
+        [[fallthrough]];
+    case 1:
+    {
+        if (StillWaiting(pending))
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (pending->timedOut)
+        {
+            SetShown(owner->busyPanel, false);
+            Call_VornaEngine_WWW_Dispose(pending->request);
+            return zentu::gen::Finish(self);
+        }
+        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        {
+            Log(kGalleryErrorPrefix, error);
+            SetShown(owner->listFrame, false);
+            SetShown(owner->busyPanel, false);
+            return zentu::gen::Yield(self, 3, nullptr);
+        }
+        ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+        Log(kGalleryReplyPrefix, reply);
+        return zentu::gen::Yield(self, 2, Started(owner, kShowGalleryRoutine, AsObject(reply)));
+    }
+    case 2:
+        return zentu::gen::Yield(self, 3, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+{
+    Game_ListProgress_t* progress = New_Game_ListProgress();
+    progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply_ != nullptr ? reply_ : Text(""));
+    return AsObject(Call_Game_OnlineMenuController_RunShowGallery_Game_ListProgress(self, progress));
+}
+
+bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_t* self,
+                                                                        const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_ListProgress_t* progress = self->progress;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        Json* reply = zentu::gen::NotNull(progress->reply);
+        const bool hasList = Call_LitJson_JsonData_ContainsKey_String(reply, Text(kListMember));
+        progress->list = hasList ? Member(reply, kListMember) : nullptr;
+        progress->count = hasList ? Call_LitJson_JsonData_get_Count(progress->list) : 0;
+        owner->pages = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
+                                                               static_cast<uint32_t>(progress->count));
+        owner->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object),
+                                                                      static_cast<uint32_t>(progress->count));
+        if (!hasList)
+            return zentu::gen::Finish(self);
+        SetShown(owner->listFrame, true);
+        progress->index = 0;
+        [[fallthrough]];
+    }
+    case 1:
+    next_page:
+    {
+        if (progress->index >= progress->count)
+        {
+            if (progress->count > 0)
+                SetShown(ElementsOf<GameObject*>(owner->pages)[0], true);
+            return zentu::gen::Yield(self, 3, nullptr);
+        }
+        const int32_t i = progress->index;
+        Json* entry = EntryAt(progress->list, i);
+        auto* page = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+            reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(owner->pageTemplate)), Vector3{0.0f, 0.0f, 0.0f},
+            Call_VornaEngine_Quaternion_get_identity()));
+        ElementsOf<GameObject*>(owner->pages)[i] = page;
+        progress->page = page;
+        Game_UILabel_t* name = ScriptOn<Game_UILabel_t>(ChildOf(page, kPageNameChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* score = ScriptOn<Game_UILabel_t>(ChildOf(page, kPageScoreChild), zentu::gen::kType_Game_UILabel);
+        GameObject* pictureObject = ChildOf(page, kPagePictureChild);
+        Game_EntryTag_t* tag = ScriptOn<Game_EntryTag_t>(ChildOf(page, kPageTagChild), zentu::gen::kType_Game_EntryTag);
+        SetLabel(name, MemberText(entry, kEntryNameMember));
+        SetLabel(score, MemberText(entry, kEntryScoreMember));
+        tag->entryId = MemberText(entry, kEntryIdMember);
+        progress->picture = ScriptOn<Game_TextureWidget_t>(pictureObject, zentu::gen::kType_Game_TextureWidget);
+        progress->request = New_VornaEngine_WWW_String(MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember));
+        return zentu::gen::Yield(self, 2, AsObject(progress->request));
+    }
+    case 2:
+    {
+        const int32_t i = progress->index;
+        // The request is disposed whatever the texture read does.
+        VornaEngine_Texture2D_t* texture = nullptr;
+        try
+        {
+            texture = Call_VornaEngine_WWW_get_texture(progress->request);
+        }
+        catch (...)
+        {
+            Call_VornaEngine_WWW_Dispose(progress->request);
+            throw;
+        }
+        Call_VornaEngine_WWW_Dispose(progress->request);
+        ElementsOf<ManagedObject*>(owner->pageTextures)[i] = AsObject(texture);
+        Game_TextureWidget_t* widget = progress->picture;
+        if (texture != nullptr)
+            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
+        SetShown(Call_VornaEngine_Component_get_gameObject(widget), true);
+        Call_Game_Widget_set_depth_Int32(widget, 3);
+        Call_Game_Widget_set_width_Int32(widget, 843);
+        Call_Game_Widget_set_height_Int32(widget, 344);
+        VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(progress->page);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, Call_VornaEngine_GameObject_get_transform(owner->listFrame));
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, Vector3{1.0f, 1.0f, 1.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, Vector3{0.0f, -21.0f, 0.0f});
+        progress->index = i + 1;
+    }
+        goto next_page;
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- The entry post ---
+
+bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_t* self,
+                                                                   const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    if (self->m_State != 0)
+        return zentu::gen::Finish(self);
+    Call_Game_OnlineMenuController_PlayClickSound(owner);
+    Game_UILabel_t* labelA = FormLabel(owner, 0);
+    Game_UILabel_t* labelB = FormLabel(owner, 1);
+    ManagedString* name = Call_Game_UILabel_get_text(labelA);
+    ManagedString* comment = Call_Game_UILabel_get_text(labelB);
+    const int32_t set = LanguageSet();
+    ManagedString* serviceId = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[set - 1];
+    ManagedString* kind = Text("");
+    ManagedString* listKind = Text("");
+    if (owner->formTargetId >= 1 && owner->formTargetId <= 3)
+    {
+        kind = Text(kKindTexts[owner->formTargetId == 1 ? 0 : 1]);
+        listKind = Text(kListKindTexts[owner->formTargetId - 1]);
+    }
+    if (owner->formTargetId == 3 && !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagC())
+    {
+        ManagedString* grade = Text("");
+        if (owner->postGrade >= 1 && owner->postGrade <= 3)
+            grade = Text(kGradeTexts[owner->postGrade - 1]);
+        comment = Concat({grade, RatingText(owner->postRating), comment != nullptr ? comment : Text("")});
+    }
+    ManagedString* listKey = Call_Game_ListKeyTable_GetListKey_Int32_String(set, listKind);
+    ManagedString* url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kPostPath)), Escape(serviceId),
+                                 Text(kPostListParam), Escape(listKey)});
+    SetShown(owner->busyPanel, true);
+    StringTable* fields = New_System_Collections_Generic_Dictionary_2_String_String();
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kOwnerField), Call_Game_GameState_get_TextA());
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kEntryNameMember), name);
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kCommentField),
+                                                                               Escape(zentu::gen::NotNull(comment)));
+    // Without a capture there is no picture to encode: the post ends here, busy panel and texts as they are.
+    if (owner->shareImageData == nullptr)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("value"));
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kNoticePictureKey), owner->shareImageData);
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kKindField), kind);
+    Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
+    owner->postGrade = 0;
+    SetLabel(labelA, Text(""));
+    SetLabel(labelB, Text(""));
+    return zentu::gen::Yield(self, 1, nullptr);
+}
+
+VornaEngine_WWW_t* Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(
+    Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
+{
+    VornaEngine_WWW_t* request =
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_OnlineMenuController_WaitPostReply_VornaEngine_WWW(self, request));
+    return request;
+}
+
+bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator24_MoveNext(Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator24_t* self,
+                                                                       const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, AsObject(self->request));
+    case 1:
+    {
+        const char* key = kPostDoneKey;
+        if (ManagedString* error = Call_VornaEngine_WWW_get_error(self->request))
+        {
+            Log(kPostErrorPrefix, error);
+            key = kPostFailedKey;
+        }
+        else
+            Log(kPostReplyPrefix, Call_VornaEngine_WWW_get_text(self->request));
+        Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(key));
+        SetShown(owner->busyPanel, false);
+        SetShown(owner->formPanel, false);
+        return zentu::gen::Finish(self);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// --- Reward codes through the service ---
+
+zentu::vm::ManagedObject* Game_OnlineMenuController_RedeemRewardCode_String(Controller* self, ManagedString* code_, const ZentuMethod*)
+{
+    return AsObject(
+        Call_Game_OnlineMenuController_RunRewardCode_Game_PendingRequest_String(self, New_Game_PendingRequest_Int32(22), code_));
+}
+
+bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_t* self,
+                                                                       const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    Game_PendingRequest_t* pending = self->pending;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        Call_Game_OnlineMenuController_PlayClickSound(owner);
+        SetShown(owner->busyPanel, true);
+        ManagedString* code = zentu::gen::NotNull(self->code);
+        ManagedString* id = Escape(zentu::gen::NotNull(Call_Game_GameCenterLink_get_PlayerId()));
+        ManagedString* name = Escape(zentu::gen::NotNull(Call_Game_GameCenterLink_get_PlayerName()));
+        if (SameText(id, Text(kLocalRedeemIds[0])) || SameText(id, Text(kLocalRedeemIds[1])))
+        {
+            Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, false);
+            return zentu::gen::Finish(self);
+        }
+        pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRewardCodePath)),
+                               Escape(ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0]), Text(kCodeParam), Escape(code),
+                               Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam), Escape(owner->platformName)});
+        owner->pendingRewardCode = code;
+        pending->request = New_VornaEngine_WWW_String(pending->url);
+        return zentu::gen::Yield(self, 1, AsObject(pending->request));
+    }
+    case 1:
+    {
+        if (Call_VornaEngine_WWW_get_error(pending->request) != nullptr)
+        {
+            owner->pendingRewardCode = nullptr;
+            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRewardCodeFailedText));
+            SetShown(owner->busyPanel, false);
+            return zentu::gen::Yield(self, 3, nullptr);
+        }
+        ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+        Log(kRewardCodeReplyPrefix, reply);
+        return zentu::gen::Yield(self, 2, Started(owner, kRewardCodeReplyRoutine, AsObject(reply)));
+    }
+    case 2:
+        return zentu::gen::Yield(self, 3, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+// The record is "status|code|player|serial|reward code". A success applies the reward only when it answers
+// the request awaiting its reply, for that code, once: a replayed or foreign reply grants nothing.
+bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_MoveNext(
+    Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_t* self, const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    if (self->m_State != 0)
+        return zentu::gen::Finish(self);
+    SetShown(owner->busyPanel, false);
+    Json* parsed = Call_LitJson_JsonMapper_ToObject_String(zentu::gen::NotNull(self->reply));
+    if (parsed == nullptr)
+    {
+        SetShown(owner->busyPanel, false);
+        return zentu::gen::Finish(self);
+    }
+    ManagedString* expected = owner->pendingRewardCode;
+    owner->pendingRewardCode = nullptr;
+    ManagedString* payload = Call_LitJson_JsonData_GetString(Member(parsed, kPayloadMember));
+    ManagedString* plain = Call_Game_TextCipher_DecryptBase64_String_String(payload, owner->signingKey);
+    Log(kRewardCodePlainPrefix, plain);
+    zentu::vm::ManagedArray* separators =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
+    ElementsOf<uint16_t>(separators)[0] = static_cast<uint16_t>(kRecordSeparator);
+    zentu::vm::ManagedArray* fields = Call_System_String_Split_CharArray(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(plain)), separators);
+    ManagedString** field = ElementsOf<ManagedString*>(fields);
+    ManagedString* status = field[0];
+    if (SameText(status, Text(kSuccessText)))
+    {
+        if (fields->length < 5)
+            zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+        if (expected == nullptr || !SameText(field[1], expected))
+        {
+            Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
+            return zentu::gen::Yield(self, 1, nullptr);
+        }
+        Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, field[4], false);
+        Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(MenuScreen()), Text(kRefreshMessage));
+    }
+    else if (SameText(status, Text(kRefusalTexts[0])))
+        Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
+    else if (SameText(status, Text(kRefusalTexts[1])))
+        Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[1]));
+    else
+        Call_Game_OnlineMenuController_ShowMessage_String(owner, Concat({status, Text(kStatusSeparator), Localized(kGenericFailureKey)}));
+    return zentu::gen::Yield(self, 1, nullptr);
+}
