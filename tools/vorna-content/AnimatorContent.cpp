@@ -44,6 +44,15 @@ std::vector<std::string> SplitWords(const std::string& text)
     return words;
 }
 
+// The words from `from` on, one blank between each: a "<local id> [file]" reference.
+std::string JoinWords(const std::vector<std::string>& words, size_t from)
+{
+    std::string joined;
+    for (size_t i = from; i < words.size(); ++i)
+        joined += (i == from ? "" : " ") + words[i];
+    return joined;
+}
+
 bool ParseFloatWord(const std::string& word, float& value)
 {
     char* end = nullptr;
@@ -257,7 +266,7 @@ SceneValueResult SetControllerValue(AnimatorController& controller, const std::s
         }
         else
         {
-            Object* clip = find(value.substr(value.find(words[2], value.find(words[1]) + words[1].size())));
+            Object* clip = words.size() > 4 ? nullptr : find(JoinWords(words, 2));
             if (clip == nullptr || !clip->IsDerivedFrom(AnimationClip::kClassID))
                 return kSceneValueRefused;
             state.children.push_back({0.0f, clip->GetInstanceID()});
@@ -275,7 +284,7 @@ SceneValueResult SetControllerValue(AnimatorController& controller, const std::s
         if (!ParseFloatWord(words[0], child.threshold) ||
             (!state.children.empty() && !(child.threshold > state.children.back().threshold)))
             return kSceneValueRefused;
-        Object* clip = find(value.substr(value.find(words[1], words[0].size())));
+        Object* clip = words.size() > 3 ? nullptr : find(JoinWords(words, 1));
         if (clip == nullptr || !clip->IsDerivedFrom(AnimationClip::kClassID))
             return kSceneValueRefused;
         child.clip = clip->GetInstanceID();
@@ -397,10 +406,10 @@ OffsetPtr<T>* PointerArray(memory::Allocator& a, uint32_t n)
 bool BuildClip(AnimationClip& clip, const StagedClip& staged, std::string& error)
 {
     if (staged.length < 0.0f || staged.sampleRate < 0.0f)
-        return (error = "needs its length and sampleRate"), false;
+        return (error = "it has no length or no sampleRate"), false;
     const double frameSpan = double(staged.length) * staged.sampleRate;
     if (frameSpan > 100000.0 || std::fabs(frameSpan - std::round(frameSpan)) > 1e-3)
-        return (error = "length times sampleRate must be a whole number of frames"), false;
+        return (error = "its length times its sampleRate is not a whole number of frames (at most 100000)"), false;
     const uint32_t frames = uint32_t(std::lround(frameSpan)) + 1;
     uint32_t curveCount = 0;
     for (const StagedCurve& curve : staged.curves)
@@ -411,7 +420,7 @@ bool BuildClip(AnimationClip& clip, const StagedClip& staged, std::string& error
         curveCount += curve.attribute == 2 ? 4 : 3;
     }
     if (curveCount == 0)
-        return (error = "has no curves"), false;
+        return (error = "it has no curves"), false;
     clip.m_AnimationType = AnimationClip::kGeneric;
     clip.m_SampleRate = staged.sampleRate;
     kinetra::animation::ClipMuscleConstant* muscle = clip.GetOrCreateMuscleClip();
@@ -419,7 +428,7 @@ bool BuildClip(AnimationClip& clip, const StagedClip& staged, std::string& error
     auto* data = memory::New<kinetra::animation::Clip>(a);
     float* dense = memory::NewArray<float>(a, size_t(curveCount) * frames);
     if (muscle == nullptr || data == nullptr || dense == nullptr)
-        return (error = "cannot be allocated"), false;
+        return (error = "it cannot be allocated"), false;
     // Frame after frame, the curves in binding order; rotations become quaternions.
     for (uint32_t f = 0; f < frames; ++f)
     {
@@ -492,7 +501,7 @@ kinetra::TransitionConstant* BuildTransition(memory::Allocator& a, const StagedC
     const uint32_t count = uint32_t(t.conditions.size()) + (t.exitTime >= 0.0f ? 1 : 0);
     auto* conditions = PointerArray<kinetra::ConditionConstant>(a, count);
     if (transition == nullptr || (count != 0 && conditions == nullptr))
-        return (error = "cannot be allocated"), nullptr;
+        return (error = "it cannot be allocated"), nullptr;
     uint32_t at = 0;
     for (const StagedCondition& staged : t.conditions)
     {
@@ -504,7 +513,7 @@ kinetra::TransitionConstant* BuildTransition(memory::Allocator& a, const StagedC
             return (error = "a transition tests " + staged.parameter + " in a way its type does not allow"), nullptr;
         auto* condition = memory::New<kinetra::ConditionConstant>(a);
         if (condition == nullptr)
-            return (error = "cannot be allocated"), nullptr;
+            return (error = "it cannot be allocated"), nullptr;
         *condition = {staged.mode, kinetra::HashName(staged.parameter.c_str()), staged.threshold, 0.0f};
         conditions[at++].Set(condition);
     }
@@ -512,7 +521,7 @@ kinetra::TransitionConstant* BuildTransition(memory::Allocator& a, const StagedC
     {
         auto* condition = memory::New<kinetra::ConditionConstant>(a);
         if (condition == nullptr)
-            return (error = "cannot be allocated"), nullptr;
+            return (error = "it cannot be allocated"), nullptr;
         *condition = {5, 0, 0.0f, t.exitTime};
         conditions[at++].Set(condition);
     }
@@ -536,7 +545,7 @@ kinetra::BlendTreeConstant* BuildTree(memory::Allocator& a, const StagedState& s
     auto* tree = memory::New<kinetra::BlendTreeConstant>(a);
     auto* nodes = PointerArray<kinetra::BlendTreeNodeConstant>(a, nodeCount);
     if (tree == nullptr || nodes == nullptr)
-        return (error = "cannot be allocated"), nullptr;
+        return (error = "it cannot be allocated"), nullptr;
     uint32_t next = 0;
     if (blend)
     {
@@ -545,7 +554,7 @@ kinetra::BlendTreeConstant* BuildTree(memory::Allocator& a, const StagedState& s
         auto* data = memory::New<kinetra::Blend1dDataConstant>(a);
         auto* thresholds = memory::NewArray<float>(a, leaves);
         if (root == nullptr || children == nullptr || data == nullptr || thresholds == nullptr)
-            return (error = "cannot be allocated"), nullptr;
+            return (error = "it cannot be allocated"), nullptr;
         for (uint32_t i = 0; i < leaves; ++i)
         {
             children[i] = i + 1;
@@ -564,7 +573,7 @@ kinetra::BlendTreeConstant* BuildTree(memory::Allocator& a, const StagedState& s
     {
         auto* leaf = memory::New<kinetra::BlendTreeNodeConstant>(a);
         if (leaf == nullptr)
-            return (error = "cannot be allocated"), nullptr;
+            return (error = "it cannot be allocated"), nullptr;
         leaf->m_ClipID = firstClip + i;
         leaf->m_ClipIndex = i;
         leaf->m_Duration = 1.0f;
@@ -578,7 +587,7 @@ kinetra::BlendTreeConstant* BuildTree(memory::Allocator& a, const StagedState& s
 bool BuildController(AnimatorController& controller, const StagedController& staged, std::string& error)
 {
     if (staged.states.empty())
-        return (error = "has no states"), false;
+        return (error = "it has no states"), false;
     for (const StagedState& state : staged.states)
     {
         if (state.children.empty())
@@ -607,7 +616,7 @@ bool BuildController(AnimatorController& controller, const StagedController& sta
     auto* states = PointerArray<kinetra::StateConstant>(a, stateCount);
     if (c == nullptr || layer == nullptr || layers == nullptr || machine == nullptr || machines == nullptr ||
         states == nullptr)
-        return (error = "cannot be allocated"), false;
+        return (error = "it cannot be allocated"), false;
     layer->m_StateMachineIndex = 0;
     layer->m_DefaultWeight = 1.0f;
     layers[0].Set(layer);
@@ -626,7 +635,7 @@ bool BuildController(AnimatorController& controller, const StagedController& sta
         auto* ids = memory::NewArray<uint32_t>(a, leaves);
         auto* trees = PointerArray<kinetra::BlendTreeConstant>(a, 1);
         if (state == nullptr || treeIndex == nullptr || info == nullptr || ids == nullptr || trees == nullptr)
-            return (error = "cannot be allocated"), false;
+            return (error = "it cannot be allocated"), false;
         const uint32_t firstClip = uint32_t(clips.size());
         kinetra::BlendTreeConstant* tree = BuildTree(a, source, firstClip, error);
         if (tree == nullptr)
@@ -656,7 +665,7 @@ bool BuildController(AnimatorController& controller, const StagedController& sta
             outgoing += t.from == source.name ? 1 : 0;
         auto* transitions = PointerArray<kinetra::TransitionConstant>(a, outgoing);
         if (outgoing != 0 && transitions == nullptr)
-            return (error = "cannot be allocated"), false;
+            return (error = "it cannot be allocated"), false;
         uint32_t at = 0;
         for (const StagedTransition& t : staged.transitions)
             if (t.from == source.name)
@@ -677,7 +686,7 @@ bool BuildController(AnimatorController& controller, const StagedController& sta
         any += t.from.empty() ? 1 : 0;
     auto* anyTransitions = PointerArray<kinetra::TransitionConstant>(a, any);
     if (any != 0 && anyTransitions == nullptr)
-        return (error = "cannot be allocated"), false;
+        return (error = "it cannot be allocated"), false;
     uint32_t at = 0;
     for (const StagedTransition& t : staged.transitions)
         if (t.from.empty())
@@ -703,7 +712,7 @@ bool BuildController(AnimatorController& controller, const StagedController& sta
     auto* entries = count == 0 ? nullptr : memory::NewArray<kinetra::ValueConstant>(a, count);
     auto* defaults = memory::New<kinetra::ValueArray>(a);
     if (values == nullptr || defaults == nullptr || (count != 0 && entries == nullptr))
-        return (error = "cannot be allocated"), false;
+        return (error = "it cannot be allocated"), false;
     uint32_t bools = 0, ints = 0, floats = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -717,7 +726,7 @@ bool BuildController(AnimatorController& controller, const StagedController& sta
     float* floatValues = floats == 0 ? nullptr : memory::NewArray<float>(a, floats);
     if ((bools != 0 && boolValues == nullptr) || (ints != 0 && intValues == nullptr) ||
         (floats != 0 && floatValues == nullptr))
-        return (error = "cannot be allocated"), false;
+        return (error = "it cannot be allocated"), false;
     for (uint32_t i = 0; i < count; ++i)
     {
         const StagedParameter& p = staged.parameters[i];
@@ -765,7 +774,7 @@ bool BuildAvatar(Avatar& avatar, const StagedAvatar& staged, std::string& error)
             entries.push_back({child, int32_t(i), entries[i].path.empty() ? name : entries[i].path + "/" + name});
         }
     if (entries.size() > 4096)
-        return (error = "its hierarchy is too large"), false;
+        return (error = "its hierarchy has more than 4096 transforms"), false;
     const uint32_t count = uint32_t(entries.size());
     kinetra::AvatarConstant* c = avatar.GetOrCreateAsset();
     memory::Allocator& a = avatar.GetBlobAllocator();
@@ -779,7 +788,7 @@ bool BuildAvatar(Avatar& avatar, const StagedAvatar& staged, std::string& error)
     auto* reverse = memory::NewArray<int32_t>(a, count);
     if (c == nullptr || skeleton == nullptr || nodes == nullptr || ids == nullptr || nameIds == nullptr ||
         pose == nullptr || x == nullptr || reverse == nullptr)
-        return (error = "cannot be allocated"), false;
+        return (error = "it cannot be allocated"), false;
     for (uint32_t i = 0; i < count; ++i)
     {
         const Entry& e = entries[i];
@@ -843,21 +852,21 @@ bool FinishAnimatorContent(std::string& error)
         auto* clip = static_cast<AnimationClip*>(FindObjectByInstanceID(id));
         std::string reason;
         if (clip != nullptr && !BuildClip(*clip, staged, reason))
-            return (error = "the animation clip '" + std::string(clip->GetName()) + "' " + reason), false;
+            return (error = "the animation clip '" + std::string(clip->GetName()) + "': " + reason), false;
     }
     for (const auto& [id, staged] : stage.avatars)
     {
         auto* avatar = static_cast<Avatar*>(FindObjectByInstanceID(id));
         std::string reason;
         if (avatar != nullptr && !BuildAvatar(*avatar, staged, reason))
-            return (error = "the avatar '" + std::string(avatar->GetName()) + "' " + reason), false;
+            return (error = "the avatar '" + std::string(avatar->GetName()) + "': " + reason), false;
     }
     for (const auto& [id, staged] : stage.controllers)
     {
         auto* controller = static_cast<AnimatorController*>(FindObjectByInstanceID(id));
         std::string reason;
         if (controller != nullptr && !BuildController(*controller, staged, reason))
-            return (error = "the animator controller '" + std::string(controller->GetName()) + "' " + reason), false;
+            return (error = "the animator controller '" + std::string(controller->GetName()) + "': " + reason), false;
     }
     return true;
 }
