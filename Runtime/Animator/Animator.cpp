@@ -1,7 +1,9 @@
 // The Animator component: its binding set, class set-up, visibility, update steps and script operations.
 #include "Runtime/Animator/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -497,12 +499,15 @@ void Animator::ComputeRootMotion()
         return;
     MotionOutput& motion = *m_AvatarOutput->m_Motion;
     const math::xform& avatarX = m_AvatarMemory->m_AvatarX;
-    // Target matching (a human's displacement bent toward a world target) has no script operation to start
-    // it, so the match stays inactive; the human scale still applies.
-    const float k = kinetra::IsHuman(m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
-    if (k != 1.0f)
+    const bool human = kinetra::IsHuman(m_AvatarConstant);
+    const float k = human ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+    if (human)
+    {
         motion.m_TargetX.t = math::float4(motion.m_TargetX.t.x * k, motion.m_TargetX.t.y * k, motion.m_TargetX.t.z * k,
                                           motion.m_TargetX.t.w);
+        kinetra::EvaluateTargetMatching(m_TargetMatch, GetTargetMatchFrame(), avatarX, m_AvatarOutput->m_HumanPose,
+                                        motion);
+    }
     const math::float4 q = math::NormalizeQuaternion(avatarX.q);
     const math::xform& d = motion.m_DX;
     const math::float4 l(d.t.x * avatarX.s.x * k, d.t.y * avatarX.s.y * k, d.t.z * avatarX.s.z * k, 0.0f);
@@ -516,6 +521,81 @@ void Animator::ComputeRootMotion()
     m_DeltaRotation[2] = turn.z;
     m_DeltaRotation[3] = turn.w;
     ApplyAvatarMotion(*m_AvatarConstant, *m_AvatarOutput, *m_AvatarMemory);
+}
+
+kinetra::TargetMatchFrame Animator::GetTargetMatchFrame() const
+{
+    kinetra::TargetMatchFrame frame;
+    frame.m_DeltaTime = m_AvatarInput->m_DeltaTime;
+    frame.m_TargetIndex = m_AvatarInput->m_TargetIndex;
+    frame.m_TargetNormalizedTime = m_AvatarInput->m_TargetNormalizedTime;
+    frame.m_HumanScale = kinetra::IsHuman(m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+    const ControllerMemory* memory = GetControllerMemory();
+    frame.m_HasControllerMemory = memory != nullptr;
+    if (memory == nullptr || m_ControllerConstant == nullptr || m_ControllerConstant->m_LayerCount == 0)
+        return frame;
+    const StateMachineConstant* machine = MachineOf(*m_ControllerConstant, 0);
+    const uint32_t machineIndex = m_ControllerConstant->m_LayerArray[0]->m_StateMachineIndex;
+    if (machine == nullptr || machineIndex >= memory->m_StateMachineCount)
+        return frame;
+    const StateMachineMemory& state = *memory->m_StateMachineMemory[machineIndex];
+    frame.m_HasLayer = true;
+    frame.m_InTransition = state.m_InTransition;
+    frame.m_StateTime = state.m_CurrentStatePreviousTime;
+    frame.m_StateDuration = state.m_CurrentStateDuration;
+    if (state.m_CurrentStateIndex < machine->m_StateConstantCount)
+    {
+        const StateConstant& current = *machine->m_StateConstantArray[state.m_CurrentStateIndex];
+        frame.m_StateNameID = current.m_NameID;
+        frame.m_StatePathID = current.m_PathID;
+    }
+    return frame;
+}
+
+void Animator::MatchTarget(const Vector3f& position, const Quaternionf& rotation, int targetIndex,
+                           const Vector3f& positionWeights, float rotationWeight, float startNormalizedTime,
+                           float targetNormalizedTime)
+{
+    if (!IsInitialized() || !kinetra::IsHuman(m_AvatarConstant))
+    {
+        ErrorString("Target matching needs an initialized animator with a human avatar.");
+        return;
+    }
+    if (targetIndex < kinetra::kTargetRoot || targetIndex > kinetra::kTargetRightHand)
+    {
+        ErrorString("Target matching has no target part " + std::to_string(targetIndex) + ".");
+        return;
+    }
+    const kinetra::TargetMatchFrame frame = GetTargetMatchFrame();
+    if (!frame.m_HasLayer || frame.m_InTransition)
+    {
+        ErrorString("Target matching needs layer 0 to play a state, not a transition.");
+        return;
+    }
+    // A running match is replaced; the start time is kept non-negative so the match is active.
+    m_TargetMatch.m_StartTime = std::max(startNormalizedTime, 0.0f);
+    m_TargetMatch.m_StateID = frame.m_StateNameID;
+    m_TargetMatch.m_Position = math::float4(position.x, position.y, position.z, 0.0f);
+    m_TargetMatch.m_Rotation =
+        math::NormalizeQuaternion(math::float4(rotation.x, rotation.y, rotation.z, rotation.w));
+    m_TargetMatch.m_PositionWeights = math::float4(positionWeights.x, positionWeights.y, positionWeights.z, 0.0f);
+    m_TargetMatch.m_RotationWeight = rotationWeight;
+    m_TargetMatch.m_Finish = false;
+    m_AvatarInput->m_TargetIndex = targetIndex;
+    m_AvatarInput->m_TargetNormalizedTime = targetNormalizedTime;
+}
+
+void Animator::InterruptMatchTarget(bool completeMatch)
+{
+    if (!IsMatchingTarget())
+        return;
+    if (completeMatch)
+        m_TargetMatch.m_Finish = true;
+    else
+    {
+        m_TargetMatch.m_StartTime = -1.0f;
+        m_TargetMatch.m_StateID = 0xFFFFFFFFu;
+    }
 }
 
 namespace

@@ -13,6 +13,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/ControllerEvaluation.h"
+#include "Runtime/Kinetra/TargetMatching.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -116,6 +117,17 @@ public:
     float GetSpeed() const { return m_Speed; }
     // Both passes of this animator alone, with the given time step.
     void Update(float deltaTime);
+    // Target matching (humanoids only; no script operation starts it): from `startNormalizedTime` of the
+    // current state of layer 0, bend the root motion so that the target part (kinetra::TargetIndex) reaches
+    // the world position and rotation at `targetNormalizedTime` of that state. Refused, with a logged error,
+    // without a human avatar, bindings, or a state machine on layer 0, and while layer 0 is in a transition.
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int targetIndex,
+                     const Vector3f& positionWeights, float rotationWeight, float startNormalizedTime,
+                     float targetNormalizedTime);
+    // Ends a running match: at once (`completeMatch` false) or by completing it in the next evaluation.
+    void InterruptMatchTarget(bool completeMatch);
+    bool IsMatchingTarget() const { return m_TargetMatch.m_StartTime >= 0.0f; }
+    const kinetra::TargetMatch& GetTargetMatch() const { return m_TargetMatch; }
 
     // ---- Update steps (the AnimatorManager's) ----
     void PrepareFrame(float timeStep);
@@ -169,6 +181,7 @@ public:
     // This evaluation's root motion (position delta, rotation delta).
     float m_DeltaPosition[3] = {0, 0, 0};
     float m_DeltaRotation[4] = {0, 0, 0, 1};
+    kinetra::TargetMatch m_TargetMatch;
 
     static void RegisterClass();
     static void InitializeClass();
@@ -177,6 +190,8 @@ public:
 private:
     // In the evaluation job: the frame's world displacement from the motion output, then the avatar moved.
     void ComputeRootMotion();
+    // Layer 0's state and this frame's step as target matching reads them (no logging: runs in the job).
+    kinetra::TargetMatchFrame GetTargetMatchFrame() const;
     void BindAvatar(const kinetra::AvatarConstant* constant);
     void BindController(RuntimeAnimatorController& controller);
     void RefreshVisibility();
