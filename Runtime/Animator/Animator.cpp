@@ -24,6 +24,7 @@
 #include "Runtime/Kinetra/MotionOutput.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMemoryCopy.h"
 #include "Runtime/Kinetra/AvatarMotion.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
@@ -388,7 +389,15 @@ void Animator::ClearBindings()
     DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
     DestroyAvatarInput(m_AvatarInput, m_Allocator);
     DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
-    DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+    if (m_AvatarMemorySize != 0)
+    {
+        // One block since playback began: it owns everything it reaches.
+        if (m_AvatarMemory != nullptr)
+            m_Allocator.Deallocate(m_AvatarMemory);
+        m_AvatarMemorySize = 0;
+    }
+    else
+        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
     DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
     DestroyAvatarConstant(m_OwnedAvatarConstant, m_Allocator);
     m_OwnedAvatarConstant = nullptr;
@@ -733,13 +742,48 @@ void Animator::SetPlaybackTime(float time)
 {
     float frameTime = 0.0f;
     const AvatarMemory* snapshot = m_Recorder.Seek(time, frameTime);
-    if (snapshot == nullptr || GetControllerMemory() == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory))
+    // A frame taken from records of another shape (the bindings were rebuilt since) would not fit the
+    // workspace and output built for these: it is refused like a missing frame.
+    if (snapshot == nullptr || GetControllerMemory() == nullptr || !AvatarPlayback::SameShape(*snapshot, *m_AvatarMemory))
     {
         m_PlaybackDelta = 0.0f;
         m_PlaybackTime = 0.0f;
         return;
     }
+    // The animator's memory becomes one block the first time: the separate records give way to their copy.
+    if (m_AvatarMemorySize == 0)
+    {
+        const AvatarMemoryCopy block = CopyAvatarMemory(*m_AvatarMemory, m_Allocator);
+        if (block.memory == nullptr)
+        {
+            m_PlaybackDelta = 0.0f;
+            m_PlaybackTime = 0.0f;
+            return;
+        }
+        DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+        m_OwnedControllerMemory = nullptr;
+        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+        m_AvatarMemory = block.memory;
+        m_AvatarMemorySize = block.size;
+    }
     m_PlaybackTime = time;
+    // The snapshot copied over the block in place; one that does not fit gets a new block.
+    memory::InPlaceAllocator inPlace(m_AvatarMemory, m_AvatarMemorySize);
+    AvatarMemoryCopy copy = CopyAvatarMemory(*snapshot, inPlace);
+    if (copy.memory == nullptr)
+    {
+        m_Allocator.Deallocate(m_AvatarMemory);
+        copy = CopyAvatarMemory(*snapshot, m_Allocator);
+        m_AvatarMemory = copy.memory;
+        m_AvatarMemorySize = copy.size;
+        if (copy.memory == nullptr)
+        {
+            // No memory left: the animator is uninitialized until its bindings are rebuilt.
+            m_PlaybackDelta = 0.0f;
+            m_PlaybackTime = 0.0f;
+            return;
+        }
+    }
     m_PlaybackDelta = time - frameTime;
 }
 

@@ -159,6 +159,8 @@ public:
     void SetPlaybackTime(float time);
     int GetRecorderMode() const { return m_RecorderMode; }
     const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+    // The byte size of the avatar memory once playback made it one block; 0 before.
+    size_t GetAvatarMemorySize() const { return m_AvatarMemorySize; }
 
     // Read by tests and the recorder.
     kinetra::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
@@ -225,6 +227,10 @@ private:
     int32_t m_RecorderMode = kRecorderNormal;
     float m_PlaybackDelta = 0.0f;
     float m_PlaybackTime = 0.0f;
+    // 0 while the avatar memory is the separately built records of the binding (m_OwnedControllerMemory
+    // then holds the controller memory); else the byte size of the one relocatable block that playback
+    // turned it into (m_AvatarMemory is that block of m_Allocator).
+    size_t m_AvatarMemorySize = 0;
 };
 
 void RegisterClass_Animator();
