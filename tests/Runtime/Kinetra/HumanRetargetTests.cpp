@@ -1,0 +1,192 @@
+// Retargeting a human pose onto a small human skeleton: bone lengths kept, muscles turned into local
+// rotations about their axes, the body's centre of mass and orientation placed on the pose's root, the
+// muscles of absent bones folded onto their neighbours, the goals scaled and the feet's moved back, and a
+// second pose driving the limbs.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/HumanRetarget.h"
+#include "Runtime/Kinetra/Skeleton.h"
+#include "tests/Runtime/Kinetra/ExpectFloat4.h"
+
+namespace
+{
+using kinetra::math::float4;
+using kinetra::math::xform;
+namespace human = kinetra::human;
+namespace skeleton = kinetra::skeleton;
+
+constexpr uint32_t kRigNodes = 20;
+
+float4 RigAboutY(double degrees)
+{
+    const double h = degrees * M_PI / 360.0;
+    return float4(0.0f, float(std::sin(h)), 0.0f, float(std::cos(h)));
+}
+
+// Node 0 the root, node n + 1 human bone n for the 19 body bones Hips ... RightHand, in a T-pose facing +z
+// with the left side at -x; every bone but the hips has axes of the default kind (the values are Euler
+// angles in radians). The feet are 0.1 long.
+struct HumanRig
+{
+    skeleton::Node nodes[kRigNodes];
+    uint32_t ids[kRigNodes];
+    skeleton::Axes axes[kRigNodes];
+    skeleton::Skeleton skeleton;
+    xform defaults[kRigNodes];
+    skeleton::SkeletonPose defaultPose;
+    human::Human human;
+
+    HumanRig()
+    {
+        const int32_t parents[kRigNodes] = {-1, 0, 1, 1, 2, 3, 4, 5, 1, 8, 9, 10, 9, 9, 12, 13, 14, 15, 16, 17};
+        const float t[kRigNodes][3] = {{0, 0, 0},      {0, 1, 0},     {-0.1f, -0.05f, 0}, {0.1f, -0.05f, 0},
+                                       {0, -0.45f, 0}, {0, -0.45f, 0}, {0, -0.45f, 0},     {0, -0.45f, 0},
+                                       {0, 0.1f, 0},   {0, 0.2f, 0},  {0, 0.25f, 0},      {0, 0.1f, 0},
+                                       {-0.05f, 0.2f, 0}, {0.05f, 0.2f, 0}, {-0.1f, 0, 0}, {0.1f, 0, 0},
+                                       {-0.25f, 0, 0}, {0.25f, 0, 0},  {-0.25f, 0, 0},     {0.25f, 0, 0}};
+        for (uint32_t n = 0; n < kRigNodes; ++n)
+        {
+            nodes[n].m_ParentId = parents[n];
+            nodes[n].m_AxesId = n >= 2 ? int32_t(n) : -1;
+            ids[n] = n;
+            defaults[n].t = float4(t[n][0], t[n][1], t[n][2], 0.0f);
+        }
+        axes[6].m_Length = axes[7].m_Length = 0.1f;
+        skeleton.m_Count = kRigNodes;
+        skeleton.m_Node.Set(nodes);
+        skeleton.m_ID.Set(ids);
+        skeleton.m_AxesCount = kRigNodes;
+        skeleton.m_AxesArray.Set(axes);
+        defaultPose.m_Count = kRigNodes;
+        defaultPose.m_X.Set(defaults);
+        human.m_Skeleton.Set(&skeleton);
+        human.m_SkeletonPose.Set(&defaultPose);
+        for (int bone = 0; bone < 19; ++bone)
+            human.m_HumanBoneIndex[bone] = bone + 1;
+    }
+    HumanRig(const HumanRig&) = delete;
+};
+
+struct RigPoses
+{
+    xform local[kRigNodes];
+    xform global[kRigNodes];
+    skeleton::SkeletonPose localPose;
+    skeleton::SkeletonPose globalPose;
+    human::HumanPose working;
+    RigPoses()
+    {
+        localPose.m_Count = globalPose.m_Count = kRigNodes;
+        localPose.m_X.Set(local);
+        globalPose.m_X.Set(global);
+    }
+    RigPoses(const RigPoses&) = delete;
+};
+
+float Length3(const float4& a, const float4& b)
+{
+    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+TEST(HumanRetargetTest, KeepsBoneLengthsAndPlacesTheBodyOnTheRoot)
+{
+    HumanRig rig;
+    human::HumanPose pose;
+    for (int k = 0; k < kinetra::human::kHumanDoFCount; ++k)
+        pose.m_DoFArray[k] = 0.4f * float(std::sin(double(k) + 1.0));
+    pose.m_RootX.t = float4(0.3f, 1.1f, -0.2f, 0.0f);
+    pose.m_RootX.q = RigAboutY(30);
+    RigPoses out;
+    human::HumanPoseToSkeletonPose(rig.human, pose, nullptr, xform(), out.working, out.localPose, out.globalPose);
+
+    xform global[kRigNodes];
+    skeleton::SkeletonPose result;
+    result.m_Count = kRigNodes;
+    result.m_X.Set(global);
+    skeleton::PoseLocalToGlobal(rig.skeleton, out.localPose, result);
+    // Every bone below the hips keeps its length from its parent.
+    for (uint32_t n = 2; n < kRigNodes; ++n)
+    {
+        const float4& d = rig.defaults[n].t;
+        const float expected = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        EXPECT_NEAR(Length3(global[n].t, global[rig.nodes[n].m_ParentId].t), expected, 1e-5f) << "node " << n;
+    }
+    // The body's centre of mass and orientation are the pose's root.
+    ExpectFloat4Near(human::BodyCenterOfMass(rig.human, result), pose.m_RootX.t, 1e-5f, "centre of mass");
+    const float4 b = human::BodyOrientation(rig.human, result);
+    const float dot = std::fabs(b.x * pose.m_RootX.q.x + b.y * pose.m_RootX.q.y + b.z * pose.m_RootX.q.z +
+                                b.w * pose.m_RootX.q.w);
+    EXPECT_NEAR(dot, 1.0f, 1e-5f) << "orientation";
+}
+
+TEST(HumanRetargetTest, MusclesTurnTheirBonesAboutTheirAxes)
+{
+    HumanRig rig;
+    struct Case
+    {
+        const char* what;
+        int muscle;
+        float value;
+        uint32_t node;
+        float4 expected; // the node's local rotation
+    };
+    const float s = std::sin(0.25f), c = std::cos(0.25f);
+    const Case cases[] = {
+        {"left lower leg stretch (z)", 21, 0.5f, 4, float4(0, 0, s, c)},
+        {"right arm twist (x)", 47, 0.5f, 15, float4(s, 0, 0, c)},
+        {"head tilt (y)", 10, 0.5f, 11, float4(0, s, 0, c)},
+    };
+    for (const Case& one : cases)
+    {
+        human::HumanPose pose;
+        pose.m_DoFArray[one.muscle] = one.value;
+        RigPoses out;
+        human::HumanPoseToSkeletonPose(rig.human, pose, nullptr, xform(), out.working, out.localPose, out.globalPose);
+        ExpectFloat4Near(out.local[one.node].q, one.expected, 1e-6f, one.what);
+    }
+
+    // Without a chest its muscles go onto the spine: 0.2 + 0.1 about z.
+    rig.human.m_HumanBoneIndex[8] = -1;
+    human::HumanPose pose;
+    pose.m_DoFArray[0] = 0.2f;
+    pose.m_DoFArray[3] = 0.1f;
+    RigPoses out;
+    human::HumanPoseToSkeletonPose(rig.human, pose, nullptr, xform(), out.working, out.localPose, out.globalPose);
+    ExpectFloat4Near(out.local[8].q, float4(0, 0, std::sin(0.15f), std::cos(0.15f)), 1e-6f, "folded chest");
+    EXPECT_EQ(out.working.m_DoFArray[3], 0.0f);
+}
+
+TEST(HumanRetargetTest, GoalsAreScaledAndASecondPoseDrivesTheLimbs)
+{
+    HumanRig rig;
+    rig.human.m_Scale = 2.0f;
+    human::HumanPose pose;
+    pose.m_RootX.t = float4(0.0f, 0.5f, 0.0f, 0.0f);
+    pose.m_GoalArray[0].m_X.t = float4(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.m_GoalArray[2].m_X.t = float4(0.0f, 1.0f, 0.0f, 0.0f);
+    pose.m_DoFArray[21] = 0.5f;
+    RigPoses first;
+    human::HumanPoseToSkeletonPose(rig.human, pose, nullptr, xform(), first.working, first.localPose, first.globalPose);
+    // Doubled; the left foot's goal moved back along its own x by the foot's length.
+    ExpectFloat4Near(first.working.m_RootX.t, float4(0, 1.0f, 0, 0), 1e-6f, "root doubled");
+    ExpectFloat4Near(first.working.m_GoalArray[0].m_X.t, float4(1.9f, 0, 0, 0), 1e-6f, "foot goal");
+    ExpectFloat4Near(first.working.m_GoalArray[2].m_X.t, float4(0, 2.0f, 0, 0), 1e-6f, "hand goal");
+
+    human::HumanPose limbs;
+    limbs.m_DoFArray[21] = -0.2f;
+    RigPoses both;
+    human::HumanPoseToSkeletonPose(rig.human, pose, &limbs, xform(), both.working, both.localPose, both.globalPose);
+    ExpectFloat4Near(both.local[4].q, float4(0, 0, std::sin(-0.1f), std::cos(-0.1f)), 1e-6f, "second pose's leg");
+    // The hips keep the placement the first pose's body gave them.
+    ExpectFloat4Near(both.local[1].t, first.local[1].t, 1e-6f, "hips t");
+    ExpectFloat4Near(both.local[1].q, first.local[1].q, 1e-6f, "hips q");
+    // The goals come from the second pose (all identity there).
+    ExpectFloat4Near(both.working.m_GoalArray[2].m_X.t, float4(0, 0, 0, 0), 1e-6f, "second pose's goal");
+}
+} // namespace
