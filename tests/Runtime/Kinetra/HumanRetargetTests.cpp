@@ -1,13 +1,16 @@
 // Retargeting a human pose onto a small human skeleton: bone lengths kept, muscles turned into local
 // rotations about their axes, the body's centre of mass and orientation placed on the pose's root, the
 // muscles of absent bones folded onto their neighbours, the goals scaled and the feet's moved back, and a
-// second pose driving the limbs.
+// second pose driving the limbs; and the IK passes on the result: limb goals reached, rotation goals, the
+// look-at, and twists spread down the limbs.
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/BoneAxis.h"
+#include "Runtime/Kinetra/HumanIK.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/HumanRetarget.h"
 #include "Runtime/Kinetra/Skeleton.h"
@@ -87,6 +90,14 @@ struct RigPoses
     }
     RigPoses(const RigPoses&) = delete;
 };
+
+float4 Add4(const float4& a, const float4& b) { return float4(a.x + b.x, a.y + b.y, a.z + b.z, 0.0f); }
+float4 Sub4(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, 0.0f); }
+float Distance4(const float4& a, const float4& b)
+{
+    const float4 d = Sub4(a, b);
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
 
 float Length3(const float4& a, const float4& b)
 {
@@ -188,5 +199,113 @@ TEST(HumanRetargetTest, GoalsAreScaledAndASecondPoseDrivesTheLimbs)
     ExpectFloat4Near(both.local[1].q, first.local[1].q, 1e-6f, "hips q");
     // The goals come from the second pose (all identity there).
     ExpectFloat4Near(both.working.m_GoalArray[2].m_X.t, float4(0, 0, 0, 0), 1e-6f, "second pose's goal");
+}
+} // namespace
+
+namespace
+{
+// The rig retargeted from a pose, with its global pose made and a scratch pose for the passes.
+struct SolvedRig
+{
+    HumanRig rig;
+    RigPoses out;
+    xform scratch[kRigNodes];
+    skeleton::SkeletonPose scratchPose;
+    explicit SolvedRig(const human::HumanPose& pose)
+    {
+        scratchPose.m_Count = kRigNodes;
+        scratchPose.m_X.Set(scratch);
+        human::HumanPoseToSkeletonPose(rig.human, pose, nullptr, xform(), out.working, out.localPose, out.globalPose);
+        Refresh();
+    }
+    SolvedRig(const SolvedRig&) = delete;
+    void Refresh() { skeleton::PoseLocalToGlobal(rig.skeleton, out.localPose, out.globalPose); }
+    void Solve(const human::HumanPose& requests)
+    {
+        human::SolveLookAtAndGoals(rig.human, requests, out.localPose, out.globalPose, scratchPose);
+        Refresh();
+    }
+};
+
+float4 Unit(const float4& v)
+{
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return float4(v.x / l, v.y / l, v.z / l, 0.0f);
+}
+
+// Elbows and knees bent a little, so the limbs have a bend plane.
+human::HumanPose BentPose()
+{
+    human::HumanPose pose;
+    pose.m_DoFArray[39] = pose.m_DoFArray[48] = 0.5f; // forearms
+    pose.m_DoFArray[21] = pose.m_DoFArray[29] = 0.4f; // lower legs
+    pose.m_RootX.t = float4(0.0f, 1.0f, 0.0f, 0.0f);
+    return pose;
+}
+
+TEST(HumanIKTest, LimbGoalsAreReachedAndKeepTheBoneLengths)
+{
+    SolvedRig solved(BentPose());
+    const xform* g = solved.out.global;
+    // Goals 0.3 from the left upper arm and 0.75 from the right upper leg: both within reach (0.5, 0.9).
+    const float4 handGoal = Add4(g[14].t, float4(-0.1f, -0.2f, 0.2f, 0.0f));
+    const float4 footGoal = Add4(g[3].t, float4(0.1f, -0.7f, 0.25f, 0.0f));
+    human::HumanPose requests;
+    requests.m_GoalArray[2].m_X.t = handGoal;
+    requests.m_GoalArray[2].m_WeightT = 2.0f; // acts as 1
+    requests.m_GoalArray[1].m_X.t = footGoal;
+    requests.m_GoalArray[1].m_WeightT = 1.0f;
+    solved.Solve(requests);
+    EXPECT_LT(Distance4(g[18].t, handGoal), 1e-3f);
+    EXPECT_LT(Distance4(g[7].t, footGoal), 1e-3f);
+    for (uint32_t n : {16u, 18u, 5u, 7u})
+    {
+        const float4& d = solved.rig.defaults[n].t;
+        EXPECT_NEAR(Distance4(g[n].t, g[solved.rig.nodes[n].m_ParentId].t), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z),
+                    1e-5f)
+            << "node " << n;
+    }
+
+    // A rotation goal alone turns the hand to the goal's rotation (the muscle frames here are the bones').
+    SolvedRig turned(BentPose());
+    human::HumanPose rotation;
+    rotation.m_GoalArray[3].m_X.q = kinetra::math::NormalizeQuaternion(float4(0.2f, 0.5f, -0.1f, 0.8f));
+    rotation.m_GoalArray[3].m_WeightR = 1.0f;
+    const float4 wristBefore = turned.out.global[19].t;
+    turned.Solve(rotation);
+    const float4 q = turned.out.global[19].q, r = rotation.m_GoalArray[3].m_X.q;
+    EXPECT_NEAR(std::fabs(q.x * r.x + q.y * r.y + q.z * r.z + q.w * r.w), 1.0f, 1e-5f);
+    EXPECT_LT(Distance4(turned.out.global[19].t, wristBefore), 1e-5f) << "only the hand turns";
+}
+
+TEST(HumanIKTest, TheHeadLooksAtTheTarget)
+{
+    SolvedRig solved(BentPose());
+    human::HumanPose requests;
+    requests.m_LookAtPosition = float4(1.0f, 1.2f, 2.0f, 0.0f);
+    requests.m_LookAtWeight = float4(0.0f, 0.0f, 1.0f, 0.0f);
+    solved.Solve(requests);
+    // The head looks along its muscle frame's -y; with full head weight it points at the target.
+    const xform& head = solved.out.global[11];
+    const float4 look = Unit(skeleton::Rotate(head.q, float4(0, -1, 0, 0)));
+    const float4 toTarget = Unit(Sub4(requests.m_LookAtPosition, head.t));
+    EXPECT_NEAR(look.x * toTarget.x + look.y * toTarget.y + look.z * toTarget.z, 1.0f, 1e-4f);
+}
+
+TEST(HumanIKTest, TwistsSpreadOntoTheBoneBelowWithoutTurningIt)
+{
+    human::HumanPose pose = BentPose();
+    pose.m_DoFArray[40] = 0.6f; // left forearm twist
+    SolvedRig solved(pose);
+    const xform* l = solved.out.local;
+    // The hand's rotation relative to the upper arm, before and after.
+    const float4 before = kinetra::math::QuaternionMultiply(l[16].q, l[18].q);
+    human::SpreadLimbTwists(solved.rig.human, solved.out.localPose, solved.scratchPose);
+    const float4 after = kinetra::math::QuaternionMultiply(l[16].q, l[18].q);
+    EXPECT_NEAR(std::fabs(before.x * after.x + before.y * after.y + before.z * after.z + before.w * after.w), 1.0f, 1e-5f);
+    // Half the twist stays on the forearm (the default factor 0.5); its bend is kept.
+    const float4 values = skeleton::GetBoneAxisValues(solved.rig.skeleton, solved.out.localPose, 16);
+    EXPECT_NEAR(values.x, 0.3f, 1e-4f);
+    EXPECT_NEAR(values.z, 0.5f, 1e-4f);
 }
 } // namespace

@@ -136,7 +136,9 @@ TEST(TargetMatchingTest, BendsTheDisplacementTowardTheTarget)
         EXPECT_EQ(match.m_StartTime >= 0.0f, c.stillMatching) << c.name;
         EXPECT_FALSE(match.m_Finish) << c.name << ": the finish flag lasts one evaluation";
         if (!c.stillMatching)
+        {
             EXPECT_EQ(match.m_StateID, 0xFFFFFFFFu) << c.name;
+        }
     }
 }
 
