@@ -25,6 +25,7 @@
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/AvatarMemoryCopy.h"
+#include "Runtime/Kinetra/AvatarHumanIK.h"
 #include "Runtime/Kinetra/AvatarMotion.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
@@ -693,6 +694,52 @@ void Animator::WriteValues()
         pose->m_X[0] = m_AvatarMemory->m_AvatarX;
     skeleton::PoseLocalToGlobal(*avatar.m_AvatarSkeleton, *pose, *pose);
     m_AvatarMemory->m_SkeletonPoseOutputReady = true;
+}
+
+void Animator::PrepareIK()
+{
+    if (m_AvatarConstant != nullptr && kinetra::IsHuman(m_AvatarConstant) && m_AvatarOutput != nullptr)
+        kinetra::PrepareHumanIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                                m_ControllerConstant);
+}
+
+void Animator::EvaluateIK()
+{
+    ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
+    if (workspace == nullptr || !workspace->m_IKPass || m_AvatarConstant == nullptr ||
+        !kinetra::IsHuman(m_AvatarConstant))
+        return;
+    kinetra::EvaluateHumanIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                             m_ControllerConstant);
+    kinetra::RetargetHumanToAvatar(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory,
+                                   *m_AvatarWorkspace, m_ControllerConstant);
+}
+
+void Animator::SetIKPass(bool on)
+{
+    if (ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr)
+        workspace->m_IKPass = on;
+}
+
+uint32_t Animator::GetControllerLayerCount() const
+{
+    return m_ControllerConstant != nullptr ? m_ControllerConstant->m_LayerCount : 0;
+}
+
+bool Animator::LayerTakesIKPass(uint32_t layer) const
+{
+    return layer < GetControllerLayerCount() && !m_ControllerConstant->m_LayerArray[layer].IsNull() &&
+           m_ControllerConstant->m_LayerArray[layer]->m_IKPass;
+}
+
+void Animator::SendAnimatorIK(int layer)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || (gameObject->GetWantedNotifications() & kWantsAnimatorIK) == 0)
+        return;
+    MessageData data;
+    data.SetInt(layer);
+    gameObject->SendNativeMessage(kAnimatorIK, data);
 }
 
 void Animator::FinishFrame(float timeStep, float deltaTime)

@@ -145,6 +145,16 @@ public:
     }
     void SetWritePass(bool on);
     void WriteValues(); // job: evaluated values into the bound transforms, once after SetWritePass
+    // Human avatars: the blended human pose turned into the human skeleton pose with the feet IK (job), then,
+    // while the IK pass flag is set, the goals solved and the pose retargeted onto the avatar (job).
+    void PrepareIK();
+    void EvaluateIK();
+    void SetIKPass(bool on);
+    uint32_t GetControllerLayerCount() const;
+    // Layer i takes part in the IK pass.
+    bool LayerTakesIKPass(uint32_t layer) const;
+    // "OnAnimatorIK" with the layer index, to the scripts that handle it.
+    void SendAnimatorIK(int layer);
     void FinishFrame(float timeStep, float deltaTime);
 
     bool IsVisible() const { return m_Visible; }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarHumanIK.h"
+#include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/EvaluationRecords.h"
 #include "Runtime/Kinetra/BoneAxis.h"
 #include "Runtime/Kinetra/HumanIK.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
@@ -307,5 +310,186 @@ TEST(HumanIKTest, TwistsSpreadOntoTheBoneBelowWithoutTurningIt)
     const float4 values = skeleton::GetBoneAxisValues(solved.rig.skeleton, solved.out.localPose, 16);
     EXPECT_NEAR(values.x, 0.3f, 1e-4f);
     EXPECT_NEAR(values.z, 0.5f, 1e-4f);
+}
+} // namespace
+
+namespace
+{
+constexpr uint32_t kAvatarNodes = kRigNodes + 1;
+
+// An avatar over the rig with one node between its root and the human skeleton's root: avatar node 1
+// (0.5 up, a quarter turn about y) carries human node 0, avatar node n + 1 human node n. The records of one
+// evaluation are laid out by hand.
+struct HumanAvatar
+{
+    HumanRig rig;
+    skeleton::Node nodes[kAvatarNodes];
+    uint32_t ids[kAvatarNodes];
+    skeleton::Skeleton skeleton;
+    xform defaults[kAvatarNodes];
+    skeleton::SkeletonPose defaultPose;
+    int32_t map[kRigNodes];
+    kinetra::AvatarConstant avatar;
+    kinetra::ControllerConstant controller;
+    kinetra::AvatarInput input;
+    kinetra::AvatarMemory memory;
+    kinetra::AvatarWorkspace workspace;
+    kinetra::AvatarOutput output;
+    xform body[3][kRigNodes];
+    skeleton::SkeletonPose bodyPoses[3];
+    xform result[kAvatarNodes];
+    skeleton::SkeletonPose resultPose;
+    human::HumanPose pose;
+    human::HumanPose base;
+
+    HumanAvatar()
+    {
+        nodes[0].m_ParentId = -1;
+        ids[0] = 1000;
+        defaults[1].t = float4(0.0f, 0.5f, 0.0f, 0.0f);
+        defaults[1].q = RigAboutY(90);
+        for (uint32_t n = 1; n < kAvatarNodes; ++n)
+        {
+            const int32_t parent = rig.nodes[n - 1].m_ParentId;
+            nodes[n].m_ParentId = parent < 0 ? 0 : parent + 1;
+            ids[n] = n - 1;
+            if (n > 1)
+                defaults[n] = rig.defaults[n - 1];
+            map[n - 1] = int32_t(n);
+        }
+        skeleton.m_Count = kAvatarNodes;
+        skeleton.m_Node.Set(nodes);
+        skeleton.m_ID.Set(ids);
+        defaultPose.m_Count = kAvatarNodes;
+        defaultPose.m_X.Set(defaults);
+        avatar.m_AvatarSkeleton.Set(&skeleton);
+        avatar.m_AvatarSkeletonPose.Set(&defaultPose);
+        avatar.m_Human.Set(&rig.human);
+        avatar.m_HumanSkeletonIndexCount = kRigNodes;
+        avatar.m_HumanSkeletonIndexArray.Set(map);
+        controller.m_LayerCount = 1;
+        for (uint32_t k = 0; k < 3; ++k)
+        {
+            bodyPoses[k].m_Count = kRigNodes;
+            bodyPoses[k].m_X.Set(body[k]);
+            workspace.m_BodySkeletonPoses[k] = &bodyPoses[k];
+        }
+        resultPose.m_Count = kAvatarNodes;
+        resultPose.m_X.Set(result);
+        output.m_SkeletonPose = &resultPose;
+        output.m_HumanPose = &pose;
+        output.m_BaseHumanPose = &base;
+    }
+    HumanAvatar(const HumanAvatar&) = delete;
+    void Run()
+    {
+        kinetra::PrepareHumanIK(avatar, input, output, memory, workspace, &controller);
+        kinetra::EvaluateHumanIK(avatar, input, output, memory, workspace, &controller);
+        kinetra::RetargetHumanToAvatar(avatar, input, output, memory, workspace, &controller);
+    }
+};
+
+TEST(HumanAvatarIKTest, TheHipsKeepTheirPlacementThroughTheNodesAboveTheHuman)
+{
+    HumanAvatar a;
+    a.base = BentPose();
+    a.base.m_RootX.t = float4(0.2f, 1.0f, -0.3f, 0.0f);
+    a.memory.m_AvatarX.t = float4(1.0f, 0.0f, 2.0f, 0.0f);
+    a.memory.m_AvatarX.q = RigAboutY(-30);
+    a.Run();
+
+    // The human skeleton's hips in the world, before retargeting (node 0 carries the pose's root).
+    const xform hips = skeleton::Compose(a.body[0][0], a.body[0][1]);
+    xform global[kAvatarNodes];
+    skeleton::SkeletonPose world;
+    world.m_Count = kAvatarNodes;
+    world.m_X.Set(global);
+    skeleton::PoseLocalToGlobal(a.skeleton, a.resultPose, world);
+    ExpectFloat4Near(a.result[0].t, a.memory.m_AvatarX.t, 1e-6f, "node 0 at the avatar");
+    ExpectFloat4Near(a.result[1].t, a.defaults[1].t, 1e-6f, "the node above the human keeps its default");
+    ExpectFloat4Near(global[2].t, hips.t, 1e-5f, "hips where the human pose put them");
+    EXPECT_NEAR(std::fabs(kinetra::math::Dot4(global[2].q, hips.q)), 1.0f, 1e-5f) << "hips' rotation";
+    // Every bone below the hips keeps its length.
+    for (uint32_t n = 3; n < kAvatarNodes; ++n)
+    {
+        const float4& d = a.defaults[n].t;
+        EXPECT_NEAR(Length3(global[n].t, global[a.nodes[n].m_ParentId].t), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z),
+                    1e-5f)
+            << "node " << n;
+    }
+    // Without requests IK changed nothing but stored the feet; the weights end cleared.
+    ExpectFloat4Near(a.memory.m_LeftFootX.t, a.pose.m_GoalArray[0].m_X.t, 0.0f, "left foot stored");
+    EXPECT_EQ(a.pose.m_GoalArray[0].m_WeightT, 0.0f);
+}
+
+TEST(HumanAvatarIKTest, AGoalWithWeightIsReachedAndItsWeightLastsOnePass)
+{
+    HumanAvatar a;
+    a.base = BentPose();
+    a.Run();
+    xform global[kAvatarNodes];
+    skeleton::SkeletonPose world;
+    world.m_Count = kAvatarNodes;
+    world.m_X.Set(global);
+    skeleton::PoseLocalToGlobal(a.skeleton, a.resultPose, world);
+    // The left hand (human node 18, avatar node 19) moved a little toward the body, then asked for.
+    const float4 target = Add4(global[19].t, float4(0.05f, -0.05f, 0.05f, 0.0f));
+    a.base = BentPose();
+    kinetra::PrepareHumanIK(a.avatar, a.input, a.output, a.memory, a.workspace, &a.controller);
+    a.pose.m_GoalArray[2].m_X.t = target;
+    a.pose.m_GoalArray[2].m_WeightT = 1.0f;
+    kinetra::EvaluateHumanIK(a.avatar, a.input, a.output, a.memory, a.workspace, &a.controller);
+    kinetra::RetargetHumanToAvatar(a.avatar, a.input, a.output, a.memory, a.workspace, &a.controller);
+    skeleton::PoseLocalToGlobal(a.skeleton, a.resultPose, world);
+    EXPECT_LT(Distance4(global[19].t, target), 1e-4f);
+    EXPECT_EQ(a.pose.m_GoalArray[2].m_WeightT, 0.0f);
+}
+
+TEST(HumanAvatarIKTest, FeetGoalsAreWeightedSteadiedAndSpaced)
+{
+    HumanAvatar a;
+    a.rig.human.m_FeetSpacing = 0.1f;
+    a.rig.human.m_Scale = 2.0f;
+    a.memory.m_AvatarX.s = float4(1.5f, 1.5f, 1.5f, 1.0f);
+    human::HumanGoal& left = a.pose.m_GoalArray[0];
+    auto place = [&]()
+    {
+        left.m_X.t = float4(0.3f, 0.2f, 0.0f, 0.0f);
+        left.m_X.q = RigAboutY(90);
+    };
+    // Without stabilizing: full weight and the spacing only (0.1 x 2 toward -z turned a quarter about y
+    // is -x, times the avatar's scale; no height).
+    place();
+    kinetra::EvaluateFeetIK(kinetra::kLeftFootSide, a.avatar, a.input, a.memory, a.workspace, a.output);
+    EXPECT_EQ(left.m_WeightT, 1.0f);
+    EXPECT_EQ(left.m_WeightR, 1.0f);
+    ExpectFloat4Near(left.m_X.t, float4(0.3f - 0.2f * 1.5f, 0.2f, 0.0f, 0.0f), 1e-6f, "spaced");
+
+    // Stabilized with a still body and still feet: the goal stays on the stored foot.
+    a.input.m_StabilizeFeet = true;
+    a.input.m_DeltaTime = 1.0f;
+    a.memory.m_FirstEval = false;
+    a.memory.m_LeftFootX.t = float4(0.25f, 0.2f, 0.05f, 0.0f);
+    a.memory.m_LeftFootX.q = RigAboutY(80);
+    a.workspace.m_AvatarX = a.memory.m_AvatarX;
+    a.rig.human.m_FeetSpacing = 0.0f;
+    place();
+    kinetra::EvaluateFeetIK(kinetra::kLeftFootSide, a.avatar, a.input, a.memory, a.workspace, a.output);
+    ExpectFloat4Near(left.m_X.t, float4(0.25f, 0.2f, 0.05f, 0.0f), 1e-6f, "held on the stored foot");
+    EXPECT_NEAR(std::fabs(kinetra::math::Dot4(left.m_X.q, RigAboutY(80))), 1.0f, 1e-6f);
+
+    // A fast foot (position speed 5, doubled above 1) follows its goal whole; its rotation is still held.
+    a.workspace.m_LeftFootSpeedT = 5.0f;
+    place();
+    kinetra::EvaluateFeetIK(kinetra::kLeftFootSide, a.avatar, a.input, a.memory, a.workspace, a.output);
+    ExpectFloat4Near(left.m_X.t, float4(0.3f, 0.2f, 0.0f, 0.0f), 1e-5f, "followed");
+    EXPECT_NEAR(std::fabs(kinetra::math::Dot4(left.m_X.q, RigAboutY(80))), 1.0f, 1e-6f);
+    ExpectFloat4Near(a.memory.m_LeftFootX.t, left.m_X.t, 0.0f, "stored foot moved with it");
+
+    // A rotation speed of 1 rad per second (above the 10 degree floor) takes the 10 degree turn whole.
+    a.workspace.m_LeftFootSpeedQ = 1.0f;
+    place();
+    kinetra::EvaluateFeetIK(kinetra::kLeftFootSide, a.avatar, a.input, a.memory, a.workspace, a.output);
+    EXPECT_NEAR(std::fabs(kinetra::math::Dot4(left.m_X.q, RigAboutY(90))), 1.0f, 1e-4f);
 }
 } // namespace
