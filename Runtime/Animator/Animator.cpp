@@ -341,8 +341,12 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     m_ClipSet = clips;
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_Allocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
+    // for the retargeted pose.
     if (!m_HasTransformHierarchy)
-        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant);
+        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant, kBindSkeletonOnly);
+    else if (kinetra::IsHuman(m_AvatarConstant))
+        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant, kBindHierarchy);
     const ValueArrayConstant& values = *set.m_ClipValueConstant;
     ControllerMemory* memory = m_SceneBindings != nullptr
                                    ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
@@ -673,7 +677,11 @@ void Animator::WriteValues()
     workspace->m_WritePass = false;
     if (m_HasTransformHierarchy)
     {
-        // The animator's own transform is written by the root-motion step of the first pass.
+        // A human's retargeted pose first (the IK step left it local), then the curves; the animator's own
+        // transform is written by the root-motion step of the first pass.
+        if (m_TransformBindings != nullptr && m_AvatarOutput->m_SkeletonPose != nullptr &&
+            kinetra::IsHuman(m_AvatarConstant))
+            WriteSkeleton(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
         GameObject* gameObject = GetGameObjectPtr();
         WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values,
                                gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
@@ -745,7 +753,11 @@ void Animator::SendAnimatorIK(int layer)
 void Animator::FinishFrame(float timeStep, float deltaTime)
 {
     if (m_HasTransformHierarchy)
+    {
         SendTransformChanges(*m_SceneBindings);
+        if (m_TransformBindings != nullptr)
+            SendSkeletonChanges(*m_TransformBindings);
+    }
     else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
              m_AvatarOutput->m_SkeletonPose != nullptr)
         WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
