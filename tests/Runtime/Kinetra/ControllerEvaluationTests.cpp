@@ -441,6 +441,25 @@ TEST_F(HumanLayerEvaluationTest, FeetPivotAndTheMovedAvatar)
     m_Constants.m_Controller = m_Controller;
 }
 
+// The left foot goal follows clip 0's second curve (4t): from normalized time 0.25 to 0.5 it moves 1 in
+// half a second, a speed of 2; the right foot stands. The pivot weight is then (2 x 2 + 0.5) 0.5 / 2.5.
+TEST_F(HumanLayerEvaluationTest, FootSpeedsComeFromEachSlotsFeetAndSetThePivotWeight)
+{
+    m_Muscles[0].m_IndexArray[kGoalCurves] = 1;
+    Play(0, false, 0.5f, {{0, 1.0f}});
+    m_Workspace->m_ControllerWorkspace->m_StateMachineOutputs[0]->m_Current.m_PreviousNormalizedTime = 0.25f;
+    m_Input->m_DeltaTime = 0.5f;
+    Evaluate();
+    EXPECT_NEAR(m_Workspace->m_LeftFootSpeedT, 2.0f, 1e-5f);
+    EXPECT_NEAR(m_Workspace->m_RightFootSpeedT, 0.0f, 1e-6f);
+    EXPECT_NEAR(m_Workspace->m_LeftFootSpeedQ, 0.0f, 1e-6f);
+    EXPECT_NEAR(m_Memory->m_PivotWeight, (2.0f * 2.0f + 0.5f) * 0.5f / 2.5f, 1e-5f);
+    // A time step of 0 measures no speed.
+    m_Input->m_DeltaTime = 0.0f;
+    Evaluate();
+    EXPECT_EQ(m_Workspace->m_LeftFootSpeedT, 0.0f);
+}
+
 TEST(ClipValues, IntegersComeFromTheClipsTableAndStayInside)
 {
     memory::ChainedAllocator blob(4096);
