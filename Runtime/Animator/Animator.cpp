@@ -1,7 +1,9 @@
 // The Animator component: its binding set, class set-up, visibility, update steps and script operations.
 #include "Runtime/Animator/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -22,6 +24,8 @@
 #include "Runtime/Kinetra/MotionOutput.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMemoryCopy.h"
+#include "Runtime/Kinetra/AvatarHumanIK.h"
 #include "Runtime/Kinetra/AvatarMotion.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
@@ -337,8 +341,12 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     m_ClipSet = clips;
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_Allocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
+    // for the retargeted pose.
     if (!m_HasTransformHierarchy)
-        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant);
+        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant, kBindSkeletonOnly);
+    else if (kinetra::IsHuman(m_AvatarConstant))
+        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant, kBindHierarchy);
     const ValueArrayConstant& values = *set.m_ClipValueConstant;
     ControllerMemory* memory = m_SceneBindings != nullptr
                                    ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
@@ -386,7 +394,15 @@ void Animator::ClearBindings()
     DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
     DestroyAvatarInput(m_AvatarInput, m_Allocator);
     DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
-    DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+    if (m_AvatarMemorySize != 0)
+    {
+        // One block since playback began: it owns everything it reaches.
+        if (m_AvatarMemory != nullptr)
+            m_Allocator.Deallocate(m_AvatarMemory);
+        m_AvatarMemorySize = 0;
+    }
+    else
+        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
     DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
     DestroyAvatarConstant(m_OwnedAvatarConstant, m_Allocator);
     m_OwnedAvatarConstant = nullptr;
@@ -497,12 +513,15 @@ void Animator::ComputeRootMotion()
         return;
     MotionOutput& motion = *m_AvatarOutput->m_Motion;
     const math::xform& avatarX = m_AvatarMemory->m_AvatarX;
-    // Target matching (a human's displacement bent toward a world target) has no script operation to start
-    // it, so the match stays inactive; the human scale still applies.
-    const float k = kinetra::IsHuman(m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
-    if (k != 1.0f)
+    const bool human = kinetra::IsHuman(m_AvatarConstant);
+    const float k = human ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+    if (human)
+    {
         motion.m_TargetX.t = math::float4(motion.m_TargetX.t.x * k, motion.m_TargetX.t.y * k, motion.m_TargetX.t.z * k,
                                           motion.m_TargetX.t.w);
+        kinetra::EvaluateTargetMatching(m_TargetMatch, GetTargetMatchFrame(), avatarX, m_AvatarOutput->m_HumanPose,
+                                        motion);
+    }
     const math::float4 q = math::NormalizeQuaternion(avatarX.q);
     const math::xform& d = motion.m_DX;
     const math::float4 l(d.t.x * avatarX.s.x * k, d.t.y * avatarX.s.y * k, d.t.z * avatarX.s.z * k, 0.0f);
@@ -516,6 +535,81 @@ void Animator::ComputeRootMotion()
     m_DeltaRotation[2] = turn.z;
     m_DeltaRotation[3] = turn.w;
     ApplyAvatarMotion(*m_AvatarConstant, *m_AvatarOutput, *m_AvatarMemory);
+}
+
+kinetra::TargetMatchFrame Animator::GetTargetMatchFrame() const
+{
+    kinetra::TargetMatchFrame frame;
+    frame.m_DeltaTime = m_AvatarInput->m_DeltaTime;
+    frame.m_TargetIndex = m_AvatarInput->m_TargetIndex;
+    frame.m_TargetNormalizedTime = m_AvatarInput->m_TargetNormalizedTime;
+    frame.m_HumanScale = kinetra::IsHuman(m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+    const ControllerMemory* memory = GetControllerMemory();
+    frame.m_HasControllerMemory = memory != nullptr;
+    if (memory == nullptr || m_ControllerConstant == nullptr || m_ControllerConstant->m_LayerCount == 0)
+        return frame;
+    const StateMachineConstant* machine = MachineOf(*m_ControllerConstant, 0);
+    const uint32_t machineIndex = m_ControllerConstant->m_LayerArray[0]->m_StateMachineIndex;
+    if (machine == nullptr || machineIndex >= memory->m_StateMachineCount)
+        return frame;
+    const StateMachineMemory& state = *memory->m_StateMachineMemory[machineIndex];
+    frame.m_HasLayer = true;
+    frame.m_InTransition = state.m_InTransition;
+    frame.m_StateTime = state.m_CurrentStatePreviousTime;
+    frame.m_StateDuration = state.m_CurrentStateDuration;
+    if (state.m_CurrentStateIndex < machine->m_StateConstantCount)
+    {
+        const StateConstant& current = *machine->m_StateConstantArray[state.m_CurrentStateIndex];
+        frame.m_StateNameID = current.m_NameID;
+        frame.m_StatePathID = current.m_PathID;
+    }
+    return frame;
+}
+
+void Animator::MatchTarget(const Vector3f& position, const Quaternionf& rotation, int targetIndex,
+                           const Vector3f& positionWeights, float rotationWeight, float startNormalizedTime,
+                           float targetNormalizedTime)
+{
+    if (!IsInitialized() || !kinetra::IsHuman(m_AvatarConstant))
+    {
+        ErrorString("Target matching needs an initialized animator with a human avatar.");
+        return;
+    }
+    if (targetIndex < kinetra::kTargetRoot || targetIndex > kinetra::kTargetRightHand)
+    {
+        ErrorString("Target matching has no target part " + std::to_string(targetIndex) + ".");
+        return;
+    }
+    const kinetra::TargetMatchFrame frame = GetTargetMatchFrame();
+    if (!frame.m_HasLayer || frame.m_InTransition)
+    {
+        ErrorString("Target matching needs layer 0 to play a state, not a transition.");
+        return;
+    }
+    // A running match is replaced; the start time is kept non-negative so the match is active.
+    m_TargetMatch.m_StartTime = std::max(startNormalizedTime, 0.0f);
+    m_TargetMatch.m_StateID = frame.m_StateNameID;
+    m_TargetMatch.m_Position = math::float4(position.x, position.y, position.z, 0.0f);
+    m_TargetMatch.m_Rotation =
+        math::NormalizeQuaternion(math::float4(rotation.x, rotation.y, rotation.z, rotation.w));
+    m_TargetMatch.m_PositionWeights = math::float4(positionWeights.x, positionWeights.y, positionWeights.z, 0.0f);
+    m_TargetMatch.m_RotationWeight = rotationWeight;
+    m_TargetMatch.m_Finish = false;
+    m_AvatarInput->m_TargetIndex = targetIndex;
+    m_AvatarInput->m_TargetNormalizedTime = targetNormalizedTime;
+}
+
+void Animator::InterruptMatchTarget(bool completeMatch)
+{
+    if (!IsMatchingTarget())
+        return;
+    if (completeMatch)
+        m_TargetMatch.m_Finish = true;
+    else
+    {
+        m_TargetMatch.m_StartTime = -1.0f;
+        m_TargetMatch.m_StateID = 0xFFFFFFFFu;
+    }
 }
 
 namespace
@@ -583,7 +677,11 @@ void Animator::WriteValues()
     workspace->m_WritePass = false;
     if (m_HasTransformHierarchy)
     {
-        // The animator's own transform is written by the root-motion step of the first pass.
+        // A human's retargeted pose first (the IK step left it local), then the curves; the animator's own
+        // transform is written by the root-motion step of the first pass.
+        if (m_TransformBindings != nullptr && m_AvatarOutput->m_SkeletonPose != nullptr &&
+            kinetra::IsHuman(m_AvatarConstant))
+            WriteSkeleton(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
         GameObject* gameObject = GetGameObjectPtr();
         WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values,
                                gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
@@ -606,10 +704,60 @@ void Animator::WriteValues()
     m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 
+void Animator::PrepareIK()
+{
+    if (m_AvatarConstant != nullptr && kinetra::IsHuman(m_AvatarConstant) && m_AvatarOutput != nullptr)
+        kinetra::PrepareHumanIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                                m_ControllerConstant);
+}
+
+void Animator::EvaluateIK()
+{
+    ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
+    if (workspace == nullptr || !workspace->m_IKPass || m_AvatarConstant == nullptr ||
+        !kinetra::IsHuman(m_AvatarConstant))
+        return;
+    kinetra::EvaluateHumanIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                             m_ControllerConstant);
+    kinetra::RetargetHumanToAvatar(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory,
+                                   *m_AvatarWorkspace, m_ControllerConstant);
+}
+
+void Animator::SetIKPass(bool on)
+{
+    if (ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr)
+        workspace->m_IKPass = on;
+}
+
+uint32_t Animator::GetControllerLayerCount() const
+{
+    return m_ControllerConstant != nullptr ? m_ControllerConstant->m_LayerCount : 0;
+}
+
+bool Animator::LayerTakesIKPass(uint32_t layer) const
+{
+    return layer < GetControllerLayerCount() && !m_ControllerConstant->m_LayerArray[layer].IsNull() &&
+           m_ControllerConstant->m_LayerArray[layer]->m_IKPass;
+}
+
+void Animator::SendAnimatorIK(int layer)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || (gameObject->GetWantedNotifications() & kWantsAnimatorIK) == 0)
+        return;
+    MessageData data;
+    data.SetInt(layer);
+    gameObject->SendNativeMessage(kAnimatorIK, data);
+}
+
 void Animator::FinishFrame(float timeStep, float deltaTime)
 {
     if (m_HasTransformHierarchy)
+    {
         SendTransformChanges(*m_SceneBindings);
+        if (m_TransformBindings != nullptr)
+            SendSkeletonChanges(*m_TransformBindings);
+    }
     else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
              m_AvatarOutput->m_SkeletonPose != nullptr)
         WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
@@ -653,13 +801,48 @@ void Animator::SetPlaybackTime(float time)
 {
     float frameTime = 0.0f;
     const AvatarMemory* snapshot = m_Recorder.Seek(time, frameTime);
-    if (snapshot == nullptr || GetControllerMemory() == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory))
+    // A frame taken from records of another shape (the bindings were rebuilt since) would not fit the
+    // workspace and output built for these: it is refused like a missing frame.
+    if (snapshot == nullptr || GetControllerMemory() == nullptr || !AvatarPlayback::SameShape(*snapshot, *m_AvatarMemory))
     {
         m_PlaybackDelta = 0.0f;
         m_PlaybackTime = 0.0f;
         return;
     }
+    // The animator's memory becomes one block the first time: the separate records give way to their copy.
+    if (m_AvatarMemorySize == 0)
+    {
+        const AvatarMemoryCopy block = CopyAvatarMemory(*m_AvatarMemory, m_Allocator);
+        if (block.memory == nullptr)
+        {
+            m_PlaybackDelta = 0.0f;
+            m_PlaybackTime = 0.0f;
+            return;
+        }
+        DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+        m_OwnedControllerMemory = nullptr;
+        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+        m_AvatarMemory = block.memory;
+        m_AvatarMemorySize = block.size;
+    }
     m_PlaybackTime = time;
+    // The snapshot copied over the block in place; one that does not fit gets a new block.
+    memory::InPlaceAllocator inPlace(m_AvatarMemory, m_AvatarMemorySize);
+    AvatarMemoryCopy copy = CopyAvatarMemory(*snapshot, inPlace);
+    if (copy.memory == nullptr)
+    {
+        m_Allocator.Deallocate(m_AvatarMemory);
+        copy = CopyAvatarMemory(*snapshot, m_Allocator);
+        m_AvatarMemory = copy.memory;
+        m_AvatarMemorySize = copy.size;
+        if (copy.memory == nullptr)
+        {
+            // No memory left: the animator is uninitialized until its bindings are rebuilt.
+            m_PlaybackDelta = 0.0f;
+            m_PlaybackTime = 0.0f;
+            return;
+        }
+    }
     m_PlaybackDelta = time - frameTime;
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/ControllerEvaluation.h"
+#include "Runtime/Kinetra/TargetMatching.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -116,6 +117,17 @@ public:
     float GetSpeed() const { return m_Speed; }
     // Both passes of this animator alone, with the given time step.
     void Update(float deltaTime);
+    // Target matching (humanoids only; no script operation starts it): from `startNormalizedTime` of the
+    // current state of layer 0, bend the root motion so that the target part (kinetra::TargetIndex) reaches
+    // the world position and rotation at `targetNormalizedTime` of that state. Refused, with a logged error,
+    // without a human avatar, bindings, or a state machine on layer 0, and while layer 0 is in a transition.
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int targetIndex,
+                     const Vector3f& positionWeights, float rotationWeight, float startNormalizedTime,
+                     float targetNormalizedTime);
+    // Ends a running match: at once (`completeMatch` false) or by completing it in the next evaluation.
+    void InterruptMatchTarget(bool completeMatch);
+    bool IsMatchingTarget() const { return m_TargetMatch.m_StartTime >= 0.0f; }
+    const kinetra::TargetMatch& GetTargetMatch() const { return m_TargetMatch; }
 
     // ---- Update steps (the AnimatorManager's) ----
     void PrepareFrame(float timeStep);
@@ -133,6 +145,16 @@ public:
     }
     void SetWritePass(bool on);
     void WriteValues(); // job: evaluated values into the bound transforms, once after SetWritePass
+    // Human avatars: the blended human pose turned into the human skeleton pose with the feet IK (job), then,
+    // while the IK pass flag is set, the goals solved and the pose retargeted onto the avatar (job).
+    void PrepareIK();
+    void EvaluateIK();
+    void SetIKPass(bool on);
+    uint32_t GetControllerLayerCount() const;
+    // Layer i takes part in the IK pass.
+    bool LayerTakesIKPass(uint32_t layer) const;
+    // "OnAnimatorIK" with the layer index, to the scripts that handle it.
+    void SendAnimatorIK(int layer);
     void FinishFrame(float timeStep, float deltaTime);
 
     bool IsVisible() const { return m_Visible; }
@@ -147,6 +169,8 @@ public:
     void SetPlaybackTime(float time);
     int GetRecorderMode() const { return m_RecorderMode; }
     const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+    // The byte size of the avatar memory once playback made it one block; 0 before.
+    size_t GetAvatarMemorySize() const { return m_AvatarMemorySize; }
 
     // Read by tests and the recorder.
     kinetra::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
@@ -169,6 +193,7 @@ public:
     // This evaluation's root motion (position delta, rotation delta).
     float m_DeltaPosition[3] = {0, 0, 0};
     float m_DeltaRotation[4] = {0, 0, 0, 1};
+    kinetra::TargetMatch m_TargetMatch;
 
     static void RegisterClass();
     static void InitializeClass();
@@ -177,6 +202,8 @@ public:
 private:
     // In the evaluation job: the frame's world displacement from the motion output, then the avatar moved.
     void ComputeRootMotion();
+    // Layer 0's state and this frame's step as target matching reads them (no logging: runs in the job).
+    kinetra::TargetMatchFrame GetTargetMatchFrame() const;
     void BindAvatar(const kinetra::AvatarConstant* constant);
     void BindController(RuntimeAnimatorController& controller);
     void RefreshVisibility();
@@ -210,6 +237,10 @@ private:
     int32_t m_RecorderMode = kRecorderNormal;
     float m_PlaybackDelta = 0.0f;
     float m_PlaybackTime = 0.0f;
+    // 0 while the avatar memory is the separately built records of the binding (m_OwnedControllerMemory
+    // then holds the controller memory); else the byte size of the one relocatable block that playback
+    // turned it into (m_AvatarMemory is that block of m_Allocator).
+    size_t m_AvatarMemorySize = 0;
 };
 
 void RegisterClass_Animator();

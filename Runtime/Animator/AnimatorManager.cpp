@@ -1,6 +1,7 @@
 // The animator lists, the player loop hooks and the two update passes.
 #include "Runtime/Animator/AnimatorManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Animator/Animator.h"
@@ -21,6 +22,18 @@ void* EvaluateJob(void* animator)
 void* WriteJob(void* animator)
 {
     static_cast<Animator*>(animator)->WriteValues();
+    return nullptr;
+}
+
+void* PrepareIKJob(void* animator)
+{
+    static_cast<Animator*>(animator)->PrepareIK();
+    return nullptr;
+}
+
+void* EvaluateIKJob(void* animator)
+{
+    static_cast<Animator*>(animator)->EvaluateIK();
     return nullptr;
 }
 
@@ -183,8 +196,38 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsInitialized() && animators[i]->IsVisible())
                 all.push_back(animators[i]);
+        std::vector<Animator*> humans;
+        uint32_t layers = 0;
         for (Animator* animator : all)
+        {
             animator->SetWritePass(true);
+            if (animator->IsHuman() && animator->HasControllerMemory())
+            {
+                animator->SetIKPass(true);
+                humans.push_back(animator);
+                layers = std::max(layers, animator->GetControllerLayerCount());
+            }
+        }
+        if (!humans.empty())
+        {
+            RunJobs(humans, &PrepareIKJob);
+            RunJobs(humans, &EvaluateIKJob);
+            RunJobs(humans, &WriteJob);
+            // Each layer that takes part in the IK pass lets its scripts set goals, then solves and writes again.
+            for (uint32_t layer = 0; layer < layers; ++layer)
+            {
+                for (Animator* animator : humans)
+                {
+                    const bool marked = animator->LayerTakesIKPass(layer);
+                    if (marked)
+                        animator->SendAnimatorIK(int(layer));
+                    animator->SetIKPass(marked);
+                    animator->SetWritePass(marked);
+                }
+                RunJobs(humans, &EvaluateIKJob);
+                RunJobs(humans, &WriteJob);
+            }
+        }
         RunJobs(all, &WriteJob);
         for (Animator* animator : all)
         {

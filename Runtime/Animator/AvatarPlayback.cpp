@@ -138,6 +138,11 @@ std::vector<uint8_t> FlatFields(const AvatarMemory& memory)
 
 AvatarPlayback::~AvatarPlayback() { Clear(); }
 
+bool AvatarPlayback::SameShape(const AvatarMemory& a, const AvatarMemory& b)
+{
+    return FlatFields(a).size() == FlatFields(b).size();
+}
+
 bool AvatarPlayback::Restore(const AvatarMemory& snapshot, AvatarMemory& memory)
 {
     // Records of the same binding have the same shape; anything else is refused untouched.

@@ -41,6 +41,9 @@ public:
     // Copies a snapshot's fields into the bound records. False when it was taken from records of another
     // shape (the bindings were rebuilt in between); nothing is changed then.
     static bool Restore(const kinetra::AvatarMemory& snapshot, kinetra::AvatarMemory& memory);
+    // True when the two memories come from records of one shape (the same binding), so that one can stand
+    // in for the other.
+    static bool SameShape(const kinetra::AvatarMemory& a, const kinetra::AvatarMemory& b);
 
 private:
     struct Frame

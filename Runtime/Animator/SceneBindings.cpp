@@ -1,6 +1,7 @@
 // Binding a clip set to the transforms and properties of a hierarchy, and the per-frame writes.
 #include "Runtime/Animator/SceneBindings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Animator/ClipSetBindings.h"
@@ -387,16 +388,66 @@ void OnPairTargetEvent(void* userData, Object* object, int eventKind)
     for (SkeletonRootPair& pair : set->pairs)
         if (pair.transform == object)
             pair.transform = nullptr;
+    for (Transform*& node : set->nodes)
+        if (node == object)
+            node = nullptr;
+}
+
+// The node slots the avatar's human needs: the node carrying the human root with its ancestors, and every
+// other human node's avatar node alone.
+std::vector<bool> RequiredNodes(const kinetra::AvatarConstant& avatar, const kinetra::skeleton::Skeleton& skeleton)
+{
+    std::vector<bool> required(skeleton.m_Count, false);
+    const int32_t* list = avatar.m_HumanSkeletonIndexArray.Get();
+    if (list == nullptr || !kinetra::IsHuman(&avatar))
+        return required;
+    for (uint32_t k = 0; k < avatar.m_HumanSkeletonIndexCount; ++k)
+    {
+        const int32_t node = list[k];
+        if (node < 0 || uint32_t(node) >= skeleton.m_Count)
+            continue;
+        if (k != 0)
+        {
+            required[uint32_t(node)] = true;
+            continue;
+        }
+        // Up the parents, at most once per node (a damaged parent chain cannot loop).
+        int32_t at = node;
+        for (uint32_t steps = 0; at >= 0 && uint32_t(at) < skeleton.m_Count && steps < skeleton.m_Count; ++steps)
+        {
+            required[uint32_t(at)] = true;
+            at = skeleton.m_Node[uint32_t(at)].m_ParentId;
+        }
+    }
+    return required;
 }
 } // namespace
 
-TransformBindingSet* BindTransforms(Transform& root, const kinetra::AvatarConstant& avatar)
+TransformBindingSet* BindTransforms(Transform& root, const kinetra::AvatarConstant& avatar, SceneBindingVariant variant)
 {
     auto* set = new TransformBindingSet();
     set->root = &root;
     if (avatar.m_AvatarSkeleton.IsNull())
         return set;
     const kinetra::skeleton::Skeleton& skeleton = *avatar.m_AvatarSkeleton;
+    if (variant == kBindHierarchy)
+    {
+        set->nodes.assign(skeleton.m_Count, nullptr);
+        const std::vector<bool> required = RequiredNodes(avatar, skeleton);
+        std::vector<PathEntry> paths;
+        CollectPaths(root, kinetra::kEmptyPathState, paths);
+        for (const PathEntry& entry : paths)
+        {
+            const int32_t node = kinetra::skeleton::LookupBoneById(skeleton, entry.hash);
+            if (node < 0 || !required[uint32_t(node)] || set->nodes[uint32_t(node)] != nullptr)
+                continue;
+            set->nodes[uint32_t(node)] = entry.transform;
+            set->boundFlags = 3;
+            if (!entry.transform->HasEventCallback(&OnPairTargetEvent, set))
+                entry.transform->AddEventCallback(&OnPairTargetEvent, set);
+        }
+        return set;
+    }
     for (int i = 0; i < root.GetChildrenCount(); ++i)
     {
         Transform* child = root.GetChild(i);
@@ -427,6 +478,9 @@ void DestroyTransforms(TransformBindingSet* set)
     for (const SkeletonRootPair& pair : set->pairs)
         if (pair.transform != nullptr)
             pair.transform->RemoveEventCallback(&OnPairTargetEvent, set);
+    for (Transform* node : set->nodes)
+        if (node != nullptr && node->HasEventCallback(&OnPairTargetEvent, set))
+            node->RemoveEventCallback(&OnPairTargetEvent, set);
     delete set;
 }
 
@@ -440,4 +494,22 @@ void WriteSkeletonRoots(const TransformBindingSet& set, const kinetra::skeleton:
         const float4 q = kinetra::math::NormalizeQuaternion(x.q);
         pair.transform->SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w));
     }
+}
+
+void WriteSkeleton(const TransformBindingSet& set, const kinetra::skeleton::SkeletonPose& localPose)
+{
+    const size_t count = std::min<size_t>(set.nodes.size(), localPose.m_Count);
+    for (size_t i = 1; i < count; ++i)
+        if (Transform* t = set.nodes[i])
+        {
+            const kinetra::math::xform& x = localPose.m_X[uint32_t(i)];
+            WriteChannel(*t, kChannelPosition, x.t, false);
+            WriteChannel(*t, kChannelRotation, x.q, false);
+        }
+}
+
+void SendSkeletonChanges(const TransformBindingSet& set)
+{
+    if (set.root != nullptr && set.boundFlags != 0)
+        set.root->FlushPendingChanges();
 }

@@ -90,12 +90,23 @@ struct SkeletonRootPair
     int32_t pathIndex = -1; // the child's own node in the avatar's path table
     int32_t node = -1;      // the node whose pose places it
 };
+// The hierarchy variant's node slots: one transform per avatar skeleton node, bound for the nodes the avatar's
+// human needs (the node carrying the human skeleton's root with all its ancestors, and each human bone's
+// node), null elsewhere.
 struct TransformBindingSet
 {
     std::vector<SkeletonRootPair> pairs;
+    std::vector<Transform*> nodes;
+    int32_t boundFlags = 0; // 3 when a node slot is bound
     Transform* root = nullptr;
 };
-TransformBindingSet* BindTransforms(Transform& root, const kinetra::AvatarConstant& avatar);
+TransformBindingSet* BindTransforms(Transform& root, const kinetra::AvatarConstant& avatar,
+                                    SceneBindingVariant variant = kBindSkeletonOnly);
 void DestroyTransforms(TransformBindingSet* set);
 // Every pair's world position and rotation from the global pose of its node.
 void WriteSkeletonRoots(const TransformBindingSet& set, const kinetra::skeleton::SkeletonPose& globalPose);
+// Every bound node slot but node 0: its local position and normalised rotation from the local pose, marked
+// changed (not notified; scale is not written).
+void WriteSkeleton(const TransformBindingSet& set, const kinetra::skeleton::SkeletonPose& localPose);
+// The pending change notifications of the hierarchy when a node slot is bound.
+void SendSkeletonChanges(const TransformBindingSet& set);

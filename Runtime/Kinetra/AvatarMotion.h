@@ -1,7 +1,7 @@
 // What follows the layer blend for the avatar itself: the root displacement applied to the avatar's
 // xform, and the avatar skeleton pose built from the evaluated values (and the default values from a
-// pose). Human feet IK and retargeting build on the human pose operations, which the runtime does not
-// have yet. One animator's records per call; allocates nothing.
+// pose). The human avatar's feet IK and retargeting are in AvatarHumanIK.h. One animator's records per
+// call; allocates nothing.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,8 @@
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
 #include "Runtime/Kinetra/GenericClipMotion.h"
+#include "Runtime/Kinetra/HumanClipEvaluation.h"
+#include "Runtime/Kinetra/HumanPose.h"
 #include "Runtime/Kinetra/MotionOutput.h"
 #include "Runtime/Kinetra/MuscleClip.h"
 #include "Runtime/Kinetra/Skeleton.h"
@@ -59,12 +61,72 @@ void RootMotionNodeToValues(const EvaluationConstants& constants, ValueArray& va
         NodeToValues(values, constants.m_NodeBindings + 3 * avatarNode, x);
 }
 
+const human::Human* HumanOf(const EvaluationConstants& constants)
+{
+    return constants.m_Avatar != nullptr && IsHuman(constants.m_Avatar) ? constants.m_Avatar->m_Human.Get() : nullptr;
+}
+
+// x followed by the local xform l: t = x.t + x.q (x.s l.t), q = x.q l.q, s = x.s l.s.
+xform Followed(const xform& x, const xform& l)
+{
+    xform out;
+    out.t = x.t + skeleton::Rotate(x.q, x.s * l.t);
+    out.q = math::NormalizeQuaternion(math::QuaternionMultiply(x.q, l.q));
+    out.s = x.s * l.s;
+    return out;
+}
+
+// The rotation vector of q: 2 atan of each of x, y, z over w (a w of 0 taken as 1e-6).
+float4 AngleVector(const float4& q)
+{
+    const float w = q.w == 0.0f ? 1e-6f : q.w;
+    return float4(2.0f * std::atan(q.x / w), 2.0f * std::atan(q.y / w), 2.0f * std::atan(q.z / w), 0.0f);
+}
+
+float Length3(const float4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// v in the frame of x: the inverse rotation, divided by the scale (a zero scale component gives 0).
+float4 IntoFrame(const xform& x, const float4& v)
+{
+    const float4 r = skeleton::Rotate(math::QuaternionConjugate(x.q), v);
+    auto over = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return float4(over(r.x, x.s.x), over(r.y, x.s.y), over(r.z, x.s.z), 0.0f);
+}
+
+// Raises the workspace's foot speeds by one slot's feet: where its displacement puts each foot goal against
+// the previous foot, over the time step.
+void RaiseLimbSpeeds(const MotionOutput& motion, const human::HumanPose& pose, float dt, AvatarWorkspace& workspace)
+{
+    struct Foot
+    {
+        const xform& previous;
+        const human::HumanGoal& goal;
+        float& speedT;
+        float& speedQ;
+    };
+    const Foot feet[2] = {{motion.m_PrevLeftFootX, pose.m_GoalArray[0], workspace.m_LeftFootSpeedT,
+                           workspace.m_LeftFootSpeedQ},
+                          {motion.m_PrevRightFootX, pose.m_GoalArray[1],
+                           workspace.m_RightFootSpeedT, workspace.m_RightFootSpeedQ}};
+    const xform& dx = motion.m_DX;
+    for (const Foot& foot : feet)
+    {
+        const float4 moved = dx.t + skeleton::Rotate(dx.q, dx.s * foot.goal.m_X.t);
+        const float4 d = IntoFrame(foot.previous, moved - foot.previous.t);
+        foot.speedT = std::max(foot.speedT, Length3(d) / dt);
+        const float4 q = math::NormalizeQuaternion(math::QuaternionMultiply(
+            math::QuaternionConjugate(foot.previous.q),
+            math::NormalizeQuaternion(math::QuaternionMultiply(dx.q, foot.goal.m_X.q))));
+        foot.speedQ = std::max(foot.speedQ, Length3(AngleVector(q)) / dt);
+    }
+}
+
 bool HasLeaves(const StateOutput& state, uint32_t motionSet)
 {
     return state.m_LeafLists != nullptr && state.m_LeafLists[motionSet].m_Count != 0;
 }
 
-void SampleStateLeaves(const EvaluationConstants& constants, uint32_t layerIndex, bool additive,
+void SampleStateLeaves(const EvaluationConstants& constants, const AvatarInput& input, uint32_t layerIndex, bool additive,
                        const StateOutput& state, uint32_t motionSet, uint32_t& slotCount, AvatarOutput* output,
                        AvatarWorkspace& workspace, float stateWeight, AnimationSetMemory& setMemory)
 {
@@ -115,7 +177,28 @@ void SampleStateLeaves(const EvaluationConstants& constants, uint32_t layerIndex
         const bool closesLoop = clip.m_LoopTime && clip.m_LoopBlend;
         if (additive || closesLoop)
             ReadClipDeltaValues(clip, record, *cw.m_ClipMask, *cw.m_StartValues, *cw.m_StopValues);
-        if (flags.rootMotion && !flags.human)
+        if (flags.human)
+        {
+            ClipInput humanInput = clipInput;
+            const int32_t target = input.m_TargetIndex;
+            humanInput.m_TargetIndex = target < 1 ? 0 : (target > 4 ? 5 : target);
+            humanInput.m_TargetNormalizedTime = input.m_TargetNormalizedTime;
+            human::HumanPose& pose = *slots.m_HumanPoses[c];
+            EvaluateHumanClip(clip, humanInput, setMemory.m_ClipOutput->m_Values, *slots.m_Motions[c], pose, clipMemory);
+            if (additive)
+            {
+                human::HumanPose& start = *workspace.m_HumanPose;
+                HumanPoseFromClipStartValues(clip, clip.m_ValueArrayDelta.Get(), start);
+                if (clip.m_Mirror)
+                    human::MirrorHumanPose(start);
+                pose.m_RootX = Followed(slots.m_Motions[c]->m_MotionX, pose.m_RootX);
+                human::DiffHumanPoses(pose, pose, start);
+                for (human::HumanGoal& goal : pose.m_GoalArray)
+                    goal.m_X = xform();
+                ResetMotionOutput(*slots.m_Motions[c]);
+            }
+        }
+        else if (flags.rootMotion)
         {
             if (additive)
                 ResetMotionOutput(*slots.m_Motions[c]);
@@ -194,6 +277,16 @@ void BlendStateMotions(BlendingSlots& slots, uint32_t n, MotionOutput& layerMoti
         MixMotionOutputs(layerMotion, slots.m_Motions, slots.m_Weights, n, flags.rootMotion, flags.human, mask);
     if (snapshot != nullptr)
         CopyMotionOutput(*snapshot, layerMotion, flags.rootMotion, flags.human, mask);
+}
+
+void BlendStateHumanPoses(BlendingSlots& slots, uint32_t n, human::HumanPose& layerPose, human::HumanPose* snapshot)
+{
+    if (n == 1 && std::fabs(slots.m_Weights[0] - 1.0f) < 1e-6f)
+        human::CopyHumanPose(layerPose, *slots.m_HumanPoses[0], false);
+    else if (n > 1)
+        human::MixHumanPoses(layerPose, slots.m_HumanPoses, slots.m_Weights, n);
+    if (snapshot != nullptr)
+        human::CopyHumanPose(*snapshot, layerPose, false);
 }
 
 // O followed by the weighted L.
@@ -377,12 +470,14 @@ uint32_t EvaluateLayer(const EvaluationConstants& constants, const AvatarInput& 
         if (flags.Motion() && !blending.m_MotionBlending.IsNull())
             CopyMotionOutput(*slots.m_Motions[0], *blending.m_MotionBlending, flags.rootMotion, flags.human,
                              layer.m_BodyMask);
+        if (flags.human && !blending.m_HumanPoseBlending.IsNull() && slots.m_HumanPoses != nullptr)
+            human::CopyHumanPose(*slots.m_HumanPoses[0], *blending.m_HumanPoseBlending, false);
         n = 1;
     }
     else
-        SampleStateLeaves(constants, layerIndex, additive, result.m_Current, m, n, output, workspace,
+        SampleStateLeaves(constants, input, layerIndex, additive, result.m_Current, m, n, output, workspace,
                           HasLeaves(result.m_Next, m) ? 1.0f - blend : 1.0f, setMemory);
-    SampleStateLeaves(constants, layerIndex, additive, result.m_Next, m, n, output, workspace,
+    SampleStateLeaves(constants, input, layerIndex, additive, result.m_Next, m, n, output, workspace,
                       HasLeaves(result.m_Current, m) || machine.m_InInterruptedTransition ? blend : 1.0f, setMemory);
 
     BlendingState* snapshot = machine.m_InTransition ? &blending : nullptr;
@@ -391,7 +486,14 @@ uint32_t EvaluateLayer(const EvaluationConstants& constants, const AvatarInput& 
     if (flags.Motion())
         BlendStateMotions(slots, n, *cw.m_LayerMotion, snapshot != nullptr ? blending.m_MotionBlending.Get() : nullptr,
                           flags, layer.m_BodyMask);
-    (void)input;
+    if (flags.human && slots.m_HumanPoses != nullptr && !cw.m_LayerHumanPose.IsNull())
+    {
+        BlendStateHumanPoses(slots, n, *cw.m_LayerHumanPose,
+                             snapshot != nullptr ? blending.m_HumanPoseBlending.Get() : nullptr);
+        if (input.m_DeltaTime != 0.0f && n > 0)
+            for (uint32_t c = 0; c < n; ++c)
+                RaiseLimbSpeeds(*slots.m_Motions[c], *slots.m_HumanPoses[c], input.m_DeltaTime, workspace);
+    }
     return n;
 }
 
@@ -427,19 +529,49 @@ void BlendLayerMotion(float weight, const MotionOutput& l, uint32_t layer, bool 
         o.m_TargetX = AddWeighted(o.m_TargetX, l.m_TargetX, weight);
 }
 
-void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& input, AvatarOutput& output,
+void BlendLayerHumanPose(float weight, const human::Human& human, const human::HumanPose& layerPose,
+                         const HumanPoseMask& bodyMask, uint32_t layer, bool additive, human::HumanPose& output,
+                         human::HumanPose& baseOutput)
+{
+    if (layer == 0)
+    {
+        human::CopyHumanPoseMasked(baseOutput, layerPose, bodyMask);
+        human::CopyHumanPoseMasked(output, layerPose, bodyMask);
+        return;
+    }
+    if (!(weight > 0.0f))
+        return;
+    HumanPoseMask mask = bodyMask;
+    // Bits 57 and 58 (the hands) sit in the second word at 25 and 26.
+    if (!human.m_HasLeftHand)
+        mask.word1 &= ~(1u << 25);
+    if (!human.m_HasRightHand)
+        mask.word1 &= ~(1u << 26);
+    const bool root = (mask.word0 & 1u) != 0;
+    if (additive)
+    {
+        human::AccumulateHumanPoseMasked(output, layerPose, mask, weight);
+        if (root)
+            human::AccumulateHumanPoseMasked(baseOutput, layerPose, mask, weight);
+    }
+    else
+    {
+        human::LerpHumanPoseMasked(output, layerPose, mask, weight);
+        if (root)
+            human::LerpHumanPoseMasked(baseOutput, layerPose, mask, weight);
+    }
+}
+
+namespace
+{
+void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
 {
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
     const AvatarFlags flags = FlagsOf(constants);
-    FillValueMask(*cw.m_UntouchedMask, true);
-    cw.m_ClipInfoCount = 0;
-    if (flags.Motion())
-        ResetMotionOutput(*output.m_Motion);
+    const human::Human* human = HumanOf(constants);
     const ControllerConstant* controller = constants.m_Controller;
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
-    if (controller == nullptr || cm == nullptr || cm->m_StateMachineMemory.IsNull())
-        return;
     const AnimationSet& set = *constants.m_AnimationSet;
     ValueArray& layerValues = *cw.m_LayerValues;
     for (uint32_t i = 0; i < controller->m_LayerCount; ++i)
@@ -465,6 +597,10 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
             AssignValueMask(*cw.m_UntouchedMask, *cw.m_LayerMask);
             FlipValueMask(*cw.m_UntouchedMask);
         }
+        // A later layer that sampled no leaf has no motion or pose of its own this frame (its layer records
+        // still hold the previous layer's), so it blends none.
+        if (i != 0 && n == 0)
+            continue;
         if (flags.Motion())
         {
             if (i == 0 && n == 0)
@@ -477,11 +613,73 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
                                  layer.m_BodyMask);
             }
         }
+        if (human != nullptr && output.m_HumanPose != nullptr && output.m_BaseHumanPose != nullptr &&
+            !cw.m_LayerHumanPose.IsNull())
+        {
+            if (i == 0 && n == 0)
+            {
+                human::ResetHumanPose(*output.m_HumanPose);
+                human::ResetHumanPose(*output.m_BaseHumanPose);
+            }
+            else
+                BlendLayerHumanPose(weight, *human, *cw.m_LayerHumanPose, layer.m_BodyMask, i, additive,
+                                    *output.m_HumanPose, *output.m_BaseHumanPose);
+        }
     }
     AssignValueArrayMasked(*constants.m_DefaultValues, *output.m_Values, *cw.m_UntouchedMask);
     if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
         GatherValues(*constants.m_ValueConstant, *output.m_Values, *controller->m_Values, *cm->m_Values,
                      set.m_ValueSources);
+}
+
+// The feet pivot: the displacement corrected by how far last frame's pivot sits from the previous feet
+// (not on the first evaluation), the new pivot weight from the feet speeds and the pivot between the feet
+// goals; and the avatar moved by the displacement.
+void PlaceFeetPivot(const human::Human& human, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                    AvatarWorkspace& workspace)
+{
+    MotionOutput& motion = *output.m_Motion;
+    xform& dx = motion.m_DX;
+    if (!memory.m_FirstEval)
+    {
+        const float4 previous =
+            math::float4Lerp(motion.m_PrevLeftFootX.t, motion.m_PrevRightFootX.t, float4(memory.m_PivotWeight));
+        float4 d = memory.m_Pivot - previous;
+        d.y = 0.0f;
+        d = d * float4(input.m_FeetPivotActive);
+        dx.t = dx.t + skeleton::Rotate(dx.q, dx.s * d);
+    }
+    const float l = workspace.m_LeftFootSpeedT, r = workspace.m_RightFootSpeedT;
+    const float weight = ((2.0f * l + 0.5f) * 0.5f) / (l + 0.5f + r);
+    memory.m_PivotWeight = weight < 0.0f ? 0.0f : (weight > 1.0f ? 1.0f : weight);
+    const human::HumanPose& pose = *output.m_HumanPose;
+    memory.m_Pivot =
+        math::float4Lerp(pose.m_GoalArray[0].m_X.t, pose.m_GoalArray[1].m_X.t, float4(memory.m_PivotWeight));
+    xform scaled = dx;
+    scaled.t = dx.t * float4(human.m_Scale);
+    workspace.m_AvatarX = Followed(memory.m_AvatarX, scaled);
+}
+} // namespace
+
+void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& input, AvatarOutput& output,
+                    AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
+{
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    const AvatarFlags flags = FlagsOf(constants);
+    FillValueMask(*cw.m_UntouchedMask, true);
+    cw.m_ClipInfoCount = 0;
+    if (flags.Motion())
+        ResetMotionOutput(*output.m_Motion);
+    const human::Human* human = HumanOf(constants);
+    if (human != nullptr)
+        workspace.m_LeftFootSpeedT = workspace.m_LeftFootSpeedQ = workspace.m_RightFootSpeedT =
+            workspace.m_RightFootSpeedQ = 0.0f;
+    const ControllerConstant* controller = constants.m_Controller;
+    ControllerMemory* cm = memory.m_ControllerMemory.Get();
+    if (controller != nullptr && cm != nullptr && !cm->m_StateMachineMemory.IsNull())
+        BlendAllLayers(constants, input, output, memory, workspace, setMemory);
+    if (human != nullptr && output.m_Motion != nullptr && output.m_HumanPose != nullptr)
+        PlaceFeetPivot(*human, input, output, memory, workspace);
 }
 
 void EvaluateRootMotionBones(const EvaluationConstants& constants, MotionOutput& motion, ValueArray& startValues,

@@ -1,11 +1,9 @@
 // One animator evaluation over its run-time records: the state machines advanced, each layer's active
 // states sampled leaf by leaf into blending slots and blended into the layer's values and motion, and the
 // layers laid over each other into the output (override layers by weight, additive layers by their
-// difference, each through its masks). Runs as one job per animator; allocates nothing.
-//
-// Built so far for avatars without a human: the human pose path (human clip evaluation, human pose
-// blending, limb speeds and the feet pivot) is not evaluated yet; layers still blend their values and the
-// root motion of generic avatars.
+// difference, each through its masks). A human avatar's leaves are also sampled as human poses, blended
+// per state and per layer through the body masks, and the feet speeds, the feet pivot and the moved avatar
+// worked out. Runs as one job per animator; allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +28,11 @@ namespace animation
 {
 struct ClipMuscleConstant;
 }
+namespace human
+{
+struct Human;
+struct HumanPose;
+} // namespace human
 
 // The constant inputs of one animator's evaluation, built with its bindings.
 struct EvaluationConstants
@@ -79,5 +82,12 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
 // additive layer composes its weighted motion onto the output; a weight of 0 or less changes nothing.
 void BlendLayerMotion(float weight, const MotionOutput& layerMotion, uint32_t layer, bool additive,
                       MotionOutput& output, bool rootMotion, bool human, const HumanPoseMask& bodyMask);
+
+// Layer 0 copies its pose into both output poses through the body mask; another layer of weight above 0
+// moves the output pose toward its own (override) or adds its weighted pose (additive) where the mask,
+// without the hands the human lacks, lets it, and does the same to the base pose when the mask has the root.
+void BlendLayerHumanPose(float weight, const human::Human& human, const human::HumanPose& layerPose,
+                         const HumanPoseMask& bodyMask, uint32_t layer, bool additive, human::HumanPose& output,
+                         human::HumanPose& baseOutput);
 
 } // namespace kinetra

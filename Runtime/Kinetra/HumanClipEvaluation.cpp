@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/GenericClipMotion.h"
+#include "Runtime/Kinetra/HumanPose.h"
 #include "Runtime/Kinetra/MotionOutput.h"
 #include "Runtime/Kinetra/MuscleClip.h"
 #include "Runtime/Kinetra/Skeleton.h"
@@ -28,6 +30,15 @@ xform Flat(xform x)
 
 xform Inverse(const xform& x) { return Relative(x, xform()); }
 
+// Left and right exchanged: x negated, the rotation's y and z negated.
+xform MirrorX(xform x)
+{
+    x.t.x = -x.t.x;
+    x.q.y = -x.q.y;
+    x.q.z = -x.q.z;
+    return x;
+}
+
 // The lowest of the body's height and its two feet's (given relative to the body).
 float LowestHeight(const xform& body, const xform& left, const xform& right)
 {
@@ -41,7 +52,11 @@ void EvaluateHumanClip(const animation::ClipMuscleConstant& clip, const ClipInpu
     float previousN = 0.0f, currentN = 0.0f, currentCycles = 0.0f;
     const float previousTime = ClipTimeOfInput(clip, input, input.m_PreviousNormalizedTime, &previousN);
     const float currentTime = ClipTimeOfInput(clip, input, input.m_NormalizedTime, &currentN, &currentCycles);
-    const int32_t targetIndex = std::clamp(input.m_TargetIndex, 0, 5);
+    // A mirrored leaf samples the other side's target and mirrors everything at the end.
+    const bool mirror = clip.m_Mirror != input.m_Mirror;
+    int32_t targetIndex = std::clamp(input.m_TargetIndex, 0, 5);
+    if (mirror && targetIndex >= 2)
+        targetIndex = ((targetIndex - 2) ^ 1) + 2;
 
     HumanPoseFromClipValues(clip, values, pose);
     const xform r = pose.m_RootX;
@@ -158,6 +173,22 @@ void EvaluateHumanClip(const animation::ClipMuscleConstant& clip, const ClipInpu
         d = ConstrainDisplacement(clip, d);
     motion.m_DX = d;
     motion.m_MotionX = c;
+    if (!mirror)
+        return;
+    human::MirrorHumanPose(pose);
+    motion.m_DX = MirrorX(motion.m_DX);
+    const float4 halfY(0.0f, 1.0f, 0.0f, 0.0f), halfZ(0.0f, 0.0f, 1.0f, 0.0f);
+    std::swap(motion.m_PrevLeftFootX, motion.m_PrevRightFootX);
+    for (xform* foot : {&motion.m_PrevLeftFootX, &motion.m_PrevRightFootX})
+    {
+        *foot = MirrorX(*foot);
+        foot->q = math::NormalizeQuaternion(math::QuaternionMultiply(foot->q, halfY));
+    }
+    motion.m_TargetX = MirrorX(motion.m_TargetX);
+    if (targetIndex == 2 || targetIndex == 3)
+        motion.m_TargetX.q = math::NormalizeQuaternion(math::QuaternionMultiply(motion.m_TargetX.q, halfY));
+    else if (targetIndex >= 4)
+        motion.m_TargetX.q = math::NormalizeQuaternion(math::QuaternionMultiply(motion.m_TargetX.q, halfZ));
 }
 
 } // namespace kinetra

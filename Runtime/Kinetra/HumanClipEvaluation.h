@@ -1,9 +1,7 @@
 // Human clip evaluation: a humanoid clip leaf's sampled curves turned into a human pose relative to the
 // clip's motion transform (with the loop correction), and the frame's displacement, motion transform,
-// previous feet and target-matching transform.
-//
-// Mirrored leaves are not built yet (they need the human pose operations): a leaf whose mirror differs from
-// its clip's is evaluated unmirrored.
+// previous feet and target-matching transform; a leaf whose mirror flag differs from its clip's is mirrored
+// (left and right exchanged) after all of it.
 #pragma once
 
 namespace kinetra

@@ -120,7 +120,11 @@ void HumanPoseFromClipValues(const ClipMuscleConstant& clip, const float* values
 void HumanPoseFromClipStartValues(const ClipMuscleConstant& clip, const animation::ValueDelta* deltas,
                                   human::HumanPose& pose)
 {
-    HumanPoseFrom(clip, pose, [deltas](uint32_t index) { return deltas[index].m_Start; });
+    // A curve past the clip's own deltas (or a clip without any) starts at 0 rather than reading outside them.
+    const bool own = deltas == clip.m_ValueArrayDelta.Get();
+    const uint32_t count = clip.m_ValueArrayDeltaCount;
+    HumanPoseFrom(clip, pose, [deltas, own, count](uint32_t index)
+                  { return deltas == nullptr || (own && index >= count) ? 0.0f : deltas[index].m_Start; });
 }
 
 } // namespace kinetra

@@ -1,5 +1,6 @@
 // The content builder: objects from the declaration, their values, and the writing of each file.
 #include "ContentBuilder.h"
+#include "AnimatorContent.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -196,6 +197,9 @@ public:
                     return false;
         if (!MapShaders())
             return false;
+        std::string animatorError;
+        if (!FinishAnimatorContent(animatorError))
+            return Fail(nullptr, animatorError);
         for (const DeclaredFile& file : declaration.files)
             if (!WriteFile(file, folder))
                 return false;
@@ -706,10 +710,12 @@ bool BuildContent(const ContentDeclaration& declaration, const std::string& outp
 {
     ForgetSceneContent();
     ForgetUIContent();
+    ForgetAnimatorContent();
     Builder builder(error);
     const bool built = builder.Build(declaration, outputFolder);
     ForgetSceneContent();
     ForgetUIContent();
+    ForgetAnimatorContent();
     return built;
 }
 

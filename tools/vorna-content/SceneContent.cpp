@@ -1,6 +1,7 @@
 // Scene objects of the declaration: cameras, lights, meshes and their renderers, generated textures, atlases
 // packed from them and the sprites and sprite renderers that show their pictures.
 #include "SceneContent.h"
+#include "AnimatorContent.h"
 #include "UIContent.h"
 
 #include <array>
@@ -643,6 +644,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
 {
     if (const SceneValueResult text = SetTextSceneValue(object, key, value, find); text != kSceneValueNotHandled)
         return text;
+    if (const SceneValueResult animator = SetAnimatorSceneValue(object, key, value, find);
+        animator != kSceneValueNotHandled)
+        return animator;
     if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
         particle != kSceneValueNotHandled)
         return particle;

@@ -263,6 +263,50 @@ TEST_F(AnimatorTest, RecorderPlaybackRestoresTheRecordedFrames)
     }
 }
 
+// The first playback step turns the animator's memory into one relocatable block; later frames of the same
+// binding are copied over that block in place, and normal updates go on from the restored frame.
+TEST_F(AnimatorTest, PlaybackMakesTheMemoryOneBlockThatUpdatesGoOnFrom)
+{
+    BuildLocomotion();
+    animator->StartRecording(0);
+    for (int i = 0; i < 6; ++i)
+    {
+        if (i == 3)
+            animator->SetBool(kGo, true);
+        animator->Update(0.25f);
+    }
+    animator->StopRecording();
+    EXPECT_EQ(animator->GetAvatarMemorySize(), 0u);
+    animator->StartPlayback();
+    animator->SetPlaybackTime(0.25f);
+    const size_t size = animator->GetAvatarMemorySize();
+    EXPECT_GT(size, 0u);
+    const kinetra::AvatarMemory* block = animator->GetAvatarMemory();
+    animator->Update(0.0f);
+    // The second frame: Idle at 0.5 s.
+    ExpectArm(*arm, 1.0f, 1, -0.5f);
+    animator->SetPlaybackTime(1.25f);
+    EXPECT_EQ(animator->GetAvatarMemory(), block);
+    EXPECT_EQ(animator->GetAvatarMemorySize(), size);
+    animator->SetPlaybackTime(0.25f);
+    animator->StopPlayback();
+    // Back in the second frame, Go clear; Idle goes on to 0.75 s.
+    bool go = true;
+    EXPECT_EQ(animator->GetParameter(kGo, go), kParameterDone);
+    EXPECT_FALSE(go);
+    animator->Update(0.25f);
+    ExpectArm(*arm, 1.5f, 1, -0.75f);
+    EXPECT_EQ(animator->SetBool(kGo, true), kParameterDone);
+    animator->Update(0.25f);
+    EXPECT_EQ(uint32_t(animator->GetAnimatorStateInfo(0, true).nameID), kRunName);
+    // Rebuilt bindings are separate records again.
+    animator->ClearBindings();
+    ASSERT_TRUE(animator->IsInitialized());
+    EXPECT_EQ(animator->GetAvatarMemorySize(), 0u);
+    animator->Update(0.5f);
+    ExpectArm(*arm, 1.0f, 1, -0.5f);
+}
+
 TEST(AvatarPlaybackTest, RingKeepsTheNewestFramesAndSeeksBackwards)
 {
     kinetra::memory::KinetraAllocator allocator(VORNA_MEMLABEL(BaseObject));

@@ -221,3 +221,72 @@ TEST_F(OptimizedHierarchyTest, ASkinnedMeshWithoutBoneTransformsTakesTheAnimator
     EXPECT_FALSE(body->GetBoneWorldMatrices(out, 2));
     EXPECT_EQ(capture.Count("The input bones do not match the skeleton of the Avatar"), 1);
 }
+
+// With a transform hierarchy a human avatar gets node slots: the node carrying the human skeleton's root
+// with all its ancestors, and each other human node alone; the retargeted local pose is written into them
+// (position and rotation, not node 0, not scale). A generic avatar gets none.
+TEST_F(OptimizedHierarchyTest, AHumanHierarchyBindsNodeSlotsAndTakesTheLocalPose)
+{
+    GameObject& other = AddChild("Other", *root);
+    kinetra::skeleton::Node nodes[4];
+    const int32_t parents[4] = {-1, 0, 1, 0};
+    uint32_t ids[4] = {0, kinetra::HashName("Arm"), kinetra::HashName("Arm/Hand"), kinetra::HashName("Other")};
+    for (int i = 0; i < 4; ++i)
+        nodes[i].m_ParentId = parents[i];
+    kinetra::skeleton::Skeleton skeleton;
+    skeleton.m_Count = 4;
+    skeleton.m_Node.Set(nodes);
+    skeleton.m_ID.Set(ids);
+    kinetra::skeleton::Node humanNodes[1];
+    humanNodes[0].m_ParentId = -1;
+    uint32_t humanIds[1] = {kinetra::HashName("Arm/Hand")};
+    kinetra::skeleton::Skeleton humanSkeleton;
+    humanSkeleton.m_Count = 1;
+    humanSkeleton.m_Node.Set(humanNodes);
+    humanSkeleton.m_ID.Set(humanIds);
+    kinetra::human::Human human;
+    human.m_Skeleton.Set(&humanSkeleton);
+    int32_t map[1] = {2};
+    kinetra::AvatarConstant avatar;
+    avatar.m_AvatarSkeleton.Set(&skeleton);
+
+    // Generic: no slots.
+    TransformBindingSet* generic = BindTransforms(root->GetTransform(), avatar, kBindHierarchy);
+    EXPECT_EQ(generic->boundFlags, 0);
+    DestroyTransforms(generic);
+
+    avatar.m_Human.Set(&human);
+    avatar.m_HumanSkeletonIndexCount = 1;
+    avatar.m_HumanSkeletonIndexArray.Set(map);
+    TransformBindingSet* set = BindTransforms(root->GetTransform(), avatar, kBindHierarchy);
+    ASSERT_EQ(set->nodes.size(), 4u);
+    EXPECT_EQ(set->boundFlags, 3);
+    EXPECT_EQ(set->nodes[0], &root->GetTransform());
+    EXPECT_EQ(set->nodes[1], &arm->GetTransform());
+    EXPECT_EQ(set->nodes[2], &hand->GetTransform());
+    EXPECT_EQ(set->nodes[3], nullptr); // outside the human and off its root's chain
+
+    xform x[4];
+    x[0].t = float4(50, 50, 50, 0);
+    x[1].t = float4(1, 2, 3, 0);
+    x[2].q = float4(0, 0, 2 * kHalfRoot, 2 * kHalfRoot); // normalised on the way
+    x[2].s = float4(3, 3, 3, 0);
+    x[3].t = float4(7, 7, 7, 0);
+    kinetra::skeleton::SkeletonPose pose;
+    pose.m_Count = 4;
+    pose.m_X.Set(x);
+    WriteSkeleton(*set, pose);
+    SendSkeletonChanges(*set);
+    ExpectNear(root->GetTransform().GetLocalPosition(), 0, 0, 0);
+    ExpectNear(arm->GetTransform().GetLocalPosition(), 1, 2, 3);
+    ExpectQuarterTurnAboutZ(hand->GetTransform().GetLocalRotation());
+    ExpectNear(hand->GetTransform().GetLocalScale(), 1, 1, 1);
+    ExpectNear(other.GetTransform().GetLocalPosition(), 0, 0, 0);
+
+    // A destroyed slot's transform is forgotten.
+    DestroyObjectImmediate(hand, true);
+    hand = nullptr;
+    EXPECT_EQ(set->nodes[2], nullptr);
+    WriteSkeleton(*set, pose);
+    DestroyTransforms(set);
+}

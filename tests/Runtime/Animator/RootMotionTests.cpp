@@ -11,6 +11,7 @@
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "tests/Runtime/Animator/AnimatorSceneFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace animator_scene;
 using kinetra::math::float4;
@@ -170,4 +171,21 @@ TEST_F(RootMotionTest, ABodyThatTakesTheMotionKeepsTheTransformUntouched)
     EXPECT_EQ(taker->calls, 2);
     ExpectAt(taker->taken, 2.25f, 0, 0);
     ExpectAt(root->GetTransform().GetPosition(), 0, 0, 0);
+}
+
+// Target matching bends a human's displacement only: a generic avatar, even with a root-motion bone, is
+// refused with the message and no match starts; the walker then moves by its clip alone.
+TEST_F(RootMotionTest, TargetMatchingIsRefusedWithoutAHumanAvatar)
+{
+    animator = MakeWalker(true);
+    ASSERT_TRUE(animator->IsInitialized());
+    {
+        LogCapture capture;
+        animator->MatchTarget(Vector3f(10, 0, 0), Quaternionf(0, 0, 0, 1), 0, Vector3f(1, 1, 1), 0.0f, 0.0f, 1.0f);
+        EXPECT_TRUE(capture.Contains("Target matching needs an initialized animator with a human avatar."));
+    }
+    EXPECT_FALSE(animator->IsMatchingTarget());
+    animator->Update(0.5f);
+    // 3 units a second along x.
+    ExpectAt(root->GetTransform().GetPosition(), 1.5f, 0.0f, 0.0f);
 }

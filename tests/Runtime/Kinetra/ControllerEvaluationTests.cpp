@@ -15,6 +15,8 @@
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/ControllerEvaluation.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
+#include "Runtime/Kinetra/MuscleClipCurveNames.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/StateMachine.h"
 #include "Runtime/Kinetra/ValueArray.h"
 #include "tests/Runtime/Kinetra/TrackingAllocator.h"
@@ -302,6 +304,160 @@ TEST_F(LayerEvaluationTest, MissingClipsAndEmptyStates)
     EXPECT_FLOAT_EQ(F(0), 10.0f);
     EXPECT_FLOAT_EQ(P().z, 1.0f);
     EXPECT_EQ(m_Workspace->m_ControllerWorkspace->m_ClipInfoCount, 0u);
+}
+
+// The same layers on a human avatar: muscle 0 of clips 0 and 1 follows their first curve (2t and 10 + 10t)
+// and clip 1's first left finger muscle follows it too, so the human poses blend like F0.
+class HumanLayerEvaluationTest : public LayerEvaluationTest
+{
+protected:
+    void SetUp() override
+    {
+        skeleton::Skeleton* rig = memory::New<skeleton::Skeleton>(m_Blob);
+        rig->m_Count = 2;
+        rig->m_Node.Set(memory::NewArray<skeleton::Node>(m_Blob, 2));
+        rig->m_ID.Set(memory::NewArray<uint32_t>(m_Blob, 2));
+        m_Human = memory::New<human::Human>(m_Blob);
+        m_Human->m_Skeleton.Set(rig);
+        m_Avatar.m_Human.Set(m_Human);
+        LayerEvaluationTest::SetUp();
+        m_Muscles[0].m_IndexArray[kMuscleCurves] = 0;
+        m_Muscles[1].m_IndexArray[kMuscleCurves] = 0;
+        m_Muscles[1].m_IndexArray[kLeftFingerCurves] = 0;
+        for (uint32_t l = 0; l < 3; ++l)
+            Mask(l, true, true);
+    }
+    // Body mask of layer l: every muscle and goal, the root and the hands as asked.
+    void Mask(uint32_t l, bool root, bool hands)
+    {
+        HumanPoseMask& mask = m_Controller->m_LayerArray[l]->m_BodyMask;
+        mask.word0 = root ? 0xFFFFFFFFu : 0xFFFFFFFEu;
+        mask.word1 = hands ? 0x07FFFFFFu : 0x01FFFFFFu;
+    }
+    const human::HumanPose& Pose() const { return *m_Output->m_HumanPose; }
+    const human::HumanPose& Base() const { return *m_Output->m_BaseHumanPose; }
+
+    human::Human* m_Human = nullptr;
+};
+
+TEST_F(HumanLayerEvaluationTest, StatesOfATransitionBlendTheirHumanPosesByWeight)
+{
+    StateMachineOutput& out = *m_Workspace->m_ControllerWorkspace->m_StateMachineOutputs[0];
+    out.m_BlendFactor = 0.25f;
+    m_ControllerMemory->m_StateMachineMemory[0]->m_InTransition = true;
+    Play(0, false, 0.5f, {{0, 1.0f}});
+    Play(0, true, 0.2f, {{1, 1.0f}});
+    Evaluate();
+    // 0.75 of 2 x 0.5 and 0.25 of 10 + 10 x 0.2.
+    EXPECT_FLOAT_EQ(Pose().m_DoFArray[0], 0.75f * 1.0f + 0.25f * 12.0f);
+    EXPECT_FLOAT_EQ(Base().m_DoFArray[0], Pose().m_DoFArray[0]);
+    EXPECT_FLOAT_EQ(Pose().m_DoFArray[1], 0.0f);
+    const BlendingState& snapshot = m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    ASSERT_FALSE(snapshot.m_HumanPoseBlending.IsNull());
+    EXPECT_FLOAT_EQ(snapshot.m_HumanPoseBlending->m_DoFArray[0], Pose().m_DoFArray[0]);
+
+    // Interrupted: the snapshot's pose stands in for the current state with weight 1 - 0.25.
+    m_ControllerMemory->m_StateMachineMemory[0]->m_InTransition = false;
+    m_ControllerMemory->m_StateMachineMemory[0]->m_InInterruptedTransition = true;
+    snapshot.m_HumanPoseBlending->m_DoFArray[0] = 40.0f;
+    Play(0, true, 0.5f, {{1, 1.0f}});
+    Evaluate();
+    EXPECT_FLOAT_EQ(Pose().m_DoFArray[0], 0.75f * 40.0f + 0.25f * 15.0f);
+
+    // A state without leaves on layer 0 resets both output poses.
+    m_ControllerMemory->m_StateMachineMemory[0]->m_InInterruptedTransition = false;
+    Play(0, false, 0.5f, {});
+    Play(0, true, 0.5f, {});
+    Evaluate();
+    EXPECT_FLOAT_EQ(Pose().m_DoFArray[0], 0.0f);
+    EXPECT_FLOAT_EQ(Base().m_DoFArray[0], 0.0f);
+}
+
+TEST_F(HumanLayerEvaluationTest, LayersBlendThroughTheBodyMaskAndTheHandsTheHumanHas)
+{
+    m_ControllerMemory->m_LayerWeights[2] = 0.0f; // the additive layer adds nothing at weight 0
+    Play(0, false, 0.5f, {{0, 1.0f}});
+    Play(1, false, 0.5f, {{1, 1.0f}});
+    Mask(1, false, true);
+    Evaluate();
+    // Layer 1 at a quarter moves muscle 0 from 1 toward 15; without the root bit the base pose keeps
+    // layer 0's; the human has no left hand, so its finger stays.
+    EXPECT_FLOAT_EQ(Pose().m_DoFArray[0], 1.0f + (15.0f - 1.0f) * 0.25f);
+    EXPECT_FLOAT_EQ(Base().m_DoFArray[0], 1.0f);
+    EXPECT_FLOAT_EQ(Pose().m_LeftHandPose.m_DoFArray[0], 0.0f);
+
+    m_Human->m_HasLeftHand = true;
+    Mask(1, true, true);
+    Evaluate();
+    EXPECT_FLOAT_EQ(Pose().m_LeftHandPose.m_DoFArray[0], 15.0f * 0.25f);
+    EXPECT_FLOAT_EQ(Base().m_DoFArray[0], Pose().m_DoFArray[0]);
+
+    // An additive layer of weight 1 adds its pose: layer 2's state plays clip 1 at 0.5 once more.
+    m_ControllerMemory->m_LayerWeights[2] = 1.0f;
+    Play(2, false, 0.5f, {{1, 1.0f}});
+    const float before = 1.0f + (15.0f - 1.0f) * 0.25f;
+    Evaluate();
+    // Additive leaves are taken relative to the clip's start pose, which has no deltas here (all 0).
+    EXPECT_FLOAT_EQ(Pose().m_DoFArray[0], before + 15.0f);
+}
+
+TEST_F(HumanLayerEvaluationTest, FeetPivotAndTheMovedAvatar)
+{
+    Play(0, false, 0.5f, {{0, 1.0f}});
+    m_Memory->m_AvatarX.t = float4(1, 2, 3, 0);
+    Evaluate();
+    // No foot moved: equal speeds put the pivot halfway between the feet goals.
+    EXPECT_FLOAT_EQ(m_Memory->m_PivotWeight, 0.5f);
+    EXPECT_FLOAT_EQ(m_Workspace->m_LeftFootSpeedT, 0.0f);
+    EXPECT_FLOAT_EQ(m_Workspace->m_AvatarX.t.x, 1.0f);
+    EXPECT_FLOAT_EQ(m_Workspace->m_AvatarX.t.z, 3.0f);
+
+    // Without a controller the output poses keep their goals: the pivot sits halfway between them.
+    m_Constants.m_Controller = nullptr;
+    m_Output->m_HumanPose->m_GoalArray[0].m_X.t = float4(2, 0, 0, 0);
+    m_Output->m_HumanPose->m_GoalArray[1].m_X.t = float4(0, 0, 4, 0);
+    Evaluate();
+    EXPECT_FLOAT_EQ(m_Memory->m_PivotWeight, 0.5f);
+    EXPECT_FLOAT_EQ(m_Memory->m_Pivot.x, 1.0f);
+    EXPECT_FLOAT_EQ(m_Memory->m_Pivot.z, 2.0f);
+
+    // After the first evaluation the displacement carries the pivot's offset from the previous feet (here
+    // at the origin) without its height, and the moved avatar takes it times the human's scale.
+    m_Memory->m_FirstEval = false;
+    m_Memory->m_Pivot = float4(1, 5, 2, 0);
+    m_Human->m_Scale = 2.0f;
+    Evaluate();
+    EXPECT_FLOAT_EQ(m_Output->m_Motion->m_DX.t.x, 1.0f);
+    EXPECT_FLOAT_EQ(m_Output->m_Motion->m_DX.t.y, 0.0f);
+    EXPECT_FLOAT_EQ(m_Output->m_Motion->m_DX.t.z, 2.0f);
+    EXPECT_FLOAT_EQ(m_Workspace->m_AvatarX.t.x, 1.0f + 2.0f);
+    EXPECT_FLOAT_EQ(m_Workspace->m_AvatarX.t.y, 2.0f);
+    EXPECT_FLOAT_EQ(m_Workspace->m_AvatarX.t.z, 3.0f + 4.0f);
+    // Half the pivot's pull when the feet pivot is half active.
+    m_Input->m_FeetPivotActive = 0.5f;
+    m_Memory->m_Pivot = float4(1, 5, 2, 0);
+    Evaluate();
+    EXPECT_FLOAT_EQ(m_Output->m_Motion->m_DX.t.x, 0.5f);
+    m_Constants.m_Controller = m_Controller;
+}
+
+// The left foot goal follows clip 0's second curve (4t): from normalized time 0.25 to 0.5 it moves 1 in
+// half a second, a speed of 2; the right foot stands. The pivot weight is then (2 x 2 + 0.5) 0.5 / 2.5.
+TEST_F(HumanLayerEvaluationTest, FootSpeedsComeFromEachSlotsFeetAndSetThePivotWeight)
+{
+    m_Muscles[0].m_IndexArray[kGoalCurves] = 1;
+    Play(0, false, 0.5f, {{0, 1.0f}});
+    m_Workspace->m_ControllerWorkspace->m_StateMachineOutputs[0]->m_Current.m_PreviousNormalizedTime = 0.25f;
+    m_Input->m_DeltaTime = 0.5f;
+    Evaluate();
+    EXPECT_NEAR(m_Workspace->m_LeftFootSpeedT, 2.0f, 1e-5f);
+    EXPECT_NEAR(m_Workspace->m_RightFootSpeedT, 0.0f, 1e-6f);
+    EXPECT_NEAR(m_Workspace->m_LeftFootSpeedQ, 0.0f, 1e-6f);
+    EXPECT_NEAR(m_Memory->m_PivotWeight, (2.0f * 2.0f + 0.5f) * 0.5f / 2.5f, 1e-5f);
+    // A time step of 0 measures no speed.
+    m_Input->m_DeltaTime = 0.0f;
+    Evaluate();
+    EXPECT_EQ(m_Workspace->m_LeftFootSpeedT, 0.0f);
 }
 
 TEST(ClipValues, IntegersComeFromTheClipsTableAndStayInside)

@@ -1,5 +1,6 @@
 // Human clip evaluation against transforms composed independently in the test: the body reduced to its
-// heading, the level, heights from the feet, targets, the loop carry and correction, whole cycles.
+// heading, the level, heights from the feet, targets, the loop carry and correction, whole cycles, and
+// mirrored leaves.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ protected:
         for (uint32_t k = 0; k < 7; ++k)
             Curve(first + k, v[k]);
     }
-    void Evaluate(float previous, float current, float targetTime = 1.0f, int target = 0, float offset = 0.0f)
+    void Evaluate(float previous, float current, float targetTime = 1.0f, int target = 0, float offset = 0.0f,
+                  bool mirror = false)
     {
         animation::Clip* clip = memory::New<animation::Clip>(m_Blob);
         float* constants = memory::NewArray<float>(m_Blob, m_Count);
@@ -81,6 +83,7 @@ protected:
         input.m_TargetNormalizedTime = targetTime;
         input.m_TargetIndex = target;
         input.m_CycleOffset = offset;
+        input.m_Mirror = mirror;
         EvaluateHumanClip(m_Clip, input, m_Values, m_Motion, m_Pose, *memory);
     }
 
@@ -204,3 +207,47 @@ TEST_F(HumanClipTest, WholeCyclesCountOnlyThroughTheirFractions)
 }
 
 } // namespace
+
+namespace
+{
+// Left and right exchanged, written out here: x negated, the rotation's y and z negated.
+xform MirroredX(const xform& x)
+{
+    return xform(float4(-x.t.x, x.t.y, x.t.z, x.t.w), float4(x.q.x, -x.q.y, -x.q.z, x.q.w), x.s);
+}
+} // namespace
+
+// A leaf whose mirror flag differs from its clip's: the displacement and target mirrored, the target taken
+// from the other foot (a half turn about its y after mirroring), the muscles of the two sides exchanged.
+TEST_F(HumanClipTest, MirroredLeavesExchangeTheSides)
+{
+    const xform body(float4(0.3f, 1, 0.2f, 0), Mul(RotY(0.4f), RotX(0.1f)), float4(1));
+    const xform leftFoot(float4(-0.1f, -0.9f, 0.05f, 0), RotX(0.2f), float4(1));
+    const xform rightFoot(float4(0.12f, -0.85f, -0.1f, 0), RotY(-0.3f), float4(1));
+    auto fill = [&] {
+        m_Count = 0;
+        Block(kRootCurves, body);
+        Block(kGoalCurves, leftFoot);
+        Block(kGoalCurves + 7, rightFoot);
+        Curve(kMuscleCurves + 18, 0.25f); // Left Upper Leg Front-Back
+        Curve(kMuscleCurves + 1, 0.5f);   // Spine Left-Right
+    };
+    fill();
+    Evaluate(0.2f, 0.4f, 0.7f, 3);
+    const xform plainDX = m_Motion.m_DX;
+    const xform plainRightTarget = m_Motion.m_TargetX;
+    fill();
+    Evaluate(0.2f, 0.4f, 0.7f, 2, 0.0f, true);
+    const xform dx = MirroredX(plainDX);
+    ExpectHuman4(m_Motion.m_DX.t, dx.t, "mirrored displacement t");
+    ExpectHuman4(m_Motion.m_DX.q, dx.q, "mirrored displacement q");
+    const xform target = MirroredX(plainRightTarget);
+    ExpectHuman4(m_Motion.m_TargetX.t, target.t, "the other foot's target, mirrored");
+    const float4 halfTurn = Mul(target.q, float4(0, 1, 0, 0));
+    ExpectHuman4(m_Motion.m_TargetX.q, halfTurn, "turned half about its y");
+    EXPECT_NEAR(m_Pose.m_DoFArray[26], 0.25f, kClose) << "the left leg's muscle on the right";
+    EXPECT_NEAR(m_Pose.m_DoFArray[18], 0.0f, kClose);
+    EXPECT_NEAR(m_Pose.m_DoFArray[1], -0.5f, kClose) << "a Left-Right muscle changes sign";
+    // The motion transform is not mirrored.
+    ExpectHuman4(m_Motion.m_MotionX.t, body.t, "motion unmirrored");
+}

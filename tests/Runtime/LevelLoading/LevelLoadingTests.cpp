@@ -1,6 +1,7 @@
 // Engine start-up from the generated data folder, asynchronous level loads (single, additive, with
 // activation held back), the old level's destruction and the start-up failures.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Kinetra/NameHash.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
@@ -599,4 +602,58 @@ TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
     EXPECT_EQ(order, (std::vector<std::string>{"CreateSceneObjectCache", "screen manager made",
                                                "CreateTextRenderingSystem", "screen manager released"}));
 }
+}
+
+namespace
+{
+// The angle in degrees of a rotation about z alone, or NaN when it turns about another axis too.
+float ZAngleDegrees(const Quaternionf& q)
+{
+    if (std::fabs(q.x) > 1e-5f || std::fabs(q.y) > 1e-5f)
+        return std::nanf("");
+    return float(2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / M_PI);
+}
+} // namespace
+
+// The title scene's arm: its animator idles on the clip's sway (sampled four times a second, so the poses at
+// sample times are the declared ones: upper joint 8 sin(pi t) degrees, lower 15 + 5 sin(pi t)), waves while
+// "Waving" is set (the upper joint at -35 degrees, halfway between the low and high waves' -20 and -50 at
+// the default reach 0.5), and idles again once it is cleared.
+TEST_F(LevelLoadingTest, TitleArmIsPosedByItsControllerAndItsParameter)
+{
+    Boot();
+    ASSERT_EQ(GameObjectsNamed("Title Arm").size(), 1u);
+    auto* animator = static_cast<Animator*>(GameObjectsNamed("Title Arm")[0]->QueryComponentByClassID(Animator::kClassID));
+    ASSERT_NE(animator, nullptr);
+    ASSERT_EQ(GameObjectsNamed("Upper").size(), 1u);
+    ASSERT_EQ(GameObjectsNamed("Fore").size(), 1u);
+    Transform& upper = GameObjectsNamed("Upper")[0]->GetTransform();
+    Transform& fore = GameObjectsNamed("Fore")[0]->GetTransform();
+    ASSERT_TRUE(animator->IsInitialized());
+    const uint32_t idle = kinetra::HashName("Idle"), wave = kinetra::HashName("Wave");
+
+    const double pi = M_PI;
+    animator->Update(0.5f);
+    EXPECT_NEAR(ZAngleDegrees(upper.GetLocalRotation()), 8.0 * std::sin(pi * 0.5), 1e-3);
+    EXPECT_NEAR(ZAngleDegrees(fore.GetLocalRotation()), 15.0 + 5.0 * std::sin(pi * 0.5), 1e-3);
+    animator->Update(0.25f);
+    EXPECT_NEAR(ZAngleDegrees(upper.GetLocalRotation()), 8.0 * std::sin(pi * 0.75), 1e-3);
+    EXPECT_NEAR(ZAngleDegrees(fore.GetLocalRotation()), 15.0 + 5.0 * std::sin(pi * 0.75), 1e-3);
+    EXPECT_EQ(uint32_t(animator->GetAnimatorStateInfo(0, true).nameID), idle);
+
+    EXPECT_EQ(animator->SetBool(kinetra::HashName("Waving"), true), kParameterDone);
+    for (int i = 0; i < 8; ++i)
+        animator->Update(0.25f);
+    EXPECT_EQ(uint32_t(animator->GetAnimatorStateInfo(0, true).nameID), wave);
+    EXPECT_NEAR(ZAngleDegrees(upper.GetLocalRotation()), -35.0, 1e-3);
+    // The lower joint follows the two waves' mean, 75 + 25 sin(2 pi t), somewhere in its swing.
+    const float lower = ZAngleDegrees(fore.GetLocalRotation());
+    EXPECT_GE(lower, 50.0f - 1e-3f);
+    EXPECT_LE(lower, 100.0f + 1e-3f);
+
+    EXPECT_EQ(animator->SetBool(kinetra::HashName("Waving"), false), kParameterDone);
+    for (int i = 0; i < 8; ++i)
+        animator->Update(0.25f);
+    EXPECT_EQ(uint32_t(animator->GetAnimatorStateInfo(0, true).nameID), idle);
+    EXPECT_LE(std::fabs(ZAngleDegrees(upper.GetLocalRotation())), 8.0f + 1e-3f);
 }
