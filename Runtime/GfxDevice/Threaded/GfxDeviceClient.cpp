@@ -1155,6 +1155,15 @@ void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderS
     WriteValue(GfxCmdSurfacePair{AsClientSurface(color), AsClientSurface(depth)});
 }
 
+void GfxDeviceClient::RegenerateSurfaceMips(RenderSurfaceHandle color)
+{
+    if (m_RealDevice == nullptr)
+        return;
+    AcquireThreadOwnership();
+    m_RealDevice->RegenerateSurfaceMips(RealSurface(AsClientSurface(color)));
+    ReleaseThreadOwnership();
+}
+
 void GfxDeviceClient::DiscardContents(RenderSurfaceHandle& surface)
 {
     ClientRenderSurface* record = AsClientSurface(surface);

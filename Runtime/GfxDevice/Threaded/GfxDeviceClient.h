@@ -192,6 +192,9 @@ public:
                                    int32_t mipLevel, int32_t cubemapFace, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
+    // No command of its own: threaded, this thread takes the context (everything written before has run,
+    // so the surface exists) and calls the real device.
+    void RegenerateSurfaceMips(RenderSurfaceHandle color) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
     void ForgetActiveTargetContents() override;
     void ForgetSurfaceContents(RenderSurfaceHandle surface) override;
