@@ -1083,13 +1083,18 @@ GfxDevice::Int32Pair RecordingGfxDevice::ReservedTextureQuery(TextureID texture,
                                                               int32_t d, int32_t e)
 {
     REC(texture, a, b, c, d, e);
-    return GfxDevice::ReservedTextureQuery(texture, a, b, c, d, e);
+    return m_ReservedTextureAnswer;
 }
 
 void RecordingGfxDevice::ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data,
                                               int32_t dataSize, int32_t e)
 {
-    REC(texture, a, b, c, dataSize, e);
+    // The bytes are kept as their sum, so a call's data can be compared with another's.
+    uint32_t sum = 0;
+    if (data != nullptr)
+        for (int32_t i = 0; i < dataSize; ++i)
+            sum += static_cast<const uint8_t*>(data)[i];
+    REC(texture, a, b, c, dataSize, e, sum);
 }
 
 bool RecordingGfxDevice::PresentsImmediately() { return true; }

@@ -151,6 +151,8 @@ public:
     void SetValidState(bool valid) { m_ValidState = valid; }
     void SetCanRecover(bool canRecover) { m_CanRecover = canRecover; }
     RecordingDynamicVBO& GetRecordingDynamicVBO();
+    // What ReservedTextureQuery answers ((1, 1) as the base device until set).
+    void SetReservedTextureAnswer(Int32Pair answer) { m_ReservedTextureAnswer = answer; }
 
     // ---- Kept state ----
     const Settings& GetSettings() const { return m_Settings; }
@@ -415,6 +417,7 @@ private:
     RenderSurfaceHandle NewSurface(const RenderSurfaceBase& description);
 
     Settings m_Settings;
+    Int32Pair m_ReservedTextureAnswer{1, 1};
     std::vector<RecordedCall> m_Calls;
     std::map<std::string, int, std::less<>> m_CallCounts;
     bool m_KeepCalls = true;

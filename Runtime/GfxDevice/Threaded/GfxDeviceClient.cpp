@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
@@ -1272,6 +1274,176 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
         return m_RealDevice->DeleteTexture(texture);
     WriteCommand(kGfxCmd_DeleteTexture);
     WriteValue(texture);
+}
+
+GfxDevice::Int32Pair GfxDeviceClient::ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c,
+                                                           int32_t d, int32_t e)
+{
+    if (!m_Serialize)
+        return m_RealDevice->ReservedTextureQuery(texture, a, b, c, d, e);
+    m_CurrentRecord->notReplayable = true;
+    int32_t result[2] = {1, 1};
+    WriteCommand(kGfxCmd_ReservedTextureQuery);
+    WriteValue(GfxCmdReservedTextureQuery{texture, {a, b, c, d, e}, 0, result});
+    PublishAndWait();
+    // Inside a recording nothing runs now: the preset pair is the answer.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return Int32Pair{result[0], result[1]};
+}
+
+void GfxDeviceClient::ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data,
+                                           int32_t dataSize, int32_t e)
+{
+    if (!m_Serialize)
+        return m_RealDevice->ReservedTextureWrite(texture, a, b, c, data, dataSize, e);
+    m_CurrentRecord->notReplayable = true;
+    dataSize = data != nullptr ? std::max(dataSize, 0) : 0;
+    WriteCommand(kGfxCmd_ReservedTextureWrite);
+    WriteValue(GfxCmdReservedTextureWrite{texture, a, b, c, dataSize, e, 0});
+    if (dataSize != 0)
+        WriteDataBlock(data, dataSize);
+}
+
+// ---- CPU skinning and batching
+
+bool GfxDeviceClient::SendsBatchCommands() const { return m_Threaded && m_ThreadOwnershipCount == 0; }
+
+void GfxDeviceClient::BeginSkinning(int32_t maxSkinCount)
+{
+    if (SendsBatchCommands())
+    {
+        WriteCommand(kGfxCmd_BeginSkinning);
+        WriteValue(int32_t(maxSkinCount));
+    }
+    // Jobs that arrive with their destination mapped already run here, in the base batch.
+    GfxDevice::BeginSkinning(maxSkinCount);
+}
+
+bool GfxDeviceClient::SkinMesh(const CpuSkinningJob& info, VBO* destination)
+{
+    if (!SendsBatchCommands() || info.outVertices != nullptr)
+        return GfxDevice::SkinMesh(info, destination);
+    auto* threaded = dynamic_cast<ThreadedVBO*>(destination);
+    WriteCommand(kGfxCmd_SkinMesh);
+    WriteValue(info);
+    WriteValue(threaded != nullptr ? threaded->GetRealBufferCell() : static_cast<VBO**>(nullptr));
+    Publish();
+    return true;
+}
+
+void GfxDeviceClient::EndSkinning()
+{
+    if (SendsBatchCommands())
+        WriteCommand(kGfxCmd_EndSkinning);
+    GfxDevice::EndSkinning();
+}
+
+void GfxDeviceClient::BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->BeginStaticBatching(bindings, primitiveType);
+    WriteCommand(kGfxCmd_BeginStaticBatching);
+    WriteValue(GfxCmdBeginStaticBatching{bindings, primitiveType});
+}
+
+void GfxDeviceClient::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                      uint32_t firstIndexByte, uint32_t indexCount)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->StaticBatchMesh(firstVertex, vertexCount, indices, firstIndexByte, indexCount);
+    WriteCommand(kGfxCmd_StaticBatchMesh);
+    WriteValue(GfxCmdStaticBatchMesh{firstVertex, vertexCount, indices, firstIndexByte, indexCount});
+}
+
+void GfxDeviceClient::EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels)
+{
+    auto* threaded = dynamic_cast<ThreadedVBO*>(&vbo);
+    if (!SendsBatchCommands())
+    {
+        VBO* real = threaded != nullptr ? threaded->GetDirectBuffer() : &vbo;
+        if (real != nullptr)
+            m_RealDevice->EndStaticBatching(*real, m, transformType, sourceChannels);
+        return;
+    }
+    GfxCmdEndStaticBatching command{};
+    command.cell = threaded != nullptr ? threaded->GetRealBufferCell() : nullptr;
+    std::memcpy(command.matrix, m, sizeof(command.matrix));
+    command.transformType = transformType;
+    command.sourceChannels = sourceChannels;
+    WriteCommand(kGfxCmd_EndStaticBatching);
+    WriteValue(command);
+    Publish();
+}
+
+void GfxDeviceClient::BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask,
+                                           uint32_t maxVertices, uint32_t maxIndices, int32_t primitiveType)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->BeginDynamicBatching(bindings, channelMask, maxVertices, maxIndices, primitiveType);
+    GfxCmdBeginDynamicBatching command{bindings, channelMask, 0, maxVertices, maxIndices, primitiveType, 0};
+    WriteCommand(kGfxCmd_BeginDynamicBatching);
+    WriteValue(command);
+}
+
+void GfxDeviceClient::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                                       uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                       uint32_t indexCount)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->DynamicBatchMesh(m, vertices, firstVertex, vertexCount, indices, firstIndexByte,
+                                              indexCount);
+    GfxCmdDynamicBatchMesh command{};
+    std::memcpy(command.matrix, m, sizeof(command.matrix));
+    command.vertices = vertices;
+    command.firstVertex = firstVertex;
+    command.vertexCount = vertexCount;
+    command.indices = indices;
+    command.firstIndexByte = firstIndexByte;
+    command.indexCount = indexCount;
+    WriteCommand(kGfxCmd_DynamicBatchMesh);
+    WriteValue(command);
+    Publish();
+}
+
+void GfxDeviceClient::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                                         const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->DynamicBatchSprite(m, sprite, vertexCount, indices, indexCount, color);
+    // The command carries the vertex pointer and the count only: a sprite with fewer vertices than asked
+    // for is refused here, where its own count is still known.
+    if (sprite == nullptr || uint32_t(std::max(sprite->vertexCount, 0)) < vertexCount)
+    {
+        ErrorString("Dynamic batch exceeds the chunk it was begun with");
+        return;
+    }
+    GfxCmdDynamicBatchSprite command{};
+    std::memcpy(command.matrix, m, sizeof(command.matrix));
+    command.vertices = sprite->vertices;
+    command.vertexCount = vertexCount;
+    command.indices = indices;
+    command.indexCount = indexCount;
+    command.color = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
+    WriteCommand(kGfxCmd_DynamicBatchSprite);
+    WriteValue(command);
+    Publish();
+}
+
+void GfxDeviceClient::EndDynamicBatching(int32_t transformType)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->EndDynamicBatching(transformType);
+    WriteCommand(kGfxCmd_EndDynamicBatching);
+    WriteValue(int32_t(transformType));
+    Publish();
+}
+
+void GfxDeviceClient::AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->AddBatchingStats(batchedTriangles, batchedVertices, batchedCalls);
+    WriteCommand(kGfxCmd_AddBatchingStats);
+    WriteValue(GfxCmdBatchingStats{batchedTriangles, batchedVertices, batchedCalls});
 }
 
 bool GfxDeviceClient::PresentsImmediately() { return !m_Threaded && m_RealDevice->PresentsImmediately(); }

@@ -173,6 +173,24 @@ public:
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
+    // CPU skinning and batching: threaded, commands the render thread runs on the real device (the caller's
+    // data travels by pointer); otherwise skinning runs here and batching forwards.
+    void BeginSkinning(int32_t maxSkinCount) override;
+    bool SkinMesh(const CpuSkinningJob& info, VBO* destination) override;
+    void EndSkinning() override;
+    void BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType) override;
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                         uint32_t firstIndexByte, uint32_t indexCount) override;
+    void EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels) override;
+    void BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask, uint32_t maxVertices,
+                              uint32_t maxIndices, int32_t primitiveType) override;
+    void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                          uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                          uint32_t indexCount) override;
+    void EndDynamicBatching(int32_t transformType) override;
+    void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                            const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color) override;
+    void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
@@ -212,6 +230,9 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
                          int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
+    void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
+                              int32_t e) override;
     bool PresentsImmediately() override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -257,6 +278,9 @@ public:
     void UpdateTexGenMasks(uint32_t unit, int32_t texGenMode);
 
 private:
+    // Skinning and batching go to the render thread as commands: threaded, and the render thread holds the
+    // context (while this thread holds it they run here, in order with the calls forwarded meanwhile).
+    bool SendsBatchCommands() const;
     // Logs that an operation has no command yet and cannot reach the render thread (nothing is done).
     void ReportNotRecorded(const char* operation);
     void RecordRect(GfxCommand command, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
@@ -71,6 +73,11 @@ private:
     std::vector<std::unique_ptr<StreamQueue>> m_DisplayListReaders;
     std::vector<ThreadedDisplayList*> m_DisplayListStack; // each entry holds one reference
     std::vector<uint8_t> m_Scratch;
+    // The CPU skinning batch the render thread runs itself: queued jobs keep the address of their record,
+    // which a deque never moves; the destinations whose stream 0 is mapped until the batch ends.
+    std::deque<CpuSkinningJob> m_SkinJobs;
+    std::vector<VBO*> m_SkinDestinations;
+    int m_SkinGroup = -1;
     Semaphore m_PresentSemaphores[2];
     Semaphore m_DoneSemaphore;
     std::atomic<int32_t> m_CPUFenceCount{0};

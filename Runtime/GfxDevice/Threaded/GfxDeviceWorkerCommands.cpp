@@ -13,6 +13,8 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -355,6 +357,148 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
     case kGfxCmd_DisableFog:
         device.DisableFog();
         break;
+    case kGfxCmd_BeginSkinning:
+    {
+        const int32_t count = in.Get<int32_t>();
+        VORNA_EXECUTE();
+        JobScheduler* scheduler = GetJobScheduler();
+        // Without a scheduler (or a free group) the jobs run here as they arrive.
+        m_SkinGroup = scheduler != nullptr ? scheduler->OpenGroup(std::max(count, 1)) : -1;
+        m_SkinJobs.clear();
+        m_SkinDestinations.clear();
+        break;
+    }
+    case kGfxCmd_SkinMesh:
+    {
+        const CpuSkinningJob job = in.Get<CpuSkinningJob>();
+        VBO** cell = in.Get<VBO**>();
+        VORNA_EXECUTE();
+        stream.ReleaseReads();
+        m_SkinJobs.push_back(job);
+        CpuSkinningJob& record = m_SkinJobs.back();
+        VBO* destination = cell != nullptr ? *cell : nullptr;
+        MappedVertexStream mapped;
+        // A destination that cannot be mapped leaves the job unqueued (its temporary memory goes at the end).
+        if (destination == nullptr || !destination->MapVertexStream(mapped, 0) || mapped.buffer == nullptr)
+            break;
+        record.outVertices = mapped.buffer;
+        m_SkinDestinations.push_back(destination);
+        JobScheduler* scheduler = GetJobScheduler();
+        if (scheduler == nullptr || m_SkinGroup < 0 ||
+            !scheduler->QueueJob(m_SkinGroup, RunCpuSkinningJob, &record, nullptr))
+            RunCpuSkinningJob(&record);
+        break;
+    }
+    case kGfxCmd_EndSkinning:
+    {
+        JobScheduler* scheduler = GetJobScheduler();
+        if (scheduler != nullptr && m_SkinGroup >= 0)
+            scheduler->AwaitGroup(m_SkinGroup);
+        m_SkinGroup = -1;
+        for (CpuSkinningJob& job : m_SkinJobs)
+            CpuSkinningJob::ReleaseTemp(&job);
+        m_SkinJobs.clear();
+        for (VBO* destination : m_SkinDestinations)
+            destination->UnmapVertexStream(0);
+        m_SkinDestinations.clear();
+        break;
+    }
+    case kGfxCmd_BeginStaticBatching:
+    {
+        const GfxCmdBeginStaticBatching p = in.Get<GfxCmdBeginStaticBatching>();
+        VORNA_EXECUTE(device.BeginStaticBatching(p.bindings, p.primitiveType));
+        break;
+    }
+    case kGfxCmd_StaticBatchMesh:
+    {
+        const GfxCmdStaticBatchMesh p = in.Get<GfxCmdStaticBatchMesh>();
+        VORNA_EXECUTE(device.StaticBatchMesh(p.firstVertex, p.vertexCount, p.indices, p.firstIndexByte, p.indexCount));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_EndStaticBatching:
+    {
+        const GfxCmdEndStaticBatching p = in.Get<GfxCmdEndStaticBatching>();
+        VORNA_EXECUTE();
+        if (p.cell != nullptr && *p.cell != nullptr)
+            device.EndStaticBatching(**p.cell, p.matrix, p.transformType, p.sourceChannels);
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_BeginDynamicBatching:
+    {
+        const GfxCmdBeginDynamicBatching p = in.Get<GfxCmdBeginDynamicBatching>();
+        VORNA_EXECUTE(device.BeginDynamicBatching(p.bindings, p.channelMask, uint32_t(p.maxVertices),
+                                                  uint32_t(p.maxIndices), p.primitiveType));
+        break;
+    }
+    case kGfxCmd_DynamicBatchMesh:
+    {
+        const GfxCmdDynamicBatchMesh p = in.Get<GfxCmdDynamicBatchMesh>();
+        VORNA_EXECUTE(device.DynamicBatchMesh(p.matrix, p.vertices, p.firstVertex, p.vertexCount, p.indices,
+                                              p.firstIndexByte, p.indexCount));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_DynamicBatchSprite:
+    {
+        const GfxCmdDynamicBatchSprite p = in.Get<GfxCmdDynamicBatchSprite>();
+        VORNA_EXECUTE();
+        SpriteRenderData sprite;
+        sprite.vertices = p.vertices;
+        sprite.vertexCount = int32_t(std::min<uint32_t>(p.vertexCount, 0x7fffffff));
+        const ColorRGBA32 color(uint8_t(p.color), uint8_t(p.color >> 8), uint8_t(p.color >> 16),
+                                uint8_t(p.color >> 24));
+        device.DynamicBatchSprite(p.matrix, &sprite, p.vertexCount, p.indices, p.indexCount, color);
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_EndDynamicBatching:
+    {
+        const int32_t transformType = in.Get<int32_t>();
+        VORNA_EXECUTE(device.EndDynamicBatching(transformType));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_AddBatchingStats:
+    {
+        const GfxCmdBatchingStats p = in.Get<GfxCmdBatchingStats>();
+        VORNA_EXECUTE(device.AddBatchingStats(p.triangles, p.vertices, p.calls));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_ReservedTextureQuery:
+    {
+        const GfxCmdReservedTextureQuery p = in.Get<GfxCmdReservedTextureQuery>();
+        VORNA_EXECUTE();
+        const GfxDevice::Int32Pair answer = device.ReservedTextureQuery(
+            p.texture, p.arguments[0], p.arguments[1], p.arguments[2], p.arguments[3], p.arguments[4]);
+        if (p.result != nullptr)
+        {
+            p.result[0] = answer.first;
+            p.result[1] = answer.second;
+        }
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_ReservedTextureWrite:
+    {
+        const GfxCmdReservedTextureWrite p = in.Get<GfxCmdReservedTextureWrite>();
+        VORNA_EXECUTE();
+        const uint8_t* data = nullptr;
+        if (p.dataSize > 0)
+        {
+            data = ReadBulkData(stream, p.dataSize);
+            if (data == nullptr)
+                in.Fail();
+        }
+        else if (p.dataSize < 0)
+            in.Fail();
+        VORNA_EXECUTE(device.ReservedTextureWrite(p.texture, p.first, p.second, p.third, data, p.dataSize, p.last));
+        stream.ReleaseReads();
+        break;
+    }
     case kGfxCmd_CreateRenderColorSurface:
     {
         auto* record = in.Get<ClientRenderSurface*>();
@@ -640,7 +784,6 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
             p.vertexRangeBegin, p.vertexRangeEnd, p.drawVertexCount));
         break;
     }
-    case kGfxCmd_VBO_RecreateBuffers:
     case kGfxCmd_DeleteGPUSkinningInfo:
     {
         auto* info = in.Get<GPUSkinningInfo*>();
@@ -679,6 +822,7 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         VORNA_EXECUTE(device.UpdateSkinBonePoses(info, count, poses));
         break;
     }
+    case kGfxCmd_VBO_RecreateBuffers:
     case kGfxCmd_VBO_MarkAsSkinningTarget:
     case kGfxCmd_VBO_Create:
     case kGfxCmd_VBO_Delete:

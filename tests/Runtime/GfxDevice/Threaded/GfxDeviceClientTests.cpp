@@ -22,6 +22,9 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderState.h"
 #include "Runtime/Shaders/SubProgram.h"
@@ -907,6 +910,251 @@ TEST_F(ThreadedClientTest, GpuSkinningReachesTheRealRecordWithItsLayoutPosesAndR
     m_Client->FinishRendering();
     EXPECT_EQ(m_Real->CountCalls("DeleteGPUSkinningInfo"), 1);
     m_Client->DeleteVBO(destination);
+}
+
+// The calls of a recording device from `first`, with the text of one buffer address replaced by "<vbo>"
+// (the direct device and the client's real device hold different buffers).
+static std::vector<std::string> CallsNamingBuffer(const RecordingGfxDevice& device, size_t first, const void* buffer)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%p", buffer);
+    std::vector<std::string> out = CallsFrom(device, first);
+    for (std::string& call : out)
+        for (size_t at = call.find(text); at != std::string::npos; at = call.find(text))
+            call.replace(at, std::strlen(text), "<vbo>");
+    return out;
+}
+
+// A vertex buffer of positions only, stream 0 writable, made on any device.
+static VBO* MakePositionBuffer(GfxDevice& device, const std::vector<float>& positions)
+{
+    VBO* vbo = device.CreateVBO();
+    vbo->SetStreamMode(0, 1);
+    VertexUploadData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.streams[0].channelMask = kVertexChannelMaskVertex;
+    data.streams[0].stride = 12;
+    data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
+    data.bufferSize = int32_t(positions.size() * sizeof(float));
+    data.vertexCount = int32_t(positions.size() / 3);
+    vbo->UploadVertexData(data);
+    return vbo;
+}
+
+// Static, dynamic and sprite batches through the client reach the real device as the same calls made on a
+// device directly: the same call sequence (the batch's buffer aside), the same chunk bytes and the same
+// drawn indices; a buffer's recreation reaches its own real buffer.
+TEST_F(ThreadedClientTest, BatchesReachTheRealDeviceAsTheSameCallsMadeDirectly)
+{
+    InstallMeshBatchingServices();
+    // Two meshes of positions: a triangle and a quad, with their index data.
+    static const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    static const float quad[12] = {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0};
+    static const uint16_t triangleIndices[3] = {0, 1, 2};
+    static const uint16_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    static const float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+    static const float scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    static const float spriteVertices[4 * 5] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1};
+    static const uint16_t spriteIndices[6] = {0, 1, 2, 2, 3, 0};
+    const std::vector<float> staticPositions(quad, quad + 12);
+    auto meshData = [](const float* positions, int vertices)
+    {
+        VertexBufferData data;
+        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+        data.streams[0].channelMask = kVertexChannelMaskVertex;
+        data.streams[0].stride = 12;
+        data.buffer = reinterpret_cast<uint8_t*>(const_cast<float*>(positions));
+        data.bufferSize = vertices * 12;
+        data.vertexCount = vertices;
+        return data;
+    };
+    auto indexData = [](const uint16_t* indices, int count)
+    {
+        IndexBufferData data;
+        data.indices = indices;
+        data.count = count;
+        return data;
+    };
+    VertexChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, kVertexCompVertex);
+    // The batches, on whichever device; `vbo` is that device's buffer of staticPositions.
+    auto batches = [&](GfxDevice& d, VBO& vbo)
+    {
+        d.BeginDynamicBatching(bindings, kVertexChannelMaskVertex, 7, 9, kPrimitiveTriangles);
+        d.DynamicBatchMesh(translate, meshData(triangle, 3), 0, 3, indexData(triangleIndices, 3), 0, 3);
+        d.DynamicBatchMesh(scale, meshData(quad, 4), 0, 4, indexData(quadIndices, 6), 0, 6);
+        d.EndDynamicBatching(0);
+        SpriteRenderData sprite;
+        sprite.vertices = spriteVertices;
+        sprite.vertexCount = 4;
+        d.BeginDynamicBatching(bindings, kVertexChannelMaskVertex | kVertexChannelMaskColor |
+                                             kVertexChannelMaskTexCoord0, 4, 6, kPrimitiveTriangles);
+        d.DynamicBatchSprite(translate, &sprite, 4, spriteIndices, 6, ColorRGBA32(255, 128, 0, 255));
+        d.EndDynamicBatching(0);
+        d.BeginStaticBatching(bindings, kPrimitiveTriangles);
+        d.StaticBatchMesh(0, 3, indexData(quadIndices, 6), 0, 3);
+        d.StaticBatchMesh(0, 4, indexData(quadIndices, 6), 6, 3);
+        d.EndStaticBatching(vbo, translate, 1, kVertexChannelMaskVertex);
+        d.AddBatchingStats(12, 34, 5);
+        vbo.RecreateBuffers();
+    };
+
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    VBO* directBuffer = MakePositionBuffer(direct, staticPositions);
+    const size_t directFirst = direct.GetCalls().size();
+    batches(direct, *directBuffer);
+    const std::vector<std::string> expected = CallsNamingBuffer(direct, directFirst, directBuffer);
+    const RecordingDynamicVBO& directChunks = direct.GetRecordingDynamicVBO();
+    const std::vector<uint16_t> directDrawn = static_cast<RecordingVBO*>(directBuffer)->GetLastDrawnIndices();
+    ASSERT_EQ(directDrawn, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3})) << "the two index ranges, one after another";
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        VBO* vbo = MakePositionBuffer(*m_Client, staticPositions);
+        m_Client->FinishRendering();
+        const size_t first = m_Real->GetCalls().size();
+        batches(*m_Client, *vbo);
+        m_Client->FinishRendering();
+        auto* real = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(vbo)->GetRealBuffer());
+        ASSERT_NE(real, nullptr);
+        std::vector<std::string> got = CallsNamingBuffer(*m_Real, first, real);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), "FinishRendering()");
+        got.pop_back();
+        EXPECT_EQ(got, expected);
+        const RecordingDynamicVBO& chunks = m_Real->GetRecordingDynamicVBO();
+        EXPECT_EQ(chunks.GetLastChunkVertices(), directChunks.GetLastChunkVertices());
+        EXPECT_EQ(chunks.GetLastChunkIndices(), directChunks.GetLastChunkIndices());
+        EXPECT_EQ(real->GetLastDrawnIndices(), directDrawn);
+        EXPECT_EQ(m_Real->CountCalls("DeleteGPUSkinningInfo"), 0) << "a recreation is no skinning record's deletion";
+        m_Client->DeleteVBO(vbo);
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+    direct.DeleteVBO(directBuffer);
+}
+
+// CPU skinning through the client: each job's vertices, moved by the translation of its bone, land in the
+// destination's real buffer (threaded, the render thread maps it and runs the jobs), as on a device called
+// directly; a job whose destination cannot be mapped leaves it untouched.
+TEST_F(ThreadedClientTest, CpuSkinningJobsFillTheRealDestinationAsOnTheDirectDevice)
+{
+    InstallMeshBatchingServices();
+    const std::vector<float> source = {0, 0, 0, 1, 2, 3, -4, 5, 0.5f};
+    const int32_t boneOfVertex[3] = {1, 0, 1};
+    Matrix4x4f bones[2];
+    bones[0].SetTranslate(Vector3f(10, 0, 0));
+    bones[1].SetTranslate(Vector3f(0, -2, 7));
+    std::vector<float> expected(source);
+    for (int v = 0; v < 3; ++v)
+    {
+        const float t[2][3] = {{10, 0, 0}, {0, -2, 7}};
+        for (int c = 0; c < 3; ++c)
+            expected[size_t(v * 3 + c)] += t[boneOfVertex[v]][c];
+    }
+    CpuSkinningJob job{};
+    job.inVertices = source.data();
+    job.inSkin = boneOfVertex;
+    job.bones = bones;
+    job.vertexCount = 3;
+    job.bonesPerVertex = 1;
+    job.inStride = 12;
+    job.outStride = 12;
+    job.boneCount = 2;
+    auto skin = [&](GfxDevice& d, VBO* destination, VBO* unmappable)
+    {
+        d.BeginSkinning(2);
+        EXPECT_TRUE(d.SkinMesh(job, destination));
+        d.SkinMesh(job, unmappable);
+        d.EndSkinning();
+    };
+    auto positionsOf = [](const RecordingVBO& vbo)
+    {
+        std::vector<float> out(9);
+        std::memcpy(out.data(), vbo.GetVertexData().data(), sizeof(float) * 9);
+        return out;
+    };
+    const std::vector<float> zeros(9, 0.0f);
+
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    VBO* directDestination = MakePositionBuffer(direct, zeros);
+    VBO* directUnmappable = MakePositionBuffer(direct, zeros);
+    directUnmappable->SetStreamMode(0, 0);
+    skin(direct, directDestination, directUnmappable);
+    EXPECT_EQ(positionsOf(*static_cast<RecordingVBO*>(directDestination)), expected);
+    EXPECT_EQ(positionsOf(*static_cast<RecordingVBO*>(directUnmappable)), zeros);
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        VBO* destination = MakePositionBuffer(*m_Client, zeros);
+        VBO* unmappable = MakePositionBuffer(*m_Client, zeros);
+        unmappable->SetStreamMode(0, 0);
+        skin(*m_Client, destination, unmappable);
+        m_Client->FinishRendering();
+        auto* real = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(destination)->GetRealBuffer());
+        auto* realUnmappable = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(unmappable)->GetRealBuffer());
+        ASSERT_NE(real, nullptr);
+        ASSERT_NE(realUnmappable, nullptr);
+        EXPECT_EQ(positionsOf(*real), expected);
+        EXPECT_EQ(positionsOf(*realUnmappable), zeros);
+        m_Client->DeleteVBO(destination);
+        m_Client->DeleteVBO(unmappable);
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+    direct.DeleteVBO(directDestination);
+    direct.DeleteVBO(directUnmappable);
+}
+
+// The two reserved texture operations: the query's answer comes back from the real device, the write's
+// bytes reach it (by their sum) with its arguments, a write without data passes none; recorded into a list
+// they make it not replayable, and run once.
+TEST_F(ThreadedClientTest, ReservedTextureOperationsCarryTheirAnswerAndData)
+{
+    const uint8_t bytes[5] = {3, 5, 7, 11, 13};
+    const uint32_t sum = 3 + 5 + 7 + 11 + 13;
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        m_Real->SetReservedTextureAnswer(GfxDevice::Int32Pair{40, -6});
+        const GfxDevice::Int32Pair answer = m_Client->ReservedTextureQuery(TextureID(77), 1, 2, 3, 4, 5);
+        EXPECT_EQ(answer.first, 40);
+        EXPECT_EQ(answer.second, -6);
+        m_Client->ReservedTextureWrite(TextureID(78), 6, 7, 8, bytes, 5, 9);
+        m_Client->ReservedTextureWrite(TextureID(79), 1, 1, 1, nullptr, 16, 2);
+        m_Client->FinishRendering();
+        const RecordedCall* query = m_Real->FindLastCall("ReservedTextureQuery");
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->arguments, "tex:77, 1, 2, 3, 4, 5");
+        std::vector<std::string> writes;
+        for (const std::string& call : CallsFrom(*m_Real, 0))
+            if (call.rfind("ReservedTextureWrite", 0) == 0)
+                writes.push_back(call);
+        // Forwarded, the size goes as given; through the stream a write without data says 0 bytes.
+        const std::string noDataSize = threaded ? "0" : "16";
+        EXPECT_EQ(writes, (std::vector<std::string>{
+                              "ReservedTextureWrite(tex:78, 6, 7, 8, 5, 9, " + std::to_string(sum) + ")",
+                              "ReservedTextureWrite(tex:79, 1, 1, 1, " + noDataSize + ", 2, 0)"}));
+
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t(1));
+        ASSERT_TRUE(m_Client->BeginRecording());
+        m_Client->ReservedTextureWrite(TextureID(80), 0, 0, 0, bytes, 5, 0);
+        EXPECT_FALSE(m_Client->EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        m_Client->FinishRendering();
+        EXPECT_EQ(m_Real->CountCalls("ReservedTextureWrite"), 3) << "the recorded write ran once";
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
 }
 
 // Resolves, depth resolves, surface flags and grabs reach the real device with the real surfaces of the
