@@ -672,7 +672,29 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle combiners, cons
     WriteCommand(kGfxCmd_SetTextureCombiners);
     WriteValue(record);
     for (int i = 0; i < record->count; ++i)
-        WriteValue(bindings[i]);
+    {
+        auto* target = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(int32_t(sizeof(TextureBinding)), 8));
+        if (target == nullptr)
+            continue;
+        std::memcpy(target, &bindings[i], sizeof(TextureBinding));
+        if (!m_IsRecording)
+            continue;
+        // A recorded stage follows later changes of a global (or built-in) texture and matrix property at
+        // each call of the list; a stage texture found nowhere cannot be replayed.
+        const TexEnvCombiner& stage = record->stages[i];
+        ParameterPatches::TexturePatch patch{int32_t(target - m_CurrentStream->Data()), stage.textureProperty,
+                                             kAnyTextureDimension, kPropertySourceNowhere};
+        const TexEnv* env = FindPropertyTexEnv(props, stage.textureProperty, kAnyTextureDimension, &patch.source);
+        if (patch.source == kPropertySourceNowhere || env == nullptr)
+            m_CurrentRecord->notReplayable = true;
+        patch.matrixNameId = stage.matrixProperty != -1 ? stage.matrixProperty : GetTexEnvMatrixName(env);
+        if (patch.matrixNameId != -1)
+        {
+            int count = 0;
+            FindPropertyMatrix(props, patch.matrixNameId, 16, &count, &patch.matrixSource);
+        }
+        m_CurrentRecord->patches.textures.push_back(patch);
+    }
     for (int i = 0; i < record->count * 4; ++i)
         WriteValue(colors[i]);
     Publish();

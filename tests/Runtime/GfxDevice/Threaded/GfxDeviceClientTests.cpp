@@ -856,6 +856,89 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     sub.reset();
 }
 
+// The texture binding of a property in a captured parameter buffer (bindings start 8-aligned); null when
+// there is none.
+static const TextureBinding* FindBindingOf(const std::vector<uint8_t>& buffer, int32_t nameId,
+                                           TextureBinding& storage)
+{
+    for (size_t at = 0; at + sizeof(TextureBinding) <= buffer.size(); at += 8)
+    {
+        std::memcpy(&storage, buffer.data() + at, sizeof(TextureBinding));
+        if (storage.nameId == nameId)
+            return &storage;
+    }
+    return nullptr;
+}
+
+// Texture bindings in a recorded pass. One texture of the pass's own sheet takes its matrix from a global
+// property: each call carries the matrix of that moment, but keeps its recorded texture. One texture of
+// the global sheet with a matrix of its own follows the global texture at each call, and keeps the matrix
+// and identity bit it was recorded with.
+TEST_P(DisplayListTest, TextureMatricesAndGlobalTexturesFollowEachCall)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t ownTexture = ShaderPropertyName::Init("_ThreadOwnTex");
+    const int32_t globalTexture = ShaderPropertyName::Init("_ThreadGlobalTex");
+    const int32_t matrixName = ShaderPropertyName::Init("_ThreadTexMatrix");
+    CreateGpuProgramOutput output;
+    GpuProgramParameterSet& params = output.CreateParams();
+    params.AddTextureParam(0, 0, "_ThreadOwnTex", Velquin::kTexDim2D, nullptr);
+    params.AddTextureParam(1, 1, "_ThreadGlobalTex", Velquin::kTexDim2D, nullptr);
+    auto sub = std::make_unique<Velquin::SubProgram>(new CapturingProgram(kShaderTypeGLSLLinked), output);
+    auto* capture = static_cast<CapturingProgram*>(sub->GetGpuProgram());
+    Velquin::SubProgram* pass[6] = {nullptr, sub.get(), nullptr, nullptr, nullptr, nullptr};
+    auto* sheet = new Velquin::PropertySheet();
+    Velquin::TexEnv& own = *sheet->GetOrCreateTexEnv(ownTexture).texEnv;
+    own.SetTexture(TextureID(501), Velquin::kTexDim2D, nullptr);
+    own.m_MatrixName = matrixName;
+    Velquin::TexEnv& global = *Velquin::g_GlobalProperties->GetOrCreateTexEnv(globalTexture).texEnv;
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // a fresh environment's
+    global.SetTexture(TextureID(601), Velquin::kTexDim2D, nullptr);
+    float matrices[3][16];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 16; ++k)
+            matrices[i][k] = float(10 * (i + 1) + k);
+    Velquin::g_GlobalProperties->SetMatrix(matrixName, matrices[0]);
+
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetShadersMainThread(pass, sheet);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list));
+    // Later changes: the own texture (kept as recorded), the global texture and its own matrix (the texture
+    // follows, the matrix and identity bit stay), the global matrix property (followed).
+    own.SetTexture(TextureID(502), Velquin::kTexDim2D, nullptr);
+    global.SetTexture(TextureID(602), Velquin::kTexDim2D, nullptr);
+    const float skew[16] = {1, 0, 0, 0, 0.5f, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    global.SetMatrix(skew);
+    Velquin::g_GlobalProperties->SetMatrix(matrixName, matrices[1]);
+    list->Call();
+    Velquin::g_GlobalProperties->SetMatrix(matrixName, matrices[2]); // before the render thread ran that call
+    list->Call();
+    m_Client->FinishRendering();
+
+    ASSERT_EQ(capture->binds.size(), 3u);
+    const uint64_t globalIds[3] = {601, 602, 602};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        TextureBinding a, b;
+        const TextureBinding* ownBinding = FindBindingOf(capture->binds[size_t(i)], ownTexture, a);
+        const TextureBinding* globalBinding = FindBindingOf(capture->binds[size_t(i)], globalTexture, b);
+        ASSERT_NE(ownBinding, nullptr);
+        ASSERT_NE(globalBinding, nullptr);
+        EXPECT_EQ(ownBinding->texture.m_ID, 501u) << "a texture of the pass's own sheet keeps its recording";
+        EXPECT_EQ(std::vector<float>(ownBinding->matrix, ownBinding->matrix + 16),
+                  std::vector<float>(matrices[i], matrices[i] + 16));
+        EXPECT_EQ(globalBinding->texture.m_ID, globalIds[i]);
+        EXPECT_TRUE(globalBinding->IsIdentityMatrix()) << "the recorded identity bit";
+        EXPECT_EQ(std::vector<float>(globalBinding->matrix, globalBinding->matrix + 16),
+                  std::vector<float>(identity, identity + 16));
+    }
+    list->Release();
+    sheet->Release();
+    sub.reset();
+}
+
 // GPU skinning through the threaded client: the engine holds the client's record, whose layout reaches the
 // real record before the source data; poses are copied at the call (the caller's array may change at once);
 // the destination is the client buffer's real buffer; deleting frees both records.
