@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
@@ -937,6 +938,48 @@ TEST_P(DisplayListTest, TextureMatricesAndGlobalTexturesFollowEachCall)
     list->Release();
     sheet->Release();
     sub.reset();
+}
+
+// A combiner stage recorded into a list binds the global texture of the moment of each call; a stage
+// whose texture is found nowhere makes the recording not replayable.
+TEST_P(DisplayListTest, RecordedCombinerStagesFollowTheirGlobalTexture)
+{
+    const GraphicsCaps savedCaps = gGraphicsCaps;
+    gGraphicsCaps.maxTexCoords = 4;
+    gGraphicsCaps.maxTexUnits = 4;
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t stageTexture = ShaderPropertyName::Init("_ThreadStageTex");
+    Velquin::TexEnv& global = *Velquin::g_GlobalProperties->GetOrCreateTexEnv(stageTexture).texEnv;
+    global.SetTexture(TextureID(701), Velquin::kTexDim2D, nullptr);
+    TexEnvCombiner stage;
+    stage.textureProperty = stageTexture;
+    TextureCombinersHandle combiners = m_Client->CreateTextureCombiners(1, &stage, nullptr, false, false);
+    ASSERT_TRUE(combiners.IsValid());
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetTextureCombiners(combiners, nullptr);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list));
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->GetBoundTexture(0).m_ID, 701u);
+    global.SetTexture(TextureID(702), Velquin::kTexDim2D, nullptr);
+    list->Call();
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->GetBoundTexture(0).m_ID, 702u);
+
+    TexEnvCombiner missing;
+    missing.textureProperty = ShaderPropertyName::Init("_ThreadNowhereTex");
+    TextureCombinersHandle unbound = m_Client->CreateTextureCombiners(1, &missing, nullptr, false, false);
+    ASSERT_TRUE(unbound.IsValid());
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetTextureCombiners(unbound, nullptr);
+    GfxDisplayList* none = reinterpret_cast<GfxDisplayList*>(uintptr_t(1));
+    EXPECT_FALSE(m_Client->EndRecording(&none));
+    EXPECT_EQ(none, nullptr);
+    list->Release();
+    m_Client->DeleteTextureCombiners(combiners);
+    m_Client->DeleteTextureCombiners(unbound);
+    m_Client->FinishRendering();
+    gGraphicsCaps = savedCaps;
 }
 
 // GPU skinning through the threaded client: the engine holds the client's record, whose layout reaches the
