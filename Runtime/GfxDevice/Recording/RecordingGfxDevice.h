@@ -418,6 +418,7 @@ private:
 
     Settings m_Settings;
     Int32Pair m_ReservedTextureAnswer{1, 1};
+    int32_t m_ComputeHandles = 0; // compute programs and constant buffers handed out
     std::vector<RecordedCall> m_Calls;
     std::map<std::string, int, std::less<>> m_CallCounts;
     bool m_KeepCalls = true;

@@ -1326,6 +1326,293 @@ void GfxDeviceClient::ReservedTextureWrite(TextureID texture, int32_t a, int32_t
         WriteDataBlock(data, dataSize);
 }
 
+// ---- Compute
+
+namespace
+{
+ClientComputeProgram* AsComputeProgram(ComputeProgramHandle handle)
+{
+    return reinterpret_cast<ClientComputeProgram*>(handle);
+}
+ClientConstantBuffer* AsConstantBuffer(ConstantBufferHandle handle)
+{
+    return reinterpret_cast<ClientConstantBuffer*>(handle);
+}
+// Lists of compute objects have a fixed table on both sides: a longer one is refused whole.
+bool ComputeListFits(int32_t count, const char* operation)
+{
+    if (count >= 0 && count <= kMaxComputeListEntries)
+        return true;
+    char message[128];
+    std::snprintf(message, sizeof(message), "%s: %d entries, at most %d are handled", operation, count,
+                  kMaxComputeListEntries);
+    ErrorString(message);
+    return false;
+}
+} // namespace
+
+void GfxDeviceClient::SetComputeBufferData(uint32_t buffer, const void* data, int32_t size)
+{
+    if (!m_Serialize)
+        return m_RealDevice->SetComputeBufferData(buffer, data, size);
+    m_CurrentRecord->notReplayable = true;
+    size = data != nullptr ? std::max(size, 0) : 0;
+    WriteCommand(kGfxCmd_SetComputeBufferData);
+    WriteValue(uint64_t(buffer));
+    WriteValue(uint64_t(size));
+    m_CurrentStream->WriteChunked(data, size, 4, kGfxStreamChunkSize);
+}
+
+void GfxDeviceClient::GetComputeBufferData(uint32_t buffer, void* destination, int32_t size)
+{
+    if (!m_Serialize)
+        return m_RealDevice->GetComputeBufferData(buffer, destination, size);
+    WriteCommand(kGfxCmd_GetComputeBufferData);
+    WriteValue(uint64_t(buffer));
+    WriteValue(uint64_t(std::max(size, 0)));
+    WriteValue(destination);
+    PublishAndWait();
+}
+
+void GfxDeviceClient::CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset)
+{
+    if (!m_Serialize)
+        return m_RealDevice->CopyComputeBufferCount(source, destination, destinationOffset);
+    WriteCommand(kGfxCmd_CopyComputeBufferCount);
+    WriteValue(uint64_t(source));
+    WriteValue(uint64_t(destination));
+    WriteValue(int32_t(destinationOffset));
+}
+
+void GfxDeviceClient::SetRandomWriteTargetTexture(int32_t index, TextureID texture)
+{
+    if (!m_Serialize)
+        return m_RealDevice->SetRandomWriteTargetTexture(index, texture);
+    WriteCommand(kGfxCmd_SetRandomWriteTargetTexture);
+    WriteValue(int32_t(index));
+    WriteValue(texture);
+}
+
+void GfxDeviceClient::SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer)
+{
+    if (!m_Serialize)
+        return m_RealDevice->SetRandomWriteTargetBuffer(index, buffer);
+    WriteCommand(kGfxCmd_SetRandomWriteTargetBuffer);
+    WriteValue(int32_t(index));
+    WriteValue(uint64_t(buffer));
+}
+
+void GfxDeviceClient::ClearRandomWriteTargets()
+{
+    if (!m_Serialize)
+        return m_RealDevice->ClearRandomWriteTargets();
+    WriteCommand(kGfxCmd_ClearRandomWriteTargets);
+}
+
+ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, int32_t codeSize)
+{
+    auto* cell = new ClientComputeProgram();
+    if (!m_Serialize)
+        cell->real = m_RealDevice->CreateComputeProgram(code, codeSize);
+    else
+    {
+        m_CurrentRecord->notReplayable = true;
+        codeSize = code != nullptr ? std::max(codeSize, 0) : 0;
+        WriteCommand(kGfxCmd_CreateComputeProgram);
+        WriteValue(cell);
+        WriteValue(uint64_t(codeSize));
+        m_CurrentStream->WriteChunked(code, codeSize, 4, kGfxStreamChunkSize);
+    }
+    return reinterpret_cast<ComputeProgramHandle>(cell);
+}
+
+void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
+{
+    ClientComputeProgram* cell = AsComputeProgram(program);
+    if (cell == nullptr)
+        return;
+    if (m_Serialize)
+    {
+        // The render thread destroys the real program and frees the cell.
+        WriteCommand(kGfxCmd_DestroyComputeProgram);
+        WriteValue(cell);
+    }
+    else
+    {
+        m_RealDevice->DestroyComputeProgram(cell->real);
+        delete cell;
+    }
+    program = 0;
+}
+
+void GfxDeviceClient::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* outBuffers)
+{
+    if (!ComputeListFits(count, "CreateComputeConstantBuffers") || outBuffers == nullptr)
+        return;
+    ClientConstantBuffer* records[kMaxComputeListEntries] = {};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        records[i] = new ClientConstantBuffer();
+        records[i]->size = sizes != nullptr ? int32_t(sizes[i]) : 0;
+        outBuffers[i] = reinterpret_cast<ConstantBufferHandle>(records[i]);
+    }
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCmd_CreateComputeConstantBuffers);
+        WriteValue(int32_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            WriteValue(records[i]);
+        return;
+    }
+    ConstantBufferHandle real[kMaxComputeListEntries] = {};
+    m_RealDevice->CreateComputeConstantBuffers(count, sizes, real);
+    for (int32_t i = 0; i < count; ++i)
+        records[i]->real = real[i];
+}
+
+void GfxDeviceClient::DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers)
+{
+    if (!ComputeListFits(count, "DestroyComputeConstantBuffers") || buffers == nullptr)
+        return;
+    if (m_Serialize)
+    {
+        // The render thread frees the records after the real buffers.
+        WriteCommand(kGfxCmd_DestroyComputeConstantBuffers);
+        WriteValue(int32_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            WriteValue(AsConstantBuffer(buffers[i]));
+    }
+    else
+    {
+        ConstantBufferHandle real[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; i < count; ++i)
+            if (ClientConstantBuffer* record = AsConstantBuffer(buffers[i]))
+            {
+                real[i] = record->real;
+                delete record;
+            }
+        m_RealDevice->DestroyComputeConstantBuffers(count, real);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        buffers[i] = 0;
+}
+
+void GfxDeviceClient::CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags)
+{
+    if (!m_Serialize)
+        return m_RealDevice->CreateComputeBuffer(buffer, count, stride, flags);
+    WriteCommand(kGfxCmd_CreateComputeBuffer);
+    WriteValue(uint64_t(buffer));
+    WriteValue(int64_t(count));
+    WriteValue(int64_t(stride));
+    WriteValue(flags);
+}
+
+void GfxDeviceClient::DestroyComputeBuffer(uint32_t buffer)
+{
+    if (buffer == 0)
+        return;
+    if (!m_Serialize)
+        return m_RealDevice->DestroyComputeBuffer(buffer);
+    WriteCommand(kGfxCmd_DestroyComputeBuffer);
+    WriteValue(uint64_t(buffer));
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                                   int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                                   const uint32_t* offsets, const int32_t* bindPoints)
+{
+    if (count == 0 || !ComputeListFits(count, "UpdateComputeConstantBuffers") || buffers == nullptr)
+        return;
+    dataSize = data != nullptr ? std::max(dataSize, 0) : 0;
+    if (!m_Serialize)
+    {
+        ConstantBufferHandle real[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; i < count; ++i)
+            real[i] = AsConstantBuffer(buffers[i]) != nullptr ? AsConstantBuffer(buffers[i])->real : 0;
+        return m_RealDevice->UpdateComputeConstantBuffers(count, real, dirtyMask, dataSize, data, sizes, offsets,
+                                                          bindPoints);
+    }
+    WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
+    WriteValue(int32_t(count));
+    WriteValue(dirtyMask);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        WriteValue(AsConstantBuffer(buffers[i]));
+        WriteValue(int32_t(sizes != nullptr ? sizes[i] : 0));
+        WriteValue(int32_t(offsets != nullptr ? offsets[i] : 0));
+        WriteValue(int32_t(bindPoints != nullptr ? bindPoints[i] : 0));
+    }
+    WriteValue(uint64_t(dataSize));
+    m_CurrentStream->WriteChunked(data, dataSize, 4, kGfxStreamChunkSize);
+}
+
+void GfxDeviceClient::UpdateComputeResources(int32_t textureCount, const TextureID* textures,
+                                             const int32_t* textureBindPoints, int32_t samplerCount,
+                                             const uint32_t* samplers, int32_t bufferCount, const uint32_t* buffers,
+                                             const int32_t* bufferBindPoints)
+{
+    if (!m_Serialize)
+        return m_RealDevice->UpdateComputeResources(textureCount, textures, textureBindPoints, samplerCount, samplers,
+                                                    bufferCount, buffers, bufferBindPoints);
+    if (!ComputeListFits(textureCount, "UpdateComputeResources") ||
+        !ComputeListFits(samplerCount, "UpdateComputeResources") ||
+        !ComputeListFits(bufferCount, "UpdateComputeResources"))
+        return;
+    WriteCommand(kGfxCmd_UpdateComputeResources);
+    WriteValue(int32_t(textures != nullptr ? textureCount : 0));
+    for (int32_t i = 0; textures != nullptr && i < textureCount; ++i)
+    {
+        WriteValue(textures[i]);
+        WriteValue(int32_t(textureBindPoints != nullptr ? textureBindPoints[i] : 0));
+    }
+    WriteValue(int32_t(samplers != nullptr ? samplerCount : 0));
+    for (int32_t i = 0; samplers != nullptr && i < samplerCount; ++i)
+        WriteValue(samplers[i]);
+    WriteValue(int32_t(buffers != nullptr ? bufferCount : 0));
+    for (int32_t i = 0; buffers != nullptr && i < bufferCount; ++i)
+    {
+        WriteValue(uint64_t(buffers[i]));
+        WriteValue(int32_t(bufferBindPoints != nullptr ? bufferBindPoints[i] : 0));
+    }
+    // This interface has no random-write targets in the call: the list is empty.
+    WriteValue(int32_t(0));
+}
+
+void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z)
+{
+    ClientComputeProgram* cell = AsComputeProgram(program);
+    if (cell == nullptr)
+        return;
+    if (!m_Serialize)
+        return m_RealDevice->DispatchComputeProgram(cell->real, x, y, z);
+    WriteCommand(kGfxCmd_DispatchComputeProgram);
+    WriteValue(cell);
+    WriteValue(int32_t(x));
+    WriteValue(int32_t(y));
+    WriteValue(int32_t(z));
+}
+
+void GfxDeviceClient::DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount)
+{
+    if (!m_Serialize)
+        return m_RealDevice->DrawNullGeometry(primitiveType, vertexCount, instanceCount);
+    WriteCommand(kGfxCmd_DrawNullGeometry);
+    WriteValue(int32_t(primitiveType));
+    WriteValue(int32_t(vertexCount));
+    WriteValue(int32_t(instanceCount));
+}
+
+void GfxDeviceClient::DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset)
+{
+    if (!m_Serialize)
+        return m_RealDevice->DrawNullGeometryIndirect(primitiveType, argsBuffer, argsOffset);
+    WriteCommand(kGfxCmd_DrawNullGeometryIndirect);
+    WriteValue(int32_t(primitiveType));
+    WriteValue(uint64_t(argsBuffer));
+    WriteValue(int32_t(argsOffset));
+}
+
 // ---- CPU skinning and batching
 
 bool GfxDeviceClient::SendsBatchCommands() const { return m_Threaded && m_ThreadOwnershipCount == 0; }

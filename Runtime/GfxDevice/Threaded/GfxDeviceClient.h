@@ -271,6 +271,29 @@ public:
     void SynchronizeStats() override;
     void ReloadDeviceResources() override {}
     void IssuePluginEvent(int32_t eventId) override;
+    // Compute: programs and constant buffers are the client's records (ClientDeviceObjects.h); lists of
+    // them hold at most kMaxComputeListEntries entries (more are refused with an error).
+    void SetComputeBufferData(uint32_t buffer, const void* data, int32_t size) override;
+    void GetComputeBufferData(uint32_t buffer, void* destination, int32_t size) override;
+    void CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer) override;
+    void ClearRandomWriteTargets() override;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, int32_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* outBuffers) override;
+    void DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers) override;
+    void CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(uint32_t buffer) override;
+    void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                      int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                      const uint32_t* offsets, const int32_t* bindPoints) override;
+    void UpdateComputeResources(int32_t textureCount, const TextureID* textures, const int32_t* textureBindPoints,
+                                int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount,
+                                const uint32_t* buffers, const int32_t* bufferBindPoints) override;
+    void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z) override;
+    void DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount) override;
+    void DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset) override;
     void SetStereoTarget(int32_t eye) override;
     bool SetCameraTargetIndex(int32_t index) override;
 

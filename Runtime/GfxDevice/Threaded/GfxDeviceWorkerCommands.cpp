@@ -3,6 +3,7 @@
 // inside a command (a damaged display list) is reported and the command is not executed.
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -497,6 +498,224 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
             in.Fail();
         VORNA_EXECUTE(device.ReservedTextureWrite(p.texture, p.first, p.second, p.third, data, p.dataSize, p.last));
         stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_SetComputeBufferData:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        const uint64_t size = in.Get<uint64_t>();
+        if (size > uint64_t(INT32_MAX))
+            in.Fail();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(size));
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(size), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(device.SetComputeBufferData(uint32_t(buffer), m_Scratch.data(), int32_t(size)));
+        break;
+    }
+    case kGfxCmd_GetComputeBufferData:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        const uint64_t size = in.Get<uint64_t>();
+        void* destination = in.Get<void*>();
+        VORNA_EXECUTE(device.GetComputeBufferData(uint32_t(buffer), destination, int32_t(std::min<uint64_t>(size, INT32_MAX))));
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_CopyComputeBufferCount:
+    {
+        const uint64_t source = in.Get<uint64_t>();
+        const uint64_t destination = in.Get<uint64_t>();
+        const int32_t offset = in.Get<int32_t>();
+        VORNA_EXECUTE(device.CopyComputeBufferCount(uint32_t(source), uint32_t(destination), offset));
+        break;
+    }
+    case kGfxCmd_SetRandomWriteTargetTexture:
+    {
+        const int32_t index = in.Get<int32_t>();
+        const TextureID texture = in.Get<TextureID>();
+        VORNA_EXECUTE(device.SetRandomWriteTargetTexture(index, texture));
+        break;
+    }
+    case kGfxCmd_SetRandomWriteTargetBuffer:
+    {
+        const int32_t index = in.Get<int32_t>();
+        const uint64_t buffer = in.Get<uint64_t>();
+        VORNA_EXECUTE(device.SetRandomWriteTargetBuffer(index, uint32_t(buffer)));
+        break;
+    }
+    case kGfxCmd_ClearRandomWriteTargets:
+        device.ClearRandomWriteTargets();
+        break;
+    case kGfxCmd_CreateComputeProgram:
+    {
+        auto* cell = in.Get<ClientComputeProgram*>();
+        const uint64_t size = in.Get<uint64_t>();
+        if (size > uint64_t(INT32_MAX))
+            in.Fail();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(size));
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(size), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(cell->real = device.CreateComputeProgram(m_Scratch.data(), int32_t(size)));
+        break;
+    }
+    case kGfxCmd_DestroyComputeProgram:
+    {
+        auto* cell = in.Get<ClientComputeProgram*>();
+        VORNA_EXECUTE();
+        if (cell != nullptr)
+        {
+            device.DestroyComputeProgram(cell->real);
+            delete cell;
+        }
+        break;
+    }
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
+    {
+        const int32_t count = in.Get<int32_t>();
+        if (count < 0 || count > kMaxComputeListEntries)
+            in.Fail();
+        ClientConstantBuffer* records[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; in.Ok() && i < count; ++i)
+            records[i] = in.Get<ClientConstantBuffer*>();
+        VORNA_EXECUTE();
+        ConstantBufferHandle handles[kMaxComputeListEntries] = {};
+        if (command == kGfxCmd_CreateComputeConstantBuffers)
+        {
+            uint32_t sizes[kMaxComputeListEntries] = {};
+            for (int32_t i = 0; i < count; ++i)
+                sizes[i] = records[i] != nullptr ? uint32_t(records[i]->size) : 0u;
+            device.CreateComputeConstantBuffers(count, sizes, handles);
+            for (int32_t i = 0; i < count; ++i)
+                if (records[i] != nullptr)
+                    records[i]->real = handles[i];
+        }
+        else
+        {
+            for (int32_t i = 0; i < count; ++i)
+                if (records[i] != nullptr)
+                {
+                    handles[i] = records[i]->real;
+                    delete records[i];
+                }
+            device.DestroyComputeConstantBuffers(count, handles);
+        }
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_CreateComputeBuffer:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        const int64_t count = in.Get<int64_t>();
+        const int64_t stride = in.Get<int64_t>();
+        const uint32_t flags = in.Get<uint32_t>();
+        VORNA_EXECUTE(device.CreateComputeBuffer(uint32_t(buffer), int32_t(count), int32_t(stride), flags));
+        break;
+    }
+    case kGfxCmd_DestroyComputeBuffer:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        VORNA_EXECUTE(device.DestroyComputeBuffer(uint32_t(buffer)));
+        break;
+    }
+    case kGfxCmd_UpdateComputeConstantBuffers:
+    {
+        const int32_t count = in.Get<int32_t>();
+        const uint32_t dirtyMask = in.Get<uint32_t>();
+        if (count < 1 || count > kMaxComputeListEntries)
+            in.Fail();
+        ConstantBufferHandle handles[kMaxComputeListEntries] = {};
+        uint32_t sizes[kMaxComputeListEntries] = {}, offsets[kMaxComputeListEntries] = {};
+        int32_t bindPoints[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; in.Ok() && i < count; ++i)
+        {
+            auto* record = in.Get<ClientConstantBuffer*>();
+            handles[i] = record != nullptr ? record->real : 0;
+            sizes[i] = uint32_t(in.Get<int32_t>());
+            offsets[i] = uint32_t(in.Get<int32_t>());
+            bindPoints[i] = in.Get<int32_t>();
+        }
+        const uint64_t dataSize = in.Get<uint64_t>();
+        if (dataSize > uint64_t(INT32_MAX))
+            in.Fail();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(dataSize));
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(dataSize), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(device.UpdateComputeConstantBuffers(count, handles, dirtyMask, int32_t(dataSize), m_Scratch.data(),
+                                                          sizes, offsets, bindPoints));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_UpdateComputeResources:
+    {
+        TextureID textures[kMaxComputeListEntries];
+        int32_t textureBindPoints[kMaxComputeListEntries] = {};
+        uint32_t samplers[kMaxComputeListEntries] = {};
+        uint32_t buffers[kMaxComputeListEntries] = {};
+        int32_t bufferBindPoints[kMaxComputeListEntries] = {};
+        const int32_t textureCount = in.Get<int32_t>();
+        if (textureCount < 0 || textureCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < textureCount; ++i)
+        {
+            textures[i] = in.Get<TextureID>();
+            textureBindPoints[i] = in.Get<int32_t>();
+        }
+        const int32_t samplerCount = in.Get<int32_t>();
+        if (samplerCount < 0 || samplerCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < samplerCount; ++i)
+            samplers[i] = in.Get<uint32_t>();
+        const int32_t bufferCount = in.Get<int32_t>();
+        if (bufferCount < 0 || bufferCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < bufferCount; ++i)
+        {
+            buffers[i] = uint32_t(in.Get<uint64_t>());
+            bufferBindPoints[i] = in.Get<int32_t>();
+        }
+        // Random-write targets: two 64-bit values and a bind point each; the device interface takes none.
+        const int32_t targetCount = in.Get<int32_t>();
+        if (targetCount < 0 || targetCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < targetCount; ++i)
+        {
+            in.Get<uint64_t>();
+            in.Get<uint64_t>();
+            in.Get<int32_t>();
+        }
+        VORNA_EXECUTE(device.UpdateComputeResources(textureCount, textures, textureBindPoints, samplerCount, samplers,
+                                                    bufferCount, buffers, bufferBindPoints));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_DispatchComputeProgram:
+    {
+        auto* cell = in.Get<ClientComputeProgram*>();
+        const int32_t x = in.Get<int32_t>();
+        const int32_t y = in.Get<int32_t>();
+        const int32_t z = in.Get<int32_t>();
+        VORNA_EXECUTE(if (cell != nullptr) device.DispatchComputeProgram(cell->real, x, y, z));
+        break;
+    }
+    case kGfxCmd_DrawNullGeometry:
+    {
+        const int32_t primitive = in.Get<int32_t>();
+        const int32_t vertexCount = in.Get<int32_t>();
+        const int32_t instanceCount = in.Get<int32_t>();
+        VORNA_EXECUTE(device.DrawNullGeometry(primitive, vertexCount, instanceCount));
+        break;
+    }
+    case kGfxCmd_DrawNullGeometryIndirect:
+    {
+        const int32_t primitive = in.Get<int32_t>();
+        const uint64_t buffer = in.Get<uint64_t>();
+        const int32_t offset = in.Get<int32_t>();
+        VORNA_EXECUTE(device.DrawNullGeometryIndirect(primitive, uint32_t(buffer), offset));
         break;
     }
     case kGfxCmd_CreateRenderColorSurface:

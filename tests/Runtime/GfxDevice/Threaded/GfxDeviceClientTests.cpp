@@ -1240,6 +1240,97 @@ TEST_F(ThreadedClientTest, CpuSkinningJobsFillTheRealDestinationAsOnTheDirectDev
     direct.DeleteVBO(directUnmappable);
 }
 
+// Compute through the client: programs and constant buffers are the client's records, lists and data
+// (larger than a stream chunk) travel whole, a read-back waits for its bytes, and the real device receives
+// the same calls with its own handles as a device called directly; compute data in a list is not kept.
+TEST_F(ThreadedClientTest, ComputeReachesTheRealDeviceAsTheSameCallsMadeDirectly)
+{
+    std::vector<uint8_t> code(5000), constants(192), contents(9000);
+    for (size_t i = 0; i < code.size(); ++i)
+        code[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < constants.size(); ++i)
+        constants[i] = uint8_t(i + 1);
+    for (size_t i = 0; i < contents.size(); ++i)
+        contents[i] = uint8_t(i * 13 + 5);
+    std::vector<uint8_t> readBack;
+    auto compute = [&](GfxDevice& d)
+    {
+        ComputeProgramHandle program = d.CreateComputeProgram(code.data(), int32_t(code.size()));
+        const uint32_t sizes[2] = {64, 128};
+        ConstantBufferHandle buffers[2] = {0, 0};
+        d.CreateComputeConstantBuffers(2, sizes, buffers);
+        const uint32_t offsets[2] = {0, 64};
+        const int32_t bindPoints[2] = {3, 4};
+        d.UpdateComputeConstantBuffers(2, buffers, 3, int32_t(constants.size()), constants.data(), sizes, offsets,
+                                       bindPoints);
+        const TextureID textures[2] = {TextureID(11), TextureID(12)};
+        const int32_t textureBindPoints[2] = {0, 1};
+        const uint32_t samplers[1] = {5};
+        const uint32_t computeBuffers[1] = {21};
+        const int32_t bufferBindPoints[1] = {2};
+        d.UpdateComputeResources(2, textures, textureBindPoints, 1, samplers, 1, computeBuffers, bufferBindPoints);
+        d.CreateComputeBuffer(21, 100, 16, 1);
+        d.SetComputeBufferData(21, contents.data(), int32_t(contents.size()));
+        d.CopyComputeBufferCount(21, 22, 4);
+        d.SetRandomWriteTargetTexture(1, TextureID(13));
+        d.SetRandomWriteTargetBuffer(2, 21);
+        d.DispatchComputeProgram(program, 4, 2, 1);
+        d.ClearRandomWriteTargets();
+        d.DrawNullGeometry(kPrimitiveTriangles, 3, 2);
+        d.DrawNullGeometryIndirect(kPrimitiveTriangles, 21, 8);
+        readBack.assign(16, 0);
+        d.GetComputeBufferData(21, readBack.data(), 16);
+        d.DestroyComputeBuffer(21);
+        d.DestroyComputeConstantBuffers(2, buffers);
+        d.DestroyComputeProgram(program);
+        if (&d == m_Client)
+        {
+            EXPECT_EQ(buffers[0], 0);
+            EXPECT_EQ(buffers[1], 0);
+            EXPECT_EQ(program, 0);
+        }
+    };
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    compute(direct);
+    const std::vector<std::string> expected = CallsFrom(direct, 0);
+    EXPECT_EQ(readBack, std::vector<uint8_t>(16, 21)) << "the recording device fills a read-back with the id";
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u, 16384);
+        const size_t first = m_Real->GetCalls().size();
+        compute(*m_Client);
+        EXPECT_EQ(readBack, std::vector<uint8_t>(16, 21)) << "the read-back waited for the render thread";
+        m_Client->FinishRendering();
+        std::vector<std::string> got = CallsFrom(*m_Real, first);
+        ASSERT_FALSE(got.empty());
+        got.pop_back();
+        EXPECT_EQ(got, expected);
+
+        // Null program references, an empty constant-buffer update and buffer 0 send nothing.
+        const size_t before = m_Real->GetCalls().size();
+        ComputeProgramHandle none = 0;
+        ConstantBufferHandle noBuffers[1] = {0};
+        m_Client->DispatchComputeProgram(none, 1, 1, 1);
+        m_Client->DestroyComputeProgram(none);
+        m_Client->UpdateComputeConstantBuffers(0, noBuffers, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        m_Client->DestroyComputeBuffer(0);
+        m_Client->FinishRendering();
+        EXPECT_EQ(CallsFrom(*m_Real, before), std::vector<std::string>{"FinishRendering()"});
+
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t(1));
+        ASSERT_TRUE(m_Client->BeginRecording());
+        m_Client->SetComputeBufferData(30, contents.data(), 8);
+        EXPECT_FALSE(m_Client->EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+}
+
 // The two reserved texture operations: the query's answer comes back from the real device, the write's
 // bytes reach it (by their sum) with its arguments, a write without data passes none; recorded into a list
 // they make it not replayable, and run once.
