@@ -142,6 +142,7 @@ enum GfxCommand : int32_t
     kGfxCmd_DispatchComputeProgram = 10152,
     kGfxCmd_DrawNullGeometry = 10153,
     kGfxCmd_DrawNullGeometryIndirect = 10154,
+    kGfxCmd_QueryCaps = 10155, // a client without a worker asks its reader for the capability record
     kGfxCmd_DeleteGPUSkinningInfo = 10157,
     kGfxCmd_SkinOnGPU = 10158,
     kGfxCmd_UpdateSkinSourceData = 10159,
@@ -152,6 +153,8 @@ enum GfxCommand : int32_t
 
 // Streamed blocks are cut into chunks of this many bytes.
 constexpr int32_t kGfxStreamChunkSize = 4096;
+// The reply blocks of the capability query hold this many bytes each.
+constexpr int32_t kGfxReplyChunkSize = 16384;
 
 // Payload blocks of the commands whose layout is more than a row of Int32 values; the client writes them
 // whole and the worker reads them with the same size and alignment (8 where they hold a pointer or a

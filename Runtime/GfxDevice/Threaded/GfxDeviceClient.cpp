@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
+#include "Platform/Host/SystemInfo.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -65,13 +67,20 @@ Record& GfxDeviceClient::StateCache<Record, Description>::Find(const Description
     return record;
 }
 
-GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t queueSize)
-    : m_Threaded(threaded), m_Serialize(threaded), m_CurrentStream(nullptr), m_CurrentRecord(&m_Streams[0])
+GfxDeviceClient::GfxDeviceClient(bool threaded, bool noWorker, uint32_t queueSize, void* queueMemory)
+    : m_Threaded(threaded), m_Serialize(threaded), m_CurrentStream(nullptr), m_CurrentRecord(&m_Streams[0]),
+      m_NoWorker(noWorker)
 {
     if (threaded)
     {
         const uint32_t size = queueSize != 0 ? queueSize : kDefaultQueueSize;
-        m_Streams[0].queue.Create(kCommandRingBufferRing, int32_t(size));
+        if (queueMemory != nullptr)
+        {
+            if (!m_Streams[0].queue.CreateOverMemory(queueMemory, int32_t(std::min<uint32_t>(size, 0x7fffffffu))))
+                LogClientError("GfxDeviceClient: the queue memory cannot hold a command queue");
+        }
+        else
+            m_Streams[0].queue.Create(kCommandRingBufferRing, int32_t(size));
         m_PublishInterval = int32_t(std::max<uint32_t>(1, size / 8192));
         m_DynamicVBO.reset(new ThreadedDynamicVBO(*this));
     }
@@ -91,11 +100,19 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t queueSize)
     SetBackBufferDepthSurface(RenderSurfaceHandle(&m_BackBufferDepthRecord));
     m_ActiveColors[0] = &m_BackBufferColorRecord;
     m_ActiveDepth = &m_BackBufferDepthRecord;
+    if (noWorker)
+    {
+        // What the reader elsewhere renders with is not known here: the defaults of a client without one.
+        SetRendererInfo(0, true);
+        m_UsesHalfTexelOffset = false;
+        m_DeviceHint = 1;
+    }
 }
 
 GfxDeviceClient::~GfxDeviceClient()
 {
-    if (m_Threaded && m_RealDevice != nullptr)
+    // A queue read elsewhere is told to stop as well, when it could take a command at all.
+    if (m_Threaded && (m_RealDevice != nullptr || (m_NoWorker && m_Streams[0].queue.GetSize() > 0)))
     {
         m_CurrentStream = &m_Streams[0].queue;
         WriteCommand(kGfxCmd_Quit);
@@ -123,20 +140,71 @@ void GfxDeviceClient::SetRealDevice(GfxDevice* real)
     SetDepthBufferKind(real->GetDepthBufferKind());
 }
 
-void GfxDeviceClient::ReportNotRecorded(const char* operation)
-{
-    char message[160];
-    std::snprintf(message, sizeof(message), "GfxDeviceClient: %s has no render-thread command; the call was dropped",
-                  operation);
-    LogClientError(message);
-}
-
 void GfxDeviceClient::PublishAndWait()
 {
     Publish();
     // A worker whose thread was not started is driven by its owner: nothing would post the semaphore.
     if (m_Worker != nullptr && m_Worker->IsThreadRunning() && m_CurrentStream == &m_Streams[0].queue)
         m_Worker->WaitCallDone();
+}
+
+bool GfxDeviceClient::ReadReply(std::vector<uint8_t>& out, int32_t chunkSize)
+{
+    out.clear();
+    if (chunkSize < 0)
+        chunkSize = 0;
+    StreamQueue& stream = *m_CurrentStream;
+    const int32_t blockBytes = (chunkSize + 7) & ~3;
+    // A block that may have to wrap must fit before the reader's position: within half the queue.
+    if (stream.GetMode() != kCommandRingBufferGrowable && int64_t(blockBytes) + 8 > stream.GetSize() / 2)
+    {
+        LogClientError("GfxDeviceClient: the command queue is too small for a reply");
+        return false;
+    }
+    WriteValue(chunkSize);
+    const double start = GetMonotonicSeconds();
+    for (;;)
+    {
+        auto* block = static_cast<int32_t*>(stream.GetWriteDataPointer(blockBytes, 4));
+        if (block == nullptr)
+            return false;
+        __atomic_store_n(block, -1, __ATOMIC_RELAXED);
+        Publish();
+        // The reader fills the block in place and stores its length last; nothing here signals, so poll.
+        int32_t n;
+        while ((n = __atomic_load_n(block, __ATOMIC_ACQUIRE)) == -1)
+        {
+            if (GetMonotonicSeconds() - start > kReplyTimeoutSeconds)
+            {
+                LogClientError("GfxDeviceClient: a reply through the command queue did not come");
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        if (n > 0 && n <= chunkSize)
+        {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(block + 1);
+            out.insert(out.end(), bytes, bytes + n);
+        }
+        if (n < chunkSize || chunkSize == 0)
+            return true;
+    }
+}
+
+bool GfxDeviceClient::QueryRemoteCaps()
+{
+    StreamQueue* previous = m_CurrentStream;
+    m_CurrentStream = &m_Streams[0].queue;
+    WriteCommand(kGfxCmd_QueryCaps);
+    const bool answered = ReadReply(m_ReplyBuffer, kGfxReplyChunkSize);
+    m_CurrentStream = previous;
+    if (!answered)
+        return false;
+    const size_t length = std::min(m_ReplyBuffer.size(), GraphicsCapsBlockSize());
+    if (length > 0)
+        std::memcpy(reinterpret_cast<uint8_t*>(&gGraphicsCaps) + GraphicsCapsBlockOffset(), m_ReplyBuffer.data(),
+                    length);
+    return true;
 }
 
 void GfxDeviceClient::WriteDataBlock(const void* data, int32_t size)
@@ -943,6 +1011,8 @@ GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo()
 {
     if (!m_Threaded)
         return m_RealDevice->CreateGPUSkinningInfo();
+    if (m_RealDevice == nullptr)
+        return nullptr;
     // Made by the real device at once: making the record touches no GPU state.
     GPUSkinningInfo* real = m_RealDevice->CreateGPUSkinningInfo();
     return real != nullptr ? new ClientGPUSkinningInfo(real) : nullptr;
@@ -1838,7 +1908,8 @@ void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
 
 void GfxDeviceClient::AcquireThreadOwnership()
 {
-    if (!m_Threaded || m_ThreadOwnershipCount++ > 0)
+    // Without a real device here there is no context to take.
+    if (!m_Threaded || m_RealDevice == nullptr || m_ThreadOwnershipCount++ > 0)
         return;
     StreamQueue* previous = m_CurrentStream;
     m_CurrentStream = &m_Streams[0].queue;
@@ -1852,7 +1923,7 @@ void GfxDeviceClient::AcquireThreadOwnership()
 
 void GfxDeviceClient::ReleaseThreadOwnership()
 {
-    if (!m_Threaded || m_ThreadOwnershipCount == 0 || m_ThreadOwnershipCount-- >= 2)
+    if (!m_Threaded || m_RealDevice == nullptr || m_ThreadOwnershipCount == 0 || m_ThreadOwnershipCount-- >= 2)
         return;
     m_RealDevice->ReleaseThreadOwnership();
     m_Serialize = true;
@@ -2121,16 +2192,27 @@ GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags, uint32_t queu
 {
     if ((flags & kGfxClientDirect) != 0)
         return CreateRealGfxDevice(renderer);
-    if ((flags & kGfxClientNoWorker) != 0 || queueMemory != nullptr)
+    const bool threaded = (flags & kGfxClientThreaded) != 0;
+    const bool noWorker = (flags & kGfxClientNoWorker) != 0;
+    if ((noWorker || queueMemory != nullptr) && !threaded)
     {
-        // Nothing in this system reads a queue without a worker.
-        LogClientError("GfxDeviceClient: a client without a worker is not supported");
+        // Without a queue nothing could reach a reader elsewhere, and an unthreaded client has none.
+        LogClientError("GfxDeviceClient: a client without a worker or over caller memory must be threaded");
         return nullptr;
     }
-    const bool threaded = (flags & kGfxClientThreaded) != 0;
     LogToConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
     SetGfxThreadingMode(threaded ? kGfxThreadingClient : kGfxThreadingClientNoWorker);
-    auto* client = VORNA_NEW(GfxDeviceClient, VORNA_MEMLABEL(GfxDevice))(threaded, queueSize);
+    auto* client = VORNA_NEW(GfxDeviceClient, VORNA_MEMLABEL(GfxDevice))(threaded, noWorker, queueSize, queueMemory);
+    if (noWorker)
+    {
+        if (client->GetCurrentStream().GetSize() == 0 || !client->QueryRemoteCaps())
+        {
+            SetGfxThreadingMode(kGfxThreadingNone);
+            DestroyClientGfxDevice(client);
+            return nullptr;
+        }
+        return client;
+    }
     auto worker = std::make_unique<GfxDeviceWorker>(4, &client->GetCurrentStream());
     GfxDevice* real = worker->Startup(renderer, threaded && (flags & kGfxClientDontStartThread) == 0);
     if (real == nullptr)

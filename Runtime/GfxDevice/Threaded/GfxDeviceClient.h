@@ -25,7 +25,7 @@ enum GfxClientCreationFlags : uint32_t
     kGfxClientThreaded = 1,       // start a render thread and record every call
     kGfxClientPassThrough = 2,    // handed to the real device's creation
     kGfxClientDirect = 4,         // create the real device and return it
-    kGfxClientNoWorker = 8,       // no real device in this process (not supported here: refused)
+    kGfxClientNoWorker = 8,       // with kGfxClientThreaded: no real device here; the queue's reader is elsewhere
     kGfxClientDontStartThread = 16 // with kGfxClientThreaded: the worker's thread is not started
 };
 
@@ -47,8 +47,10 @@ struct ClientStream
 class GfxDeviceClient : public GfxDevice
 {
 public:
-    // queueSize 0 means 8 MiB.
-    GfxDeviceClient(bool threaded, uint32_t queueSize);
+    // queueSize 0 means 8 MiB; with queueMemory (threaded only) the queue is a ring over those queueSize
+    // bytes, laid out for a reader outside this object (CommandRingBuffer::CreateOverMemory). noWorker: no
+    // worker and no real device will be given; the queue's reader is elsewhere and is told to quit at the end.
+    GfxDeviceClient(bool threaded, bool noWorker, uint32_t queueSize, void* queueMemory = nullptr);
     ~GfxDeviceClient() override;
 
     // Display-list recording; one list is recorded at a time (a nested BeginRecording is refused).
@@ -95,6 +97,13 @@ public:
     }
     // Publishes, then blocks until the worker has executed the command just written.
     void PublishAndWait();
+    // The writer's side of a reply through the stream: the chunk size, then blocks the reader fills in
+    // place, polled until answered, while each comes back full. False when the stream has no room or no
+    // answer comes within kReplyTimeoutSeconds (out then holds what arrived).
+    bool ReadReply(std::vector<uint8_t>& out, int32_t chunkSize);
+    static constexpr double kReplyTimeoutSeconds = 10.0;
+    // A client without a worker: the capability record's block from the reader (command 10155).
+    bool QueryRemoteCaps();
 
     // GfxDevice
     void InvalidateState() override;
@@ -304,8 +313,6 @@ private:
     // Skinning and batching go to the render thread as commands: threaded, and the render thread holds the
     // context (while this thread holds it they run here, in order with the calls forwarded meanwhile).
     bool SendsBatchCommands() const;
-    // Logs that an operation has no command yet and cannot reach the render thread (nothing is done).
-    void ReportNotRecorded(const char* operation);
     void RecordRect(GfxCommand command, int32_t x, int32_t y, int32_t width, int32_t height);
     void RecordMatrix(GfxCommand command, const float m[16]);
     void RecordFloat4(GfxCommand command, const float v[4]);
@@ -364,12 +371,15 @@ private:
     bool m_SRGBWrite = false;
     uint32_t m_TexGenPositionMask = 0;
     uint32_t m_TexGenNormalMask = 0;
+    std::vector<uint8_t> m_ReplyBuffer;
+    bool m_NoWorker = false;
 };
 
 // Creates the device for a renderer from creation flags: with kGfxClientDirect the real device itself,
 // otherwise a client with its worker (and, threaded, the render thread "VornaGfxDeviceWorker"). Null when
-// the renderer has no real device. queueSize 0 means 8 MiB; queueMemory must be null (a queue over caller
-// memory without a worker is not supported).
+// the renderer has no real device. queueSize 0 means 8 MiB. kGfxClientThreaded | kGfxClientNoWorker makes a
+// client with no real device whose queue is read elsewhere (over queueMemory, queueSize bytes, when given):
+// it asks that reader for the capability record and is null when no answer comes.
 GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags, uint32_t queueSize = 0, void* queueMemory = nullptr);
 // Destroys a device made by CreateClientGfxDevice (a client quits its worker first); null is ignored.
 void DestroyClientGfxDevice(GfxDevice* device);

@@ -48,11 +48,17 @@ public:
 
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     bool IsThreadRunning() const { return m_Thread != nullptr; }
+    // True once the quit command was executed (whoever drives RunCommand stops there).
+    bool HasQuit() const { return m_Quit; }
     int32_t GetDisplayListDepth() const { return m_DisplayListDepth; }
     // True once a stream was found damaged or short; every later command of that stream is refused.
     bool HasStreamFailed() const { return m_StreamFailed.load(); }
     // The id of the last command executed (for the unhandled-command message).
     static int32_t GetLastCommand();
+    // Answers a request whose reply travels back through the stream itself: reads the requester's chunk
+    // size, then fills the blocks it reserved after it (length word stored last) while they come back
+    // full, releasing each. No semaphore is posted: the requester polls.
+    static void WriteReplyInPlace(StreamQueue& stream, const void* source, int32_t sourceSize);
 
 private:
     static void* ThreadMain(void* worker);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
@@ -946,6 +947,10 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         device.GetFrameStats().CopyFrameStatsTo(m_Stats);
         break;
     }
+    case kGfxCmd_QueryCaps:
+        WriteReplyInPlace(stream, reinterpret_cast<const uint8_t*>(&gGraphicsCaps) + GraphicsCapsBlockOffset(),
+                          int32_t(GraphicsCapsBlockSize()));
+        break;
     case kGfxCmd_Quit:
         // The worker thread gives the context up before it ends, so that the destroying thread can take
         // it: a context left current on an ended thread cannot be made current anywhere else.

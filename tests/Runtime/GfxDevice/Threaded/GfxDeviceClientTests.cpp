@@ -1564,3 +1564,121 @@ TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
     EXPECT_EQ(m_Real->CountCalls("BeginFrameStats"), 1);
     EXPECT_EQ(m_Real->CountCalls("EndFrameStats"), 1);
 }
+
+namespace
+{
+// A client without a worker over a block of memory read by another thread: the capability record comes
+// back through the queue in blocks the reader fills in place, and the commands after it reach a worker
+// driven by that thread as they would from a client of its own.
+TEST_F(ThreadedClientTest, AClientWithoutAWorkerGetsTheCapabilitiesAndItsCommandsThroughCallerMemory)
+{
+    // Room for a reply block of 16384 bytes within half the queue.
+    constexpr int32_t kQueueBytes = 64 * 1024 + kCommandRingBufferHeaderBytes;
+    constexpr int kViewports = 12000; // 20 bytes each: the queue wraps several times
+    std::vector<uint32_t> memory(size_t(kQueueBytes) / 4, 0);
+    const GraphicsCaps saved = gGraphicsCaps;
+    GraphicsCaps answer = gGraphicsCaps;
+    answer.maxTexUnits = saved.maxTexUnits + 5;
+    answer.maxRenderTextureSize = saved.maxRenderTextureSize / 2;
+    const auto* answerBytes = reinterpret_cast<const uint8_t*>(&answer) + GraphicsCapsBlockOffset();
+    std::vector<std::vector<uint8_t>> replies = {
+        std::vector<uint8_t>(answerBytes, answerBytes + GraphicsCapsBlockSize()), {}, {}, {}};
+    for (int i = 0; i < 40; ++i)
+    {
+        if (i < 16)
+            replies[2].push_back(uint8_t(i + 1));
+        replies[3].push_back(uint8_t(200 - i));
+    }
+    std::atomic<int> wrongCommands{0};
+    std::vector<std::string> calls;
+    bool streamFailed = false;
+
+    BoundedTask reader(
+        [&]
+        {
+            StreamQueue stream;
+            ASSERT_TRUE(stream.AttachOverMemory(memory.data(), kQueueBytes));
+            GfxDeviceWorker worker(4, &stream);
+            auto* real = static_cast<RecordingGfxDevice*>(worker.Startup(kTestRenderer, false));
+            ASSERT_NE(real, nullptr);
+            // The first queries are answered here, from the scripted replies.
+            for (const std::vector<uint8_t>& reply : replies)
+            {
+                if (stream.ReadValueType<int32_t>() != kGfxCmd_QueryCaps)
+                    wrongCommands.fetch_add(1);
+                GfxDeviceWorker::WriteReplyInPlace(stream, reply.data(), int32_t(reply.size()));
+            }
+            while (!worker.HasQuit() && !worker.HasStreamFailed())
+                worker.RunCommand(stream);
+            streamFailed = worker.HasStreamFailed();
+            calls = CallsFrom(*real, 0);
+        });
+
+    GfxDevice* device = CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded | kGfxClientNoWorker,
+                                              uint32_t(kQueueBytes), memory.data());
+    ASSERT_NE(device, nullptr);
+    auto* client = static_cast<GfxDeviceClient*>(device);
+    EXPECT_EQ(gGraphicsCaps.maxTexUnits, answer.maxTexUnits) << "the record's block came from the reader";
+    EXPECT_EQ(gGraphicsCaps.maxRenderTextureSize, answer.maxRenderTextureSize);
+    EXPECT_EQ(client->GetRealDevice(), nullptr);
+    EXPECT_EQ(client->GetRenderer(), 0);
+    EXPECT_TRUE(client->UsesGLClipSpace());
+    EXPECT_FALSE(client->UsesHalfTexelOffset());
+    EXPECT_EQ(client->GetDeviceHint(), 1);
+    EXPECT_EQ(client->CreateGPUSkinningInfo(), nullptr) << "no device here to make the record";
+
+    // Replies of 0, 16 and 40 bytes in blocks of 16: one empty block; a full one and an empty one; two
+    // full ones and one of 8.
+    for (size_t i = 1; i < replies.size(); ++i)
+    {
+        client->WriteCommand(kGfxCmd_QueryCaps);
+        std::vector<uint8_t> out(3, 9);
+        EXPECT_TRUE(client->ReadReply(out, 16));
+        EXPECT_EQ(out, replies[i]) << "reply " << i;
+    }
+
+    client->AcquireThreadOwnership(); // nothing to take: the calls stay commands
+    for (int i = 0; i < kViewports; ++i)
+        client->SetViewport(i, 1, 2, 3);
+    client->ReleaseThreadOwnership();
+    client->FinishRendering();
+    // Now the worker answers, from the same record.
+    EXPECT_TRUE(client->QueryRemoteCaps());
+    EXPECT_EQ(gGraphicsCaps.maxTexUnits, answer.maxTexUnits);
+    DestroyClientGfxDevice(client);
+    reader.Finish(60.0);
+    gGraphicsCaps = saved;
+
+    EXPECT_EQ(wrongCommands.load(), 0);
+    EXPECT_FALSE(streamFailed);
+    int viewports = 0;
+    for (const std::string& call : calls)
+    {
+        int x = -1;
+        if (std::sscanf(call.c_str(), "SetViewport(%d,", &x) != 1)
+            continue;
+        EXPECT_EQ(x, viewports) << call;
+        ++viewports;
+    }
+    EXPECT_EQ(viewports, kViewports);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "FinishRendering()"), calls.end());
+}
+
+TEST_F(ThreadedClientTest, AClientWithoutAWorkerMustBeThreadedAndHaveAQueue)
+{
+    LogCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientNoWorker), nullptr);
+    EXPECT_TRUE(log.Contains("must be threaded"));
+    uint32_t tooSmall[8] = {};
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded | kGfxClientNoWorker, sizeof(tooSmall), tooSmall),
+              nullptr);
+    EXPECT_TRUE(log.Contains("cannot hold a command queue"));
+    // A queue too small for the reply block of the query is refused at once rather than left waiting.
+    std::vector<uint32_t> small(size_t(16 * 1024 + kCommandRingBufferHeaderBytes) / 4, 0);
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded | kGfxClientNoWorker,
+                                    uint32_t(small.size() * 4), small.data()),
+              nullptr);
+    EXPECT_TRUE(log.Contains("too small for a reply"));
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingNone);
+}
+} // namespace
