@@ -116,8 +116,8 @@ public:
     void SetShaderKeywords(const std::vector<std::string>& keywords);
     const std::vector<std::string>& GetShaderKeywords() const { return m_ShaderKeywords; }
     ShaderKeywordSet GetShaderKeywordSet() const { return m_ShaderKeywordSet; }
-    // A renderer's overrides for the draws of one pass set-up: written into the sheet only (never the saved
-    // properties) and taken back by RestorePropertyOverrides, so that a material several renderers share
+    // A renderer's overrides for the draws of one pass set-up: written into the sheet only (the saved
+    // properties only while there is no sheet) and taken back by RestorePropertyOverrides, so that a material several renderers share
     // keeps its own values for the next renderer.
     void OverrideFloat(int32_t name, float value);
     void OverrideColor(int32_t name, const ColorRGBAf& color);
@@ -187,11 +187,15 @@ private:
     {
         int32_t name;
         uint8_t kind;   // 0 float, 1 vector, 2 matrix
-        bool existed;   // the sheet held a value of that kind under the name
+        bool existed;   // the sheet (or the saved properties) held a value of that kind under the name
+        bool saved;     // written into the saved properties: the material had no sheet
         int32_t count;  // floats kept in `values`
         float values[16];
     };
     void RememberOverride(int32_t name, uint8_t kind);
+    // Without a sheet (no shader) an override goes into the saved properties, where code setting values
+    // would put it, and is taken back from there.
+    void OverrideSavedProperty(int32_t name, uint8_t kind, const float* values);
 
     int32_t m_Shader = 0; // PPtr<Shader>
     mutable Velquin::PropertySheet* m_Sheet = nullptr; // owned (reference counted)

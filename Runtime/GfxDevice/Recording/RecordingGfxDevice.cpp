@@ -1297,7 +1297,7 @@ void RecordingGfxDevice::SetComputeBufferData(uint32_t buffer, const void* data,
 void RecordingGfxDevice::GetComputeBufferData(uint32_t buffer, void* destination, int32_t size)
 {
     // The destination receives the buffer id in every byte, so a caller sees that the answer arrived.
-    if (destination != nullptr && size > 0)
+    if (m_Settings.computeHandles && destination != nullptr && size > 0)
         std::memset(destination, int(buffer & 0xff), size_t(size));
     REC(buffer, size);
 }
@@ -1315,7 +1315,7 @@ ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const uint8_t* cod
     for (int32_t i = 0; code != nullptr && i < codeSize; ++i)
         sum += code[i];
     REC(codeSize, sum);
-    return ComputeProgramHandle(0x7000 + ++m_ComputeHandles);
+    return m_Settings.computeHandles ? ComputeProgramHandle(0x7000 + ++m_ComputeHandles) : ComputeProgramHandle(0);
 }
 void RecordingGfxDevice::DestroyComputeProgram(ComputeProgramHandle& program) { REC(static_cast<long>(program)); }
 void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* out)
@@ -1324,7 +1324,7 @@ void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint3
     for (int32_t i = 0; i < count; ++i)
     {
         args += ", " + Args(sizes != nullptr ? sizes[i] : 0u);
-        if (out != nullptr)
+        if (out != nullptr && m_Settings.computeHandles)
             out[i] = ConstantBufferHandle(0x8000 + ++m_ComputeHandles);
     }
     Record(__func__, args);

@@ -128,6 +128,10 @@ public:
         bool createsPrograms = true;
         // CreateGPUSkinningInfo answers records (whose own operations do nothing) instead of null.
         bool gpuSkinning = false;
+        // Compute programs and constant buffers get handles numbered per device (0x7001…, 0x8001…) and a
+        // compute buffer read-back fills its destination with the buffer id's low byte, instead of the
+        // answers of a device without compute (null handles, the destination untouched).
+        bool computeHandles = false;
     };
 
     RecordingGfxDevice();

@@ -45,6 +45,7 @@ GfxDevice* CreateTestDevice()
     settings.renderer = kTestRenderer;
     settings.threadable = true;
     settings.gpuSkinning = true;
+    settings.computeHandles = true;
     gLastCreated = CreateRecordingGfxDevice(settings);
     return gLastCreated;
 }
@@ -857,12 +858,14 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     sub.reset();
 }
 
-// The texture binding of a property in a captured parameter buffer (bindings start 8-aligned); null when
+// The texture binding of a property in a captured parameter buffer of texture bindings only; null when
 // there is none.
 static const TextureBinding* FindBindingOf(const std::vector<uint8_t>& buffer, int32_t nameId,
                                            TextureBinding& storage)
 {
-    for (size_t at = 0; at + sizeof(TextureBinding) <= buffer.size(); at += 8)
+    // The pass has texture parameters only: its bindings lie one after another from the buffer's start
+    // (a search at every 8 bytes could take a field of one binding for the name of another).
+    for (size_t at = 0; at + sizeof(TextureBinding) <= buffer.size(); at += sizeof(TextureBinding))
     {
         std::memcpy(&storage, buffer.data() + at, sizeof(TextureBinding));
         if (storage.nameId == nameId)
@@ -879,12 +882,14 @@ TEST_P(DisplayListTest, TextureMatricesAndGlobalTexturesFollowEachCall)
 {
     MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
     const int32_t ownTexture = ShaderPropertyName::Init("_ThreadOwnTex");
-    const int32_t globalTexture = ShaderPropertyName::Init("_ThreadGlobalTex");
+    // The global environment outlives the test: each mode starts from a fresh one of its own name.
+    const char* globalName = GetParam() ? "_ThreadGlobalTexT" : "_ThreadGlobalTexF";
+    const int32_t globalTexture = ShaderPropertyName::Init(globalName);
     const int32_t matrixName = ShaderPropertyName::Init("_ThreadTexMatrix");
     CreateGpuProgramOutput output;
     GpuProgramParameterSet& params = output.CreateParams();
     params.AddTextureParam(0, 0, "_ThreadOwnTex", Velquin::kTexDim2D, nullptr);
-    params.AddTextureParam(1, 1, "_ThreadGlobalTex", Velquin::kTexDim2D, nullptr);
+    params.AddTextureParam(1, 1, globalName, Velquin::kTexDim2D, nullptr);
     auto sub = std::make_unique<Velquin::SubProgram>(new CapturingProgram(kShaderTypeGLSLLinked), output);
     auto* capture = static_cast<CapturingProgram*>(sub->GetGpuProgram());
     Velquin::SubProgram* pass[6] = {nullptr, sub.get(), nullptr, nullptr, nullptr, nullptr};
@@ -1000,6 +1005,7 @@ TEST_F(ThreadedClientTest, GpuSkinningReachesTheRealRecordWithItsLayoutPosesAndR
     info->SetDestination(destination);
     const float vertices[18] = {};
     BoneInfluence* influences = reinterpret_cast<BoneInfluence*>(uintptr_t(0x4000));
+    m_Client->FinishRendering(); // the buffer's creation has run: the call list is read on this thread
     const size_t first = m_Real->GetCalls().size();
     m_Client->UpdateSkinSourceData(info, vertices, influences, true);
     float poses[32];
@@ -1292,6 +1298,7 @@ TEST_F(ThreadedClientTest, ComputeReachesTheRealDeviceAsTheSameCallsMadeDirectly
     };
     RecordingGfxDevice::Settings settings;
     settings.renderer = kTestRenderer;
+    settings.computeHandles = true;
     RecordingGfxDevice direct(settings);
     compute(direct);
     const std::vector<std::string> expected = CallsFrom(direct, 0);
