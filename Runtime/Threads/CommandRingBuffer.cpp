@@ -2,6 +2,7 @@
 #include "Runtime/Threads/CommandRingBuffer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "Platform/Host/SystemInfo.h"
@@ -130,7 +131,7 @@ void CommandRingBuffer::WaitOverMemory(Cursor& own, bool writer, int32_t& start,
     }
     const double waitStart = GetMonotonicSeconds();
     const uint32_t* other = SharedCursor(!writer);
-    for (;;)
+    for (int turn = 0;; ++turn)
     {
         // Read the pair so that the position belongs to the lap: lap, position, lap again.
         uint32_t lap, position;
@@ -145,7 +146,11 @@ void CommandRingBuffer::WaitOverMemory(Cursor& own, bool writer, int32_t& start,
             own.limit = lap == own.lap ? int32_t(position) : lap == own.lap + 1 ? m_Size : 0;
         if (own.limit >= end)
             break;
-        std::this_thread::yield();
+        // A short wait spins; a side idle for longer sleeps between looks instead of holding a processor.
+        if (turn < 256)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     (writer ? m_WriterWaitTime : m_ReaderWaitTime) += GetMonotonicSeconds() - waitStart;
 }

@@ -882,7 +882,7 @@ TEST_P(DisplayListTest, TextureMatricesAndGlobalTexturesFollowEachCall)
 {
     MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
     const int32_t ownTexture = ShaderPropertyName::Init("_ThreadOwnTex");
-    // The global environment outlives the test: each mode starts from a fresh one of its own name.
+    // The global environment outlives the test: each mode has one of its own name.
     const char* globalName = GetParam() ? "_ThreadGlobalTexT" : "_ThreadGlobalTexF";
     const int32_t globalTexture = ShaderPropertyName::Init(globalName);
     const int32_t matrixName = ShaderPropertyName::Init("_ThreadTexMatrix");
@@ -899,6 +899,10 @@ TEST_P(DisplayListTest, TextureMatricesAndGlobalTexturesFollowEachCall)
     own.m_MatrixName = matrixName;
     Velquin::TexEnv& global = *Velquin::g_GlobalProperties->GetOrCreateTexEnv(globalTexture).texEnv;
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // a fresh environment's
+    // As fresh when the test runs again in the same process.
+    std::memcpy(global.m_Matrix, identity, sizeof(identity));
+    global.m_MatrixName = -1;
+    global.m_IdentityMatrix = true;
     global.SetTexture(TextureID(601), Velquin::kTexDim2D, nullptr);
     float matrices[3][16];
     for (int i = 0; i < 3; ++i)
@@ -1669,6 +1673,28 @@ TEST_F(ThreadedClientTest, AClientWithoutAWorkerGetsTheCapabilitiesAndItsCommand
     }
     EXPECT_EQ(viewports, kViewports);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "FinishRendering()"), calls.end());
+}
+
+// A client with its own worker may also run its queue over caller memory: the worker thread reads it there.
+TEST_F(ThreadedClientTest, AClientWithAWorkerRunsItsQueueOverCallerMemory)
+{
+    constexpr int32_t kQueueBytes = 4096 + kCommandRingBufferHeaderBytes;
+    std::vector<uint32_t> memory(size_t(kQueueBytes) / 4, 0);
+    GfxDevice* device = CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded, uint32_t(kQueueBytes), memory.data());
+    ASSERT_NE(device, nullptr);
+    m_Client = static_cast<GfxDeviceClient*>(device);
+    m_Real = gLastCreated;
+    EXPECT_EQ(m_Client->GetCurrentStream().GetMode(), kCommandRingBufferCallerMemory);
+    EXPECT_EQ(m_Client->GetCurrentStream().Data(), reinterpret_cast<uint8_t*>(memory.data()) + kCommandRingBufferHeaderBytes);
+    const size_t first = m_Real->GetCalls().size();
+    for (int i = 0; i < 2000; ++i)
+        m_Client->SetViewport(i, 0, 1, 1);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("SetViewport"), 2000);
+    EXPECT_GE(m_Real->GetCalls().size(), first + 2001);
+    // The worker still reads the block while the client goes: the client goes first.
+    DestroyClientGfxDevice(m_Client);
+    m_Client = nullptr;
 }
 
 TEST_F(ThreadedClientTest, AClientWithoutAWorkerMustBeThreadedAndHaveAQueue)
