@@ -106,6 +106,9 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int32_t width, int32_t height,
         if (device != nullptr)
             texture->ApplySettings();
         texture->SetMipMap((flags & kTempBufferMipMaps) != 0);
+        // A reused texture's chain still holds what its level 0 had when it was last built.
+        if (flags & kTempBufferMipMaps)
+            texture->RegenerateMips();
         return texture;
     }
 

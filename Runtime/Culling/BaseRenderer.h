@@ -142,10 +142,11 @@ public:
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
     // Hash of the block's float values (not the names): equal values give equal hashes; 0 without a block.
     void ComputeCustomPropertiesHash();
-    // Copies the overrides that the shader's subshader uses into the material, in block order: colours
-    // (four floats), floats and matrices; entries of any other shape and names the subshader does not use
-    // are skipped. The render loops call it just before drawing. Defined with the material setters, in the
-    // mesh module (Runtime/Mesh/DrawingHelpers.cpp).
+    // Overrides the material's values the shader's subshader uses, in block order: colours (four floats),
+    // floats and matrices; entries of any other shape and names the subshader does not use are skipped.
+    // The render loops call it just before setting up a pass and Material::RestorePropertyOverrides after
+    // it: the material may be shared, and a later renderer without overrides must see its own values.
+    // Defined with the material setters, in the mesh module (Runtime/Mesh/DrawingHelpers.cpp).
     void ApplyCustomProperties(Material& material, const Velquin::RuntimeShader& shader, int subShaderIndex) const;
 
     // (sorting order << 16) | sorting layer index.

@@ -1457,6 +1457,35 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurf
                               static_cast<RenderSurfaceGLES20*>(destination.object));
 }
 
+// Both versions: the texture of a mip-mapped colour surface gets its chain from level 0. The unit 0
+// binding is put back, so the device's cache of bound textures stays true.
+void GenerateSurfaceMipsGLES(const RenderSurfaceBase* surface)
+{
+    if (surface == nullptr || !surface->colorSurface || surface->backBuffer || surface->textureID.m_ID == 0 ||
+        (surface->createFlags & 0x02) == 0 || surface->samples > 1)
+        return;
+    const GLuint name = GetGLESTextureName(surface->textureID);
+    if (name == 0)
+        return;
+    const bool cube = surface->dimension == 4;
+    const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    GLint activeUnit = GL_TEXTURE0, previous = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(cube ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(target, name);
+    glGenerateMipmap(target);
+    glBindTexture(target, GLuint(previous));
+    glActiveTexture(GLenum(activeUnit));
+}
+
+void GfxDeviceGLES20::RegenerateSurfaceMips(RenderSurfaceHandle color)
+{
+    // Targets reach GL late: a clear or switch still pending must land in level 0 first.
+    ApplyRenderTargetsGLES20();
+    GenerateSurfaceMipsGLES(static_cast<const RenderSurfaceBase*>(color.object));
+}
+
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& surface)
 {
     DiscardContentsGLES20(static_cast<RenderSurfaceGLES20*>(surface.object));

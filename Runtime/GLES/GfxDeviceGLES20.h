@@ -50,6 +50,9 @@ uint32_t BlendEquationToGLES(int32_t op);
 // Wrap, filters and anisotropy of the texture bound to the target (0: nothing).
 void ApplyTextureSamplingGLES(uint32_t target, int32_t filterMode, int32_t wrapMode, int32_t anisoLevel,
                               bool hasMipMaps);
+struct RenderSurfaceBase;
+// The mip chain of a mip-mapped colour surface's texture rebuilt from level 0 (both versions).
+void GenerateSurfaceMipsGLES(const RenderSurfaceBase* surface);
 
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
@@ -128,6 +131,7 @@ public:
                           int32_t cubemapFace) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
+    void RegenerateSurfaceMips(RenderSurfaceHandle color) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}

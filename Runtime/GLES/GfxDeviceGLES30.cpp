@@ -445,6 +445,11 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderS
 
 void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& surface) { m_Surfaces.DiscardContents(Surface(surface)); }
 
+void GfxDeviceGLES30::RegenerateSurfaceMips(RenderSurfaceHandle color)
+{
+    GenerateSurfaceMipsGLES(static_cast<const RenderSurfaceBase*>(color.object));
+}
+
 RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderColorSurface(int32_t index)
 {
     return RenderSurfaceHandle(m_Surfaces.GetActiveColorSurface(index));

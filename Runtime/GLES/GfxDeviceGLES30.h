@@ -60,6 +60,7 @@ public:
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
+    void RegenerateSurfaceMips(RenderSurfaceHandle color) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     int32_t GetDefaultRTFormat() const override { return GfxDevice::GetDefaultRTFormat(); }

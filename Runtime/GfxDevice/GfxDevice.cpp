@@ -182,6 +182,7 @@ void GfxDevice::SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* co
 void GfxDevice::ForgetActiveTargetContents() {}
 void GfxDevice::ForgetSurfaceContents(RenderSurfaceHandle) {}
 void GfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) {}
+void GfxDevice::RegenerateSurfaceMips(RenderSurfaceHandle) {}
 RenderSurfaceHandle GfxDevice::GetBackBufferColorSurface() { return m_BackBufferColor; }
 RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface() { return m_BackBufferDepth; }
 void GfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColor = surface; }

@@ -184,6 +184,9 @@ public:
     virtual void ForgetActiveTargetContents();
     virtual void ForgetSurfaceContents(RenderSurfaceHandle surface);
     virtual void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    // Rebuilds the mip chain of a colour surface's texture from its level 0 (a surface made with mip maps;
+    // anything else is left alone). Render textures reused from the temporary pool ask for it.
+    virtual void RegenerateSurfaceMips(RenderSurfaceHandle color);
     virtual RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) = 0;
     virtual RenderSurfaceHandle GetActiveRenderDepthSurface() = 0;
     virtual RenderSurfaceHandle GetBackBufferColorSurface();

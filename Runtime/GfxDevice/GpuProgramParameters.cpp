@@ -251,7 +251,15 @@ uint8_t* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, 
         PrepareTexEnvBinding(env, t.m_Name, -1, properties, &binding);
         if (patches)
         {
-            patches->textures.push_back(ParameterPatches::TexturePatch{int32_t(out - base), t.m_Name, t.m_Dim, source});
+            ParameterPatches::TexturePatch texturePatch{int32_t(out - base), t.m_Name, t.m_Dim, source};
+            // A matrix from a property: where it was found decides whether each call refreshes it.
+            texturePatch.matrixNameId = GetTexEnvMatrixName(env);
+            if (texturePatch.matrixNameId != -1)
+            {
+                int count = 0;
+                FindPropertyMatrix(properties, texturePatch.matrixNameId, 16, &count, &texturePatch.matrixSource);
+            }
+            patches->textures.push_back(texturePatch);
             if (source == kPropertySourceNowhere && outMissingTexture)
                 *outMissingTexture = true;
         }

@@ -40,6 +40,9 @@ struct ParameterPatches
         int32_t nameId;
         int32_t dimension;
         int32_t source; // where the texture was found while recording
+        // The property the binding's matrix comes from (-1 its own matrix) and where it was found.
+        int32_t matrixNameId = -1;
+        int32_t matrixSource = 0; // a property source (0 the sheet itself)
     };
     std::vector<ValuePatch> values;
     std::vector<TexturePatch> textures;

@@ -9,6 +9,8 @@
 // back-end features), which carry the back ends' names.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -146,6 +148,15 @@ struct GraphicsCaps
 typedef GraphicsCaps GfxCapabilities;
 
 extern GraphicsCaps gGraphicsCaps;
+
+// The part of the record after its text fields, which a client without a worker receives as one block
+// from the process that owns the device: its offset in the record and its size.
+inline size_t GraphicsCapsBlockOffset()
+{
+    return size_t(reinterpret_cast<const uint8_t*>(&gGraphicsCaps.rendererKind) -
+                  reinterpret_cast<const uint8_t*>(&gGraphicsCaps));
+}
+inline size_t GraphicsCapsBlockSize() { return sizeof(GraphicsCaps) - GraphicsCapsBlockOffset(); }
 
 // Total physical memory in MB, read once and kept; 0 when it cannot be read.
 int GetSystemMemoryMB();

@@ -630,6 +630,157 @@ void Material::SetMatrix(int32_t name, const float matrix[16])
     UpdateStateHashesForProperty(name);
 }
 
+void Material::RememberOverride(int32_t name, uint8_t kind)
+{
+    PropertyOverride undo{};
+    undo.name = name;
+    undo.kind = kind;
+    if (kind == 0)
+    {
+        auto it = m_Sheet->GetFloats().find(name);
+        undo.existed = it != m_Sheet->GetFloats().end();
+        undo.count = 1;
+        undo.values[0] = undo.existed ? it->second : 0.0f;
+    }
+    else if (kind == 1)
+    {
+        auto it = m_Sheet->GetVectors().find(name);
+        undo.existed = it != m_Sheet->GetVectors().end();
+        undo.count = 4;
+        if (undo.existed)
+            std::memcpy(undo.values, &it->second[0], sizeof(float) * 4);
+    }
+    else
+    {
+        int count = 0;
+        const float* values = m_Sheet->GetFloatArray(name, &count);
+        undo.existed = values != nullptr;
+        undo.count = std::min(count, 16);
+        if (undo.existed && undo.count > 0)
+            std::memcpy(undo.values, values, sizeof(float) * size_t(undo.count));
+    }
+    m_Overrides.push_back(undo);
+}
+
+void Material::OverrideSavedProperty(int32_t name, uint8_t kind, const float* values)
+{
+    PropertyOverride undo{};
+    undo.name = name;
+    undo.kind = kind;
+    undo.saved = true;
+    const FastPropertyName key{name};
+    if (kind == 0)
+    {
+        auto it = m_SavedProperties.m_Floats.find(key);
+        undo.existed = it != m_SavedProperties.m_Floats.end();
+        undo.count = 1;
+        undo.values[0] = undo.existed ? it->second : 0.0f;
+        m_SavedProperties.m_Floats[key] = values[0];
+    }
+    else if (kind == 1)
+    {
+        auto it = m_SavedProperties.m_Colors.find(key);
+        undo.existed = it != m_SavedProperties.m_Colors.end();
+        undo.count = 4;
+        if (undo.existed)
+            std::memcpy(undo.values, &it->second.r, sizeof(float) * 4);
+        m_SavedProperties.m_Colors[key] = ColorRGBAf(values[0], values[1], values[2], values[3]);
+    }
+    else
+        return; // the saved properties hold no matrices
+    m_Overrides.push_back(undo);
+    m_PropertiesChanged = true;
+}
+
+void Material::OverrideFloat(int32_t name, float value)
+{
+    EnsureSheet();
+    if (m_Sheet == nullptr)
+        return OverrideSavedProperty(name, 0, &value);
+    RememberOverride(name, 0);
+    m_Sheet->SetFloat(name, value);
+    m_PropertiesChanged = true;
+    UpdateStateHashesForProperty(name);
+}
+
+void Material::OverrideColor(int32_t name, const ColorRGBAf& color)
+{
+    EnsureSheet();
+    if (m_Sheet == nullptr)
+    {
+        const float given[4] = {color.r, color.g, color.b, color.a};
+        return OverrideSavedProperty(name, 1, given);
+    }
+    RememberOverride(name, 1);
+    float v[4] = {color.r, color.g, color.b, color.a};
+    if (m_Sheet->IsColorProperty(name) && LinearColorSpace())
+        for (int c = 0; c < 3; ++c)
+            v[c] = GammaToLinearSpace(v[c]);
+    m_Sheet->SetVector(name, v);
+    m_PropertiesChanged = true;
+    UpdateStateHashesForProperty(name);
+}
+
+void Material::OverrideMatrix(int32_t name, const float matrix[16])
+{
+    EnsureSheet();
+    if (m_Sheet == nullptr)
+        return;
+    RememberOverride(name, 2);
+    m_Sheet->SetMatrix(name, matrix);
+    m_PropertiesChanged = true;
+    UpdateStateHashesForProperty(name);
+}
+
+void Material::RestorePropertyOverrides()
+{
+    if (m_Overrides.empty())
+        return;
+    // Newest first, so a name overridden twice ends with the value it had before the first override.
+    for (auto it = m_Overrides.rbegin(); it != m_Overrides.rend(); ++it)
+    {
+        const PropertyOverride& undo = *it;
+        if (undo.saved)
+        {
+            const FastPropertyName key{undo.name};
+            if (undo.kind == 0 && undo.existed)
+                m_SavedProperties.m_Floats[key] = undo.values[0];
+            else if (undo.kind == 0)
+                m_SavedProperties.m_Floats.erase(key);
+            else if (undo.existed)
+                m_SavedProperties.m_Colors[key] =
+                    ColorRGBAf(undo.values[0], undo.values[1], undo.values[2], undo.values[3]);
+            else
+                m_SavedProperties.m_Colors.erase(key);
+            continue;
+        }
+        if (m_Sheet == nullptr)
+            continue; // the sheet the value went into is gone
+        if (undo.kind == 0)
+        {
+            if (undo.existed)
+                m_Sheet->SetFloat(undo.name, undo.values[0]);
+            else
+                m_Sheet->EraseFloat(undo.name);
+        }
+        else if (undo.kind == 1)
+        {
+            if (undo.existed)
+                m_Sheet->SetVector(undo.name, undo.values);
+            else
+                m_Sheet->EraseVector(undo.name);
+        }
+        else if (undo.existed)
+            m_Sheet->SetFloatArray(undo.name, undo.count, undo.values);
+        else
+            m_Sheet->EraseFloatArray(undo.name);
+    }
+    for (const PropertyOverride& undo : m_Overrides)
+        UpdateStateHashesForProperty(undo.name);
+    m_Overrides.clear();
+    m_PropertiesChanged = true;
+}
+
 void Material::SetTexture(int32_t name, Texture* texture)
 {
     const FastPropertyName key{name};

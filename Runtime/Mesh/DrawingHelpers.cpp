@@ -95,10 +95,10 @@ void BaseRenderer::ApplyCustomProperties(Material& material, const Velquin::Runt
             continue;
         const float* values = block.values.data() + entry.offset;
         if (entry.kind == kCustomPropertyFloats && entry.columns == 4)
-            material.SetColor(entry.name, ColorRGBAf(values[0], values[1], values[2], values[3]));
+            material.OverrideColor(entry.name, ColorRGBAf(values[0], values[1], values[2], values[3]));
         else if (entry.kind == kCustomPropertyFloats && entry.columns == 1)
-            material.SetFloat(entry.name, values[0]);
+            material.OverrideFloat(entry.name, values[0]);
         else if (entry.kind == kCustomPropertyMatrix && entry.columns == 4)
-            material.SetMatrix(entry.name, values);
+            material.OverrideMatrix(entry.name, values);
     }
 }

@@ -483,7 +483,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             if (settings != nullptr)
                 settings->SetupAmbient();
             SetObjectScaleAndLODFade(device, info.lodFade, info.invScale);
-            // The renderer's overrides go into the material before its pass is set up.
+            // The renderer's overrides go into the material for its pass set-up only, and are taken back as
+            // soon as the pass holds them: the material may be shared with renderers without overrides.
             if (const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader))
                 renderer.ApplyCustomProperties(*record.material, *runtime, info.subShaderIndex);
             if (type == kPassForwardAdd)
@@ -519,6 +520,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                     if (!directional)
                         SetOrClearScissor(scissorWasOn, savedScissor, device);
                 }
+                record.material->RestorePropertyOverrides();
                 channels = nullptr;
                 continue;
             }
@@ -548,6 +550,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                 SetupLightmapsOf(lightmaps, record, state.lightmapST, false);
             }
             channels = record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
+            record.material->RestorePropertyOverrides();
             if (type == kPassForwardBase)
                 SetNoShadowsKeyword();
         }

@@ -116,6 +116,15 @@ public:
     void SetShaderKeywords(const std::vector<std::string>& keywords);
     const std::vector<std::string>& GetShaderKeywords() const { return m_ShaderKeywords; }
     ShaderKeywordSet GetShaderKeywordSet() const { return m_ShaderKeywordSet; }
+    // A renderer's overrides for the draws of one pass set-up: written into the sheet only (the saved
+    // properties only while there is no sheet) and taken back by RestorePropertyOverrides, so that a material several renderers share
+    // keeps its own values for the next renderer.
+    void OverrideFloat(int32_t name, float value);
+    void OverrideColor(int32_t name, const ColorRGBAf& color);
+    void OverrideMatrix(int32_t name, const float matrix[16]);
+    // Puts back every value overridden since the last restore (a name the sheet lacked is removed again).
+    void RestorePropertyOverrides();
+    bool HasPropertyOverrides() const { return !m_Overrides.empty(); }
     void CopyPropertiesFromMaterial(Material& other);
     // Takes a copy of every property value of the other material.
     void CopyPropertiesFrom(const Material& other);
@@ -173,6 +182,21 @@ private:
     // The saved entry's scale or offset pair when present, then the sheet's.
     void SetTexEnvPair(int32_t name, bool offset, float x, float y);
 
+    // The value a property had before an override, for RestorePropertyOverrides.
+    struct PropertyOverride
+    {
+        int32_t name;
+        uint8_t kind;   // 0 float, 1 vector, 2 matrix
+        bool existed;   // the sheet (or the saved properties) held a value of that kind under the name
+        bool saved;     // written into the saved properties: the material had no sheet
+        int32_t count;  // floats kept in `values`
+        float values[16];
+    };
+    void RememberOverride(int32_t name, uint8_t kind);
+    // Without a sheet (no shader) an override goes into the saved properties, where code setting values
+    // would put it, and is taken back from there.
+    void OverrideSavedProperty(int32_t name, uint8_t kind, const float* values);
+
     int32_t m_Shader = 0; // PPtr<Shader>
     mutable Velquin::PropertySheet* m_Sheet = nullptr; // owned (reference counted)
     bool m_PropertiesChanged = false;
@@ -185,6 +209,7 @@ private:
     uint32_t m_ShadowCollectorHash = 0;
     uint32_t m_ShadowCasterHash = 0;
     uint32_t m_StateKeyHash = 0;
+    std::vector<PropertyOverride> m_Overrides; // oldest first; restored newest first
 };
 
 void RegisterClass_Material();

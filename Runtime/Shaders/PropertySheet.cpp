@@ -734,10 +734,12 @@ GpuProgramParameterSet* ServiceSubProgramParams(Velquin::SubProgram* program, in
     return program != nullptr ? &program->GetParams(fogMode) : nullptr;
 }
 
+int32_t ServiceTexEnvMatrixName(const TexEnv* env) { return env != nullptr ? env->m_MatrixName : -1; }
+
 const ShaderPropertyServices kShaderPropertyServices = {
     InternShaderPropertyName,    GetShaderPropertyNameText, ServiceFindFloat,   ServiceFindVector,
     ServiceFindMatrix,           ServiceFindBuffer,         ServiceFindTexEnv,  ServicePrepareTexEnvData,
-    ServiceSubProgramGpuProgram, ServiceSubProgramParams,   Velquin::SetShadersOnDevice,
+    ServiceSubProgramGpuProgram, ServiceSubProgramParams,   Velquin::SetShadersOnDevice, ServiceTexEnvMatrixName,
 };
 } // namespace
 

@@ -146,6 +146,10 @@ public:
     void SetFloatArray(int32_t name, int count, const float* values);
     void SetMatrix(int32_t name, const float m[16]) { SetFloatArray(name, 16, m); }
     void SetBuffer(int32_t name, uint64_t handle) { m_Buffers[name] = handle; }
+    // Remove a value the sheet holds (a material taking back a renderer's override of a name it lacked).
+    void EraseFloat(int32_t name) { m_Floats.erase(name); }
+    void EraseVector(int32_t name) { m_Vectors.erase(name); }
+    void EraseFloatArray(int32_t name) { m_FloatArrays.erase(name); }
     // A render target bound by raw texture id: always 2D, no dimension check; id 0 clears the texture.
     TexEnv& SetTextureWithSize(int32_t name, TextureID id, int width, int height, float texelWidth, float texelHeight,
                                float uvScaleX, float uvScaleY);

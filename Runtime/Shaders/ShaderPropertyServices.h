@@ -80,6 +80,8 @@ struct ShaderPropertyServices
     GpuProgramParameterSet* (*GetSubProgramParams)(Velquin::SubProgram* program, int32_t fogMode);
     // Binds the programs of a pass on a device driven by the calling thread (the material pass code's way).
     void (*SetShadersOnDevice)(GfxDevice& device, Velquin::SubProgram* programs[6], const PropertySheet* sheet);
+    // The property an environment takes its matrix from; -1 for its own matrix (and for null).
+    int32_t (*GetTexEnvMatrixName)(const TexEnv* env);
 };
 
 inline void InstallShaderPropertyServices(const ShaderPropertyServices* table)
@@ -118,6 +120,7 @@ inline const TexEnv* FindPropertyTexEnv(const PropertySheet* sheet, int32_t name
 {
     return GetShaderPropertyServices().FindTexEnv(sheet, name, dimension, outSource);
 }
+inline int32_t GetTexEnvMatrixName(const TexEnv* env) { return GetShaderPropertyServices().GetTexEnvMatrixName(env); }
 inline void PrepareTexEnvBinding(const TexEnv* env, int32_t name, int32_t matrixName, const PropertySheet* sheet,
                                  TextureBinding* out)
 {

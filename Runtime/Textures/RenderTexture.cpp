@@ -582,6 +582,13 @@ void RenderTexture::SetAntiAliasing(int32_t samples)
     m_AntiAliasing = samples;
 }
 
+void RenderTexture::RegenerateMips()
+{
+    if (!m_MipMap || !m_ColorSurface.IsValid() || !IsGfxDevice())
+        return;
+    GetGfxDevice().RegenerateSurfaceMips(m_ColorSurface);
+}
+
 void RenderTexture::SetMipMap(bool mipMap)
 {
     const bool effective = EffectiveMipMap(mipMap);

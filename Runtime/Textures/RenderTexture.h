@@ -104,6 +104,8 @@ public:
     void SetDimension(int32_t dimension);
     void SetAntiAliasing(int32_t samples);
     void SetMipMap(bool mipMap);
+    // Rebuilds the colour surface's mip chain from its level 0 (nothing without surfaces or mip maps).
+    void RegenerateMips();
     void SetSRGBReadWrite(bool sRGB);
     void SetDepthFormat(int32_t depthFormat);
     void SetColorFormat(int32_t colorFormat);

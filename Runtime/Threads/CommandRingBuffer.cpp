@@ -2,6 +2,8 @@
 #include "Runtime/Threads/CommandRingBuffer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -76,10 +78,88 @@ void CommandRingBuffer::CreateView(const void* bytes, int32_t size)
     m_Reader.limit = m_Size;
 }
 
+bool CommandRingBuffer::CreateOverMemory(void* block, int32_t blockSize)
+{
+    if (!AttachOverMemory(block, blockSize))
+        return false;
+    // Every header word is stored atomically: a reader may already be polling the block.
+    m_Writer.limit = m_Size;
+    StoreSharedCursor(m_Writer, true);
+    StoreSharedCursor(m_Reader, false);
+    return true;
+}
+
+bool CommandRingBuffer::AttachOverMemory(void* block, int32_t blockSize)
+{
+    if (block == nullptr || (reinterpret_cast<uintptr_t>(block) & 3) != 0 || blockSize <= kCommandRingBufferHeaderBytes)
+        return false;
+    Destroy();
+    m_Mode = kCommandRingBufferCallerMemory;
+    m_SharedCursors = static_cast<uint32_t*>(block);
+    m_Buffer = static_cast<uint8_t*>(block) + kCommandRingBufferHeaderBytes;
+    m_Size = (blockSize - kCommandRingBufferHeaderBytes) & ~3;
+    ClearCursors();
+    m_Writer.limit = m_Size;
+    return true;
+}
+
+uint32_t* CommandRingBuffer::SharedCursor(bool writer) const
+{
+    return m_SharedCursors + (writer ? kCommandRingBufferCursorBytes / 4 : 0);
+}
+
+void CommandRingBuffer::StoreSharedCursor(const Cursor& cursor, bool writer)
+{
+    uint32_t* words = SharedCursor(writer);
+    __atomic_store_n(&words[0], uint32_t(cursor.position), __ATOMIC_RELAXED);
+    __atomic_store_n(&words[1], uint32_t(cursor.limit), __ATOMIC_RELAXED);
+    __atomic_store_n(&words[2], cursor.lap, __ATOMIC_RELAXED);
+    // The position goes out before its lap: a side that reads the lap first and then the position never
+    // pairs a new lap with an old position (an old lap with a new position only gives it less room).
+    __atomic_store_n(&words[3], uint32_t(cursor.publishedPosition.load()), __ATOMIC_RELEASE);
+    __atomic_store_n(&words[4], cursor.publishedLap.load(), __ATOMIC_RELEASE);
+}
+
+void CommandRingBuffer::WaitOverMemory(Cursor& own, bool writer, int32_t& start, int32_t& end)
+{
+    if (end > m_Size)
+    {
+        end -= start;
+        start = 0;
+        own.position = 0;
+        own.lap += 1;
+    }
+    const double waitStart = GetMonotonicSeconds();
+    const uint32_t* other = SharedCursor(!writer);
+    for (int turn = 0;; ++turn)
+    {
+        // Read the pair so that the position belongs to the lap: lap, position, lap again.
+        uint32_t lap, position;
+        do
+        {
+            lap = __atomic_load_n(&other[4], __ATOMIC_ACQUIRE);
+            position = __atomic_load_n(&other[3], __ATOMIC_ACQUIRE);
+        } while (__atomic_load_n(&other[4], __ATOMIC_ACQUIRE) != lap);
+        if (writer)
+            own.limit = lap == own.lap ? m_Size : own.lap == lap + 1 ? int32_t(position) : 0;
+        else
+            own.limit = lap == own.lap ? int32_t(position) : lap == own.lap + 1 ? m_Size : 0;
+        if (own.limit >= end)
+            break;
+        // A short wait spins; a side idle for longer sleeps between looks instead of holding a processor.
+        if (turn < 256)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    (writer ? m_WriterWaitTime : m_ReaderWaitTime) += GetMonotonicSeconds() - waitStart;
+}
+
 void CommandRingBuffer::Destroy()
 {
-    if (m_Mode != kCommandRingBufferReadOnly)
+    if (m_Mode != kCommandRingBufferReadOnly && m_Mode != kCommandRingBufferCallerMemory)
         FreeMemory(m_Buffer, VORNA_MEMLABEL(GfxDevice));
+    m_SharedCursors = nullptr;
     ClearCursors();
     delete m_Lock;
     delete m_WriterSemaphore;
@@ -157,6 +237,8 @@ void CommandRingBuffer::PublishCursor(Cursor& cursor, std::atomic<int32_t>& othe
         cursor.publishedPosition.store(cursor.position);
         cursor.publishedLap.store(cursor.lap);
     }
+    if (m_SharedCursors != nullptr)
+        StoreSharedCursor(cursor, &cursor == &m_Writer);
     if (otherSemaphore != nullptr)
         WakeIfWaiting(otherWaiting, otherSemaphore);
 }
@@ -179,6 +261,8 @@ void CommandRingBuffer::HandleWriteOverflow(int32_t& start, int32_t& end)
         m_Writer.limit = newSize;
         return;
     }
+    if (m_Mode == kCommandRingBufferCallerMemory)
+        return WaitOverMemory(m_Writer, true, start, end);
 
     m_Lock->Lock();
     if (end > m_Size)
@@ -220,6 +304,11 @@ void CommandRingBuffer::HandleWriteOverflow(int32_t& start, int32_t& end)
 
 bool CommandRingBuffer::HandleReadOverflow(int32_t& start, int32_t& end)
 {
+    if (m_Mode == kCommandRingBufferCallerMemory)
+    {
+        WaitOverMemory(m_Reader, false, start, end);
+        return true;
+    }
     if (m_Mode != kCommandRingBufferRing)
     {
         // A view or a recording buffer is read only within the bytes it holds.

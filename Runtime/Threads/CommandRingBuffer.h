@@ -14,7 +14,13 @@ enum CommandRingBufferMode : int32_t
     kCommandRingBufferRing = 0,     // between two threads; blocks when full (writer) or empty (reader)
     kCommandRingBufferReadOnly = 1, // a view over bytes owned by someone else; never blocks
     kCommandRingBufferGrowable = 2, // a recording buffer that grows; never blocks
+    kCommandRingBufferCallerMemory = 3, // a ring over caller memory that holds both cursors; no locks
 };
+
+// Layout of the memory of a caller-memory ring: the reader's cursor, the writer's cursor (five UInt32
+// each: position, limit, lap, published position, published lap), then the data area.
+constexpr int32_t kCommandRingBufferCursorBytes = 20;
+constexpr int32_t kCommandRingBufferHeaderBytes = 2 * kCommandRingBufferCursorBytes;
 
 // Items are placed at offsets raised to a multiple of their alignment and never straddle the end of
 // the ring: an item that does not fit before the end starts at offset 0 of the next lap. The writer
@@ -42,6 +48,12 @@ public:
     bool Create(int32_t mode, int32_t size);
     // Read-only view over `size` bytes that stay owned by the caller.
     void CreateView(const void* bytes, int32_t size);
+    // A ring over `blockSize` bytes of caller memory laid out as above (4-aligned, more than the header):
+    // the writer's side zeroes both cursors; a reader attaches to a block its writer set up. The two
+    // sides may be two objects, on two threads; each waits for the other by polling the cursors in the
+    // block (there is no lock or semaphore to wait on). False for a block that cannot hold the layout.
+    bool CreateOverMemory(void* block, int32_t blockSize);
+    bool AttachOverMemory(void* block, int32_t blockSize);
     // Back to the default state (an empty view); frees an owned data area.
     void Destroy();
     // Empties the buffer for reuse: both cursors to 0, the writer may fill the whole size.
@@ -112,8 +124,13 @@ private:
     void PublishCursor(Cursor& cursor, std::atomic<int32_t>& otherWaiting, Semaphore* otherSemaphore);
     static void WakeIfWaiting(std::atomic<int32_t>& waiting, Semaphore* semaphore);
     void ClearCursors();
+    // Caller-memory mode: the cursor words of a side in the block, and the polling waits.
+    uint32_t* SharedCursor(bool writer) const;
+    void StoreSharedCursor(const Cursor& cursor, bool writer);
+    void WaitOverMemory(Cursor& own, bool writer, int32_t& start, int32_t& end);
 
     int32_t m_Mode;
+    uint32_t* m_SharedCursors = nullptr; // caller-memory mode: the block's two cursors
     uint8_t* m_Buffer;
     int32_t m_Size;
     int32_t m_GrowStep;

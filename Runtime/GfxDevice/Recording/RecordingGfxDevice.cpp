@@ -1083,13 +1083,18 @@ GfxDevice::Int32Pair RecordingGfxDevice::ReservedTextureQuery(TextureID texture,
                                                               int32_t d, int32_t e)
 {
     REC(texture, a, b, c, d, e);
-    return GfxDevice::ReservedTextureQuery(texture, a, b, c, d, e);
+    return m_ReservedTextureAnswer;
 }
 
 void RecordingGfxDevice::ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data,
                                               int32_t dataSize, int32_t e)
 {
-    REC(texture, a, b, c, dataSize, e);
+    // The bytes are kept as their sum, so a call's data can be compared with another's.
+    uint32_t sum = 0;
+    if (data != nullptr)
+        for (int32_t i = 0; i < dataSize; ++i)
+            sum += static_cast<const uint8_t*>(data)[i];
+    REC(texture, a, b, c, dataSize, e, sum);
 }
 
 bool RecordingGfxDevice::PresentsImmediately() { return true; }
@@ -1282,8 +1287,20 @@ uint32_t RecordingGfxDevice::CreateComputeBufferID()
     return GfxDevice::CreateComputeBufferID();
 }
 void RecordingGfxDevice::FreeComputeBufferID(uint32_t buffer) { REC(buffer); }
-void RecordingGfxDevice::SetComputeBufferData(uint32_t buffer, const void*, int32_t size) { REC(buffer, size); }
-void RecordingGfxDevice::GetComputeBufferData(uint32_t buffer, void*, int32_t size) { REC(buffer, size); }
+void RecordingGfxDevice::SetComputeBufferData(uint32_t buffer, const void* data, int32_t size)
+{
+    uint32_t sum = 0;
+    for (int32_t i = 0; data != nullptr && i < size; ++i)
+        sum += static_cast<const uint8_t*>(data)[i];
+    REC(buffer, size, sum);
+}
+void RecordingGfxDevice::GetComputeBufferData(uint32_t buffer, void* destination, int32_t size)
+{
+    // The destination receives the buffer id in every byte, so a caller sees that the answer arrived.
+    if (m_Settings.computeHandles && destination != nullptr && size > 0)
+        std::memset(destination, int(buffer & 0xff), size_t(size));
+    REC(buffer, size);
+}
 void RecordingGfxDevice::CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset)
 {
     REC(source, destination, destinationOffset);
@@ -1291,33 +1308,65 @@ void RecordingGfxDevice::CopyComputeBufferCount(uint32_t source, uint32_t destin
 void RecordingGfxDevice::SetRandomWriteTargetTexture(int32_t index, TextureID texture) { REC(index, texture); }
 void RecordingGfxDevice::SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer) { REC(index, buffer); }
 void RecordingGfxDevice::ClearRandomWriteTargets() { REC0(); }
-ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const uint8_t*, int32_t codeSize)
+ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const uint8_t* code, int32_t codeSize)
 {
-    REC(codeSize);
-    return 0;
+    // Handles are numbered per device, so two devices given the same calls hand out the same ones.
+    uint32_t sum = 0;
+    for (int32_t i = 0; code != nullptr && i < codeSize; ++i)
+        sum += code[i];
+    REC(codeSize, sum);
+    return m_Settings.computeHandles ? ComputeProgramHandle(0x7000 + ++m_ComputeHandles) : ComputeProgramHandle(0);
 }
 void RecordingGfxDevice::DestroyComputeProgram(ComputeProgramHandle& program) { REC(static_cast<long>(program)); }
-void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint32_t*, ConstantBufferHandle*)
+void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* out)
 {
-    REC(count);
+    std::string args = Args(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        args += ", " + Args(sizes != nullptr ? sizes[i] : 0u);
+        if (out != nullptr && m_Settings.computeHandles)
+            out[i] = ConstantBufferHandle(0x8000 + ++m_ComputeHandles);
+    }
+    Record(__func__, args);
 }
-void RecordingGfxDevice::DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle*) { REC(count); }
+void RecordingGfxDevice::DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers)
+{
+    std::string args = Args(count);
+    for (int32_t i = 0; buffers != nullptr && i < count; ++i)
+        args += ", " + Args(static_cast<long>(buffers[i]));
+    Record(__func__, args);
+}
 void RecordingGfxDevice::CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags)
 {
     REC(buffer, count, stride, flags);
 }
 void RecordingGfxDevice::DestroyComputeBuffer(uint32_t buffer) { REC(buffer); }
-void RecordingGfxDevice::UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle*, uint32_t dirtyMask,
-                                                      int32_t dataSize, const uint8_t*, const uint32_t*,
-                                                      const uint32_t*, const int32_t*)
+void RecordingGfxDevice::UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                                      int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                                      const uint32_t* offsets, const int32_t* bindPoints)
 {
-    REC(count, dirtyMask, dataSize);
+    uint32_t sum = 0;
+    for (int32_t i = 0; data != nullptr && i < dataSize; ++i)
+        sum += data[i];
+    std::string args = Args(count, dirtyMask, dataSize, sum);
+    for (int32_t i = 0; i < count; ++i)
+        args += ", " + Args(static_cast<long>(buffers ? buffers[i] : 0), sizes ? sizes[i] : 0u,
+                            offsets ? offsets[i] : 0u, bindPoints ? bindPoints[i] : 0);
+    Record(__func__, args);
 }
-void RecordingGfxDevice::UpdateComputeResources(int32_t textureCount, const TextureID*, const int32_t*,
-                                                int32_t samplerCount, const uint32_t*, int32_t bufferCount,
-                                                const uint32_t*, const int32_t*)
+void RecordingGfxDevice::UpdateComputeResources(int32_t textureCount, const TextureID* textures,
+                                                const int32_t* textureBindPoints, int32_t samplerCount,
+                                                const uint32_t* samplers, int32_t bufferCount, const uint32_t* buffers,
+                                                const int32_t* bufferBindPoints)
 {
-    REC(textureCount, samplerCount, bufferCount);
+    std::string args = Args(textureCount, samplerCount, bufferCount);
+    for (int32_t i = 0; textures != nullptr && i < textureCount; ++i)
+        args += ", " + Args(textures[i], textureBindPoints ? textureBindPoints[i] : 0);
+    for (int32_t i = 0; samplers != nullptr && i < samplerCount; ++i)
+        args += ", " + Args(samplers[i]);
+    for (int32_t i = 0; buffers != nullptr && i < bufferCount; ++i)
+        args += ", " + Args(buffers[i], bufferBindPoints ? bufferBindPoints[i] : 0);
+    Record(__func__, args);
 }
 void RecordingGfxDevice::DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z)
 {

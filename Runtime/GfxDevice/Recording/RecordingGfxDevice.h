@@ -128,6 +128,10 @@ public:
         bool createsPrograms = true;
         // CreateGPUSkinningInfo answers records (whose own operations do nothing) instead of null.
         bool gpuSkinning = false;
+        // Compute programs and constant buffers get handles numbered per device (0x7001…, 0x8001…) and a
+        // compute buffer read-back fills its destination with the buffer id's low byte, instead of the
+        // answers of a device without compute (null handles, the destination untouched).
+        bool computeHandles = false;
     };
 
     RecordingGfxDevice();
@@ -151,6 +155,8 @@ public:
     void SetValidState(bool valid) { m_ValidState = valid; }
     void SetCanRecover(bool canRecover) { m_CanRecover = canRecover; }
     RecordingDynamicVBO& GetRecordingDynamicVBO();
+    // What ReservedTextureQuery answers ((1, 1) as the base device until set).
+    void SetReservedTextureAnswer(Int32Pair answer) { m_ReservedTextureAnswer = answer; }
 
     // ---- Kept state ----
     const Settings& GetSettings() const { return m_Settings; }
@@ -415,6 +421,8 @@ private:
     RenderSurfaceHandle NewSurface(const RenderSurfaceBase& description);
 
     Settings m_Settings;
+    Int32Pair m_ReservedTextureAnswer{1, 1};
+    int32_t m_ComputeHandles = 0; // compute programs and constant buffers handed out
     std::vector<RecordedCall> m_Calls;
     std::map<std::string, int, std::less<>> m_CallCounts;
     bool m_KeepCalls = true;

@@ -60,6 +60,21 @@ struct ClientRenderSurface : RenderSurfaceBase
     int32_t loadState = kSurfaceContentsNotNeeded;
 };
 
+// Compute: the client's ComputeProgramHandle is the address of a cell that receives the real program, its
+// ConstantBufferHandle the address of a record with the real buffer and the size. Freed by the destroy
+// operations (by the render thread when the destroy was recorded).
+struct ClientComputeProgram
+{
+    ComputeProgramHandle real = 0;
+};
+struct ClientConstantBuffer
+{
+    ConstantBufferHandle real = 0;
+    int32_t size = 0;
+};
+// Lists of compute objects travel in tables of this many entries (the render thread's limit too).
+constexpr int32_t kMaxComputeListEntries = 16;
+
 // What the client hands out for a real device's GPU skinning record: the engine sets the layout on it; the
 // client copies the layout to the real record before each operation that reads it, and sends the source
 // data, poses and skinning through the device operations (its own operations do nothing).

@@ -6,6 +6,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Threads/CommandRingBuffer.h"
 
 // The stream between the client and the worker is the core's ring (one writer thread, one reader thread),
@@ -55,6 +56,17 @@ enum GfxCommand : int32_t
     kGfxCmd_SetAmbient = 10043,
     kGfxCmd_EnableFog = 10044,
     kGfxCmd_DisableFog = 10045,
+    kGfxCmd_BeginSkinning = 10046,
+    kGfxCmd_SkinMesh = 10047,
+    kGfxCmd_EndSkinning = 10048,
+    kGfxCmd_BeginStaticBatching = 10049,
+    kGfxCmd_StaticBatchMesh = 10050,
+    kGfxCmd_EndStaticBatching = 10051,
+    kGfxCmd_BeginDynamicBatching = 10052,
+    kGfxCmd_DynamicBatchMesh = 10053,
+    kGfxCmd_DynamicBatchSprite = 10054,
+    kGfxCmd_EndDynamicBatching = 10055,
+    kGfxCmd_AddBatchingStats = 10056,
     kGfxCmd_CreateRenderColorSurface = 10057,
     kGfxCmd_CreateRenderDepthSurface = 10058,
     kGfxCmd_DestroyRenderSurface = 10059,
@@ -69,6 +81,8 @@ enum GfxCommand : int32_t
     kGfxCmd_UploadTextureCube = 10068,
     kGfxCmd_UploadTexture3D = 10069,
     kGfxCmd_DeleteTexture = 10070,
+    kGfxCmd_ReservedTextureQuery = 10071,
+    kGfxCmd_ReservedTextureWrite = 10072,
     kGfxCmd_BeginFrame = 10073,
     kGfxCmd_EndFrame = 10074,
     kGfxCmd_PresentFrame = 10075,
@@ -111,6 +125,24 @@ enum GfxCommand : int32_t
     kGfxCmd_AcquireThreadOwnership = 10126,
     kGfxCmd_ReleaseThreadOwnership = 10127,
     kGfxCmd_IssuePluginEvent = 10137,
+    kGfxCmd_SetComputeBufferData = 10138,
+    kGfxCmd_GetComputeBufferData = 10139,
+    kGfxCmd_CopyComputeBufferCount = 10140,
+    kGfxCmd_SetRandomWriteTargetTexture = 10141,
+    kGfxCmd_SetRandomWriteTargetBuffer = 10142,
+    kGfxCmd_ClearRandomWriteTargets = 10143,
+    kGfxCmd_CreateComputeProgram = 10144,
+    kGfxCmd_DestroyComputeProgram = 10145,
+    kGfxCmd_CreateComputeConstantBuffers = 10146,
+    kGfxCmd_DestroyComputeConstantBuffers = 10147,
+    kGfxCmd_CreateComputeBuffer = 10148,
+    kGfxCmd_DestroyComputeBuffer = 10149,
+    kGfxCmd_UpdateComputeConstantBuffers = 10150,
+    kGfxCmd_UpdateComputeResources = 10151,
+    kGfxCmd_DispatchComputeProgram = 10152,
+    kGfxCmd_DrawNullGeometry = 10153,
+    kGfxCmd_DrawNullGeometryIndirect = 10154,
+    kGfxCmd_QueryCaps = 10155, // a client without a worker asks its reader for the capability record
     kGfxCmd_DeleteGPUSkinningInfo = 10157,
     kGfxCmd_SkinOnGPU = 10158,
     kGfxCmd_UpdateSkinSourceData = 10159,
@@ -121,6 +153,8 @@ enum GfxCommand : int32_t
 
 // Streamed blocks are cut into chunks of this many bytes.
 constexpr int32_t kGfxStreamChunkSize = 4096;
+// The reply blocks of the capability query hold this many bytes each.
+constexpr int32_t kGfxReplyChunkSize = 16384;
 
 // Payload blocks of the commands whose layout is more than a row of Int32 values; the client writes them
 // whole and the worker reads them with the same size and alignment (8 where they hold a pointer or a
@@ -315,6 +349,67 @@ struct GfxCmdReleaseChunk
 {
     uint32_t channelMask, stride, vertexCount, indexCount, renderMode;
 };
+// Batching: the caller's vertex, index and sprite data travel by pointer and must stay valid until the
+// render thread has run the command (the batch's end, or a FinishRendering, is the caller's sign).
+struct GfxCmdBeginStaticBatching
+{
+    VertexChannelBindings bindings;
+    int32_t primitiveType;
+};
+struct GfxCmdStaticBatchMesh
+{
+    uint32_t firstVertex, vertexCount;
+    IndexBufferData indices;
+    uint32_t firstIndexByte, indexCount;
+};
+struct GfxCmdEndStaticBatching
+{
+    VBO** cell;
+    float matrix[16];
+    int32_t transformType;
+    uint32_t sourceChannels;
+};
+struct GfxCmdBeginDynamicBatching
+{
+    VertexChannelBindings bindings;
+    uint32_t channelMask, padding;
+    uint64_t maxVertices;
+    uint64_t maxIndices; // low 32 bits
+    int32_t primitiveType, padding2;
+};
+struct GfxCmdDynamicBatchMesh
+{
+    float matrix[16];
+    VertexBufferData vertices;
+    uint32_t firstVertex, vertexCount;
+    IndexBufferData indices;
+    uint32_t firstIndexByte, indexCount;
+};
+struct GfxCmdDynamicBatchSprite
+{
+    float matrix[16];
+    const void* vertices;
+    uint32_t vertexCount, padding;
+    const uint16_t* indices;
+    uint32_t indexCount;
+    uint32_t color; // packed RGBA, 8 bits each
+};
+struct GfxCmdBatchingStats
+{
+    int32_t triangles, vertices, calls;
+};
+// The answer pair travels back through `result`, which the caller presets to (1, 1).
+struct GfxCmdReservedTextureQuery
+{
+    TextureID texture;
+    int32_t arguments[5], padding;
+    int32_t* result;
+};
+struct GfxCmdReservedTextureWrite
+{
+    TextureID texture;
+    int32_t first, second, third, dataSize, last, padding;
+};
 static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdSetTexture) == 32 && sizeof(GfxCmdSetTextureParams) == 32 &&
                   sizeof(GfxCmdSetTextureTransform) == 80 && sizeof(GfxCmdSetTextureName) == 16 &&
                   sizeof(GfxCmdCreateColorSurface) == 40 && sizeof(GfxCmdCreateDepthSurface) == 32 &&
@@ -324,7 +419,12 @@ static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdSetTexture) == 32 && siz
                   sizeof(GfxCmdUploadTextureCube) == 40 && sizeof(GfxCmdUploadTexture3D) == 40 &&
                   sizeof(GfxCmdCreateGpuProgram) == 24 && sizeof(GfxCmdSetShaders) == 120 &&
                   sizeof(GfxCmdCreateShaderParameters) == 16 && sizeof(GfxCmdSurfacePair) == 16 &&
-                  sizeof(GfxCmdSurfaceFlags) == 16 && sizeof(GfxCmdGrabIntoRenderTexture) == 32,
+                  sizeof(GfxCmdSurfaceFlags) == 16 && sizeof(GfxCmdGrabIntoRenderTexture) == 32 &&
+                  sizeof(GfxCmdBeginStaticBatching) == 44 && sizeof(GfxCmdStaticBatchMesh) == 32 &&
+                  sizeof(GfxCmdEndStaticBatching) == 80 && sizeof(GfxCmdBeginDynamicBatching) == 72 &&
+                  sizeof(GfxCmdDynamicBatchMesh) == 184 && sizeof(GfxCmdDynamicBatchSprite) == 96 &&
+                  sizeof(GfxCmdBatchingStats) == 12 && sizeof(GfxCmdReservedTextureQuery) == 40 &&
+                  sizeof(GfxCmdReservedTextureWrite) == 32 && sizeof(CpuSkinningJob) == 120,
               "payload blocks keep the stream's layout");
 
 // Alignment of a payload item in the stream.

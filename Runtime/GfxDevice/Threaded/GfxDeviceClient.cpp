@@ -3,9 +3,12 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
+#include "Platform/Host/SystemInfo.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -17,6 +20,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
@@ -63,13 +67,20 @@ Record& GfxDeviceClient::StateCache<Record, Description>::Find(const Description
     return record;
 }
 
-GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t queueSize)
-    : m_Threaded(threaded), m_Serialize(threaded), m_CurrentStream(nullptr), m_CurrentRecord(&m_Streams[0])
+GfxDeviceClient::GfxDeviceClient(bool threaded, bool noWorker, uint32_t queueSize, void* queueMemory)
+    : m_Threaded(threaded), m_Serialize(threaded), m_CurrentStream(nullptr), m_CurrentRecord(&m_Streams[0]),
+      m_NoWorker(noWorker)
 {
     if (threaded)
     {
         const uint32_t size = queueSize != 0 ? queueSize : kDefaultQueueSize;
-        m_Streams[0].queue.Create(kCommandRingBufferRing, int32_t(size));
+        if (queueMemory != nullptr)
+        {
+            if (!m_Streams[0].queue.CreateOverMemory(queueMemory, int32_t(std::min<uint32_t>(size, 0x7fffffffu))))
+                LogClientError("GfxDeviceClient: the queue memory cannot hold a command queue");
+        }
+        else
+            m_Streams[0].queue.Create(kCommandRingBufferRing, int32_t(size));
         m_PublishInterval = int32_t(std::max<uint32_t>(1, size / 8192));
         m_DynamicVBO.reset(new ThreadedDynamicVBO(*this));
     }
@@ -89,11 +100,19 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t queueSize)
     SetBackBufferDepthSurface(RenderSurfaceHandle(&m_BackBufferDepthRecord));
     m_ActiveColors[0] = &m_BackBufferColorRecord;
     m_ActiveDepth = &m_BackBufferDepthRecord;
+    if (noWorker)
+    {
+        // What the reader elsewhere renders with is not known here: the defaults of a client without one.
+        SetRendererInfo(0, true);
+        m_UsesHalfTexelOffset = false;
+        m_DeviceHint = 1;
+    }
 }
 
 GfxDeviceClient::~GfxDeviceClient()
 {
-    if (m_Threaded && m_RealDevice != nullptr)
+    // A queue read elsewhere is told to stop as well, when it could take a command at all.
+    if (m_Threaded && (m_RealDevice != nullptr || (m_NoWorker && m_Streams[0].queue.GetSize() > 0)))
     {
         m_CurrentStream = &m_Streams[0].queue;
         WriteCommand(kGfxCmd_Quit);
@@ -121,20 +140,71 @@ void GfxDeviceClient::SetRealDevice(GfxDevice* real)
     SetDepthBufferKind(real->GetDepthBufferKind());
 }
 
-void GfxDeviceClient::ReportNotRecorded(const char* operation)
-{
-    char message[160];
-    std::snprintf(message, sizeof(message), "GfxDeviceClient: %s has no render-thread command; the call was dropped",
-                  operation);
-    LogClientError(message);
-}
-
 void GfxDeviceClient::PublishAndWait()
 {
     Publish();
     // A worker whose thread was not started is driven by its owner: nothing would post the semaphore.
     if (m_Worker != nullptr && m_Worker->IsThreadRunning() && m_CurrentStream == &m_Streams[0].queue)
         m_Worker->WaitCallDone();
+}
+
+bool GfxDeviceClient::ReadReply(std::vector<uint8_t>& out, int32_t chunkSize)
+{
+    out.clear();
+    if (chunkSize < 0)
+        chunkSize = 0;
+    StreamQueue& stream = *m_CurrentStream;
+    const int32_t blockBytes = (chunkSize + 7) & ~3;
+    // A block that may have to wrap must fit before the reader's position: within half the queue.
+    if (stream.GetMode() != kCommandRingBufferGrowable && int64_t(blockBytes) + 8 > stream.GetSize() / 2)
+    {
+        LogClientError("GfxDeviceClient: the command queue is too small for a reply");
+        return false;
+    }
+    WriteValue(chunkSize);
+    const double start = GetMonotonicSeconds();
+    for (;;)
+    {
+        auto* block = static_cast<int32_t*>(stream.GetWriteDataPointer(blockBytes, 4));
+        if (block == nullptr)
+            return false;
+        __atomic_store_n(block, -1, __ATOMIC_RELAXED);
+        Publish();
+        // The reader fills the block in place and stores its length last; nothing here signals, so poll.
+        int32_t n;
+        while ((n = __atomic_load_n(block, __ATOMIC_ACQUIRE)) == -1)
+        {
+            if (GetMonotonicSeconds() - start > kReplyTimeoutSeconds)
+            {
+                LogClientError("GfxDeviceClient: a reply through the command queue did not come");
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        if (n > 0 && n <= chunkSize)
+        {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(block + 1);
+            out.insert(out.end(), bytes, bytes + n);
+        }
+        if (n < chunkSize || chunkSize == 0)
+            return true;
+    }
+}
+
+bool GfxDeviceClient::QueryRemoteCaps()
+{
+    StreamQueue* previous = m_CurrentStream;
+    m_CurrentStream = &m_Streams[0].queue;
+    WriteCommand(kGfxCmd_QueryCaps);
+    const bool answered = ReadReply(m_ReplyBuffer, kGfxReplyChunkSize);
+    m_CurrentStream = previous;
+    if (!answered)
+        return false;
+    const size_t length = std::min(m_ReplyBuffer.size(), GraphicsCapsBlockSize());
+    if (length > 0)
+        std::memcpy(reinterpret_cast<uint8_t*>(&gGraphicsCaps) + GraphicsCapsBlockOffset(), m_ReplyBuffer.data(),
+                    length);
+    return true;
 }
 
 void GfxDeviceClient::WriteDataBlock(const void* data, int32_t size)
@@ -670,7 +740,29 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle combiners, cons
     WriteCommand(kGfxCmd_SetTextureCombiners);
     WriteValue(record);
     for (int i = 0; i < record->count; ++i)
-        WriteValue(bindings[i]);
+    {
+        auto* target = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(int32_t(sizeof(TextureBinding)), 8));
+        if (target == nullptr)
+            continue;
+        std::memcpy(target, &bindings[i], sizeof(TextureBinding));
+        if (!m_IsRecording)
+            continue;
+        // A recorded stage follows later changes of a global (or built-in) texture and matrix property at
+        // each call of the list; a stage texture found nowhere cannot be replayed.
+        const TexEnvCombiner& stage = record->stages[i];
+        ParameterPatches::TexturePatch patch{int32_t(target - m_CurrentStream->Data()), stage.textureProperty,
+                                             kAnyTextureDimension, kPropertySourceNowhere};
+        const TexEnv* env = FindPropertyTexEnv(props, stage.textureProperty, kAnyTextureDimension, &patch.source);
+        if (patch.source == kPropertySourceNowhere || env == nullptr)
+            m_CurrentRecord->notReplayable = true;
+        patch.matrixNameId = stage.matrixProperty != -1 ? stage.matrixProperty : GetTexEnvMatrixName(env);
+        if (patch.matrixNameId != -1)
+        {
+            int count = 0;
+            FindPropertyMatrix(props, patch.matrixNameId, 16, &count, &patch.matrixSource);
+        }
+        m_CurrentRecord->patches.textures.push_back(patch);
+    }
     for (int i = 0; i < record->count * 4; ++i)
         WriteValue(colors[i]);
     Publish();
@@ -919,6 +1011,8 @@ GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo()
 {
     if (!m_Threaded)
         return m_RealDevice->CreateGPUSkinningInfo();
+    if (m_RealDevice == nullptr)
+        return nullptr;
     // Made by the real device at once: making the record touches no GPU state.
     GPUSkinningInfo* real = m_RealDevice->CreateGPUSkinningInfo();
     return real != nullptr ? new ClientGPUSkinningInfo(real) : nullptr;
@@ -1155,6 +1249,15 @@ void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderS
     WriteValue(GfxCmdSurfacePair{AsClientSurface(color), AsClientSurface(depth)});
 }
 
+void GfxDeviceClient::RegenerateSurfaceMips(RenderSurfaceHandle color)
+{
+    if (m_RealDevice == nullptr)
+        return;
+    AcquireThreadOwnership();
+    m_RealDevice->RegenerateSurfaceMips(RealSurface(AsClientSurface(color)));
+    ReleaseThreadOwnership();
+}
+
 void GfxDeviceClient::DiscardContents(RenderSurfaceHandle& surface)
 {
     ClientRenderSurface* record = AsClientSurface(surface);
@@ -1265,6 +1368,463 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
     WriteValue(texture);
 }
 
+GfxDevice::Int32Pair GfxDeviceClient::ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c,
+                                                           int32_t d, int32_t e)
+{
+    if (!m_Serialize)
+        return m_RealDevice->ReservedTextureQuery(texture, a, b, c, d, e);
+    m_CurrentRecord->notReplayable = true;
+    int32_t result[2] = {1, 1};
+    WriteCommand(kGfxCmd_ReservedTextureQuery);
+    WriteValue(GfxCmdReservedTextureQuery{texture, {a, b, c, d, e}, 0, result});
+    PublishAndWait();
+    // Inside a recording nothing runs now: the preset pair is the answer.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return Int32Pair{result[0], result[1]};
+}
+
+void GfxDeviceClient::ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data,
+                                           int32_t dataSize, int32_t e)
+{
+    if (!m_Serialize)
+        return m_RealDevice->ReservedTextureWrite(texture, a, b, c, data, dataSize, e);
+    m_CurrentRecord->notReplayable = true;
+    dataSize = data != nullptr ? std::max(dataSize, 0) : 0;
+    WriteCommand(kGfxCmd_ReservedTextureWrite);
+    WriteValue(GfxCmdReservedTextureWrite{texture, a, b, c, dataSize, e, 0});
+    if (dataSize != 0)
+        WriteDataBlock(data, dataSize);
+}
+
+// ---- Compute
+
+namespace
+{
+ClientComputeProgram* AsComputeProgram(ComputeProgramHandle handle)
+{
+    return reinterpret_cast<ClientComputeProgram*>(handle);
+}
+ClientConstantBuffer* AsConstantBuffer(ConstantBufferHandle handle)
+{
+    return reinterpret_cast<ClientConstantBuffer*>(handle);
+}
+// Lists of compute objects have a fixed table on both sides: a longer one is refused whole.
+bool ComputeListFits(int32_t count, const char* operation)
+{
+    if (count >= 0 && count <= kMaxComputeListEntries)
+        return true;
+    char message[128];
+    std::snprintf(message, sizeof(message), "%s: %d entries, at most %d are handled", operation, count,
+                  kMaxComputeListEntries);
+    ErrorString(message);
+    return false;
+}
+} // namespace
+
+void GfxDeviceClient::SetComputeBufferData(uint32_t buffer, const void* data, int32_t size)
+{
+    if (!m_Serialize)
+        return m_RealDevice->SetComputeBufferData(buffer, data, size);
+    m_CurrentRecord->notReplayable = true;
+    size = data != nullptr ? std::max(size, 0) : 0;
+    WriteCommand(kGfxCmd_SetComputeBufferData);
+    WriteValue(uint64_t(buffer));
+    WriteValue(uint64_t(size));
+    m_CurrentStream->WriteChunked(data, size, 4, kGfxStreamChunkSize);
+}
+
+void GfxDeviceClient::GetComputeBufferData(uint32_t buffer, void* destination, int32_t size)
+{
+    if (!m_Serialize)
+        return m_RealDevice->GetComputeBufferData(buffer, destination, size);
+    WriteCommand(kGfxCmd_GetComputeBufferData);
+    WriteValue(uint64_t(buffer));
+    WriteValue(uint64_t(std::max(size, 0)));
+    WriteValue(destination);
+    PublishAndWait();
+}
+
+void GfxDeviceClient::CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset)
+{
+    if (!m_Serialize)
+        return m_RealDevice->CopyComputeBufferCount(source, destination, destinationOffset);
+    WriteCommand(kGfxCmd_CopyComputeBufferCount);
+    WriteValue(uint64_t(source));
+    WriteValue(uint64_t(destination));
+    WriteValue(int32_t(destinationOffset));
+}
+
+void GfxDeviceClient::SetRandomWriteTargetTexture(int32_t index, TextureID texture)
+{
+    if (!m_Serialize)
+        return m_RealDevice->SetRandomWriteTargetTexture(index, texture);
+    WriteCommand(kGfxCmd_SetRandomWriteTargetTexture);
+    WriteValue(int32_t(index));
+    WriteValue(texture);
+}
+
+void GfxDeviceClient::SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer)
+{
+    if (!m_Serialize)
+        return m_RealDevice->SetRandomWriteTargetBuffer(index, buffer);
+    WriteCommand(kGfxCmd_SetRandomWriteTargetBuffer);
+    WriteValue(int32_t(index));
+    WriteValue(uint64_t(buffer));
+}
+
+void GfxDeviceClient::ClearRandomWriteTargets()
+{
+    if (!m_Serialize)
+        return m_RealDevice->ClearRandomWriteTargets();
+    WriteCommand(kGfxCmd_ClearRandomWriteTargets);
+}
+
+ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, int32_t codeSize)
+{
+    auto* cell = new ClientComputeProgram();
+    if (!m_Serialize)
+        cell->real = m_RealDevice->CreateComputeProgram(code, codeSize);
+    else
+    {
+        m_CurrentRecord->notReplayable = true;
+        codeSize = code != nullptr ? std::max(codeSize, 0) : 0;
+        WriteCommand(kGfxCmd_CreateComputeProgram);
+        WriteValue(cell);
+        WriteValue(uint64_t(codeSize));
+        m_CurrentStream->WriteChunked(code, codeSize, 4, kGfxStreamChunkSize);
+    }
+    return reinterpret_cast<ComputeProgramHandle>(cell);
+}
+
+void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
+{
+    ClientComputeProgram* cell = AsComputeProgram(program);
+    if (cell == nullptr)
+        return;
+    if (m_Serialize)
+    {
+        // The render thread destroys the real program and frees the cell.
+        WriteCommand(kGfxCmd_DestroyComputeProgram);
+        WriteValue(cell);
+    }
+    else
+    {
+        m_RealDevice->DestroyComputeProgram(cell->real);
+        delete cell;
+    }
+    program = 0;
+}
+
+void GfxDeviceClient::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* outBuffers)
+{
+    if (!ComputeListFits(count, "CreateComputeConstantBuffers") || outBuffers == nullptr)
+        return;
+    ClientConstantBuffer* records[kMaxComputeListEntries] = {};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        records[i] = new ClientConstantBuffer();
+        records[i]->size = sizes != nullptr ? int32_t(sizes[i]) : 0;
+        outBuffers[i] = reinterpret_cast<ConstantBufferHandle>(records[i]);
+    }
+    if (m_Serialize)
+    {
+        WriteCommand(kGfxCmd_CreateComputeConstantBuffers);
+        WriteValue(int32_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            WriteValue(records[i]);
+        return;
+    }
+    ConstantBufferHandle real[kMaxComputeListEntries] = {};
+    m_RealDevice->CreateComputeConstantBuffers(count, sizes, real);
+    for (int32_t i = 0; i < count; ++i)
+        records[i]->real = real[i];
+}
+
+void GfxDeviceClient::DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers)
+{
+    if (!ComputeListFits(count, "DestroyComputeConstantBuffers") || buffers == nullptr)
+        return;
+    if (m_Serialize)
+    {
+        // The render thread frees the records after the real buffers.
+        WriteCommand(kGfxCmd_DestroyComputeConstantBuffers);
+        WriteValue(int32_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            WriteValue(AsConstantBuffer(buffers[i]));
+    }
+    else
+    {
+        ConstantBufferHandle real[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; i < count; ++i)
+            if (ClientConstantBuffer* record = AsConstantBuffer(buffers[i]))
+            {
+                real[i] = record->real;
+                delete record;
+            }
+        m_RealDevice->DestroyComputeConstantBuffers(count, real);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        buffers[i] = 0;
+}
+
+void GfxDeviceClient::CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags)
+{
+    if (!m_Serialize)
+        return m_RealDevice->CreateComputeBuffer(buffer, count, stride, flags);
+    WriteCommand(kGfxCmd_CreateComputeBuffer);
+    WriteValue(uint64_t(buffer));
+    WriteValue(int64_t(count));
+    WriteValue(int64_t(stride));
+    WriteValue(flags);
+}
+
+void GfxDeviceClient::DestroyComputeBuffer(uint32_t buffer)
+{
+    if (buffer == 0)
+        return;
+    if (!m_Serialize)
+        return m_RealDevice->DestroyComputeBuffer(buffer);
+    WriteCommand(kGfxCmd_DestroyComputeBuffer);
+    WriteValue(uint64_t(buffer));
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                                   int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                                   const uint32_t* offsets, const int32_t* bindPoints)
+{
+    if (count == 0 || !ComputeListFits(count, "UpdateComputeConstantBuffers") || buffers == nullptr)
+        return;
+    dataSize = data != nullptr ? std::max(dataSize, 0) : 0;
+    if (!m_Serialize)
+    {
+        ConstantBufferHandle real[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; i < count; ++i)
+            real[i] = AsConstantBuffer(buffers[i]) != nullptr ? AsConstantBuffer(buffers[i])->real : 0;
+        return m_RealDevice->UpdateComputeConstantBuffers(count, real, dirtyMask, dataSize, data, sizes, offsets,
+                                                          bindPoints);
+    }
+    WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
+    WriteValue(int32_t(count));
+    WriteValue(dirtyMask);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        WriteValue(AsConstantBuffer(buffers[i]));
+        WriteValue(int32_t(sizes != nullptr ? sizes[i] : 0));
+        WriteValue(int32_t(offsets != nullptr ? offsets[i] : 0));
+        WriteValue(int32_t(bindPoints != nullptr ? bindPoints[i] : 0));
+    }
+    WriteValue(uint64_t(dataSize));
+    m_CurrentStream->WriteChunked(data, dataSize, 4, kGfxStreamChunkSize);
+}
+
+void GfxDeviceClient::UpdateComputeResources(int32_t textureCount, const TextureID* textures,
+                                             const int32_t* textureBindPoints, int32_t samplerCount,
+                                             const uint32_t* samplers, int32_t bufferCount, const uint32_t* buffers,
+                                             const int32_t* bufferBindPoints)
+{
+    if (!m_Serialize)
+        return m_RealDevice->UpdateComputeResources(textureCount, textures, textureBindPoints, samplerCount, samplers,
+                                                    bufferCount, buffers, bufferBindPoints);
+    if (!ComputeListFits(textureCount, "UpdateComputeResources") ||
+        !ComputeListFits(samplerCount, "UpdateComputeResources") ||
+        !ComputeListFits(bufferCount, "UpdateComputeResources"))
+        return;
+    WriteCommand(kGfxCmd_UpdateComputeResources);
+    WriteValue(int32_t(textures != nullptr ? textureCount : 0));
+    for (int32_t i = 0; textures != nullptr && i < textureCount; ++i)
+    {
+        WriteValue(textures[i]);
+        WriteValue(int32_t(textureBindPoints != nullptr ? textureBindPoints[i] : 0));
+    }
+    WriteValue(int32_t(samplers != nullptr ? samplerCount : 0));
+    for (int32_t i = 0; samplers != nullptr && i < samplerCount; ++i)
+        WriteValue(samplers[i]);
+    WriteValue(int32_t(buffers != nullptr ? bufferCount : 0));
+    for (int32_t i = 0; buffers != nullptr && i < bufferCount; ++i)
+    {
+        WriteValue(uint64_t(buffers[i]));
+        WriteValue(int32_t(bufferBindPoints != nullptr ? bufferBindPoints[i] : 0));
+    }
+    // This interface has no random-write targets in the call: the list is empty.
+    WriteValue(int32_t(0));
+}
+
+void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z)
+{
+    ClientComputeProgram* cell = AsComputeProgram(program);
+    if (cell == nullptr)
+        return;
+    if (!m_Serialize)
+        return m_RealDevice->DispatchComputeProgram(cell->real, x, y, z);
+    WriteCommand(kGfxCmd_DispatchComputeProgram);
+    WriteValue(cell);
+    WriteValue(int32_t(x));
+    WriteValue(int32_t(y));
+    WriteValue(int32_t(z));
+}
+
+void GfxDeviceClient::DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount)
+{
+    if (!m_Serialize)
+        return m_RealDevice->DrawNullGeometry(primitiveType, vertexCount, instanceCount);
+    WriteCommand(kGfxCmd_DrawNullGeometry);
+    WriteValue(int32_t(primitiveType));
+    WriteValue(int32_t(vertexCount));
+    WriteValue(int32_t(instanceCount));
+}
+
+void GfxDeviceClient::DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset)
+{
+    if (!m_Serialize)
+        return m_RealDevice->DrawNullGeometryIndirect(primitiveType, argsBuffer, argsOffset);
+    WriteCommand(kGfxCmd_DrawNullGeometryIndirect);
+    WriteValue(int32_t(primitiveType));
+    WriteValue(uint64_t(argsBuffer));
+    WriteValue(int32_t(argsOffset));
+}
+
+// ---- CPU skinning and batching
+
+bool GfxDeviceClient::SendsBatchCommands() const { return m_Threaded && m_ThreadOwnershipCount == 0; }
+
+void GfxDeviceClient::BeginSkinning(int32_t maxSkinCount)
+{
+    if (SendsBatchCommands())
+    {
+        WriteCommand(kGfxCmd_BeginSkinning);
+        WriteValue(int32_t(maxSkinCount));
+    }
+    // Jobs that arrive with their destination mapped already run here, in the base batch.
+    GfxDevice::BeginSkinning(maxSkinCount);
+}
+
+bool GfxDeviceClient::SkinMesh(const CpuSkinningJob& info, VBO* destination)
+{
+    if (!SendsBatchCommands() || info.outVertices != nullptr)
+        return GfxDevice::SkinMesh(info, destination);
+    auto* threaded = dynamic_cast<ThreadedVBO*>(destination);
+    WriteCommand(kGfxCmd_SkinMesh);
+    WriteValue(info);
+    WriteValue(threaded != nullptr ? threaded->GetRealBufferCell() : static_cast<VBO**>(nullptr));
+    Publish();
+    return true;
+}
+
+void GfxDeviceClient::EndSkinning()
+{
+    if (SendsBatchCommands())
+        WriteCommand(kGfxCmd_EndSkinning);
+    GfxDevice::EndSkinning();
+}
+
+void GfxDeviceClient::BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->BeginStaticBatching(bindings, primitiveType);
+    WriteCommand(kGfxCmd_BeginStaticBatching);
+    WriteValue(GfxCmdBeginStaticBatching{bindings, primitiveType});
+}
+
+void GfxDeviceClient::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                      uint32_t firstIndexByte, uint32_t indexCount)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->StaticBatchMesh(firstVertex, vertexCount, indices, firstIndexByte, indexCount);
+    WriteCommand(kGfxCmd_StaticBatchMesh);
+    WriteValue(GfxCmdStaticBatchMesh{firstVertex, vertexCount, indices, firstIndexByte, indexCount});
+}
+
+void GfxDeviceClient::EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels)
+{
+    auto* threaded = dynamic_cast<ThreadedVBO*>(&vbo);
+    if (!SendsBatchCommands())
+    {
+        VBO* real = threaded != nullptr ? threaded->GetDirectBuffer() : &vbo;
+        if (real != nullptr)
+            m_RealDevice->EndStaticBatching(*real, m, transformType, sourceChannels);
+        return;
+    }
+    GfxCmdEndStaticBatching command{};
+    command.cell = threaded != nullptr ? threaded->GetRealBufferCell() : nullptr;
+    std::memcpy(command.matrix, m, sizeof(command.matrix));
+    command.transformType = transformType;
+    command.sourceChannels = sourceChannels;
+    WriteCommand(kGfxCmd_EndStaticBatching);
+    WriteValue(command);
+    Publish();
+}
+
+void GfxDeviceClient::BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask,
+                                           uint32_t maxVertices, uint32_t maxIndices, int32_t primitiveType)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->BeginDynamicBatching(bindings, channelMask, maxVertices, maxIndices, primitiveType);
+    GfxCmdBeginDynamicBatching command{bindings, channelMask, 0, maxVertices, maxIndices, primitiveType, 0};
+    WriteCommand(kGfxCmd_BeginDynamicBatching);
+    WriteValue(command);
+}
+
+void GfxDeviceClient::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                                       uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                       uint32_t indexCount)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->DynamicBatchMesh(m, vertices, firstVertex, vertexCount, indices, firstIndexByte,
+                                              indexCount);
+    GfxCmdDynamicBatchMesh command{};
+    std::memcpy(command.matrix, m, sizeof(command.matrix));
+    command.vertices = vertices;
+    command.firstVertex = firstVertex;
+    command.vertexCount = vertexCount;
+    command.indices = indices;
+    command.firstIndexByte = firstIndexByte;
+    command.indexCount = indexCount;
+    WriteCommand(kGfxCmd_DynamicBatchMesh);
+    WriteValue(command);
+    Publish();
+}
+
+void GfxDeviceClient::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                                         const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->DynamicBatchSprite(m, sprite, vertexCount, indices, indexCount, color);
+    // The command carries the vertex pointer and the count only: a sprite with fewer vertices than asked
+    // for is refused here, where its own count is still known.
+    if (sprite == nullptr || uint32_t(std::max(sprite->vertexCount, 0)) < vertexCount)
+    {
+        ErrorString("Dynamic batch exceeds the chunk it was begun with");
+        return;
+    }
+    GfxCmdDynamicBatchSprite command{};
+    std::memcpy(command.matrix, m, sizeof(command.matrix));
+    command.vertices = sprite->vertices;
+    command.vertexCount = vertexCount;
+    command.indices = indices;
+    command.indexCount = indexCount;
+    command.color = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
+    WriteCommand(kGfxCmd_DynamicBatchSprite);
+    WriteValue(command);
+    Publish();
+}
+
+void GfxDeviceClient::EndDynamicBatching(int32_t transformType)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->EndDynamicBatching(transformType);
+    WriteCommand(kGfxCmd_EndDynamicBatching);
+    WriteValue(int32_t(transformType));
+    Publish();
+}
+
+void GfxDeviceClient::AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls)
+{
+    if (!SendsBatchCommands())
+        return m_RealDevice->AddBatchingStats(batchedTriangles, batchedVertices, batchedCalls);
+    WriteCommand(kGfxCmd_AddBatchingStats);
+    WriteValue(GfxCmdBatchingStats{batchedTriangles, batchedVertices, batchedCalls});
+}
+
 bool GfxDeviceClient::PresentsImmediately() { return !m_Threaded && m_RealDevice->PresentsImmediately(); }
 
 void GfxDeviceClient::BeginFrame()
@@ -1348,7 +1908,8 @@ void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
 
 void GfxDeviceClient::AcquireThreadOwnership()
 {
-    if (!m_Threaded || m_ThreadOwnershipCount++ > 0)
+    // Without a real device here there is no context to take.
+    if (!m_Threaded || m_RealDevice == nullptr || m_ThreadOwnershipCount++ > 0)
         return;
     StreamQueue* previous = m_CurrentStream;
     m_CurrentStream = &m_Streams[0].queue;
@@ -1362,7 +1923,7 @@ void GfxDeviceClient::AcquireThreadOwnership()
 
 void GfxDeviceClient::ReleaseThreadOwnership()
 {
-    if (!m_Threaded || m_ThreadOwnershipCount == 0 || m_ThreadOwnershipCount-- >= 2)
+    if (!m_Threaded || m_RealDevice == nullptr || m_ThreadOwnershipCount == 0 || m_ThreadOwnershipCount-- >= 2)
         return;
     m_RealDevice->ReleaseThreadOwnership();
     m_Serialize = true;
@@ -1631,16 +2192,27 @@ GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags, uint32_t queu
 {
     if ((flags & kGfxClientDirect) != 0)
         return CreateRealGfxDevice(renderer);
-    if ((flags & kGfxClientNoWorker) != 0 || queueMemory != nullptr)
+    const bool threaded = (flags & kGfxClientThreaded) != 0;
+    const bool noWorker = (flags & kGfxClientNoWorker) != 0;
+    if ((noWorker || queueMemory != nullptr) && !threaded)
     {
-        // Nothing in this system reads a queue without a worker.
-        LogClientError("GfxDeviceClient: a client without a worker is not supported");
+        // Without a queue nothing could reach a reader elsewhere, and an unthreaded client has none.
+        LogClientError("GfxDeviceClient: a client without a worker or over caller memory must be threaded");
         return nullptr;
     }
-    const bool threaded = (flags & kGfxClientThreaded) != 0;
     LogToConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
     SetGfxThreadingMode(threaded ? kGfxThreadingClient : kGfxThreadingClientNoWorker);
-    auto* client = VORNA_NEW(GfxDeviceClient, VORNA_MEMLABEL(GfxDevice))(threaded, queueSize);
+    auto* client = VORNA_NEW(GfxDeviceClient, VORNA_MEMLABEL(GfxDevice))(threaded, noWorker, queueSize, queueMemory);
+    if (noWorker)
+    {
+        if (client->GetCurrentStream().GetSize() == 0 || !client->QueryRemoteCaps())
+        {
+            SetGfxThreadingMode(kGfxThreadingNone);
+            DestroyClientGfxDevice(client);
+            return nullptr;
+        }
+        return client;
+    }
     auto worker = std::make_unique<GfxDeviceWorker>(4, &client->GetCurrentStream());
     GfxDevice* real = worker->Startup(renderer, threaded && (flags & kGfxClientDontStartThread) == 0);
     if (real == nullptr)

@@ -25,7 +25,7 @@ enum GfxClientCreationFlags : uint32_t
     kGfxClientThreaded = 1,       // start a render thread and record every call
     kGfxClientPassThrough = 2,    // handed to the real device's creation
     kGfxClientDirect = 4,         // create the real device and return it
-    kGfxClientNoWorker = 8,       // no real device in this process (not supported here: refused)
+    kGfxClientNoWorker = 8,       // with kGfxClientThreaded: no real device here; the queue's reader is elsewhere
     kGfxClientDontStartThread = 16 // with kGfxClientThreaded: the worker's thread is not started
 };
 
@@ -47,8 +47,10 @@ struct ClientStream
 class GfxDeviceClient : public GfxDevice
 {
 public:
-    // queueSize 0 means 8 MiB.
-    GfxDeviceClient(bool threaded, uint32_t queueSize);
+    // queueSize 0 means 8 MiB; with queueMemory (threaded only) the queue is a ring over those queueSize
+    // bytes, laid out for a reader outside this object (CommandRingBuffer::CreateOverMemory). noWorker: no
+    // worker and no real device will be given; the queue's reader is elsewhere and is told to quit at the end.
+    GfxDeviceClient(bool threaded, bool noWorker, uint32_t queueSize, void* queueMemory = nullptr);
     ~GfxDeviceClient() override;
 
     // Display-list recording; one list is recorded at a time (a nested BeginRecording is refused).
@@ -95,6 +97,13 @@ public:
     }
     // Publishes, then blocks until the worker has executed the command just written.
     void PublishAndWait();
+    // The writer's side of a reply through the stream: the chunk size, then blocks the reader fills in
+    // place, polled until answered, while each comes back full. False when the stream has no room or no
+    // answer comes within kReplyTimeoutSeconds (out then holds what arrived).
+    bool ReadReply(std::vector<uint8_t>& out, int32_t chunkSize);
+    static constexpr double kReplyTimeoutSeconds = 10.0;
+    // A client without a worker: the capability record's block from the reader (command 10155).
+    bool QueryRemoteCaps();
 
     // GfxDevice
     void InvalidateState() override;
@@ -173,6 +182,24 @@ public:
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
+    // CPU skinning and batching: threaded, commands the render thread runs on the real device (the caller's
+    // data travels by pointer); otherwise skinning runs here and batching forwards.
+    void BeginSkinning(int32_t maxSkinCount) override;
+    bool SkinMesh(const CpuSkinningJob& info, VBO* destination) override;
+    void EndSkinning() override;
+    void BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType) override;
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                         uint32_t firstIndexByte, uint32_t indexCount) override;
+    void EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels) override;
+    void BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask, uint32_t maxVertices,
+                              uint32_t maxIndices, int32_t primitiveType) override;
+    void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                          uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                          uint32_t indexCount) override;
+    void EndDynamicBatching(int32_t transformType) override;
+    void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                            const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color) override;
+    void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
@@ -192,6 +219,9 @@ public:
                                    int32_t mipLevel, int32_t cubemapFace, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
+    // No command of its own: threaded, this thread takes the context (everything written before has run,
+    // so the surface exists) and calls the real device.
+    void RegenerateSurfaceMips(RenderSurfaceHandle color) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
     void ForgetActiveTargetContents() override;
     void ForgetSurfaceContents(RenderSurfaceHandle surface) override;
@@ -209,6 +239,9 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
                          int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
+    void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
+                              int32_t e) override;
     bool PresentsImmediately() override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -247,6 +280,29 @@ public:
     void SynchronizeStats() override;
     void ReloadDeviceResources() override {}
     void IssuePluginEvent(int32_t eventId) override;
+    // Compute: programs and constant buffers are the client's records (ClientDeviceObjects.h); lists of
+    // them hold at most kMaxComputeListEntries entries (more are refused with an error).
+    void SetComputeBufferData(uint32_t buffer, const void* data, int32_t size) override;
+    void GetComputeBufferData(uint32_t buffer, void* destination, int32_t size) override;
+    void CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer) override;
+    void ClearRandomWriteTargets() override;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, int32_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* outBuffers) override;
+    void DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers) override;
+    void CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(uint32_t buffer) override;
+    void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                      int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                      const uint32_t* offsets, const int32_t* bindPoints) override;
+    void UpdateComputeResources(int32_t textureCount, const TextureID* textures, const int32_t* textureBindPoints,
+                                int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount,
+                                const uint32_t* buffers, const int32_t* bufferBindPoints) override;
+    void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z) override;
+    void DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount) override;
+    void DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset) override;
     void SetStereoTarget(int32_t eye) override;
     bool SetCameraTargetIndex(int32_t index) override;
 
@@ -254,8 +310,9 @@ public:
     void UpdateTexGenMasks(uint32_t unit, int32_t texGenMode);
 
 private:
-    // Logs that an operation has no command yet and cannot reach the render thread (nothing is done).
-    void ReportNotRecorded(const char* operation);
+    // Skinning and batching go to the render thread as commands: threaded, and the render thread holds the
+    // context (while this thread holds it they run here, in order with the calls forwarded meanwhile).
+    bool SendsBatchCommands() const;
     void RecordRect(GfxCommand command, int32_t x, int32_t y, int32_t width, int32_t height);
     void RecordMatrix(GfxCommand command, const float m[16]);
     void RecordFloat4(GfxCommand command, const float v[4]);
@@ -314,12 +371,15 @@ private:
     bool m_SRGBWrite = false;
     uint32_t m_TexGenPositionMask = 0;
     uint32_t m_TexGenNormalMask = 0;
+    std::vector<uint8_t> m_ReplyBuffer;
+    bool m_NoWorker = false;
 };
 
 // Creates the device for a renderer from creation flags: with kGfxClientDirect the real device itself,
 // otherwise a client with its worker (and, threaded, the render thread "VornaGfxDeviceWorker"). Null when
-// the renderer has no real device. queueSize 0 means 8 MiB; queueMemory must be null (a queue over caller
-// memory without a worker is not supported).
+// the renderer has no real device. queueSize 0 means 8 MiB. kGfxClientThreaded | kGfxClientNoWorker makes a
+// client with no real device whose queue is read elsewhere (over queueMemory, queueSize bytes, when given):
+// it asks that reader for the capability record and is null when no answer comes.
 GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags, uint32_t queueSize = 0, void* queueMemory = nullptr);
 // Destroys a device made by CreateClientGfxDevice (a client quits its worker first); null is ignored.
 void DestroyClientGfxDevice(GfxDevice* device);

@@ -2,7 +2,9 @@
 // playback, the waits the client uses and the statistics copy.
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
@@ -92,7 +94,7 @@ void GfxDeviceWorker::RunCommand(StreamQueue& stream)
     gLastCommand.store(command);
     // The writer waits only for space the reader released, and may itself be waiting with this command's
     // successors unpublished: giving every executed command back keeps both sides from waiting on each other.
-    if (stream.GetMode() == kCommandRingBufferRing)
+    if (stream.GetMode() == kCommandRingBufferRing || stream.GetMode() == kCommandRingBufferCallerMemory)
         stream.ReleaseReads();
 }
 
@@ -109,6 +111,30 @@ void GfxDeviceWorker::FailStream(int32_t command)
     else if (m_CurrentStream != m_MainStream || m_MainStream == nullptr ||
              m_MainStream->GetMode() != kCommandRingBufferRing)
         m_Quit = true;
+}
+
+void GfxDeviceWorker::WriteReplyInPlace(StreamQueue& stream, const void* source, int32_t sourceSize)
+{
+    const int32_t capacity = std::max(stream.ReadValueType<int32_t>(), 0);
+    const auto* bytes = static_cast<const uint8_t*>(source);
+    sourceSize = source != nullptr ? std::max(sourceSize, 0) : 0;
+    int32_t offset = 0;
+    for (;;)
+    {
+        // The requester reserved the block in its writable stream and wrote -1 into its first word.
+        auto* block = static_cast<int32_t*>(const_cast<void*>(stream.GetReadDataPointer((capacity + 7) & ~3, 4)));
+        if (block == nullptr)
+            return;
+        const int32_t n = std::min(capacity, sourceSize - offset);
+        if (n > 0)
+            std::memcpy(block + 1, bytes + offset, size_t(n));
+        __atomic_store_n(block, n, __ATOMIC_RELEASE);
+        stream.ReleaseReads();
+        offset += n;
+        // A full block tells the requester that another follows (an empty one when the data ended there).
+        if (capacity == 0 || n < capacity)
+            return;
+    }
 }
 
 const uint8_t* GfxDeviceWorker::ReadBulkData(StreamQueue& stream, int32_t size)

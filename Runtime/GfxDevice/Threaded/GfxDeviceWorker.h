@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
@@ -46,11 +48,17 @@ public:
 
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     bool IsThreadRunning() const { return m_Thread != nullptr; }
+    // True once the quit command was executed (whoever drives RunCommand stops there).
+    bool HasQuit() const { return m_Quit; }
     int32_t GetDisplayListDepth() const { return m_DisplayListDepth; }
     // True once a stream was found damaged or short; every later command of that stream is refused.
     bool HasStreamFailed() const { return m_StreamFailed.load(); }
     // The id of the last command executed (for the unhandled-command message).
     static int32_t GetLastCommand();
+    // Answers a request whose reply travels back through the stream itself: reads the requester's chunk
+    // size, then fills the blocks it reserved after it (length word stored last) while they come back
+    // full, releasing each. No semaphore is posted: the requester polls.
+    static void WriteReplyInPlace(StreamQueue& stream, const void* source, int32_t sourceSize);
 
 private:
     static void* ThreadMain(void* worker);
@@ -71,6 +79,11 @@ private:
     std::vector<std::unique_ptr<StreamQueue>> m_DisplayListReaders;
     std::vector<ThreadedDisplayList*> m_DisplayListStack; // each entry holds one reference
     std::vector<uint8_t> m_Scratch;
+    // The CPU skinning batch the render thread runs itself: queued jobs keep the address of their record,
+    // which a deque never moves; the destinations whose stream 0 is mapped until the batch ends.
+    std::deque<CpuSkinningJob> m_SkinJobs;
+    std::vector<VBO*> m_SkinDestinations;
+    int m_SkinGroup = -1;
     Semaphore m_PresentSemaphores[2];
     Semaphore m_DoneSemaphore;
     std::atomic<int32_t> m_CPUFenceCount{0};

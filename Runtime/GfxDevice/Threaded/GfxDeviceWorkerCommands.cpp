@@ -3,16 +3,20 @@
 // inside a command (a damaged display list) is reported and the command is not executed.
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -355,6 +359,366 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
     case kGfxCmd_DisableFog:
         device.DisableFog();
         break;
+    case kGfxCmd_BeginSkinning:
+    {
+        const int32_t count = in.Get<int32_t>();
+        VORNA_EXECUTE();
+        JobScheduler* scheduler = GetJobScheduler();
+        // Without a scheduler (or a free group) the jobs run here as they arrive.
+        m_SkinGroup = scheduler != nullptr ? scheduler->OpenGroup(std::max(count, 1)) : -1;
+        m_SkinJobs.clear();
+        m_SkinDestinations.clear();
+        break;
+    }
+    case kGfxCmd_SkinMesh:
+    {
+        const CpuSkinningJob job = in.Get<CpuSkinningJob>();
+        VBO** cell = in.Get<VBO**>();
+        VORNA_EXECUTE();
+        stream.ReleaseReads();
+        m_SkinJobs.push_back(job);
+        CpuSkinningJob& record = m_SkinJobs.back();
+        VBO* destination = cell != nullptr ? *cell : nullptr;
+        MappedVertexStream mapped;
+        // A destination that cannot be mapped leaves the job unqueued (its temporary memory goes at the end).
+        if (destination == nullptr || !destination->MapVertexStream(mapped, 0) || mapped.buffer == nullptr)
+            break;
+        record.outVertices = mapped.buffer;
+        m_SkinDestinations.push_back(destination);
+        JobScheduler* scheduler = GetJobScheduler();
+        if (scheduler == nullptr || m_SkinGroup < 0 ||
+            !scheduler->QueueJob(m_SkinGroup, RunCpuSkinningJob, &record, nullptr))
+            RunCpuSkinningJob(&record);
+        break;
+    }
+    case kGfxCmd_EndSkinning:
+    {
+        JobScheduler* scheduler = GetJobScheduler();
+        if (scheduler != nullptr && m_SkinGroup >= 0)
+            scheduler->AwaitGroup(m_SkinGroup);
+        m_SkinGroup = -1;
+        for (CpuSkinningJob& job : m_SkinJobs)
+            CpuSkinningJob::ReleaseTemp(&job);
+        m_SkinJobs.clear();
+        for (VBO* destination : m_SkinDestinations)
+            destination->UnmapVertexStream(0);
+        m_SkinDestinations.clear();
+        break;
+    }
+    case kGfxCmd_BeginStaticBatching:
+    {
+        const GfxCmdBeginStaticBatching p = in.Get<GfxCmdBeginStaticBatching>();
+        VORNA_EXECUTE(device.BeginStaticBatching(p.bindings, p.primitiveType));
+        break;
+    }
+    case kGfxCmd_StaticBatchMesh:
+    {
+        const GfxCmdStaticBatchMesh p = in.Get<GfxCmdStaticBatchMesh>();
+        VORNA_EXECUTE(device.StaticBatchMesh(p.firstVertex, p.vertexCount, p.indices, p.firstIndexByte, p.indexCount));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_EndStaticBatching:
+    {
+        const GfxCmdEndStaticBatching p = in.Get<GfxCmdEndStaticBatching>();
+        VORNA_EXECUTE();
+        if (p.cell != nullptr && *p.cell != nullptr)
+            device.EndStaticBatching(**p.cell, p.matrix, p.transformType, p.sourceChannels);
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_BeginDynamicBatching:
+    {
+        const GfxCmdBeginDynamicBatching p = in.Get<GfxCmdBeginDynamicBatching>();
+        VORNA_EXECUTE(device.BeginDynamicBatching(p.bindings, p.channelMask, uint32_t(p.maxVertices),
+                                                  uint32_t(p.maxIndices), p.primitiveType));
+        break;
+    }
+    case kGfxCmd_DynamicBatchMesh:
+    {
+        const GfxCmdDynamicBatchMesh p = in.Get<GfxCmdDynamicBatchMesh>();
+        VORNA_EXECUTE(device.DynamicBatchMesh(p.matrix, p.vertices, p.firstVertex, p.vertexCount, p.indices,
+                                              p.firstIndexByte, p.indexCount));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_DynamicBatchSprite:
+    {
+        const GfxCmdDynamicBatchSprite p = in.Get<GfxCmdDynamicBatchSprite>();
+        VORNA_EXECUTE();
+        SpriteRenderData sprite;
+        sprite.vertices = p.vertices;
+        sprite.vertexCount = int32_t(std::min<uint32_t>(p.vertexCount, 0x7fffffff));
+        const ColorRGBA32 color(uint8_t(p.color), uint8_t(p.color >> 8), uint8_t(p.color >> 16),
+                                uint8_t(p.color >> 24));
+        device.DynamicBatchSprite(p.matrix, &sprite, p.vertexCount, p.indices, p.indexCount, color);
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_EndDynamicBatching:
+    {
+        const int32_t transformType = in.Get<int32_t>();
+        VORNA_EXECUTE(device.EndDynamicBatching(transformType));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_AddBatchingStats:
+    {
+        const GfxCmdBatchingStats p = in.Get<GfxCmdBatchingStats>();
+        VORNA_EXECUTE(device.AddBatchingStats(p.triangles, p.vertices, p.calls));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_ReservedTextureQuery:
+    {
+        const GfxCmdReservedTextureQuery p = in.Get<GfxCmdReservedTextureQuery>();
+        VORNA_EXECUTE();
+        const GfxDevice::Int32Pair answer = device.ReservedTextureQuery(
+            p.texture, p.arguments[0], p.arguments[1], p.arguments[2], p.arguments[3], p.arguments[4]);
+        if (p.result != nullptr)
+        {
+            p.result[0] = answer.first;
+            p.result[1] = answer.second;
+        }
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_ReservedTextureWrite:
+    {
+        const GfxCmdReservedTextureWrite p = in.Get<GfxCmdReservedTextureWrite>();
+        VORNA_EXECUTE();
+        const uint8_t* data = nullptr;
+        if (p.dataSize > 0)
+        {
+            data = ReadBulkData(stream, p.dataSize);
+            if (data == nullptr)
+                in.Fail();
+        }
+        else if (p.dataSize < 0)
+            in.Fail();
+        VORNA_EXECUTE(device.ReservedTextureWrite(p.texture, p.first, p.second, p.third, data, p.dataSize, p.last));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_SetComputeBufferData:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        const uint64_t size = in.Get<uint64_t>();
+        if (size > uint64_t(INT32_MAX))
+            in.Fail();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(size));
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(size), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(device.SetComputeBufferData(uint32_t(buffer), m_Scratch.data(), int32_t(size)));
+        break;
+    }
+    case kGfxCmd_GetComputeBufferData:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        const uint64_t size = in.Get<uint64_t>();
+        void* destination = in.Get<void*>();
+        VORNA_EXECUTE(device.GetComputeBufferData(uint32_t(buffer), destination, int32_t(std::min<uint64_t>(size, INT32_MAX))));
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_CopyComputeBufferCount:
+    {
+        const uint64_t source = in.Get<uint64_t>();
+        const uint64_t destination = in.Get<uint64_t>();
+        const int32_t offset = in.Get<int32_t>();
+        VORNA_EXECUTE(device.CopyComputeBufferCount(uint32_t(source), uint32_t(destination), offset));
+        break;
+    }
+    case kGfxCmd_SetRandomWriteTargetTexture:
+    {
+        const int32_t index = in.Get<int32_t>();
+        const TextureID texture = in.Get<TextureID>();
+        VORNA_EXECUTE(device.SetRandomWriteTargetTexture(index, texture));
+        break;
+    }
+    case kGfxCmd_SetRandomWriteTargetBuffer:
+    {
+        const int32_t index = in.Get<int32_t>();
+        const uint64_t buffer = in.Get<uint64_t>();
+        VORNA_EXECUTE(device.SetRandomWriteTargetBuffer(index, uint32_t(buffer)));
+        break;
+    }
+    case kGfxCmd_ClearRandomWriteTargets:
+        device.ClearRandomWriteTargets();
+        break;
+    case kGfxCmd_CreateComputeProgram:
+    {
+        auto* cell = in.Get<ClientComputeProgram*>();
+        const uint64_t size = in.Get<uint64_t>();
+        if (size > uint64_t(INT32_MAX))
+            in.Fail();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(size));
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(size), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(cell->real = device.CreateComputeProgram(m_Scratch.data(), int32_t(size)));
+        break;
+    }
+    case kGfxCmd_DestroyComputeProgram:
+    {
+        auto* cell = in.Get<ClientComputeProgram*>();
+        VORNA_EXECUTE();
+        if (cell != nullptr)
+        {
+            device.DestroyComputeProgram(cell->real);
+            delete cell;
+        }
+        break;
+    }
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
+    {
+        const int32_t count = in.Get<int32_t>();
+        if (count < 0 || count > kMaxComputeListEntries)
+            in.Fail();
+        ClientConstantBuffer* records[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; in.Ok() && i < count; ++i)
+            records[i] = in.Get<ClientConstantBuffer*>();
+        VORNA_EXECUTE();
+        ConstantBufferHandle handles[kMaxComputeListEntries] = {};
+        if (command == kGfxCmd_CreateComputeConstantBuffers)
+        {
+            uint32_t sizes[kMaxComputeListEntries] = {};
+            for (int32_t i = 0; i < count; ++i)
+                sizes[i] = records[i] != nullptr ? uint32_t(records[i]->size) : 0u;
+            device.CreateComputeConstantBuffers(count, sizes, handles);
+            for (int32_t i = 0; i < count; ++i)
+                if (records[i] != nullptr)
+                    records[i]->real = handles[i];
+        }
+        else
+        {
+            for (int32_t i = 0; i < count; ++i)
+                if (records[i] != nullptr)
+                {
+                    handles[i] = records[i]->real;
+                    delete records[i];
+                }
+            device.DestroyComputeConstantBuffers(count, handles);
+        }
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_CreateComputeBuffer:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        const int64_t count = in.Get<int64_t>();
+        const int64_t stride = in.Get<int64_t>();
+        const uint32_t flags = in.Get<uint32_t>();
+        VORNA_EXECUTE(device.CreateComputeBuffer(uint32_t(buffer), int32_t(count), int32_t(stride), flags));
+        break;
+    }
+    case kGfxCmd_DestroyComputeBuffer:
+    {
+        const uint64_t buffer = in.Get<uint64_t>();
+        VORNA_EXECUTE(device.DestroyComputeBuffer(uint32_t(buffer)));
+        break;
+    }
+    case kGfxCmd_UpdateComputeConstantBuffers:
+    {
+        const int32_t count = in.Get<int32_t>();
+        const uint32_t dirtyMask = in.Get<uint32_t>();
+        if (count < 1 || count > kMaxComputeListEntries)
+            in.Fail();
+        ConstantBufferHandle handles[kMaxComputeListEntries] = {};
+        uint32_t sizes[kMaxComputeListEntries] = {}, offsets[kMaxComputeListEntries] = {};
+        int32_t bindPoints[kMaxComputeListEntries] = {};
+        for (int32_t i = 0; in.Ok() && i < count; ++i)
+        {
+            auto* record = in.Get<ClientConstantBuffer*>();
+            handles[i] = record != nullptr ? record->real : 0;
+            sizes[i] = uint32_t(in.Get<int32_t>());
+            offsets[i] = uint32_t(in.Get<int32_t>());
+            bindPoints[i] = in.Get<int32_t>();
+        }
+        const uint64_t dataSize = in.Get<uint64_t>();
+        if (dataSize > uint64_t(INT32_MAX))
+            in.Fail();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(dataSize));
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(dataSize), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(device.UpdateComputeConstantBuffers(count, handles, dirtyMask, int32_t(dataSize), m_Scratch.data(),
+                                                          sizes, offsets, bindPoints));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_UpdateComputeResources:
+    {
+        TextureID textures[kMaxComputeListEntries];
+        int32_t textureBindPoints[kMaxComputeListEntries] = {};
+        uint32_t samplers[kMaxComputeListEntries] = {};
+        uint32_t buffers[kMaxComputeListEntries] = {};
+        int32_t bufferBindPoints[kMaxComputeListEntries] = {};
+        const int32_t textureCount = in.Get<int32_t>();
+        if (textureCount < 0 || textureCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < textureCount; ++i)
+        {
+            textures[i] = in.Get<TextureID>();
+            textureBindPoints[i] = in.Get<int32_t>();
+        }
+        const int32_t samplerCount = in.Get<int32_t>();
+        if (samplerCount < 0 || samplerCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < samplerCount; ++i)
+            samplers[i] = in.Get<uint32_t>();
+        const int32_t bufferCount = in.Get<int32_t>();
+        if (bufferCount < 0 || bufferCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < bufferCount; ++i)
+        {
+            buffers[i] = uint32_t(in.Get<uint64_t>());
+            bufferBindPoints[i] = in.Get<int32_t>();
+        }
+        // Random-write targets: two 64-bit values and a bind point each; the device interface takes none.
+        const int32_t targetCount = in.Get<int32_t>();
+        if (targetCount < 0 || targetCount > kMaxComputeListEntries)
+            in.Fail();
+        for (int32_t i = 0; in.Ok() && i < targetCount; ++i)
+        {
+            in.Get<uint64_t>();
+            in.Get<uint64_t>();
+            in.Get<int32_t>();
+        }
+        VORNA_EXECUTE(device.UpdateComputeResources(textureCount, textures, textureBindPoints, samplerCount, samplers,
+                                                    bufferCount, buffers, bufferBindPoints));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_DispatchComputeProgram:
+    {
+        auto* cell = in.Get<ClientComputeProgram*>();
+        const int32_t x = in.Get<int32_t>();
+        const int32_t y = in.Get<int32_t>();
+        const int32_t z = in.Get<int32_t>();
+        VORNA_EXECUTE(if (cell != nullptr) device.DispatchComputeProgram(cell->real, x, y, z));
+        break;
+    }
+    case kGfxCmd_DrawNullGeometry:
+    {
+        const int32_t primitive = in.Get<int32_t>();
+        const int32_t vertexCount = in.Get<int32_t>();
+        const int32_t instanceCount = in.Get<int32_t>();
+        VORNA_EXECUTE(device.DrawNullGeometry(primitive, vertexCount, instanceCount));
+        break;
+    }
+    case kGfxCmd_DrawNullGeometryIndirect:
+    {
+        const int32_t primitive = in.Get<int32_t>();
+        const uint64_t buffer = in.Get<uint64_t>();
+        const int32_t offset = in.Get<int32_t>();
+        VORNA_EXECUTE(device.DrawNullGeometryIndirect(primitive, uint32_t(buffer), offset));
+        break;
+    }
     case kGfxCmd_CreateRenderColorSurface:
     {
         auto* record = in.Get<ClientRenderSurface*>();
@@ -583,6 +947,10 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         device.GetFrameStats().CopyFrameStatsTo(m_Stats);
         break;
     }
+    case kGfxCmd_QueryCaps:
+        WriteReplyInPlace(stream, reinterpret_cast<const uint8_t*>(&gGraphicsCaps) + GraphicsCapsBlockOffset(),
+                          int32_t(GraphicsCapsBlockSize()));
+        break;
     case kGfxCmd_Quit:
         // The worker thread gives the context up before it ends, so that the destroying thread can take
         // it: a context left current on an ended thread cannot be made current anywhere else.
@@ -640,7 +1008,6 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
             p.vertexRangeBegin, p.vertexRangeEnd, p.drawVertexCount));
         break;
     }
-    case kGfxCmd_VBO_RecreateBuffers:
     case kGfxCmd_DeleteGPUSkinningInfo:
     {
         auto* info = in.Get<GPUSkinningInfo*>();
@@ -679,6 +1046,7 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         VORNA_EXECUTE(device.UpdateSkinBonePoses(info, count, poses));
         break;
     }
+    case kGfxCmd_VBO_RecreateBuffers:
     case kGfxCmd_VBO_MarkAsSkinningTarget:
     case kGfxCmd_VBO_Create:
     case kGfxCmd_VBO_Delete:

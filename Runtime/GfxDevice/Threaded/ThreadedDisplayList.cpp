@@ -13,6 +13,8 @@ namespace
 // Bytes of a fresh texture binding a patch carries: the texture, its name, the bias and the bit word.
 constexpr size_t kTexturePatchBytes = 24;
 constexpr size_t kTextureBindingBitsOffset = 16;
+constexpr size_t kTextureBindingMatrixOffset = 20;
+constexpr size_t kTextureMatrixBytes = 64;
 } // namespace
 
 ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const uint8_t* bytes, uint32_t size,
@@ -42,12 +44,19 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const uint8_t*
     }
     for (const ParameterPatches::TexturePatch& patch : source.patches.textures)
     {
-        // Only textures of the global sheet or the built-in values follow later changes.
-        if (patch.source != kPropertySourceGlobal && patch.source != kPropertySourceBuiltin)
+        // Only textures (and matrix properties) of the global sheet or the built-in values follow later
+        // changes; a matrix property found nowhere is looked up again at each call too.
+        uint8_t flags = 0;
+        if (patch.source == kPropertySourceGlobal || patch.source == kPropertySourceBuiltin)
+            flags |= kPatchTexture;
+        if (patch.matrixNameId != -1 &&
+            (patch.matrixSource == kPropertySourceGlobal || patch.matrixSource == kPropertySourceBuiltin ||
+             patch.matrixSource == kPropertySourceNowhere))
+            flags |= kPatchMatrix;
+        if (flags == 0 || patch.bufferOffset < 0 || uint64_t(patch.bufferOffset) + sizeof(TextureBinding) > size)
             continue;
-        if (patch.bufferOffset < 0 || uint64_t(patch.bufferOffset) + sizeof(TextureBinding) > size)
-            continue;
-        m_TexturePatches.push_back(TexturePatch{uint32_t(patch.bufferOffset), patch.nameId, patch.dimension});
+        m_TexturePatches.push_back(
+            TexturePatch{uint32_t(patch.bufferOffset), patch.nameId, patch.dimension, patch.matrixNameId, flags});
     }
     m_HasShaderFlags = source.shadersSet;
     std::copy(source.shaderStageFlags, source.shaderStageFlags + 6, m_ShaderStageFlags);
@@ -62,12 +71,47 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const uint8_t*
         m_FogState = fog >= 0 ? -1 : fog;
 }
 
-size_t ThreadedDisplayList::PatchValuesSize() const
+size_t ThreadedDisplayList::FloatValuesSize() const
 {
     size_t size = 0;
     for (const ValuePatch& patch : m_ValuePatches)
         size += size_t(patch.floatCount) * 4;
-    return size + m_TexturePatches.size() * kTexturePatchBytes;
+    return size;
+}
+
+size_t ThreadedDisplayList::PatchValuesSize() const
+{
+    size_t size = FloatValuesSize();
+    for (const TexturePatch& patch : m_TexturePatches)
+        size += ((patch.flags & kPatchTexture) ? kTexturePatchBytes : 0) +
+                ((patch.flags & kPatchMatrix) ? kTextureMatrixBytes : 0);
+    return size;
+}
+
+template <class Transfer>
+bool ThreadedDisplayList::ForEachPatchItem(uint8_t* values, Transfer&& transfer) const
+{
+    // Floats in one 4-aligned run; then per texture its binding part (8-aligned) and its matrix (4-aligned).
+    const size_t floatBytes = FloatValuesSize();
+    if (floatBytes > 0 && !transfer(values, floatBytes, 4))
+        return false;
+    values += floatBytes;
+    for (const TexturePatch& patch : m_TexturePatches)
+    {
+        if (patch.flags & kPatchTexture)
+        {
+            if (!transfer(values, kTexturePatchBytes, 8))
+                return false;
+            values += kTexturePatchBytes;
+        }
+        if (patch.flags & kPatchMatrix)
+        {
+            if (!transfer(values, kTextureMatrixBytes, 4))
+                return false;
+            values += kTextureMatrixBytes;
+        }
+    }
+    return true;
 }
 
 void ThreadedDisplayList::GatherPatchValues(std::vector<uint8_t>& out) const
@@ -93,12 +137,25 @@ void ThreadedDisplayList::GatherPatchValues(std::vector<uint8_t>& out) const
     }
     for (const TexturePatch& patch : m_TexturePatches)
     {
-        int source = kPropertySourceNowhere;
-        const TexEnv* env = FindPropertyTexEnv(nullptr, patch.nameId, patch.dimension, &source);
-        TextureBinding binding;
-        PrepareTexEnvBinding(env, patch.nameId, -1, nullptr, &binding);
-        std::memcpy(at, &binding, kTexturePatchBytes);
-        at += kTexturePatchBytes;
+        if (patch.flags & kPatchTexture)
+        {
+            int source = kPropertySourceNowhere;
+            const TexEnv* env = FindPropertyTexEnv(nullptr, patch.nameId, patch.dimension, &source);
+            TextureBinding binding;
+            PrepareTexEnvBinding(env, patch.nameId, -1, nullptr, &binding);
+            std::memcpy(at, &binding, kTexturePatchBytes);
+            at += kTexturePatchBytes;
+        }
+        if (patch.flags & kPatchMatrix)
+        {
+            // Zeros past what the global sheet holds, as for any array value.
+            int source = kPropertySourceNowhere, count = 0;
+            const float* matrix = FindPropertyMatrix(nullptr, patch.matrixNameId, 16, &count, &source);
+            count = std::clamp(count, 0, 16);
+            if (matrix != nullptr)
+                std::memcpy(at, matrix, size_t(count) * 4);
+            at += kTextureMatrixBytes;
+        }
     }
 }
 
@@ -112,14 +169,23 @@ void ThreadedDisplayList::ApplyPatchValues(const uint8_t* values)
     for (const TexturePatch& patch : m_TexturePatches)
     {
         uint8_t* binding = m_Bytes.data() + patch.offset;
-        std::memcpy(binding, values, kTextureBindingBitsOffset);
-        // The identity-matrix bit stays as recorded: the recorded matrix is not replaced.
-        uint16_t recorded = 0, fresh = 0;
-        std::memcpy(&recorded, binding + kTextureBindingBitsOffset, 2);
-        std::memcpy(&fresh, values + kTextureBindingBitsOffset, 2);
-        const uint16_t bits = uint16_t((fresh & ~kTexBindingIdentityMatrix) | (recorded & kTexBindingIdentityMatrix));
-        std::memcpy(binding + kTextureBindingBitsOffset, &bits, 2);
-        values += kTexturePatchBytes;
+        if (patch.flags & kPatchTexture)
+        {
+            std::memcpy(binding, values, kTextureBindingBitsOffset);
+            // The identity-matrix bit stays as recorded, whatever the fresh binding says.
+            uint16_t recorded = 0, fresh = 0;
+            std::memcpy(&recorded, binding + kTextureBindingBitsOffset, 2);
+            std::memcpy(&fresh, values + kTextureBindingBitsOffset, 2);
+            const uint16_t bits =
+                uint16_t((fresh & ~kTexBindingIdentityMatrix) | (recorded & kTexBindingIdentityMatrix));
+            std::memcpy(binding + kTextureBindingBitsOffset, &bits, 2);
+            values += kTexturePatchBytes;
+        }
+        if (patch.flags & kPatchMatrix)
+        {
+            std::memcpy(binding + kTextureBindingMatrixOffset, values, kTextureMatrixBytes);
+            values += kTextureMatrixBytes;
+        }
     }
 }
 
@@ -141,23 +207,18 @@ bool ThreadedDisplayList::ReadPatches(CommandRingBuffer& stream)
     const size_t size = PatchValuesSize();
     if (size == 0)
         return true;
-    // Floats first (4-aligned), then the texture parts (8-aligned), as the client wrote them.
-    const size_t floatBytes = size - m_TexturePatches.size() * kTexturePatchBytes;
+    // The items as the client wrote them (ForEachPatchItem); nothing is applied unless all are there.
     std::vector<uint8_t> values(size);
-    if (floatBytes > 0)
-    {
-        const void* source = stream.GetReadDataPointer(int32_t(floatBytes), 4);
-        if (source == nullptr)
-            return false;
-        std::memcpy(values.data(), source, floatBytes);
-    }
-    if (!m_TexturePatches.empty())
-    {
-        const void* source = stream.GetReadDataPointer(int32_t(size - floatBytes), 8);
-        if (source == nullptr)
-            return false;
-        std::memcpy(values.data() + floatBytes, source, size - floatBytes);
-    }
+    const bool whole = ForEachPatchItem(values.data(),
+                                        [&](uint8_t* item, size_t bytes, int32_t alignment)
+                                        {
+                                            const void* source = stream.GetReadDataPointer(int32_t(bytes), alignment);
+                                            if (source != nullptr)
+                                                std::memcpy(item, source, bytes);
+                                            return source != nullptr;
+                                        });
+    if (!whole)
+        return false;
     ApplyPatchValues(values.data());
     return true;
 }
@@ -179,15 +240,14 @@ void ThreadedDisplayList::Call()
             std::vector<uint8_t> values;
             GatherPatchValues(values);
             RefreshFogCopy(values.data());
-            const size_t textureBytes = m_TexturePatches.size() * kTexturePatchBytes;
-            const size_t floatBytes = values.size() - textureBytes;
             StreamQueue& stream = client.GetCurrentStream();
-            if (floatBytes > 0)
-                if (void* target = stream.GetWriteDataPointer(int32_t(floatBytes), 4))
-                    std::memcpy(target, values.data(), floatBytes);
-            if (textureBytes > 0)
-                if (void* target = stream.GetWriteDataPointer(int32_t(textureBytes), 8))
-                    std::memcpy(target, values.data() + floatBytes, textureBytes);
+            ForEachPatchItem(values.data(),
+                             [&](uint8_t* item, size_t bytes, int32_t alignment)
+                             {
+                                 if (void* target = stream.GetWriteDataPointer(int32_t(bytes), alignment))
+                                     std::memcpy(target, item, bytes);
+                                 return true;
+                             });
         }
     }
     else if (GfxDeviceWorker* worker = client.GetWorker())

@@ -43,18 +43,33 @@ private:
         int32_t floatCount;
         bool array;
     };
+    // Bit 0: the texture follows the global sheet or the built-in values (the binding's first part is
+    // refreshed); bit 1: so does its matrix property (or it was found nowhere: the matrix is refreshed).
+    enum : uint8_t
+    {
+        kPatchTexture = 1,
+        kPatchMatrix = 2,
+    };
     struct TexturePatch
     {
         uint32_t offset;
         int32_t nameId;
         int32_t dimension;
+        int32_t matrixNameId;
+        uint8_t flags;
     };
-    // The current values, in patch order: floats, then per texture the first part of a fresh binding.
+    // The current values, in patch order: floats, then per texture the first part of a fresh binding
+    // (bit 0) and the current matrix (bit 1).
     void GatherPatchValues(std::vector<uint8_t>& out) const;
     void ApplyPatchValues(const uint8_t* values);
     // The fog copy takes the fresh values of the patches that lie in the recorded fog block.
     void RefreshFogCopy(const uint8_t* values);
+    size_t FloatValuesSize() const;
     size_t PatchValuesSize() const;
+    // Calls transfer(item, bytes, alignment) for each item of the patch values in stream order; stops at
+    // the first false.
+    template <class Transfer>
+    bool ForEachPatchItem(uint8_t* values, Transfer&& transfer) const;
 
     GfxDeviceClient& m_Client; // the client that recorded the list; outlives it
     std::vector<uint8_t> m_Bytes;

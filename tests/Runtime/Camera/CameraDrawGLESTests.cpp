@@ -8,13 +8,16 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
+#include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
@@ -138,6 +141,60 @@ TEST_P(CameraDrawGLESTest, ATargetTextureCameraClearsItsTextureAndScreenCamerasT
     ApplyRenderTargetsGLES20(); // the device binds its targets lazily; reading needs them bound
     const std::vector<Rgba> texels = ReadPixels(8, 4);
     ExpectPixels(texels, 8, 4, [](int, int) { return Rgba{255, 128, 0, 255}; });
+}
+
+// Level 1 (4 x 4) of an 8 x 8 temporary texture with mip maps, read through a framebuffer of its own.
+std::vector<Rgba> ReadMipLevelOne(RenderTexture& texture)
+{
+    std::vector<Rgba> pixels;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           GetGLESTextureName(texture.GetTextureID()), 1);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        pixels = ReadBoundPixels(4, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+// A temporary texture with mip maps that does not build its chain after rendering is cleared in one
+// colour, given back and taken again: the pool rebuilds the chain of the texture it hands out again, so
+// level 1 shows the colour of level 0 (each texel the mean of four equal ones).
+TEST_P(CameraDrawGLESTest, AReusedTemporaryTextureGetsItsMipLevelsRebuilt)
+{
+    if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0] ||
+        !gGraphicsCaps.hasRenderTextureMips)
+        GTEST_SKIP() << "no render textures with mip maps";
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (GetParam() == 2 && (extensions == nullptr || std::strstr(extensions, "GL_OES_fbo_render_mipmap") == nullptr))
+        GTEST_SKIP() << "an ES 2.0 context without rendering into mip levels";
+    RenderBufferManager::Destroy();
+    RenderBufferManager::Create();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* texture = pool.GetTempBuffer(8, 8, 0, 0, kTempBufferMipMaps);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->HasMipMap());
+    texture->SetGenerateMips(false);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    m_Device->SetViewport(0, 0, 8, 8);
+    const float color[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+    m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    pool.ReleaseTempBuffer(texture);
+
+    RenderTexture* again = pool.GetTempBuffer(8, 8, 0, 0, kTempBufferMipMaps);
+    ASSERT_EQ(again, texture) << "the same description takes the free texture";
+    m_Device->FinishRendering();
+    const std::vector<Rgba> level = ReadMipLevelOne(*again);
+    ASSERT_EQ(level.size(), 16u) << "level 1 exists and can be read";
+    ExpectPixels(level, 4, 4, [](int, int) { return Rgba{255, 0, 255, 255}; });
+    pool.ReleaseTempBuffer(again);
+    pool.Cleanup();
+    RenderBufferManager::Destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, CameraDrawGLESTest, ::testing::Values(2, 3),

@@ -140,6 +140,12 @@ TEST_F(RendererTest, CustomPropertiesReachTheMaterialForTheNamesTheSubshaderUses
     EXPECT_FLOAT_EQ(target->GetFloat(shininess), 0.75f);
     EXPECT_FLOAT_EQ(target->GetFloat(cutoff), 0.5f);
     EXPECT_FLOAT_EQ(target->GetFloat(unused), 1.0f) << "a name the subshader does not use is left alone";
+    // The overrides are taken back: the material (here without a shader, so its saved properties) is as before.
+    EXPECT_TRUE(target->HasPropertyOverrides());
+    target->RestorePropertyOverrides();
+    EXPECT_EQ(target->GetColor(tint), ColorRGBAf(0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(target->GetFloat(shininess), 0.0f);
+    EXPECT_FLOAT_EQ(target->GetFloat(unused), 1.0f);
 
     // Without a block nothing changes.
     renderer->ClearCustomProperties();

@@ -1062,6 +1062,46 @@ TEST_P(RenderLoopSceneTest, ARenderersOverridesApplyToItsOwnPass)
     }
 }
 
+// Two planes share one material whose _Dst is 0 (cover with _Color); only one of them overrides _Dst with 1
+// (add _Color to the background). Over two frames each plane draws by its own value, whichever of them
+// draws first, and the material keeps its 0.
+TEST_P(RenderLoopSceneTest, AnOverrideDoesNotLeakIntoALaterRendererOfTheSameMaterial)
+{
+    SetLightingSettings({0, 0, 0}, 0);
+    Shader* shader = Make<Shader>();
+    ASSERT_TRUE(shader->SetScript(TestShaderText(
+        "Test/BlendByPropertyShared", "_Color (\"Color\", Color) = (1, 1, 1, 1)\n_Dst (\"Dst\", Float) = 0",
+        "Blend One [_Dst]", kUvVertex, "uniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }")));
+    Material* material = Material::CreateMaterial(shader, 0);
+    const Rgbf color = {0.2f, 0.3f, 0.1f};
+    material->SetColor(m_Color, ColorRGBAf(color[0], color[1], color[2], 1.0f));
+    const int32_t dst = InternShaderPropertyName("_Dst");
+    material->SetFloat(dst, 0.0f);
+    const Rgbf background = {0.5f, 0.4f, 0.2f};
+    MeshRenderer* planes[2] = {AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, kPlaneDepth}, material),
+                               AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material)};
+    UpdatePendingRenderers();
+    MakeCamera(background);
+    for (int overridden = 0; overridden < 2; ++overridden)
+    {
+        SCOPED_TRACE(overridden == 0 ? "the left plane overrides" : "the right plane overrides");
+        planes[1 - overridden]->ClearCustomProperties();
+        CustomPropertyBlock& block = planes[overridden]->GetOrCreateCustomProperties();
+        block.Clear();
+        block.AddFloat(dst, 1.0f);
+        planes[overridden]->ComputeCustomPropertiesHash();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            RenderFrame();
+            ExpectPixels(ReadScreen(), kSize, kSize,
+                         [&](int px, int)
+                         { return (px < kSize / 2 ? 0 : 1) == overridden ? Sum(color, background) : color; });
+            EXPECT_EQ(material->GetFloat(dst), 0.0f);
+        }
+    }
+}
+
 // ---- The vertex-lit path ----
 
 constexpr const char* kPlainVertex = "attribute vec4 _glesVertex;\n"

@@ -307,3 +307,104 @@ TEST(CommandRingBuffer, CreateAndDestroyStates)
     EXPECT_EQ(buffer.GetSize(), 0);
     EXPECT_EQ(buffer.GetReadDataPointer(4, 4), nullptr);
 }
+
+// A ring over caller memory: the writer and the reader are two objects over the same block, each waiting
+// for the other by polling the cursors kept in the block's header.
+TEST(CommandRingBuffer, RingOverCallerMemoryCarriesTheStreamBetweenTwoObjects)
+{
+    const int kItems = 20000;
+    const int32_t alignments[] = {1, 2, 4, 8, 16};
+    for (int32_t dataSize : {64, 100, 4096})
+    {
+        std::vector<uint32_t> block(size_t(kCommandRingBufferHeaderBytes + dataSize) / 4, 0xdeadbeefu);
+        CommandRingBuffer writerSide, readerSide;
+        ASSERT_TRUE(writerSide.CreateOverMemory(block.data(), int32_t(block.size() * 4)));
+        ASSERT_TRUE(readerSide.AttachOverMemory(block.data(), int32_t(block.size() * 4)));
+        EXPECT_EQ(writerSide.GetMode(), kCommandRingBufferCallerMemory);
+        EXPECT_EQ(writerSide.GetSize(), dataSize & ~3);
+        EXPECT_EQ(writerSide.Data(), reinterpret_cast<uint8_t*>(block.data()) + kCommandRingBufferHeaderBytes);
+        std::atomic<int> mismatches{0};
+
+        BoundedTask writer(
+            [&]
+            {
+                ItemSequence shapes(7);
+                std::vector<uint8_t> bulk(200);
+                for (int item = 0; item < kItems; ++item)
+                {
+                    const uint32_t r = shapes.Next();
+                    if (r % 50 == 0)
+                    {
+                        for (size_t i = 0; i < bulk.size(); ++i)
+                            bulk[i] = PatternByte((uint32_t)item, (int32_t)i);
+                        writerSide.WriteChunked(bulk.data(), (int32_t)bulk.size(), 4, 16);
+                        continue;
+                    }
+                    const int32_t length = (int32_t)(r % 24) + 1;
+                    writerSide.WriteValueType<int32_t>(length);
+                    writerSide.PublishWrites();
+                    auto* target = static_cast<uint8_t*>(writerSide.GetWriteDataPointer(length, alignments[(r >> 5) % 5]));
+                    for (int32_t i = 0; i < length; ++i)
+                        target[i] = PatternByte((uint32_t)item, i);
+                    writerSide.PublishWrites();
+                }
+            });
+        BoundedTask reader(
+            [&]
+            {
+                ItemSequence shapes(7);
+                std::vector<uint8_t> bulk(200);
+                for (int item = 0; item < kItems; ++item)
+                {
+                    const uint32_t r = shapes.Next();
+                    if (r % 50 == 0)
+                    {
+                        readerSide.ReadChunked(bulk.data(), (int32_t)bulk.size(), 4, 16);
+                        for (size_t i = 0; i < bulk.size(); ++i)
+                            if (bulk[i] != PatternByte((uint32_t)item, (int32_t)i))
+                                mismatches.fetch_add(1);
+                        continue;
+                    }
+                    const int32_t length = (int32_t)(r % 24) + 1;
+                    if (readerSide.ReadValueType<int32_t>() != length)
+                        mismatches.fetch_add(1);
+                    const auto* source =
+                        static_cast<const uint8_t*>(readerSide.GetReadDataPointer(length, alignments[(r >> 5) % 5]));
+                    for (int32_t i = 0; i < length; ++i)
+                        if (source[i] != PatternByte((uint32_t)item, i))
+                            mismatches.fetch_add(1);
+                    readerSide.ReleaseReads();
+                }
+            });
+        writer.Finish(60.0);
+        reader.Finish(60.0);
+        EXPECT_EQ(mismatches.load(), 0) << "data area of " << dataSize;
+    }
+}
+
+TEST(CommandRingBuffer, CallerMemoryHeaderHoldsBothCursorsAndTheBlockStaysTheCallers)
+{
+    std::vector<uint32_t> block(64, 0xffffffffu);
+    {
+        CommandRingBuffer ring;
+        ASSERT_TRUE(ring.CreateOverMemory(block.data(), 256));
+        for (int word = 0; word < kCommandRingBufferHeaderBytes / 4; ++word)
+            EXPECT_EQ(block[size_t(word)] == 0u, word != 6) << "word " << word; // the writer's limit is the size
+        EXPECT_EQ(block[6], 216u);
+        ring.WriteValueType<int32_t>(5);
+        ring.WriteValueType<int32_t>(6);
+        EXPECT_EQ(block[8], 0u) << "nothing is published before PublishWrites";
+        ring.PublishWrites();
+        EXPECT_EQ(block[5], 8u) << "the writer's position";
+        EXPECT_EQ(block[8], 8u) << "the writer's published position";
+        EXPECT_EQ(block[10], 5u);
+        EXPECT_EQ(block[11], 6u);
+        ring.Destroy();
+        EXPECT_EQ(ring.GetMode(), kCommandRingBufferReadOnly);
+    }
+    EXPECT_EQ(block[10], 5u) << "the caller's memory is left as it was";
+    CommandRingBuffer refused;
+    EXPECT_FALSE(refused.CreateOverMemory(nullptr, 256));
+    EXPECT_FALSE(refused.CreateOverMemory(reinterpret_cast<uint8_t*>(block.data()) + 2, 128));
+    EXPECT_FALSE(refused.AttachOverMemory(block.data(), kCommandRingBufferHeaderBytes));
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
@@ -22,6 +23,9 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderState.h"
 #include "Runtime/Shaders/SubProgram.h"
@@ -41,6 +45,7 @@ GfxDevice* CreateTestDevice()
     settings.renderer = kTestRenderer;
     settings.threadable = true;
     settings.gpuSkinning = true;
+    settings.computeHandles = true;
     gLastCreated = CreateRecordingGfxDevice(settings);
     return gLastCreated;
 }
@@ -853,6 +858,139 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     sub.reset();
 }
 
+// The texture binding of a property in a captured parameter buffer of texture bindings only; null when
+// there is none.
+static const TextureBinding* FindBindingOf(const std::vector<uint8_t>& buffer, int32_t nameId,
+                                           TextureBinding& storage)
+{
+    // The pass has texture parameters only: its bindings lie one after another from the buffer's start
+    // (a search at every 8 bytes could take a field of one binding for the name of another).
+    for (size_t at = 0; at + sizeof(TextureBinding) <= buffer.size(); at += sizeof(TextureBinding))
+    {
+        std::memcpy(&storage, buffer.data() + at, sizeof(TextureBinding));
+        if (storage.nameId == nameId)
+            return &storage;
+    }
+    return nullptr;
+}
+
+// Texture bindings in a recorded pass. One texture of the pass's own sheet takes its matrix from a global
+// property: each call carries the matrix of that moment, but keeps its recorded texture. One texture of
+// the global sheet with a matrix of its own follows the global texture at each call, and keeps the matrix
+// and identity bit it was recorded with.
+TEST_P(DisplayListTest, TextureMatricesAndGlobalTexturesFollowEachCall)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t ownTexture = ShaderPropertyName::Init("_ThreadOwnTex");
+    // The global environment outlives the test: each mode has one of its own name.
+    const char* globalName = GetParam() ? "_ThreadGlobalTexT" : "_ThreadGlobalTexF";
+    const int32_t globalTexture = ShaderPropertyName::Init(globalName);
+    const int32_t matrixName = ShaderPropertyName::Init("_ThreadTexMatrix");
+    CreateGpuProgramOutput output;
+    GpuProgramParameterSet& params = output.CreateParams();
+    params.AddTextureParam(0, 0, "_ThreadOwnTex", Velquin::kTexDim2D, nullptr);
+    params.AddTextureParam(1, 1, globalName, Velquin::kTexDim2D, nullptr);
+    auto sub = std::make_unique<Velquin::SubProgram>(new CapturingProgram(kShaderTypeGLSLLinked), output);
+    auto* capture = static_cast<CapturingProgram*>(sub->GetGpuProgram());
+    Velquin::SubProgram* pass[6] = {nullptr, sub.get(), nullptr, nullptr, nullptr, nullptr};
+    auto* sheet = new Velquin::PropertySheet();
+    Velquin::TexEnv& own = *sheet->GetOrCreateTexEnv(ownTexture).texEnv;
+    own.SetTexture(TextureID(501), Velquin::kTexDim2D, nullptr);
+    own.m_MatrixName = matrixName;
+    Velquin::TexEnv& global = *Velquin::g_GlobalProperties->GetOrCreateTexEnv(globalTexture).texEnv;
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // a fresh environment's
+    // As fresh when the test runs again in the same process.
+    std::memcpy(global.m_Matrix, identity, sizeof(identity));
+    global.m_MatrixName = -1;
+    global.m_IdentityMatrix = true;
+    global.SetTexture(TextureID(601), Velquin::kTexDim2D, nullptr);
+    float matrices[3][16];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 16; ++k)
+            matrices[i][k] = float(10 * (i + 1) + k);
+    Velquin::g_GlobalProperties->SetMatrix(matrixName, matrices[0]);
+
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetShadersMainThread(pass, sheet);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list));
+    // Later changes: the own texture (kept as recorded), the global texture and its own matrix (the texture
+    // follows, the matrix and identity bit stay), the global matrix property (followed).
+    own.SetTexture(TextureID(502), Velquin::kTexDim2D, nullptr);
+    global.SetTexture(TextureID(602), Velquin::kTexDim2D, nullptr);
+    const float skew[16] = {1, 0, 0, 0, 0.5f, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    global.SetMatrix(skew);
+    Velquin::g_GlobalProperties->SetMatrix(matrixName, matrices[1]);
+    list->Call();
+    Velquin::g_GlobalProperties->SetMatrix(matrixName, matrices[2]); // before the render thread ran that call
+    list->Call();
+    m_Client->FinishRendering();
+
+    ASSERT_EQ(capture->binds.size(), 3u);
+    const uint64_t globalIds[3] = {601, 602, 602};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        TextureBinding a, b;
+        const TextureBinding* ownBinding = FindBindingOf(capture->binds[size_t(i)], ownTexture, a);
+        const TextureBinding* globalBinding = FindBindingOf(capture->binds[size_t(i)], globalTexture, b);
+        ASSERT_NE(ownBinding, nullptr);
+        ASSERT_NE(globalBinding, nullptr);
+        EXPECT_EQ(ownBinding->texture.m_ID, 501u) << "a texture of the pass's own sheet keeps its recording";
+        EXPECT_EQ(std::vector<float>(ownBinding->matrix, ownBinding->matrix + 16),
+                  std::vector<float>(matrices[i], matrices[i] + 16));
+        EXPECT_EQ(globalBinding->texture.m_ID, globalIds[i]);
+        EXPECT_TRUE(globalBinding->IsIdentityMatrix()) << "the recorded identity bit";
+        EXPECT_EQ(std::vector<float>(globalBinding->matrix, globalBinding->matrix + 16),
+                  std::vector<float>(identity, identity + 16));
+    }
+    list->Release();
+    sheet->Release();
+    sub.reset();
+}
+
+// A combiner stage recorded into a list binds the global texture of the moment of each call; a stage
+// whose texture is found nowhere makes the recording not replayable.
+TEST_P(DisplayListTest, RecordedCombinerStagesFollowTheirGlobalTexture)
+{
+    const GraphicsCaps savedCaps = gGraphicsCaps;
+    gGraphicsCaps.maxTexCoords = 4;
+    gGraphicsCaps.maxTexUnits = 4;
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t stageTexture = ShaderPropertyName::Init("_ThreadStageTex");
+    Velquin::TexEnv& global = *Velquin::g_GlobalProperties->GetOrCreateTexEnv(stageTexture).texEnv;
+    global.SetTexture(TextureID(701), Velquin::kTexDim2D, nullptr);
+    TexEnvCombiner stage;
+    stage.textureProperty = stageTexture;
+    TextureCombinersHandle combiners = m_Client->CreateTextureCombiners(1, &stage, nullptr, false, false);
+    ASSERT_TRUE(combiners.IsValid());
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetTextureCombiners(combiners, nullptr);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list));
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->GetBoundTexture(0).m_ID, 701u);
+    global.SetTexture(TextureID(702), Velquin::kTexDim2D, nullptr);
+    list->Call();
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->GetBoundTexture(0).m_ID, 702u);
+
+    TexEnvCombiner missing;
+    missing.textureProperty = ShaderPropertyName::Init("_ThreadNowhereTex");
+    TextureCombinersHandle unbound = m_Client->CreateTextureCombiners(1, &missing, nullptr, false, false);
+    ASSERT_TRUE(unbound.IsValid());
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetTextureCombiners(unbound, nullptr);
+    GfxDisplayList* none = reinterpret_cast<GfxDisplayList*>(uintptr_t(1));
+    EXPECT_FALSE(m_Client->EndRecording(&none));
+    EXPECT_EQ(none, nullptr);
+    list->Release();
+    m_Client->DeleteTextureCombiners(combiners);
+    m_Client->DeleteTextureCombiners(unbound);
+    m_Client->FinishRendering();
+    gGraphicsCaps = savedCaps;
+}
+
 // GPU skinning through the threaded client: the engine holds the client's record, whose layout reaches the
 // real record before the source data; poses are copied at the call (the caller's array may change at once);
 // the destination is the client buffer's real buffer; deleting frees both records.
@@ -871,6 +1009,7 @@ TEST_F(ThreadedClientTest, GpuSkinningReachesTheRealRecordWithItsLayoutPosesAndR
     info->SetDestination(destination);
     const float vertices[18] = {};
     BoneInfluence* influences = reinterpret_cast<BoneInfluence*>(uintptr_t(0x4000));
+    m_Client->FinishRendering(); // the buffer's creation has run: the call list is read on this thread
     const size_t first = m_Real->GetCalls().size();
     m_Client->UpdateSkinSourceData(info, vertices, influences, true);
     float poses[32];
@@ -907,6 +1046,343 @@ TEST_F(ThreadedClientTest, GpuSkinningReachesTheRealRecordWithItsLayoutPosesAndR
     m_Client->FinishRendering();
     EXPECT_EQ(m_Real->CountCalls("DeleteGPUSkinningInfo"), 1);
     m_Client->DeleteVBO(destination);
+}
+
+// The calls of a recording device from `first`, with the text of one buffer address replaced by "<vbo>"
+// (the direct device and the client's real device hold different buffers).
+static std::vector<std::string> CallsNamingBuffer(const RecordingGfxDevice& device, size_t first, const void* buffer)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%p", buffer);
+    std::vector<std::string> out = CallsFrom(device, first);
+    for (std::string& call : out)
+        for (size_t at = call.find(text); at != std::string::npos; at = call.find(text))
+            call.replace(at, std::strlen(text), "<vbo>");
+    return out;
+}
+
+// A vertex buffer of positions only, stream 0 writable, made on any device.
+static VBO* MakePositionBuffer(GfxDevice& device, const std::vector<float>& positions)
+{
+    VBO* vbo = device.CreateVBO();
+    vbo->SetStreamMode(0, 1);
+    VertexUploadData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.streams[0].channelMask = kVertexChannelMaskVertex;
+    data.streams[0].stride = 12;
+    data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
+    data.bufferSize = int32_t(positions.size() * sizeof(float));
+    data.vertexCount = int32_t(positions.size() / 3);
+    vbo->UploadVertexData(data);
+    return vbo;
+}
+
+// Static, dynamic and sprite batches through the client reach the real device as the same calls made on a
+// device directly: the same call sequence (the batch's buffer aside), the same chunk bytes and the same
+// drawn indices; a buffer's recreation reaches its own real buffer.
+TEST_F(ThreadedClientTest, BatchesReachTheRealDeviceAsTheSameCallsMadeDirectly)
+{
+    InstallMeshBatchingServices();
+    // Two meshes of positions: a triangle and a quad, with their index data.
+    static const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    static const float quad[12] = {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0};
+    static const uint16_t triangleIndices[3] = {0, 1, 2};
+    static const uint16_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    static const float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+    static const float scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    static const float spriteVertices[4 * 5] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1};
+    static const uint16_t spriteIndices[6] = {0, 1, 2, 2, 3, 0};
+    const std::vector<float> staticPositions(quad, quad + 12);
+    auto meshData = [](const float* positions, int vertices)
+    {
+        VertexBufferData data;
+        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+        data.streams[0].channelMask = kVertexChannelMaskVertex;
+        data.streams[0].stride = 12;
+        data.buffer = reinterpret_cast<uint8_t*>(const_cast<float*>(positions));
+        data.bufferSize = vertices * 12;
+        data.vertexCount = vertices;
+        return data;
+    };
+    auto indexData = [](const uint16_t* indices, int count)
+    {
+        IndexBufferData data;
+        data.indices = indices;
+        data.count = count;
+        return data;
+    };
+    VertexChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, kVertexCompVertex);
+    // The batches, on whichever device; `vbo` is that device's buffer of staticPositions.
+    auto batches = [&](GfxDevice& d, VBO& vbo)
+    {
+        d.BeginDynamicBatching(bindings, kVertexChannelMaskVertex, 7, 9, kPrimitiveTriangles);
+        d.DynamicBatchMesh(translate, meshData(triangle, 3), 0, 3, indexData(triangleIndices, 3), 0, 3);
+        d.DynamicBatchMesh(scale, meshData(quad, 4), 0, 4, indexData(quadIndices, 6), 0, 6);
+        d.EndDynamicBatching(0);
+        SpriteRenderData sprite;
+        sprite.vertices = spriteVertices;
+        sprite.vertexCount = 4;
+        d.BeginDynamicBatching(bindings, kVertexChannelMaskVertex | kVertexChannelMaskColor |
+                                             kVertexChannelMaskTexCoord0, 4, 6, kPrimitiveTriangles);
+        d.DynamicBatchSprite(translate, &sprite, 4, spriteIndices, 6, ColorRGBA32(255, 128, 0, 255));
+        d.EndDynamicBatching(0);
+        d.BeginStaticBatching(bindings, kPrimitiveTriangles);
+        d.StaticBatchMesh(0, 3, indexData(quadIndices, 6), 0, 3);
+        d.StaticBatchMesh(0, 4, indexData(quadIndices, 6), 6, 3);
+        d.EndStaticBatching(vbo, translate, 1, kVertexChannelMaskVertex);
+        d.AddBatchingStats(12, 34, 5);
+        vbo.RecreateBuffers();
+    };
+
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    VBO* directBuffer = MakePositionBuffer(direct, staticPositions);
+    const size_t directFirst = direct.GetCalls().size();
+    batches(direct, *directBuffer);
+    const std::vector<std::string> expected = CallsNamingBuffer(direct, directFirst, directBuffer);
+    const RecordingDynamicVBO& directChunks = direct.GetRecordingDynamicVBO();
+    const std::vector<uint16_t> directDrawn = static_cast<RecordingVBO*>(directBuffer)->GetLastDrawnIndices();
+    ASSERT_EQ(directDrawn, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3})) << "the two index ranges, one after another";
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        VBO* vbo = MakePositionBuffer(*m_Client, staticPositions);
+        m_Client->FinishRendering();
+        const size_t first = m_Real->GetCalls().size();
+        batches(*m_Client, *vbo);
+        m_Client->FinishRendering();
+        auto* real = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(vbo)->GetRealBuffer());
+        ASSERT_NE(real, nullptr);
+        std::vector<std::string> got = CallsNamingBuffer(*m_Real, first, real);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), "FinishRendering()");
+        got.pop_back();
+        EXPECT_EQ(got, expected);
+        const RecordingDynamicVBO& chunks = m_Real->GetRecordingDynamicVBO();
+        EXPECT_EQ(chunks.GetLastChunkVertices(), directChunks.GetLastChunkVertices());
+        EXPECT_EQ(chunks.GetLastChunkIndices(), directChunks.GetLastChunkIndices());
+        EXPECT_EQ(real->GetLastDrawnIndices(), directDrawn);
+        EXPECT_EQ(m_Real->CountCalls("DeleteGPUSkinningInfo"), 0) << "a recreation is no skinning record's deletion";
+        m_Client->DeleteVBO(vbo);
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+    direct.DeleteVBO(directBuffer);
+}
+
+// CPU skinning through the client: each job's vertices, moved by the translation of its bone, land in the
+// destination's real buffer (threaded, the render thread maps it and runs the jobs), as on a device called
+// directly; a job whose destination cannot be mapped leaves it untouched.
+TEST_F(ThreadedClientTest, CpuSkinningJobsFillTheRealDestinationAsOnTheDirectDevice)
+{
+    InstallMeshBatchingServices();
+    const std::vector<float> source = {0, 0, 0, 1, 2, 3, -4, 5, 0.5f};
+    const int32_t boneOfVertex[3] = {1, 0, 1};
+    Matrix4x4f bones[2];
+    bones[0].SetTranslate(Vector3f(10, 0, 0));
+    bones[1].SetTranslate(Vector3f(0, -2, 7));
+    std::vector<float> expected(source);
+    for (int v = 0; v < 3; ++v)
+    {
+        const float t[2][3] = {{10, 0, 0}, {0, -2, 7}};
+        for (int c = 0; c < 3; ++c)
+            expected[size_t(v * 3 + c)] += t[boneOfVertex[v]][c];
+    }
+    CpuSkinningJob job{};
+    job.inVertices = source.data();
+    job.inSkin = boneOfVertex;
+    job.bones = bones;
+    job.vertexCount = 3;
+    job.bonesPerVertex = 1;
+    job.inStride = 12;
+    job.outStride = 12;
+    job.boneCount = 2;
+    auto skin = [&](GfxDevice& d, VBO* destination, VBO* unmappable)
+    {
+        d.BeginSkinning(2);
+        EXPECT_TRUE(d.SkinMesh(job, destination));
+        d.SkinMesh(job, unmappable);
+        d.EndSkinning();
+    };
+    auto positionsOf = [](const RecordingVBO& vbo)
+    {
+        std::vector<float> out(9);
+        std::memcpy(out.data(), vbo.GetVertexData().data(), sizeof(float) * 9);
+        return out;
+    };
+    const std::vector<float> zeros(9, 0.0f);
+
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    VBO* directDestination = MakePositionBuffer(direct, zeros);
+    VBO* directUnmappable = MakePositionBuffer(direct, zeros);
+    directUnmappable->SetStreamMode(0, 0);
+    skin(direct, directDestination, directUnmappable);
+    EXPECT_EQ(positionsOf(*static_cast<RecordingVBO*>(directDestination)), expected);
+    EXPECT_EQ(positionsOf(*static_cast<RecordingVBO*>(directUnmappable)), zeros);
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        VBO* destination = MakePositionBuffer(*m_Client, zeros);
+        VBO* unmappable = MakePositionBuffer(*m_Client, zeros);
+        unmappable->SetStreamMode(0, 0);
+        skin(*m_Client, destination, unmappable);
+        m_Client->FinishRendering();
+        auto* real = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(destination)->GetRealBuffer());
+        auto* realUnmappable = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(unmappable)->GetRealBuffer());
+        ASSERT_NE(real, nullptr);
+        ASSERT_NE(realUnmappable, nullptr);
+        EXPECT_EQ(positionsOf(*real), expected);
+        EXPECT_EQ(positionsOf(*realUnmappable), zeros);
+        m_Client->DeleteVBO(destination);
+        m_Client->DeleteVBO(unmappable);
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+    direct.DeleteVBO(directDestination);
+    direct.DeleteVBO(directUnmappable);
+}
+
+// Compute through the client: programs and constant buffers are the client's records, lists and data
+// (larger than a stream chunk) travel whole, a read-back waits for its bytes, and the real device receives
+// the same calls with its own handles as a device called directly; compute data in a list is not kept.
+TEST_F(ThreadedClientTest, ComputeReachesTheRealDeviceAsTheSameCallsMadeDirectly)
+{
+    std::vector<uint8_t> code(5000), constants(192), contents(9000);
+    for (size_t i = 0; i < code.size(); ++i)
+        code[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < constants.size(); ++i)
+        constants[i] = uint8_t(i + 1);
+    for (size_t i = 0; i < contents.size(); ++i)
+        contents[i] = uint8_t(i * 13 + 5);
+    std::vector<uint8_t> readBack;
+    auto compute = [&](GfxDevice& d)
+    {
+        ComputeProgramHandle program = d.CreateComputeProgram(code.data(), int32_t(code.size()));
+        const uint32_t sizes[2] = {64, 128};
+        ConstantBufferHandle buffers[2] = {0, 0};
+        d.CreateComputeConstantBuffers(2, sizes, buffers);
+        const uint32_t offsets[2] = {0, 64};
+        const int32_t bindPoints[2] = {3, 4};
+        d.UpdateComputeConstantBuffers(2, buffers, 3, int32_t(constants.size()), constants.data(), sizes, offsets,
+                                       bindPoints);
+        const TextureID textures[2] = {TextureID(11), TextureID(12)};
+        const int32_t textureBindPoints[2] = {0, 1};
+        const uint32_t samplers[1] = {5};
+        const uint32_t computeBuffers[1] = {21};
+        const int32_t bufferBindPoints[1] = {2};
+        d.UpdateComputeResources(2, textures, textureBindPoints, 1, samplers, 1, computeBuffers, bufferBindPoints);
+        d.CreateComputeBuffer(21, 100, 16, 1);
+        d.SetComputeBufferData(21, contents.data(), int32_t(contents.size()));
+        d.CopyComputeBufferCount(21, 22, 4);
+        d.SetRandomWriteTargetTexture(1, TextureID(13));
+        d.SetRandomWriteTargetBuffer(2, 21);
+        d.DispatchComputeProgram(program, 4, 2, 1);
+        d.ClearRandomWriteTargets();
+        d.DrawNullGeometry(kPrimitiveTriangles, 3, 2);
+        d.DrawNullGeometryIndirect(kPrimitiveTriangles, 21, 8);
+        readBack.assign(16, 0);
+        d.GetComputeBufferData(21, readBack.data(), 16);
+        d.DestroyComputeBuffer(21);
+        d.DestroyComputeConstantBuffers(2, buffers);
+        d.DestroyComputeProgram(program);
+        if (&d == m_Client)
+        {
+            EXPECT_EQ(buffers[0], 0);
+            EXPECT_EQ(buffers[1], 0);
+            EXPECT_EQ(program, 0);
+        }
+    };
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    settings.computeHandles = true;
+    RecordingGfxDevice direct(settings);
+    compute(direct);
+    const std::vector<std::string> expected = CallsFrom(direct, 0);
+    EXPECT_EQ(readBack, std::vector<uint8_t>(16, 21)) << "the recording device fills a read-back with the id";
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u, 16384);
+        const size_t first = m_Real->GetCalls().size();
+        compute(*m_Client);
+        EXPECT_EQ(readBack, std::vector<uint8_t>(16, 21)) << "the read-back waited for the render thread";
+        m_Client->FinishRendering();
+        std::vector<std::string> got = CallsFrom(*m_Real, first);
+        ASSERT_FALSE(got.empty());
+        got.pop_back();
+        EXPECT_EQ(got, expected);
+
+        // Null program references, an empty constant-buffer update and buffer 0 send nothing.
+        const size_t before = m_Real->GetCalls().size();
+        ComputeProgramHandle none = 0;
+        ConstantBufferHandle noBuffers[1] = {0};
+        m_Client->DispatchComputeProgram(none, 1, 1, 1);
+        m_Client->DestroyComputeProgram(none);
+        m_Client->UpdateComputeConstantBuffers(0, noBuffers, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        m_Client->DestroyComputeBuffer(0);
+        m_Client->FinishRendering();
+        EXPECT_EQ(CallsFrom(*m_Real, before), std::vector<std::string>{"FinishRendering()"});
+
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t(1));
+        ASSERT_TRUE(m_Client->BeginRecording());
+        m_Client->SetComputeBufferData(30, contents.data(), 8);
+        EXPECT_FALSE(m_Client->EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+}
+
+// The two reserved texture operations: the query's answer comes back from the real device, the write's
+// bytes reach it (by their sum) with its arguments, a write without data passes none; recorded into a list
+// they make it not replayable, and run once.
+TEST_F(ThreadedClientTest, ReservedTextureOperationsCarryTheirAnswerAndData)
+{
+    const uint8_t bytes[5] = {3, 5, 7, 11, 13};
+    const uint32_t sum = 3 + 5 + 7 + 11 + 13;
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        m_Real->SetReservedTextureAnswer(GfxDevice::Int32Pair{40, -6});
+        const GfxDevice::Int32Pair answer = m_Client->ReservedTextureQuery(TextureID(77), 1, 2, 3, 4, 5);
+        EXPECT_EQ(answer.first, 40);
+        EXPECT_EQ(answer.second, -6);
+        m_Client->ReservedTextureWrite(TextureID(78), 6, 7, 8, bytes, 5, 9);
+        m_Client->ReservedTextureWrite(TextureID(79), 1, 1, 1, nullptr, 16, 2);
+        m_Client->FinishRendering();
+        const RecordedCall* query = m_Real->FindLastCall("ReservedTextureQuery");
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->arguments, "tex:77, 1, 2, 3, 4, 5");
+        std::vector<std::string> writes;
+        for (const std::string& call : CallsFrom(*m_Real, 0))
+            if (call.rfind("ReservedTextureWrite", 0) == 0)
+                writes.push_back(call);
+        // Forwarded, the size goes as given; through the stream a write without data says 0 bytes.
+        const std::string noDataSize = threaded ? "0" : "16";
+        EXPECT_EQ(writes, (std::vector<std::string>{
+                              "ReservedTextureWrite(tex:78, 6, 7, 8, 5, 9, " + std::to_string(sum) + ")",
+                              "ReservedTextureWrite(tex:79, 1, 1, 1, " + noDataSize + ", 2, 0)"}));
+
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t(1));
+        ASSERT_TRUE(m_Client->BeginRecording());
+        m_Client->ReservedTextureWrite(TextureID(80), 0, 0, 0, bytes, 5, 0);
+        EXPECT_FALSE(m_Client->EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        m_Client->FinishRendering();
+        EXPECT_EQ(m_Real->CountCalls("ReservedTextureWrite"), 3) << "the recorded write ran once";
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
 }
 
 // Resolves, depth resolves, surface flags and grabs reach the real device with the real surfaces of the
@@ -1099,3 +1575,143 @@ TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
     EXPECT_EQ(m_Real->CountCalls("BeginFrameStats"), 1);
     EXPECT_EQ(m_Real->CountCalls("EndFrameStats"), 1);
 }
+
+namespace
+{
+// A client without a worker over a block of memory read by another thread: the capability record comes
+// back through the queue in blocks the reader fills in place, and the commands after it reach a worker
+// driven by that thread as they would from a client of its own.
+TEST_F(ThreadedClientTest, AClientWithoutAWorkerGetsTheCapabilitiesAndItsCommandsThroughCallerMemory)
+{
+    // Room for a reply block of 16384 bytes within half the queue.
+    constexpr int32_t kQueueBytes = 64 * 1024 + kCommandRingBufferHeaderBytes;
+    constexpr int kViewports = 12000; // 20 bytes each: the queue wraps several times
+    std::vector<uint32_t> memory(size_t(kQueueBytes) / 4, 0);
+    const GraphicsCaps saved = gGraphicsCaps;
+    GraphicsCaps answer = gGraphicsCaps;
+    answer.maxTexUnits = saved.maxTexUnits + 5;
+    answer.maxRenderTextureSize = saved.maxRenderTextureSize / 2;
+    const auto* answerBytes = reinterpret_cast<const uint8_t*>(&answer) + GraphicsCapsBlockOffset();
+    std::vector<std::vector<uint8_t>> replies = {
+        std::vector<uint8_t>(answerBytes, answerBytes + GraphicsCapsBlockSize()), {}, {}, {}};
+    for (int i = 0; i < 40; ++i)
+    {
+        if (i < 16)
+            replies[2].push_back(uint8_t(i + 1));
+        replies[3].push_back(uint8_t(200 - i));
+    }
+    std::atomic<int> wrongCommands{0};
+    std::vector<std::string> calls;
+    bool streamFailed = false;
+
+    BoundedTask reader(
+        [&]
+        {
+            StreamQueue stream;
+            ASSERT_TRUE(stream.AttachOverMemory(memory.data(), kQueueBytes));
+            GfxDeviceWorker worker(4, &stream);
+            auto* real = static_cast<RecordingGfxDevice*>(worker.Startup(kTestRenderer, false));
+            ASSERT_NE(real, nullptr);
+            // The first queries are answered here, from the scripted replies.
+            for (const std::vector<uint8_t>& reply : replies)
+            {
+                if (stream.ReadValueType<int32_t>() != kGfxCmd_QueryCaps)
+                    wrongCommands.fetch_add(1);
+                GfxDeviceWorker::WriteReplyInPlace(stream, reply.data(), int32_t(reply.size()));
+            }
+            while (!worker.HasQuit() && !worker.HasStreamFailed())
+                worker.RunCommand(stream);
+            streamFailed = worker.HasStreamFailed();
+            calls = CallsFrom(*real, 0);
+        });
+
+    GfxDevice* device = CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded | kGfxClientNoWorker,
+                                              uint32_t(kQueueBytes), memory.data());
+    ASSERT_NE(device, nullptr);
+    auto* client = static_cast<GfxDeviceClient*>(device);
+    EXPECT_EQ(gGraphicsCaps.maxTexUnits, answer.maxTexUnits) << "the record's block came from the reader";
+    EXPECT_EQ(gGraphicsCaps.maxRenderTextureSize, answer.maxRenderTextureSize);
+    EXPECT_EQ(client->GetRealDevice(), nullptr);
+    EXPECT_EQ(client->GetRenderer(), 0);
+    EXPECT_TRUE(client->UsesGLClipSpace());
+    EXPECT_FALSE(client->UsesHalfTexelOffset());
+    EXPECT_EQ(client->GetDeviceHint(), 1);
+    EXPECT_EQ(client->CreateGPUSkinningInfo(), nullptr) << "no device here to make the record";
+
+    // Replies of 0, 16 and 40 bytes in blocks of 16: one empty block; a full one and an empty one; two
+    // full ones and one of 8.
+    for (size_t i = 1; i < replies.size(); ++i)
+    {
+        client->WriteCommand(kGfxCmd_QueryCaps);
+        std::vector<uint8_t> out(3, 9);
+        EXPECT_TRUE(client->ReadReply(out, 16));
+        EXPECT_EQ(out, replies[i]) << "reply " << i;
+    }
+
+    client->AcquireThreadOwnership(); // nothing to take: the calls stay commands
+    for (int i = 0; i < kViewports; ++i)
+        client->SetViewport(i, 1, 2, 3);
+    client->ReleaseThreadOwnership();
+    client->FinishRendering();
+    // Now the worker answers, from the same record.
+    EXPECT_TRUE(client->QueryRemoteCaps());
+    EXPECT_EQ(gGraphicsCaps.maxTexUnits, answer.maxTexUnits);
+    DestroyClientGfxDevice(client);
+    reader.Finish(60.0);
+    gGraphicsCaps = saved;
+
+    EXPECT_EQ(wrongCommands.load(), 0);
+    EXPECT_FALSE(streamFailed);
+    int viewports = 0;
+    for (const std::string& call : calls)
+    {
+        int x = -1;
+        if (std::sscanf(call.c_str(), "SetViewport(%d,", &x) != 1)
+            continue;
+        EXPECT_EQ(x, viewports) << call;
+        ++viewports;
+    }
+    EXPECT_EQ(viewports, kViewports);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "FinishRendering()"), calls.end());
+}
+
+// A client with its own worker may also run its queue over caller memory: the worker thread reads it there.
+TEST_F(ThreadedClientTest, AClientWithAWorkerRunsItsQueueOverCallerMemory)
+{
+    constexpr int32_t kQueueBytes = 4096 + kCommandRingBufferHeaderBytes;
+    std::vector<uint32_t> memory(size_t(kQueueBytes) / 4, 0);
+    GfxDevice* device = CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded, uint32_t(kQueueBytes), memory.data());
+    ASSERT_NE(device, nullptr);
+    m_Client = static_cast<GfxDeviceClient*>(device);
+    m_Real = gLastCreated;
+    EXPECT_EQ(m_Client->GetCurrentStream().GetMode(), kCommandRingBufferCallerMemory);
+    EXPECT_EQ(m_Client->GetCurrentStream().Data(), reinterpret_cast<uint8_t*>(memory.data()) + kCommandRingBufferHeaderBytes);
+    const size_t first = m_Real->GetCalls().size();
+    for (int i = 0; i < 2000; ++i)
+        m_Client->SetViewport(i, 0, 1, 1);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("SetViewport"), 2000);
+    EXPECT_GE(m_Real->GetCalls().size(), first + 2001);
+    // The worker still reads the block while the client goes: the client goes first.
+    DestroyClientGfxDevice(m_Client);
+    m_Client = nullptr;
+}
+
+TEST_F(ThreadedClientTest, AClientWithoutAWorkerMustBeThreadedAndHaveAQueue)
+{
+    LogCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientNoWorker), nullptr);
+    EXPECT_TRUE(log.Contains("must be threaded"));
+    uint32_t tooSmall[8] = {};
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded | kGfxClientNoWorker, sizeof(tooSmall), tooSmall),
+              nullptr);
+    EXPECT_TRUE(log.Contains("cannot hold a command queue"));
+    // A queue too small for the reply block of the query is refused at once rather than left waiting.
+    std::vector<uint32_t> small(size_t(16 * 1024 + kCommandRingBufferHeaderBytes) / 4, 0);
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded | kGfxClientNoWorker,
+                                    uint32_t(small.size() * 4), small.data()),
+              nullptr);
+    EXPECT_TRUE(log.Contains("too small for a reply"));
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingNone);
+}
+} // namespace
