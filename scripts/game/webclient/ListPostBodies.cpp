@@ -14,29 +14,6 @@ namespace online_list_post
 using GameObject = VornaEngine_GameObject_t;
 using Vector3 = VornaEngine_Vector3_t;
 
-ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
-
-ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
-
-GameObject* ChildOf(GameObject* parent, const char* name)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-
-template <typename T>
-T* ScriptOn(GameObject* holder, int32_t typeIndex)
-{
-    auto* component = reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
-    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
-    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
-}
-
 Game_UILabel_t* LabelAt(zentu::vm::ManagedArray* labels, int32_t i)
 {
     zentu::gen::NotNull(labels);
@@ -59,25 +36,6 @@ void Place(GameObject* object, Vector3 position)
 {
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)),
                                                                       position);
-}
-
-ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
-{
-    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
-}
-
-// One frame of a wait with a time-out on the frame clock (as the notice's): true while still waiting.
-bool StillWaiting(Game_PendingRequest_t* pending)
-{
-    if (Call_VornaEngine_WWW_get_isDone(pending->request))
-        return false;
-    if (pending->elapsed > pending->timeout)
-    {
-        pending->timedOut = true;
-        return false;
-    }
-    pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
-    return true;
 }
 
 // Entry i of the reply's list (an index error when there is none).

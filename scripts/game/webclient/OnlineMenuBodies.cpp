@@ -12,8 +12,6 @@ namespace online_menu_bodies
 
 Game_OnlineMenuController_StaticFields* Settings() { return Statics_Game_OnlineMenuController(); }
 
-ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
-
 zentu::vm::ManagedArray* TextArray(const char* const* texts, uint32_t count)
 {
     zentu::vm::ManagedArray* array = NewStringArray(count);

@@ -11,19 +11,6 @@ namespace online_menu_handlers
 
 using GameObject = VornaEngine_GameObject_t;
 
-ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
-
-// The child of that name (NullReferenceException when the object or the child is missing).
-GameObject* ChildOf(GameObject* parent, const char* name)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-
 // The toolkit's label on the object (NullReferenceException when it has none).
 Game_UILabel_t* LabelOf(GameObject* holder)
 {

@@ -12,56 +12,13 @@ namespace online_menu_notice
 
 using GameObject = VornaEngine_GameObject_t;
 
-ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
-
-ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
-
-GameObject* ChildOf(GameObject* parent, const char* name)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-
-template <typename T>
-T* ScriptOn(GameObject* holder, int32_t typeIndex)
-{
-    auto* component = reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
-    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
-    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
-}
-
 void Dispose(Request* request) { Call_VornaEngine_WWW_Dispose(request); }
 
 bool IsIos(Controller* self) { return SameText(self->platformName, Text(kPlatformText)); }
 
-ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
-{
-    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
-}
-
 ManagedObject* BoxedInt(int32_t value)
 {
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
-}
-
-// One frame of a wait with a time-out on the frame clock: true while the request is still running and the
-// time is not up (the caller yields), false when it is done or timed out (`timedOut` tells which).
-bool StillWaiting(Game_PendingRequest_t* pending)
-{
-    if (Call_VornaEngine_WWW_get_isDone(pending->request))
-        return false;
-    if (pending->elapsed > pending->timeout)
-    {
-        pending->timedOut = true;
-        return false;
-    }
-    pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
-    return true;
 }
 
 void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout)

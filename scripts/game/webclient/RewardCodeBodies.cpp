@@ -46,11 +46,6 @@ RewardCode Split(ManagedString* code)
     return reward;
 }
 
-ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
-
 ManagedString* AmountText(int32_t amount) { return Text(std::to_string(amount)); }
 
 void Send(VornaEngine_GameObject_t* screen, const char* message) { Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message)); }

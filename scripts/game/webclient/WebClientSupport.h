@@ -67,4 +67,51 @@ inline int32_t CheckedMultiply(int32_t a, int32_t b)
     return product;
 }
 
+inline ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
+
+// The game's localized text of a key.
+inline ManagedString* Localized(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
+
+// The child of that name (NullReferenceException when the object or the child is missing).
+inline VornaEngine_GameObject_t* ChildOf(VornaEngine_GameObject_t* parent, const char* name)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+
+// The script component of that type on the object (NullReferenceException when it has none).
+template <typename T>
+T* ScriptOn(VornaEngine_GameObject_t* holder, int32_t typeIndex)
+{
+    auto* component = reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
+    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
+    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
+}
+
+// Starts a coroutine of the controller by name.
+inline ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
+{
+    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
+}
+
+// One frame of a wait with a time-out on the frame clock: true while the request is still running and the
+// time is not up (the caller yields), false when it is done or timed out (`timedOut` tells which).
+inline bool StillWaiting(Game_PendingRequest_t* pending)
+{
+    if (Call_VornaEngine_WWW_get_isDone(pending->request))
+        return false;
+    if (pending->elapsed > pending->timeout)
+    {
+        pending->timedOut = true;
+        return false;
+    }
+    pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    return true;
+}
+
 } // namespace game::webclient
