@@ -144,10 +144,7 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_MoveNext(Game_Online
     {
     case 0:
         Call_Game_OnlineMenuController_SelectLanguageSet(owner);
-        pending->url = ListUrl(owner, owner->currentPairFirst);
-        pending->request = New_VornaEngine_WWW_String(pending->url);
-        pending->timeout = 4.0f;
-        pending->elapsed = 0.0f;
+        StartWait(pending, ListUrl(owner, owner->currentPairFirst), 4.0f);
         [[fallthrough]];
     case 1:
     {
@@ -260,10 +257,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_MoveNext(Game_Online
     {
     case 0:
         Call_Game_OnlineMenuController_SelectLanguageSet(owner);
-        pending->url = ListUrl(owner, owner->currentPairSecond);
-        pending->request = New_VornaEngine_WWW_String(pending->url);
-        pending->timeout = 6.0f;
-        pending->elapsed = 0.0f;
+        StartWait(pending, ListUrl(owner, owner->currentPairSecond), 6.0f);
         [[fallthrough]];
     case 1:
     {

@@ -21,15 +21,6 @@ ManagedObject* BoxedInt(int32_t value)
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
 }
 
-void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout)
-{
-    pending->url = url;
-    pending->request = New_VornaEngine_WWW_String(url);
-    pending->timeout = timeout;
-    pending->elapsed = 0.0f;
-    pending->timedOut = false;
-}
-
 Game_NativeSharing_t* SharingObject()
 {
     if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Exists(shared))

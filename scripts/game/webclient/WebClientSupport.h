@@ -99,6 +99,16 @@ inline ManagedObject* Started(Controller* self, const char* routine, ManagedObje
     return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
 }
 
+// Starts a request of the URL with a time-out on the frame clock.
+inline void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout)
+{
+    pending->url = url;
+    pending->request = New_VornaEngine_WWW_String(url);
+    pending->timeout = timeout;
+    pending->elapsed = 0.0f;
+    pending->timedOut = false;
+}
+
 // One frame of a wait with a time-out on the frame clock: true while the request is still running and the
 // time is not up (the caller yields), false when it is done or timed out (`timedOut` tells which).
 inline bool StillWaiting(Game_PendingRequest_t* pending)
