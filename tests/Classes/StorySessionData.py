@@ -55,6 +55,17 @@ main = [l for l in main if not re.match(r"\s*level ", l)]
 at = next(i for i, l in enumerate(main) if "BuildSettings" in l) + 1
 main[at:at] = ["    level Scenes/Loading.scene\n", "    level Scenes/%s.scene\n" % MENU_SCENE]
 loading_body = [moved(l) for l in by_name["level%d" % (loading - 1)] if re.match(r"\s*\S", l) and not l.strip().startswith("#")]
+# The game state starts in the first scene, as it does in the title scene: its script joins the mono
+# manager's set and an object carries it.
+at = next(i for i, l in enumerate(main) if re.match(r"\s*object \d+ MonoManager", l)) + 1
+main[at:at] = ["    script %d\n" % (ID_OFFSET - 1)]
+main += ["  object %d MonoScript GameState\n" % (ID_OFFSET - 1), "    className GameState\n", "    namespace Game\n",
+         "    assembly Game.dll\n", "  object %d GameObject GameState\n" % (ID_OFFSET - 2), "    active 1\n",
+         "  object %d Transform\n" % (ID_OFFSET - 3), "    gameObject %d\n" % (ID_OFFSET - 2),
+         "  object %d MonoBehaviour\n" % (ID_OFFSET - 4), "    gameObject %d\n" % (ID_OFFSET - 2),
+         "    script %d mainData\n" % (ID_OFFSET - 1)]
+# Its serialized fields: the four web addresses (the constructor sets them again).
+main += ["    field string https://vorna.example/news/%s\n" % group for group in ("de", "fr", "zh", "en")]
 out = ["file mainData\n"] + main + loading_body
 out += ["file level0\n"] + by_name["level%d" % (story - 1)]
 out += ["file sharedassets0.assets\n", "  object 1 PreloadData\n", "file sharedassets1.assets\n", "  object 1 PreloadData\n"]
