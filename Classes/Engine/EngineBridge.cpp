@@ -268,13 +268,16 @@ void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
 GfxDevice* CreateGLESDeviceForAPI(int api)
 {
     gGles30Device = nullptr;
+    GfxDevice* device = nullptr;
     if (api == apiOpenGLES3)
-        if (GfxDevice* device = CreateGLES30Device())
-        {
+        if ((device = CreateGLES30Device()) != nullptr)
             gGles30Device = static_cast<GfxDeviceGLES30*>(device);
-            return device;
-        }
-    return api == apiOpenGLES2 || api == apiOpenGLES3 ? CreateGLES20Device() : nullptr;
+    if (device == nullptr && (api == apiOpenGLES2 || api == apiOpenGLES3))
+        device = CreateGLES20Device();
+    // The capabilities derived from the device's own (the deferred path among them), once those are known.
+    if (device != nullptr)
+        gGraphicsCaps.SharedCapsPostInit();
+    return device;
 }
 
 // The OpenGL ES device on the shell's launch context (EGL surfaceless headless, the window's surface with

@@ -35,6 +35,9 @@ struct CullResults
     VisibleLights visibleLights;
     std::vector<int32_t> objectLightIndices;
     std::vector<int32_t> objectLightOffsets;
+    // The indices into visibleLights.lights of the lights that get a shadow map; each such light's shadowData
+    // points at its entry (reserved before the first is added, so the pointers hold for the render).
+    std::vector<int32_t> shadowedLights;
     SceneCullingParameters sceneCullingParameters;
     GrowableArray<uint8_t> lodMasks;
     GrowableArray<float> lodFades;

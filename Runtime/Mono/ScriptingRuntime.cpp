@@ -193,3 +193,29 @@ std::string ScriptingStringToUTF8(ManagedObject* managedString)
     auto* string = reinterpret_cast<ManagedString*>(managedString);
     return zentu::utils::ZentuUtf16ToUtf8(ZentuApiStringChars(string), ZentuApiStringLength(string));
 }
+
+ScriptingClassRecord GetScriptingObjectClass(ScriptingObjectPtr object, const void*)
+{
+    return object != nullptr ? ZentuApiObjectGetClass(object) : nullptr;
+}
+
+ScriptingClassRecord GetScriptingClassOfSystemType(ScriptingObjectPtr type, const void*)
+{
+    if (type == nullptr)
+        return nullptr;
+    const ZentuType* record;
+    std::memcpy(&record, reinterpret_cast<const unsigned char*>(type) + sizeof(ManagedObject), sizeof record);
+    return ZentuApiClassFromType(record);
+}
+
+int GetScriptingMethodParameterCount(ScriptingMethod method, const void*)
+{
+    return method.method != nullptr ? static_cast<int>(ZentuApiMethodGetParamCount(method.method)) : 0;
+}
+
+const ZentuType* GetScriptingMethodParameterType(ScriptingMethod method, int index, const void* context)
+{
+    if (index < 0 || index >= GetScriptingMethodParameterCount(method, context))
+        return nullptr;
+    return ZentuApiMethodGetParam(method.method, static_cast<uint32_t>(index));
+}

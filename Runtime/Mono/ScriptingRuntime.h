@@ -18,6 +18,7 @@ struct ManagedClass;
 struct ManagedObject;
 struct ZentuImage;
 struct ZentuMethod;
+struct ZentuType;
 } // namespace zentu::vm
 
 class Object;
@@ -98,6 +99,18 @@ ScriptingClassRecord ScriptingFindClass(const char* assemblyName, const char* na
 // Only in the first loaded assembly; a miss that is not optional logs an error.
 ScriptingClassRecord GetVornaEngineClass(const char* name, bool optional = false);
 ScriptingClassRecord GetVornaEngineClass(const char* name, const char* nameSpace, bool optional);
+
+// ---- Scripting-class queries other modules use (resource loading, components by type, object searches,
+// animation events); each takes a context it ignores ----
+// The object's class; null for null.
+ScriptingClassRecord GetScriptingObjectClass(ScriptingObjectPtr object, const void* context = nullptr);
+// The class a System.Type object describes (its type record is its first field); null for a null type.
+ScriptingClassRecord GetScriptingClassOfSystemType(ScriptingObjectPtr type, const void* context = nullptr);
+// 0 for no method.
+int GetScriptingMethodParameterCount(ScriptingMethod method, const void* context = nullptr);
+// Null when the index is not below the count (a negative one included).
+const zentu::vm::ZentuType* GetScriptingMethodParameterType(ScriptingMethod method, int index,
+                                                           const void* context = nullptr);
 
 // ---- Managed exceptions raised from native code; none returns ----
 // The message is the format applied to the arguments, cut to 5119 bytes.

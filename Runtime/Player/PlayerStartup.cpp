@@ -56,6 +56,7 @@
 #include "Classes/HardwareStats/HardwareStatsServices.h"
 #include "Classes/PlayerShellServices.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/ScreenshotPasses.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -216,6 +217,8 @@ void InstallPlayerEngineFunctions()
     hooks.hooks[kHookCanvasSubmitWorldCanvases] = canvas.submitWorldCanvases;
     hooks.hooks[kHookCanvasSubmitCameraCanvases] = canvas.submitCameraCanvases;
     hooks.hooks[kHookCanvasRenderOverlays] = canvas.renderOverlays;
+    // A super-size screenshot draws the frame again for each of its tiles, the overlay canvases included.
+    SetScreenshotPassRenderer(&RenderScreenshotPass, &FinishScreenshotPasses);
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)

@@ -36,6 +36,7 @@ struct ScreenshotStoreJob
 
 ScreenshotRequest gRequest;
 ScreenshotPassRenderer gPassRenderer = nullptr;
+ScreenshotPassesFinished gPassesFinished = nullptr;
 PosixThread gStoreThread;
 bool gStoreRunning = false;
 
@@ -85,7 +86,11 @@ void RequestScreenshot(const std::string& fileName, int superSize)
 
 bool IsScreenshotRequested() { return gRequest.fileName != nullptr; }
 
-void SetScreenshotPassRenderer(ScreenshotPassRenderer renderer) { gPassRenderer = renderer; }
+void SetScreenshotPassRenderer(ScreenshotPassRenderer renderer, ScreenshotPassesFinished finished)
+{
+    gPassRenderer = renderer;
+    gPassesFinished = finished;
+}
 
 void WaitForScreenshotStore()
 {
@@ -128,6 +133,8 @@ void CaptureScreenshot()
                             to[c] = from[c];
                     }
             }
+        if (gPassRenderer != nullptr && gPassesFinished != nullptr)
+            gPassesFinished();
     }
     if (captured)
     {

@@ -17,5 +17,7 @@ void WaitForScreenshotStore();
 
 // A super-size capture's passes: before read-back (i, j) of n × n the frame is rendered again shifted by
 // (i / n − 0.5, j / n − 0.5) pixels. Without a renderer every pass reads the frame as drawn.
+// `finished`, when given, runs once after the passes of a capture that began them, however they ended.
 using ScreenshotPassRenderer = void (*)(int i, int j, int n);
-void SetScreenshotPassRenderer(ScreenshotPassRenderer renderer);
+using ScreenshotPassesFinished = void (*)();
+void SetScreenshotPassRenderer(ScreenshotPassRenderer renderer, ScreenshotPassesFinished finished = nullptr);

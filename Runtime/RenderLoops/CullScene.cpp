@@ -1,6 +1,7 @@
 // A camera's scene cull: the culling values of the camera (planes with exact near and far, the layer
 // distances, the LOD values), the renderer scene's inputs with the camera's own lists, the frustum culling
 // of the scene, then the visible nodes, "OnWillRenderObject" and the transform copy.
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
@@ -157,6 +158,28 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
         input.occlusionUser = parameters.occlusionVisibility;
     }
     CullVisibleLights(input, results.visibleLights);
+
+    // The lights that get a shadow map: on-screen lights in the pre-pass that may cast shadows and have a
+    // shadow type, while the quality level has shadows; each points at its entry.
+    std::vector<VisibleLight>& lights = results.visibleLights.lights;
+    results.shadowedLights.clear();
+    for (VisibleLight& visible : lights)
+        visible.shadowData = nullptr;
+    const QualitySettings* quality = GetQualitySettings();
+    if (quality != nullptr && quality->GetCurrent().shadows != 0)
+    {
+        const size_t onscreen = std::min<size_t>(size_t(results.visibleLights.GetOnscreenCount()), lights.size());
+        results.shadowedLights.reserve(onscreen);
+        for (size_t i = 0; i < onscreen; ++i)
+        {
+            VisibleLight& visible = lights[i];
+            if (visible.light == nullptr || !visible.inLightPrepass || !visible.mayCastShadows ||
+                visible.light->GetShadows().m_Type == kShadowsNone)
+                continue;
+            results.shadowedLights.push_back(int32_t(i));
+            visible.shadowData = &results.shadowedLights.back();
+        }
+    }
 
     results.objectLightIndices.clear();
     results.objectLightOffsets.clear();

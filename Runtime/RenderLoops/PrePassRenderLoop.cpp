@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/HiddenMaterial.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -28,6 +29,7 @@
 #include "Runtime/RenderLoops/RenderLoopShared.h"
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -35,7 +37,9 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
 
 using namespace renderloops;
 
@@ -472,6 +476,147 @@ void EnsureLightBuffer(LightingContext& context)
     RenderTexture::SetActiveSurfaces(1, &color, target->GetDepthSurface(), &owner, 0, -1, 0);
 }
 
+void SetBuiltinMatrixNamed(const char* name, const Matrix4x4f& m)
+{
+    const int index = BuiltinIndexOf(name, kBuiltinNameMatrix);
+    if (index >= 0)
+        GetGfxDevice().GetBuiltinParamValues().SetMatrix(index, m.GetPtr());
+}
+
+// The camera's transform (position and rotation, z forward): where the collection's rays are given.
+Matrix4x4f WorldToCameraTransform(const Camera& camera)
+{
+    Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    for (int row = 0; row < 4; ++row)
+        cameraToWorld.Get(row, 2) = -cameraToWorld.Get(row, 2);
+    Matrix4x4f worldToCamera;
+    if (!Matrix4x4f::Invert(cameraToWorld, worldToCamera))
+        worldToCamera.SetIdentity();
+    return worldToCamera;
+}
+
+// A directional light's map collected into a camera-sized texture: per pixel the shadow of the surface the
+// depth texture holds (1 where lit). The map goes back to the pool.
+RenderTexture* CollectScreenShadows(LightingContext& context, RenderTexture* map)
+{
+    static int32_t collectID = 0;
+    Camera& camera = *context.state.loop.camera;
+    GfxDevice& device = GetGfxDevice();
+    Material* collect = GetHiddenMaterialForShader(collectID, "Hidden/Internal-PrePassCollectShadows");
+    RenderTexture* screen =
+        GetRenderBufferManager().GetTempBuffer(-1, -1, 0, kColorFormatARGB32, 0, kReadWriteLinear, 1);
+    if (collect == nullptr || screen == nullptr)
+    {
+        // Without the collection shader the light stays unshadowed.
+        GetRenderBufferManager().ReleaseTempBuffer(screen);
+        GetRenderBufferManager().ReleaseTempBuffer(map);
+        return nullptr;
+    }
+    screen->SetFilterMode(0);
+    RenderTexture::EnsureCreated(screen);
+    RenderTexture::SetActive(screen, 0, -1, 0);
+    const float clearColor[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+    device.Clear(kGfxClearColor, clearColor, 1.0f, 0);
+    LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
+    collect->SetTexture(IDs().shadowMapTexture, map);
+    collect->SetPassWithShader(0, collect->GetShader(), 0);
+    const Matrix4x4f toCamera = WorldToCameraTransform(camera);
+    const float far = camera.GetFar();
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    device.ImmediateBegin(kPrimitiveQuads);
+    for (const auto& c : corners)
+    {
+        const Vector3f ray = toCamera.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(c[0], c[1], far)));
+        device.ImmediateTexCoord(0, c[0], c[1], 0.0f);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
+        device.ImmediateVertex(c[0], c[1], 0.1f);
+    }
+    device.ImmediateEnd();
+    GetRenderBufferManager().ReleaseTempBuffer(map);
+    return screen;
+}
+
+// The light's shadow map (a directional light's collected into screen space, and blurred for soft shadows),
+// with the receiver values and keywords set; null leaves the light unshadowed.
+RenderTexture* RenderLightShadow(LightingContext& context, const VisibleLight& visible)
+{
+    const Light& light = *visible.light;
+    const RenderLoop& loop = context.state.loop;
+    Camera& camera = *loop.camera;
+    GfxDevice& device = GetGfxDevice();
+    const QualitySettings* quality = GetQualitySettings();
+    const int qualityShadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
+    // The camera's shadowed-light entry (set by its light culling).
+    const bool hasEntry = loop.cullResults != nullptr && loop.cullResults->hasShadowCullData &&
+                          visible.shadowData != nullptr && qualityShadows != 0;
+    const MinMaxAABB& receivers = context.receivers;
+    if (!hasEntry || !receivers.IsValid() || !std::isfinite(receivers.m_Max.x) ||
+        !std::isfinite(receivers.m_Max.y) || !std::isfinite(receivers.m_Max.z))
+    {
+        SetNoShadowsKeyword();
+        return nullptr;
+    }
+    int shadowType = light.GetShadows().m_Type;
+    if (qualityShadows == 1)
+        shadowType = std::min(shadowType, int(kShadowsHard));
+    const int type = visible.lightType;
+    RenderTexture* map = nullptr;
+    {
+        DeviceMatrices saved(device);
+        SetShadowKeywords(type, shadowType, false, true);
+        device.SetViewMatrix(loop.worldToCamera.GetPtr());
+        device.SetStencilState(context.noStencil, 0);
+        ShadowCullData data = loop.cullResults->shadowCullData;
+        Matrix4x4f matrices[4];
+        map = RenderShadowMap(data, visible, receivers, matrices);
+        if (map != nullptr)
+        {
+            SetBuiltinVectorNamed("_LightShadowData", Vector4f(1.0f - light.GetShadows().m_Strength, 0.0f, 0.0f, 0.0f));
+            if (type == kLightTypeDirectional)
+            {
+                SetBuiltinMatrixNamed("_World2Shadow", matrices[0]);
+                SetCascadedShadowParams(matrices, data.splitDistances, data.splitSpheres);
+                SetShadowKeywords(kLightTypeDirectional, shadowType, false, false);
+                map = CollectScreenShadows(context, map);
+                SetShadowKeywords(kLightTypeDirectional, shadowType, true, true);
+                if (map != nullptr && shadowType == kShadowsSoft && IsSoftShadowsEnabled())
+                    map = BlurScreenShadowMap(map, camera.GetFar(), light.GetShadows().m_Softness,
+                                              light.GetShadows().m_SoftnessFade);
+            }
+            else if (type == kLightTypeSpot)
+            {
+                SetBuiltinMatrixNamed("_World2Shadow", matrices[0]);
+                SetBuiltinMatrixNamed("_World2Shadow1", matrices[1]);
+                SetBuiltinMatrixNamed("_World2Shadow2", matrices[2]);
+                SetBuiltinMatrixNamed("_World2Shadow3", matrices[3]);
+            }
+        }
+        if (map != nullptr)
+        {
+            if (type == kLightTypePoint)
+            {
+                const Vector3f p = light.GetWorldPosition();
+                SetBuiltinVectorNamed("_LightPositionRange", Vector4f(p.x, p.y, p.z, 1.0f / light.GetRange()));
+            }
+            const float du = 0.5f / float(map->GetWidth()), dv = 0.5f / float(map->GetHeight());
+            SetBuiltinVectorNamed("_ShadowOffsets0", Vector4f(-du, -dv, 0.0f, 0.0f));
+            SetBuiltinVectorNamed("_ShadowOffsets1", Vector4f(du, -dv, 0.0f, 0.0f));
+            SetBuiltinVectorNamed("_ShadowOffsets2", Vector4f(-du, dv, 0.0f, 0.0f));
+            SetBuiltinVectorNamed("_ShadowOffsets3", Vector4f(du, dv, 0.0f, 0.0f));
+            context.material->SetTexture(IDs().shadowMapTexture, map);
+            EnsureLightBuffer(context);
+        }
+        else
+        {
+            SetNoShadowsKeyword();
+            EnsureLightBuffer(context);
+        }
+    }
+    SetDeviceFrustumPlanes(device);
+    device.SetWorldMatrixType(0, false);
+    return map;
+}
+
 Vector3f ForwardAxisOf(const Light& light)
 {
     // The third row of world-to-light is the light's forward axis in world space.
@@ -490,10 +635,6 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
     const int k = type == kLightTypeArea ? 2 : (light.GetActuallyLightmapped() ? light.GetLightmapping() : 0);
     const bool linear = GetActiveColorSpace() == 1;
 
-    // The lighting shader has no shadow-receiving variants yet: every light draws unshadowed.
-    RenderTexture* shadowMap = nullptr;
-    SetNoShadowsKeyword();
-
     EnsureLightBuffer(context);
     light.SetLightKeyword();
     ColorRGBAf c = light.GetColor();
@@ -508,6 +649,17 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
     SetGlobalVector(ids.lightDir, forward.x, forward.y, forward.z, 0.0f);
     const bool asQuad = (visible.intersectsNear && visible.intersectsFar) || type == kLightTypeDirectional;
     SetGlobalVector(ids.lightAsQuad, asQuad ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+    // The light's cookie (a spot light without one takes the scene's default spot cookie) and the built-in
+    // attenuation lookup, on the lighting material.
+    Texture* cookie = light.GetCookie();
+    if (cookie == nullptr && type == kLightTypeSpot)
+        if (const RenderSettings* settings = GetRenderSettings())
+            cookie = settings->GetDefaultSpotCookie();
+    if (cookie != nullptr)
+        context.material->SetTexture(ids.lightTexture0, cookie);
+    static const int32_t attenuationName = InternShaderPropertyName("_LightTextureB0");
+    if (Texture2D* attenuation = GetAttenuationTexture())
+        context.material->SetTexture(attenuationName, attenuation);
 
     Matrix4x4f lightMatrix = light.GetWorldToLightMatrix();
     if (type == kLightTypeSpot)
@@ -524,9 +676,25 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
         lightMatrix *= projection;
         lightMatrix *= light.GetWorldToLightMatrix();
     }
+    else if (type == kLightTypeDirectional)
+    {
+        // The cookie's tiling: light-space x and y over the cookie size, centred on the texture.
+        Matrix4x4f offset, scale;
+        offset.SetIdentity();
+        offset.Get(0, 3) = offset.Get(1, 3) = 0.5f;
+        scale.SetIdentity();
+        const float size = light.GetCookieSize();
+        scale.Get(0, 0) = scale.Get(1, 1) = size != 0.0f ? 1.0f / size : 0.0f;
+        scale.Get(2, 2) = 0.0f;
+        lightMatrix = offset;
+        lightMatrix *= scale;
+        lightMatrix *= light.GetWorldToLightMatrix();
+    }
     static const int lightMatrixIndex = BuiltinIndexOf("_LightMatrix0", kBuiltinNameMatrix);
     if (lightMatrixIndex >= 0 && type != kLightTypeArea)
         device.GetBuiltinParamValues().SetMatrix(lightMatrixIndex, lightMatrix.GetPtr());
+
+    RenderTexture* shadowMap = RenderLightShadow(context, visible);
 
     // The passes by lightmapping kind: realtime pixels (0x80), then for baked lights the lightmapped ones.
     int passValues[2] = {kStencilDeferred, 0};
@@ -582,6 +750,10 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
         SetBuiltinVectorNamed("_LightShadowData",
                               Vector4f(1.0f - light.GetShadows().m_Strength, fade.y, first ? fade.z : 0.0f,
                                        first ? fade.w : 0.0f));
+        // The cookie is read at its full-size level (a mip bias of -8) where the screen derivatives jump.
+        if (Velquin::PropertySheet* sheet = context.material->GetPropertySheet())
+            if (Velquin::TexEnv* env = sheet->GetTexEnv(ids.lightTexture0))
+                env->SetMipBias(-8.0f);
         const int pass = context.hdr && context.material->GetPassCount() > 1 ? 1 : 0;
         context.material->SetPassWithShader(pass, context.material->GetShader(), 0);
         int readMask = excluded | (first ? (k != 0 ? 0xC0 : 0x80) : (k != 0 ? 0xE0 : 0xA0));
@@ -898,6 +1070,30 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
     RenderFinalPass(state, lightBuffer, camera.GetUsingHDR(), linear);
     if (lightBuffer != nullptr)
         loop.AddTempBuffer(lightBuffer);
+
+    // The combined depth-and-normals texture when the camera asks for it and its shader exists.
+    static int32_t combineID = 0;
+    Material* combine = (camera.GetDepthTextureMode() & 2) != 0
+                            ? GetHiddenMaterialForShader(combineID, "Hidden/Internal-CombineDepthNormals")
+                            : nullptr;
+    if (combine != nullptr)
+    {
+        RenderTexture* combined =
+            GetRenderBufferManager().GetTempBuffer(-1, -1, 0, kColorFormatARGB32, 0, kReadWriteLinear, 1);
+        if (combined != nullptr)
+        {
+            combined->SetFilterMode(0);
+            RenderTexture::EnsureCreated(combined);
+            RenderTexture::SetActive(combined, 0, -1, 0);
+            const float clear[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+            device.Clear(kGfxClearColor, clear, 1.0f, 0);
+            Blit(nullptr, combined, combine, 0, 0);
+            loop.AddTempBuffer(combined);
+            combined->SetGlobalProperty(IDs().cameraDepthNormals);
+            depthNormalsTexture = combined;
+            RenderTexture::SetActive(state.target, 0, -1, 0);
+        }
+    }
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
     device.SetWorldMatrixType(0, false);
 }

@@ -59,6 +59,9 @@ bool IsShadowsSupported();
 void SetCascadedShadowParams(const Matrix4x4f matrices[4], const float splitDistances[5],
                              const Vector4f splitSpheres[4]);
 bool IsObjectWithinShadowRange(const ShadowCullData& data, const AABB& bounds);
+// The soft blur of a screen-space shadow texture (1 = unshadowed) into a new camera-sized texture; the source
+// goes back to the temporary pool. Without either blur shader the source comes back as it is.
+RenderTexture* BlurScreenShadowMap(RenderTexture* source, float farClip, float softness, float softnessFade);
 // The receivers' values of the light's map: "_World2Shadow", "_ShadowMapTexture", the fade and the offsets.
 void SetupShadowReceiverParams(const Camera& camera, const VisibleLight& light, RenderTexture& map,
                                const Matrix4x4f& matrix, bool noFade);

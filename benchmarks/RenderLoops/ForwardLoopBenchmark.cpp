@@ -3,10 +3,15 @@
 // its batch queue) against a plain loop that sets the same pass once and draws each quad's mesh with its
 // world matrix straight through the device. Both sides wait for the GPU at the end of the frame. Prints the
 // ratio of the engine to the plain loop.
+//
+// Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
+// in benchmarks/RenderLoops/GodotQuads: 2,000 unlit quads of 16 x 16 pixels, one 16 x 16 checker texture, in
+// a 50 x 40 grid over a 1136 x 640 target; QuadsAgainstPeer.sh times both.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -49,7 +54,14 @@ namespace
 {
 constexpr int kQuads = 2000;
 constexpr int kColumns = 50; // 50 x 40 quads
-constexpr int kSize = 256;
+#ifdef VORNA_QUADS_PEER_SCENE
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+constexpr int kTexture = 16; // the texture's size and each quad's size in pixels
+#else
+constexpr int kWidth = 256;
+constexpr int kHeight = 256;
+#endif
 
 template <class T>
 T* Make()
@@ -89,12 +101,12 @@ struct World
     {
         std::string error;
         context = GlesContext::Create(2, nullptr, &error);
-        if (context == nullptr || !GlesContext::SetCurrent(context.get()) || !target.CreateTarget(kSize))
+        if (context == nullptr || !GlesContext::SetCurrent(context.get()) || !target.CreateTargetOfSize(kWidth, kHeight))
         {
             std::fprintf(stderr, "no OpenGL ES 2.0 target: %s\n", error.c_str());
             return;
         }
-        device = target.StartDevice(kSize, 2);
+        device = target.StartDevice(kWidth, kHeight, 2);
         if (device == nullptr)
             return;
         InitializeShaderPropertyServices();
@@ -103,7 +115,7 @@ struct World
         FinishWithMessageTables(builder);
         GetGlobalManagerTable().InitClassIDs();
         RenderManager::Create();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         RendererScene::Create();
         InstallSceneRenderingServices();
 
@@ -113,25 +125,53 @@ struct World
         SetManagerInTable(kQualitySettings, quality);
         SetManagerInTable(kRenderSettings, Make<RenderSettings>());
 
+#ifdef VORNA_QUADS_PEER_SCENE
+        const char* shaderFile = "Unlit-Texture.shader";
+#else
+        const char* shaderFile = "Normal-Diffuse.shader";
+#endif
         std::string text;
-        if (!ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, "Normal-Diffuse.shader")))
+        if (!ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, shaderFile)))
             return;
         shader = Make<Shader>();
         if (!shader->SetScript(text))
             return;
-        Texture2D* white = Make<Texture2D>();
-        white->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0);
-        uint8_t* texel = white->GetRawImageData();
+        Texture2D* texture = Make<Texture2D>();
+#ifdef VORNA_QUADS_PEER_SCENE
+        // The peer's checker: 4 x 4 squares of two colours.
+        texture->InitTexture(kTexture, kTexture, kTexFormatRGBA32, 0u, 1, 0);
+        uint8_t* texel = texture->GetRawImageData();
+        for (int y = 0; y < kTexture; ++y)
+            for (int x = 0; x < kTexture; ++x, texel += 4)
+            {
+                const bool on = (x / 4 + y / 4) % 2 == 0;
+                texel[0] = on ? 230 : 51;
+                texel[1] = on ? 204 : 77;
+                texel[2] = on ? 51 : 204;
+                texel[3] = 255;
+            }
+        texture->Apply(false, false);
+        material = Material::CreateMaterial(shader, 0);
+        material->SetTexture(InternShaderPropertyName("_MainTex"), texture);
+        // A quad of kTexture pixels (world units are pixels, y up) with its lower left corner at the origin.
+        const float lo = 0.0f;
+        const float hi = float(kTexture);
+        const float cellWidth = float(kWidth) / kColumns;
+        const float cellHeight = float(kHeight) / (kQuads / kColumns);
+#else
+        texture->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0);
+        uint8_t* texel = texture->GetRawImageData();
         texel[0] = texel[1] = texel[2] = texel[3] = 255;
-        white->Apply(false, false);
+        texture->Apply(false, false);
         material = Material::CreateMaterial(shader, 0);
         material->SetColor(InternShaderPropertyName("_Color"), ColorRGBAf(0.8f, 0.7f, 0.6f, 1.0f));
-        material->SetTexture(InternShaderPropertyName("_MainTex"), white);
-
+        material->SetTexture(InternShaderPropertyName("_MainTex"), texture);
         // A quad of 0.03 x 0.03 facing the camera.
-        const float h = 0.015f;
+        const float lo = -0.015f;
+        const float hi = 0.015f;
+#endif
         mesh = Make<Mesh>();
-        mesh->SetVertices(std::vector<Vector3f>{{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}});
+        mesh->SetVertices(std::vector<Vector3f>{{lo, lo, 0}, {lo, hi, 0}, {hi, hi, 0}, {hi, lo, 0}});
         const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
         mesh->SetNormals(normals, 4);
         const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -141,7 +181,13 @@ struct World
         std::string componentError;
         for (int i = 0; i < kQuads; ++i)
         {
+#ifdef VORNA_QUADS_PEER_SCENE
+            // Rows from the top, as the peer places them, each corner on a whole pixel.
+            const Vector3f position(std::floor(float(i % kColumns) * cellWidth) - kWidth / 2,
+                                    kHeight / 2 - std::floor(float(i / kColumns) * cellHeight) - kTexture, 5.0f);
+#else
             const Vector3f position(-0.98f + 0.04f * float(i % kColumns), -0.98f + 0.04f * float(i / kColumns), 5.0f);
+#endif
             GameObject* go = MakeGameObject(position);
             static_cast<MeshFilter*>(AddComponentUnchecked(*go, MeshFilter::kClassID, nullptr, nullptr, &componentError))
                 ->SetSharedMesh(PPtr<Mesh>(mesh));
@@ -163,7 +209,11 @@ struct World
         GameObject* cameraObject = MakeGameObject(Vector3f(0, 0, 0));
         camera = static_cast<Camera*>(AddComponentUnchecked(*cameraObject, Camera::kClassID, nullptr, nullptr, &componentError));
         camera->SetOrthographic(true);
+#ifdef VORNA_QUADS_PEER_SCENE
+        camera->SetOrthographicSize(kHeight / 2.0f);
+#else
         camera->SetOrthographicSize(1.0f);
+#endif
         camera->SetNear(0.5f);
         camera->SetFar(20.0f);
         camera->SetClearFlags(2);
@@ -185,12 +235,27 @@ void CameraRender(benchmark::State& state)
         state.SkipWithError("no scene");
         return;
     }
+#ifdef VORNA_QUADS_PEER_SCENE
+    // The first quad (top left) must show the checker: texel (1, 1) of the first square, texel (5, 1) of the
+    // second, read in the target's bottom-up rows.
+    RenderCameras();
+    uint8_t on[4] = {}, off[4] = {};
+    glReadPixels(1, kHeight - kTexture + 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, on);
+    glReadPixels(5, kHeight - kTexture + 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, off);
+    if (on[0] != 230 || on[1] != 204 || on[2] != 51 || off[0] != 51 || off[1] != 77 || off[2] != 204)
+    {
+        state.SkipWithError("the quads are not drawn as the peer draws them");
+        return;
+    }
+#endif
     for (auto _ : state)
     {
         RenderCameras();
         glFinish();
     }
 }
+
+#ifndef VORNA_QUADS_PEER_SCENE
 
 // The quads one by one with the pass set once; the light values are those the camera's frame left in the
 // device (one camera frame runs first).
@@ -218,8 +283,13 @@ void PlainDeviceDraws(benchmark::State& state)
         glFinish();
     }
 }
+#endif
 } // namespace
 
+#ifdef VORNA_QUADS_PEER_SCENE
+BENCHMARK(CameraRender)->Name("Quads2000_1136x640:engine")->Unit(benchmark::kMillisecond);
+#else
 BENCHMARK(CameraRender)->Name("Forward_Quads2000:engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainDeviceDraws)->Name("Forward_Quads2000:reference")->Unit(benchmark::kMillisecond);
+#endif
 VORNA_BENCHMARK_RATIO_MAIN();

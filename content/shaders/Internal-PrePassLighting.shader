@@ -3,7 +3,12 @@
 // from the camera depth texture and the normals buffer, and lit by twice the light's colour (in
 // _LightColor) times the cosine, the attenuation over the range and, for a spot light, its cone. Pass 0
 // (low dynamic range) multiplies exp2(-light) into a buffer cleared to white, so that the buffer holds
-// exp2(-sum of the lights); pass 1 (HDR) adds the light itself into a buffer cleared to black.
+// exp2(-sum of the lights); pass 1 (HDR) adds the light itself into a buffer cleared to black. With a shadow
+// the light is scaled by it: SHADOWS_SCREEN reads the collected screen-space texture (red), SHADOWS_DEPTH a
+// spot light's map through _World2Shadow, SHADOWS_CUBE a point light's cube map of packed distances; the
+// shadow fades to none toward the shadow range by _LightShadowData.zw. A directional light's cookie
+// (DIRECTIONAL_COOKIE) scales its light by the cookie's alpha at the surface's place in the light's space, a
+// point light's cube cookie (POINT_COOKIE) by its alpha in the direction from the light.
 Shader "Hidden/Internal-PrePassLighting" {
     SubShader {
         Pass {
@@ -80,6 +85,241 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -143,6 +383,241 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -218,6 +693,257 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT" }
 "!!GLES3
 #define POINT 1
@@ -281,6 +1007,257 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -356,6 +1333,92 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#define SPOT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #define SPOT 1
@@ -421,6 +1484,94 @@ void main() {
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#define SPOT 1
+
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+out highp vec4 clipPos;
+out highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map compares
+// the depth itself (less or equal passes).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+in highp vec4 clipPos;
+in highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    _glesFragColor = exp2(-vec4(light, 0.0));
 }
 #endif
 "
@@ -496,6 +1647,241 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -559,6 +1945,241 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -634,6 +2255,257 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT" }
 "!!GLES3
 #define POINT 1
@@ -697,6 +2569,257 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
@@ -772,6 +2895,92 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#define SPOT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #define SPOT 1
@@ -837,6 +3046,94 @@ void main() {
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#define SPOT 1
+
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+out highp vec4 clipPos;
+out highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map compares
+// the depth itself (less or equal passes).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+in highp vec4 clipPos;
+in highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    _glesFragColor = exp2(-vec4(light, 0.0));
 }
 #endif
 "
@@ -917,6 +3214,241 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -980,6 +3512,241 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -1055,6 +3822,257 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT" }
 "!!GLES3
 #define POINT 1
@@ -1118,6 +4136,257 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -1193,6 +4462,92 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#define SPOT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #define SPOT 1
@@ -1258,6 +4613,94 @@ void main() {
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#define SPOT 1
+
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+out highp vec4 clipPos;
+out highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map compares
+// the depth itself (less or equal passes).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+in highp vec4 clipPos;
+in highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    _glesFragColor = vec4(light, 0.0);
 }
 #endif
 "
@@ -1333,6 +4776,241 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -1396,6 +5074,241 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES3
+#define DIRECTIONAL 1
+#define DIRECTIONAL_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(texture2D(_ShadowMapTexture, uv).r, world, eye);
+    // The cookie's alpha where the light's space puts the surface (the light matrix tiles it by the cookie size).
+    atten *= texture2D(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xy).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -1471,6 +5384,257 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT" }
 "!!GLES3
 #define POINT 1
@@ -1534,6 +5698,257 @@ void main() {
     highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
     atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
 #endif
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES3
+#define POINT 1
+#define POINT_COOKIE 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _LightTexture0;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(CubeShadow(world - _LightPositionRange.xyz), world, eye);
+    // The cube cookie's alpha in the direction from the light, in the light's space.
+    atten *= textureCube(_LightTexture0, (_LightMatrix0 * vec4(world, 1.0)).xyz).a;
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
 }
@@ -1609,6 +6024,92 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#define SPOT 1
+
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 clipPos;
+varying highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #define SPOT 1
@@ -1674,6 +6175,94 @@ void main() {
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#define SPOT 1
+
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _WorldToCamera;
+uniform highp vec4 _LightAsQuad;
+out highp vec4 clipPos;
+out highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    clipPos = gl_Position;
+    // The view ray in camera space (z forward): through the volume's vertex, or given by the quad's corner.
+    highp vec3 viewRay = (_WorldToCamera * (_Object2World * _glesVertex)).xyz;
+    ray = mix(viewRay, _glesNormal, _LightAsQuad.x);
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 vorna_ShadowFadeCenterAndType;
+// Shadows fade out toward the shadow range: by the distance from the fade centre (stable fit) or the view
+// depth, scaled and offset by _LightShadowData.zw.
+highp float FadeShadow(highp float shadow, highp vec3 world, highp float eye) {
+    highp float t = vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 _World2Shadow;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map compares
+// the depth itself (less or equal passes).
+highp float MapShadow(highp vec3 world) {
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraNormalsTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp vec4 _LightPos;
+uniform highp vec4 _LightDir;
+uniform highp vec4 _LightColor;
+uniform highp mat4 _LightMatrix0;
+in highp vec4 clipPos;
+in highp vec3 ray;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    highp vec2 uv = clipPos.xy / clipPos.w * 0.5 + 0.5;
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec3 normal = normalize(texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);
+#ifdef DIRECTIONAL
+    highp vec3 toLight = -_LightDir.xyz;
+    highp float atten = 1.0;
+#else
+    highp vec3 d = _LightPos.xyz - world;
+    highp vec3 toLight = normalize(d);
+    highp float atten = Attenuation(dot(d, d) * _LightPos.w);
+#endif
+#ifdef SPOT
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
+    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+#endif
+    atten *= FadeShadow(MapShadow(world), world, eye);
+    highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+    _glesFragColor = vec4(light, 0.0);
 }
 #endif
 "

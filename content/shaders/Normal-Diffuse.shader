@@ -4,8 +4,10 @@
 // further per-pixel light (directional, point or spot), added to what is drawn: twice the light's colour
 // times the cosine times the attenuation over the light's range (and, for a spot light, its cone).
 // With a shadow map (SHADOWS_SCREEN for the main light, SHADOWS_DEPTH for a spot light) the light's term is
-// scaled by the shadow: 1 where the map holds no nearer caster, else 1 - the light's shadow strength. The
-// "ShadowCaster" pass draws depth only, for the shadow maps. For the deferred lighting loop, "PrePassBase" writes
+// scaled by the shadow: 1 where the map holds no nearer caster, else 1 - the light's shadow strength; a point
+// light's additive pass (SHADOWS_CUBE) reads its cube map in the direction from the light. The
+// "ShadowCaster" pass draws depth only, for the shadow maps, and for a point light's cube faces (SHADOWS_CUBE)
+// the distance from the light in units of its range, packed into the four colour channels. For the deferred lighting loop, "PrePassBase" writes
 // the world normal (x 0.5 + 0.5) and "PrePassFinal" shows _Color times _MainTex lit by the light buffer
 // (exp2(-light) in low dynamic range, the light itself with HDR_LIGHT_PREPASS_ON) and the ambient and
 // spherical-harmonics light. The OpenGL ES 3.0 variants that receive shadows are GLSL ES 3.00 programs:
@@ -819,6 +821,124 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * CubeShadow(world - _LightPositionRange.xyz);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * CubeShadow(world - _LightPositionRange.xyz);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" }
 "!!GLES
 #ifdef VERTEX
@@ -1222,6 +1342,124 @@ void main() {
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord, lightCoord));
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * CubeShadow(world - _LightPositionRange.xyz);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+// The cube map holds, per direction from the light, the nearest caster's distance in units of the range,
+// packed into the four 8-bit channels. 1 where nothing nearer is stored, else 1 - the shadow strength.
+highp float CubeShadow(highp vec3 fromLight) {
+    highp float mine = length(fromLight) * _LightPositionRange.w * 0.97;
+    highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _LightShadowData.x;
+}
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * CubeShadow(world - _LightPositionRange.xyz);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
 #endif
@@ -2050,6 +2288,58 @@ void main() { _glesFragColor = vec4(0.0); }
 #endif
 "
                 }
+                SubProgram "gles " { Keywords { "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    fromLight = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+// A point light's cube face: the distance from the light in units of its range, packed into four 8-bit
+// channels (kept below 1 so that the top channel does not wrap).
+void main() {
+    highp float d = min(length(fromLight) * _LightPositionRange.w, 0.999);
+    highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SHADOWS_CUBE" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    fromLight = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+// A point light's cube face: the distance from the light in units of its range, packed into four 8-bit
+// channels (kept below 1 so that the top channel does not wrap).
+void main() {
+    highp float d = min(length(fromLight) * _LightPositionRange.w, 0.999);
+    highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -2087,6 +2377,58 @@ void main() {
 #ifdef FRAGMENT
 out mediump vec4 _glesFragColor;
 void main() { _glesFragColor = vec4(0.0); }
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    fromLight = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+// A point light's cube face: the distance from the light in units of its range, packed into four 8-bit
+// channels (kept below 1 so that the top channel does not wrap).
+void main() {
+    highp float d = min(length(fromLight) * _LightPositionRange.w, 0.999);
+    highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SHADOWS_CUBE" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    fromLight = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+// A point light's cube face: the distance from the light in units of its range, packed into four 8-bit
+// channels (kept below 1 so that the top channel does not wrap).
+void main() {
+    highp float d = min(length(fromLight) * _LightPositionRange.w, 0.999);
+    highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);
+    gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
 #endif
 "
                 }

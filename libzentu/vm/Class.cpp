@@ -933,10 +933,31 @@ void ZentuClassSetupFields(ManagedClass* klass)
     ZentuFieldLayout instanceLayout{instanceOffsets.data(), 0, 0, 0};
     ZentuLayoutFieldOffsets(parentSize, parentActual, alignment, instanceTypes.data(),
                             static_cast<uint32_t>(instanceTypes.size()), &instanceLayout);
+    // Static storage is laid out here only for generic instances; a defined class has its compiled offsets
+    // and sizes. A defined class still sizes its static fields' value types (so their classes have their
+    // fields, which the root scan walks), but not a field of its own type: that would ask for this size
+    // while it is being worked out, and recurse without end.
     ZentuFieldLayout staticLayout{staticOffsets.data(), 0, 0, 0};
-    ZentuLayoutFieldOffsets(0, 0, 1, staticTypes.data(), static_cast<uint32_t>(staticTypes.size()), &staticLayout);
     ZentuFieldLayout threadLayout{threadOffsets.data(), 0, 0, 0};
-    ZentuLayoutFieldOffsets(0, 0, 1, threadTypes.data(), static_cast<uint32_t>(threadTypes.size()), &threadLayout);
+    if (genericInstance)
+    {
+        ZentuLayoutFieldOffsets(0, 0, 1, staticTypes.data(), static_cast<uint32_t>(staticTypes.size()),
+                                &staticLayout);
+        ZentuLayoutFieldOffsets(0, 0, 1, threadTypes.data(), static_cast<uint32_t>(threadTypes.size()),
+                                &threadLayout);
+    }
+    else
+    {
+        for (const std::vector<const ZentuType*>* types : {&staticTypes, &threadTypes})
+            for (const ZentuType* type : *types)
+            {
+                if (!ZentuTypeIsByRef(type) && ZentuTypeGetKind(type) == kZentuTypeValueType &&
+                    ZentuClassFromType(type) == klass)
+                    continue;
+                uint32_t size = 0, fieldAlignment = 0;
+                ZentuTypeGetSizeAndAlignment(type, &size, &fieldAlignment);
+            }
+    }
     if ((klass->bits & kClassValueType) && instanceTypes.empty())
     {
         instanceLayout.size = 17;

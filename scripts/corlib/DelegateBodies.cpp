@@ -1,7 +1,12 @@
 // Delegate.Combine/Remove over the chain through MulticastDelegate.prev (newest first) and Action's bodies
 // (the generic delegates' come from DelegateBodies.h's class templates).
 #include "scripts/corlib/DelegateBodies.h"
+
+#include <atomic>
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Monitor.h"
+#include "libzentu/vm/PlatformInvoke.h"
+#include "libzentu/vm/ThreadPool.h"
 
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
@@ -96,4 +101,69 @@ ZENTU_DELEGATE_CTOR(System_Action)
 void System_Action_Invoke(System_Action_t* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
+}
+
+// ---- Asynchronous calls ----
+
+using AsyncResult = System_Runtime_Remoting_Messaging_AsyncResult_t;
+
+ManagedObject* corlib::delegates::BeginInvokeCall(void* delegate, void** arguments, void* callback, void* state)
+{
+    return &zentu::vm::ZentuThreadPoolQueueAsyncCall(static_cast<ManagedObject*>(delegate), arguments,
+                                                     static_cast<ManagedObject*>(callback),
+                                                     static_cast<ManagedObject*>(state))
+                ->object;
+}
+
+ManagedObject* corlib::delegates::EndInvokeCall(void* delegate, void* result, void** outArguments)
+{
+    if (result == nullptr)
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentNullException", "result"));
+    auto* asyncResult = static_cast<zentu::vm::ZentuAsyncResult*>(result);
+    // Only a result this delegate's own BeginInvoke made may be waited on here: anything else would be read
+    // as a call record it is not.
+    if (!zentu::vm::ZentuObjectIsInstanceOf(&asyncResult->object,
+                                            zentu::vm::ZentuClassFromName(nullptr, "System.Runtime.Remoting.Messaging",
+                                                                          "AsyncResult")) ||
+        asyncResult->asyncDelegate != delegate)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
+            nullptr, "System", "InvalidOperationException",
+            "The IAsyncResult object provided does not match this delegate."));
+    return zentu::vm::ZentuThreadPoolWaitForAsyncResult(asyncResult, outArguments);
+}
+
+ManagedObject* System_Runtime_Remoting_Messaging_AsyncResult_get_AsyncState(AsyncResult* self, const ZentuMethod*)
+{
+    return self->async_state;
+}
+
+System_Threading_WaitHandle_t* System_Runtime_Remoting_Messaging_AsyncResult_get_AsyncWaitHandle(AsyncResult* self,
+                                                                                                const ZentuMethod*)
+{
+    // Under the result's monitor, as the pool signals it: made after the call ended it starts signalled.
+    auto* object = reinterpret_cast<ManagedObject*>(self);
+    zentu::vm::ZentuMonitorEnter(object);
+    if (self->handle == nullptr)
+        self->handle = reinterpret_cast<System_Threading_WaitHandle_t*>(
+            zentu::vm::ZentuWaitHandleNew(std::atomic_ref<bool>(self->completed).load(std::memory_order_acquire)));
+    System_Threading_WaitHandle_t* handle = self->handle;
+    zentu::vm::ZentuMonitorExit(object);
+    return handle;
+}
+
+bool System_Runtime_Remoting_Messaging_AsyncResult_get_CompletedSynchronously(AsyncResult* self, const ZentuMethod*)
+{
+    return self->sync_completed;
+}
+
+bool System_Runtime_Remoting_Messaging_AsyncResult_get_IsCompleted(AsyncResult* self, const ZentuMethod*)
+{
+    return std::atomic_ref<bool>(self->completed).load(std::memory_order_acquire);
+}
+
+ZENTU_DELEGATE_CTOR(System_AsyncCallback)
+void System_AsyncCallback_Invoke_System_IAsyncResult(System_AsyncCallback_t* self, ManagedObject* ar_, const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), ar_);
 }

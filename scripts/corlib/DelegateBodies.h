@@ -14,6 +14,15 @@
 
 namespace corlib::delegates
 {
+// BeginInvoke of a delegate declared `async`: the call queued on the runtime's pool. One address per
+// parameter of Invoke: value types by the address of their data, references as the reference itself.
+// Returns the System.Runtime.Remoting.Messaging.AsyncResult (an IAsyncResult).
+zentu::vm::ManagedObject* BeginInvokeCall(void* delegate, void** arguments, void* callback, void* state);
+// EndInvoke: waits for the call begun by `delegate`, raises its exception, copies its by-reference results
+// to `outArguments` and returns its result boxed (null for none). A null result raises
+// ArgumentNullException, one of another delegate InvalidOperationException.
+zentu::vm::ManagedObject* EndInvokeCall(void* delegate, void* result, void** outArguments);
+
 inline void SetTarget(System_MulticastDelegate_t* d, zentu::vm::ManagedObject* object, intptr_t method)
 {
     const auto* target = reinterpret_cast<const zentu::vm::ZentuMethod*>(method);

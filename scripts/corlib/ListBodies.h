@@ -32,6 +32,27 @@ E* Items(L* list)
     return Elements<E>(list->_items);
 }
 
+[[noreturn]] inline void RaiseCapacityOutOfRange()
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
+        nullptr, "System", "ArgumentOutOfRangeException", "capacity was less than the current size."));
+}
+
+// Storage of exactly `capacity` elements, the elements kept; below the count raises.
+template <typename E, typename L>
+void SetCapacity(L* list, int32_t capacity)
+{
+    if (capacity < list->_size)
+        RaiseCapacityOutOfRange();
+    if (capacity == Length(list->_items))
+        return;
+    zentu::vm::ManagedArray* items = capacity > 0 ? NewArgumentArray(list, capacity) : nullptr;
+    if (list->_size > 0)
+        std::memcpy(static_cast<void*>(Elements<E>(items)), Items<E>(list),
+                    static_cast<size_t>(list->_size) * sizeof(E));
+    list->_items = items;
+}
+
 template <typename E, typename L>
 void EnsureCapacity(L* list, int32_t needed)
 {
@@ -210,6 +231,15 @@ struct ListBodies
         typename zentu::gen::NestedType<Self, zentu::gen::kTypeDef_System_Collections_Generic_List_1_Enumerator>::type;
 
     static void ctor(Self*, Method) {}
+    static void ctor_Int32(Self* self, int32_t capacity, Method)
+    {
+        if (capacity < 0)
+            RaiseCapacityOutOfRange();
+        if (capacity > 0)
+            self->_items = NewArgumentArray(self, capacity);
+    }
+    static int32_t get_Capacity(Self* self, Method) { return Length(self->_items); }
+    static void set_Capacity_Int32(Self* self, int32_t capacity, Method) { SetCapacity<E>(self, capacity); }
     static int32_t get_Count(Self* self, Method) { return self->_size; }
     static E get_Item_Int32(Self* self, int32_t index, Method) { return Get<E>(self, index); }
     static void set_Item_Int32_T(Self* self, int32_t index, E item, Method) { Set<E>(self, index, item); }

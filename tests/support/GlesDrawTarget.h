@@ -1,4 +1,5 @@
-// An off-screen RGBA8 colour and 16-bit depth target on the current OpenGL ES context, with the ES 2.0 or the
+// An off-screen RGBA8 colour and 16-bit depth target (or 24-bit depth with 8-bit stencil, for the tests of
+// stencil masks) on the current OpenGL ES context, with the ES 2.0 or the
 // ES 3.0 device drawing into it, for the tests that draw through the device and read the pixels back.
 #pragma once
 
@@ -12,25 +13,32 @@
 class GlesDrawTarget
 {
 public:
-    // Makes the target and binds it; false when the framebuffer is incomplete.
-    bool CreateTarget(int size)
+    // Makes the target and binds it; false when the framebuffer is incomplete. With `stencil` the depth buffer
+    // is a packed 24-bit depth and 8-bit stencil one (GL_DEPTH24_STENCIL8, the OES_packed_depth_stencil value
+    // on ES 2.0), bound as both attachments.
+    bool CreateTarget(int size, bool stencil = false) { return CreateTargetOfSize(size, size, stencil); }
+    bool CreateTargetOfSize(int width, int height, bool stencil = false)
     {
+        constexpr GLenum kDepth24Stencil8 = 0x88F0;
         glGenFramebuffers(1, &m_Framebuffer);
         glGenRenderbuffers(2, m_Renderbuffers);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, size, size);
+        glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, size, size);
+        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? kDepth24Stencil8 : GL_DEPTH_COMPONENT16, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+        if (stencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
     // Makes the device of the version (2: the ES 2.0 device, 3: the ES 3.0 device, which derives from it) the
     // current and the real device, over the whole target with identity matrices, its frame begun; null when
     // the device cannot be made (the 3.0 device needs a 3.0 context).
-    GfxDeviceGLES20* StartDevice(int size, int deviceVersion = 2)
+    GfxDeviceGLES20* StartDevice(int size, int deviceVersion = 2) { return StartDevice(size, size, deviceVersion); }
+    GfxDeviceGLES20* StartDevice(int width, int height, int deviceVersion)
     {
         static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         m_Device = static_cast<GfxDeviceGLES20*>(deviceVersion >= 3 ? CreateGLES30Device() : CreateGLES20Device());
@@ -38,7 +46,7 @@ public:
             return nullptr;
         SetGfxDevice(m_Device);
         SetRealGfxDevice(m_Device);
-        m_Device->SetViewport(0, 0, size, size);
+        m_Device->SetViewport(0, 0, width, height);
         m_Device->SetViewMatrix(kIdentity);
         m_Device->SetProjectionMatrix(kIdentity);
         m_Device->SetWorldMatrix(kIdentity);

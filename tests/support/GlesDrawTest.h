@@ -71,7 +71,7 @@ protected:
         if (m_Context == nullptr)
             GTEST_SKIP() << "no OpenGL ES " << ContextVersion() << " context: " << error;
         ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        ASSERT_TRUE(m_Target.CreateTarget(m_Size));
+        ASSERT_TRUE(m_Target.CreateTarget(m_Size, m_WithStencil));
         m_Device = m_Target.StartDevice(m_Size, m_DeviceVersion);
         ASSERT_NE(m_Device, nullptr);
     }
@@ -109,6 +109,8 @@ protected:
 
     int m_Size;
     int m_DeviceVersion;
+    // Set by a derived fixture's constructor for a target with a stencil buffer.
+    bool m_WithStencil = false;
     GraphicsCaps m_SavedCaps;
     std::unique_ptr<GlesContext> m_Context;
     GlesDrawTarget m_Target;

@@ -199,29 +199,31 @@ private:
     {
         std::vector<std::string> deps;
         int32_t i = std::stoi(node.substr(1));
-        auto add = [&](const std::string& n)
+        // A static field of the type's own value type is written after the type's struct (StructText), so
+        // it needs nothing more: `struct S { ... static S zero; }` is not a type that contains itself.
+        auto add = [&](const std::string& n, bool isStatic)
         {
-            if (!n.empty())
+            if (!n.empty() && !(isStatic && n == node))
                 deps.push_back(n);
         };
         if (node[0] == 'd')
         {
             const TypeDefRec& d = P.typeDefs[i];
             if (!d.IsValueType())
-                add(BaseNode(d.parentType));
+                add(BaseNode(d.parentType), false);
             for (int32_t f : d.fields)
                 if (!P.fields[f].IsLiteral())
-                    add(ValueNode(P.fields[f].typeRec));
+                    add(ValueNode(P.fields[f].typeRec), P.fields[f].IsStatic());
         }
         else
         {
             const GenericClassRec& g = P.genericClasses[i];
             const TypeDefRec& d = P.typeDefs[g.typeDef];
             if (!d.IsValueType())
-                add(BaseNode(g.parentType));
+                add(BaseNode(g.parentType), false);
             for (size_t k = 0; k < d.fields.size(); ++k)
                 if (!P.fields[d.fields[k]].IsLiteral())
-                    add(ValueNode(g.fieldTypes[k]));
+                    add(ValueNode(g.fieldTypes[k]), P.fields[d.fields[k]].IsStatic());
         }
         return deps;
     }

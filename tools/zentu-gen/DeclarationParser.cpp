@@ -1013,6 +1013,11 @@ private:
             type->name = ExpectIdent("a delegate name");
             type->genericParams = ParseGenericParams();
             type->delegateParams = ParseParams();
+            if (IsWord("async"))
+            {
+                ++m_Index;
+                type->delegateAsync = true;
+            }
             ParseBodiesTemplate(*type);
             Expect(";");
             return type;

@@ -210,6 +210,8 @@ struct TypeDecl
     // Delegates: the Invoke signature.
     TypeRef delegateReturn;
     std::vector<ParamDecl> delegateParams;
+    // `async` after the parameters: the delegate also has BeginInvoke and EndInvoke.
+    bool delegateAsync = false;
     bool explicitLayout = false;
     int packing = 0;
     // Namespaces named by "using" lines in force where a top-level type was declared.

@@ -65,6 +65,30 @@ void LowerImpliedMembers(TypeDecl& t)
         invoke.returnType = t.delegateReturn;
         invoke.params = t.delegateParams;
         t.methods.push_back(invoke);
+        if (t.delegateAsync)
+        {
+            // BeginInvoke(parameters..., callback, state) -> IAsyncResult; EndInvoke(the by-reference
+            // parameters..., result) -> the Invoke's return.
+            MethodDecl begin;
+            begin.pos = t.pos;
+            begin.modifiers = ModPublic | ModVirtual;
+            begin.name = "BeginInvoke";
+            begin.returnType = TypeRef{t.pos, "System.IAsyncResult", {}, {}};
+            begin.params = t.delegateParams;
+            begin.params.push_back(ParamDecl{t.pos, TypeRef{t.pos, "System.AsyncCallback", {}, {}}, "callback", false, false, {}, {}});
+            begin.params.push_back(ParamDecl{t.pos, TypeRef{t.pos, "object", {}, {}}, "object", false, false, {}, {}});
+            t.methods.push_back(begin);
+            MethodDecl end;
+            end.pos = t.pos;
+            end.modifiers = ModPublic | ModVirtual;
+            end.name = "EndInvoke";
+            end.returnType = t.delegateReturn;
+            for (const ParamDecl& p : t.delegateParams)
+                if (p.byRef || p.out)
+                    end.params.push_back(p);
+            end.params.push_back(ParamDecl{t.pos, TypeRef{t.pos, "System.IAsyncResult", {}, {}}, "result", false, false, {}, {}});
+            t.methods.push_back(end);
+        }
     }
     for (auto& p : t.properties)
     {

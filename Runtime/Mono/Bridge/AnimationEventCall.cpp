@@ -87,7 +87,7 @@ void CallOnBehaviour(MonoBehaviour& behaviour, const ScriptingMethod& method, An
     invocation.object = behaviour.GetInstance();
     invocation.logException = 0;
     std::unique_ptr<BorrowedEventObject> eventObject;
-    const uint32_t parameters = ZentuApiMethodGetParamCount(method.method);
+    const int parameters = GetScriptingMethodParameterCount(method);
     if (parameters > 1)
     {
         LogWrongSignature(behaviour, event);
@@ -95,7 +95,7 @@ void CallOnBehaviour(MonoBehaviour& behaviour, const ScriptingMethod& method, An
     }
     if (parameters == 1)
     {
-        const zentu::vm::ZentuType* parameter = ZentuApiMethodGetParam(method.method, 0);
+        const zentu::vm::ZentuType* parameter = GetScriptingMethodParameterType(method, 0);
         const uint8_t kind = zentu::vm::ZentuTypeGetTypeKind(parameter);
         ScriptingClassRecord klass = ZentuApiClassFromType(parameter);
         if (kind == kKindSingle)

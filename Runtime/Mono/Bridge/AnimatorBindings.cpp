@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Kinetra/NameHash.h"
@@ -19,6 +20,7 @@ using zentu::vm::ManagedString;
 
 struct VornaEngine_Animator_t;
 struct VornaEngine_RuntimeAnimatorController_t;
+struct VornaEngine_AnimationClip_t;
 // The managed AnimatorStateInfo, field for field.
 struct VornaEngine_AnimatorStateInfo_t
 {
@@ -106,5 +108,15 @@ VornaEngine_RuntimeAnimatorController_t* VornaEngine_Animator_get_runtimeAnimato
 void VornaEngine_Animator_Update_Single(VornaEngine_Animator_t* self, float deltaTime_)
 {
     NativeAnimator(self).Update(deltaTime_);
+}
+
+// The wrapper of the clip with that instance id (loaded on demand); 0, an id of nothing or of an object that
+// is no clip gives null, so the managed side never holds a clip reference to another kind of object.
+VornaEngine_AnimationClip_t* VornaEngine_AnimationInfo_ClipInstanceToScriptingObject_Int32(int32_t instanceID_)
+{
+    Object* object = instanceID_ != 0 ? PPtr<Object>(instanceID_).Get() : nullptr;
+    if (object != nullptr && !object->IsDerivedFrom(AnimationClip::kClassID))
+        object = nullptr;
+    return reinterpret_cast<VornaEngine_AnimationClip_t*>(GetOrCreateManagedWrapper(object));
 }
 } // namespace zentu::icall

@@ -1048,7 +1048,7 @@ void MonoBehaviour::HandleNativeMessage(void* component, int messageIndex, Messa
         ScriptingClassRecord expected = object != nullptr && parameters > 0
                                             ? ZentuApiClassFromType(ZentuApiMethodGetParam(method.method, 0))
                                             : nullptr;
-        ScriptingClassRecord given = object != nullptr ? ZentuApiObjectGetClass(object) : nullptr;
+        ScriptingClassRecord given = GetScriptingObjectClass(object);
         if (expected != nullptr && !ZentuApiClassIsSubclassOf(given, expected, true))
         {
             ErrorString(FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.", name,

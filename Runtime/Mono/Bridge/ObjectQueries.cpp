@@ -124,14 +124,7 @@ void DisableBehaviours(GameObject& gameObject)
 }
 } // namespace
 
-ScriptingClassRecord ScriptingClassFromSystemType(ScriptingObjectPtr type)
-{
-    if (type == nullptr)
-        return nullptr;
-    const ZentuType* record =
-        *reinterpret_cast<const ZentuType* const*>(reinterpret_cast<const uint8_t*>(type) + sizeof(ManagedObject));
-    return ZentuApiClassFromType(record);
-}
+ScriptingClassRecord ScriptingClassFromSystemType(ScriptingObjectPtr type) { return GetScriptingClassOfSystemType(type); }
 
 ScriptingObjectPtr ScriptingSystemTypeOf(ScriptingClassRecord klass)
 {
@@ -378,7 +371,7 @@ ManagedArray* ScriptingFindObjectsOfType(ScriptingObjectPtr type, int mode)
         ScriptingObjectPtr wrapper = GetOrCreateManagedWrapper(object);
         if (wrapper == nullptr)
             continue;
-        ScriptingClassRecord wrapperClass = ZentuApiObjectGetClass(wrapper);
+        ScriptingClassRecord wrapperClass = GetScriptingObjectClass(wrapper);
         if (wrapperClass != klass && !ZentuApiClassIsSubclassOf(wrapperClass, klass, true))
             continue;
         kept[keptCount++] = wrapper;
@@ -434,7 +427,7 @@ void CreateScriptableObjectForManagedObject(ScriptingObjectPtr object)
 {
     if (object == nullptr || ScriptingObjectGetInstanceID(object) != 0)
         return;
-    ScriptingClassRecord klass = ZentuApiObjectGetClass(object);
+    ScriptingClassRecord klass = GetScriptingObjectClass(object);
     const char* name = ZentuApiClassGetName(klass);
     const char* nameSpace = ZentuApiClassGetNamespace(klass);
     WarningString(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead "

@@ -124,3 +124,14 @@ void VornaEngine_Animator_CrossFade_Int32_Single_Int32(VornaEngine_Animator_t* s
     Call_VornaEngine_Animator_CrossFade_Int32_Single_Int32_Single(self, stateNameHash_, transitionDuration_, layer_,
                                                                   kNoTime);
 }
+
+// ---- AnimationInfo ----
+
+VornaEngine_AnimationClip_t* VornaEngine_AnimationInfo_get_clip(VornaEngine_AnimationInfo_t* self, const ZentuMethod*)
+{
+    if (self->m_ClipInstanceID == 0)
+        return nullptr;
+    return Call_VornaEngine_AnimationInfo_ClipInstanceToScriptingObject_Int32(self->m_ClipInstanceID);
+}
+
+float VornaEngine_AnimationInfo_get_weight(VornaEngine_AnimationInfo_t* self, const ZentuMethod*) { return self->m_Weight; }

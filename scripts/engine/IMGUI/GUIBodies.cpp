@@ -255,6 +255,21 @@ void VornaEngine_GUI_WindowFunction_Invoke_Int32(VornaEngine_GUI_WindowFunction_
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), id_);
 }
 
+// The id crosses boxed: the pool's call unboxes it for Invoke.
+zentu::vm::ManagedObject* VornaEngine_GUI_WindowFunction_BeginInvoke_Int32_System_AsyncCallback_Object(
+    VornaEngine_GUI_WindowFunction_t* self, int32_t id_, System_AsyncCallback_t* callback_, ManagedObject* object_,
+    const ZentuMethod*)
+{
+    void* arguments[] = {&id_};
+    return corlib::delegates::BeginInvokeCall(self, arguments, callback_, object_);
+}
+
+void VornaEngine_GUI_WindowFunction_EndInvoke_System_IAsyncResult(VornaEngine_GUI_WindowFunction_t* self,
+                                                                  zentu::vm::ManagedObject* result_, const ZentuMethod*)
+{
+    corlib::delegates::EndInvokeCall(self, result_, nullptr);
+}
+
 Rect VornaEngine_GUI_Window_Int32_VornaEngine_Rect_VornaEngine_GUI_WindowFunction_String(int32_t id_, Rect clientRect_,
                                                                                         VornaEngine_GUI_WindowFunction_t* func_,
                                                                                         ManagedString* text_,

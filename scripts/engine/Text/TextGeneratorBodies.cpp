@@ -55,14 +55,15 @@ bool VornaEngine_TextGenerationSettings_Equals_VornaEngine_TextGenerationSetting
 
 void VornaEngine_TextGenerator_ctor(Generator* self, const ZentuMethod*) { Call_VornaEngine_TextGenerator_ctor_Int32(self, 50); }
 
-// The lists start empty: the class library's lists take no initial capacity, and the native side grows them
-// in place once.
-void VornaEngine_TextGenerator_ctor_Int32(Generator* self, int32_t, const ZentuMethod*)
+// Room for the expected characters from the start: four vertices and one record a character, one more for
+// the caret, and twenty lines. The sums wrap as the managed arithmetic does; a negative capacity raises.
+void VornaEngine_TextGenerator_ctor_Int32(Generator* self, int32_t initialCapacity_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    self->m_Verts = New_System_Collections_Generic_List_1_VornaEngine_UIVertex();
-    self->m_Characters = New_System_Collections_Generic_List_1_VornaEngine_UICharInfo();
-    self->m_Lines = New_System_Collections_Generic_List_1_VornaEngine_UILineInfo();
+    const uint32_t characters = uint32_t(initialCapacity_) + 1u;
+    self->m_Verts = New_System_Collections_Generic_List_1_VornaEngine_UIVertex_Int32(int32_t(characters * 4u));
+    self->m_Characters = New_System_Collections_Generic_List_1_VornaEngine_UICharInfo_Int32(int32_t(characters));
+    self->m_Lines = New_System_Collections_Generic_List_1_VornaEngine_UILineInfo_Int32(20);
     Call_VornaEngine_TextGenerator_Init(self);
 }
 
@@ -196,4 +197,21 @@ int32_t VornaEngine_TextGenerator_get_characterCountVisible(Generator* self, con
     if (length == 0)
         return 0;
     return std::min(length, std::max(0, (Call_VornaEngine_TextGenerator_get_vertexCount(self) - 4) / 4));
+}
+
+// ---- UIVertex's defaults ----
+
+void VornaEngine_UIVertex_cctor(const ZentuMethod*)
+{
+    auto* statics = Statics_VornaEngine_UIVertex();
+    statics->s_DefaultColor = VornaEngine_Color32_t{255, 255, 255, 255};
+    statics->s_DefaultTangent = VornaEngine_Vector4_t{1.0f, 0.0f, 0.0f, -1.0f};
+    VornaEngine_UIVertex_t vertex{};
+    vertex.position = VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f};
+    vertex.normal = VornaEngine_Vector3_t{0.0f, 0.0f, -1.0f};
+    vertex.color = statics->s_DefaultColor;
+    vertex.uv0 = VornaEngine_Vector2_t{0.0f, 0.0f};
+    vertex.uv1 = VornaEngine_Vector2_t{0.0f, 0.0f};
+    vertex.tangent = statics->s_DefaultTangent;
+    statics->simpleVert = vertex;
 }

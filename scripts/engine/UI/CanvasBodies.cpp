@@ -222,6 +222,18 @@ void VornaEngine_RectTransform_ReapplyDrivenProperties_Invoke_VornaEngine_RectTr
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), driven_);
 }
+zentu::vm::ManagedObject* VornaEngine_RectTransform_ReapplyDrivenProperties_BeginInvoke_VornaEngine_RectTransform_System_AsyncCallback_Object(
+    VornaEngine_RectTransform_ReapplyDrivenProperties_t* self, RectTransform* driven_, System_AsyncCallback_t* callback_,
+    zentu::vm::ManagedObject* object_, const ZentuMethod*)
+{
+    void* arguments[] = {driven_};
+    return corlib::delegates::BeginInvokeCall(self, arguments, callback_, object_);
+}
+void VornaEngine_RectTransform_ReapplyDrivenProperties_EndInvoke_System_IAsyncResult(
+    VornaEngine_RectTransform_ReapplyDrivenProperties_t* self, zentu::vm::ManagedObject* result_, const ZentuMethod*)
+{
+    corlib::delegates::EndInvokeCall(self, result_, nullptr);
+}
 
 // ---- RectDriveTracker: records nothing in this program ----
 
@@ -410,6 +422,18 @@ ZENTU_DELEGATE_CTOR(VornaEngine_Canvas_WillRenderCanvases)
 void VornaEngine_Canvas_WillRenderCanvases_Invoke(VornaEngine_Canvas_WillRenderCanvases_t* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
+}
+zentu::vm::ManagedObject* VornaEngine_Canvas_WillRenderCanvases_BeginInvoke_System_AsyncCallback_Object(
+    VornaEngine_Canvas_WillRenderCanvases_t* self, System_AsyncCallback_t* callback_, zentu::vm::ManagedObject* object_,
+    const ZentuMethod*)
+{
+    return corlib::delegates::BeginInvokeCall(self, nullptr, callback_, object_);
+}
+void VornaEngine_Canvas_WillRenderCanvases_EndInvoke_System_IAsyncResult(VornaEngine_Canvas_WillRenderCanvases_t* self,
+                                                                         zentu::vm::ManagedObject* result_,
+                                                                         const ZentuMethod*)
+{
+    corlib::delegates::EndInvokeCall(self, result_, nullptr);
 }
 
 // ---- CanvasRenderer ----

@@ -1,7 +1,8 @@
 // The toolkit's small example behaviours: the typewriter effect (the one the game's screens use), lagging
 // followers, look-at, pointer panning, the shader level of detail switch, spinning, level loading on a
-// click and the two window effects.
-#include "scripts/game/ui/UISupport.h"
+// click, the two window effects, chat input into a text list, a picture download, the drag-and-drop
+// example item and surface, idle animation breaks, the two colour pickers and spinning by dragging.
+#include "scripts/game/ui/EventSupport.h"
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
@@ -262,4 +263,263 @@ void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
     self->angle += delta.x * self->degrees;
     self->angle = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->angle, 0.0f, 20.0f, Call_VornaEngine_Time_get_deltaTime());
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, Euler(0.0f, 0.0f, -self->angle));
+}
+
+// Chat input.
+void Game_ChatInput_ctor(Game_ChatInput_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_ChatInput_Start(Game_ChatInput_t* self, const ZentuMethod*)
+{
+    self->input = ComponentOf<Game_UIInput_t>(GameObjectOf(self), zentu::gen::kType_Game_UIInput);
+    if (self->input != nullptr && Alive(self->input->label))
+        Call_Game_UILabel_set_lineLimit_Int32(self->input->label, 1);
+    if (self->fillWithDummyData && Alive(self->textList))
+    {
+        for (int32_t i = 0; i < 30; ++i)
+        {
+            ManagedString* line = Join(i % 2 == 0 ? UI_TEXT(ChatInput_DummyEven) : UI_TEXT(ChatInput_DummyOdd), UI_TEXT(ChatInput_DummyText));
+            Call_Game_TextList_Add_String(self->textList, Join(Join(line, IntText(i)), UI_TEXT(ChatInput_DummyEnd)));
+        }
+    }
+}
+void Game_ChatInput_OnSubmit(Game_ChatInput_t* self, const ZentuMethod*)
+{
+    if (!Alive(self->textList) || !Alive(self->input))
+        return;
+    ManagedString* line = Call_Game_MivuText_StripSymbols_String(Call_Game_UIInput_get_value(self->input));
+    if (Call_System_String_IsNullOrEmpty_String(line))
+        return;
+    Call_Game_TextList_Add_String(self->textList, line);
+    Call_Game_UIInput_set_value_String(self->input, tween::NewText(""));
+    Call_Game_UIInput_set_isSelected_Boolean(self->input, false);
+}
+
+// Download texture: the request travels as the coroutine's current value, so the collector sees it
+// while the download runs.
+void Game_DownloadTexture_ctor(Game_DownloadTexture_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->url = tween::NewText("");
+}
+bool Game_DownloadTexture_U3CStartU3Ec_Iterator0_MoveNext(Game_DownloadTexture_U3CStartU3Ec_Iterator0_t* self, const ZentuMethod*)
+{
+    Game_DownloadTexture_t* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WWW_String(owner->url)));
+    case 1:
+    {
+        auto* request = reinterpret_cast<VornaEngine_WWW_t*>(self->m_Current);
+        owner->downloaded = Call_VornaEngine_WWW_get_texture(request);
+        if (Alive(owner->downloaded))
+        {
+            auto* widget = ComponentOf<Game_TextureWidget_t>(GameObjectOf(owner), zentu::gen::kType_Game_TextureWidget);
+            if (widget != nullptr)
+                CallVirtual_Game_Widget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<Texture*>(owner->downloaded));
+        }
+        Call_VornaEngine_WWW_Dispose(request);
+        return zentu::gen::Finish(self);
+    }
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+void Game_DownloadTexture_OnDestroy(Game_DownloadTexture_t* self, const ZentuMethod*)
+{
+    if (Alive(self->downloaded))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->downloaded));
+}
+
+// Drag and drop example.
+void Game_DragDropItemExample_ctor(Game_DragDropItemExample_t* self, const ZentuMethod*) { Call_Game_DragAndDropItem_ctor(self); }
+void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItemExample_t* self, GameObject* surface, const ZentuMethod*)
+{
+    auto* marker = Alive(surface) ? ComponentOf<Game_DragDropSurfaceExample_t>(surface, zentu::gen::kType_Game_DragDropSurfaceExample) : nullptr;
+    if (marker == nullptr)
+    {
+        Call_Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(self, surface);
+        return;
+    }
+    GameObject* placed = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(surface, self->prefab);
+    const VornaEngine_RaycastHit_t hit = Statics_Game_UICamera()->lastHit;
+    Transform* t = Call_VornaEngine_GameObject_get_transform(placed);
+    SetWorldPosition(t, hit.m_Point);
+    if (marker->rotatePlacedObject)
+        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
+            t, Mul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal), Euler(90.0f, 0.0f, 0.0f)));
+    Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
+}
+void Game_DragDropSurfaceExample_ctor(Game_DragDropSurfaceExample_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// Play idle animations.
+void Game_PlayIdleAnimations_ctor(Game_PlayIdleAnimations_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->breakClips = New_System_Collections_Generic_List_1_VornaEngine_AnimationClip();
+}
+void Game_PlayIdleAnimations_Start(Game_PlayIdleAnimations_t* self, const ZentuMethod*)
+{
+    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(self, TypeObject(zentu::gen::kType_VornaEngine_Animation));
+    self->animation = Alive(found) ? reinterpret_cast<VornaEngine_Animation_t*>(found) : nullptr;
+    if (self->animation == nullptr)
+    {
+        LogWarning(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)), UI_TEXT(PlayIdleAnimations_NoAnimation)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
+        return;
+    }
+    ManagedString* idle = UI_TEXT(PlayIdleAnimations_IdleName);
+    const int32_t count = Call_VornaEngine_Animation_GetStateCount(self->animation);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VornaEngine_AnimationState_t* state = Call_VornaEngine_Animation_GetStateAtIndex_Int32(self->animation, i);
+        ManagedString* name = Call_VornaEngine_AnimationState_get_name(state);
+        if (Call_System_String_op_Equality_String_String(name, idle))
+        {
+            Call_VornaEngine_AnimationState_set_layer_Int32(state, 0);
+            self->idleClip = Call_VornaEngine_AnimationState_get_clip(state);
+            Call_VornaEngine_Animation_Play_String(self->animation, name);
+        }
+        else if (name != nullptr && Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(name), idle))
+        {
+            Call_VornaEngine_AnimationState_set_layer_Int32(state, 1);
+            Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_Add_T(self->breakClips,
+                                                                                   Call_VornaEngine_AnimationState_get_clip(state));
+        }
+    }
+    if (Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_get_Count(self->breakClips) == 0)
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
+}
+void Game_PlayIdleAnimations_Update(Game_PlayIdleAnimations_t* self, const ZentuMethod*)
+{
+    const float now = Call_VornaEngine_Time_get_time();
+    if (!(self->nextBreakTime < now) || !Alive(self->animation))
+        return;
+    const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_get_Count(self->breakClips);
+    if (count == 0)
+        return;
+    VornaEngine_AnimationClip_t* clip = nullptr;
+    if (count == 1)
+    {
+        clip = Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_get_Item_Int32(self->breakClips, 0);
+        self->nextBreakTime = now + (Alive(clip) ? Call_VornaEngine_AnimationClip_get_length(clip) : 0.0f) +
+                              Call_VornaEngine_Random_Range_Single_Single(5.0f, 15.0f);
+    }
+    else
+    {
+        int32_t i = Call_VornaEngine_Random_Range_Int32_Int32(0, count - 1);
+        if (i == self->lastIndex)
+        {
+            ++i;
+            if (i >= count)
+                i = 0;
+        }
+        self->lastIndex = i;
+        clip = Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_get_Item_Int32(self->breakClips, i);
+        self->nextBreakTime = now + (Alive(clip) ? Call_VornaEngine_AnimationClip_get_length(clip) : 0.0f) +
+                              Call_VornaEngine_Random_Range_Single_Single(2.0f, 8.0f);
+    }
+    if (Alive(clip))
+        Call_VornaEngine_Animation_CrossFade_String(self->animation, Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(clip)));
+}
+
+// Set colour on selection: the popup's item texts to the engine's colour constants.
+void Game_SetColorOnSelection_ctor(Game_SetColorOnSelection_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SetColorOnSelection_OnSelectionChange(Game_SetColorOnSelection_t* self, const ZentuMethod*)
+{
+    Game_UIPopupList_t* popup = Statics_Game_UIPopupList()->current;
+    if (!Alive(popup))
+        return;
+    auto* statics = Statics_Game_SetColorOnSelection();
+    if (statics->colorIndex == nullptr)
+    {
+        auto* table = New_System_Collections_Generic_Dictionary_2_String_Int32();
+        ManagedString* names[] = {UI_TEXT(SetColorOnSelection_White),  UI_TEXT(SetColorOnSelection_Red),  UI_TEXT(SetColorOnSelection_Green),
+                                  UI_TEXT(SetColorOnSelection_Blue),   UI_TEXT(SetColorOnSelection_Yellow), UI_TEXT(SetColorOnSelection_Cyan),
+                                  UI_TEXT(SetColorOnSelection_Magenta)};
+        for (int32_t i = 0; i < 7; ++i)
+            Call_System_Collections_Generic_Dictionary_2_String_Int32_set_Item_TKey_TValue(table, names[i], i);
+        statics->colorIndex = table;
+    }
+    ManagedString* value = Call_Game_UIPopupList_get_value(popup);
+    int32_t index = -1;
+    if (value == nullptr || !Call_System_Collections_Generic_Dictionary_2_String_Int32_TryGetValue_TKey_TValueRef(statics->colorIndex, value, &index))
+        return;
+    if (!Alive(self->widget))
+        self->widget = ComponentOf<Game_Widget_t>(GameObjectOf(self), zentu::gen::kType_Game_Widget);
+    if (self->widget == nullptr)
+        return;
+    Colour c{};
+    switch (index)
+    {
+    case 0: c = Call_VornaEngine_Color_get_white(); break;
+    case 1: c = Call_VornaEngine_Color_get_red(); break;
+    case 2: c = Call_VornaEngine_Color_get_green(); break;
+    case 3: c = Call_VornaEngine_Color_get_blue(); break;
+    case 4: c = Call_VornaEngine_Color_get_yellow(); break;
+    case 5: c = Call_VornaEngine_Color_get_cyan(); break;
+    default: c = Call_VornaEngine_Color_get_magenta(); break;
+    }
+    Call_Game_Widget_set_color_VornaEngine_Color(self->widget, c);
+}
+
+// Slider colours.
+void Game_SliderColors_ctor(Game_SliderColors_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    ManagedArray* colors = NewArray(zentu::gen::kType_VornaEngine_Color, 3);
+    At<Colour>(colors, 0) = Call_VornaEngine_Color_get_red();
+    At<Colour>(colors, 1) = Call_VornaEngine_Color_get_yellow();
+    At<Colour>(colors, 2) = Call_VornaEngine_Color_get_green();
+    self->colors = reinterpret_cast<decltype(self->colors)>(colors);
+}
+void Game_SliderColors_Start(Game_SliderColors_t* self, const ZentuMethod*)
+{
+    self->bar = ComponentOf<Game_ProgressBar_t>(GameObjectOf(self), zentu::gen::kType_Game_ProgressBar);
+    Call_Game_SliderColors_Update(self);
+}
+void Game_SliderColors_Update(Game_SliderColors_t* self, const ZentuMethod*)
+{
+    auto* colors = reinterpret_cast<ManagedArray*>(self->colors);
+    const int32_t n = colors != nullptr ? Length(colors) : 0;
+    if (!Alive(self->target) || n == 0 || !Alive(self->bar))
+        return;
+    const float v = Call_Game_ProgressBar_get_value(self->bar) * float(n - 1);
+    const int32_t i = FloorToInt(v);
+    Colour c;
+    if (i < 0)
+        c = At<Colour>(colors, 0);
+    else if (i + 1 < n)
+        c = Call_VornaEngine_Color_Lerp_VornaEngine_Color_VornaEngine_Color_Single(At<Colour>(colors, i), At<Colour>(colors, i + 1), v - float(i));
+    else if (i < n)
+        c = At<Colour>(colors, i);
+    else
+        c = At<Colour>(colors, n - 1);
+    c.a = Call_Game_Widget_get_color(self->target).a;
+    Call_Game_Widget_set_color_VornaEngine_Color(self->target, c);
+}
+
+// Spin with mouse.
+void Game_SpinWithMouse_ctor(Game_SpinWithMouse_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->speed = 1.0f;
+}
+void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_SpinWithMouse_OnDrag_VornaEngine_Vector2(Game_SpinWithMouse_t* self, V2 delta, const ZentuMethod*)
+{
+    if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
+        touch->clickMode = kClickNever;
+    Transform* t = Alive(self->target) ? self->target : TransformOf(self);
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+        t, Mul(Euler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
+}
+void Game_SpinWithMouse_NotifySceneObject(Game_SpinWithMouse_t* self, const ZentuMethod*)
+{
+    if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
+        touch->clickMode = kClickAlways;
+    if (!Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(), UI_TEXT(SpinWithMouse_SceneName)))
+        return;
+    GameObject* stage = Call_VornaEngine_GameObject_Find_String(UI_TEXT(SpinWithMouse_ObjectName));
+    if (Alive(stage))
+        Call_VornaEngine_GameObject_SendMessage_String_Object(stage, UI_TEXT(SpinWithMouse_MessageName), Obj(self->cachedTransform));
 }

@@ -714,6 +714,18 @@ void Game_UILabel_ApplyAnchors(Label* self, const ZentuMethod*)
     Call_Game_Widget_ApplyAnchors(self);
 }
 
+// A label whose text decides its width (auto size) or its height (auto size, auto height) reports that
+// axis as anchored, so the anchoring code leaves that size to the text.
+bool Game_UILabel_get_anchoredX(Label* self, const ZentuMethod*)
+{
+    return Call_Game_RectBase_get_anchoredX(self) || self->overflowMethodField == label::kAutoSize;
+}
+bool Game_UILabel_get_anchoredY(Label* self, const ZentuMethod*)
+{
+    return Call_Game_RectBase_get_anchoredY(self) || self->overflowMethodField == label::kAutoSize ||
+           self->overflowMethodField == label::kAutoHeight;
+}
+
 void Game_UILabel_FlagChanged(Label* self, const ZentuMethod*)
 {
     self->changed = true;

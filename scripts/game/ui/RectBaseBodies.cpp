@@ -122,7 +122,9 @@ bool Game_RectBase_get_anchoredX(Rect* self, const ZentuMethod*) { return HasTar
 bool Game_RectBase_get_anchoredY(Rect* self, const ZentuMethod*) { return HasTarget(self->bottomEdge) || HasTarget(self->topEdge); }
 bool Game_RectBase_get_hasAnchors(Rect* self, const ZentuMethod*)
 {
-    return (Call_Game_RectBase_get_anchoredX(self) || Call_Game_RectBase_get_anchoredY(self)) &&
+    // The edges themselves, not the overridable queries: a label that sizes itself to its text answers
+    // anchoredX / anchoredY without any target and must not count as anchored here.
+    return (HasTarget(self->leftEdge) || HasTarget(self->rightEdge) || HasTarget(self->bottomEdge) || HasTarget(self->topEdge)) &&
            CallVirtual_Game_RectBase_get_supportsAnchoring(self);
 }
 Game_RectBase_t* Game_RectBase_get_parentRect(Rect* self, const ZentuMethod*)

@@ -144,7 +144,8 @@ TEST(EngineBridge, TheBlitWithoutAContextDoesNothing)
 }
 
 // The player's device follows the API the shell chose and the context it got: the 3.0 device only for
-// OpenGL ES 3 on a context of version 3 or later (not on one forced to 2.0 with MESA_GLES_VERSION_OVERRIDE).
+// OpenGL ES 3 on a context of version 3 or later (not on one forced to 2.0 with MESA_GLES_VERSION_OVERRIDE);
+// the capabilities derived from the device's own are worked out as it is made.
 TEST(EngineBridge, TheOpenGLESDeviceFollowsTheChosenAPIAndTheContextVersion)
 {
     const GraphicsCaps saved = gGraphicsCaps;
@@ -164,6 +165,10 @@ TEST(EngineBridge, TheOpenGLESDeviceFollowsTheChosenAPIAndTheContextVersion)
         ASSERT_NE(device, nullptr) << api;
         const int32_t expected = api == apiOpenGLES3 && version3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20;
         EXPECT_EQ(device->GetRenderer(), expected) << api << " on " << version;
+        // The derived capabilities follow the device's: both devices here can take the deferred path (render
+        // textures, depth textures, packed depth and stencil, shader level 30).
+        EXPECT_TRUE(gGraphicsCaps.hasPrePassRenderLoop) << api << " on " << version;
+        gGraphicsCaps.hasPrePassRenderLoop = false;
         DeleteGLESObject(device);
         GetBufferManagerGLES30().ReleaseAllDataBuffers();
     }

@@ -14,9 +14,12 @@
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Player/ScreenshotPasses.h"
+#include "Runtime/Textures/TextureSettings.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -430,4 +433,127 @@ TEST(PlayerEngineFunctionsTest, TheTwoDPhysicsStepsFillTheirHooks)
     EXPECT_EQ(GetPlayerLoopHooks().hooks[kHookPhysics2DStep], &Physics2DFixedStepHook);
     EXPECT_EQ(GetPlayerLoopHooks().hooks[kHookPhysics2DAfterFixedLoop], &Physics2DInterpolationHook);
     GetPlayerLoopHooks() = PlayerLoopHooks();
+}
+
+// A super-size screenshot's pass (0, 1) of 2 shifts every camera by (-0.5, 0) pixels of its viewport: an
+// orthographic projection's x offset grows by 0.5 / (width / 2), a perspective one's x skew shrinks by as
+// much; then the cameras and the overlay canvases are drawn again. The end of the passes puts the cameras back.
+TEST_F(PlayerLoopTest, AScreenshotPassShiftsEveryCameraAndDrawsTheOverlaysAgain)
+{
+    WarmUp();
+    // The overlays note how many clears the cameras had made by then.
+    static RecordingGfxDevice* recording = nullptr;
+    recording = device;
+    GetPlayerLoopHooks().hooks[kHookCanvasRenderOverlays] = []
+    {
+        int clears = 0;
+        for (const RecordedCall& call : recording->GetCalls())
+            clears += call.name == "Clear";
+        gSteps.push_back("overlays after " + std::to_string(clears) + " clears");
+    };
+    std::vector<int32_t> made;
+    const auto makeCamera = [&](bool orthographic)
+    {
+        GameObject* go = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        made.push_back(go->GetInstanceID());
+        go->Reset();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        camera->SetOrthographic(orthographic);
+        camera->SetClearFlags(2);
+        return camera;
+    };
+    Camera* flat = makeCamera(true);
+    Camera* deep = makeCamera(false);
+    const Matrix4x4f flatBefore = flat->GetProjectionMatrix(), deepBefore = deep->GetProjectionMatrix();
+    const float width = flat->GetScreenViewportRect().width;
+    ASSERT_GT(width, 0.0f);
+
+    device->ClearCalls();
+    gSteps.clear();
+    RenderScreenshotPass(0, 1, 2);
+    EXPECT_FLOAT_EQ(flat->GetProjectionMatrix().Get(0, 3), flatBefore.Get(0, 3) + 1.0f / width);
+    EXPECT_FLOAT_EQ(flat->GetProjectionMatrix().Get(1, 3), flatBefore.Get(1, 3)) << "j / n - 0.5 is 0";
+    EXPECT_FLOAT_EQ(deep->GetProjectionMatrix().Get(0, 2), deepBefore.Get(0, 2) - 1.0f / width);
+    EXPECT_FLOAT_EQ(deep->GetProjectionMatrix().Get(1, 2), deepBefore.Get(1, 2));
+    EXPECT_FALSE(flat->IsProjectionImplicit());
+    EXPECT_EQ(gSteps, std::vector<std::string>{"overlays after 2 clears"}) << "the overlays over both cameras";
+
+    // A second pass starts from the camera's own projection, not from the first pass's shift.
+    RenderScreenshotPass(1, 1, 2);
+    EXPECT_FLOAT_EQ(flat->GetProjectionMatrix().Get(0, 3), flatBefore.Get(0, 3));
+    FinishScreenshotPasses();
+    EXPECT_TRUE(flat->IsProjectionImplicit());
+    EXPECT_TRUE(deep->IsProjectionImplicit());
+    EXPECT_FLOAT_EQ(deep->GetProjectionMatrix().Get(0, 2), deepBefore.Get(0, 2));
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (Object* object = FindObjectByInstanceID(*it))
+            DestroyObjectImmediate(object, true);
+}
+
+// A capture of 4 x 4 tiles raises both anisotropic limits to 16 and lowers the mip bias of a texture with
+// mip maps by 1 + log2(4) = 3 while its passes run, a texture without them keeping its bias; a camera's
+// viewport changed during the passes is put back. The finish restores all of them, and a finish without
+// passes changes nothing.
+TEST_F(PlayerLoopTest, AScreenshotCaptureSharpensTexturesUntilItFinishes)
+{
+    WarmUp();
+    const bool savedMips = gGraphicsCaps.hasRenderTextureMips;
+    gGraphicsCaps.hasRenderTextureMips = true;
+    const auto makeTexture = [](bool mipMaps)
+    {
+        auto* texture = static_cast<RenderTexture*>(
+            CreateObjectOfClass(RenderTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        texture->Reset();
+        texture->SetMipMap(mipMaps);
+        texture->SetMipMapBias(0.25f);
+        return texture;
+    };
+    RenderTexture* mipped = makeTexture(true);
+    RenderTexture* flat = makeTexture(false);
+    ASSERT_TRUE(mipped->HasMipMap());
+    ASSERT_FALSE(flat->HasMipMap());
+    GameObject* go = static_cast<GameObject*>(
+        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    go->Reset();
+    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    go->Activate();
+    std::string error;
+    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+    auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+    camera->SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    int32_t savedMin = 0, savedMax = 0;
+    GetAnisoLimits(savedMin, savedMax);
+    SetAnisoLimits(1, 9);
+
+    FinishScreenshotPasses();
+    int32_t minAniso = 0, maxAniso = 0;
+    GetAnisoLimits(minAniso, maxAniso);
+    EXPECT_TRUE(minAniso == 1 && maxAniso == 9) << "no capture had begun";
+
+    RenderScreenshotPass(0, 0, 4);
+    GetAnisoLimits(minAniso, maxAniso);
+    EXPECT_TRUE(minAniso == 16 && maxAniso == 16);
+    EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f - 3.0f);
+    EXPECT_FLOAT_EQ(flat->GetSettings().m_MipBias, 0.25f);
+    camera->SetNormalizedViewportRect(Rectf(0.5f, 0, 0.5f, 1));
+    RenderScreenshotPass(1, 0, 4);
+    EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f - 3.0f) << "lowered once per capture";
+
+    FinishScreenshotPasses();
+    GetAnisoLimits(minAniso, maxAniso);
+    EXPECT_TRUE(minAniso == 1 && maxAniso == 9);
+    EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f);
+    EXPECT_FLOAT_EQ(flat->GetSettings().m_MipBias, 0.25f);
+    EXPECT_FLOAT_EQ(camera->GetNormalizedViewportRect().x, 0.0f);
+    EXPECT_TRUE(camera->IsProjectionImplicit());
+    SetAnisoLimits(savedMin, savedMax);
+    gGraphicsCaps.hasRenderTextureMips = savedMips;
+    DestroyObjectImmediate(go, true);
+    DestroyObjectImmediate(mipped, false);
+    DestroyObjectImmediate(flat, false);
 }

@@ -151,6 +151,27 @@ TEST_F(ScreenshotTest, ASuperSizeCaptureInterleavesItsPasses)
                         << x << "," << y << " pass " << i << "," << j;
 }
 
+// The end of the passes is told once a super-size capture ran them, whether or not a read failed; a plain
+// capture has no passes to end.
+TEST_F(ScreenshotTest, ThePassesEndOnceAfterASuperSizeCapture)
+{
+    static int finished = 0;
+    finished = 0;
+    SetScreenshotPassRenderer([](int, int, int) {}, [] { ++finished; });
+    RequestScreenshot(m_Folder + "/plain.png", 1);
+    CaptureScreenshot();
+    EXPECT_EQ(finished, 0);
+    RequestScreenshot(m_Folder + "/big.png", 3);
+    CaptureScreenshot();
+    EXPECT_EQ(finished, 1);
+    LogCapture log;
+    m_Device.fail = true;
+    RequestScreenshot(m_Folder + "/failed.png", 2);
+    CaptureScreenshot();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(log.Count("Failed to capture screen shot"), 1);
+}
+
 TEST_F(ScreenshotTest, FailuresAreLoggedAndTheRequestIsStillServed)
 {
     LogCapture log;

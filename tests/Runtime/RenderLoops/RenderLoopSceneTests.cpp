@@ -62,6 +62,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
@@ -1247,6 +1248,135 @@ TEST_P(RenderLoopSceneTest, OcclusionDataHidesRenderersAndLightsBehindAnOccluder
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
+// ---- The screen-space shadow blur ----
+
+// The blur pattern's eight taps, as the blur documents them.
+constexpr float kTestBlurTaps[8][2] = {
+    {-0.957152f, -0.387798f}, {-0.799006f, 0.953368f}, {0.940856f, 0.726248f},  {0.59923f, -0.8810998f},
+    {-0.288248f, -0.8555254f}, {0.038728f, 0.890072f}, {0.9541f, -0.130284f},   {-0.455428f, 0.317178f},
+};
+
+// A 16 x 16 screen shadow texture of four regions (shadow in red, depth in green): lit at depth 64, its left
+// half shadowed, its top four rows half shadowed one depth step behind, its bottom three rows shadowed far
+// behind. The blur's result at each pixel is worked out here: the centre and the eight taps at the pattern
+// times softness x the window factor x the texel size (x 0.8, and turned by a quarter turn per pixel of a 2 x 2
+// cycle, for the rotated shader), each tap weighted by 1 - |depth difference| / (0.2 / far), none below 0.
+// Pixels with a tap outside the texture or within 2 % of a texel edge are left out.
+TEST_P(RenderLoopSceneTest, TheShadowBlurAveragesTheTapsOfItsPatternWeightedByDepth)
+{
+    struct Case
+    {
+        const char* name;
+        bool rotated;
+        float windowWidth, windowHeight;
+        float softness;
+        float factor; // the window factor the case expects, clamped to 1..2
+    };
+    const Case cases[] = {
+        {"plain, small window", false, 16.0f, 16.0f, 3.0f, 1.0f},
+        {"plain, 1280 x 960 window", false, 1280.0f, 960.0f, 1.5f, 2.0f},
+        {"rotated, 640 x 480 window", true, 640.0f, 480.0f, 2.83f, 1.0f},
+    };
+    const float far = 20.0f;
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetFar(far);
+    RenderTexture* target = Make<RenderTexture>();
+    target->SetWidth(kSize);
+    target->SetHeight(kSize);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+    GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlur.shader")->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
+        if (c.rotated)
+            mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlurRotated.shader")->GetInstanceID(),
+                                     "Hidden/Shadow-ScreenBlurRotated");
+        GetRenderManager().SetWindowRect(Rectf(0, 0, c.windowWidth, c.windowHeight));
+
+        // The source regions, cleared one over another through the scissor.
+        RenderTexture* source = GetRenderBufferManager().GetTempBuffer(kSize, kSize, 0, 0, 0, 1, 1);
+        ASSERT_NE(source, nullptr);
+        RenderTexture::EnsureCreated(source);
+        RenderTexture::SetActive(source, 0, -1, 0);
+        GfxDevice& device = GetGfxDevice();
+        device.SetViewport(0, 0, kSize, kSize);
+        const auto fill = [&](int x, int y, int w, int h, int red, int green)
+        {
+            device.SetScissorRect(x, y, w, h);
+            const float rgba[4] = {float(red) / 255.0f, float(green) / 255.0f, 0.0f, 0.0f};
+            device.Clear(kGfxClearColor, rgba, 1.0f, 0);
+        };
+        fill(0, 0, kSize, kSize, 255, 64);
+        fill(0, 0, kSize / 2, kSize, 0, 64);
+        fill(0, 12, kSize, 4, 128, 65);
+        fill(0, 0, kSize, 3, 0, 160);
+        device.DisableScissor();
+        const auto texel = [&](int x, int y)
+        {
+            int red = x < kSize / 2 ? 0 : 255, green = 64;
+            if (y >= 12)
+                red = 128, green = 65;
+            if (y < 3)
+                red = 0, green = 160;
+            return std::array<float, 2>{float(red) / 255.0f, float(green) / 255.0f};
+        };
+
+        RenderTexture* blurred = BlurScreenShadowMap(source, far, c.softness, 0.0f);
+        ASSERT_NE(blurred, nullptr);
+        ASSERT_NE(blurred, source);
+        EXPECT_EQ(blurred->GetWidth(), kSize);
+        RenderTexture::SetActive(blurred, 0, -1, 0);
+        const std::vector<Rgba> pixels = ReadScreen();
+        GetRenderBufferManager().ReleaseTempBuffer(blurred);
+
+        const float scale = c.softness * (c.rotated ? 0.8f : 1.0f) * c.factor / float(kSize);
+        int compared = 0, mismatches = 0, partial = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const float u = (float(px) + 0.5f) / float(kSize), v = (float(py) + 0.5f) / float(kSize);
+                const auto centre = texel(px, py);
+                const float angle = c.rotated ? float((px % 2) + 2 * (py % 2)) * float(M_PI) * 0.5f : 0.0f;
+                float sum = centre[0], weights = 1.0f;
+                bool usable = true;
+                for (const auto& tap : kTestBlurTaps)
+                {
+                    const float ox = tap[0] * scale, oy = tap[1] * scale;
+                    const float tx = (u + std::cos(angle) * ox - std::sin(angle) * oy) * float(kSize);
+                    const float ty = (v + std::sin(angle) * ox + std::cos(angle) * oy) * float(kSize);
+                    const float fx = tx - std::floor(tx), fy = ty - std::floor(ty);
+                    if (tx < 0.0f || ty < 0.0f || tx >= float(kSize) || ty >= float(kSize) || fx < 0.02f ||
+                        fx > 0.98f || fy < 0.02f || fy > 0.98f)
+                    {
+                        usable = false;
+                        break;
+                    }
+                    const auto s = texel(int(tx), int(ty));
+                    const float w = std::clamp(1.0f - std::fabs(s[1] - centre[1]) / (0.2f / far), 0.0f, 1.0f);
+                    sum += s[0] * w;
+                    weights += w;
+                }
+                if (!usable)
+                    continue;
+                ++compared;
+                const float want = sum / weights;
+                partial += (want > 0.02f && want < 0.98f && std::fabs(want - centre[0]) > 0.02f) ? 1 : 0;
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                if (std::abs(got[0] - ToByte(want)) > 2 && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << "): got " << got[0] << " want " << ToByte(want);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(compared, kSize * kSize / 4);
+        EXPECT_GT(partial, kSize) << "a penumbra between the regions";
+        SetManagerInTable(kScriptMapper, nullptr);
+    }
+    camera->SetTargetTexture(nullptr);
+}
+
 // ---- Shadows ----
 
 // An axis-aligned box for the tests' own projection of a shadow.
@@ -1604,6 +1734,146 @@ TEST_P(ShadowSceneTest, WithOcclusionDataADirectionalLightKeepsTheCastersOfWhatT
     DestroyObjectImmediate(settings, true);
 }
 
+// A panel of the scene: the quad o, o + v, o + u + v, o + u facing along n (a plane the ray tests meet).
+struct TestPanel
+{
+    Vector3f origin, u, v, normal;
+};
+
+// Where the ray from the origin along `dir` first meets one of the panels (t > 0 within its edges); -1 if none.
+int FirstPanelHit(const std::vector<TestPanel>& panels, const Vector3f& dir, Vector3f& hit)
+{
+    int best = -1;
+    float bestT = 1e9f;
+    for (size_t i = 0; i < panels.size(); ++i)
+    {
+        const TestPanel& p = panels[i];
+        const float denom = Dot(dir, p.normal);
+        if (std::fabs(denom) < 1e-6f)
+            continue;
+        const float t = Dot(p.origin, p.normal) / denom;
+        if (t <= 0.0f || t >= bestT)
+            continue;
+        const Vector3f q = dir * t - p.origin;
+        const float a = Dot(q, p.u) / Dot(p.u, p.u), b = Dot(q, p.v) / Dot(p.v, p.v);
+        if (a < 0.0f || a > 1.0f || b < 0.0f || b > 1.0f)
+            continue;
+        best = int(i);
+        bestT = t;
+        hit = dir * t;
+    }
+    return best;
+}
+
+// A point light inside a corner of three walls (the back wall, the floor and the left wall, all "Diffuse")
+// throws the shadows of three boxes around it, one on each wall, through its cube map. A wall point is
+// shadowed when the segment from it to the light passes through a box; lit points show the ambient plus
+// twice the light times the cosine at the wall and the range attenuation, shadowed ones the ambient alone.
+// Pixels whose shadow state changes within about eight degrees seen from the light (the map's 16-texel
+// faces), and pixels whose view ray meets a box, are left out.
+TEST_P(ShadowSceneTest, APointLightShadowsTheWallsAroundItThroughItsCubeMap)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetShadowQuality(ambient, 4, 0, 30.0f);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    Material* material = DiffuseMaterial(albedo);
+    const std::vector<TestPanel> walls = {
+        {{-8.0f, -8.0f, 8.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 16.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{-8.0f, -3.0f, 0.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 8.0f}, {0.0f, 1.0f, 0.0f}},
+        {{-3.0f, -3.0f, 0.0f}, {0.0f, 11.0f, 0.0f}, {0.0f, 0.0f, 8.0f}, {1.0f, 0.0f, 0.0f}},
+    };
+    for (const TestPanel& wall : walls)
+    {
+        Vector3f corners[4] = {wall.origin, wall.origin + wall.v, wall.origin + wall.u + wall.v, wall.origin + wall.u};
+        if (Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), wall.normal) < 0.0f)
+            std::swap(corners[1], corners[3]);
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(std::vector<Vector3f>(corners, corners + 4));
+        const Vector3f normals[4] = {wall.normal, wall.normal, wall.normal, wall.normal};
+        mesh->SetNormals(normals, 4);
+        const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(Vector3f(0, 0, 0));
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        Add<MeshRenderer>(*go)->SetSharedMaterial(0, material);
+    }
+    const Vector3f lamp = {0.0f, -0.5f, 5.0f};
+    const std::vector<TestBox> boxes = {
+        {{0.9f, 0.0f, 6.3f}, 0.35f}, // toward the back wall
+        {{0.3f, -1.8f, 5.2f}, 0.35f}, // toward the floor
+        {{-1.6f, -0.5f, 4.6f}, 0.35f}, // toward the left wall
+    };
+    for (const TestBox& box : boxes)
+        AddBox(box, material);
+    UpdatePendingRenderers();
+    const Rgbf lampColor = {1.0f, 0.9f, 0.8f};
+    const float intensity = 2.0f, range = 10.0f;
+    Light* light = AddLight(kLightTypePoint, lamp, Quaternionf(), lampColor, intensity, range);
+    SetHardShadows(*light);
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetOrthographic(false);
+    camera->SetFov(90.0f);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    const auto shadowedAt = [&](const Vector3f& p)
+    {
+        for (const TestBox& box : boxes)
+            if (SegmentHitsBox(p, lamp, box))
+                return true;
+        return false;
+    };
+    int compared = 0, shadowedCount = 0, mismatches = 0;
+    std::array<int, 3> shadowedPerWall = {0, 0, 0};
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f dir(PixelCentre(px, kSize), PixelCentre(py, kSize), 1.0f);
+            bool hitsBox = false;
+            for (const TestBox& box : boxes)
+                hitsBox = hitsBox || SegmentHitsBox(Vector3f(0, 0, 0), dir * 20.0f, box);
+            Vector3f p;
+            const int wall = FirstPanelHit(walls, dir, p);
+            if (hitsBox || wall < 0)
+                continue;
+            const Vector3f n = walls[size_t(wall)].normal;
+            const Vector3f a = Normalize(walls[size_t(wall)].u), b = Normalize(walls[size_t(wall)].v);
+            const float margin = 0.15f * Magnitude(p - lamp);
+            const bool here = shadowedAt(p);
+            bool steady = true;
+            for (float da : {-margin, 0.0f, margin})
+                for (float db : {-margin, 0.0f, margin})
+                    steady = steady && shadowedAt(p + a * da + b * db) == here;
+            if (!steady)
+                continue;
+            ++compared;
+            if (here)
+            {
+                ++shadowedCount;
+                ++shadowedPerWall[size_t(wall)];
+            }
+            const Vector3f toLamp = lamp - p;
+            const float d2 = Dot(toLamp, toLamp);
+            const float cosine = std::max(Dot(n, toLamp) / std::sqrt(d2), 0.0f);
+            const float term = here ? 0.0f : 2.0f * intensity * cosine * RangeAttenuation(d2 / (range * range));
+            const Rgbf want = Times(albedo, Sum(ambient, Scaled(lampColor, term)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 3;
+            if (!same && mismatches++ < 6)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << ") on wall " << wall << (here ? " shadowed" : " lit")
+                              << ": got " << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " "
+                              << ToByte(want[1]) << " " << ToByte(want[2]);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 3);
+    EXPECT_GT(shadowedCount, 6);
+    for (int wall = 0; wall < 3; ++wall)
+        EXPECT_GT(shadowedPerWall[size_t(wall)], 0) << "a shadow on wall " << wall;
+}
+
 // The light's receivers outside every object: no map, no texture taken, keywords untouched.
 TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
 {
@@ -1620,6 +1890,47 @@ TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
     Matrix4x4f matrices[4];
     EXPECT_EQ(RenderShadowMap(results.shadowCullData, visible, MinMaxAABB(), matrices), nullptr);
     EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
+}
+
+// The camera's light cull gives a shadow entry to each on-screen light with a shadow type, while the quality
+// level has shadows; the visible light points at its entry, which holds its index among the visible lights.
+TEST_P(ShadowSceneTest, TheCamerasLightCullPointsEachShadowedLightAtItsEntry)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), {1, 1, 1}, 0.5f, 10.0f);
+    SetHardShadows(*sun);
+    Light* lamp = AddLight(kLightTypePoint, {0, 0, 5}, Quaternionf(), {1, 1, 1}, 0.5f, 4.0f);
+    SetHardShadows(*lamp);
+    AddLight(kLightTypePoint, {0.5f, 0, 5}, Quaternionf(), {1, 1, 1}, 0.5f, 4.0f); // no shadow type
+    Light* behind = AddLight(kLightTypePoint, {0, 0, -50}, Quaternionf(), {1, 1, 1}, 0.5f, 4.0f);
+    SetHardShadows(*behind); // out of the camera's sight
+    Camera* camera = MakeCamera({0, 0, 0});
+    CullResults results;
+    camera->Cull(results);
+    const std::vector<VisibleLight>& lights = results.visibleLights.lights;
+    std::vector<const Light*> shadowed;
+    for (size_t i = 0; i < results.shadowedLights.size(); ++i)
+    {
+        const int32_t index = results.shadowedLights[i];
+        ASSERT_GE(index, 0);
+        ASSERT_LT(size_t(index), lights.size());
+        EXPECT_EQ(lights[size_t(index)].shadowData, &results.shadowedLights[i]);
+        shadowed.push_back(lights[size_t(index)].light);
+    }
+    EXPECT_EQ(shadowed.size(), 2u);
+    EXPECT_NE(std::find(shadowed.begin(), shadowed.end(), sun), shadowed.end());
+    EXPECT_NE(std::find(shadowed.begin(), shadowed.end(), lamp), shadowed.end());
+    int pointed = 0;
+    for (const VisibleLight& visible : lights)
+        pointed += visible.shadowData != nullptr ? 1 : 0;
+    EXPECT_EQ(pointed, 2);
+
+    // Without shadows in the quality level no light gets an entry.
+    GetQualitySettings()->m_QualitySettings[0].shadows = 0;
+    camera->Cull(results);
+    EXPECT_TRUE(results.shadowedLights.empty());
+    for (const VisibleLight& visible : results.visibleLights.lights)
+        EXPECT_EQ(visible.shadowData, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3, 30), GlesParameterName);
@@ -1645,6 +1956,11 @@ protected:
                                  "Hidden/Internal-PrePassLighting");
         // The camera draws into a texture of its own, copied to the screen at the end.
         mapper->GetShaders().Add(LoadShader("Internal-BlitCopy.shader")->GetInstanceID(), "Hidden/BlitCopy");
+        mapper->GetShaders().Add(LoadShader("Internal-PrePassCollectShadows.shader")->GetInstanceID(),
+                                 "Hidden/Internal-PrePassCollectShadows");
+        mapper->GetShaders().Add(LoadShader("Internal-CombineDepthNormals.shader")->GetInstanceID(),
+                                 "Hidden/Internal-CombineDepthNormals");
+        mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlur.shader")->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
         // The light volumes: a cube that holds the unit sphere for both sphere meshes, the pyramid over the
         // spot light's cone (apex at the origin, base over -1..1 at z = 1).
         m_OwnManager = GetPersistentManager() == nullptr;
@@ -1809,6 +2125,459 @@ TEST_P(DeferredSceneTest, DirectionalPointAndSpotLightsLightAPlaneAsTheForwardLo
     RenderFrame();
     ExpectDrawnPixels(ReadScreen(), kSize, kSize,
                       [&](int x, int y) { return deferred[size_t(y) * kSize + size_t(x)]; }, 6, 1, 3);
+}
+
+// One light at a time throws a box's shadow on the plane through the deferred loop (a directional light
+// collected into screen space, a spot light's map, a point light's cube map): each compared pixel is the
+// albedo times the ambient plus, unless the segment from its plane point toward the light passes through the
+// box, the light's term worked out here; pixels whose shadow state changes within the map's texel reach,
+// and those the box covers, are left out. The same scene through the forward loop matches the deferred
+// picture on those pixels.
+TEST_P(DeferredSceneTest, ShadowsOfDirectionalSpotAndPointLightsMatchTheRayTestAndTheForwardLoop)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.15f};
+    SetLightingSettings(ambient, 4);
+    QualitySetting& level = GetQualitySettings()->m_QualitySettings[0];
+    level.shadows = 2;
+    level.shadowProjection = 0;
+    level.shadowResolution = 3;
+    level.shadowDistance = 30.0f;
+    level.shadowCascades = 1;
+    const Rgbf albedo = {0.8f, 0.7f, 0.6f};
+    Material* material = Diffuse(albedo);
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, material);
+    const TestBox box = {{0.6f, 0.5f, 3.6f}, 0.8f};
+    // The box is drawn with "Diffuse" too: built like the shadow tests' boxes.
+    {
+        std::vector<Vector3f> positions, normals;
+        std::vector<uint16_t> indices;
+        const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f})
+            {
+                const Vector3f n = axes[axis] * sign;
+                const Vector3f u = axes[(axis + 1) % 3] * box.half, v = axes[(axis + 2) % 3] * box.half;
+                const uint16_t base = uint16_t(positions.size());
+                const Vector3f corners[4] = {n * box.half - u - v, n * box.half - u + v, n * box.half + u + v,
+                                             n * box.half + u - v};
+                for (const Vector3f& corner : corners)
+                {
+                    positions.push_back(corner);
+                    normals.push_back(n);
+                }
+                const bool along = Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), n) > 0.0f;
+                const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+                const uint16_t reversed[6] = {0, 2, 1, 0, 3, 2};
+                for (int k = 0; k < 6; ++k)
+                    indices.push_back(uint16_t(base + (along ? order[k] : reversed[k])));
+            }
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(positions);
+        mesh->SetNormals(normals.data(), int(normals.size()));
+        std::vector<Vector2f> uvs(positions.size(), Vector2f(0.5f, 0.5f));
+        mesh->SetUv(0, uvs.data(), int(uvs.size()));
+        EXPECT_TRUE(mesh->SetIndices(0, indices, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(box.centre);
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        Add<MeshRenderer>(*go)->SetSharedMaterial(0, material);
+    }
+    UpdatePendingRenderers();
+    Camera* camera = MakePerspectiveCamera(2);
+
+    struct Case
+    {
+        const char* name;
+        LightType type;
+        Vector3f position;
+        Quaternionf rotation;
+        float intensity, range, spotAngle;
+        float margin; // how far a plane point may move, per unit of its distance from the light, and keep its state
+    };
+    const Case cases[] = {
+        {"directional", kLightTypeDirectional, {0, 0, 0}, AboutX(45.0f), 0.4f, 10.0f, 30.0f, 0.03f},
+        {"spot", kLightTypeSpot, {0.2f, 0.1f, 2.2f}, Quaternionf(), 0.9f, 8.0f, 90.0f, 0.12f},
+        {"point", kLightTypePoint, {0.0f, 0.0f, 2.2f}, Quaternionf(), 0.9f, 6.0f, 30.0f, 0.15f},
+    };
+    const Rgbf color = {1.0f, 0.9f, 0.8f};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Light* light = AddLight(c.type, c.position, c.rotation, color, c.intensity, c.range, c.spotAngle);
+        ShadowSettings shadows = light->GetShadows();
+        shadows.m_Type = 1;
+        shadows.m_Strength = 1.0f;
+        // The small screen's 64-texel map is read up to a texel off near its edges: a bias beyond that slope.
+        if (c.type == kLightTypeDirectional)
+            shadows.m_Bias = 0.3f;
+        light->SetShadows(shadows);
+        camera->SetRenderingPath(2);
+        RenderFrame();
+        const std::vector<Rgba> deferred = ReadScreen();
+        camera->SetRenderingPath(1);
+        RenderFrame();
+        const std::vector<Rgba> forward = ReadScreen();
+        light->SetEnabled(false);
+
+        const Vector3f toSun = -RotateVectorByQuat(c.rotation, Vector3f(0, 0, 1));
+        const auto towardLight = [&](const Vector3f& p)
+        { return c.type == kLightTypeDirectional ? p + toSun * 20.0f : c.position; };
+        const auto shadowedAt = [&](const Vector3f& p) { return SegmentHitsBox(p, towardLight(p), box); };
+        int compared = 0, shadowedCount = 0, mismatches = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const Vector3f p = PlanePointOf(px, py);
+                if (SegmentHitsBox(Vector3f(0, 0, 0), p, box))
+                    continue;
+                const float reach = c.margin * (c.type == kLightTypeDirectional ? 10.0f : Magnitude(p - c.position));
+                const bool here = shadowedAt(p);
+                bool steady = true;
+                for (float dx : {-reach, 0.0f, reach})
+                    for (float dy : {-reach, 0.0f, reach})
+                        steady = steady && shadowedAt(p + Vector3f(dx, dy, 0.0f)) == here;
+                if (!steady)
+                    continue;
+                ++compared;
+                shadowedCount += here ? 1 : 0;
+                Rgbf term = {0, 0, 0};
+                if (!here && c.type == kLightTypeDirectional)
+                    term = Scaled(color, 2.0f * c.intensity * Dot(toSun, Vector3f(0, 0, -1)));
+                else if (!here)
+                {
+                    term = PointLightAt(c.position, color, c.intensity, c.range, p.x, p.y);
+                    if (c.type == kLightTypeSpot)
+                    {
+                        const float off = std::sqrt((p.x - c.position.x) * (p.x - c.position.x) +
+                                                    (p.y - c.position.y) * (p.y - c.position.y));
+                        term = Scaled(term, std::clamp((1.0f - off / (kPlaneDepth - c.position.z)) * 2.0f, 0.0f, 1.0f));
+                    }
+                }
+                const Rgbf want = Times(albedo, Sum(ambient, term));
+                const Rgba got = deferred[size_t(py) * kSize + size_t(px)];
+                const Rgba other = forward[size_t(py) * kSize + size_t(px)];
+                bool same = true;
+                for (int ch = 0; ch < 3; ++ch)
+                    same = same && std::abs(got[ch] - ToByte(want[ch])) <= 5 && std::abs(got[ch] - other[ch]) <= 6;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") " << (here ? "shadowed" : "lit")
+                                  << ": deferred " << ::testing::PrintToString(got) << " forward "
+                                  << ::testing::PrintToString(other) << " want " << ToByte(want[0]) << " "
+                                  << ToByte(want[1]) << " " << ToByte(want[2]);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(compared, kSize * kSize / 3);
+        EXPECT_GT(shadowedCount, 4);
+    }
+}
+
+// A camera asking for depth and normals on the deferred path gets the combined texture: a plane turned 30
+// degrees toward the floor, seen through a transparent quad that shows the texture's texels on the screen.
+// Each pixel holds the plane's view-space normal (x right, y up, z toward the viewer), stereographically
+// projected, divided by 1.7777 and mapped into 0..1, and the view depth where its view ray meets the plane in
+// units of the far distance, packed into two bytes; both worked out here from the plane.
+TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNormalAndDepth)
+{
+    SetLightingSettings({0.2f, 0.2f, 0.2f}, 4);
+    const float angle = float(M_PI) / 6.0f;
+    const Vector3f normal(0.0f, -std::sin(angle), -std::cos(angle));
+    const Vector3f across(1.0f, 0.0f, 0.0f), up(0.0f, std::cos(angle), -std::sin(angle));
+    const Vector3f centre(0.0f, 0.0f, kPlaneDepth);
+    {
+        Vector3f corners[4] = {centre - across * 30.0f - up * 30.0f, centre - across * 30.0f + up * 30.0f,
+                               centre + across * 30.0f + up * 30.0f, centre + across * 30.0f - up * 30.0f};
+        if (Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), normal) < 0.0f)
+            std::swap(corners[1], corners[3]);
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(std::vector<Vector3f>(corners, corners + 4));
+        const Vector3f normals[4] = {normal, normal, normal, normal};
+        mesh->SetNormals(normals, 4);
+        const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(Vector3f(0, 0, 0));
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        Add<MeshRenderer>(*go)->SetSharedMaterial(0, Diffuse({1, 1, 1}));
+    }
+    Shader* show = Make<Shader>();
+    ASSERT_TRUE(show->SetScript(
+        std::string("Shader \"Test/ShowDepthNormals\" {\nSubShader {\nTags { \"Queue\" = \"Transparent\" }\n") +
+        TestPassText("ZTest Always\nZWrite Off\nCull Off", kUvVertex,
+                     "uniform highp sampler2D _CameraDepthNormalsTexture;\nvarying highp vec2 uv;\n"
+                     "void main() { gl_FragColor = texture2D(_CameraDepthNormalsTexture, gl_FragCoord.xy / 16.0); }") +
+        "}\n}\n"));
+    AddMeshQuad({-2.0f, -2.0f, 2.0f, 2.0f, 1.0f}, Material::CreateMaterial(show, 0));
+    UpdatePendingRenderers();
+    Camera* camera = MakePerspectiveCamera(2);
+    camera->SetDepthTextureMode(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    const float far = camera->GetFar();
+    const float k = 1.7777f;
+    const float ex = normal.x / (-normal.z + 1.0f) / k * 0.5f + 0.5f;
+    const float ey = normal.y / (-normal.z + 1.0f) / k * 0.5f + 0.5f;
+    int mismatches = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f ray(PixelCentre(px, kSize), PixelCentre(py, kSize), 1.0f);
+            const float depth = Dot(centre, normal) / Dot(ray, normal) / far;
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            const float decoded = float(got[2]) / 255.0f + float(got[3]) / 65025.0f;
+            const bool same = std::abs(got[0] - ToByte(ex)) <= 2 && std::abs(got[1] - ToByte(ey)) <= 2 &&
+                              std::fabs(decoded - depth) <= 0.002f;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << "): got " << ::testing::PrintToString(got)
+                              << " want normal " << ToByte(ex) << " " << ToByte(ey) << " depth " << depth
+                              << " (read " << decoded << ")";
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A directional light with a 4 x 4 cookie shining straight at the plane: the light's space puts each plane
+// point (x, y) at cookie coordinates (x, y) / size + 0.5, repeated; the cookie's alpha there scales the light.
+// Pixels within a twentieth of a texel of a cookie texel's edge are left out.
+TEST_P(DeferredSceneTest, ADirectionalLightsCookieScalesItsLightByTheCookiesAlpha)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    UpdatePendingRenderers();
+    Texture2D* cookie = Make<Texture2D>();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0u, 1, 0));
+    const auto alphaOf = [](int i, int j) { return uint8_t(((i * 5 + j * 3) % 8) * 32 + 15); };
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+        {
+            uint8_t* t = texels + (j * 4 + i) * 4;
+            t[0] = t[1] = t[2] = 255;
+            t[3] = alphaOf(i, j);
+        }
+    cookie->SetFilterMode(0);
+    cookie->SetWrapMode(0);
+    cookie->Apply(false, false);
+    const float size = 4.0f, intensity = 0.5f;
+    const Rgbf sun = {1.0f, 0.9f, 0.8f};
+    Light* light = AddLight(kLightTypeDirectional, {0, 0, 0}, Quaternionf(), sun, intensity, 10.0f);
+    light->SetCookieSize(size);
+    light->SetCookie(cookie);
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    int compared = 0, mismatches = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f p = PlanePointOf(px, py);
+            const float u = (p.x / size + 0.5f) * 4.0f, v = (p.y / size + 0.5f) * 4.0f;
+            const float fu = u - std::floor(u), fv = v - std::floor(v);
+            if (fu < 0.05f || fu > 0.95f || fv < 0.05f || fv > 0.95f)
+                continue;
+            const int i = ((int(std::floor(u)) % 4) + 4) % 4, j = ((int(std::floor(v)) % 4) + 4) % 4;
+            const float alpha = float(alphaOf(i, j)) / 255.0f;
+            const Rgbf want = Times(albedo, Sum(ambient, Scaled(sun, 2.0f * intensity * alpha)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            ++compared;
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 5;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << ") cookie texel (" << i << ", " << j << "): got "
+                              << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " " << ToByte(want[1])
+                              << " " << ToByte(want[2]);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 2);
+
+    // The lighting material reads the cookie with a mip bias of -8.
+    int biased = 0;
+    for (size_t i = 0; i < cookie->GetTexEnvUserCount(); ++i)
+        biased += cookie->GetTexEnvUser(i)->m_MipBias == -8.0f ? 1 : 0;
+    EXPECT_EQ(biased, 1);
+}
+
+// A soft directional shadow through the deferred loop: on the OpenGL ES 3.0 device (which has soft shadows)
+// the collected screen-space shadow is blurred, so each pixel shows the mean of the hard shadow at its own
+// texel and at the blur's eight taps (the pattern times softness x window factor x texel size, shrunk by
+// 1 / (1 + fade x depth / far)), taps on the box (depth far from the plane's) weighing nothing; on the 2.0
+// device, without soft shadows, the hard shadow stays. The hard shadow of a texel is the ray test at the
+// plane point its pixel sees; pixels using a texel near a shadow edge, and the caster's own pixels, are left
+// out.
+TEST_P(DeferredSceneTest, ASoftDirectionalShadowIsTheCollectedShadowBlurredByThePattern)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    QualitySetting& level = GetQualitySettings()->m_QualitySettings[0];
+    level.shadows = 2;
+    level.shadowProjection = 0;
+    level.shadowResolution = 3;
+    level.shadowDistance = 30.0f;
+    level.shadowCascades = 1;
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    Material* material = Diffuse(albedo);
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, material);
+    // A caster quad whose shadow's edges fall halfway between pixel centres of the plane (pixels are 0.625
+    // world units wide there; the light drops 45 degrees, moving the shadow 2.2 units down).
+    const QuadLayout face = {0.0f, 0.95f, 1.25f, 2.825f, 2.8f};
+    AddMeshQuad(face, material);
+    UpdatePendingRenderers();
+    const float intensity = 0.4f;
+    const Rgbf sun = {1.0f, 1.0f, 1.0f};
+    const Quaternionf rotation = AboutX(45.0f);
+    Light* light = AddLight(kLightTypeDirectional, {0, 0, 0}, rotation, sun, intensity, 10.0f);
+    ShadowSettings shadows = light->GetShadows();
+    shadows.m_Type = 2;
+    shadows.m_Strength = 1.0f;
+    shadows.m_Bias = 0.3f;
+    shadows.m_Softness = 2.32f;
+    shadows.m_SoftnessFade = 0.1f;
+    light->SetShadows(shadows);
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+    const bool soft = GetParam() >= 30;
+
+    const Vector3f toSun = -RotateVectorByQuat(rotation, Vector3f(0, 0, 1));
+    const auto coversPixel = [&](int px, int py)
+    { return Covers(face, PixelCentre(px, kSize) * face.depth, PixelCentre(py, kSize) * face.depth); };
+    const auto shadowedAt = [&](const Vector3f& p)
+    {
+        const float t = (face.depth - p.z) / toSun.z;
+        const Vector3f q = p + toSun * t;
+        return Covers(face, q.x, q.y);
+    };
+    // The hard shadow of a texel, or -1 where it changes within the map's reach.
+    const auto hard = [&](int px, int py)
+    {
+        const Vector3f p = PlanePointOf(px, py);
+        const bool here = shadowedAt(p);
+        for (float dx : {-0.3f, 0.0f, 0.3f})
+            for (float dy : {-0.3f, 0.0f, 0.3f})
+                if (shadowedAt(p + Vector3f(dx, dy, 0.0f)) != here)
+                    return -1.0f;
+        return here ? 0.0f : 1.0f;
+    };
+    // The plane's view depth 5 / far (far 20), as the collection packs it into two bytes.
+    const float depth = 63.0f / 255.0f + 191.0f / 65025.0f;
+    const float radius = 1.0f / (1.0f + shadows.m_SoftnessFade * depth);
+    const float scale = shadows.m_Softness * 1.0f * radius; // in texels: the window factor is 1, texel size 1/16
+    int compared = 0, mismatches = 0, penumbra = 0;
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            if (coversPixel(px, py))
+                continue;
+            float sum = hard(px, py), weights = 1.0f;
+            bool usable = sum >= 0.0f;
+            for (int i = 0; soft && usable && i < 8; ++i)
+            {
+                const float tx = float(px) + 0.5f + kTestBlurTaps[i][0] * scale;
+                const float ty = float(py) + 0.5f + kTestBlurTaps[i][1] * scale;
+                const int x = int(std::floor(tx)), y = int(std::floor(ty));
+                if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+                {
+                    usable = false;
+                    break;
+                }
+                if (coversPixel(x, y))
+                    continue; // the caster's depth lies far from the plane's: no weight
+                const float s = hard(x, y);
+                usable = s >= 0.0f;
+                sum += s;
+                weights += 1.0f;
+            }
+            if (!usable)
+                continue;
+            ++compared;
+            const float shadow = sum / weights;
+            penumbra += shadow > 0.02f && shadow < 0.98f ? 1 : 0;
+            const Rgbf want =
+                Times(albedo, Sum(ambient, Scaled(sun, 2.0f * intensity * Dot(toSun, Vector3f(0, 0, -1)) * shadow)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 5;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << "): got " << ::testing::PrintToString(got)
+                              << " want " << ToByte(want[0]) << " (shadow " << shadow << ")";
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 4);
+    if (soft)
+        EXPECT_GT(penumbra, 3);
+    else
+        EXPECT_EQ(penumbra, 0);
+}
+
+// A point light with a cube cookie of six plain faces (each its own alpha) over the plane: each pixel shows
+// the light scaled by the alpha of the face that the direction from the light to its plane point falls on (the
+// axis of the largest component, with its sign). Pixels within 0.3 units of a face's edge are left out.
+TEST_P(DeferredSceneTest, APointLightsCubeCookieScalesItsLightByTheFaceInItsDirection)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    UpdatePendingRenderers();
+    auto* cookie = Make<Cubemap>();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0u, 6, 0));
+    // Faces in the order +x, -x, +y, -y, +z, -z.
+    const uint8_t faceAlpha[6] = {40, 80, 120, 160, 200, 240};
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int face = 0; face < 6; ++face)
+        for (int i = 0; i < 16; ++i)
+        {
+            uint8_t* t = texels + (face * 16 + i) * 4;
+            t[0] = t[1] = t[2] = 255;
+            t[3] = faceAlpha[face];
+        }
+    cookie->SetFilterMode(0);
+    cookie->Apply(false, false);
+    const Vector3f lamp = {0.2f, -0.3f, 2.5f};
+    const Rgbf color = {1.0f, 0.9f, 0.8f};
+    const float intensity = 1.5f, range = 9.0f;
+    Light* light = AddLight(kLightTypePoint, lamp, Quaternionf(), color, intensity, range);
+    light->SetCookie(cookie);
+    ASSERT_EQ(light->GetCookie(), cookie);
+    MakePerspectiveCamera(2);
+    RenderFrame();
+    const std::vector<Rgba> pixels = ReadScreen();
+
+    int compared = 0, mismatches = 0;
+    std::array<bool, 6> seen = {};
+    for (int py = 0; py < kSize; ++py)
+        for (int px = 0; px < kSize; ++px)
+        {
+            const Vector3f p = PlanePointOf(px, py);
+            const Vector3f d = p - lamp;
+            const float a[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+            const int axis = a[0] >= a[1] && a[0] >= a[2] ? 0 : (a[1] >= a[2] ? 1 : 2);
+            const float second = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
+            if (a[axis] - second < 0.3f)
+                continue;
+            const float component = axis == 0 ? d.x : (axis == 1 ? d.y : d.z);
+            const int face = axis * 2 + (component < 0.0f ? 1 : 0);
+            seen[size_t(face)] = true;
+            const float alpha = float(faceAlpha[face]) / 255.0f;
+            const Rgbf want = Times(albedo, Sum(ambient, Scaled(PointLightAt(lamp, color, intensity, range, p.x, p.y), alpha)));
+            const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+            ++compared;
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(got[c] - ToByte(want[c])) <= 5;
+            if (!same && mismatches++ < 4)
+                ADD_FAILURE() << "pixel (" << px << ", " << py << ") face " << face << ": got "
+                              << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " " << ToByte(want[1])
+                              << " " << ToByte(want[2]);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(compared, kSize * kSize / 2);
+    // The plane in front of the light meets the +z face and the four side faces.
+    for (int face : {0, 1, 2, 3, 4})
+        EXPECT_TRUE(seen[size_t(face)]) << "face " << face;
 }
 
 // Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.

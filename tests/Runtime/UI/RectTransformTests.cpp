@@ -1,6 +1,8 @@
 // Rectangle transforms: rectangles and local positions under a parent rectangle by a table of anchors, pivots,
 // sizes and anchored positions (worked by hand from the anchor arithmetic), re-parenting with and without the
 // world pose kept, outside moves of the local position, the setters' tolerance and the removal broadcast.
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "tests/Runtime/UI/UITestWorld.h"
 
 using namespace ui_test;
@@ -170,4 +172,49 @@ TEST_F(UIWorldTest, RectTransformKeepsWantingTransformNotifications)
     EXPECT_EQ(AsRectTransform(rect), rect);
     EXPECT_EQ(AsRectTransform(nullptr), nullptr);
     EXPECT_EQ(AsRectTransform(rect->GetGameObjectPtr()), nullptr);
+}
+
+// A rectangle put on a sprite takes the sprite's size in units and its pivot as a fraction of that size: a
+// 64 x 32 pixel sprite at 100 pixels a unit is 0.64 x 0.32, its pivot placed by the offset from its centre.
+TEST_F(UIWorldTest, RectTransformResetFromItsSprite)
+{
+    struct Row
+    {
+        const char* what;
+        Vector2f offset; // the pivot from the sprite's centre, pixels
+        Vector2f pivot;
+    } rows[] = {
+        {"centre", Vector2f(0, 0), Vector2f(0.5f, 0.5f)},
+        {"bottom left", Vector2f(-32, -16), Vector2f(0, 0)},
+        // Bounds from -0.48 to 0.16 across and -0.24 to 0.08 up: 0.48 / 0.64 and 0.24 / 0.32.
+        {"above right", Vector2f(16, 8), Vector2f(0.75f, 0.75f)},
+    };
+    for (const Row& row : rows)
+    {
+        RectTransform* rect = NewRect(nullptr, row.what);
+        auto* renderer = static_cast<SpriteRenderer*>(
+            AddComponentUnchecked(*rect->GetGameObjectPtr(), SpriteRenderer::kClassID, nullptr, nullptr, nullptr));
+        ASSERT_NE(renderer, nullptr);
+        auto* sprite = Create<Sprite>();
+        sprite->m_Rect = Rectf(0, 0, 64, 32);
+        sprite->m_PixelsToUnits = 100;
+        sprite->m_Offset = row.offset;
+        renderer->SetSprite(PPtr<Sprite>(sprite->GetInstanceID()));
+        rect->ResetFromContext();
+        EXPECT_NEAR(rect->GetSizeDelta().x, 0.64f, 1e-6f) << row.what;
+        EXPECT_NEAR(rect->GetSizeDelta().y, 0.32f, 1e-6f) << row.what;
+        EXPECT_NEAR(rect->GetPivot().x, row.pivot.x, 1e-5f) << row.what;
+        EXPECT_NEAR(rect->GetPivot().y, row.pivot.y, 1e-5f) << row.what;
+    }
+
+    // A sprite renderer without a sprite: one unit square; no sprite renderer: nothing changes.
+    RectTransform* empty = NewRect(nullptr, "no sprite");
+    AddComponentUnchecked(*empty->GetGameObjectPtr(), SpriteRenderer::kClassID, nullptr, nullptr, nullptr);
+    empty->ResetFromContext();
+    EXPECT_EQ(empty->GetSizeDelta(), Vector2f(1, 1));
+    EXPECT_EQ(empty->GetPivot(), Vector2f(0.5f, 0.5f));
+    RectTransform* plain = NewRect(nullptr, "plain");
+    plain->SetSizeDelta(Vector2f(7, 9));
+    plain->ResetFromContext();
+    EXPECT_EQ(plain->GetSizeDelta(), Vector2f(7, 9));
 }

@@ -55,6 +55,49 @@ TEST_F(CorlibTest, ListOfInt32Operations)
     EXPECT_NE(list->_version, version);
 }
 
+// A list made with room for n elements holds an array of n from the start; the capacity follows the
+// storage, can be set to any size from the count up and keeps the elements; below 0 or the count it raises.
+TEST_F(CorlibTest, ListCapacityFromTheConstructorAndTheProperty)
+{
+    auto newList = [](int32_t capacity)
+    {
+        auto* list = reinterpret_cast<System_Collections_Generic_List_1_Int32_t*>(
+            ZentuObjectNew(ListOf(kType_System_Collections_Generic_List_1_Int32)));
+        System_Collections_Generic_List_1_Int32_ctor_Int32(list, capacity, nullptr);
+        return list;
+    };
+    struct Made
+    {
+        int32_t capacity;
+        int32_t arrayLength;
+    } made[] = {{0, 0}, {1, 1}, {300, 300}};
+    for (const Made& m : made)
+    {
+        auto* list = newList(m.capacity);
+        EXPECT_EQ(System_Collections_Generic_List_1_Int32_get_Capacity(list, nullptr), m.arrayLength) << m.capacity;
+        EXPECT_EQ(list->_items != nullptr ? int32_t(list->_items->length) : 0, m.arrayLength) << m.capacity;
+        EXPECT_EQ(System_Collections_Generic_List_1_Int32_get_Count(list, nullptr), 0) << m.capacity;
+    }
+    EXPECT_EQ(CaughtClass([&] { newList(-1); }), "ArgumentOutOfRangeException");
+
+    auto* list = newList(2);
+    for (int32_t v : {3, 1, 4})
+        System_Collections_Generic_List_1_Int32_Add_T(list, v, nullptr);
+    // Growing past two doubles the storage.
+    EXPECT_EQ(System_Collections_Generic_List_1_Int32_get_Capacity(list, nullptr), 4);
+    System_Collections_Generic_List_1_Int32_set_Capacity_Int32(list, 10, nullptr);
+    EXPECT_EQ(int32_t(list->_items->length), 10);
+    System_Collections_Generic_List_1_Int32_set_Capacity_Int32(list, 3, nullptr);
+    EXPECT_EQ(int32_t(list->_items->length), 3);
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < System_Collections_Generic_List_1_Int32_get_Count(list, nullptr); ++i)
+        values.push_back(System_Collections_Generic_List_1_Int32_get_Item_Int32(list, i, nullptr));
+    EXPECT_EQ(values, (std::vector<int32_t>{3, 1, 4}));
+    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1_Int32_set_Capacity_Int32(list, 2, nullptr); }),
+              "ArgumentOutOfRangeException");
+    EXPECT_EQ(int32_t(list->_items->length), 3) << "a refused capacity leaves the storage";
+}
+
 TEST_F(CorlibTest, ListOfReferencesUsesEqualsAndKeepsItsElementClass)
 {
     // List<object>, the shared code every reference list runs; its array is of the list's own element class.

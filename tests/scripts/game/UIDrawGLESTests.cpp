@@ -5,11 +5,21 @@
 // clip rectangle and the feather, independently of the toolkit's code.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontLookup.h"
 #include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
@@ -19,6 +29,8 @@
 #include "tests/support/GlesDrawTest.h"
 #include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tools/vorna-content/ContentBuilder.h"
+#include "tools/vorna-content/ContentDeclaration.h"
 
 namespace
 {
@@ -525,6 +537,221 @@ TEST_P(UIEngineSpriteDrawGLES, EngineSpriteDrawsItsTextureRectangle)
                   },
                   "engine sprite");
 }
+
+// A label on the default dynamic font "Arial.ttf" of the built-in resources (Liberation Sans, as the
+// content builder makes it from the curated font folder) at its own size 16. Every rectangle is worked
+// out here with FreeType from the font file, unhinted as the font renders: a glyph's quad runs from
+// bitmap_left to bitmap_left + width after the pen, its top bitmap_top - ascent - baseline below the
+// label's top, where ascent is the face's ascender at 16 pixels and the baseline offset comes from ")"
+// as the text engine takes it: round(bottom + (16 + top - bottom) / 2) with top = bitmap_top - ascent and
+// bottom = top - rows. The label's top sits at 10 + the ascent's fraction, so that every glyph row falls on
+// a whole pixel and each pixel shows one texel of the glyph's coverage over black.
+class UIDynamicFontDrawGLES : public UIDrawGLES
+{
+protected:
+    static constexpr int kDynamicSize = 16;
+    struct FreeTypeGlyph
+    {
+        int left = 0, top = 0, width = 0, rows = 0, advance = 0;
+        std::vector<uint8_t> coverage; // rows top down
+    };
+    static std::string FontFile() { return std::string(VORNA_TEST_SYSTEM_FONT_FOLDER) + "/liberation2/LiberationSans-Regular.ttf"; }
+    static FreeTypeGlyph Rendered(FT_Face face, char16_t code)
+    {
+        FreeTypeGlyph g;
+        EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING), 0);
+        EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        g.left = face->glyph->bitmap_left;
+        g.top = face->glyph->bitmap_top;
+        g.width = int(bitmap.width);
+        g.rows = int(bitmap.rows);
+        g.advance = int(std::floor(double(face->glyph->metrics.horiAdvance) / 64.0 + 0.5));
+        for (int y = 0; y < g.rows; ++y)
+            for (int x = 0; x < g.width; ++x)
+                g.coverage.push_back(bitmap.buffer[y * bitmap.pitch + x]);
+        return g;
+    }
+
+    void RegisterExtraClasses() override
+    {
+        UIDrawGLES::RegisterExtraClasses();
+        RegisterClass_Font();
+    }
+    void SetUp() override
+    {
+        UIDrawGLES::SetUp();
+        if (m_Context == nullptr || HasFatalFailure())
+            return;
+        m_SavedFolders = GetPlatformFontFolders();
+        SetPlatformFontFolders({VORNA_TEST_SYSTEM_FONT_FOLDER});
+        if (GetPersistentManager() == nullptr)
+        {
+            CreatePathNamePersistentManager(2);
+            m_OwnManager = true;
+        }
+        m_Folder = (std::filesystem::temp_directory_path() / ("vorna-ui-font-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(m_Folder);
+        // The default font and its material and texture, declared as the sample data declares them, with
+        // the error shader that materials fall back to.
+        ContentDeclaration declaration;
+        std::string error;
+        ASSERT_TRUE(ParseContentDeclaration("file Library/vorna default resources\n"
+                                            " object 17 Shader Internal-ErrorShader\n"
+                                            "  textFile shaders/Internal-ErrorShader.shader\n"
+                                            " object 10101 Shader Font\n"
+                                            "  textFile shaders/Font.shader\n"
+                                            " object 10103 Texture2D Font Texture\n"
+                                            " object 10100 Material Font Material\n"
+                                            "  shader 10101\n"
+                                            "  texture _MainTex 10103\n"
+                                            " object 10102 Font Arial\n"
+                                            "  dynamic 1\n"
+                                            "  fontSize 16\n"
+                                            "  fontName Arial\n"
+                                            "  fontFile liberation2/LiberationSans-Regular.ttf\n"
+                                            "  material 10100\n"
+                                            "  texture 10103\n",
+                                            declaration, error))
+            << error;
+        declaration.sourceFolder = VORNA_GAME_CONTENT_DIR;
+        ASSERT_TRUE(BuildContent(declaration, m_Folder, error)) << error;
+        GetPersistentManager()->SetPathRemap("library/vorna default resources", m_Folder + "/vorna default resources");
+        InitializeBuiltinResources();
+        GetBuiltinResourceRegistry().AllowAccess();
+    }
+    void TearDown() override
+    {
+        if (m_Context != nullptr && !m_Folder.empty())
+        {
+            Shader::ResetProcessState(); // it holds the error shader about to go
+            for (int32_t id : {10102, 10100, 10103, 10101, 17})
+                if (Object* o = PPtrBase::Dereference(
+                        GetPersistentManager()->GetInstanceIDFromPathAndFileID("library/vorna default resources", id)))
+                    DestroyObjectImmediate(o, true);
+            GetPersistentManager()->UnloadStream("library/vorna default resources");
+            DestroyBuiltinResourceRegistry();
+            if (m_OwnManager)
+                CleanupPersistentManager();
+            SetPlatformFontFolders(m_SavedFolders);
+        }
+        UIDrawGLES::TearDown();
+        if (!m_Folder.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_Folder, ignored);
+        }
+    }
+    std::string m_Folder;
+    std::vector<std::string> m_SavedFolders;
+    bool m_OwnManager = false;
+};
+
+TEST_P(UIDynamicFontDrawGLES, GlyphQuadsFollowTheFontMetrics)
+{
+    auto* found = Call_VornaEngine_Resources_GetBuiltinResource_System_Type_String(
+        tween::TypeObject(zentu::gen::kType_VornaEngine_Font), zentu::vm::ZentuStringNewFromCString("Arial.ttf"));
+    ASSERT_NE(found, nullptr);
+    auto* font = reinterpret_cast<VornaEngine_Font_t*>(found);
+    // The font's shader found by name, as the player's shader list finds the built-in ones.
+    auto* textShader = static_cast<Shader*>(PPtrBase::Dereference(
+        GetPersistentManager()->GetInstanceIDFromPathAndFileID("library/vorna default resources", 10101)));
+    ASSERT_NE(textShader, nullptr);
+    m_Mapper->GetShaders().Add(textShader->GetInstanceID(), textShader->GetName());
+
+    // The reference: the face's ascender at 16 pixels, ")" for the baseline, the glyphs of "HT".
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, FontFile().c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Char_Size(face, 0, kDynamicSize * 64, 72, 72), 0);
+    const double ascent = double(face->ascender) * kDynamicSize / double(face->units_per_EM);
+    const FreeTypeGlyph paren = Rendered(face, u')');
+    const double parenTop = paren.top - ascent, parenBottom = parenTop - paren.rows;
+    const double baseline = std::nearbyint(parenBottom + (kDynamicSize + parenTop - parenBottom) * 0.5);
+    const char16_t text[] = {u'H', u'T'};
+    FreeTypeGlyph glyphs[2];
+    for (int i = 0; i < 2; ++i)
+        glyphs[i] = Rendered(face, text[i]);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    PanelRef panel = PixelPanel(0, V4{0, 0, 300, 200}, V2{0, 0});
+    const double fraction = ascent - std::floor(ascent);
+    const float labelX = -13, labelY = float(10 + fraction);
+    GameObject& object = Child(&ObjectOf(panel), V3{labelX, labelY, 0});
+    auto* label = Add<Game_UILabel_t>(object, "UILabel");
+    label->widthField = 30;
+    label->heightField = 24;
+    label->pivotField = 0;
+    label->overflowMethodField = 1;
+    label->colorField = Colour{1, 1, 1, 1};
+    Call_Game_UILabel_set_engineFont_VornaEngine_Font(label, font);
+    Call_Game_UILabel_set_fontSize_Int32(label, kDynamicSize);
+    Call_Game_UILabel_set_text_String(label, zentu::vm::ZentuStringNewFromCString("HT"));
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+
+    // The quads in panel units: left, bottom, right, top of each glyph.
+    struct Quad
+    {
+        double left, bottom, right, top;
+    };
+    Quad quads[2];
+    int pen = 0;
+    for (int i = 0; i < 2; ++i)
+    {
+        const FreeTypeGlyph& g = glyphs[i];
+        const double top = labelY + (g.top - ascent - baseline);
+        quads[i] = Quad{labelX + pen + g.left, top - g.rows, labelX + pen + g.left + g.width, top};
+        pen += g.advance;
+    }
+    Mesh* mesh = MeshOf(DrawCallAt(panel, 0));
+    ASSERT_NE(mesh, nullptr);
+    // The vertex lists keep their grown arrays (32 entries at least): the two quads come first.
+    ASSERT_GE(mesh->GetVertexCount(), 8);
+    ASSERT_EQ(mesh->GetSubMesh(0).indexCount, 12u) << "two quads drawn";
+    std::vector<Vector3f> vertices(size_t(mesh->GetVertexCount()));
+    mesh->GetVertices(vertices.data());
+    for (int i = 0; i < 2; ++i)
+    {
+        const Quad& q = quads[i];
+        const Vector3f* v = &vertices[size_t(i) * 4];
+        const std::string what = std::string("glyph ") + char(text[i]);
+        // Corners bottom-left, top-left, top-right, bottom-right.
+        EXPECT_NEAR(v[0].x, q.left, 1e-4) << what;
+        EXPECT_NEAR(v[0].y, q.bottom, 1e-4) << what;
+        EXPECT_NEAR(v[1].y, q.top, 1e-4) << what;
+        EXPECT_NEAR(v[2].x, q.right, 1e-4) << what;
+        EXPECT_NEAR(v[2].y, q.top, 1e-4) << what;
+        EXPECT_NEAR(v[3].x, q.right, 1e-4) << what;
+    }
+
+    DrawPanel(panel);
+    const std::vector<DrawnPixel> got = ReadTarget();
+    int inked = 0;
+    ExpectDrawnPixels(got, kSize, kSize,
+                      [&](int px, int py) -> DrawnPixel
+                      {
+                          const double x = Centre(px), y = Centre(py);
+                          for (int i = 0; i < 2; ++i)
+                          {
+                              const Quad& q = quads[i];
+                              if (x < q.left || x > q.right || y < q.bottom || y > q.top)
+                                  continue;
+                              const int column = int(std::floor(x - q.left)), row = int(std::floor(q.top - y));
+                              const int c = glyphs[i].coverage[size_t(row) * size_t(glyphs[i].width) + size_t(column)];
+                              inked += c > 0;
+                              return {c, c, c, 255};
+                          }
+                          return {0, 0, 0, 255};
+                      },
+                      3, 1, 3);
+    EXPECT_GT(inked, 40) << "both glyphs cover pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gles, UIDynamicFontDrawGLES, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Gles, UISpriteDrawGLES, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });

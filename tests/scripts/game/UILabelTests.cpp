@@ -251,6 +251,76 @@ TEST_F(UILabelTest, SnapAndFit)
     EXPECT_EQ(label->heightField, 16);
 }
 
+// The anchoring queries: a label answers an axis as anchored when an edge of it has a target, and also
+// for the axes its text decides (auto size: both; auto height: the vertical one); a plain widget answers
+// by its edges alone. Whether the rectangle has anchors at all goes by the edges only.
+TEST_F(UILabelTest, AnchoringQueriesFollowTheSizeTheTextDecides)
+{
+    FontRef font = NewTestFont();
+    GameObject& target = Child(nullptr);
+    enum Edges
+    {
+        kNone,
+        kLeft,
+        kTop
+    };
+    struct Case
+    {
+        int32_t overflow;
+        Edges edges;
+        bool x, y, any;
+    };
+    const Case cases[] = {
+        {0, kNone, false, false, false}, {1, kNone, false, false, false}, {2, kNone, true, true, false},
+        {3, kNone, false, true, false},  {0, kLeft, true, false, true},   {3, kLeft, true, true, true},
+        {0, kTop, false, true, true},    {2, kTop, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        LabelRef label = NewLabel(font, 40, 20, c.overflow);
+        if (c.edges == kLeft)
+            label->leftEdge->targetTransform = TransformOf(target);
+        if (c.edges == kTop)
+            label->topEdge->targetTransform = TransformOf(target);
+        auto* rect = reinterpret_cast<Game_RectBase_t*>(label);
+        const std::string what = "mode " + std::to_string(c.overflow) + " edges " + std::to_string(int(c.edges));
+        EXPECT_EQ(CallVirtual_Game_RectBase_get_anchoredX(rect), c.x) << what;
+        EXPECT_EQ(CallVirtual_Game_RectBase_get_anchoredY(rect), c.y) << what;
+        EXPECT_EQ(Call_Game_RectBase_get_hasAnchors(rect), c.any) << what;
+    }
+    QuadRef quad = NewQuad(Child(nullptr), NewMaterial("plain"), 1, V3{0, 0, 0});
+    quad->leftEdge->targetTransform = TransformOf(target);
+    auto* plain = reinterpret_cast<Game_RectBase_t*>(quad);
+    EXPECT_TRUE(CallVirtual_Game_RectBase_get_anchoredX(plain));
+    EXPECT_FALSE(CallVirtual_Game_RectBase_get_anchoredY(plain));
+}
+
+// An auto-size label without anchors keeps sizing itself to its text frame after frame, where it stands:
+// "aaa a" prints 45 x 16, made even 46 x 16, and a longer text grows it again.
+TEST_F(UILabelTest, AnAnchorlessAutoSizeLabelKeepsItsTextSize)
+{
+    FontRef font = NewTestFont();
+    // Under a panel of its own, so that the frames find one.
+    PanelRef panel = NewPanel();
+    LabelRef label = Add<Game_UILabel_t>(Child(&ObjectOf(panel), V3{12, -7, 0}), "UILabel");
+    label->widthField = 10;
+    label->heightField = 10;
+    label->overflowMethodField = 2;
+    Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+    Call_Game_UILabel_set_text_String(label, Str("aaa a"));
+    Frames(3);
+    EXPECT_EQ(label->overflowMethodField, 2) << "still auto size";
+    EXPECT_EQ(label->widthField, 46);
+    EXPECT_EQ(label->heightField, 16);
+    const V3 at = Local(TransformOf(ObjectOf(label)));
+    EXPECT_EQ(at.x, 12.0f);
+    EXPECT_EQ(at.y, -7.0f);
+    Call_Game_UILabel_set_text_String(label, Str("aaa aaa"));
+    Frames(2);
+    EXPECT_EQ(label->widthField, 66) << "'aaa aaa' prints 30 + 5 + 30 = 65 wide, made even";
+    EXPECT_EQ(label->heightField, 16);
+}
+
 // The font's replacement chain: a font cannot forward to itself, a two-font loop is broken, a longer one
 // refused; properties read the end of the chain.
 TEST_F(UILabelTest, FontReplacementChain)

@@ -277,3 +277,33 @@ TEST_F(AnimationScriptTest, ScriptMadeEventsOwnTheirRecord)
               "NullReferenceException: Animation Event is out of scope");
     Call_VornaEngine_AnimationEvent_Destroy(event);
 }
+
+// An animator's clip record names its clip by instance id: 0 is no clip, and an id of an object that is no
+// clip gives null too, never a clip reference to another kind of object.
+TEST_F(AnimationScriptTest, AnimationInfoFindsItsClipByInstanceID)
+{
+    AnimationClip* clip = MakeClip("Rise", kWrapRepeat, {});
+    GameObject& holder = NewGameObject();
+    struct Row
+    {
+        const char* what;
+        int32_t instanceID;
+        Object* expected;
+    } rows[] = {
+        {"no clip", 0, nullptr},
+        {"the clip", clip->GetInstanceID(), clip},
+        {"a game object", holder.GetInstanceID(), nullptr},
+        {"an id of nothing", clip->GetInstanceID() + 100000, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        VornaEngine_AnimationInfo_t info{};
+        info.m_ClipInstanceID = row.instanceID;
+        info.m_Weight = 0.25f;
+        VornaEngine_AnimationClip_t* managed = Call_VornaEngine_AnimationInfo_get_clip(&info);
+        EXPECT_EQ(reinterpret_cast<zentu::vm::ManagedObject*>(managed),
+                  row.expected != nullptr ? GetOrCreateManagedWrapper(row.expected) : nullptr)
+            << row.what;
+        EXPECT_EQ(Call_VornaEngine_AnimationInfo_get_weight(&info), 0.25f) << row.what;
+    }
+}

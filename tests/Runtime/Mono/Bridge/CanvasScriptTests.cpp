@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
@@ -386,5 +387,69 @@ TEST_F(CanvasScriptTest, SettingARectsParentWarnsAndStillReparents)
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(c, nullptr);
     EXPECT_EQ(child.GetParent(), nullptr);
     EXPECT_EQ(log.Count("Setting the parent of a RectTransform through its parent property"), 2);
+}
+} // namespace
+
+namespace
+{
+// A parent's new size reaches the scripts of every rectangle whose size changed with it, deepest first and
+// the changed root last; a child of fixed size that only moves hears nothing.
+TEST_F(CanvasScriptTest, DimensionChangesReachScriptsDeepestFirst)
+{
+    RectTransform& root = NewRect("root");
+    RectTransform& stretched = NewRect("stretched", &root);
+    RectTransform& inner = NewRect("inner", &stretched);
+    RectTransform& fixed = NewRect("fixed", &root);
+    for (RectTransform* rect : {&stretched, &inner})
+    {
+        rect->SetAnchorMin(Vector2f(0, 0));
+        rect->SetAnchorMax(Vector2f(1, 1));
+        rect->SetSizeDelta(Vector2f(-10, -10));
+    }
+    fixed.SetAnchorMin(Vector2f(1, 1));
+    fixed.SetAnchorMax(Vector2f(1, 1));
+    for (RectTransform* rect : {&root, &stretched, &inner, &fixed})
+        ASSERT_NE(AddScript(*rect->GetGameObjectPtr(), "DimensionsWatcher"), nullptr);
+    ScriptCallRecord().clear();
+
+    root.SetSizeDelta(Vector2f(300, 200));
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"dimensions inner", "dimensions stretched", "dimensions root"}));
+    // The fixed child moved with the parent's corner but kept its rectangle.
+    const Rectf& kept = fixed.GetRect();
+    EXPECT_EQ(std::vector<float>({kept.x, kept.y, kept.width, kept.height}), std::vector<float>({-50, -50, 100, 100}));
+    EXPECT_EQ(fixed.GetLocalPosition().x, 150.0f) << "the parent's right edge, 300 x (1 - 0.5) from its pivot";
+
+    ScriptCallRecord().clear();
+    root.SetAnchoredVector(Vector2f(5, 5));
+    EXPECT_EQ(ScriptCallRecord(), Calls{}) << "a move changes no size";
+}
+} // namespace
+
+namespace
+{
+// The four scripting-class queries: an object's class, the class a System.Type describes, and a method's
+// parameters by count and by index, null where there is nothing to answer.
+TEST_F(CanvasScriptTest, ScriptingClassQueries)
+{
+    RectTransform& rect = CentredRect();
+    ScriptingClassRecord rectClass = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "RectTransform");
+    ASSERT_NE(rectClass, nullptr);
+    auto* managed = reinterpret_cast<ScriptingObjectPtr>(Script(rect));
+    EXPECT_EQ(GetScriptingObjectClass(managed), rectClass);
+    EXPECT_EQ(GetScriptingObjectClass(nullptr), nullptr);
+    EXPECT_EQ(GetScriptingClassOfSystemType(ScriptingSystemTypeOf(rectClass)), rectClass);
+    EXPECT_EQ(GetScriptingClassOfSystemType(nullptr), nullptr);
+
+    ScriptingMethod inset = ScriptingFindMethod(rectClass, "SetInsetAndSizeFromParentEdge", 3);
+    ASSERT_TRUE(inset);
+    EXPECT_EQ(GetScriptingMethodParameterCount(inset), 3);
+    EXPECT_EQ(zentu::vm::ZentuApiClassFromType(GetScriptingMethodParameterType(inset, 0)),
+              ScriptingFindClass("mscorlib.dll", "System", "Int32"));
+    EXPECT_EQ(zentu::vm::ZentuApiClassFromType(GetScriptingMethodParameterType(inset, 2)),
+              ScriptingFindClass("mscorlib.dll", "System", "Single"));
+    EXPECT_EQ(GetScriptingMethodParameterType(inset, 3), nullptr);
+    EXPECT_EQ(GetScriptingMethodParameterType(inset, -1), nullptr);
+    EXPECT_EQ(GetScriptingMethodParameterCount(ScriptingMethod{}), 0);
+    EXPECT_EQ(GetScriptingMethodParameterType(ScriptingMethod{}, 0), nullptr);
 }
 } // namespace

@@ -250,3 +250,45 @@ TEST_F(TextGeneratorCacheTest, PreferredSizesAndVisibleCharacters)
     Call_VornaEngine_TextGenerator_Dispose(g);
 }
 } // namespace textgeneratorcache
+
+// A generator made for n characters has room for n + 1 quads' vertices, n + 1 character records and 20 lines
+// before it generates; the parameterless one is made for 50.
+TEST_F(TextGeneratorScriptTest, ListsStartWithRoomForTheExpectedCharacters)
+{
+    struct Row
+    {
+        int32_t characters; // -1: the parameterless constructor
+        int32_t vertices, records, lines;
+    } rows[] = {{-1, 204, 51, 20}, {0, 4, 1, 20}, {9, 40, 10, 20}};
+    for (const Row& row : rows)
+    {
+        Generator* g = NewGenerator();
+        if (row.characters < 0)
+            Call_VornaEngine_TextGenerator_ctor(g);
+        else
+            Call_VornaEngine_TextGenerator_ctor_Int32(g, row.characters);
+        EXPECT_EQ(Call_System_Collections_Generic_List_1_VornaEngine_UIVertex_get_Capacity(g->m_Verts), row.vertices)
+            << row.characters;
+        EXPECT_EQ(Call_System_Collections_Generic_List_1_VornaEngine_UICharInfo_get_Capacity(g->m_Characters),
+                  row.records)
+            << row.characters;
+        EXPECT_EQ(Call_System_Collections_Generic_List_1_VornaEngine_UILineInfo_get_Capacity(g->m_Lines), row.lines)
+            << row.characters;
+        EXPECT_EQ(Call_System_Collections_Generic_List_1_VornaEngine_UIVertex_get_Count(g->m_Verts), 0);
+        Call_VornaEngine_TextGenerator_Dispose(g);
+    }
+}
+
+// The vertex record's defaults, set once by its class initialiser: white, the tangent (1, 0, 0, -1), and the
+// vertex at the origin facing -z with zero texture coordinates.
+TEST_F(TextGeneratorScriptTest, TheVertexRecordsDefaults)
+{
+    const VornaEngine_UIVertex_t& v = Statics_VornaEngine_UIVertex()->simpleVert;
+    EXPECT_EQ(std::vector<float>({v.position.x, v.position.y, v.position.z}), std::vector<float>({0, 0, 0}));
+    EXPECT_EQ(std::vector<float>({v.normal.x, v.normal.y, v.normal.z}), std::vector<float>({0, 0, -1}));
+    EXPECT_EQ(std::vector<int>({v.color.r, v.color.g, v.color.b, v.color.a}), std::vector<int>({255, 255, 255, 255}));
+    EXPECT_EQ(std::vector<float>({v.uv0.x, v.uv0.y, v.uv1.x, v.uv1.y}), std::vector<float>({0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<float>({v.tangent.x, v.tangent.y, v.tangent.z, v.tangent.w}),
+              std::vector<float>({1, 0, 0, -1}));
+    EXPECT_EQ(sizeof(VornaEngine_UIVertex_t), 60u) << "the record the engine copies";
+}

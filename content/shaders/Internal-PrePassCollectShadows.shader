@@ -1,0 +1,300 @@
+// Collects a directional light's shadow map into screen space for the deferred lighting loop: drawn as one
+// full-screen quad whose corners carry the camera-space points of the far plane, it rebuilds each pixel's
+// surface from the camera depth texture, looks it up in the map through _World2Shadow and writes the shadow
+// (1 where lit, else 1 - the light's strength) into red, and the view depth in units of the far distance into
+// green and blue (high byte, low byte) for the soft-shadow blur.
+Shader "Hidden/Internal-PrePassCollectShadows" {
+    SubShader {
+        Pass {
+            ZTest Always
+            Cull Off
+            ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    // The camera-space point of this corner on the far plane.
+    ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+uniform highp sampler2D _ShadowMapTexture;
+highp float MapShadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    // The view depth in units of the far distance, packed into two 8-bit channels for the blur.
+    highp vec2 depth = fract(vec2(1.0, 255.0) * min(eye / f, 0.999));
+    depth.x -= depth.y / 255.0;
+    gl_FragColor = vec4(MapShadow(coord), depth, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    // The camera-space point of this corner on the far plane.
+    ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+uniform highp sampler2D _ShadowMapTexture;
+highp float MapShadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    // The view depth in units of the far distance, packed into two 8-bit channels for the blur.
+    highp vec2 depth = fract(vec2(1.0, 255.0) * min(eye / f, 0.999));
+    depth.x -= depth.y / 255.0;
+    gl_FragColor = vec4(MapShadow(coord), depth, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+out highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    // The camera-space point of this corner on the far plane.
+    ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map compares
+// the depth itself (less or equal passes).
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float MapShadow(highp vec4 coord) {
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+in highp vec2 uv;
+in highp vec3 ray;
+void main() {
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    // The view depth in units of the far distance, packed into two 8-bit channels for the blur.
+    highp vec2 depth = fract(vec2(1.0, 255.0) * min(eye / f, 0.999));
+    depth.x -= depth.y / 255.0;
+    _glesFragColor = vec4(MapShadow(coord), depth, 0.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    // The camera-space point of this corner on the far plane.
+    ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+uniform highp sampler2D _ShadowMapTexture;
+highp float MapShadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    // The view depth in units of the far distance, packed into two 8-bit channels for the blur.
+    highp vec2 depth = fract(vec2(1.0, 255.0) * min(eye / f, 0.999));
+    depth.x -= depth.y / 255.0;
+    gl_FragColor = vec4(MapShadow(coord), depth, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    // The camera-space point of this corner on the far plane.
+    ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength).
+uniform highp sampler2D _ShadowMapTexture;
+highp float MapShadow(highp vec4 coord) {
+    highp vec3 p = coord.xyz / coord.w;
+    return p.z <= texture2D(_ShadowMapTexture, p.xy).r ? 1.0 : _LightShadowData.x;
+}
+varying highp vec2 uv;
+varying highp vec3 ray;
+void main() {
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture2D(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    // The view depth in units of the far distance, packed into two 8-bit channels for the blur.
+    highp vec2 depth = fract(vec2(1.0, 255.0) * min(eye / f, 0.999));
+    depth.x -= depth.y / 255.0;
+    gl_FragColor = vec4(MapShadow(coord), depth, 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SHADOWS_NATIVE" }
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+out highp vec3 ray;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    // The camera-space point of this corner on the far plane.
+    ray = _glesNormal;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragColor;
+uniform highp sampler2D _CameraDepthTexture;
+uniform highp vec4 _ProjectionParams;
+uniform highp mat4 _CameraToWorld;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+// 1 where the map holds no nearer caster, else the light's shadow darkness (1 - strength): the map compares
+// the depth itself (less or equal passes).
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float MapShadow(highp vec4 coord) {
+    return mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));
+}
+in highp vec2 uv;
+in highp vec3 ray;
+void main() {
+    // The surface's camera-space position from the depth buffer: the eye distance along the ray.
+    highp float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+    highp float n = _ProjectionParams.y;
+    highp float f = _ProjectionParams.z;
+    highp float eye = 2.0 * n * f / (f + n - z * (f - n));
+    highp vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    // The view depth in units of the far distance, packed into two 8-bit channels for the blur.
+    highp vec2 depth = fract(vec2(1.0, 255.0) * min(eye / f, 0.999));
+    depth.x -= depth.y / 255.0;
+    _glesFragColor = vec4(MapShadow(coord), depth, 0.0);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
