@@ -1,9 +1,9 @@
 // LoadingScreen: numbered tips (a localised text and a picture each) fading in and out, stepped on by a
 // timer or the next-tip control, then the menu scene; the skip control asks for the menu scene at once.
-#include "scripts/game/menus/MenuSupport.h"
+#include "scripts/game/menus/MenuScreenSupport.h"
 
 using namespace game;
-using namespace game::menus;
+using namespace game::menu_screens;
 using zentu::vm::ZentuMethod;
 
 namespace loading_screen

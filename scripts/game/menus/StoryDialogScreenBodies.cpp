@@ -3,11 +3,11 @@
 // sides in; the dialog shows the current stage's lines one per press, moves the story progress on after
 // the last line and either starts the next stage's dialog or slides everything away and loads the stage
 // screen's scene. A tip bubble beside the character shows a random tip now and then.
-#include "scripts/game/menus/MenuSupport.h"
+#include "scripts/game/menus/MenuScreenSupport.h"
 #include "scripts/game/records/RecordTexts.h"
 
 using namespace game;
-using namespace game::menus;
+using namespace game::menu_screens;
 using zentu::vm::ZentuMethod;
 
 namespace story_dialog

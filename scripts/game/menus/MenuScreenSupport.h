@@ -8,7 +8,7 @@
 
 #include "scripts/game/services/ScriptText.h"
 
-namespace game::menus
+namespace game::menu_screens
 {
 
 // Game data: the scenes these screens load and the button-click sound (the same texts as the scene flow's).
@@ -103,4 +103,4 @@ inline System_Collections_Hashtable_t* TweenArgs(std::initializer_list<ManagedOb
     return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
 }
 
-} // namespace game::menus
+} // namespace game::menu_screens
