@@ -80,7 +80,10 @@ for line in open(sys.argv[1]):
     if len(fields) == 3:
         prefs[fields[1]] = fields[2]
 # The salt table: the 43 checked keys, then empty slots up to 60.
-keys = re.findall(r'"(gs\.[^"]*)"', open(sys.argv[2]).read())
+header = open(sys.argv[2]).read()
+table = header[header.index("kCheckedKeys[43] = {"):]
+keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
+assert len(keys) == 43, "the salt table's keys were not found"
 keys += [""] * (60 - len(keys))
 value, slot = prefs.get("gs.ModeValueA0"), int(prefs.get("gs.ModeValueA0.idx", "-1"))
 if value != "1":
