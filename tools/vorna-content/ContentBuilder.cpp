@@ -471,6 +471,11 @@ private:
                 static_cast<GameObject&>(object).SetActive(number != 0);
                 return true;
             }
+            if (key == "layer" && ParseInt(value, 0, 31, number))
+            {
+                static_cast<GameObject&>(object).SetLayer(static_cast<uint32_t>(number));
+                return true;
+            }
             return false;
         case MonoManager::kClassID:
         {

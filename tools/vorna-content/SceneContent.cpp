@@ -15,6 +15,7 @@
 
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
@@ -656,7 +658,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
                                 classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
                                 classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
                                 classID == GUIText::kClassID || classID == GUILayer::kClassID ||
-                                classID == Halo::kClassID))
+                                classID == Halo::kClassID || classID == BoxCollider::kClassID ||
+                                classID == Animator::kClassID))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
@@ -688,6 +691,21 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         if (key != "pattern")
             return SetUIPictureValue(static_cast<Texture2D&>(object), key, value);
         return Result(SetTexturePattern(static_cast<Texture2D&>(object), value));
+    case BoxCollider::kClassID:
+    {
+        // "size <x> <y> <z>" and "center <x> <y> <z>", in the object's own units.
+        std::vector<float> numbers;
+        if (key != "size" && key != "center")
+            return kSceneValueNotHandled;
+        if (!ParseSceneNumbers(value, 3, numbers))
+            return kSceneValueRefused;
+        BoxCollider& box = static_cast<BoxCollider&>(object);
+        if (key == "size")
+            box.SetSize(Vector3f(numbers[0], numbers[1], numbers[2]));
+        else
+            box.SetCenter(Vector3f(numbers[0], numbers[1], numbers[2]));
+        return kSceneValueSet;
+    }
     case Sprite::kClassID:
         return SetSpriteValue(static_cast<Sprite&>(object), key, value, find);
     case SpriteRenderer::kClassID:

@@ -698,6 +698,7 @@ void Game_GameState_LoadDataTables(const ZentuMethod*)
     GAME_LOAD_TABLE(EnemyLevelTable)
     GAME_LOAD_TABLE(WaveTable)
     GAME_LOAD_TABLE(EnemyPoolTable)
+    GAME_LOAD_TABLE(StageDialogTable)
     GAME_LOAD_TABLE(UpgradeStepTable)
 }
 

@@ -122,6 +122,8 @@ protected:
         Statics_Game_ScaleFactorTable()->s_Instance = nullptr;
         Statics_Game_KeyedValuesTable()->s_Records = nullptr;
         Statics_Game_KeyedValuesTable()->s_Instance = nullptr;
+        Statics_Game_StageDialogTable()->s_Records = nullptr;
+        Statics_Game_StageDialogTable()->s_Instance = nullptr;
         Statics_Game_LocalizationManager()->s_Texts = nullptr;
         Statics_Game_LocalizationManager()->s_Instance = nullptr;
         Statics_Game_LocalizationManager()->s_TableName = Str("");

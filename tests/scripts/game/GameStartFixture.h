@@ -48,5 +48,6 @@ protected:
         "item_options4", "enemies",    "enemy_levels", "levels",       "skills",         "random_picks",
         "reward_pool", "list_labels",  "stages",      "stage_levels",  "stage_info",     "waves",
         "enemy_pools", "challenges",   "text_sequences", "upgrade_steps", "scale_factors", "keyed_values",
+        "stage_dialogs",
     };
 };

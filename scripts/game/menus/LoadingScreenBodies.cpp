@@ -1,0 +1,167 @@
+// LoadingScreen: numbered tips (a localised text and a picture each) fading in and out, stepped on by a
+// timer or the next-tip control, then the menu scene; the skip control asks for the menu scene at once.
+#include "scripts/game/menus/MenuScreenSupport.h"
+
+using namespace game;
+using namespace game::menu_screens;
+using zentu::vm::ZentuMethod;
+
+namespace loading_screen
+{
+
+// Game data: the names the screen finds, its coroutines and the prefixes of the tips' keys and pictures.
+constexpr const char* kUiRootName = "LoadingRoot";
+constexpr const char* kTipLabelPath = "TipPanel/TipLabel";
+constexpr const char* kNextControlPath = "NextButton";
+constexpr const char* kTipPictureName = "TipPicture";
+constexpr const char* kTipTextPrefix = "loading.tip";
+constexpr const char* kTipPicturePrefix = "tip_";
+constexpr const char* kRunSequence = "RunSequence";
+constexpr const char* kWaitShort = "WaitShort";
+constexpr const char* kCycleTips = "CycleTips";
+constexpr int32_t kDefaultTipCount = 4;
+
+using Screen = Game_LoadingScreen_t;
+
+GameObject* LabelObject(Screen* self) { return GameObjectOfComponent(self->tipLabel); }
+void FadeLabel(Screen* self, float seconds, float alpha) { FadeTo(LabelObject(self), seconds, alpha); }
+
+// The counter moves on before the bound test, so after the last tip it stands at the count + 1.
+bool StepTipNumber(Screen* self)
+{
+    const int32_t old = self->tipNumber;
+    self->tipNumber = old + 1;
+    if (old >= self->tipCount)
+    {
+        self->done = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace loading_screen
+
+using namespace loading_screen;
+
+void Game_LoadingScreen_ctor(Screen* self, const ZentuMethod*)
+{
+    self->tipCount = kDefaultTipCount;
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void Game_LoadingScreen_Awake(Screen* self, const ZentuMethod*)
+{
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kUiRootName));
+    self->tipLabel = LabelOn(ChildAt(self->uiRoot, kTipLabelPath));
+    self->nextControl = ChildAt(self->uiRoot, kNextControlPath);
+    self->tipPicture = ComponentOn<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName), zentu::gen::kType_Game_AtlasSprite);
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
+    SetActive(self->nextControl, false);
+}
+
+void Game_LoadingScreen_Start(Screen* self, const ZentuMethod*) { StartByName(self, kRunSequence); }
+
+void Game_LoadingScreen_ShowTip_Int32(Screen* self, int32_t number_, const ZentuMethod*)
+{
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel), Localized(Concat({Text(kTipTextPrefix), Decimal(number_)})));
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(self->tipPicture),
+                                                Concat({Text(kTipPicturePrefix), Decimal(number_)}));
+}
+
+bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator0_MoveNext(Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->tipNumber = 1;
+        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
+        Call_Game_LoadingScreen_ShowTip_Int32(self, 1);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        FadeLabel(self, 2.0f, 1.0f);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    case 2:
+        SetActive(self->nextControl, true);
+        StartByName(self, kCycleTips);
+        return zentu::gen::Yield(it, 3, StartAwaited(self, kWaitShort));
+    case 3:
+        // done is polled every 0.2 s.
+        if (!self->done)
+            return zentu::gen::Yield(it, 3, StartAwaited(self, kWaitShort));
+        FadeLabel(self, 1.0f, 0.0f);
+        return zentu::gen::Yield(it, 4, Wait(1.0f));
+    case 4:
+        LoadScene(kMenuScene);
+        return zentu::gen::Yield(it, 5, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator1_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(0.2f));
+    return zentu::gen::Finish(it);
+}
+
+bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator2_MoveNext(Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(4.0f));
+    case 1:
+        SetActive(self->nextControl, false);
+        // The last tip stays shown and the control hidden.
+        if (!StepTipNumber(self))
+            return zentu::gen::Finish(it);
+        FadeLabel(self, 0.8f, 0.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.8f));
+    case 2:
+        Call_Game_LoadingScreen_ShowTip_Int32(self, self->tipNumber);
+        FadeLabel(self, 2.0f, 1.0f);
+        return zentu::gen::Yield(it, 3, Wait(1.0f));
+    case 3:
+        SetActive(self->nextControl, true);
+        StartByName(self, kCycleTips);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator3_MoveNext(Game_LoadingScreen_U3CNextTipU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        PlayClick();
+        SetActive(self->nextControl, false);
+        StopByName(self, kCycleTips);
+        if (!StepTipNumber(self))
+            return zentu::gen::Finish(it);
+        FadeLabel(self, 0.8f, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(0.8f));
+    case 1:
+        Call_Game_LoadingScreen_ShowTip_Int32(self, self->tipNumber);
+        FadeLabel(self, 2.0f, 1.0f);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    case 2:
+        // A fresh four-second period begins.
+        SetActive(self->nextControl, true);
+        StartByName(self, kCycleTips);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_LoadingScreen_Skip(Screen*, const ZentuMethod*)
+{
+    PlayClick();
+    LoadScene(kMenuScene);
+}

@@ -1,0 +1,284 @@
+// StoryDialogScreen: the story told before play. The start finds the screen's parts, makes the character
+// from its prefab under the speaker side and dresses it with the equipped items; the entrance slides both
+// sides in; the dialog shows the current stage's lines one per press, moves the story progress on after
+// the last line and either starts the next stage's dialog or slides everything away and loads the stage
+// screen's scene. A tip bubble beside the character shows a random tip now and then.
+#include "scripts/game/menus/MenuScreenSupport.h"
+#include "scripts/game/records/RecordTexts.h"
+
+using namespace game;
+using namespace game::menu_screens;
+using zentu::vm::ZentuMethod;
+
+namespace story_dialog
+{
+
+// Game data: the names the screen finds, the character's prefab and idle state, its coroutines, the keys
+// of the dialog lines and the tips.
+constexpr const char* kRootName = "StoryRoot";
+constexpr const char* kUiCameraName = "StoryCamera";
+constexpr const char* kStageName = "Stage";
+constexpr const char* kSpeakerName = "Speaker";
+constexpr const char* kDialogBoxName = "DialogBox";
+constexpr const char* kPanelName = "TextPanel";
+constexpr const char* kLabelName = "Label";
+constexpr const char* kCharacterPrefab = "characters/StoryHero";
+constexpr const char* kBodyName = "Body";
+constexpr const char* kIdleState = "Idle";
+constexpr const char* kEntranceHiddenName = "EntranceCover";
+constexpr const char* kMarkerName = "NextMarker";
+constexpr const char* kExitPartName = "Tail";
+constexpr const char* kEntranceRoutine = "EntranceRoutine";
+constexpr const char* kDialogRoutine = "StartStageDialogRoutine";
+constexpr const char* kTipRoutine = "TipRoutine";
+constexpr const char* kDialogKeyPrefix = "story.";
+constexpr const char* kDialogKeySeparator = ".";
+constexpr const char* kTipKeyPrefix = "story.tip";
+// The tween keys and the ease every slide uses.
+constexpr const char* kKeyX = "x";
+constexpr const char* kKeyY = "y";
+constexpr const char* kKeyLocal = "islocal";
+constexpr const char* kKeyEase = "easetype";
+constexpr const char* kEaseName = "CubicOut";
+constexpr const char* kKeyTime = "time";
+// Sprites on this layer (and the pure white placeholders) are the prefab's editing aids, never shown.
+constexpr int32_t kHiddenSpriteLayer = 8;
+
+using Screen = Game_StoryDialogScreen_t;
+
+ManagedObject* Key(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+
+void Slide(GameObject* target, const char* axisKey, float to, float seconds)
+{
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        target, TweenArgs({Key(axisKey), BoxFloat(to), Key(kKeyLocal), BoxBool(true), Key(kKeyEase), Key(kEaseName),
+                           Key(kKeyTime), BoxFloat(seconds)}));
+}
+
+void SetUiCameraEnabled(Screen* self, bool enabled)
+{
+    auto* camera = ComponentOn<VornaEngine_Behaviour_t>(self->uiCameraObject, zentu::gen::kType_Game_UICamera);
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(camera), enabled);
+}
+
+void SetPanelAlpha(Screen* self, float alpha)
+{
+    auto* panel = ComponentOn<Game_RectBase_t>(self->textPanel, zentu::gen::kType_Game_Panel);
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
+}
+
+ManagedString* DialogText(int32_t stage, int32_t line)
+{
+    return Localized(Concat({Text(kDialogKeyPrefix), Decimal(stage), Text(kDialogKeySeparator), Decimal(line)}));
+}
+
+VornaEngine_Vector3_t V3(float x, float y, float z) { return VornaEngine_Vector3_t{x, y, z}; }
+
+// Hides the character's white placeholder sprites and those on the hidden layer, inactive ones included.
+void HidePlaceholderSprites(GameObject* character)
+{
+    zentu::vm::ManagedArray* renderers = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        zentu::gen::NotNull(character), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, true, false);
+    const VornaEngine_Color_t white{1.0f, 1.0f, 1.0f, 1.0f};
+    const int32_t count = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(renderers)));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* renderer = *static_cast<VornaEngine_SpriteRenderer_t**>(zentu::vm::ZentuArrayGetElementAddress(renderers, sizeof(void*), i));
+        if (Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(Call_VornaEngine_SpriteRenderer_get_color(renderer), white))
+            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
+        if (Call_VornaEngine_GameObject_get_layer(GameObjectOfComponent(renderer)) == kHiddenSpriteLayer)
+            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
+    }
+}
+
+} // namespace story_dialog
+
+using namespace story_dialog;
+
+void Game_StoryDialogScreen_ctor(Screen* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_StoryDialogScreen_Start(Screen* self, const ZentuMethod*)
+{
+    self->rootObject = Call_VornaEngine_GameObject_Find_String(Text(kRootName));
+    self->uiCameraObject = Call_VornaEngine_GameObject_Find_String(Text(kUiCameraName));
+    self->stageObject = ChildAt(self->rootObject, kStageName);
+    self->speakerObject = ChildAt(self->stageObject, kSpeakerName);
+    self->dialogBox = ChildAt(self->stageObject, kDialogBoxName);
+    self->textPanel = ChildAt(self->dialogBox, kPanelName);
+    self->messageLabel = LabelOn(ChildAt(self->textPanel, kLabelName));
+    self->tipBubble = ChildAt(self->speakerObject, kPanelName);
+
+    // The prefab is used only when it is a game object.
+    ManagedObject* prefab = reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
+    if (prefab != nullptr &&
+        zentu::vm::ZentuObjectIsInstanceOf(prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
+        self->character = IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(prefab)));
+    self->characterAnimator = ComponentOn<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName), zentu::gen::kType_VornaEngine_Animator);
+
+    SetActive(self->speakerObject, true);
+    Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));
+    Transform* characterTransform = TransformOf(self->character);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, TransformOf(self->speakerObject));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, V3(-358.0f, 2.5f, 0.0f));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, V3(6.4f, 6.4f, 1.0f));
+    HidePlaceholderSprites(self->character);
+
+    // Both sides start off screen, and no touch reaches the UI during the entrance.
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject), V3(-800.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox), V3(900.0f, 0.0f, 0.0f));
+    SetUiCameraEnabled(self, false);
+    Call_Game_StoryDialogScreen_DressCharacter(self);
+    StartByName(self, kEntranceRoutine);
+}
+
+void Game_StoryDialogScreen_DressCharacter(Screen* self, const ZentuMethod*)
+{
+    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind4());
+    ManagedObject* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    ManagedString* equipped = Text(records::kEquippedState);
+    while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
+    {
+        // A value that is not a row raises InvalidCastException.
+        Game_TableRecord_t* row = Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries));
+        if (SameText(zentu::gen::NotNull(row)->Column2, equipped))
+            Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->character, row->Column1);
+    }
+}
+
+bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_t* it,
+                                                                     const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        SetActive(ChildAt(self->speakerObject, kEntranceHiddenName), false);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    case 2:
+        Slide(self->dialogBox, kKeyX, 38.0f, 1.0f);
+        SetUiCameraEnabled(self, true);
+        return zentu::gen::Yield(it, 3, Wait(2.5f));
+    case 3:
+        SetActive(ChildAt(self->dialogBox, kMarkerName), true);
+        StartByName(self, kDialogRoutine);
+        SetPanelAlpha(self, 0.0f);
+        return zentu::gen::Yield(it, 4, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_StoryDialogScreen_ShowLine_String(Screen* self, ManagedString* text_, const ZentuMethod*)
+{
+    if (self->lineNumber >= self->lineCount)
+        self->lastLineShown = true;
+    FadeTo(self->textPanel, 0.3f, 0.8f);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->messageLabel), text_);
+    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOfComponent(self->messageLabel),
+                                                        TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
+}
+
+bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_MoveNext(
+    Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+    SetActive(self->textPanel, true);
+    self->lineNumber += 1;
+    Call_Game_StageDialogTable_get_Instance();
+    self->lineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->currentStage).lineCount;
+    Call_Game_StoryDialogScreen_ShowLine_String(self, DialogText(self->currentStage, self->lineNumber));
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_t* it,
+                                                                    const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        PlayClick();
+        // The reveal stops where it is.
+        GameObject* labelObject = GameObjectOfComponent(self->messageLabel);
+        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(labelObject, zentu::gen::kType_Game_TextRevealEffect))
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
+        if (!self->lastLineShown)
+        {
+            self->lineNumber += 1;
+            SetPanelAlpha(self, 0.0f);
+            Call_Game_StoryDialogScreen_ShowLine_String(self, DialogText(self->currentStage, self->lineNumber));
+            return zentu::gen::Yield(it, 10, nullptr);
+        }
+        Call_Game_GameState_set_ModeValueA_Int32(Call_Game_GameState_get_ModeValueA() + 1);
+        self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+        if (self->currentStage > 0)
+        {
+            self->lastLineShown = false;
+            self->lineNumber = 0;
+            StartByName(self, kDialogRoutine);
+            return zentu::gen::Yield(it, 10, nullptr);
+        }
+        // The exit: the dialog box leaves downwards, then both sides sideways, then the stage screen loads.
+        SetActive(ChildAt(self->dialogBox, kPanelName), false);
+        StopByName(self, kEntranceRoutine);
+        StopByName(self, kDialogRoutine);
+        SetActive(ChildAt(self->dialogBox, kMarkerName), false);
+        Slide(ChildAt(self->dialogBox, kExitPartName), kKeyY, -733.0f, 0.6f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    }
+    case 1:
+        Slide(self->dialogBox, kKeyX, 1000.0f, 1.2f);
+        Slide(self->speakerObject, kKeyX, -700.0f, 1.2f);
+        return zentu::gen::Yield(it, 2, Wait(0.6f));
+    case 2:
+        SetActive(self->dialogBox, false);
+        LoadScene(kStageScreenScene);
+        return zentu::gen::Yield(it, 10, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_MoveNext(Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_t* it,
+                                                                const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        // A tip is showing already: this run ends and starts no other.
+        if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->tipBubble)))
+            return zentu::gen::Finish(it);
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    case 1:
+    {
+        // 1 to 998: tips 1 to 9 have 100 chances each, tip 10 has 99.
+        const int32_t n = Call_VornaEngine_Random_Range_Int32_Int32(1, 999);
+        const int32_t tip = n / 100 + 1;
+        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelOn(ChildAt(self->tipBubble, kLabelName))),
+                                          Localized(Concat({Text(kTipKeyPrefix), Decimal(tip)})));
+        SetActive(self->tipBubble, true);
+        FadeTo(self->tipBubble, 0.3f, 0.8f);
+        return zentu::gen::Yield(it, 2, Wait(3.0f));
+    }
+    case 2:
+        FadeTo(self->tipBubble, 0.3f, 0.0f);
+        return zentu::gen::Yield(it, 3, Wait(0.3f));
+    case 3:
+        SetActive(self->tipBubble, false);
+        return zentu::gen::Yield(it, 4, Wait(8.0f));
+    case 4:
+        StartByName(self, kTipRoutine);
+        return zentu::gen::Yield(it, 10, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

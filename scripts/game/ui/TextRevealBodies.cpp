@@ -1,0 +1,97 @@
+// TextRevealEffect: added to a label's object, it takes the label's text and shows it one character more
+// at a time on game time (20 characters a second unless set; four times the wait after a line break, '!',
+// '.' or '?'), then removes itself. Removing it earlier leaves the text shown so far.
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace text_reveal
+{
+
+constexpr int32_t kDefaultCharactersPerSecond = 20;
+constexpr float kPauseFactor = 4.0f;
+
+bool IsPauseCharacter(char16_t c) { return c == u'\n' || c == u'!' || c == u'.' || c == u'?'; }
+
+void RemoveSelf(Game_TextRevealEffect_t* self)
+{
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
+}
+
+} // namespace text_reveal
+
+using namespace text_reveal;
+
+void Game_TextRevealEffect_ctor(Game_TextRevealEffect_t* self, const ZentuMethod*)
+{
+    self->charactersPerSecond = kDefaultCharactersPerSecond;
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+// The text is taken when the effect is added, so the label shows nothing of it until the first step.
+void Game_TextRevealEffect_Awake(Game_TextRevealEffect_t* self, const ZentuMethod*)
+{
+    auto* found = reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        reinterpret_cast<VornaEngine_Component_t*>(self), TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    self->label = found == nullptr ? nullptr
+                                   : reinterpret_cast<Game_UILabel_t*>(zentu::vm::ZentuObjectIsInstanceOf(
+                                         found, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel)));
+    if (self->label == nullptr)
+        return;
+    self->fullText = Call_Game_UILabel_get_text(self->label);
+    if (self->fullText == nullptr)
+        self->fullText = Text("");
+    self->shownCount = 0;
+    self->waited = 0.0f;
+    self->written = Text("");
+    Call_Game_UILabel_set_text_String(self->label, self->written);
+}
+
+float Game_TextRevealEffect_NextDelay(Game_TextRevealEffect_t* self, const ZentuMethod*)
+{
+    const float step = 1.0f / static_cast<float>(self->charactersPerSecond > 0 ? self->charactersPerSecond : kDefaultCharactersPerSecond);
+    if (self->shownCount > 0 && IsPauseCharacter(self->fullText->chars[self->shownCount - 1]))
+        return step * kPauseFactor;
+    return step;
+}
+
+bool Game_TextRevealEffect_get_finished(Game_TextRevealEffect_t* self, const ZentuMethod*)
+{
+    return self->fullText == nullptr || self->shownCount >= self->fullText->length;
+}
+
+void Game_TextRevealEffect_Update(Game_TextRevealEffect_t* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->label)) ||
+        self->fullText == nullptr)
+    {
+        RemoveSelf(self);
+        return;
+    }
+    // Another text was set on the label since the last step: that text is not this effect's to reveal.
+    if (!SameText(Call_Game_UILabel_get_text(self->label), self->written))
+    {
+        RemoveSelf(self);
+        return;
+    }
+    self->waited += Call_VornaEngine_Time_get_deltaTime();
+    const int32_t before = self->shownCount;
+    while (self->shownCount < self->fullText->length)
+    {
+        const float delay = Call_Game_TextRevealEffect_NextDelay(self);
+        if (self->waited < delay)
+            break;
+        self->waited -= delay;
+        ++self->shownCount;
+    }
+    if (self->shownCount != before)
+    {
+        self->written = self->shownCount >= self->fullText->length
+                            ? self->fullText
+                            : Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(self->fullText), 0, self->shownCount);
+        Call_Game_UILabel_set_text_String(self->label, self->written);
+    }
+    if (Call_Game_TextRevealEffect_get_finished(self))
+        RemoveSelf(self);
+}
