@@ -638,6 +638,13 @@ bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, 
     return pictures.size() == rects.size();
 }
 
+// The 3D colliders (a button's box): attached only; their shape follows their widget at run time.
+static bool IsColliderClass(const Object& object)
+{
+    static const int colliderClassID = GetClassIDFromName("Collider");
+    return colliderClassID >= 0 && object.IsDerivedFrom(colliderClassID);
+}
+
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find)
 {
@@ -652,7 +659,7 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
                                 classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
                                 classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
                                 classID == GUIText::kClassID || classID == GUILayer::kClassID ||
-                                classID == Halo::kClassID))
+                                classID == Halo::kClassID || IsColliderClass(object)))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
