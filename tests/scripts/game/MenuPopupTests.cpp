@@ -300,14 +300,13 @@ TEST_F(BehaviourDisablerTest, WakeUpSwitchesOffBothListsAndStopsAtAnEmptySlot)
     };
     for (const auto& row : cases)
     {
-        std::vector<Game_UILabel_t*> made;
+        // The native behaviours; their managed wrappers are fetched where needed.
+        std::vector<MonoBehaviour*> made;
         for (int i = 0; i < 4; ++i)
-        {
-            GameObject& object = NewGameObject();
-            made.push_back(reinterpret_cast<Game_UILabel_t*>(GetOrCreateManagedWrapper(AddScript(object, "UILabel"))));
-        }
+            made.push_back(AddScript(NewGameObject(), "UILabel"));
+        auto behaviour = [&](int index) { return reinterpret_cast<VornaEngine_Behaviour_t*>(GetOrCreateManagedWrapper(made[index])); };
         if (row.listA.size() == 1 && row.listA[0] == 3)
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(made[3]), false);
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour(3), false);
         GameObject& holder = NewGameObject(false);
         auto* disabler = reinterpret_cast<Game_BehaviourDisabler_t*>(GetOrCreateManagedWrapper(AddScript(holder, "BehaviourDisabler")));
         auto list = [&](const std::vector<int>& indices) {
@@ -315,7 +314,7 @@ TEST_F(BehaviourDisablerTest, WakeUpSwitchesOffBothListsAndStopsAtAnEmptySlot)
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Behaviour), static_cast<uint32_t>(indices.size()));
             for (size_t i = 0; i < indices.size(); ++i)
                 game::ElementsOf<VornaEngine_Behaviour_t*>(array)[i] =
-                    indices[i] < 0 ? nullptr : reinterpret_cast<VornaEngine_Behaviour_t*>(made[indices[i]]);
+                    indices[i] < 0 ? nullptr : behaviour(indices[i]);
             return array;
         };
         disabler->behavioursA = list(row.listA);
@@ -324,7 +323,7 @@ TEST_F(BehaviourDisablerTest, WakeUpSwitchesOffBothListsAndStopsAtAnEmptySlot)
         holder.Activate();
         EXPECT_EQ(log.Contains("NullReferenceException"), row.fails) << row.name << log.Text();
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(Call_VornaEngine_Behaviour_get_enabled(reinterpret_cast<VornaEngine_Behaviour_t*>(made[i])), row.enabledAfter[i])
+            EXPECT_EQ(Call_VornaEngine_Behaviour_get_enabled(behaviour(i)), row.enabledAfter[i])
                 << row.name << " behaviour " << i;
     }
 }
