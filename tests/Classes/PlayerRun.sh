@@ -72,6 +72,8 @@ case "$case" in
     first="$(run "$bundle/home" "launch active ticks:20 $(tap 1 418 340) ticks:260 $(tap 2 568 420) ticks:10 $(tap 3 568 440) ticks:20 terminate")" \
       || { echo "$first"; echo "PlayerRun: the first run failed"; exit 1; }
     grep -qF -- "$loading" <<<"$first" || { echo "$first"; echo "PlayerRun: the first run's start asked for no scene"; exit 1; }
+    # The title's start-up runs the scene flow's set-up on the overlay of the sample data: no script fails.
+    if grep -q "Exception" <<<"$first"; then echo "$first"; echo "PlayerRun: a script failed in the title"; exit 1; fi
     prefs="$bundle/home/Library/Preferences/com.vorna.player.defaults"
     grep -qP '^s\tLanguage\tEnglish$' "$prefs" || { echo "PlayerRun: no saved language"; exit 1; }
     grep -qP '^s\tgs.PlayerName\tPlayer$' "$prefs" || { echo "PlayerRun: no saved player name"; exit 1; }
