@@ -57,9 +57,11 @@ case "$case" in
     ;;
   title-taps)
     # The title by scripted taps (screen points of the 1136 x 640 screen; the title's UI is 640 units
-    # high, so one unit is one point, from the centre): the language button "English" at (-150, -20),
-    # then, once the title shows (3.5 s of the virtual clock), the name panel's OK at (0, -100), then
-    # START at (0, -120). The start asks for the first play's scene, which this build does not hold.
+    # high, so one unit is one point, from the centre), each well inside its button but off its centre:
+    # the language button "English" (240 x 64 at (-150, -20)) at (-50, -45), then, once the title shows
+    # (3.5 s of the virtual clock), the name panel's OK (180 x 56 at (0, -100)) at (70, -120), then START
+    # (240 x 64 at (0, -120)) at (-100, -145). The start asks for the first play's scene, which this
+    # build does not hold.
     # A second run on the same saved values finds the language and the name: the title comes up at once
     # with the start button free, so one tap on START is enough; a run on a fresh save keeps the language
     # panel open and the same tap loads nothing.
@@ -69,7 +71,7 @@ case "$case" in
     run() {
       mkdir -p "$1" && VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$1" VORNA_HEADLESS_SCRIPT="$2" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1
     }
-    first="$(run "$bundle/home" "launch active ticks:20 $(tap 1 418 340) ticks:260 $(tap 2 568 420) ticks:10 $(tap 3 568 440) ticks:20 terminate")" \
+    first="$(run "$bundle/home" "launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:20 terminate")" \
       || { echo "$first"; echo "PlayerRun: the first run failed"; exit 1; }
     grep -qF -- "$loading" <<<"$first" || { echo "$first"; echo "PlayerRun: the first run's start asked for no scene"; exit 1; }
     # The title's start-up runs the scene flow's set-up on the overlay of the sample data: no script fails.
@@ -77,12 +79,22 @@ case "$case" in
     prefs="$bundle/home/Library/Preferences/com.vorna.player.defaults"
     grep -qP '^s\tLanguage\tEnglish$' "$prefs" || { echo "PlayerRun: no saved language"; exit 1; }
     grep -qP '^s\tgs.PlayerName\tPlayer$' "$prefs" || { echo "PlayerRun: no saved player name"; exit 1; }
-    again="launch active ticks:240 $(tap 4 568 440) ticks:20 terminate"
+    again="launch active ticks:240 $(tap 4 468 465) ticks:20 terminate"
     second="$(run "$bundle/home" "$again")" || { echo "$second"; echo "PlayerRun: the second run failed"; exit 1; }
     grep -qF -- "$loading" <<<"$second" || { echo "$second"; echo "PlayerRun: the saved values were not read back"; exit 1; }
+    # With the developer setting the developer panel opens: its Gallery button (200 x 44 at (-440, -230))
+    # shows an enemy model, "Next" (80 x 56 at (200, -250)) the next one, and START is ignored while a
+    # model shows; "Close" (140 x 56 at (0, -250)) takes the model away, and START loads again.
+    gallery="launch active ticks:240 $(tap 5 150 560) ticks:10 $(tap 6 780 575) ticks:10 $(tap 7 468 465) ticks:10"
+    developer="$(VORNA_DEVELOPER_PANEL=1 run "$bundle/home" "$gallery terminate")" || { echo "$developer"; echo "PlayerRun: the developer run failed"; exit 1; }
+    if grep -qF -- "$loading" <<<"$developer"; then echo "PlayerRun: START was not ignored while the gallery showed a model"; exit 1; fi
+    if grep -q "Exception" <<<"$developer"; then echo "$developer"; echo "PlayerRun: a script failed in the gallery"; exit 1; fi
+    closed="$(VORNA_DEVELOPER_PANEL=1 run "$bundle/home" "$gallery $(tap 8 600 580) ticks:10 $(tap 9 468 465) ticks:20 terminate")" \
+      || { echo "$closed"; echo "PlayerRun: the developer run failed"; exit 1; }
+    grep -qF -- "$loading" <<<"$closed" || { echo "$closed"; echo "PlayerRun: START after closing the gallery loaded nothing"; exit 1; }
     fresh="$(run "$bundle/fresh-home" "$again")" || { echo "$fresh"; echo "PlayerRun: the fresh run failed"; exit 1; }
     if grep -qF -- "$loading" <<<"$fresh"; then echo "PlayerRun: a fresh save started the game"; exit 1; fi
-    echo "PlayerRun: the title's taps start the game, and its saved language and name start it again"
+    echo "PlayerRun: the title's taps start the game, its saved language and name start it again, and the gallery holds it"
     exit 0
     ;;
   screenshot)

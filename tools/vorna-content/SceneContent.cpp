@@ -24,6 +24,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
@@ -638,7 +639,7 @@ bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, 
     return pictures.size() == rects.size();
 }
 
-// The 3D colliders (a button's box): attached only; their shape follows their widget at run time.
+// The 3D colliders (a button's box): attached by "gameObject"; a box takes "size" and "center" (local units).
 static bool IsColliderClass(const Object& object)
 {
     static const int colliderClassID = GetClassIDFromName("Collider");
@@ -665,6 +666,22 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
             return kSceneValueRefused;
         static_cast<GameObject*>(target)->AddComponentEntry(static_cast<Component*>(&object));
+        return kSceneValueSet;
+    }
+    if (classID == BoxCollider::kClassID && (key == "size" || key == "center"))
+    {
+        std::vector<float> n;
+        if (!ParseNumbers(value, 3, n))
+            return kSceneValueRefused;
+        BoxCollider& box = static_cast<BoxCollider&>(object);
+        if (key == "size")
+        {
+            if (n[0] < 0.0f || n[1] < 0.0f || n[2] < 0.0f)
+                return kSceneValueRefused;
+            box.SetSize(Vector3f(n[0], n[1], n[2]));
+        }
+        else
+            box.SetCenter(Vector3f(n[0], n[1], n[2]));
         return kSceneValueSet;
     }
     switch (classID)
