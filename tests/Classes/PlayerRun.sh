@@ -56,9 +56,53 @@ case "$case" in
             "player: 17 frames run, mean frame time ")
     ;;
   png)
+    # A system language the game cannot name: the title keeps its language panel open.
+    export VORNA_LANGUAGES=xx
     export VORNA_HEADLESS_FRAMES=4
     export VORNA_HEADLESS_PNG="$bundle/frame.png"
     prompt_check=1
+    ;;
+  title-taps)
+    # The title by scripted taps (screen points of the 1136 x 640 screen; the title's UI is 640 units
+    # high, so one unit is one point, from the centre), each well inside its button but off its centre:
+    # the language button "English" (240 x 64 at (-150, -20)) at (-50, -45), then, once the title shows
+    # (3.5 s of the virtual clock), the name panel's OK (180 x 56 at (0, -100)) at (70, -120), then START
+    # (240 x 64 at (0, -120)) at (-100, -145). The start asks for the first play's scene, which this
+    # build does not hold.
+    # A second run on the same saved values finds the language and the name: the title comes up at once
+    # with the start button free, so one tap on START is enough; a run on a fresh save keeps the language
+    # panel open and the same tap loads nothing.
+    export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual
+    tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+    loading="Level 'Loading' (-1) couldn't be loaded because it has not been added to the build settings."
+    run() {
+      mkdir -p "$1" && VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$1" VORNA_HEADLESS_SCRIPT="$2" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1
+    }
+    first="$(run "$bundle/home" "launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:20 terminate")" \
+      || { echo "$first"; echo "PlayerRun: the first run failed"; exit 1; }
+    grep -qF -- "$loading" <<<"$first" || { echo "$first"; echo "PlayerRun: the first run's start asked for no scene"; exit 1; }
+    # The title's start-up runs the scene flow's set-up on the overlay of the sample data: no script fails.
+    if grep -q "Exception" <<<"$first"; then echo "$first"; echo "PlayerRun: a script failed in the title"; exit 1; fi
+    prefs="$bundle/home/Library/Preferences/com.vorna.player.defaults"
+    grep -qP '^s\tLanguage\tEnglish$' "$prefs" || { echo "PlayerRun: no saved language"; exit 1; }
+    grep -qP '^s\tgs.PlayerName\tPlayer$' "$prefs" || { echo "PlayerRun: no saved player name"; exit 1; }
+    again="launch active ticks:240 $(tap 4 468 465) ticks:20 terminate"
+    second="$(run "$bundle/home" "$again")" || { echo "$second"; echo "PlayerRun: the second run failed"; exit 1; }
+    grep -qF -- "$loading" <<<"$second" || { echo "$second"; echo "PlayerRun: the saved values were not read back"; exit 1; }
+    # With the developer setting the developer panel opens: its Gallery button (200 x 44 at (-440, -230))
+    # shows an enemy model, "Next" (80 x 56 at (200, -250)) the next one, and START is ignored while a
+    # model shows; "Close" (140 x 56 at (0, -250)) takes the model away, and START loads again.
+    gallery="launch active ticks:240 $(tap 5 150 560) ticks:10 $(tap 6 780 575) ticks:10 $(tap 7 468 465) ticks:10"
+    developer="$(VORNA_DEVELOPER_PANEL=1 run "$bundle/home" "$gallery terminate")" || { echo "$developer"; echo "PlayerRun: the developer run failed"; exit 1; }
+    if grep -qF -- "$loading" <<<"$developer"; then echo "PlayerRun: START was not ignored while the gallery showed a model"; exit 1; fi
+    if grep -q "Exception" <<<"$developer"; then echo "$developer"; echo "PlayerRun: a script failed in the gallery"; exit 1; fi
+    closed="$(VORNA_DEVELOPER_PANEL=1 run "$bundle/home" "$gallery $(tap 8 600 580) ticks:10 $(tap 9 468 465) ticks:20 terminate")" \
+      || { echo "$closed"; echo "PlayerRun: the developer run failed"; exit 1; }
+    grep -qF -- "$loading" <<<"$closed" || { echo "$closed"; echo "PlayerRun: START after closing the gallery loaded nothing"; exit 1; }
+    fresh="$(run "$bundle/fresh-home" "$again")" || { echo "$fresh"; echo "PlayerRun: the fresh run failed"; exit 1; }
+    if grep -qF -- "$loading" <<<"$fresh"; then echo "PlayerRun: a fresh save started the game"; exit 1; fi
+    echo "PlayerRun: the title's taps start the game, its saved language and name start it again, and the gallery holds it"
+    exit 0
     ;;
   screenshot)
     # A screenshot asked for at the last present of the main display: the stored file (RGB) holds the
@@ -157,18 +201,19 @@ for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
         sys.exit("PlayerRun: corner %d, %d is %s, not the clear colour" % (x, y, pixel(x, y)))
 if near(pixel(width // 2, height // 2), clear):
     sys.exit("PlayerRun: the centre shows the clear colour, no object")
-# The title's prompt, white 32-pixel glyphs centred at (0.5, 0.1) of the screen: white pixels in the box
-# around that point, none in boxes of the same size beside it (the text is about 170 pixels wide).
+# The title's language panel: the white label "English" of its left button, centred 300 pixels left of
+# and 40 pixels below the centre (the UI is 640 units over the 1280-pixel height), white pixels in the box
+# around it and none in boxes of the same size left of the buttons and below the left one.
 if sys.argv[2] == "1":
     def white(x0, y0):
         return sum(1 for x in range(x0, x0 + 240) for y in range(y0, y0 + 48)
                    if min(pixel(x, y)[:3]) >= 200)
-    cx, cy = width // 2, height // 10
+    cx, cy = width // 2 - 300, height // 2 - 40
     if white(cx - 120, cy - 24) < 100:
-        sys.exit("PlayerRun: no white text around the prompt's place %d, %d" % (cx, cy))
-    for x0 in (cx - 400, cx + 160):
-        if white(x0, cy - 24) > 0:
-            sys.exit("PlayerRun: white pixels beside the prompt at %d, %d" % (x0, cy - 24))
+        sys.exit("PlayerRun: no white text around the language button's place %d, %d" % (cx, cy))
+    for x0, y0 in ((cx - 560, cy - 24), (cx - 120, cy - 124)):
+        if white(x0, y0) > 0:
+            sys.exit("PlayerRun: white pixels beside the language button at %d, %d" % (x0, y0))
 print("PlayerRun: %d x %d frame, clear corners, the scene in the centre" % (width, height))
 PYTHON
 )" || { echo "$frame"; exit 1; }

@@ -297,6 +297,8 @@ private:
             if (!SetValue(made, object, key, value))
                 return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
         }
+        if (object.IsDerivedFrom(MonoBehaviour::kClassID) && !WriteLayoutFields(made, static_cast<MonoBehaviour&>(object)))
+            return false;
         // Only a font declared with font data is measured (tests stand other classes in for the font).
         const bool hasFontData = std::any_of(declared.values.begin(), declared.values.end(),
                                              [](const auto& value) { return value.first == "fontFile"; });
@@ -513,6 +515,8 @@ private:
             // "gameObject <local id>" (this file); "script <local id> [file]" (the scripts live beside the
             // mono manager, so components of other files name its file).
             const size_t space = value.find(' ');
+            if (key == "layout" || key == "set")
+                return NoteLayoutValue(made, key, value);
             Object* target = key == "enabled" || key == "field" ? nullptr
                              : key == "script" && space != std::string::npos
                                  ? Find(value.substr(space + 1), value.substr(0, space))
@@ -538,6 +542,161 @@ private:
         default:
             return false;
         }
+    }
+
+    struct LayoutField
+    {
+        std::string kind, name, value;
+    };
+    struct LayoutUse
+    {
+        std::string className;
+        std::map<std::string, std::string> values;
+    };
+
+    // "layout <class>" (a class of the script layouts file, content/script-layouts.txt) and
+    // "set <field> <value>": the component's fields are then written from the class's layout, each field's
+    // value its `set` line's or else the layout's (a new component's).
+    bool NoteLayoutValue(Made& made, const std::string& key, const std::string& value)
+    {
+        LayoutUse& use = m_LayoutUses[made.declared];
+        if (key == "layout")
+        {
+            use.className = value;
+            return !value.empty();
+        }
+        const size_t space = value.find(' ');
+        const std::string name = value.substr(0, space);
+        if (name.empty() || use.values.count(name) != 0)
+            return false;
+        use.values[name] = space == std::string::npos ? std::string() : value.substr(space + 1);
+        return true;
+    }
+
+    // The layouts file: "class <namespace.name>" lines, each followed by its fields as
+    // "  <kind> <name> [value]" lines; read once, on first use.
+    bool LoadLayouts(const DeclaredObject& declared)
+    {
+        if (m_LayoutsLoaded)
+            return true;
+        std::string text;
+        if (!ReadTextFile(text, m_SourceFolder + "/script-layouts.txt"))
+            return Fail(&declared, "cannot read " + m_SourceFolder + "/script-layouts.txt");
+        size_t at = 0;
+        std::vector<LayoutField>* current = nullptr;
+        while (at <= text.size())
+        {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.rfind("class ", 0) == 0)
+                current = &m_Layouts[line.substr(6)];
+            else if (line.rfind("  ", 0) == 0 && current != nullptr)
+            {
+                const std::string rest = line.substr(2);
+                const size_t first = rest.find(' ');
+                const size_t second = first == std::string::npos ? std::string::npos : rest.find(' ', first + 1);
+                if (first == std::string::npos)
+                    return Fail(&declared, "a layout line without a field name: " + line);
+                LayoutField field;
+                field.kind = rest.substr(0, first);
+                field.name = rest.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+                field.value = second == std::string::npos ? std::string() : rest.substr(second + 1);
+                current->push_back(field);
+            }
+        }
+        m_LayoutsLoaded = true;
+        return true;
+    }
+
+    // One layout field's stored values: a flat value, a 4 x 4 matrix as four rows of four floats, or a
+    // list as its count and its elements (" ; " apart, or for object lists the local ids apart by blanks).
+    bool AppendLayoutField(const LayoutField& field, const std::string& value, const FindDeclaredObject& find,
+                           std::vector<DeclaredScriptField>& fields)
+    {
+        if (field.kind == "matrix")
+        {
+            std::vector<float> numbers;
+            if (!ParseFloats(value, 16, numbers))
+                return false;
+            DeclaredScriptField matrix;
+            matrix.kind = DeclaredScriptField::kFloats;
+            matrix.floats = numbers;
+            fields.push_back(std::move(matrix));
+            return true;
+        }
+        if (field.kind.rfind("list-", 0) == 0)
+        {
+            const std::string elementKind = field.kind.substr(5);
+            std::vector<std::string> elements;
+            if (elementKind == "object" && value.find(';') == std::string::npos && field.value != value)
+            {
+                // A `set` line's references: local ids (with an optional file after a comma-free id).
+                size_t p = 0;
+                while (p < value.size())
+                {
+                    const size_t q = std::min(value.find(' ', p), value.size());
+                    if (q > p)
+                        elements.push_back(value.substr(p, q - p));
+                    p = q + 1;
+                }
+            }
+            else
+            {
+                const size_t space = value.find(' ');
+                long long count = 0;
+                if (!ParseInt(value.substr(0, space), 0, 100000, count))
+                    return false;
+                std::string rest = space == std::string::npos ? std::string() : value.substr(space + 1);
+                size_t p = 0;
+                while (static_cast<long long>(elements.size()) < count)
+                {
+                    const size_t q = std::min(rest.find(" ; ", p), rest.size());
+                    elements.push_back(rest.substr(p, q - p));
+                    p = q + 3;
+                }
+            }
+            DeclaredScriptField countField;
+            countField.kind = DeclaredScriptField::kInt;
+            countField.integer = static_cast<int64_t>(elements.size());
+            fields.push_back(std::move(countField));
+            for (const std::string& element : elements)
+                if (!ParseDeclaredScriptField(elementKind + " " + element, find, fields))
+                    return false;
+            return true;
+        }
+        return ParseDeclaredScriptField(field.kind + (value.empty() ? "" : " " + value), find, fields);
+    }
+
+    bool WriteLayoutFields(Made& made, MonoBehaviour& behaviour)
+    {
+        const auto use = m_LayoutUses.find(made.declared);
+        if (use == m_LayoutUses.end())
+            return true;
+        const DeclaredObject& declared = *made.declared;
+        if (use->second.className.empty())
+            return Fail(&declared, "set lines without a layout");
+        if (!LoadLayouts(declared))
+            return false;
+        const auto layout = m_Layouts.find(use->second.className);
+        if (layout == m_Layouts.end())
+            return Fail(&declared, "no layout of " + use->second.className + " in script-layouts.txt");
+        std::map<std::string, std::string> left = use->second.values;
+        std::vector<DeclaredScriptField> fields;
+        for (const LayoutField& field : layout->second)
+        {
+            const auto given = left.find(field.name);
+            const std::string value = given != left.end() ? given->second : field.value;
+            if (given != left.end())
+                left.erase(given);
+            if (!AppendLayoutField(field, value, FindFrom(made.file->pathName), fields))
+                return Fail(&declared, "cannot set " + field.name + " to '" + value + "' on " + use->second.className);
+        }
+        if (!left.empty())
+            return Fail(&declared, use->second.className + " has no field " + left.begin()->first);
+        for (DeclaredScriptField& each : fields)
+            behaviour.AddDeclaredScriptField(std::move(each));
+        return true;
     }
 
     bool WriteFile(const DeclaredFile& file, const std::string& folder)
@@ -690,6 +849,9 @@ private:
     std::vector<Made> m_Made;
     std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
+    std::map<std::string, std::vector<LayoutField>> m_Layouts;
+    bool m_LayoutsLoaded = false;
+    std::map<const DeclaredObject*, LayoutUse> m_LayoutUses;
     // The samples each generated clip has so far (SoundContent.h).
     std::map<Object*, std::vector<float>> m_GeneratedSounds;
 };

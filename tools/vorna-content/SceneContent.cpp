@@ -641,6 +641,13 @@ bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, 
     return pictures.size() == rects.size();
 }
 
+// The 3D colliders (a button's box): attached by "gameObject"; a box takes "size" and "center" (local units).
+static bool IsColliderClass(const Object& object)
+{
+    static const int colliderClassID = GetClassIDFromName("Collider");
+    return colliderClassID >= 0 && object.IsDerivedFrom(colliderClassID);
+}
+
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find)
 {
@@ -658,13 +665,29 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
                                 classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
                                 classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
                                 classID == GUIText::kClassID || classID == GUILayer::kClassID ||
-                                classID == Halo::kClassID || classID == BoxCollider::kClassID ||
+                                classID == Halo::kClassID || IsColliderClass(object) ||
                                 classID == Animator::kClassID))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
             return kSceneValueRefused;
         static_cast<GameObject*>(target)->AddComponentEntry(static_cast<Component*>(&object));
+        return kSceneValueSet;
+    }
+    if (classID == BoxCollider::kClassID && (key == "size" || key == "center"))
+    {
+        std::vector<float> n;
+        if (!ParseNumbers(value, 3, n))
+            return kSceneValueRefused;
+        BoxCollider& box = static_cast<BoxCollider&>(object);
+        if (key == "size")
+        {
+            if (n[0] < 0.0f || n[1] < 0.0f || n[2] < 0.0f)
+                return kSceneValueRefused;
+            box.SetSize(Vector3f(n[0], n[1], n[2]));
+        }
+        else
+            box.SetCenter(Vector3f(n[0], n[1], n[2]));
         return kSceneValueSet;
     }
     switch (classID)
@@ -691,21 +714,6 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         if (key != "pattern")
             return SetUIPictureValue(static_cast<Texture2D&>(object), key, value);
         return Result(SetTexturePattern(static_cast<Texture2D&>(object), value));
-    case BoxCollider::kClassID:
-    {
-        // "size <x> <y> <z>" and "center <x> <y> <z>", in the object's own units.
-        std::vector<float> numbers;
-        if (key != "size" && key != "center")
-            return kSceneValueNotHandled;
-        if (!ParseSceneNumbers(value, 3, numbers))
-            return kSceneValueRefused;
-        BoxCollider& box = static_cast<BoxCollider&>(object);
-        if (key == "size")
-            box.SetSize(Vector3f(numbers[0], numbers[1], numbers[2]));
-        else
-            box.SetCenter(Vector3f(numbers[0], numbers[1], numbers[2]));
-        return kSceneValueSet;
-    }
     case Sprite::kClassID:
         return SetSpriteValue(static_cast<Sprite&>(object), key, value, find);
     case SpriteRenderer::kClassID:

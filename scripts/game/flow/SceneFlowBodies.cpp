@@ -305,7 +305,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     }
     if (InScene(kQuietScene))
         return;
-    if (zentu::gen::NotNull(self->menuPopup)->blocking)
+    if (zentu::gen::NotNull(self->menuPopup)->drawRunning)
         return;
 
     ManagedArray* popups = TaggedPopups();

@@ -67,14 +67,6 @@ void Game_MenuScreenControllerC_CloseSubPanel(Game_MenuScreenControllerC_t* self
     Note(self->received, "CloseSubPanel");
 }
 
-void Game_MenuPopupController_ctor(Game_MenuPopupController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_MenuPopupController_OpenPanel_Int32(Game_MenuPopupController_t* self, int32_t panel_, const ZentuMethod*)
-{
-    char text[32];
-    snprintf(text, sizeof text, "OpenPanel %d", panel_);
-    Note(self->received, text);
-}
-
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
 void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }

@@ -264,7 +264,7 @@ TEST_F(FacilityTest, TheFacilityButtonsByLockState)
     EXPECT_TRUE(ActiveAt("UnlockPanel"));
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("flow.Unlocked"), 1);
     Call_Game_SceneFlowController_FacilityButton(flow);
-    EXPECT_EQ(Received(m_MenuPopup->received), std::vector<std::string>{"OpenPanel 7"});
+    EXPECT_EQ(Received(m_MenuLog->received), std::vector<std::string>{"OpenPanel 7"});
     Call_Game_SceneFlowController_OpenFacilityPanel(flow);
     EXPECT_TRUE(ActiveAt("FacilityPanel"));
     Call_Game_SceneFlowController_OpenSkipDialog(flow);

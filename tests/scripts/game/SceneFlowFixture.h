@@ -195,7 +195,12 @@ protected:
     {
         GameObject& popup = NewGameObject();
         popup.SetName("MenuPopup");
-        m_MenuPopup = reinterpret_cast<Game_MenuPopupController_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuPopupController")));
+        // The controller is switched off: its start-up looks for the shop's widgets, which these tests do
+        // not build; the log beside it keeps the panel requests the scene flow sends the object.
+        MonoBehaviour* controller = AddScript(popup, "MenuPopupController");
+        controller->SetEnabled(false);
+        m_MenuPopup = reinterpret_cast<Game_MenuPopupController_t*>(GetOrCreateManagedWrapper(controller));
+        m_MenuLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuMessageLog")));
 
         GameObject& owner = NewGameObject();
         owner.SetName("SceneFlow");
@@ -308,5 +313,6 @@ protected:
     GameObject* m_Overlay = nullptr;
     Game_UIInput_t* m_NameInput = nullptr;
     Game_MenuPopupController_t* m_MenuPopup = nullptr;
+    Game_MenuMessageLog_t* m_MenuLog = nullptr;
     SoundEffectProbe m_Sounds;
 };

@@ -151,7 +151,7 @@ TEST_F(SceneFlowControllerTest, BackElsewhereReturnsToTheHubUnlessSomethingHolds
         Game_SceneFlowController_t* flow = MakeController();
         if (c.pauseShown)
             Call_Game_SceneFlowController_ShowPauseMenu_Boolean(flow, true);
-        m_MenuPopup->blocking = c.blocking;
+        m_MenuPopup->drawRunning = c.blocking;
         FlowScenes::Requested().clear();
         PressBack();
         EXPECT_EQ(FlowScenes::Requested(), c.loads) << c.scene;
@@ -312,7 +312,7 @@ TEST_F(SceneFlowControllerTest, TheMenuPanelButtonsAskTheMenuPopup)
     Call_Game_SceneFlowController_OpenMenuPanel7(flow);
     Call_Game_SceneFlowController_OpenMenuPanel5(flow);
     Call_Game_SceneFlowController_OpenMenuPanel6(flow);
-    EXPECT_EQ(Received(m_MenuPopup->received), (std::vector<std::string>{"OpenPanel 7", "OpenPanel 5", "OpenPanel 6"}));
+    EXPECT_EQ(Received(m_MenuLog->received), (std::vector<std::string>{"OpenPanel 7", "OpenPanel 5", "OpenPanel 6"}));
     EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
     EXPECT_EQ(m_Sounds.Plays("coin"), 0);
 }

@@ -31,6 +31,7 @@
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 #include "tools/vorna-content/SceneContent.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 
 namespace
 {
@@ -296,6 +297,34 @@ TEST_F(ContentBuilderTest, LightVolumeShapesHoldTheirLightsVolume)
             }
         DeleteObject(mesh);
     }
+}
+
+// A box collider's declared size and centre are its own (a button's box is its widget's rectangle); a
+// negative size, a short value or another key is refused.
+TEST_F(ContentBuilderTest, BoxCollidersStoreTheirDeclaredSizeAndCentre)
+{
+    auto* box = static_cast<BoxCollider*>(
+        CreateObjectOfClass(BoxCollider::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    box->Reset();
+    const auto none = [](const std::string&) -> Object* { return nullptr; };
+    EXPECT_EQ(SetSceneValue(*box, "size", "240 64 1", none), kSceneValueSet);
+    EXPECT_EQ(SetSceneValue(*box, "center", "0 -12.5 0", none), kSceneValueSet);
+    EXPECT_EQ(box->GetSize().x, 240.0f);
+    EXPECT_EQ(box->GetSize().y, 64.0f);
+    EXPECT_EQ(box->GetSize().z, 1.0f);
+    EXPECT_EQ(box->GetCenter().y, -12.5f);
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } refused[] = {{"size", "-1 64 1"}, {"size", "240 64"}, {"center", "a b c"}};
+    for (const auto& c : refused)
+        EXPECT_EQ(SetSceneValue(*box, c.key, c.value, none), kSceneValueRefused) << c.key << " " << c.value;
+    EXPECT_EQ(SetSceneValue(*box, "radius", "2", none), kSceneValueNotHandled);
+    // The refused values left the declared ones.
+    EXPECT_EQ(box->GetSize().x, 240.0f);
+    EXPECT_EQ(box->GetCenter().y, -12.5f);
+    DeleteObject(box);
 }
 
 // A scene's occlusion bake: the stored blob holds the listed objects (user indices in listing order, the

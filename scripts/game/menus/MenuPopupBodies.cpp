@@ -1,0 +1,356 @@
+// Game.MenuPopupController: its state, start-up (the widgets found under the menu UI root, the pages
+// hidden, the level texts) and the single draw's reveal; Game.MenuMessageLog.
+#include "scripts/game/menus/MenuSupport.h"
+
+using namespace game;
+using namespace game::flow;
+using namespace game::menus;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace menu_popup
+{
+
+using Popup = Game_MenuPopupController_t;
+
+// Game data: the hierarchy under the menu UI root.
+constexpr const char* kShopWindowPath = "ShopWindow";
+constexpr const char* kTabPanelPaths[5] = {"Tab0", "Tab1", "Tab2", "Tab3", "Tab4"};
+constexpr const char* kConfirmPanelPath = "ConfirmPanel";
+constexpr const char* kNoticePanelPath = "NoticePanel";
+constexpr const char* kItemActionPanelPath = "ItemActionPanel";
+constexpr const char* kMultiDrawPanelPath = "MultiDrawPanel";
+constexpr const char* kSingleDrawPanelPath = "SingleDrawPanel";
+constexpr const char* kItemDetailPanelPath = "ItemDetailPanel";
+constexpr const char* kCountdownPath = "Countdown";
+constexpr const char* kSecondCountdownPath = "CountdownA";
+constexpr const char* kRewardCountPath = "RewardCount";
+constexpr const char* kHintPath = "Hint";
+constexpr const char* kMessagePath = "Message";
+constexpr const char* kTabButtonPrefix = "TabButton";
+constexpr const char* kRowPrefix = "Row";
+constexpr const char* kQuantitySuffix = "Quantity";
+constexpr const char* kPriceSuffix = "Price";
+constexpr const char* kFreeGoldPath = "FreeGold";
+constexpr const char* kLevelLabelPathA = "LevelLabelA";
+constexpr const char* kLevelLabelPathB = "LevelLabelB";
+constexpr const char* kFreeGoldFormat = "{0}";
+constexpr const char* kDefaultHiddenSprite = "icon_dot";
+
+// Localisation keys.
+constexpr const char* kLevelKeyA = "shop.draw_level_a";
+constexpr const char* kLevelKeyB = "shop.draw_level_b";
+constexpr const char* kHiddenSlotKey = "shop.hidden_slot";
+constexpr const char* kHiddenSlotKey2 = "shop.hidden_slot_sub";
+constexpr const char* kGradeKeys[4] = {"shop.grade_3", "shop.grade_4", "shop.grade_5", "shop.grade_6"};
+
+// The reveal's parts under the draw panel, the side panel's child it hides and the menu scene's refresh.
+constexpr const char* kSlotPath = "Slot";
+constexpr const char* kSlotTitlePath = "Slot/Title";
+constexpr const char* kSlotIconPath = "Slot/Icon";
+constexpr const char* kSlotSubtitlePath = "Slot/Subtitle";
+constexpr const char* kSlotMarkerPath = "Slot/Marker";
+constexpr const char* kResultPath = "Result";
+constexpr const char* kEndPathA = "CloseButton";
+constexpr const char* kEndPathB = "AgainButton";
+constexpr const char* kSideChildPath = "DrawButtons";
+constexpr const char* kMenuSceneObject = "HubMenu";
+constexpr const char* kGemsRefresh = "RefreshGems";
+constexpr const char* kItemsRefresh = "RefreshItems";
+constexpr const char* kItemListRefresh = "RefreshItemList";
+constexpr const char* kRevealEase = "BackOut";
+constexpr float kRevealStartScale = 0.2f;
+constexpr float kRevealTweenTime = 1.2f;
+constexpr float kRevealWait = 1.5f;
+constexpr float kShownWait = 1.0f;
+
+GameObject* ObjectAt(GameObject* parent, const char* path) { return ChildAt(parent, path); }
+
+ManagedArray* IntArray(int32_t length) { return game::menus::NewArray(zentu::gen::kType_System_Int32, length); }
+
+ManagedObject* BoxSingle(float value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
+}
+
+ManagedString* FormatInt(const char* format, int32_t value)
+{
+    return Call_System_String_Format_String_Object(Text(format), BoxInt(value));
+}
+
+VornaEngine_Collider_t* ColliderOn(GameObject* holder)
+{
+    return reinterpret_cast<VornaEngine_Collider_t*>(
+        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+}
+
+} // namespace menu_popup
+
+using namespace menu_popup;
+
+void Game_MenuPopupController_ctor(Popup* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->currentTab = -1;
+    self->quantityRowCount = 3;
+    self->pendingPrice = -1;
+    self->pendingAmount = -1;
+    self->pendingRow = -1;
+    self->selectedSlot = -1;
+    self->slotItemIds = IntArray(0);
+    self->slotRowIds = IntArray(0);
+    self->filledSlots = New_System_Collections_ArrayList();
+    self->countdownRefreshTimer = 1.0f;
+    self->drawPriceSingle = 10;
+    self->drawPriceMulti = 100;
+    self->hiddenSlotText = Text("");
+    self->hiddenSlotSprite = Text(kDefaultHiddenSprite);
+    self->hiddenSlotText2 = Text("");
+}
+
+void Game_MenuPopupController_Awake(Popup* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
+}
+
+void Game_MenuPopupController_Start(Popup* self, const ZentuMethod*)
+{
+    self->uiRoot = FindObject(kPopupRootName);
+    self->shopWindow = ObjectAt(self->uiRoot, kShopWindowPath);
+    self->tabPanel0 = ObjectAt(self->shopWindow, kTabPanelPaths[0]);
+    self->tabPanel1 = ObjectAt(self->shopWindow, kTabPanelPaths[1]);
+    self->tabPanel2 = ObjectAt(self->shopWindow, kTabPanelPaths[2]);
+    self->tabPanel3 = ObjectAt(self->shopWindow, kTabPanelPaths[3]);
+    self->tabPanel4 = ObjectAt(self->shopWindow, kTabPanelPaths[4]);
+    self->confirmPanel = ObjectAt(self->shopWindow, kConfirmPanelPath);
+    self->noticePanel = ObjectAt(self->uiRoot, kNoticePanelPath);
+    self->itemActionPanel = ObjectAt(self->uiRoot, kItemActionPanelPath);
+    self->multiDrawPanel = ObjectAt(self->shopWindow, kMultiDrawPanelPath);
+    self->singleDrawPanel = ObjectAt(self->shopWindow, kSingleDrawPanelPath);
+    self->itemDetailPanel = ObjectAt(self->shopWindow, kItemDetailPanelPath);
+
+    SetShown(self->multiDrawPanel, false);
+    SetShown(self->singleDrawPanel, false);
+    SetShown(self->itemDetailPanel, false);
+
+    self->countdownLabel0 = LabelAt(self->tabPanel2, kCountdownPath);
+    self->countdownLabel1 = LabelAt(self->tabPanel4, kSecondCountdownPath);
+    self->countdownLabel2 = LabelAt(self->tabPanel4, kCountdownPath);
+    self->rewardCountLabel = LabelAt(self->tabPanel4, kRewardCountPath);
+
+    self->hintObject = ObjectAt(self->itemDetailPanel, kHintPath);
+    self->confirmMessageLabel = LabelAt(self->confirmPanel, kMessagePath);
+
+    self->tabButtons = NewArray(zentu::gen::kType_Game_AtlasSprite, 5);
+    for (int32_t i = 0; i < 5; ++i)
+        At<Game_AtlasSprite_t*>(self->tabButtons, i) = SpriteOn(ObjectAt(self->shopWindow, Numbered(kTabButtonPrefix, i + 1).c_str()));
+
+    const int32_t rows = self->quantityRowCount;
+    self->quantities = IntArray(rows);
+    self->quantityLabels = NewArray(zentu::gen::kType_Game_UILabel, rows);
+    self->priceLabels = NewArray(zentu::gen::kType_Game_UILabel, rows);
+    for (int32_t j = 0; j < rows; ++j)
+        At<Game_UILabel_t*>(self->quantityLabels, j) = LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kQuantitySuffix).c_str());
+    for (int32_t j = 0; j < rows; ++j)
+        At<Game_UILabel_t*>(self->priceLabels, j) = LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kPriceSuffix).c_str());
+
+    SetShown(self->shopWindow, false);
+    SetShown(self->tabPanel0, false);
+    SetShown(self->tabPanel1, false);
+    SetShown(self->tabPanel2, false);
+    SetShown(self->tabPanel3, false);
+    SetShown(self->tabPanel4, false);
+    SetShown(self->confirmPanel, false);
+
+    Call_Game_MenuPopupController_FillLevelTexts(self);
+    Call_Game_MenuPopupController_FillStaticTexts(self);
+}
+
+void Game_MenuPopupController_FillLevelTexts(Popup* self, const ZentuMethod*)
+{
+    self->freeGoldAmount = Call_Game_GameState_get_TierLimit() * 1000 + 2000;
+    SetLabel(LabelAt(self->tabPanel0, kFreeGoldPath), FormatInt(kFreeGoldFormat, self->freeGoldAmount));
+    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(stats), Call_Game_GameState_get_Experience());
+    Game_LevelTable_t* table = zentu::gen::NotNull(Call_Game_LevelTable_get_Instance());
+    const int32_t value = Call_Game_LevelTable_GetRecord_Int32(table, level).value3;
+    System_Int32_t boxedValue{value};
+    ManagedString* decimal = Call_System_Int32_ToString(&boxedValue);
+    SetLabel(LabelAt(self->tabPanel3, kLevelLabelPathA),
+             Call_System_String_Format_String_Object(Localized(kLevelKeyA), reinterpret_cast<ManagedObject*>(decimal)));
+    SetLabel(LabelAt(self->tabPanel3, kLevelLabelPathB),
+             Call_System_String_Format_String_Object(Localized(kLevelKeyB), reinterpret_cast<ManagedObject*>(decimal)));
+}
+
+// The localised texts of the shop's own labels are filled by the shop's text fill; of them the draw
+// slots' hidden texts are set here.
+void Game_MenuPopupController_FillStaticTexts(Popup* self, const ZentuMethod*)
+{
+    self->hiddenSlotText = Localized(kHiddenSlotKey);
+    self->hiddenSlotText2 = Localized(kHiddenSlotKey2);
+}
+
+// ---- the single draw's reveal ----
+
+// The reveal's parts are looked up by path at each step (the iterator keeps no locals).
+bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it,
+                                                                         const ZentuMethod*)
+{
+    Popup* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->drawRunning = true;
+        GameObject* panel = self->singleDrawPanel;
+        SetShown(panel, true);
+        Game_UILabel_t* title = LabelAt(panel, kSlotTitlePath);
+        Game_AtlasSprite_t* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
+        Game_UILabel_t* subtitle = LabelAt(panel, kSlotSubtitlePath);
+        GameObject* button = ObjectAt(panel, kSlotPath);
+        VornaEngine_Collider_t* buttonCollider = ColliderOn(button);
+        // Looked up with the others, so a missing result object ends the reveal before anything changes.
+        (void)ObjectAt(panel, kResultPath);
+        GameObject* endA = ObjectAt(panel, kEndPathA);
+        GameObject* endB = ObjectAt(panel, kEndPathB);
+        Game_AtlasSprite_t* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
+
+        SetShown(endA, false);
+        SetShown(endB, false);
+        Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(buttonCollider), false);
+        SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(marker)), false);
+        SetShown(ObjectAt(self->tabPanel3, kSideChildPath), false);
+
+        SetLabel(title, self->hiddenSlotText);
+        SetWidgetColor(title, 1.0f, 1.0f, 1.0f, 1.0f);
+        Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), self->hiddenSlotSprite);
+        SetLabel(subtitle, self->hiddenSlotText2);
+        SetWidgetColor(subtitle, 0.5f, 0.5f, 0.5f, 1.0f);
+        auto* code = reinterpret_cast<Game_ButtonMessage_t*>(
+            IsInstOf(ComponentOf(button, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
+        zentu::gen::NotNull(code)->intArg1 = 0;
+
+        self->slotItemIds = IntArray(1);
+        self->slotRowIds = IntArray(1);
+        const int32_t itemId = Call_Game_RandomDropRoller_RollRewardItem();
+        At<int32_t>(self->slotItemIds, 0) = itemId;
+        At<int32_t>(self->slotRowIds, 0) =
+            Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), itemId, false, 1);
+        // The balance is not checked here: the draw's purchase handler checked it before starting the reveal.
+        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+
+        if (InScene(kHubScene))
+        {
+            SendTo(kMenuSceneObject, kGemsRefresh);
+            SendTo(kMenuSceneObject, kItemsRefresh);
+            SendTo(kMenuSceneObject, kItemListRefresh, BoxBool(true));
+        }
+
+        VornaEngine_Transform_t* buttonTransform = Call_VornaEngine_GameObject_get_transform(button);
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(buttonTransform,
+                                                                       VornaEngine_Vector3_t{kRevealStartScale, kRevealStartScale, 1.0f});
+        ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
+        At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(Text("x"));
+        At<ManagedObject*>(pairs, 1) = BoxSingle(1.0f);
+        At<ManagedObject*>(pairs, 2) = reinterpret_cast<ManagedObject*>(Text("y"));
+        At<ManagedObject*>(pairs, 3) = BoxSingle(1.0f);
+        At<ManagedObject*>(pairs, 4) = reinterpret_cast<ManagedObject*>(Text("islocal"));
+        At<ManagedObject*>(pairs, 5) = BoxBool(true);
+        At<ManagedObject*>(pairs, 6) = reinterpret_cast<ManagedObject*>(Text("easetype"));
+        At<ManagedObject*>(pairs, 7) = reinterpret_cast<ManagedObject*>(Text(kRevealEase));
+        At<ManagedObject*>(pairs, 8) = reinterpret_cast<ManagedObject*>(Text("time"));
+        At<ManagedObject*>(pairs, 9) = BoxSingle(kRevealTweenTime);
+        Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(button,
+                                                                                          Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        return zentu::gen::Yield(it, 1, Wait(kRevealWait));
+    }
+    case 1:
+    {
+        GameObject* panel = self->singleDrawPanel;
+        Game_UILabel_t* title = LabelAt(panel, kSlotTitlePath);
+        Game_AtlasSprite_t* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
+        Game_UILabel_t* subtitle = LabelAt(panel, kSlotSubtitlePath);
+        Game_AtlasSprite_t* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
+        SetShown(ObjectAt(panel, kResultPath), true);
+        const int32_t itemId = At<int32_t>(self->slotItemIds, 0);
+        Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+        const VornaEngine_Color_t gradeColor =
+            Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
+        SetLabel(title, record.name);
+        SetWidgetColor(title, gradeColor);
+        Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), record.icon);
+        SetWidgetColor(subtitle, gradeColor);
+        GameObject* markerObject = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(marker));
+        switch (record.grade)
+        {
+        case 3:
+            SetLabel(subtitle, Localized(kGradeKeys[0]));
+            break;
+        case 4:
+            SetLabel(subtitle, Localized(kGradeKeys[1]));
+            SetShown(markerObject, true);
+            SetWidgetColor(marker, 0.0f, 1.0f, 0.0f, 1.0f);
+            break;
+        case 5:
+            SetLabel(subtitle, Localized(kGradeKeys[2]));
+            SetShown(markerObject, true);
+            SetWidgetColor(marker, 1.0f, 1.0f, 1.0f, 1.0f);
+            break;
+        case 6:
+            SetLabel(subtitle, Localized(kGradeKeys[3]));
+            SetShown(markerObject, true);
+            SetWidgetColor(marker, 1.0f, 0.0f, 0.0f, 1.0f);
+            break;
+        default:
+            break;
+        }
+        PlayEffect(kRevealSound);
+        self->drawKind = 0;
+        return zentu::gen::Yield(it, 2, Wait(kShownWait));
+    }
+    case 2:
+    {
+        GameObject* panel = self->singleDrawPanel;
+        Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOn(ObjectAt(panel, kSlotPath))), true);
+        SetShown(ObjectAt(panel, kEndPathA), true);
+        SetShown(ObjectAt(panel, kEndPathB), true);
+        SetShown(ObjectAt(panel, kResultPath), false);
+        self->drawRunning = false;
+        return zentu::gen::Yield(it, 3, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// ---- Game.MenuMessageLog ----
+
+void Game_MenuMessageLog_ctor(Game_MenuMessageLog_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->received = New_System_Collections_ArrayList();
+}
+
+void Game_MenuMessageLog_OpenPanel_Int32(Game_MenuMessageLog_t* self, int32_t panel_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
+                                                        reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
+}
+
+// ---- Game.BehaviourDisabler ----
+
+void Game_BehaviourDisabler_ctor(Game_BehaviourDisabler_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// At wake-up, so the listed behaviours never start.
+void Game_BehaviourDisabler_Awake(Game_BehaviourDisabler_t* self, const ZentuMethod*) { Call_Game_BehaviourDisabler_DisableAll(self); }
+
+void Game_BehaviourDisabler_DisableAll(Game_BehaviourDisabler_t* self, const ZentuMethod*)
+{
+    for (ManagedArray* list : {self->behavioursA, self->behavioursB})
+    {
+        zentu::gen::NotNull(list);
+        for (uint64_t i = 0; i < list->length; ++i)
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(ElementsOf<VornaEngine_Behaviour_t*>(list)[i]), false);
+    }
+}

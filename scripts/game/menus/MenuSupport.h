@@ -1,0 +1,87 @@
+// What the menus' bodies share: children by hierarchy path, showing and hiding, components by type, the
+// toolkit's labels and sprites, messages by object name, and the texts the title and the shop share.
+#pragma once
+
+#include <string>
+
+#include "scripts/game/flow/FlowSupport.h"
+#include "libzentu/vm/Exception.h"
+
+namespace game::menus
+{
+
+using GameObject = VornaEngine_GameObject_t;
+
+// Game data: the persistent objects the menus reach by name.
+inline constexpr const char* kPopupObjectName = "MenuPopup";
+inline constexpr const char* kPopupRootName = "PopupRoot";
+inline constexpr const char* kSceneFlowObjectName = "SceneFlow";
+inline constexpr const char* kNoticeMessage = "ShowToast";
+inline constexpr const char* kRevealSound = "coin";
+
+// Managed arrays: a new one of the element type, and an element checked against the array's bounds
+// (NullReferenceException, IndexOutOfRangeException).
+inline zentu::vm::ManagedArray* NewArray(int32_t elementType, int32_t length)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementType), static_cast<uint32_t>(length));
+}
+template <typename T>
+inline T& At(zentu::vm::ManagedArray* array, int32_t index)
+{
+    if (array == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    if (index < 0 || static_cast<uint32_t>(index) >= zentu::vm::ZentuArrayGetLength(array))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<T>(array)[index];
+}
+
+// The child at a hierarchy path under the object; a missing child (or a null parent) raises
+// NullReferenceException.
+inline GameObject* ChildAt(GameObject* parent, const char* path)
+{
+    VornaEngine_Transform_t* child =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
+}
+inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameObject_Find_String(Text(name)); }
+inline void SetShown(GameObject* object, bool shown) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown); }
+inline bool IsLive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
+
+// The label at a path under the object (null when that child has none).
+inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }
+inline Game_AtlasSprite_t* SpriteOn(GameObject* holder)
+{
+    return reinterpret_cast<Game_AtlasSprite_t*>(game::flow::IsInstOf(
+        game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_AtlasSprite), zentu::gen::kType_Game_AtlasSprite));
+}
+inline void SetWidgetColor(void* widget, float r, float g, float b, float a)
+{
+    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(reinterpret_cast<Game_Widget_t*>(widget)),
+                                                 VornaEngine_Color_t{r, g, b, a});
+}
+inline void SetWidgetColor(void* widget, VornaEngine_Color_t color)
+{
+    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(reinterpret_cast<Game_Widget_t*>(widget)), color);
+}
+
+inline void SendTo(const char* objectName, const char* message)
+{
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(FindObject(objectName)), Text(message));
+}
+inline void SendTo(const char* objectName, const char* message, zentu::vm::ManagedObject* argument)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(objectName)), Text(message), argument);
+}
+// The scene flow's notice: the text shown to the player.
+inline void SendNotice(ManagedString* text)
+{
+    SendTo(kSceneFlowObjectName, kNoticeMessage, reinterpret_cast<zentu::vm::ManagedObject*>(text));
+}
+
+// "<literal><number><suffix>", the number in decimal.
+inline std::string Numbered(const char* prefix, int32_t number, const char* suffix = "")
+{
+    return std::string(prefix) + std::to_string(number) + suffix;
+}
+
+} // namespace game::menus

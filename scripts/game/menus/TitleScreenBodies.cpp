@@ -1,0 +1,395 @@
+// Game.TitleScreen: wake-up, the start-up routine, the notice and the title, the language, name, start
+// and quit buttons; the developer panel's buttons and the enemy gallery; the game state's developer
+// setting, information text and menu hint flags.
+#include <cstdlib>
+#include <cstring>
+
+#include "scripts/game/menus/MenuSupport.h"
+
+using namespace game;
+using namespace game::flow;
+using namespace game::menus;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace title_screen
+{
+
+using Title = Game_TitleScreen_t;
+
+// Game data: object names and paths of the title scene.
+constexpr const char* kTitleRootName = "TitleRoot";
+constexpr const char* kFadeCoverPath = "FadeCover";
+constexpr const char* kStartPromptPath = "StartPrompt";
+constexpr const char* kNamePanelPath = "NamePanel";
+constexpr const char* kDeveloperPanelPath = "DeveloperPanel";
+constexpr const char* kInfoPanelPath = "InfoPanel";
+constexpr const char* kLanguagePanelPath = "LanguagePanel";
+constexpr const char* kNoticePanelPath = "NoticePanel";
+constexpr const char* kLabelPath = "Label";
+constexpr const char* kInfoTextPath = "InfoText";
+constexpr const char* kNamePanelHintPath = "Hint";
+constexpr const char* kNameInputPath = "Input/Label";
+constexpr const char* kLoadingIndicatorPath = "LoadingIndicator";
+constexpr const char* kGalleryPanelPath = "Gallery";
+constexpr const char* kGalleryLabelPath = "Gallery/Label";
+constexpr const char* kWebClientObjectName = "WebClient";
+
+// Messages and routines by name.
+constexpr const char* kStartupRequest = "RunStartupSequence";
+constexpr const char* kGameStartRequest = "StartRefreshSequence";
+constexpr const char* kTextRefreshMessage = "FillStaticTexts";
+constexpr const char* kHideNoticeRoutine = "HideNotice";
+constexpr const char* kShowTitleRoutine = "ShowTitle";
+
+// Languages: the kept-open one is the name of a system language the game cannot name, so the player
+// chooses; A and B are the two the language panel offers.
+constexpr const char* kKeptOpenLanguage = "Unknown";
+constexpr const char* kLanguageA = "English";
+constexpr const char* kLanguageB = "German";
+
+// Localisation keys and literal texts.
+constexpr const char* kNoticeKey = "title.notice";
+constexpr const char* kStartPromptKey = "title.start_prompt";
+constexpr const char* kNameTitleKey = "title.name_title";
+constexpr const char* kNameHintKey = "title.name_hint";
+constexpr const char* kInfoPrefix = "Version ";
+constexpr const char* kAccountPrefix = "Player: ";
+constexpr const char* kAccountSeparator = " / ";
+constexpr const char* kRegenLogPrefix = "Energy timer started at ";
+constexpr const char* kDeveloperNotice = "Developer panel on";
+constexpr const char* kGallerySeparator = ": ";
+constexpr const char* kGallerySpecialPrefix = "Special ";
+constexpr const char* kHintStepKey = "menu.HintStep";
+constexpr const char* kHintFlagAKey = "menu.HintFlagA";
+constexpr const char* kHintFlagBKey = "menu.HintFlagB";
+constexpr const char* kSavedTextKey = "gs.PlayerName";
+constexpr const char* kSavedTextValue = "Tester";
+constexpr const char* kDeveloperSetting = "VORNA_DEVELOPER_PANEL";
+constexpr const char* kGameVersion = "1.0.0";
+
+constexpr float kNoticeHold = 5.0f;
+constexpr float kNoticeFade = 0.3f;
+constexpr float kStartupWait = 2.5f;
+constexpr float kTitleHold = 3.5f;
+constexpr float kCoverFade = 0.6f;
+constexpr int32_t kGallerySize = 100;
+constexpr float kGalleryModelY = -96.92f;
+
+ManagedString* Decimal(int32_t value)
+{
+    System_Int32_t number{value};
+    return Call_System_Int32_ToString(&number);
+}
+
+void Click() { PlayClick(); }
+
+ManagedObject* RunByName(Title* self, const char* routine)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(routine)));
+}
+
+void ChooseLanguage(Title* self, const char* language)
+{
+    SetShown(self->languagePanel, false);
+    Click();
+    Call_Game_GameState_set_Language_String(Text(language));
+    Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
+    SendTo(kPopupObjectName, kTextRefreshMessage);
+    RunByName(self, kShowTitleRoutine);
+}
+
+void DestroyGalleryModel(Title* self)
+{
+    if (IsLive(self->galleryModel))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->galleryModel);
+}
+
+// The label prefix of the gallery's next and previous steps.
+ManagedString* StepPrefix(Title* self, int32_t enemyId)
+{
+    ManagedString* position = Concat({Decimal(self->galleryIndex), Text(kGallerySeparator)});
+    return enemyId > Statics_Game_GameState()->IdThreshold ? Concat({Text(kGallerySpecialPrefix), position}) : position;
+}
+
+} // namespace title_screen
+
+using namespace title_screen;
+
+void Game_TitleScreen_ctor(Title* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->galleryIndex = 1;
+    self->galleryEnemyIds = NewArray(zentu::gen::kType_System_Int32, kGallerySize);
+    // The gallery's order: the enemy table's three kinds in turn.
+    for (int32_t i = 0; i < kGallerySize; ++i)
+        At<int32_t>(self->galleryEnemyIds, i) = i % 3 + 1;
+}
+
+void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
+{
+    self->uiRoot = FindObject(kTitleRootName);
+    self->popupRoot = FindObject(kPopupRootName);
+    self->fadeCover = ChildAt(self->uiRoot, kFadeCoverPath);
+    self->startPrompt = ChildAt(self->uiRoot, kStartPromptPath);
+    self->namePanel = ChildAt(self->uiRoot, kNamePanelPath);
+    self->developerPanel = ChildAt(self->uiRoot, kDeveloperPanelPath);
+    self->infoPanel = ChildAt(self->uiRoot, kInfoPanelPath);
+    self->languagePanel = ChildAt(self->uiRoot, kLanguagePanelPath);
+    self->noticePanel = ChildAt(self->uiRoot, kNoticePanelPath);
+    SetShown(self->developerPanel, false);
+    SetShown(self->startPrompt, false);
+    SetShown(self->infoPanel, false);
+    SetShown(self->fadeCover, true);
+    if (Call_Game_GameState_get_PrefsIntB() == 1)
+        Call_Game_SoundManager_SetSfxOff_Boolean(true);
+    if (Call_Game_GameState_get_PrefsIntA() == 1)
+    {
+        Call_Game_SoundManager_SetMusicOff_Boolean(true);
+        Call_Game_SoundManager_SetMusicVolume_Single(0.0f);
+    }
+    SetShown(self->languagePanel, true);
+    SetShown(self->noticePanel, true);
+    const System_DateTime_t start =
+        Call_Game_GameState_get_ModeSlot() == 1 ? Call_Game_RegenTimer_get_StartMode1() : Call_Game_RegenTimer_get_StartMode0();
+    Call_VornaEngine_Debug_Log_Object(
+        reinterpret_cast<ManagedObject*>(Concat({Text(kRegenLogPrefix), Call_Game_GameState_DateToText_System_DateTime(start)})));
+}
+
+// States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
+// frame.
+bool Game_TitleScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_TitleScreen_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Title* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        const int32_t progressStep = Call_Game_GameState_get_IntA();
+        ManagedString* language = Call_Game_GameState_get_Language();
+        if (SameText(language, Text(kKeptOpenLanguage)))
+        {
+            SetShown(self->noticePanel, false);
+            SetShown(self->languagePanel, true);
+        }
+        else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
+        {
+            SetShown(self->languagePanel, false);
+            SetLabel(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
+            return zentu::gen::Yield(it, 1, RunByName(self, kHideNoticeRoutine));
+        }
+        else
+        {
+            SetShown(self->noticePanel, false);
+            SetShown(self->languagePanel, false);
+            RunByName(self, kShowTitleRoutine);
+        }
+        [[fallthrough]];
+    }
+    case 1:
+        SendTo(kWebClientObjectName, kStartupRequest);
+        return zentu::gen::Yield(it, 2, Wait(kStartupWait));
+    case 2:
+    {
+        if (Call_Game_GameState_get_DeveloperFlag())
+        {
+            SetShown(self->developerPanel, true);
+            SendNotice(Text(kDeveloperNotice));
+        }
+        else
+        {
+            // The panel is never opened from a player id: only the developer setting opens it.
+            SetShown(self->developerPanel, false);
+        }
+        GameObject* flowObject = FindObject(kSceneFlowObjectName);
+        auto* flow = reinterpret_cast<Game_SceneFlowController_t*>(
+            IsInstOf(ComponentOf(zentu::gen::NotNull(flowObject), zentu::gen::kType_Game_SceneFlowController),
+                     zentu::gen::kType_Game_SceneFlowController));
+        Call_Game_SceneFlowController_Setup(zentu::gen::NotNull(flow));
+        Call_Game_SceneFlowController_CacheLabels(flow);
+        Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
+        return zentu::gen::Yield(it, 3, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator1_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Title* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(kNoticeHold));
+    case 1:
+        FadeTo(self->noticePanel, kNoticeFade, 0.0f);
+        RunByName(self, kShowTitleRoutine);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Title* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        SetShown(self->infoPanel, true);
+        SetLabel(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
+        SetLabel(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
+        SetLabel(LabelAt(self->infoPanel, kLabelPath), Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(),
+                                                               Text(kAccountSeparator), Call_Game_GameCenterLink_get_PlayerName()}));
+        SetShown(self->titleGroup, true);
+        return zentu::gen::Yield(it, 1, Wait(kTitleHold));
+    case 1:
+        if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
+        {
+            SetShown(self->namePanel, true);
+            SetLabel(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
+            SetLabel(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
+        }
+        else
+        {
+            SetShown(self->startPrompt, true);
+        }
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_TitleScreen_ChooseLanguageA(Title* self, const ZentuMethod*) { ChooseLanguage(self, kLanguageA); }
+void Game_TitleScreen_ChooseLanguageB(Title* self, const ZentuMethod*) { ChooseLanguage(self, kLanguageB); }
+
+void Game_TitleScreen_ConfirmName(Title* self, const ZentuMethod*)
+{
+    Click();
+    ManagedString* name = LabelText(LabelAt(self->namePanel, kNameInputPath));
+    if (IsNullOrEmpty(name))
+    {
+        SendNotice(Localized(kNameTitleKey));
+        return;
+    }
+    Call_Game_GameState_set_TextA_String(name);
+    SetShown(self->namePanel, false);
+    SetShown(self->startPrompt, true);
+}
+
+void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(self->galleryModel, nullptr))
+        return;
+    Click();
+    FadeTo(self->fadeCover, kCoverFade, 1.0f);
+    if (Call_Game_GameState_get_IntA() == 0)
+    {
+        LoadScene(kQuietScene);
+        return;
+    }
+    LoadScene(kHubScene);
+    SetShown(ChildAt(self->popupRoot, kLoadingIndicatorPath), true);
+    SendTo(kWebClientObjectName, kGameStartRequest);
+}
+
+void Game_TitleScreen_Quit(Title*, const ZentuMethod*) { Call_VornaEngine_Application_Quit(); }
+
+// ---- the developer panel ----
+
+void Game_TitleScreen_DebugResetAll(Title*, const ZentuMethod*)
+{
+    // Every saved progress value back to its start; the reset ends with the scene flow's timers.
+    Call_Game_GameState_ResetAllProgress();
+}
+void Game_TitleScreen_DebugResetTimers(Title*, const ZentuMethod*) { Call_Game_GameState_ResetFlowPrefs(); }
+void Game_TitleScreen_DebugPreset1(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset1(); }
+void Game_TitleScreen_DebugPreset2(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset2(); }
+void Game_TitleScreen_DebugPreset3(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset3(); }
+void Game_TitleScreen_DebugPreset4(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset4(); }
+void Game_TitleScreen_DebugPreset5(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset5(); }
+
+void Game_TitleScreen_DebugResetHints(Title*, const ZentuMethod*)
+{
+    Call_Game_GameState_set_MenuHintFlagA_Boolean(false);
+    Call_Game_GameState_set_MenuHintFlagB_Boolean(false);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintStepKey), 0);
+}
+
+void Game_TitleScreen_DebugSetSavedText(Title*, const ZentuMethod*)
+{
+    Call_Game_CheckedPrefs_SetString_String_String(Text(kSavedTextKey), Text(kSavedTextValue));
+}
+
+// ---- the enemy gallery ----
+
+void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId_, ManagedString* labelPrefix_, const ZentuMethod*)
+{
+    Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
+    VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text2);
+    // A path that does not load leaves no model (instantiating nothing is refused by the engine).
+    VornaEngine_Object_t* clone = IsLive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
+    self->galleryModel = reinterpret_cast<GameObject*>(IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
+    SetLabel(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)), VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});
+}
+
+void Game_TitleScreen_OpenGallery(Title* self, const ZentuMethod*)
+{
+    SetShown(ChildAt(self->developerPanel, kGalleryPanelPath), true);
+    const int32_t first = At<int32_t>(self->galleryEnemyIds, 0);
+    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, first, Concat({Decimal(self->galleryIndex), Text(kGallerySeparator)}));
+}
+
+void Game_TitleScreen_CloseGallery(Title* self, const ZentuMethod*)
+{
+    SetShown(ChildAt(self->developerPanel, kGalleryPanelPath), false);
+    DestroyGalleryModel(self);
+    self->galleryIndex = 1;
+}
+
+void Game_TitleScreen_GalleryNext(Title* self, const ZentuMethod*)
+{
+    DestroyGalleryModel(self);
+    const int32_t length = static_cast<int32_t>(zentu::gen::NotNull(self->galleryEnemyIds)->length);
+    int32_t i = self->galleryIndex;
+    if (i >= length)
+        i = 0;
+    self->galleryIndex = i + 1;
+    const int32_t id = At<int32_t>(self->galleryEnemyIds, i);
+    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, id, StepPrefix(self, id));
+}
+
+void Game_TitleScreen_GalleryPrevious(Title* self, const ZentuMethod*)
+{
+    DestroyGalleryModel(self);
+    const int32_t old = self->galleryIndex;
+    self->galleryIndex = old - 1;
+    if (old < 2)
+        self->galleryIndex = static_cast<int32_t>(zentu::gen::NotNull(self->galleryEnemyIds)->length);
+    const int32_t i = self->galleryIndex - 1;
+    const int32_t id = At<int32_t>(self->galleryEnemyIds, i);
+    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, id, StepPrefix(self, id));
+}
+
+// ---- the game state's developer setting, information text and hint flags ----
+
+bool Game_GameState_get_DeveloperFlag(const ZentuMethod*)
+{
+    return SameText(Call_System_Environment_GetEnvironmentVariable_String(Text(kDeveloperSetting)), Text("1"));
+}
+
+ManagedString* Game_GameState_get_InfoText(const ZentuMethod*) { return Text(kGameVersion); }
+
+bool Game_GameState_get_MenuHintFlagA(const ZentuMethod*) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHintFlagAKey), 0) == 1; }
+void Game_GameState_set_MenuHintFlagA_Boolean(bool value_, const ZentuMethod*)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintFlagAKey), value_ ? 1 : 0);
+}
+bool Game_GameState_get_MenuHintFlagB(const ZentuMethod*) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHintFlagBKey), 0) == 1; }
+void Game_GameState_set_MenuHintFlagB_Boolean(bool value_, const ZentuMethod*)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintFlagBKey), value_ ? 1 : 0);
+}

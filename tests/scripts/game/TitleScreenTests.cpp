@@ -1,0 +1,320 @@
+// The title screen: wake-up, the language and notice decision by language and progress step, the title
+// texts and the name panel or start prompt, the language and name buttons, the start button by progress
+// and while a gallery model shows, the developer panel by the developer setting only, the developer
+// buttons' saved values and the enemy gallery's wrapping positions and labels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "MenuScreensFixture.h"
+#include "tests/support/ManagedExceptions.h"
+
+namespace
+{
+
+using game_test::Utf8;
+
+class TitleScreenTest : public MenuScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuScreensTest::SetUp();
+        Call_Game_GameState_set_TextA_String(game::Text(""));
+        Call_Game_GameState_set_IntA_Int32(0);
+        MakeSceneObjects();
+    }
+    // The scene flow's object, the menu UI root and the web client's object "WebClient" (no client on it:
+    // the title's requests find no receiver), made again after a table case destroyed everything.
+    void MakeSceneObjects()
+    {
+        m_Flow = MakeController(false);
+        MakePopupRoot();
+        NewGameObject().SetName("WebClient");
+    }
+    void StartOver()
+    {
+        DestroyEverything();
+        MakeSceneObjects();
+    }
+    // The title's UI root "TitleRoot" with its panels, the title group and the title behaviour (Awake runs
+    // now, Start at the next frame).
+    Game_TitleScreen_t* MakeTitle()
+    {
+        GameObject& root = NewGameObject();
+        root.SetName("TitleRoot");
+        AddScript(root, "Panel");
+        m_Root = &root;
+        Sprite(root, "FadeCover");
+        Child(root, "StartPrompt", true, true);
+        GameObject& name = Child(root, "NamePanel", false);
+        Child(name, "Label", true, true);
+        Child(name, "Hint", true, true);
+        Child(Child(name, "Input"), "Label", true, true);
+        GameObject& developer = Child(root, "DeveloperPanel");
+        GameObject& gallery = Child(developer, "Gallery", false);
+        Child(gallery, "Label", true, true);
+        GameObject& info = Child(root, "InfoPanel");
+        Child(info, "InfoText", true, true);
+        Child(info, "Label", true, true);
+        Child(root, "LanguagePanel", false);
+        Child(Child(root, "NoticePanel", false), "Label", true, true);
+        m_Group = &NewGameObject(false);
+        GameObject& holder = NewGameObject(false);
+        auto* title = reinterpret_cast<Game_TitleScreen_t*>(GetOrCreateManagedWrapper(AddScript(holder, "TitleScreen")));
+        title->titleGroup = Wrap<VornaEngine_GameObject_t>(m_Group);
+        holder.Activate();
+        return title;
+    }
+    bool Shown(const std::string& path) { return Find(*m_Root, path).IsSelfActive(); }
+    std::string TitleText(const std::string& path) { return LabelTextOn(Find(*m_Root, path)); }
+    void SetInputText(const char* text)
+    {
+        Call_Game_UILabel_set_text_String(
+            ComponentAt<Game_UILabel_t>(Find(*m_Root, "NamePanel/Input/Label"), zentu::gen::kType_Game_UILabel), game::Text(text));
+    }
+
+    Game_SceneFlowController_t* m_Flow = nullptr;
+    GameObject* m_Root = nullptr;
+    GameObject* m_Group = nullptr;
+};
+
+TEST_F(TitleScreenTest, WakeUpShowsTheCoverTheLanguageAndTheNoticeOnly)
+{
+    MakeTitle();
+    const struct
+    {
+        const char* path;
+        bool shown;
+    } rows[] = {{"FadeCover", true},     {"StartPrompt", false},  {"NamePanel", false}, {"DeveloperPanel", false},
+                {"InfoPanel", false},    {"LanguagePanel", true}, {"NoticePanel", true}};
+    for (const auto& row : rows)
+        EXPECT_EQ(Shown(row.path), row.shown) << row.path;
+}
+
+// The decision at start by the saved language and the progress step, then what shows once the title is up.
+TEST_F(TitleScreenTest, TheLanguageAndTheProgressStepDecideWhatShowsFirst)
+{
+    const struct
+    {
+        const char* language;
+        int32_t progressStep;
+        bool notice;    // the notice shows its text
+        bool language_; // the language panel stays
+        bool titleAt1s; // the title's info panel is on after one second
+        bool titleAt6s;
+    } cases[] = {
+        {"Unknown", 1, false, true, false, false}, {"English", 1, true, false, false, true},
+        {"English", 3, true, false, false, true},  {"German", 6, true, false, false, true},
+        {"English", 2, false, false, true, true},  {"English", 0, false, false, true, true},
+    };
+    for (const auto& row : cases)
+    {
+        Call_Game_GameState_set_Language_String(game::Text(row.language));
+        Call_Game_GameState_set_IntA_Int32(row.progressStep);
+        MakeTitle();
+        Frame();
+        EXPECT_EQ(Shown("NoticePanel"), row.notice) << row.language << " " << row.progressStep;
+        EXPECT_EQ(Shown("LanguagePanel"), row.language_) << row.language << " " << row.progressStep;
+        if (row.notice)
+            EXPECT_FALSE(TitleText("NoticePanel/Label").empty());
+        Seconds(1.0);
+        EXPECT_EQ(Shown("InfoPanel"), row.titleAt1s) << row.language << " " << row.progressStep;
+        Seconds(5.0);
+        EXPECT_EQ(Shown("InfoPanel"), row.titleAt6s) << row.language << " " << row.progressStep;
+        if (row.notice)
+            EXPECT_FLOAT_EQ(FadeTargetOn(Find(*m_Root, "NoticePanel")), 0.0f);
+        StartOver();
+    }
+}
+
+// The title texts, then after 3.5 s the name panel without a player name or the start prompt with one.
+TEST_F(TitleScreenTest, TheTitleShowsItsTextsThenTheNamePanelOrTheStartPrompt)
+{
+    for (const char* name : {"", "Mira"})
+    {
+        Call_Game_GameState_set_TextA_String(game::Text(name));
+        Call_Game_GameState_set_Language_String(game::Text("English"));
+        MakeTitle();
+        Frame();
+        EXPECT_TRUE(Shown("InfoPanel"));
+        EXPECT_TRUE(m_Group->IsSelfActive());
+        EXPECT_EQ(TitleText("StartPrompt"), EnglishText("title.start_prompt"));
+        EXPECT_EQ(TitleText("InfoPanel/InfoText"), "Version " + Utf8(Call_Game_GameState_get_InfoText()));
+        EXPECT_EQ(TitleText("InfoPanel/Label"),
+                  "Player: " + Utf8(Call_Game_GameCenterLink_get_PlayerId()) + " / " + Utf8(Call_Game_GameCenterLink_get_PlayerName()));
+        Seconds(3.4);
+        EXPECT_FALSE(Shown("NamePanel"));
+        EXPECT_FALSE(Shown("StartPrompt"));
+        Seconds(0.2);
+        const bool named = name[0] != '\0';
+        EXPECT_EQ(Shown("NamePanel"), !named) << name;
+        EXPECT_EQ(Shown("StartPrompt"), named) << name;
+        if (!named)
+        {
+            EXPECT_EQ(TitleText("NamePanel/Label"), EnglishText("title.name_title"));
+            EXPECT_EQ(TitleText("NamePanel/Hint"), EnglishText("title.name_hint"));
+        }
+        StartOver();
+    }
+}
+
+// A language button with the panel kept open: the language saved and its table loaded, the title shown.
+TEST_F(TitleScreenTest, ALanguageButtonSavesTheLanguageAndShowsTheTitle)
+{
+    Call_Game_GameState_set_Language_String(game::Text("Unknown"));
+    Game_TitleScreen_t* title = MakeTitle();
+    Seconds(8.0);
+    EXPECT_TRUE(Shown("LanguagePanel"));
+    EXPECT_FALSE(Shown("InfoPanel"));
+    Call_Game_TitleScreen_ChooseLanguageB(title);
+    EXPECT_FALSE(Shown("LanguagePanel"));
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 1);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_Language()), "German");
+    EXPECT_EQ(Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(game::Text("Language"))), "German");
+    Frame();
+    EXPECT_TRUE(Shown("InfoPanel"));
+    EXPECT_EQ(TitleText("StartPrompt"), "Tippe START zum Spielen");
+}
+
+// The name button: an empty name only asks again through the scene flow's notice; any other text (spaces
+// too) is stored in the checked store and the start prompt replaces the panel.
+TEST_F(TitleScreenTest, TheNameButtonRefusesOnlyAnEmptyName)
+{
+    Game_TitleScreen_t* title = MakeTitle();
+    Frame();
+    SetInputText("");
+    Call_Game_TitleScreen_ConfirmName(title);
+    EXPECT_EQ(Utf8(Call_Game_UILabel_get_text(m_Flow->toastLabel)), EnglishText("title.name_title"));
+    EXPECT_EQ(Utf8(Call_Game_CheckedPrefs_GetString_String_String(game::Text("gs.PlayerName"), game::Text("<none>"))), "");
+    SetInputText("  ");
+    Call_Game_TitleScreen_ConfirmName(title);
+    EXPECT_EQ(Utf8(Call_Game_CheckedPrefs_GetString_String_String(game::Text("gs.PlayerName"), game::Text("<none>"))), "  ");
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "  ");
+    EXPECT_FALSE(Shown("NamePanel"));
+    EXPECT_TRUE(Shown("StartPrompt"));
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 2);
+}
+
+// The start button by progress step: the first play's scene without the loading indicator, else the menu
+// scene with it; the cover fades in either way.
+TEST_F(TitleScreenTest, TheStartButtonLoadsTheFirstPlayOrTheMenuScene)
+{
+    const struct
+    {
+        int32_t progressStep;
+        const char* scene;
+        bool indicator;
+    } cases[] = {{0, "Loading", false}, {2, "Hub", true}, {6, "Hub", true}};
+    for (const auto& row : cases)
+    {
+        Call_Game_GameState_set_IntA_Int32(row.progressStep);
+        Game_TitleScreen_t* title = MakeTitle();
+        FlowScenes::Requested().clear();
+        EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_StartGame(title); }), "") << row.progressStep;
+        EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{row.scene}) << row.progressStep;
+        EXPECT_EQ(At("LoadingIndicator").IsSelfActive(), row.indicator) << row.progressStep;
+        EXPECT_FLOAT_EQ(FadeTargetOn(Find(*m_Root, "FadeCover")), 1.0f);
+        StartOver();
+    }
+}
+
+TEST_F(TitleScreenTest, TheStartButtonDoesNothingWhileTheGalleryShowsAModel)
+{
+    Game_TitleScreen_t* title = MakeTitle();
+    GameObject& model = NewGameObject();
+    title->galleryModel = Wrap<VornaEngine_GameObject_t>(&model);
+    FlowScenes::Requested().clear();
+    Call_Game_TitleScreen_StartGame(title);
+    EXPECT_TRUE(FlowScenes::Requested().empty());
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 0);
+    EXPECT_FLOAT_EQ(FadeTargetOn(Find(*m_Root, "FadeCover")), -1.0f);
+}
+
+// The developer panel opens 2.5 s after the language decision, only with the developer setting; a Game
+// Center player id never opens it.
+TEST_F(TitleScreenTest, OnlyTheDeveloperSettingOpensTheDeveloperPanel)
+{
+    const struct
+    {
+        const char* setting; // null: unset
+        bool shown;
+    } cases[] = {{nullptr, false}, {"0", false}, {"1", true}};
+    Call_Game_GameState_set_Language_String(game::Text("English"));
+    Call_Game_GameCenterLink_set_PlayerId_String(game::Text("G:1000"));
+    for (const auto& row : cases)
+    {
+        if (row.setting == nullptr)
+            unsetenv("VORNA_DEVELOPER_PANEL");
+        else
+            setenv("VORNA_DEVELOPER_PANEL", row.setting, 1);
+        MakeTitle();
+        Frame();
+        Seconds(2.4);
+        EXPECT_FALSE(Shown("DeveloperPanel"));
+        EXPECT_FALSE(m_Flow->initialised);
+        Seconds(0.2);
+        EXPECT_EQ(Shown("DeveloperPanel"), row.shown) << (row.setting ? row.setting : "unset");
+        // The scene flow was set up by the title, in its order.
+        EXPECT_TRUE(m_Flow->initialised);
+        StartOver();
+    }
+}
+
+// The developer buttons' saved values, read back from the preferences.
+TEST_F(TitleScreenTest, TheDeveloperButtonsWriteTheirSavedValues)
+{
+    Game_TitleScreen_t* title = MakeTitle();
+    Call_Game_GameState_set_MenuHintFlagA_Boolean(true);
+    Call_Game_GameState_set_MenuHintFlagB_Boolean(true);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game::Text("menu.HintStep"), 4);
+    Call_Game_TitleScreen_DebugResetHints(title);
+    EXPECT_FALSE(Call_Game_GameState_get_MenuHintFlagA());
+    EXPECT_FALSE(Call_Game_GameState_get_MenuHintFlagB());
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game::Text("menu.HintStep"), -1), 0);
+
+    Call_Game_GameState_set_TextA_String(game::Text("Mira"));
+    Call_Game_TitleScreen_DebugSetSavedText(title);
+    EXPECT_EQ(Utf8(Call_Game_CheckedPrefs_GetString_String_String(game::Text("gs.PlayerName"), game::Text(""))), "Tester");
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "Mira");
+
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(game::Text("flow.Flag"), game::Text("7"));
+    Call_Game_TitleScreen_DebugResetTimers(title);
+    EXPECT_NE(Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(game::Text("flow.Flag"))), "7");
+}
+
+// The gallery's positions wrap both ways; next and previous prefix the labels of ids above the threshold,
+// the opening never does; closing resets the position. The sample tables give the models no prefab, so
+// every step stops after its label with the null-reference error.
+TEST_F(TitleScreenTest, TheGalleryWrapsAndLabelsItsPositions)
+{
+    Game_TitleScreen_t* title = MakeTitle();
+    ASSERT_EQ(title->galleryEnemyIds->length, 100u);
+    const int32_t* ids = game::ElementsOf<int32_t>(title->galleryEnemyIds);
+    Statics_Game_GameState()->IdThreshold = ids[0] - 1; // every id of the table lies above it
+    auto name = [](int32_t id) {
+        return Utf8(Call_Game_EnemyTable_GetRecord_Int32(Call_Game_EnemyTable_get_Instance(), id).text1);
+    };
+    auto label = [&] { return TitleText("DeveloperPanel/Gallery/Label"); };
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_OpenGallery(title); }), "NullReferenceException: <null>");
+    EXPECT_TRUE(Shown("DeveloperPanel/Gallery"));
+    EXPECT_EQ(label(), "1: " + name(ids[0]));
+    EXPECT_EQ(title->galleryIndex, 1);
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_GalleryPrevious(title); }), "NullReferenceException: <null>");
+    EXPECT_EQ(title->galleryIndex, 100);
+    EXPECT_EQ(label(), "Special 100: " + name(ids[99]));
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_GalleryNext(title); }), "NullReferenceException: <null>");
+    EXPECT_EQ(title->galleryIndex, 1);
+    EXPECT_EQ(label(), "Special 1: " + name(ids[0]));
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_GalleryNext(title); }), "NullReferenceException: <null>");
+    EXPECT_EQ(title->galleryIndex, 2);
+    EXPECT_EQ(label(), "Special 2: " + name(ids[1]));
+    Statics_Game_GameState()->IdThreshold = 1000;
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_GalleryNext(title); }), "NullReferenceException: <null>");
+    EXPECT_EQ(label(), "3: " + name(ids[2]));
+    Call_Game_TitleScreen_CloseGallery(title);
+    EXPECT_FALSE(Shown("DeveloperPanel/Gallery"));
+    EXPECT_EQ(title->galleryIndex, 1);
+}
+
+} // namespace
