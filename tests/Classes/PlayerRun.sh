@@ -67,20 +67,20 @@ case "$case" in
     # high, so one unit is one point, from the centre), each well inside its button but off its centre:
     # the language button "English" (240 x 64 at (-150, -20)) at (-50, -45), then, once the title shows
     # (3.5 s of the virtual clock), the name panel's OK (180 x 56 at (0, -100)) at (70, -120), then START
-    # (240 x 64 at (0, -120)) at (-100, -145). The start asks for the first play's scene, which this
-    # build does not hold.
+    # (240 x 64 at (0, -120)) at (-100, -145). The start loads the first play's scene, the loading screen
+    # (the sound manager, kept across loads, names each scene it sees loaded).
     # A second run on the same saved values finds the language and the name: the title comes up at once
     # with the start button free, so one tap on START is enough; a run on a fresh save keeps the language
     # panel open and the same tap loads nothing.
     export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual
     tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
-    loading="Level 'Loading' (-1) couldn't be loaded because it has not been added to the build settings."
+    loading_pattern='^SoundManager: level loaded at [0-9.]+: Loading$'
     run() {
       mkdir -p "$1" && VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$1" VORNA_HEADLESS_SCRIPT="$2" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1
     }
     first="$(run "$bundle/home" "launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:20 terminate")" \
       || { echo "$first"; echo "PlayerRun: the first run failed"; exit 1; }
-    grep -qF -- "$loading" <<<"$first" || { echo "$first"; echo "PlayerRun: the first run's start asked for no scene"; exit 1; }
+    grep -qE -- "$loading_pattern" <<<"$first" || { echo "$first"; echo "PlayerRun: the first run's start asked for no scene"; exit 1; }
     # The title's start-up runs the scene flow's set-up on the overlay of the sample data: no script fails.
     if grep -q "Exception" <<<"$first"; then echo "$first"; echo "PlayerRun: a script failed in the title"; exit 1; fi
     prefs="$bundle/home/Library/Preferences/com.vorna.player.defaults"
@@ -88,19 +88,19 @@ case "$case" in
     grep -qP '^s\tgs.PlayerName\tPlayer$' "$prefs" || { echo "PlayerRun: no saved player name"; exit 1; }
     again="launch active ticks:240 $(tap 4 468 465) ticks:20 terminate"
     second="$(run "$bundle/home" "$again")" || { echo "$second"; echo "PlayerRun: the second run failed"; exit 1; }
-    grep -qF -- "$loading" <<<"$second" || { echo "$second"; echo "PlayerRun: the saved values were not read back"; exit 1; }
+    grep -qE -- "$loading_pattern" <<<"$second" || { echo "$second"; echo "PlayerRun: the saved values were not read back"; exit 1; }
     # With the developer setting the developer panel opens: its Gallery button (200 x 44 at (-440, -230))
     # shows an enemy model, "Next" (80 x 56 at (200, -250)) the next one, and START is ignored while a
     # model shows; "Close" (140 x 56 at (0, -250)) takes the model away, and START loads again.
     gallery="launch active ticks:240 $(tap 5 150 560) ticks:10 $(tap 6 780 575) ticks:10 $(tap 7 468 465) ticks:10"
     developer="$(VORNA_DEVELOPER_PANEL=1 run "$bundle/home" "$gallery terminate")" || { echo "$developer"; echo "PlayerRun: the developer run failed"; exit 1; }
-    if grep -qF -- "$loading" <<<"$developer"; then echo "PlayerRun: START was not ignored while the gallery showed a model"; exit 1; fi
+    if grep -qE -- "$loading_pattern" <<<"$developer"; then echo "PlayerRun: START was not ignored while the gallery showed a model"; exit 1; fi
     if grep -q "Exception" <<<"$developer"; then echo "$developer"; echo "PlayerRun: a script failed in the gallery"; exit 1; fi
     closed="$(VORNA_DEVELOPER_PANEL=1 run "$bundle/home" "$gallery $(tap 8 600 580) ticks:10 $(tap 9 468 465) ticks:20 terminate")" \
       || { echo "$closed"; echo "PlayerRun: the developer run failed"; exit 1; }
-    grep -qF -- "$loading" <<<"$closed" || { echo "$closed"; echo "PlayerRun: START after closing the gallery loaded nothing"; exit 1; }
+    grep -qE -- "$loading_pattern" <<<"$closed" || { echo "$closed"; echo "PlayerRun: START after closing the gallery loaded nothing"; exit 1; }
     fresh="$(run "$bundle/fresh-home" "$again")" || { echo "$fresh"; echo "PlayerRun: the fresh run failed"; exit 1; }
-    if grep -qF -- "$loading" <<<"$fresh"; then echo "PlayerRun: a fresh save started the game"; exit 1; fi
+    if grep -qE -- "$loading_pattern" <<<"$fresh"; then echo "PlayerRun: a fresh save started the game"; exit 1; fi
     echo "PlayerRun: the title's taps start the game, its saved language and name start it again, and the gallery holds it"
     exit 0
     ;;
