@@ -680,7 +680,8 @@ TEST_F(LevelLoadingTest, TitleArmSleeveIsSkinnedByTheAnimatedJoints)
     Boot();
     ASSERT_EQ(GameObjectsNamed("Title Arm").size(), 1u);
     ASSERT_EQ(GameObjectsNamed("Arm Sleeve").size(), 1u);
-    auto* animator = static_cast<Animator*>(GameObjectsNamed("Title Arm")[0]->QueryComponentByClassID(Animator::kClassID));
+    auto* animator =
+        static_cast<Animator*>(GameObjectsNamed("Title Arm")[0]->QueryComponentByClassID(Animator::kClassID));
     auto* sleeve = static_cast<SkinnedMeshRenderer*>(
         GameObjectsNamed("Arm Sleeve")[0]->QueryComponentByClassID(SkinnedMeshRenderer::kClassID));
     ASSERT_NE(animator, nullptr);
@@ -694,14 +695,15 @@ TEST_F(LevelLoadingTest, TitleArmSleeveIsSkinnedByTheAnimatedJoints)
 
     struct Sample
     {
-        float step;       // animator time advanced before the sample
-        double upper;     // joint angles in degrees at the sample's time t: 8 sin(pi t), 15 + 5 sin(pi t)
+        float step;   // animator time advanced before the sample
+        double upper; // joint angles in degrees at the sample's time t: 8 sin(pi t), 15 + 5 sin(pi t)
         double lower;
     };
     const double pi = M_PI;
     const Sample samples[] = {{0.5f, 8.0 * std::sin(pi * 0.5), 15.0 + 5.0 * std::sin(pi * 0.5)},
                               {0.25f, 8.0 * std::sin(pi * 0.75), 15.0 + 5.0 * std::sin(pi * 0.75)}};
-    Mesh* baked = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    Mesh* baked =
+        static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     ASSERT_NE(baked, nullptr);
     baked->Reset();
     baked->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

@@ -167,7 +167,8 @@ TEST_F(SkinnedContentTest, RefusesBadBarsBindPosesWeightsAndRendererValues)
          "line 2: cannot set boneWeights to 'blend 0 0 0 1' on Mesh"},
         {bar + "bindPose 0 0 0\nboneWeights blend 0 1 0.5 1.5\n",
          "line 2: cannot set boneWeights to 'blend 0 1 0.5 1.5' on Mesh"},
-        {bar + "bindPose 0 0 0\nboneWeights blend 0 0 1 1\n", "line 2: cannot set boneWeights to 'blend 0 0 1 1' on Mesh"},
+        {bar + "bindPose 0 0 0\nboneWeights blend 0 0 1 1\n",
+         "line 2: cannot set boneWeights to 'blend 0 0 1 1' on Mesh"},
         {bar + "bindPose 0 0 0\nboneWeights smooth 0 0 0 1\n",
          "line 2: cannot set boneWeights to 'smooth 0 0 0 1' on Mesh"},
         {bar + "bindPose 0 0 0\nboneWeight 48 0 1\n", "line 2: cannot set boneWeight to '48 0 1' on Mesh"},
@@ -176,12 +177,14 @@ TEST_F(SkinnedContentTest, RefusesBadBarsBindPosesWeightsAndRendererValues)
         {bar + "bindPose 0 0 0\nboneWeight 0 1 1\n", "line 2: cannot set boneWeight to '0 1 1' on Mesh"},
         {bar + "bindPose 0 0\n", "line 2: cannot set bindPose to '0 0' on Mesh"},
         {bar + "bindPose 0 0 0 1\n", "line 2: cannot set bindPose to '0 0 0 1' on Mesh"},
-        {"file a\nobject 1 SkinnedMeshRenderer\nquality 3\n", "line 2: cannot set quality to '3' on SkinnedMeshRenderer"},
+        {"file a\nobject 1 SkinnedMeshRenderer\nquality 3\n",
+         "line 2: cannot set quality to '3' on SkinnedMeshRenderer"},
         {"file a\nobject 1 SkinnedMeshRenderer\nbone 2\nobject 2 Mesh M\n",
          "line 2: cannot set bone to '2' on SkinnedMeshRenderer"},
         {"file a\nobject 1 SkinnedMeshRenderer\nmesh 2\nobject 2 Material M\n",
          "line 2: cannot set mesh to '2' on SkinnedMeshRenderer"},
-        {"file a\nobject 1 SkinnedMeshRenderer\nrootBone 7\n", "line 2: cannot set rootBone to '7' on SkinnedMeshRenderer"},
+        {"file a\nobject 1 SkinnedMeshRenderer\nrootBone 7\n",
+         "line 2: cannot set rootBone to '7' on SkinnedMeshRenderer"},
     };
     for (const auto& [text, message] : cases)
     {
