@@ -659,6 +659,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
         particle != kSceneValueNotHandled)
         return particle;
+    if (const SceneValueResult skinned = SetSkinnedSceneValue(object, key, value, find);
+        skinned != kSceneValueNotHandled)
+        return skinned;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

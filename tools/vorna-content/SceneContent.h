@@ -33,6 +33,11 @@ SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const
 SceneValueResult SetParticleSceneValue(Object& object, const std::string& key, const std::string& value,
                                        const FindDeclaredObject& find);
 
+// The skinned classes' values (a bar mesh's shape, bind poses and bone weights, skinned mesh renderers);
+// asked by SetSceneValue first.
+SceneValueResult SetSkinnedSceneValue(Object& object, const std::string& key, const std::string& value,
+                                      const FindDeclaredObject& find);
+
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
 

@@ -18,6 +18,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Text/FontLookup.h"
 #include "Runtime/Textures/Texture2D.h"
 

@@ -37,6 +37,8 @@
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/ManagerLoading.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
@@ -656,4 +658,75 @@ TEST_F(LevelLoadingTest, TitleArmIsPosedByItsControllerAndItsParameter)
         animator->Update(0.25f);
     EXPECT_EQ(uint32_t(animator->GetAnimatorStateInfo(0, true).nameID), idle);
     EXPECT_LE(std::fabs(ZAngleDegrees(upper.GetLocalRotation())), 8.0f + 1e-3f);
+}
+
+namespace
+{
+// A point turned by `degrees` about z.
+Vector3f TurnedAboutZ(const Vector3f& p, double degrees)
+{
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    return Vector3f(float(c * p.x - s * p.y), float(s * p.x + c * p.y), p.z);
+}
+} // namespace
+
+// The arm's sleeve: one bar along the arm skinned to the upper joint (at the arm's root) and the lower one
+// (1.2 up it), its vertices on the upper joint at or below y = 1.05, on the lower one at or above 1.35 and
+// blended linearly between. At the idle clip's sample times the joints are at the declared angles, so each
+// vertex is the weighted mix of its rest position turned with the upper joint and turned about the elbow
+// with the lower joint too; the baked mesh holds it relative to the sleeve's own place (the arm's root).
+TEST_F(LevelLoadingTest, TitleArmSleeveIsSkinnedByTheAnimatedJoints)
+{
+    Boot();
+    ASSERT_EQ(GameObjectsNamed("Title Arm").size(), 1u);
+    ASSERT_EQ(GameObjectsNamed("Arm Sleeve").size(), 1u);
+    auto* animator =
+        static_cast<Animator*>(GameObjectsNamed("Title Arm")[0]->QueryComponentByClassID(Animator::kClassID));
+    auto* sleeve = static_cast<SkinnedMeshRenderer*>(
+        GameObjectsNamed("Arm Sleeve")[0]->QueryComponentByClassID(SkinnedMeshRenderer::kClassID));
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(sleeve, nullptr);
+    ASSERT_NE(sleeve->GetMesh(), nullptr);
+    ASSERT_EQ(sleeve->GetBones().size(), 2u);
+    EXPECT_EQ(sleeve->GetBones()[0].Get(), &GameObjectsNamed("Upper")[0]->GetTransform());
+    EXPECT_EQ(sleeve->GetBones()[1].Get(), &GameObjectsNamed("Fore")[0]->GetTransform());
+    const std::vector<Vector3f> rest = sleeve->GetMesh()->GetVertices();
+    ASSERT_FALSE(rest.empty());
+
+    struct Sample
+    {
+        float step;   // animator time advanced before the sample
+        double upper; // joint angles in degrees at the sample's time t: 8 sin(pi t), 15 + 5 sin(pi t)
+        double lower;
+    };
+    const double pi = M_PI;
+    const Sample samples[] = {{0.5f, 8.0 * std::sin(pi * 0.5), 15.0 + 5.0 * std::sin(pi * 0.5)},
+                              {0.25f, 8.0 * std::sin(pi * 0.75), 15.0 + 5.0 * std::sin(pi * 0.75)}};
+    Mesh* baked =
+        static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    ASSERT_NE(baked, nullptr);
+    baked->Reset();
+    baked->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    const Vector3f elbow(0, 1.2f, 0);
+    for (const Sample& sample : samples)
+    {
+        animator->Update(sample.step);
+        sleeve->BakeMesh(*baked);
+        const std::vector<Vector3f> posed = baked->GetVertices();
+        ASSERT_EQ(posed.size(), rest.size());
+        bool bent = false;
+        for (size_t v = 0; v < rest.size(); ++v)
+        {
+            const float lowerShare = std::min(1.0f, std::max(0.0f, (rest[v].y - 1.05f) / 0.3f));
+            const Vector3f onUpper = TurnedAboutZ(rest[v], sample.upper);
+            const Vector3f onLower = TurnedAboutZ(elbow + TurnedAboutZ(rest[v] - elbow, sample.lower), sample.upper);
+            const Vector3f expected = onUpper * (1.0f - lowerShare) + onLower * lowerShare;
+            EXPECT_NEAR(posed[v].x, expected.x, 1e-4f) << "vertex " << v << " at step " << sample.step;
+            EXPECT_NEAR(posed[v].y, expected.y, 1e-4f) << "vertex " << v << " at step " << sample.step;
+            EXPECT_NEAR(posed[v].z, expected.z, 1e-4f) << "vertex " << v << " at step " << sample.step;
+            bent = bent || Magnitude(posed[v] - rest[v]) > 0.1f;
+        }
+        EXPECT_TRUE(bent) << "the sleeve moved away from its rest shape";
+    }
+    DestroyObjectImmediate(baked, true);
 }
