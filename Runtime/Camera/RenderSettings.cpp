@@ -21,9 +21,8 @@ namespace
 int gFogModeInForce = RenderSettings::kFogOff;
 RenderSettingsBuiltinTextures gBuiltinTextures;
 RenderSettingsLightRefresh gLightRefresh = nullptr;
-// The "Soft.psd" resource, looked up once.
+// The "Soft.psd" resource, looked up once while it lasts.
 int32_t gSoftCookieID = 0;
-bool gSoftCookieLookedUp = false;
 
 template <class T>
 T* Resolve(const PPtr<T>& pointer)
@@ -152,12 +151,12 @@ Texture2D* RenderSettings::GetDefaultSpotCookie() const
 {
     if (Texture2D* cookie = Resolve(m_SpotCookie))
         return cookie;
-    if (!gSoftCookieLookedUp)
-    {
-        gSoftCookieLookedUp = true;
-        Object* soft = GetBuiltinResourceRegistry().GetResource(Texture2D::kClassID, "Soft.psd");
-        gSoftCookieID = soft != nullptr ? soft->GetInstanceID() : 0;
-    }
+    if (Texture2D* remembered = Resolve(PPtr<Texture2D>(gSoftCookieID)))
+        return remembered;
+    // Looked up once and remembered; again only when what was remembered is gone (or was never found), so a
+    // registry filled later, or a resource made anew, is still found.
+    Object* soft = GetBuiltinResourceRegistry().GetResource(Texture2D::kClassID, "Soft.psd");
+    gSoftCookieID = soft != nullptr ? soft->GetInstanceID() : 0;
     return Resolve(PPtr<Texture2D>(gSoftCookieID));
 }
 

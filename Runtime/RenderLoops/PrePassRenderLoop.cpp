@@ -650,13 +650,13 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
     const bool asQuad = (visible.intersectsNear && visible.intersectsFar) || type == kLightTypeDirectional;
     SetGlobalVector(ids.lightAsQuad, asQuad ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
     // The light's cookie (a spot light without one takes the scene's default spot cookie) and the built-in
-    // attenuation lookup, on the lighting material.
+    // attenuation lookup, on the lighting material. Set for every light, none included, so that the texture
+    // of the light drawn before (a cube map, say) is never left bound for this one.
     Texture* cookie = light.GetCookie();
     if (cookie == nullptr && type == kLightTypeSpot)
         if (const RenderSettings* settings = GetRenderSettings())
             cookie = settings->GetDefaultSpotCookie();
-    if (cookie != nullptr)
-        context.material->SetTexture(ids.lightTexture0, cookie);
+    context.material->SetTexture(ids.lightTexture0, cookie);
     static const int32_t attenuationName = InternShaderPropertyName("_LightTextureB0");
     if (Texture2D* attenuation = GetAttenuationTexture())
         context.material->SetTexture(attenuationName, attenuation);

@@ -1,14 +1,16 @@
 // The light of one light into the light buffer, drawn over the pixels the light may reach (a screen quad or
 // the light's volume mesh; the loop sets culling, depth test and stencil): each pixel's surface is rebuilt
 // from the camera depth texture and the normals buffer, and lit by twice the light's colour (in
-// _LightColor) times the cosine, the attenuation over the range and, for a spot light, its cone. Pass 0
+// _LightColor) times the cosine, the attenuation over the range and, for a spot light, its cookie. Pass 0
 // (low dynamic range) multiplies exp2(-light) into a buffer cleared to white, so that the buffer holds
 // exp2(-sum of the lights); pass 1 (HDR) adds the light itself into a buffer cleared to black. With a shadow
 // the light is scaled by it: SHADOWS_SCREEN reads the collected screen-space texture (red), SHADOWS_DEPTH a
 // spot light's map through _World2Shadow, SHADOWS_CUBE a point light's cube map of packed distances; the
 // shadow fades to none toward the shadow range by _LightShadowData.zw. A directional light's cookie
 // (DIRECTIONAL_COOKIE) scales its light by the cookie's alpha at the surface's place in the light's space, a
-// point light's cube cookie (POINT_COOKIE) by its alpha in the direction from the light.
+// point light's cube cookie (POINT_COOKIE) by its alpha in the direction from the light. A spot light (SPOT)
+// is shaped by its cookie: the light is scaled by the cookie's alpha where _LightMatrix0 projects the surface
+// (the light's own cookie, else the scene's default soft cookie), and nothing lies behind the light.
 Shader "Hidden/Internal-PrePassLighting" {
     SubShader {
         Pass {
@@ -1294,6 +1296,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -1322,10 +1325,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
@@ -1379,6 +1382,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -1407,10 +1411,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -1449,6 +1453,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -1477,10 +1482,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
@@ -1536,6 +1541,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec4 clipPos;
 in highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -1564,10 +1570,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -2856,6 +2862,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -2884,10 +2891,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
@@ -2941,6 +2948,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -2969,10 +2977,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -3011,6 +3019,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -3039,10 +3048,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = exp2(-vec4(light, 0.0));
@@ -3098,6 +3107,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec4 clipPos;
 in highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -3126,10 +3136,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -4423,6 +4433,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -4451,10 +4462,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
@@ -4508,6 +4519,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -4536,10 +4548,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -4578,6 +4590,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -4606,10 +4619,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
@@ -4665,6 +4678,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec4 clipPos;
 in highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -4693,10 +4707,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -5985,6 +5999,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -6013,10 +6028,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
@@ -6070,6 +6085,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -6098,10 +6114,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
@@ -6140,6 +6156,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 varying highp vec4 clipPos;
 varying highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -6168,10 +6185,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture2D(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
     gl_FragColor = vec4(light, 0.0);
@@ -6227,6 +6244,7 @@ uniform highp vec4 _LightPos;
 uniform highp vec4 _LightDir;
 uniform highp vec4 _LightColor;
 uniform highp mat4 _LightMatrix0;
+uniform sampler2D _LightTexture0;
 in highp vec4 clipPos;
 in highp vec3 ray;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
@@ -6255,10 +6273,10 @@ void main() {
     highp float atten = Attenuation(dot(d, d) * _LightPos.w);
 #endif
 #ifdef SPOT
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    // The cookie's alpha where the light projects the surface (the scene's soft default cookie when the light
+    // has none of its own) shapes the cone; nothing behind the light.
     highp vec4 lc = _LightMatrix0 * vec4(world, 1.0);
-    highp float rim = 2.0 * length(lc.xy / lc.w - vec2(0.5));
-    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? clamp((1.0 - rim) * 2.0, 0.0, 1.0) : 0.0;
+    atten *= dot(toLight, _LightDir.xyz) < 0.0 ? texture(_LightTexture0, lc.xy / lc.w).a : 0.0;
 #endif
     atten *= FadeShadow(MapShadow(world), world, eye);
     highp vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);

@@ -212,7 +212,8 @@ bool SetMeshShape(Mesh& mesh, const std::string& shape)
 // "pattern <kind> <size> <cells> <r g b a> <r g b a>": a square RGBA32 picture of `size` pixels with colours
 // from 0 to 1. Kinds: "checker" (cells x cells squares, the first colour at the bottom left), "stripes"
 // (`cells` horizontal bands), "glow" (the first colour at the centre fading to the second at the rim; cells
-// is the falloff exponent).
+// is the falloff exponent), "soft" (the first colour out to 1 - 1 / cells of the radius, then fading linearly
+// to the second at the rim and beyond it: with 2 cells, full out to half the radius).
 bool SetTexturePattern(Texture2D& texture, const std::string& value)
 {
     std::istringstream words(value);
@@ -232,7 +233,7 @@ bool SetTexturePattern(Texture2D& texture, const std::string& value)
     for (int i = 0; i < 4; ++i)
         if (a[i] < 0.0f || a[i] > 1.0f || b[i] < 0.0f || b[i] > 1.0f)
             return false;
-    if (kind != "checker" && kind != "stripes" && kind != "glow")
+    if (kind != "checker" && kind != "stripes" && kind != "glow" && kind != "soft")
         return false;
     if (!texture.InitTexture(size, size, kTexFormatRGBA32, 0, 1, 0))
         return false;
@@ -251,7 +252,14 @@ bool SetTexturePattern(Texture2D& texture, const std::string& value)
             else
             {
                 const float du = u - 0.5f, dv = v - 0.5f;
-                t = std::pow(std::min(1.0f, std::sqrt(du * du + dv * dv) * 2.0f), 1.0f / cells);
+                const float radius = std::min(1.0f, std::sqrt(du * du + dv * dv) * 2.0f);
+                if (kind == "glow")
+                    t = std::pow(radius, 1.0f / cells);
+                else
+                {
+                    const float inner = 1.0f - 1.0f / cells;
+                    t = std::clamp((radius - inner) / (1.0f - inner), 0.0f, 1.0f);
+                }
             }
             uint8_t* out = pixels + (size_t(py) * size_t(size) + size_t(px)) * 4;
             for (int c = 0; c < 4; ++c)
@@ -714,6 +722,15 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     case Texture2D::kClassID:
         if (key == "pack")
             return PackIntoAtlas(static_cast<Texture2D&>(object), value, find);
+        if (key == "wrap")
+        {
+            // "wrap repeat" or "wrap clamp".
+            if (value != "repeat" && value != "clamp")
+                return kSceneValueRefused;
+            // The stored setting alone: the builder has no device to apply it to.
+            static_cast<Texture2D&>(object).GetSettings().m_WrapMode = value == "clamp" ? kTexWrapClamp : kTexWrapRepeat;
+            return kSceneValueSet;
+        }
         if (key != "pattern")
             return SetUIPictureValue(static_cast<Texture2D&>(object), key, value);
         return Result(SetTexturePattern(static_cast<Texture2D&>(object), value));

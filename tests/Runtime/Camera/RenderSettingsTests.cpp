@@ -15,6 +15,9 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/PlayerSettingsColorSpace.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -290,6 +293,28 @@ TEST_F(RenderSettingsTest, TheSpotCookieIsTheSettingsOwnWhenItResolves)
     // Without one and without the built-in "Soft.psd" resource there is none.
     m_Settings->SetSpotCookie(nullptr);
     EXPECT_EQ(m_Settings->GetDefaultSpotCookie(), nullptr);
+
+    // A "Soft.psd" that turns up after a lookup found none is found then.
+    const bool ownManager = GetPersistentManager() == nullptr;
+    if (ownManager)
+        CreatePathNamePersistentManager(2);
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    registry.SetResourceFilePath("Library/vorna default resources");
+    registry.RegisterResource(10001, "Soft.psd", "Texture2D");
+    registry.SortResources();
+    registry.AllowAccess();
+    ASSERT_EQ(registry.GetEntries().size(), 1u);
+    auto* soft = static_cast<Texture2D*>(CreateObjectOfClass(Texture2D::kClassID, registry.GetEntries()[0].instanceID,
+                                                             VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    soft->Reset();
+    EXPECT_EQ(m_Settings->GetDefaultSpotCookie(), soft);
+    // The settings' own cookie still comes first.
+    m_Settings->SetSpotCookie(cookie);
+    EXPECT_EQ(m_Settings->GetDefaultSpotCookie(), cookie);
+    DeleteObject(soft);
+    DestroyBuiltinResourceRegistry();
+    if (ownManager)
+        CleanupPersistentManager();
 }
 
 TEST_F(RenderSettingsTest, HaloAndAttenuationTexturesBecomeShaderGlobals)

@@ -2013,6 +2013,8 @@ protected:
         registry.RegisterResource(10211, "icosphere.fbx", "Mesh");
         registry.RegisterResource(10212, "icosahedron.fbx", "Mesh");
         registry.RegisterResource(10213, "pyramid.fbx", "Mesh");
+        // The default spot cookie.
+        registry.RegisterResource(10001, "Soft.psd", "Texture2D");
         registry.SortResources();
         registry.AllowAccess();
         for (const BuiltinResourceEntry& entry : registry.GetEntries())
@@ -2024,6 +2026,14 @@ protected:
                 shader->Reset();
                 ASSERT_TRUE(shader->SetScript(ReadShaderText("Internal-Clear.shader")));
                 m_ClearShader = shader;
+                continue;
+            }
+            if (entry.fileID == 10001)
+            {
+                m_SoftCookie = static_cast<Texture2D*>(CreateObjectOfClass(
+                    Texture2D::kClassID, entry.instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+                m_SoftCookie->Reset();
+                FillSoftCookie(*m_SoftCookie);
                 continue;
             }
             auto* mesh = static_cast<Mesh*>(
@@ -2054,11 +2064,35 @@ protected:
         if (m_ClearShader != nullptr)
             DeleteObject(m_ClearShader);
         m_ClearShader = nullptr;
+        if (m_SoftCookie != nullptr)
+            DeleteObject(m_SoftCookie);
+        m_SoftCookie = nullptr;
         if (GetBuiltinResourceRegistry().IsAccessAllowed())
             DestroyBuiltinResourceRegistry();
         if (m_OwnManager)
             CleanupPersistentManager();
         RenderLoopSceneTest::ReleaseDrawObjects();
+    }
+
+    // The default spot cookie: alpha 1 out to half the radius, falling linearly to 0 at the rim (r = 0.5 in
+    // texture units), the same cone the forward loop's spot pass works out; bilinear and clamped.
+    static void FillSoftCookie(Texture2D& cookie)
+    {
+        constexpr int size = 128;
+        ASSERT_TRUE(cookie.InitTexture(size, size, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* texels = cookie.GetRawImageData();
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i)
+            {
+                const float du = (float(i) + 0.5f) / size - 0.5f, dv = (float(j) + 0.5f) / size - 0.5f;
+                const float rim = 2.0f * std::sqrt(du * du + dv * dv);
+                uint8_t* t = texels + (j * size + i) * 4;
+                t[0] = t[1] = t[2] = 255;
+                t[3] = uint8_t(ToByte(std::clamp((1.0f - rim) * 2.0f, 0.0f, 1.0f)));
+            }
+        cookie.SetFilterMode(1);
+        cookie.SetWrapMode(kTexWrapClamp);
+        cookie.Apply(false, false);
     }
 
     // A closed mesh of the triangles, each wound so that it faces away from `inside`.
@@ -2104,6 +2138,7 @@ protected:
     bool m_OwnManager = false;
     std::vector<Mesh*> m_Meshes;
     Shader* m_ClearShader = nullptr;
+    Texture2D* m_SoftCookie = nullptr;
 };
 
 // A plane lit by a directional light (drawn as a screen quad), a point light and a spot light (drawn as
@@ -2618,6 +2653,92 @@ TEST_P(DeferredSceneTest, APointLightsCubeCookieScalesItsLightByTheFaceInItsDire
     // The plane in front of the light meets the +z face and the four side faces.
     for (int face : {0, 1, 2, 3, 4})
         EXPECT_TRUE(seen[size_t(face)]) << "face " << face;
+}
+
+// A spot light turned 30 degrees about its forward axis with a 4 x 4 cookie of distinct alphas (point
+// filtered, clamped): each pixel shows the point-light term of the spot scaled by the alpha of the cookie cell
+// that its plane point projects onto: in the light's space (the inverse of its rotation applied to the
+// offset from the light) u = 0.5 + 0.5 x / (z tan(angle / 2)) and v likewise with y. The cookie is the
+// light's own, or the scene's spot cookie for a light without one (taking the place of the built-in soft
+// cookie). Pixels within 0.08 cells of a cell edge or outside the cookie are left out.
+TEST_P(DeferredSceneTest, ASpotLightsCookieScalesItsLightByTheCookieCellItProjectsOnto)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf albedo = {0.8f, 0.8f, 0.8f};
+    AddMeshQuad({-6.0f, -6.0f, 6.0f, 6.0f, kPlaneDepth}, Diffuse(albedo));
+    UpdatePendingRenderers();
+    Texture2D* cookie = Make<Texture2D>();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0u, 1, 0));
+    const auto spotAlphaOf = [](int i, int j) { return uint8_t(((i * 3 + j * 5) % 8) * 32 + 20); };
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+        {
+            uint8_t* t = texels + (j * 4 + i) * 4;
+            t[0] = t[1] = t[2] = 255;
+            t[3] = spotAlphaOf(i, j);
+        }
+    cookie->SetFilterMode(0);
+    cookie->SetWrapMode(kTexWrapClamp);
+    cookie->Apply(false, false);
+
+    const Vector3f lamp = {0.3f, -0.2f, 1.0f};
+    const Rgbf color = {1.0f, 0.9f, 0.8f};
+    const float intensity = 1.2f, range = 9.0f, angle = 90.0f, turn = 30.0f;
+    const float h = turn * float(M_PI) / 360.0f;
+    Light* light = AddLight(kLightTypeSpot, lamp, Quaternionf(0.0f, 0.0f, std::sin(h), std::cos(h)), color, intensity,
+                            range, angle);
+    MakePerspectiveCamera(2);
+
+    const float tanHalf = std::tan(angle * 0.5f * float(M_PI) / 180.0f);
+    const float cs = std::cos(turn * float(M_PI) / 180.0f), sn = std::sin(turn * float(M_PI) / 180.0f);
+    for (const bool onLight : {true, false})
+    {
+        SCOPED_TRACE(onLight ? "the light's own cookie" : "the scene's spot cookie");
+        light->SetCookie(onLight ? cookie : nullptr);
+        ASSERT_EQ(light->GetCookie(), onLight ? cookie : nullptr);
+        GetRenderSettings()->SetSpotCookie(onLight ? nullptr : cookie);
+        RenderFrame();
+        const std::vector<Rgba> pixels = ReadScreen();
+
+        int compared = 0, mismatches = 0;
+        std::array<bool, 16> seen = {};
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const Vector3f p = PlanePointOf(px, py);
+                const Vector3f d = p - lamp;
+                // The inverse of the turn about z.
+                const float lx = cs * d.x + sn * d.y, ly = -sn * d.x + cs * d.y;
+                const float u = (0.5f + 0.5f * lx / (d.z * tanHalf)) * 4.0f;
+                const float v = (0.5f + 0.5f * ly / (d.z * tanHalf)) * 4.0f;
+                const float fu = u - std::floor(u), fv = v - std::floor(v);
+                if (u < 0.0f || u >= 4.0f || v < 0.0f || v >= 4.0f || fu < 0.08f || fu > 0.92f || fv < 0.08f ||
+                    fv > 0.92f)
+                    continue;
+                const int i = int(u), j = int(v);
+                seen[size_t(j * 4 + i)] = true;
+                const float alpha = float(spotAlphaOf(i, j)) / 255.0f;
+                const Rgbf want =
+                    Times(albedo, Sum(ambient, Scaled(PointLightAt(lamp, color, intensity, range, p.x, p.y), alpha)));
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                ++compared;
+                bool same = true;
+                for (int k = 0; k < 3; ++k)
+                    same = same && std::abs(got[k] - ToByte(want[k])) <= 5;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") cookie cell (" << i << ", " << j
+                                  << "): got " << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " "
+                                  << ToByte(want[1]) << " " << ToByte(want[2]);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(compared, kSize * kSize / 4);
+        int cells = 0;
+        for (bool s : seen)
+            cells += s ? 1 : 0;
+        EXPECT_GE(cells, 12);
+    }
 }
 
 // Without any light the final pass reads the small light buffer cleared to "no light": ambient alone.

@@ -1,6 +1,7 @@
 // The content declaration reader, the builder's checks, and the files it writes (read back with the
 // serialized-file reader and compared with hand-written bytes).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -297,6 +298,36 @@ TEST_F(ContentBuilderTest, LightVolumeShapesHoldTheirLightsVolume)
             }
         DeleteObject(mesh);
     }
+}
+
+// The soft pattern (the spot cookie's): the first colour out to 1 - 1 / cells of the radius, then a linear
+// fade to the second at the rim, read at texel centres; "wrap clamp" and "wrap repeat" set the wrap mode and
+// anything else is refused.
+TEST_F(ContentBuilderTest, TheSoftPatternFadesFromItsInnerDiscAndTexturesTakeAWrapMode)
+{
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    texture->Reset();
+    const auto none = [](const std::string&) { return nullptr; };
+    ASSERT_EQ(SetSceneValue(*texture, "pattern", "soft 16 2 1 1 1 1 1 1 1 0", none), kSceneValueSet);
+    ASSERT_EQ(texture->GetDataWidth(), 16);
+    const uint8_t* texels = texture->GetRawImageData();
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i)
+        {
+            const float du = (i + 0.5f) / 16.0f - 0.5f, dv = (j + 0.5f) / 16.0f - 0.5f;
+            const float r = 2.0f * std::sqrt(du * du + dv * dv); // 1 at the rim
+            const float alpha = r <= 0.5f ? 1.0f : (r >= 1.0f ? 0.0f : (1.0f - r) / 0.5f);
+            const uint8_t* t = texels + (j * 16 + i) * 4;
+            EXPECT_EQ(t[0], 255);
+            EXPECT_NEAR(t[3], alpha * 255.0f, 0.51f) << i << " " << j;
+        }
+    EXPECT_EQ(SetSceneValue(*texture, "wrap", "clamp", none), kSceneValueSet);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, kTexWrapClamp);
+    EXPECT_EQ(SetSceneValue(*texture, "wrap", "repeat", none), kSceneValueSet);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, kTexWrapRepeat);
+    EXPECT_EQ(SetSceneValue(*texture, "wrap", "mirror", none), kSceneValueRefused);
+    DeleteObject(texture);
 }
 
 // A box collider's declared size and centre are its own (a button's box is its widget's rectangle); a
