@@ -2,11 +2,14 @@
 // and the order of the lists and loops.
 #include "Runtime/RenderLoops/RenderLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
@@ -122,6 +125,151 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
     }
 }
 
+namespace
+{
+// One drawn material of replacement drawing.
+struct ShaderReplaceData
+{
+    float distance = 0.0f;
+    int32_t subShaderIndex = 0;
+    Material* material = nullptr;
+    const VisibleNode* visibleNode = nullptr;
+    Shader* shader = nullptr;
+    int32_t materialIndex = 0;
+    int32_t layeringData = 0;
+    int32_t distanceSortingOrder = 0;
+};
+
+// Sorting layer, sorting order and subshader ascending; nearest (largest view z) first; distance sorting
+// order descending.
+bool ReplacementDrawsBefore(const ShaderReplaceData& a, const ShaderReplaceData& b)
+{
+    const int16_t layerA = int16_t(a.layeringData & 0xffff), layerB = int16_t(b.layeringData & 0xffff);
+    if (layerA != layerB)
+        return layerA < layerB;
+    const int16_t orderA = int16_t(uint32_t(a.layeringData) >> 16), orderB = int16_t(uint32_t(b.layeringData) >> 16);
+    if (orderA != orderB)
+        return orderA < orderB;
+    if (a.subShaderIndex != b.subShaderIndex)
+        return a.subShaderIndex < b.subShaderIndex;
+    if (a.distance != b.distance)
+        return a.distance > b.distance;
+    return uint32_t(a.distanceSortingOrder) > uint32_t(b.distanceSortingOrder);
+}
+
+// Adds one material of a renderer with the replacement subshader its shader's tag value picks; a material
+// whose shader lacks the tag, or that no replacement subshader matches, is left out.
+void AddReplaceData(GrowableArray<ShaderReplaceData>& items, Material* material, Shader& replacement,
+                    const Velquin::RuntimeShader* replacementRuntime, int tag, bool hasTag, const VisibleNode& node,
+                    int materialIndex, float distance)
+{
+    if (material == nullptr)
+        material = Material::GetDefaultMaterial();
+    if (material == nullptr)
+        return;
+    const int subShader =
+        ChooseReplacementSubShader(replacementRuntime, GetRuntimeShaderOf(material->GetShader()), tag, hasTag);
+    if (subShader < 0)
+        return;
+    ShaderReplaceData item;
+    item.distance = distance;
+    item.subShaderIndex = subShader;
+    item.material = material;
+    item.visibleNode = &node;
+    item.shader = &replacement;
+    item.materialIndex = materialIndex;
+    item.layeringData = node.renderer->GetLayeringData();
+    item.distanceSortingOrder = node.renderer->GetDistanceSortingOrder();
+    items.push_back(item);
+}
+
+Matrix4x4f CurrentCameraWorldToCamera()
+{
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    Matrix4x4f matrix;
+    if (camera != nullptr)
+        matrix = camera->GetWorldToCameraMatrix();
+    else
+        matrix.SetIdentity();
+    return matrix;
+}
+
+// Sorts the items and draws every pass of each one's replacement subshader; no lights, lightmaps, LOD fade
+// or batching.
+void DrawReplaceData(GrowableArray<ShaderReplaceData>& items, const Matrix4x4f& worldToCamera)
+{
+    std::sort(items.begin(), items.end(), ReplacementDrawsBefore);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(worldToCamera.GetPtr());
+    for (const ShaderReplaceData& item : items)
+    {
+        const VisibleNode& node = *item.visibleNode;
+        device.SetBuiltinScale(1.0f);
+        const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(item.shader);
+        if (runtime == nullptr)
+            continue;
+        node.renderer->ApplyCustomProperties(*item.material, *runtime, item.subShaderIndex);
+        const std::vector<Velquin::SubShader*>& subShaders = runtime->GetSubShaders();
+        if (item.subShaderIndex < 0 || size_t(item.subShaderIndex) >= subShaders.size())
+            continue;
+        const int passes = subShaders[size_t(item.subShaderIndex)]->GetPassCount();
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const VertexChannelBindings* channels =
+                item.material->SetPassWithShader(pass, item.shader, item.subShaderIndex);
+            if (channels == nullptr)
+                continue;
+            SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
+            node.renderer->Render(node.renderer->GetSubsetIndex(item.materialIndex), *channels);
+        }
+    }
+}
+} // namespace
+
+void RenderSceneShaderReplacement(const GrowableArray<VisibleNode>& nodes, Shader* shader, const char* tagName)
+{
+    const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(shader);
+    if (runtime == nullptr)
+        return;
+    const bool hasTag = tagName != nullptr && tagName[0] != '\0';
+    const int tag = hasTag ? Velquin::GetShaderTagID(tagName) : -1;
+    const Matrix4x4f worldToCamera = CurrentCameraWorldToCamera();
+    const float* view = worldToCamera.GetPtr();
+    GrowableArray<ShaderReplaceData> items;
+    items.reserve(nodes.size() / 4);
+    for (const VisibleNode& node : nodes)
+    {
+        if (node.renderer == nullptr)
+            continue;
+        const Vector3f c = node.transform.worldAABB.GetCenter();
+        const float z = view[2] * c.x + view[6] * c.y + view[10] * c.z + view[14];
+        for (int i = 0; i < node.renderer->GetMaterialCount(); ++i)
+            AddReplaceData(items, node.renderer->GetMaterial(i).Get(), *shader, runtime, tag, hasTag, node, i, z);
+    }
+    DrawReplaceData(items, worldToCamera);
+}
+
+void RenderSceneShaderReplacement(const GrowableArray<RenderObjectData>& objects, Shader* shader, const char* tagName)
+{
+    const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(shader);
+    if (runtime == nullptr)
+        return;
+    const bool hasTag = tagName != nullptr && tagName[0] != '\0';
+    const int tag = hasTag ? Velquin::GetShaderTagID(tagName) : -1;
+    GrowableArray<ShaderReplaceData> items;
+    items.reserve(objects.size() / 4);
+    for (const RenderObjectData& record : objects)
+    {
+        if (record.visibleNode == nullptr || record.visibleNode->renderer == nullptr)
+            continue;
+        BaseRenderer& renderer = *record.visibleNode->renderer;
+        // The material is read again from the renderer.
+        AddReplaceData(items, renderer.GetMaterial(record.materialIndex).Get(), *shader, runtime, tag, hasTag,
+                       *record.visibleNode, record.materialIndex, record.sortDistance);
+    }
+    DrawReplaceData(items, CurrentCameraWorldToCamera());
+}
+
 void RenderLoop::AddTempBuffer(RenderTexture* texture)
 {
     if (texture != nullptr && tempBufferCount < 8)
@@ -224,6 +372,12 @@ namespace
 {
 void CullCameraSceneEntry(Camera& camera, CullResults& results) { CullCameraSceneForCamera(camera, results); }
 
+// A camera's own depth textures draw its visible renderers through the replacement shader.
+void ReplacementRenderEntry(Camera&, CullResults& results, Shader& shader, const char* tag)
+{
+    RenderSceneShaderReplacement(results.visibleNodes, &shader, tag);
+}
+
 void DoRenderLoopEntry(Camera& camera, CullResults& results)
 {
     if (!IsGfxDevice())
@@ -239,4 +393,5 @@ void FillRenderLoopServices(CameraServices& table)
 {
     table.CullCameraScene = CullCameraSceneEntry;
     table.DoRenderLoop = DoRenderLoopEntry;
+    SetCameraReplacementRenderCall(ReplacementRenderEntry);
 }

@@ -2000,6 +2000,8 @@ protected:
                                  "Hidden/Internal-PrePassCollectShadows");
         mapper->GetShaders().Add(LoadShader("Internal-CombineDepthNormals.shader")->GetInstanceID(),
                                  "Hidden/Internal-CombineDepthNormals");
+        mapper->GetShaders().Add(LoadShader("Camera-DepthTexture.shader")->GetInstanceID(),
+                                 "Hidden/Camera-DepthTexture");
         mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlur.shader")->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
         // The light volumes: a cube that holds the unit sphere for both sphere meshes, the pyramid over the
         // spot light's cone (apex at the origin, base over -1..1 at z = 1).
@@ -2407,6 +2409,65 @@ TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNo
                               << " (read " << decoded << ")";
         }
     EXPECT_EQ(mismatches, 0);
+}
+
+// A Diffuse plane (deferred) behind an unlit quad (no deferred passes, drawn forward). With the camera asking
+// for a depth texture, the quad's depth goes into the camera depth texture before the lighting pass; without
+// it (and no shadowed directional light) the texture keeps the plane's depth alone. A transparent quad shows
+// the texture, its depth packed into red and green, against the window depth of a perspective projection
+// worked out here: f (d - n) / (d (f - n)) for view depth d.
+TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
+{
+    SetLightingSettings({0.2f, 0.2f, 0.2f}, 4);
+    AddMeshQuad({-8.0f, -8.0f, 8.0f, 8.0f, kPlaneDepth}, Diffuse({1, 1, 1}));
+    constexpr float quadDepth = 2.0f;
+    Material* unlit = Material::CreateMaterial(LoadShader("Unlit-Color.shader"), 0);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, quadDepth}, unlit);
+    Shader* show = Make<Shader>();
+    ASSERT_TRUE(show->SetScript(
+        std::string("Shader \"Test/ShowDepth\" {\nSubShader {\nTags { \"Queue\" = \"Transparent\" }\n") +
+        TestPassText("ZTest Always\nZWrite Off\nCull Off", kUvVertex,
+                     "uniform highp sampler2D _CameraDepthTexture;\nvarying highp vec2 uv;\n"
+                     "void main() {\n"
+                     "    highp float d = texture2D(_CameraDepthTexture, gl_FragCoord.xy / 16.0).r;\n"
+                     "    highp vec2 p = fract(vec2(1.0, 255.0) * d);\n"
+                     "    p.x -= p.y / 255.0;\n"
+                     "    gl_FragColor = vec4(p, 0.0, 1.0);\n"
+                     "}") +
+        "}\n}\n"));
+    AddMeshQuad({-2.0f, -2.0f, 2.0f, 2.0f, 1.0f}, Material::CreateMaterial(show, 0));
+    UpdatePendingRenderers();
+    Camera* camera = MakePerspectiveCamera(2);
+    const float n = camera->GetNear(), f = camera->GetFar();
+    auto windowDepth = [&](float d) { return f * (d - n) / (d * (f - n)); };
+
+    struct DepthCase
+    {
+        const char* name;
+        int depthTextureMode;
+        bool quadInTexture;
+    };
+    const DepthCase cases[] = {{"depth texture asked for", 1, true}, {"no depth texture asked for", 0, false}};
+    for (const DepthCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        camera->SetDepthTextureMode(c.depthTextureMode);
+        RenderFrame();
+        const std::vector<Rgba> pixels = ReadScreen();
+        int mismatches = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                // The quad spans -1..1 at depth 2: half the view each way, pixels 4 to 11.
+                const bool onQuad = px >= 4 && px <= 11 && py >= 4 && py <= 11;
+                const float want = windowDepth(onQuad && c.quadInTexture ? quadDepth : kPlaneDepth);
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                const float decoded = float(got[0]) / 255.0f + float(got[1]) / 65025.0f;
+                if (std::fabs(decoded - want) > 0.003f && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << "): depth " << decoded << ", want " << want;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 // A directional light with a 4 x 4 cookie shining straight at the plane: the light's space puts each plane
