@@ -11,12 +11,14 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace
 {
@@ -270,6 +272,47 @@ void RenderSceneShaderReplacement(const GrowableArray<RenderObjectData>& objects
     DrawReplaceData(items, CurrentCameraWorldToCamera());
 }
 
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                               const GrowableArray<RenderObjectData>& objects, bool depthSharesNormals,
+                               bool leftovers)
+{
+    if (depthTexture == nullptr || objects.empty())
+        return;
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    const RenderSurfaceHandle targetDepth = target != nullptr ? target->GetDepthSurface() : RenderSurfaceHandle();
+    const int setupFlags = leftovers ? Camera::kRenderFlagSetRenderTarget
+                                     : Camera::kRenderFlagSetRenderTarget | Camera::kRenderFlagSetRenderTargetFinal;
+    const int mode = camera.GetDepthTextureMode();
+    // The leftovers' depth went into the depth texture within the deferred loop already.
+    if (gGraphicsCaps.hasNativeDepthTexture && !leftovers && (mode & 1) != 0)
+    {
+        if (Shader* shader = GetCameraDepthTextureShader())
+        {
+            if (depthSharesNormals)
+                RenderTexture::SetActive(depthTexture, 0, -1, 0);
+            else
+            {
+                RenderSurfaceHandle color = depthTexture->GetColorSurface();
+                RenderTexture* owner = depthTexture;
+                RenderTexture::SetActiveSurfaces(1, &color, targetDepth, &owner, 0, -1, 0);
+            }
+            RenderSceneShaderReplacement(objects, shader, "RenderType");
+            camera.SetupRender(setupFlags);
+        }
+    }
+    if (depthNormalsTexture != nullptr && (mode & 2) != 0)
+    {
+        if (Shader* shader = GetCameraDepthNormalsTextureShader())
+        {
+            RenderSurfaceHandle color = depthNormalsTexture->GetColorSurface();
+            RenderTexture* owner = depthNormalsTexture;
+            RenderTexture::SetActiveSurfaces(1, &color, targetDepth, &owner, 0, -1, 0);
+            RenderSceneShaderReplacement(objects, shader, "RenderType");
+            camera.SetupRender(setupFlags);
+        }
+    }
+}
+
 void RenderLoop::AddTempBuffer(RenderTexture* texture)
 {
     if (texture != nullptr && tempBufferCount < 8)
@@ -329,6 +372,9 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     const bool vertexLit = renderingPath != 1 && renderingPath != 2;
     loop.renderQueueStart = 0;
     loop.renderQueueEnd = kLastOpaqueQueue + 1;
+    RenderTexture* deferredDepth = nullptr;
+    RenderTexture* deferredDepthNormals = nullptr;
+    bool deferredDepthSharesNormals = false;
     if (renderingPath == 2)
     {
         GrowableArray<RenderObjectData> leftovers;
@@ -339,7 +385,13 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
         DoPrePassRenderLoop(loop, loop.objects[RenderLoop::kOpaque], leftovers, depth, depthNormals, mainShadow,
                             results.visibleLights, linear, depthSharesNormals);
         if (!leftovers.empty())
+        {
             DoForwardShaderRenderLoop(loop, leftovers, true, true, results.visibleLights, linear, false);
+            UpdateCameraDepthTextures(camera, depth, depthNormals, leftovers, depthSharesNormals, true);
+        }
+        deferredDepth = depth;
+        deferredDepthNormals = depthNormals;
+        deferredDepthSharesNormals = depthSharesNormals;
     }
     else if (vertexLit)
         DoVertexLitRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, results.visibleLights, linear, true);
@@ -365,6 +417,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     else
         DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false, results.visibleLights,
                                   linear, false);
+    UpdateCameraDepthTextures(camera, deferredDepth, deferredDepthNormals, loop.objects[RenderLoop::kTransparent],
+                              deferredDepthSharesNormals, false);
     loop.cullResults = nullptr;
 }
 

@@ -111,6 +111,14 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results);
 void RenderSceneShaderReplacement(const GrowableArray<VisibleNode>& nodes, Shader* shader, const char* tagName);
 void RenderSceneShaderReplacement(const GrowableArray<RenderObjectData>& objects, Shader* shader, const char* tagName);
 
+// Adds a list's objects to the depth textures the deferred loop made: the depth texture (when the camera asks
+// for one; not for the deferred loop's own leftovers, whose depth it drew already) and the depth-and-normals
+// texture, through the camera's depth shaders; the camera's target is set up again after each. Nothing
+// without a depth texture or objects.
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                               const GrowableArray<RenderObjectData>& objects, bool depthSharesNormals,
+                               bool leftovers);
+
 // The per-object shader scale (0, 0, fade, inverse scale) and the "ENABLE_LOD_FADE" keyword (on unless the
 // fade is exactly 0.999).
 void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale);

@@ -2413,7 +2413,8 @@ TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNo
 
 // A Diffuse plane (deferred) behind an unlit quad (no deferred passes, drawn forward). With the camera asking
 // for a depth texture, the quad's depth goes into the camera depth texture before the lighting pass; without
-// it (and no shadowed directional light) the texture keeps the plane's depth alone. A transparent quad shows
+// it (and no shadowed directional light) the texture keeps the plane's depth alone. On the forward path the
+// camera draws its depth texture of both through the depth shader before the loop. A transparent quad shows
 // the texture, its depth packed into red and green, against the window depth of a perspective projection
 // worked out here: f (d - n) / (d (f - n)) for view depth d.
 TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
@@ -2444,13 +2445,17 @@ TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
     struct DepthCase
     {
         const char* name;
+        int renderingPath;
         int depthTextureMode;
         bool quadInTexture;
     };
-    const DepthCase cases[] = {{"depth texture asked for", 1, true}, {"no depth texture asked for", 0, false}};
+    const DepthCase cases[] = {{"deferred, depth texture asked for", 2, 1, true},
+                               {"deferred, no depth texture asked for", 2, 0, false},
+                               {"forward, depth texture asked for", 1, 1, true}};
     for (const DepthCase& c : cases)
     {
         SCOPED_TRACE(c.name);
+        camera->SetRenderingPath(c.renderingPath);
         camera->SetDepthTextureMode(c.depthTextureMode);
         RenderFrame();
         const std::vector<Rgba> pixels = ReadScreen();
