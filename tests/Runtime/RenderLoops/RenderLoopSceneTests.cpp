@@ -345,6 +345,36 @@ protected:
         SetManagerInTable(kQualitySettings, quality);
     }
 
+    // The default spot cookie: alpha 1 out to half the radius, falling linearly to 0 at the rim (r = 0.5 in
+    // texture units), the same cone the forward loop's spot pass works out; bilinear and clamped.
+    static void FillSoftCookie(Texture2D& cookie)
+    {
+        constexpr int size = 128;
+        ASSERT_TRUE(cookie.InitTexture(size, size, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* texels = cookie.GetRawImageData();
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i)
+            {
+                const float du = (float(i) + 0.5f) / size - 0.5f, dv = (float(j) + 0.5f) / size - 0.5f;
+                const float rim = 2.0f * std::sqrt(du * du + dv * dv);
+                uint8_t* t = texels + (j * size + i) * 4;
+                t[0] = t[1] = t[2] = 255;
+                t[3] = uint8_t(ToByte(std::clamp((1.0f - rim) * 2.0f, 0.0f, 1.0f)));
+            }
+        cookie.SetFilterMode(1);
+        cookie.SetWrapMode(kTexWrapClamp);
+        cookie.Apply(false, false);
+    }
+
+    // The scene's spot cookie (the render settings' one) made the soft cone for the spot lights made after it,
+    // which take it as their light texture.
+    void UseSoftSpotCookie()
+    {
+        auto* cookie = Make<Texture2D>();
+        FillSoftCookie(*cookie);
+        GetRenderSettings()->SetSpotCookie(cookie);
+    }
+
     // Joins the renderers queued by their enabling to the scene (the player loop's step before rendering).
     void UpdatePendingRenderers() { Renderer::ProcessUpdateList(); }
 
@@ -721,6 +751,7 @@ TEST_P(RenderLoopSceneTest, DirectionalPointAndSpotLightsAddUpOnALitPlane)
     // Spot: pointing along +z at the plane's upper right, a 90-degree cone.
     const Vector3f spot = {0.4f, 0.45f, 2.5f};
     const Rgbf spotColor = {0.9f, 0.3f, 0.2f};
+    UseSoftSpotCookie();
     AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 0.7f, 4.0f, 90.0f);
     MakeCamera({0, 0, 0});
     RenderFrame();
@@ -1639,6 +1670,7 @@ TEST_P(ShadowSceneTest, ASpotLightShadowsThePlaneWhereTheBoxStandsBetween)
     UpdatePendingRenderers();
     const Vector3f spot = {0.0f, 0.0f, 6.0f};
     const Rgbf spotColor = {1.0f, 1.0f, 1.0f};
+    UseSoftSpotCookie();
     Light* light = AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 1.0f, 12.0f, 90.0f);
     SetHardShadows(*light);
     MakeCamera({0, 0, 0});
@@ -2074,27 +2106,6 @@ protected:
         if (m_OwnManager)
             CleanupPersistentManager();
         RenderLoopSceneTest::ReleaseDrawObjects();
-    }
-
-    // The default spot cookie: alpha 1 out to half the radius, falling linearly to 0 at the rim (r = 0.5 in
-    // texture units), the same cone the forward loop's spot pass works out; bilinear and clamped.
-    static void FillSoftCookie(Texture2D& cookie)
-    {
-        constexpr int size = 128;
-        ASSERT_TRUE(cookie.InitTexture(size, size, kTexFormatRGBA32, 0u, 1, 0));
-        uint8_t* texels = cookie.GetRawImageData();
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i)
-            {
-                const float du = (float(i) + 0.5f) / size - 0.5f, dv = (float(j) + 0.5f) / size - 0.5f;
-                const float rim = 2.0f * std::sqrt(du * du + dv * dv);
-                uint8_t* t = texels + (j * size + i) * 4;
-                t[0] = t[1] = t[2] = 255;
-                t[3] = uint8_t(ToByte(std::clamp((1.0f - rim) * 2.0f, 0.0f, 1.0f)));
-            }
-        cookie.SetFilterMode(1);
-        cookie.SetWrapMode(kTexWrapClamp);
-        cookie.Apply(false, false);
     }
 
     // A closed mesh of the triangles, each wound so that it faces away from `inside`.
@@ -2726,7 +2737,8 @@ TEST_P(DeferredSceneTest, APointLightsCubeCookieScalesItsLightByTheFaceInItsDire
 // that its plane point projects onto: in the light's space (the inverse of its rotation applied to the
 // offset from the light) u = 0.5 + 0.5 x / (z tan(angle / 2)) and v likewise with y. The cookie is the
 // light's own, or the scene's spot cookie for a light without one (taking the place of the built-in soft
-// cookie). Pixels within 0.08 cells of a cell edge or outside the cookie are left out.
+// cookie). Pixels within 0.08 cells of a cell edge or outside the cookie are left out. The forward loop's
+// additive pass gives the same picture.
 TEST_P(DeferredSceneTest, ASpotLightsCookieScalesItsLightByTheCookieCellItProjectsOnto)
 {
     const Rgbf ambient = {0.1f, 0.1f, 0.1f};
@@ -2755,16 +2767,20 @@ TEST_P(DeferredSceneTest, ASpotLightsCookieScalesItsLightByTheCookieCellItProjec
     const float h = turn * float(M_PI) / 360.0f;
     Light* light = AddLight(kLightTypeSpot, lamp, Quaternionf(0.0f, 0.0f, std::sin(h), std::cos(h)), color, intensity,
                             range, angle);
-    MakePerspectiveCamera(2);
+    Camera* camera = MakePerspectiveCamera(2);
 
     const float tanHalf = std::tan(angle * 0.5f * float(M_PI) / 180.0f);
     const float cs = std::cos(turn * float(M_PI) / 180.0f), sn = std::sin(turn * float(M_PI) / 180.0f);
+    for (const int path : {2, 1})
     for (const bool onLight : {true, false})
     {
+        SCOPED_TRACE(path == 2 ? "deferred" : "forward");
         SCOPED_TRACE(onLight ? "the light's own cookie" : "the scene's spot cookie");
+        camera->SetRenderingPath(path);
+        // The scene's cookie first: a light takes its light texture when its cookie is set.
+        GetRenderSettings()->SetSpotCookie(onLight ? nullptr : cookie);
         light->SetCookie(onLight ? cookie : nullptr);
         ASSERT_EQ(light->GetCookie(), onLight ? cookie : nullptr);
-        GetRenderSettings()->SetSpotCookie(onLight ? nullptr : cookie);
         RenderFrame();
         const std::vector<Rgba> pixels = ReadScreen();
 
