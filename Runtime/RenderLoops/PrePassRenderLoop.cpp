@@ -985,11 +985,11 @@ void RenderLeftoverDepth(PrePassState& state, const VisibleLights& lights, const
     Camera& camera = *state.loop.camera;
     const bool wantsDepth = (camera.GetDepthTextureMode() & 1) != 0;
     bool shadowedSun = false;
+    // A main light shadowed this frame (culling gave it shadow data) collects its shadow in screen space over
+    // the depth texture.
     if (lights.hasMainLight && !lights.lights.empty() && lights.lights[0].light != nullptr)
-    {
-        const Light& main = *lights.lights[0].light;
-        shadowedSun = main.GetType() == kLightTypeDirectional && main.GetShadows().m_Type != 0;
-    }
+        shadowedSun = lights.lights[0].light->GetType() == kLightTypeDirectional &&
+                      lights.lights[0].shadowData != nullptr;
     if (!wantsDepth && !shadowedSun)
         return;
     Shader* shader = GetCameraDepthTextureShader();

@@ -2424,7 +2424,8 @@ TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNo
 
 // A Diffuse plane (deferred) behind an unlit quad (no deferred passes, drawn forward). With the camera asking
 // for a depth texture, the quad's depth goes into the camera depth texture before the lighting pass; without
-// it (and no shadowed directional light) the texture keeps the plane's depth alone. On the forward path the
+// it the texture keeps the plane's depth alone, unless the main light is a shadowed directional light and the
+// quad receives shadows (its shader has a forward pass). On the forward path the
 // camera draws its depth texture of both through the depth shader before the loop. A transparent quad shows
 // the texture, its depth packed into red and green, against the window depth of a perspective projection
 // worked out here: f (d - n) / (d (f - n)) for view depth d.
@@ -2433,8 +2434,13 @@ TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
     SetLightingSettings({0.2f, 0.2f, 0.2f}, 4);
     AddMeshQuad({-8.0f, -8.0f, 8.0f, 8.0f, kPlaneDepth}, Diffuse({1, 1, 1}));
     constexpr float quadDepth = 2.0f;
-    Material* unlit = Material::CreateMaterial(LoadShader("Unlit-Color.shader"), 0);
-    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, quadDepth}, unlit);
+    Shader* forwardOnly = Make<Shader>();
+    ASSERT_TRUE(forwardOnly->SetScript(
+        std::string("Shader \"Test/ForwardOnly\" {\nSubShader {\nTags { \"RenderType\" = \"Opaque\" }\n") +
+        TestPassText("Tags { \"LightMode\" = \"ForwardBase\" }", kUvVertex,
+                     "void main() { gl_FragColor = vec4(1.0); }") +
+        "}\n}\n"));
+    MeshRenderer* quad = AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, quadDepth}, Material::CreateMaterial(forwardOnly, 0));
     Shader* show = Make<Shader>();
     ASSERT_TRUE(show->SetScript(
         std::string("Shader \"Test/ShowDepth\" {\nSubShader {\nTags { \"Queue\" = \"Transparent\" }\n") +
@@ -2449,6 +2455,14 @@ TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
         "}\n}\n"));
     AddMeshQuad({-2.0f, -2.0f, 2.0f, 2.0f, 1.0f}, Material::CreateMaterial(show, 0));
     UpdatePendingRenderers();
+    QualitySetting& level = GetQualitySettings()->m_QualitySettings[0];
+    level.shadows = 2;
+    level.shadowDistance = 30.0f;
+    level.shadowCascades = 1;
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, Quaternionf(), {1, 1, 1}, 0.5f, 10.0f);
+    ShadowSettings shadows = sun->GetShadows();
+    shadows.m_Type = 1;
+    sun->SetShadows(shadows);
     Camera* camera = MakePerspectiveCamera(2);
     const float n = camera->GetNear(), f = camera->GetFar();
     auto windowDepth = [&](float d) { return f * (d - n) / (d * (f - n)); };
@@ -2458,16 +2472,22 @@ TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
         const char* name;
         int renderingPath;
         int depthTextureMode;
+        bool shadowedSun;
+        bool receives;
         bool quadInTexture;
     };
-    const DepthCase cases[] = {{"deferred, depth texture asked for", 2, 1, true},
-                               {"deferred, no depth texture asked for", 2, 0, false},
-                               {"forward, depth texture asked for", 1, 1, true}};
+    const DepthCase cases[] = {{"deferred, depth texture asked for", 2, 1, false, true, true},
+                               {"deferred, no depth texture asked for", 2, 0, false, true, false},
+                               {"deferred, shadowed sun, a receiver", 2, 0, true, true, true},
+                               {"deferred, shadowed sun, not a receiver", 2, 0, true, false, false},
+                               {"forward, depth texture asked for", 1, 1, false, true, true}};
     for (const DepthCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         camera->SetRenderingPath(c.renderingPath);
         camera->SetDepthTextureMode(c.depthTextureMode);
+        sun->SetEnabled(c.shadowedSun);
+        quad->SetReceiveShadows(c.receives);
         RenderFrame();
         const std::vector<Rgba> pixels = ReadScreen();
         int mismatches = 0;
