@@ -350,6 +350,10 @@ void SetCameraSkyboxDrawCall(CameraSkyboxDrawCall call);
 class Shader;
 using CameraReplacementRenderCall = void (*)(Camera& camera, CullResults& results, Shader& shader, const char* tag);
 void SetCameraReplacementRenderCall(CameraReplacementRenderCall call);
+// The shaders the depth textures are drawn with ("Hidden/Camera-DepthTexture",
+// "Hidden/Camera-DepthNormalTexture"), found by name; null when missing or without a runtime form.
+Shader* GetCameraDepthTextureShader();
+Shader* GetCameraDepthNormalsTextureShader();
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)

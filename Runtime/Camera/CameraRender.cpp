@@ -180,6 +180,10 @@ void SetCameraSkyboxDrawCall(CameraSkyboxDrawCall call) { gSkyboxDrawCall = call
 
 void SetCameraReplacementRenderCall(CameraReplacementRenderCall call) { gReplacementRenderCall = call; }
 
+Shader* GetCameraDepthTextureShader() { return FindSupportedShader("Hidden/Camera-DepthTexture"); }
+
+Shader* GetCameraDepthNormalsTextureShader() { return FindSupportedShader("Hidden/Camera-DepthNormalTexture"); }
+
 Camera::~Camera()
 {
     ReleaseTemporaryDepthTextures();

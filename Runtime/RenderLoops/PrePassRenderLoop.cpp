@@ -45,6 +45,7 @@ using namespace renderloops;
 
 namespace prepassloop
 {
+constexpr int kPathIndexForward = 2;
 constexpr int kPathIndexDeferred = 3;
 constexpr int kPassPrePassBase = Velquin::kLightModePrepassBase;
 constexpr int kPassPrePassFinal = Velquin::kLightModePrepassFinal;
@@ -970,6 +971,56 @@ void RenderFinalPass(PrePassState& state, RenderTexture* lightBuffer, bool hdr, 
     batcher.Flush();
     device.SetSRGBWrite(false);
 }
+
+// The depth of the objects the base pass left over, drawn into the depth texture through the camera's depth
+// shader: when the camera asks for a depth texture, or the main light is a shadowed directional light (then
+// only the shadow receivers that have a forward subshader). The depth textures of the OpenGL ES devices hold
+// their depth in their own depth surface, so they are drawn into alone; otherwise the depth texture's colour
+// with the target's depth.
+void RenderLeftoverDepth(PrePassState& state, const VisibleLights& lights, const GrowableArray<RenderObjectData>& leftovers,
+                         RenderTexture* depthTexture, bool depthSharesNormals)
+{
+    if (!gGraphicsCaps.hasNativeDepthTexture || leftovers.empty() || depthTexture == nullptr)
+        return;
+    Camera& camera = *state.loop.camera;
+    const bool wantsDepth = (camera.GetDepthTextureMode() & 1) != 0;
+    bool shadowedSun = false;
+    // A main light shadowed this frame (culling gave it shadow data) collects its shadow in screen space over
+    // the depth texture.
+    if (lights.hasMainLight && !lights.lights.empty() && lights.lights[0].light != nullptr)
+        shadowedSun = lights.lights[0].light->GetType() == kLightTypeDirectional &&
+                      lights.lights[0].shadowData != nullptr;
+    if (!wantsDepth && !shadowedSun)
+        return;
+    Shader* shader = GetCameraDepthTextureShader();
+    if (shader == nullptr)
+        return;
+    GrowableArray<RenderObjectData> kept;
+    const GrowableArray<RenderObjectData>* drawn = &leftovers;
+    if (!wantsDepth)
+    {
+        for (const RenderObjectData& record : leftovers)
+        {
+            const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader);
+            if (record.visibleNode->renderer->GetReceiveShadows() && runtime != nullptr &&
+                runtime->GetRenderPathSubShader(kPathIndexForward) >= 0)
+                kept.push_back(record);
+        }
+        if (kept.empty())
+            return;
+        drawn = &kept;
+    }
+    if (depthSharesNormals)
+        RenderTexture::SetActive(depthTexture, 0, -1, 0);
+    else
+    {
+        RenderSurfaceHandle color = depthTexture->GetColorSurface();
+        RenderTexture* owner = depthTexture;
+        RenderTexture::SetActiveSurfaces(1, &color, state.target->GetDepthSurface(), &owner, 0, -1, 0);
+    }
+    RenderSceneShaderReplacement(*drawn, shader, "RenderType");
+    GetGfxDevice().SetWorldMatrixType(0, false);
+}
 } // namespace prepassloop
 
 void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects,
@@ -1063,6 +1114,8 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
         depthTexture = depth;
         depthSharesNormals = true;
     }
+
+    RenderLeftoverDepth(state, lights, leftovers, depthTexture, depthSharesNormals);
 
     RenderTexture* lightBuffer = nullptr;
     RenderLighting(state, lights, depthTexture, normals, lightBuffer, fade, receivers, mainShadowTexture);

@@ -2,18 +2,23 @@
 // and the order of the lists and loops.
 #include "Runtime/RenderLoops/RenderLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace
 {
@@ -122,6 +127,192 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
     }
 }
 
+namespace
+{
+// One drawn material of replacement drawing.
+struct ShaderReplaceData
+{
+    float distance = 0.0f;
+    int32_t subShaderIndex = 0;
+    Material* material = nullptr;
+    const VisibleNode* visibleNode = nullptr;
+    Shader* shader = nullptr;
+    int32_t materialIndex = 0;
+    int32_t layeringData = 0;
+    int32_t distanceSortingOrder = 0;
+};
+
+// Sorting layer, sorting order and subshader ascending; nearest (largest view z) first; distance sorting
+// order descending.
+bool ReplacementDrawsBefore(const ShaderReplaceData& a, const ShaderReplaceData& b)
+{
+    const int16_t layerA = int16_t(a.layeringData & 0xffff), layerB = int16_t(b.layeringData & 0xffff);
+    if (layerA != layerB)
+        return layerA < layerB;
+    const int16_t orderA = int16_t(uint32_t(a.layeringData) >> 16), orderB = int16_t(uint32_t(b.layeringData) >> 16);
+    if (orderA != orderB)
+        return orderA < orderB;
+    if (a.subShaderIndex != b.subShaderIndex)
+        return a.subShaderIndex < b.subShaderIndex;
+    if (a.distance != b.distance)
+        return a.distance > b.distance;
+    return uint32_t(a.distanceSortingOrder) > uint32_t(b.distanceSortingOrder);
+}
+
+// Adds one material of a renderer with the replacement subshader its shader's tag value picks; a material
+// whose shader lacks the tag, or that no replacement subshader matches, is left out.
+void AddReplaceData(GrowableArray<ShaderReplaceData>& items, Material* material, Shader& replacement,
+                    const Velquin::RuntimeShader* replacementRuntime, int tag, bool hasTag, const VisibleNode& node,
+                    int materialIndex, float distance)
+{
+    if (material == nullptr)
+        material = Material::GetDefaultMaterial();
+    if (material == nullptr)
+        return;
+    const int subShader =
+        ChooseReplacementSubShader(replacementRuntime, GetRuntimeShaderOf(material->GetShader()), tag, hasTag);
+    if (subShader < 0)
+        return;
+    ShaderReplaceData item;
+    item.distance = distance;
+    item.subShaderIndex = subShader;
+    item.material = material;
+    item.visibleNode = &node;
+    item.shader = &replacement;
+    item.materialIndex = materialIndex;
+    item.layeringData = node.renderer->GetLayeringData();
+    item.distanceSortingOrder = node.renderer->GetDistanceSortingOrder();
+    items.push_back(item);
+}
+
+Matrix4x4f CurrentCameraWorldToCamera()
+{
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    Matrix4x4f matrix;
+    if (camera != nullptr)
+        matrix = camera->GetWorldToCameraMatrix();
+    else
+        matrix.SetIdentity();
+    return matrix;
+}
+
+// Sorts the items and draws every pass of each one's replacement subshader; no lights, lightmaps, LOD fade
+// or batching.
+void DrawReplaceData(GrowableArray<ShaderReplaceData>& items, const Matrix4x4f& worldToCamera)
+{
+    std::sort(items.begin(), items.end(), ReplacementDrawsBefore);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(worldToCamera.GetPtr());
+    for (const ShaderReplaceData& item : items)
+    {
+        const VisibleNode& node = *item.visibleNode;
+        device.SetBuiltinScale(1.0f);
+        const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(item.shader);
+        if (runtime == nullptr)
+            continue;
+        node.renderer->ApplyCustomProperties(*item.material, *runtime, item.subShaderIndex);
+        const std::vector<Velquin::SubShader*>& subShaders = runtime->GetSubShaders();
+        if (item.subShaderIndex < 0 || size_t(item.subShaderIndex) >= subShaders.size())
+            continue;
+        const int passes = subShaders[size_t(item.subShaderIndex)]->GetPassCount();
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const VertexChannelBindings* channels =
+                item.material->SetPassWithShader(pass, item.shader, item.subShaderIndex);
+            if (channels == nullptr)
+                continue;
+            SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
+            node.renderer->Render(node.renderer->GetSubsetIndex(item.materialIndex), *channels);
+        }
+    }
+}
+} // namespace
+
+void RenderSceneShaderReplacement(const GrowableArray<VisibleNode>& nodes, Shader* shader, const char* tagName)
+{
+    const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(shader);
+    if (runtime == nullptr)
+        return;
+    const bool hasTag = tagName != nullptr && tagName[0] != '\0';
+    const int tag = hasTag ? Velquin::GetShaderTagID(tagName) : -1;
+    const Matrix4x4f worldToCamera = CurrentCameraWorldToCamera();
+    const float* view = worldToCamera.GetPtr();
+    GrowableArray<ShaderReplaceData> items;
+    items.reserve(nodes.size() / 4);
+    for (const VisibleNode& node : nodes)
+    {
+        if (node.renderer == nullptr)
+            continue;
+        const Vector3f c = node.transform.worldAABB.GetCenter();
+        const float z = view[2] * c.x + view[6] * c.y + view[10] * c.z + view[14];
+        for (int i = 0; i < node.renderer->GetMaterialCount(); ++i)
+            AddReplaceData(items, node.renderer->GetMaterial(i).Get(), *shader, runtime, tag, hasTag, node, i, z);
+    }
+    DrawReplaceData(items, worldToCamera);
+}
+
+void RenderSceneShaderReplacement(const GrowableArray<RenderObjectData>& objects, Shader* shader, const char* tagName)
+{
+    const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(shader);
+    if (runtime == nullptr)
+        return;
+    const bool hasTag = tagName != nullptr && tagName[0] != '\0';
+    const int tag = hasTag ? Velquin::GetShaderTagID(tagName) : -1;
+    GrowableArray<ShaderReplaceData> items;
+    items.reserve(objects.size() / 4);
+    for (const RenderObjectData& record : objects)
+    {
+        if (record.visibleNode == nullptr || record.visibleNode->renderer == nullptr)
+            continue;
+        BaseRenderer& renderer = *record.visibleNode->renderer;
+        // The material is read again from the renderer.
+        AddReplaceData(items, renderer.GetMaterial(record.materialIndex).Get(), *shader, runtime, tag, hasTag,
+                       *record.visibleNode, record.materialIndex, record.sortDistance);
+    }
+    DrawReplaceData(items, CurrentCameraWorldToCamera());
+}
+
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                               const GrowableArray<RenderObjectData>& objects, bool depthSharesNormals,
+                               bool leftovers)
+{
+    if (depthTexture == nullptr || objects.empty())
+        return;
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    const RenderSurfaceHandle targetDepth = target != nullptr ? target->GetDepthSurface() : RenderSurfaceHandle();
+    const int setupFlags = leftovers ? Camera::kRenderFlagSetRenderTarget
+                                     : Camera::kRenderFlagSetRenderTarget | Camera::kRenderFlagSetRenderTargetFinal;
+    const int mode = camera.GetDepthTextureMode();
+    // The leftovers' depth went into the depth texture within the deferred loop already.
+    if (gGraphicsCaps.hasNativeDepthTexture && !leftovers && (mode & 1) != 0)
+    {
+        if (Shader* shader = GetCameraDepthTextureShader())
+        {
+            if (depthSharesNormals)
+                RenderTexture::SetActive(depthTexture, 0, -1, 0);
+            else
+            {
+                RenderSurfaceHandle color = depthTexture->GetColorSurface();
+                RenderTexture* owner = depthTexture;
+                RenderTexture::SetActiveSurfaces(1, &color, targetDepth, &owner, 0, -1, 0);
+            }
+            RenderSceneShaderReplacement(objects, shader, "RenderType");
+            camera.SetupRender(setupFlags);
+        }
+    }
+    if (depthNormalsTexture != nullptr && (mode & 2) != 0)
+    {
+        if (Shader* shader = GetCameraDepthNormalsTextureShader())
+        {
+            RenderSurfaceHandle color = depthNormalsTexture->GetColorSurface();
+            RenderTexture* owner = depthNormalsTexture;
+            RenderTexture::SetActiveSurfaces(1, &color, targetDepth, &owner, 0, -1, 0);
+            RenderSceneShaderReplacement(objects, shader, "RenderType");
+            camera.SetupRender(setupFlags);
+        }
+    }
+}
+
 void RenderLoop::AddTempBuffer(RenderTexture* texture)
 {
     if (texture != nullptr && tempBufferCount < 8)
@@ -181,6 +372,9 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     const bool vertexLit = renderingPath != 1 && renderingPath != 2;
     loop.renderQueueStart = 0;
     loop.renderQueueEnd = kLastOpaqueQueue + 1;
+    RenderTexture* deferredDepth = nullptr;
+    RenderTexture* deferredDepthNormals = nullptr;
+    bool deferredDepthSharesNormals = false;
     if (renderingPath == 2)
     {
         GrowableArray<RenderObjectData> leftovers;
@@ -191,7 +385,13 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
         DoPrePassRenderLoop(loop, loop.objects[RenderLoop::kOpaque], leftovers, depth, depthNormals, mainShadow,
                             results.visibleLights, linear, depthSharesNormals);
         if (!leftovers.empty())
+        {
             DoForwardShaderRenderLoop(loop, leftovers, true, true, results.visibleLights, linear, false);
+            UpdateCameraDepthTextures(camera, depth, depthNormals, leftovers, depthSharesNormals, true);
+        }
+        deferredDepth = depth;
+        deferredDepthNormals = depthNormals;
+        deferredDepthSharesNormals = depthSharesNormals;
     }
     else if (vertexLit)
         DoVertexLitRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, results.visibleLights, linear, true);
@@ -217,12 +417,20 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     else
         DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false, results.visibleLights,
                                   linear, false);
+    UpdateCameraDepthTextures(camera, deferredDepth, deferredDepthNormals, loop.objects[RenderLoop::kTransparent],
+                              deferredDepthSharesNormals, false);
     loop.cullResults = nullptr;
 }
 
 namespace
 {
 void CullCameraSceneEntry(Camera& camera, CullResults& results) { CullCameraSceneForCamera(camera, results); }
+
+// A camera's own depth textures draw its visible renderers through the replacement shader.
+void ReplacementRenderEntry(Camera&, CullResults& results, Shader& shader, const char* tag)
+{
+    RenderSceneShaderReplacement(results.visibleNodes, &shader, tag);
+}
 
 void DoRenderLoopEntry(Camera& camera, CullResults& results)
 {
@@ -239,4 +447,5 @@ void FillRenderLoopServices(CameraServices& table)
 {
     table.CullCameraScene = CullCameraSceneEntry;
     table.DoRenderLoop = DoRenderLoopEntry;
+    SetCameraReplacementRenderCall(ReplacementRenderEntry);
 }

@@ -103,6 +103,22 @@ const Velquin::RuntimeShader* GetRuntimeShaderOf(Shader* shader);
 // Fills the two object lists from the visible nodes (also the entry point the tests of the sort use).
 void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results);
 
+// Draws renderers through a replacement shader: each material's subshader of the replacement is the first
+// whose tag (e.g. "RenderType") has the value the material's own shader gives it (any material takes
+// subshader 0 when the tag is empty; materials without a match are left out). Sorted by sorting layer and
+// order, subshader, nearest first; every pass of the subshader is drawn with the current camera's view, no
+// lights. From the visible nodes (a camera's depth textures) or from an object list (the deferred loop).
+void RenderSceneShaderReplacement(const GrowableArray<VisibleNode>& nodes, Shader* shader, const char* tagName);
+void RenderSceneShaderReplacement(const GrowableArray<RenderObjectData>& objects, Shader* shader, const char* tagName);
+
+// Adds a list's objects to the depth textures the deferred loop made: the depth texture (when the camera asks
+// for one; not for the deferred loop's own leftovers, whose depth it drew already) and the depth-and-normals
+// texture, through the camera's depth shaders; the camera's target is set up again after each. Nothing
+// without a depth texture or objects.
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                               const GrowableArray<RenderObjectData>& objects, bool depthSharesNormals,
+                               bool leftovers);
+
 // The per-object shader scale (0, 0, fade, inverse scale) and the "ENABLE_LOD_FADE" keyword (on unless the
 // fade is exactly 0.999).
 void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale);

@@ -2,7 +2,7 @@
 // (twice its colour times the cosine between the normal and the light direction), the ambient and
 // spherical-harmonics light, and with VERTEXLIGHT_ON up to four vertex lights. One additive pass per
 // further per-pixel light (directional, point or spot), added to what is drawn: twice the light's colour
-// times the cosine times the attenuation over the light's range (and, for a spot light, its cone).
+// times the cosine times the attenuation over the light's range (and, for a spot light, the alpha of its cookie over the cone).
 // With a shadow map (SHADOWS_SCREEN for the main light, SHADOWS_DEPTH for a spot light) the light's term is
 // scaled by the shadow: 1 where the map holds no nearer caster, else 1 - the light's shadow strength; a point
 // light's additive pass (SHADOWS_CUBE) reads its cube map in the direction from the light. The
@@ -1044,6 +1044,7 @@ varying highp vec3 normal;
 varying highp vec3 world;
 varying highp vec2 uv;
 varying highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1056,9 +1057,9 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1108,6 +1109,7 @@ varying highp vec3 normal;
 varying highp vec3 world;
 varying highp vec2 uv;
 varying highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1120,9 +1122,9 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * Shadow(shadowCoord);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1174,6 +1176,7 @@ in highp vec3 normal;
 in highp vec3 world;
 in highp vec2 uv;
 in highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1186,9 +1189,9 @@ void main() {
     lowp vec4 albedo = texture(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * Shadow(shadowCoord);
     _glesFragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1226,6 +1229,7 @@ varying highp vec3 normal;
 varying highp vec3 world;
 varying highp vec2 uv;
 varying highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1238,9 +1242,9 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1570,6 +1574,7 @@ varying highp vec3 normal;
 varying highp vec3 world;
 varying highp vec2 uv;
 varying highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1582,9 +1587,9 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1634,6 +1639,7 @@ varying highp vec3 normal;
 varying highp vec3 world;
 varying highp vec2 uv;
 varying highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1646,9 +1652,9 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * Shadow(shadowCoord);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1700,6 +1706,7 @@ in highp vec3 normal;
 in highp vec3 world;
 in highp vec2 uv;
 in highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1712,9 +1719,9 @@ void main() {
     lowp vec4 albedo = texture(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0) * Shadow(shadowCoord);
     _glesFragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
@@ -1752,6 +1759,7 @@ varying highp vec3 normal;
 varying highp vec3 world;
 varying highp vec2 uv;
 varying highp vec4 lightCoord;
+uniform sampler2D _LightTexture0;
 // The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
 // to none from 0.64 to 1, none beyond.
 highp float Attenuation(highp float x) {
@@ -1764,9 +1772,9 @@ void main() {
     lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
     highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
-    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
-    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
-    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    // The cone: the light's cookie (its own, else the scene's spot cookie) over the cone's cross-section,
+    // its alpha scaling the light; nothing behind the light.
+    atten *= lightCoord.w > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
     highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }

@@ -345,6 +345,36 @@ protected:
         SetManagerInTable(kQualitySettings, quality);
     }
 
+    // The default spot cookie: alpha 1 out to half the radius, falling linearly to 0 at the rim (r = 0.5 in
+    // texture units), the same cone the forward loop's spot pass works out; bilinear and clamped.
+    static void FillSoftCookie(Texture2D& cookie)
+    {
+        constexpr int size = 128;
+        ASSERT_TRUE(cookie.InitTexture(size, size, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* texels = cookie.GetRawImageData();
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i)
+            {
+                const float du = (float(i) + 0.5f) / size - 0.5f, dv = (float(j) + 0.5f) / size - 0.5f;
+                const float rim = 2.0f * std::sqrt(du * du + dv * dv);
+                uint8_t* t = texels + (j * size + i) * 4;
+                t[0] = t[1] = t[2] = 255;
+                t[3] = uint8_t(ToByte(std::clamp((1.0f - rim) * 2.0f, 0.0f, 1.0f)));
+            }
+        cookie.SetFilterMode(1);
+        cookie.SetWrapMode(kTexWrapClamp);
+        cookie.Apply(false, false);
+    }
+
+    // The scene's spot cookie (the render settings' one) made the soft cone for the spot lights made after it,
+    // which take it as their light texture.
+    void UseSoftSpotCookie()
+    {
+        auto* cookie = Make<Texture2D>();
+        FillSoftCookie(*cookie);
+        GetRenderSettings()->SetSpotCookie(cookie);
+    }
+
     // Joins the renderers queued by their enabling to the scene (the player loop's step before rendering).
     void UpdatePendingRenderers() { Renderer::ProcessUpdateList(); }
 
@@ -721,6 +751,7 @@ TEST_P(RenderLoopSceneTest, DirectionalPointAndSpotLightsAddUpOnALitPlane)
     // Spot: pointing along +z at the plane's upper right, a 90-degree cone.
     const Vector3f spot = {0.4f, 0.45f, 2.5f};
     const Rgbf spotColor = {0.9f, 0.3f, 0.2f};
+    UseSoftSpotCookie();
     AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 0.7f, 4.0f, 90.0f);
     MakeCamera({0, 0, 0});
     RenderFrame();
@@ -1639,6 +1670,7 @@ TEST_P(ShadowSceneTest, ASpotLightShadowsThePlaneWhereTheBoxStandsBetween)
     UpdatePendingRenderers();
     const Vector3f spot = {0.0f, 0.0f, 6.0f};
     const Rgbf spotColor = {1.0f, 1.0f, 1.0f};
+    UseSoftSpotCookie();
     Light* light = AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 1.0f, 12.0f, 90.0f);
     SetHardShadows(*light);
     MakeCamera({0, 0, 0});
@@ -2000,6 +2032,8 @@ protected:
                                  "Hidden/Internal-PrePassCollectShadows");
         mapper->GetShaders().Add(LoadShader("Internal-CombineDepthNormals.shader")->GetInstanceID(),
                                  "Hidden/Internal-CombineDepthNormals");
+        mapper->GetShaders().Add(LoadShader("Camera-DepthTexture.shader")->GetInstanceID(),
+                                 "Hidden/Camera-DepthTexture");
         mapper->GetShaders().Add(LoadShader("Shadow-ScreenBlur.shader")->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
         // The light volumes: a cube that holds the unit sphere for both sphere meshes, the pyramid over the
         // spot light's cone (apex at the origin, base over -1..1 at z = 1).
@@ -2072,27 +2106,6 @@ protected:
         if (m_OwnManager)
             CleanupPersistentManager();
         RenderLoopSceneTest::ReleaseDrawObjects();
-    }
-
-    // The default spot cookie: alpha 1 out to half the radius, falling linearly to 0 at the rim (r = 0.5 in
-    // texture units), the same cone the forward loop's spot pass works out; bilinear and clamped.
-    static void FillSoftCookie(Texture2D& cookie)
-    {
-        constexpr int size = 128;
-        ASSERT_TRUE(cookie.InitTexture(size, size, kTexFormatRGBA32, 0u, 1, 0));
-        uint8_t* texels = cookie.GetRawImageData();
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i)
-            {
-                const float du = (float(i) + 0.5f) / size - 0.5f, dv = (float(j) + 0.5f) / size - 0.5f;
-                const float rim = 2.0f * std::sqrt(du * du + dv * dv);
-                uint8_t* t = texels + (j * size + i) * 4;
-                t[0] = t[1] = t[2] = 255;
-                t[3] = uint8_t(ToByte(std::clamp((1.0f - rim) * 2.0f, 0.0f, 1.0f)));
-            }
-        cookie.SetFilterMode(1);
-        cookie.SetWrapMode(kTexWrapClamp);
-        cookie.Apply(false, false);
     }
 
     // A closed mesh of the triangles, each wound so that it faces away from `inside`.
@@ -2409,6 +2422,90 @@ TEST_P(DeferredSceneTest, TheCombinedDepthAndNormalsTextureHoldsEachPixelsViewNo
     EXPECT_EQ(mismatches, 0);
 }
 
+// A Diffuse plane (deferred) behind an unlit quad (no deferred passes, drawn forward). With the camera asking
+// for a depth texture, the quad's depth goes into the camera depth texture before the lighting pass; without
+// it the texture keeps the plane's depth alone, unless the main light is a shadowed directional light and the
+// quad receives shadows (its shader has a forward pass). On the forward path the
+// camera draws its depth texture of both through the depth shader before the loop. A transparent quad shows
+// the texture, its depth packed into red and green, against the window depth of a perspective projection
+// worked out here: f (d - n) / (d (f - n)) for view depth d.
+TEST_P(DeferredSceneTest, TheLeftoverObjectsDepthGoesIntoTheCameraDepthTexture)
+{
+    SetLightingSettings({0.2f, 0.2f, 0.2f}, 4);
+    AddMeshQuad({-8.0f, -8.0f, 8.0f, 8.0f, kPlaneDepth}, Diffuse({1, 1, 1}));
+    constexpr float quadDepth = 2.0f;
+    Shader* forwardOnly = Make<Shader>();
+    ASSERT_TRUE(forwardOnly->SetScript(
+        std::string("Shader \"Test/ForwardOnly\" {\nSubShader {\nTags { \"RenderType\" = \"Opaque\" }\n") +
+        TestPassText("Tags { \"LightMode\" = \"ForwardBase\" }", kUvVertex,
+                     "void main() { gl_FragColor = vec4(1.0); }") +
+        "}\n}\n"));
+    MeshRenderer* quad = AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, quadDepth}, Material::CreateMaterial(forwardOnly, 0));
+    Shader* show = Make<Shader>();
+    ASSERT_TRUE(show->SetScript(
+        std::string("Shader \"Test/ShowDepth\" {\nSubShader {\nTags { \"Queue\" = \"Transparent\" }\n") +
+        TestPassText("ZTest Always\nZWrite Off\nCull Off", kUvVertex,
+                     "uniform highp sampler2D _CameraDepthTexture;\nvarying highp vec2 uv;\n"
+                     "void main() {\n"
+                     "    highp float d = texture2D(_CameraDepthTexture, gl_FragCoord.xy / 16.0).r;\n"
+                     "    highp vec2 p = fract(vec2(1.0, 255.0) * d);\n"
+                     "    p.x -= p.y / 255.0;\n"
+                     "    gl_FragColor = vec4(p, 0.0, 1.0);\n"
+                     "}") +
+        "}\n}\n"));
+    AddMeshQuad({-2.0f, -2.0f, 2.0f, 2.0f, 1.0f}, Material::CreateMaterial(show, 0));
+    UpdatePendingRenderers();
+    QualitySetting& level = GetQualitySettings()->m_QualitySettings[0];
+    level.shadows = 2;
+    level.shadowDistance = 30.0f;
+    level.shadowCascades = 1;
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, Quaternionf(), {1, 1, 1}, 0.5f, 10.0f);
+    ShadowSettings shadows = sun->GetShadows();
+    shadows.m_Type = 1;
+    sun->SetShadows(shadows);
+    Camera* camera = MakePerspectiveCamera(2);
+    const float n = camera->GetNear(), f = camera->GetFar();
+    auto windowDepth = [&](float d) { return f * (d - n) / (d * (f - n)); };
+
+    struct DepthCase
+    {
+        const char* name;
+        int renderingPath;
+        int depthTextureMode;
+        bool shadowedSun;
+        bool receives;
+        bool quadInTexture;
+    };
+    const DepthCase cases[] = {{"deferred, depth texture asked for", 2, 1, false, true, true},
+                               {"deferred, no depth texture asked for", 2, 0, false, true, false},
+                               {"deferred, shadowed sun, a receiver", 2, 0, true, true, true},
+                               {"deferred, shadowed sun, not a receiver", 2, 0, true, false, false},
+                               {"forward, depth texture asked for", 1, 1, false, true, true}};
+    for (const DepthCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        camera->SetRenderingPath(c.renderingPath);
+        camera->SetDepthTextureMode(c.depthTextureMode);
+        sun->SetEnabled(c.shadowedSun);
+        quad->SetReceiveShadows(c.receives);
+        RenderFrame();
+        const std::vector<Rgba> pixels = ReadScreen();
+        int mismatches = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                // The quad spans -1..1 at depth 2: half the view each way, pixels 4 to 11.
+                const bool onQuad = px >= 4 && px <= 11 && py >= 4 && py <= 11;
+                const float want = windowDepth(onQuad && c.quadInTexture ? quadDepth : kPlaneDepth);
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                const float decoded = float(got[0]) / 255.0f + float(got[1]) / 65025.0f;
+                if (std::fabs(decoded - want) > 0.003f && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << "): depth " << decoded << ", want " << want;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 // A directional light with a 4 x 4 cookie shining straight at the plane: the light's space puts each plane
 // point (x, y) at cookie coordinates (x, y) / size + 0.5, repeated; the cookie's alpha there scales the light.
 // Pixels within a twentieth of a texel of a cookie texel's edge are left out.
@@ -2660,7 +2757,8 @@ TEST_P(DeferredSceneTest, APointLightsCubeCookieScalesItsLightByTheFaceInItsDire
 // that its plane point projects onto: in the light's space (the inverse of its rotation applied to the
 // offset from the light) u = 0.5 + 0.5 x / (z tan(angle / 2)) and v likewise with y. The cookie is the
 // light's own, or the scene's spot cookie for a light without one (taking the place of the built-in soft
-// cookie). Pixels within 0.08 cells of a cell edge or outside the cookie are left out.
+// cookie). Pixels within 0.08 cells of a cell edge or outside the cookie are left out. The forward loop's
+// additive pass gives the same picture.
 TEST_P(DeferredSceneTest, ASpotLightsCookieScalesItsLightByTheCookieCellItProjectsOnto)
 {
     const Rgbf ambient = {0.1f, 0.1f, 0.1f};
@@ -2689,16 +2787,20 @@ TEST_P(DeferredSceneTest, ASpotLightsCookieScalesItsLightByTheCookieCellItProjec
     const float h = turn * float(M_PI) / 360.0f;
     Light* light = AddLight(kLightTypeSpot, lamp, Quaternionf(0.0f, 0.0f, std::sin(h), std::cos(h)), color, intensity,
                             range, angle);
-    MakePerspectiveCamera(2);
+    Camera* camera = MakePerspectiveCamera(2);
 
     const float tanHalf = std::tan(angle * 0.5f * float(M_PI) / 180.0f);
     const float cs = std::cos(turn * float(M_PI) / 180.0f), sn = std::sin(turn * float(M_PI) / 180.0f);
+    for (const int path : {2, 1})
     for (const bool onLight : {true, false})
     {
+        SCOPED_TRACE(path == 2 ? "deferred" : "forward");
         SCOPED_TRACE(onLight ? "the light's own cookie" : "the scene's spot cookie");
+        camera->SetRenderingPath(path);
+        // The scene's cookie first: a light takes its light texture when its cookie is set.
+        GetRenderSettings()->SetSpotCookie(onLight ? nullptr : cookie);
         light->SetCookie(onLight ? cookie : nullptr);
         ASSERT_EQ(light->GetCookie(), onLight ? cookie : nullptr);
-        GetRenderSettings()->SetSpotCookie(onLight ? nullptr : cookie);
         RenderFrame();
         const std::vector<Rgba> pixels = ReadScreen();
 
