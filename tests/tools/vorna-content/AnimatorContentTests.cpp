@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "tests/tools/vorna-content/BuiltContentFixture.h"
 
 namespace
 {
@@ -38,41 +39,7 @@ uint32_t BitwiseCrc32(const std::string& text)
     return ~crc;
 }
 
-class AnimatorContentTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InitializeContentEnvironment();
-        m_WorkingFolder = std::filesystem::current_path().string();
-        char pattern[] = "/tmp/vorna-animator-content-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override
-    {
-        CleanupContentEnvironment();
-        SetCurrentDirectory(m_WorkingFolder);
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
-    }
-    bool Build(const std::string& text, std::string& error)
-    {
-        ContentDeclaration declaration;
-        return ParseContentDeclaration(text, declaration, error) && BuildContent(declaration, m_Folder, error);
-    }
-    // The object of (file, local id), read from the built folder.
-    template <class T>
-    T* Load(const std::string& file, int32_t localID)
-    {
-        // Path names are plain names in the data folder, read from the current directory as the player does.
-        SetCurrentDirectory(m_Folder);
-        const int id = GetPersistentManager()->GetInstanceIDFromPathAndFileID(file, localID);
-        return dynamic_cast<T*>(PPtr<Object>(id).Get());
-    }
-    std::string m_Folder;
-    std::string m_WorkingFolder;
-};
+using AnimatorContentTest = BuiltContentTest;
 
 // Two clips of one joint and its tip, a controller over them and an avatar of the hierarchy.
 const char* const kArmDeclaration =

@@ -17,42 +17,11 @@
 #include "Runtime/Transform/Transform.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "tests/tools/vorna-content/BuiltContentFixture.h"
 
 namespace
 {
-class SkinnedContentTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InitializeContentEnvironment();
-        m_WorkingFolder = std::filesystem::current_path().string();
-        char pattern[] = "/tmp/vorna-skinned-content-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override
-    {
-        CleanupContentEnvironment();
-        SetCurrentDirectory(m_WorkingFolder);
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
-    }
-    bool Build(const std::string& text, std::string& error)
-    {
-        ContentDeclaration declaration;
-        return ParseContentDeclaration(text, declaration, error) && BuildContent(declaration, m_Folder, error);
-    }
-    template <class T>
-    T* Load(const std::string& file, int32_t localID)
-    {
-        SetCurrentDirectory(m_Folder);
-        const int id = GetPersistentManager()->GetInstanceIDFromPathAndFileID(file, localID);
-        return dynamic_cast<T*>(PPtr<Object>(id).Get());
-    }
-    std::string m_Folder;
-    std::string m_WorkingFolder;
-};
+using SkinnedContentTest = BuiltContentTest;
 
 // A two-joint hierarchy and a skinned bar over it: 0.4 wide (x), 0.2 deep (z), 2 long (y) in 4 rings; the
 // lower joint at the foot, the upper one placed 1 up and turned 90 degrees about z; the weights blend
