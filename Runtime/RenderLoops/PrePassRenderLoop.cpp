@@ -200,6 +200,25 @@ bool ContinuesRun(const RunState& a, const RunState& b, bool staticBatched, floa
     return same;
 }
 
+// Before an object's draws: its run goes on when it continues the previous object's statically batched
+// state, else the batch so far is drawn and a new run starts; then its scale, LOD fade and custom
+// properties are set.
+void BeginObjectDraws(GfxDevice& device, BatchRenderer& batcher, const RunState& previous, const RunState& current,
+                      const RenderObjectData& record, BaseRenderer& renderer, int sub, float fadeTolerance,
+                      bool lightmaps, int& runLength)
+{
+    if (ContinuesRun(previous, current, record.staticBatchIndex != 0, fadeTolerance, lightmaps))
+        ++runLength;
+    else
+    {
+        batcher.Flush();
+        runLength = 0;
+    }
+    SetObjectScaleAndLODFade(device, current.lodFade, current.invScale);
+    if (const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader))
+        renderer.ApplyCustomProperties(*record.material, *runtime, sub);
+}
+
 struct LightMeshes
 {
     Mesh* icosphere = nullptr;
@@ -338,16 +357,7 @@ RenderTexture* RenderBasePass(PrePassState& state, GrowableArray<RenderObjectDat
         current.customHash = renderer.GetCustomPropertiesHash();
         current.invScale = node.transform.invScale;
         current.lodFade = 0.0f;
-        if (ContinuesRun(previous, current, record.staticBatchIndex != 0, 0.0625f, false))
-            ++runLength;
-        else
-        {
-            batcher.Flush();
-            runLength = 0;
-        }
-        SetObjectScaleAndLODFade(device, current.lodFade, current.invScale);
-        if (const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader))
-            renderer.ApplyCustomProperties(*record.material, *runtime, sub);
+        BeginObjectDraws(device, batcher, previous, current, record, renderer, sub, 0.0625f, false, runLength);
 
         int value = kStencilDeferred | kStencilNotBaked;
         if (record.lightmapIndex < 254)
@@ -916,16 +926,7 @@ void RenderFinalPass(PrePassState& state, RenderTexture* lightBuffer, bool hdr, 
         current.lightmapIndex = int(record.lightmapIndex);
         current.lightmapST =
             record.staticBatchIndex != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-        if (ContinuesRun(previous, current, record.staticBatchIndex != 0, 1e-6f, true))
-            ++runLength;
-        else
-        {
-            batcher.Flush();
-            runLength = 0;
-        }
-        SetObjectScaleAndLODFade(device, current.lodFade, current.invScale);
-        if (const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader))
-            renderer.ApplyCustomProperties(*record.material, *runtime, sub);
+        BeginObjectDraws(device, batcher, previous, current, record, renderer, sub, 1e-6f, true, runLength);
         const Velquin::SubShader* subShader = SubShaderOf(record, sub);
         for (int p = 0; p < subShader->GetPassCount(); ++p)
         {
