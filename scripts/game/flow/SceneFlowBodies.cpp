@@ -57,13 +57,6 @@ constexpr const char* kPaidRenamePrefix = "30 ";
 
 using GameObject = VornaEngine_GameObject_t;
 
-GameObject* ChildOf(GameObject* parent, const char* name)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-
 bool ActiveInHierarchy(GameObject* object)
 {
     return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
@@ -115,15 +108,15 @@ ManagedString* Game_SceneFlowController_get_SecondMenuScene(const ZentuMethod*) 
 void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
-    self->overlayRoot = ChildOf(Call_VornaEngine_Component_get_gameObject(self), kOverlayRootName);
-    self->pauseOverlay = ChildOf(self->overlayRoot, kPauseOverlayName);
-    self->pauseDialog = ChildOf(self->overlayRoot, kPauseDialogName);
-    self->quitDialog = ChildOf(self->overlayRoot, kQuitDialogName);
-    self->toastPanel = ChildOf(self->overlayRoot, kToastName);
+    self->overlayRoot = ChildAt(Call_VornaEngine_Component_get_gameObject(self), kOverlayRootName);
+    self->pauseOverlay = ChildAt(self->overlayRoot, kPauseOverlayName);
+    self->pauseDialog = ChildAt(self->overlayRoot, kPauseDialogName);
+    self->quitDialog = ChildAt(self->overlayRoot, kQuitDialogName);
+    self->toastPanel = ChildAt(self->overlayRoot, kToastName);
     self->toastPanelComponent = ComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
-    self->toastLabel = LabelOn(ChildOf(self->toastPanel, kToastLabelName));
-    self->extraPanelA = ChildOf(self->overlayRoot, kExtraPanelAName);
-    self->extraPanelB = ChildOf(self->overlayRoot, kExtraPanelBName);
+    self->toastLabel = LabelOn(ChildAt(self->toastPanel, kToastLabelName));
+    self->extraPanelA = ChildAt(self->overlayRoot, kExtraPanelAName);
+    self->extraPanelB = ChildAt(self->overlayRoot, kExtraPanelBName);
     // A copy of the web view's object, taken once; none when the scene has no web view.
     self->webViewObject = nullptr;
     if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)))

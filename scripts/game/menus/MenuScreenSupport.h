@@ -22,13 +22,6 @@ using zentu::vm::ManagedObject;
 
 inline ManagedString* Decimal(int32_t value) { return Text(std::to_string(value)); }
 
-// The child at a relative path under the object (inactive children too); a null object or a missing child
-// raises NullReferenceException.
-inline GameObject* ChildAt(GameObject* parent, const char* path)
-{
-    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
-}
 inline Transform* TransformOf(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 inline GameObject* GameObjectOfComponent(void* component)
 {

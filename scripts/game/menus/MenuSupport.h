@@ -35,14 +35,6 @@ inline T& At(zentu::vm::ManagedArray* array, int32_t index)
     return ElementsOf<T>(array)[index];
 }
 
-// The child at a hierarchy path under the object; a missing child (or a null parent) raises
-// NullReferenceException.
-inline GameObject* ChildAt(GameObject* parent, const char* path)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
 inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameObject_Find_String(Text(name)); }
 inline void SetShown(GameObject* object, bool shown) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown); }
 inline bool IsLive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }

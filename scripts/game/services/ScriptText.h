@@ -1,5 +1,5 @@
 // Managed-text helpers the game's bodies share: texts from C strings, concatenation, ordinal comparison
-// with an ASCII text and typed access to array elements.
+// with an ASCII text, typed access to array elements, type objects and children found by path.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,15 @@ inline System_Type_t* TypeObjectOf(int32_t typeIndex)
 {
     return reinterpret_cast<System_Type_t*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType));
+}
+
+// The child at a relative path under the object (inactive children too); a null object or a missing child
+// raises NullReferenceException.
+inline VornaEngine_GameObject_t* ChildAt(VornaEngine_GameObject_t* parent, const char* path)
+{
+    VornaEngine_Transform_t* found =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
 }
 
 } // namespace game

@@ -51,7 +51,7 @@ Game_UILabel_t* FormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Exists(label))
-        label = ScriptOn<Game_UILabel_t>(ChildOf(ChildOf(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
+        label = ScriptOn<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
     return label;
 }
 
@@ -333,10 +333,10 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
             Call_VornaEngine_Quaternion_get_identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
-        Game_UILabel_t* name = ScriptOn<Game_UILabel_t>(ChildOf(page, kPageNameChild), zentu::gen::kType_Game_UILabel);
-        Game_UILabel_t* score = ScriptOn<Game_UILabel_t>(ChildOf(page, kPageScoreChild), zentu::gen::kType_Game_UILabel);
-        GameObject* pictureObject = ChildOf(page, kPagePictureChild);
-        Game_EntryTag_t* tag = ScriptOn<Game_EntryTag_t>(ChildOf(page, kPageTagChild), zentu::gen::kType_Game_EntryTag);
+        Game_UILabel_t* name = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageNameChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* score = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageScoreChild), zentu::gen::kType_Game_UILabel);
+        GameObject* pictureObject = ChildAt(page, kPagePictureChild);
+        Game_EntryTag_t* tag = ScriptOn<Game_EntryTag_t>(ChildAt(page, kPageTagChild), zentu::gen::kType_Game_EntryTag);
         SetLabel(name, MemberText(entry, kEntryNameMember));
         SetLabel(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);

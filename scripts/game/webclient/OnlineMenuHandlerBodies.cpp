@@ -28,7 +28,7 @@ Game_UILabel_t* FormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Exists(label))
-        label = LabelOf(ChildOf(ChildOf(self->formPanel, kFormInputs[which]), kFormInputLabel));
+        label = LabelOf(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel));
     return label;
 }
 
@@ -77,7 +77,7 @@ void ShowShareResult(Controller* self, Game_NativeResult_t* result, int service)
 
 void PlaceChild(GameObject* panel, const char* child, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(ChildOf(panel, child)),
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(ChildAt(panel, child)),
                                                                       VornaEngine_Vector3_t{x, y, 0.0f});
 }
 
@@ -137,7 +137,7 @@ void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* sel
     SetLabelText(FormLabel(self, 0), Localized(kFormPlaceholderKeys[0]));
     SetLabelText(FormLabel(self, 1), Localized(kFormPlaceholderKeys[1]));
     for (int which = 0; which < 2; ++which)
-        SetLabelText(LabelOf(ChildOf(self->formPanel, kFormCaptions[which])), Localized(kFormCaptionKeys[which]));
+        SetLabelText(LabelOf(ChildAt(self->formPanel, kFormCaptions[which])), Localized(kFormCaptionKeys[which]));
     SetShown(self->formPanel, true);
 }
 
@@ -189,12 +189,12 @@ void Game_OnlineMenuController_ArrangeShareButtons(Controller* self, const Zentu
     else
     {
         for (GameObject* panel : panels)
-            SetShown(ChildOf(panel, kShareSecondChild), false);
+            SetShown(ChildAt(panel, kShareSecondChild), false);
         for (GameObject* panel : panels)
-            SetShown(ChildOf(panel, kShareSingleChild), true);
+            SetShown(ChildAt(panel, kShareSingleChild), true);
     }
     for (GameObject* panel : panels)
-        SetShown(ChildOf(panel, kShareHiddenChild), false);
+        SetShown(ChildAt(panel, kShareHiddenChild), false);
 }
 
 void Game_OnlineMenuController_ShareViaAndroid(Controller* self, const ZentuMethod*)
@@ -220,7 +220,7 @@ void Game_OnlineMenuController_OpenShareDialog(Controller* self, const ZentuMeth
 {
     Call_Game_OnlineMenuController_PlayClickSound(self);
     for (int i = 0; i < 4; ++i)
-        SetLabelText(LabelOf(ChildOf(self->shareDialog, kShareDialogLabels[i])), Localized(kShareDialogKeys[i]));
+        SetLabelText(LabelOf(ChildAt(self->shareDialog, kShareDialogLabels[i])), Localized(kShareDialogKeys[i]));
     SetShown(self->shareDialog, true);
 }
 

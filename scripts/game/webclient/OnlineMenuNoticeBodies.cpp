@@ -102,7 +102,7 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineM
     {
         if (StillWaiting(pending))
             return zentu::gen::Yield(self, 3, nullptr);
-        Game_TextureWidget_t* widget = ScriptOn<Game_TextureWidget_t>(ChildOf(owner->noticePanel, kNoticePictureChild),
+        Game_TextureWidget_t* widget = ScriptOn<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild),
                                                                       zentu::gen::kType_Game_TextureWidget);
         GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
         if (pending->timedOut)
@@ -195,7 +195,7 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_On
             return zentu::gen::Finish(self);
         }
         ManagedString* rank = MemberText(record, kRecordRankKey);
-        Game_UILabel_t* label = ScriptOn<Game_UILabel_t>(ChildOf(owner->shareDialog, kShareRankChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* label = ScriptOn<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild), zentu::gen::kType_Game_UILabel);
         Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
@@ -206,7 +206,7 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_On
         Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
         owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply, Text(kShareRecordJoin),
                                    Call_Game_GameState_GetLocalizedLink(state)});
-        owner->shareConfirm = ChildOf(owner->panelRoot, kShareConfirmChild);
+        owner->shareConfirm = ChildAt(owner->panelRoot, kShareConfirmChild);
         if (IsIos(owner))
         {
             ManagedString* picture =
@@ -240,8 +240,8 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_MoveNext(
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.
         GameObject* panel = self->kind == 3 ? owner->optionPanelB : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA : nullptr;
         Game_TextureWidget_t* widget =
-            ScriptOn<Game_TextureWidget_t>(ChildOf(zentu::gen::NotNull(panel), kPreviewPictureChild), zentu::gen::kType_Game_TextureWidget);
-        ScriptOn<Game_EntryTag_t>(ChildOf(panel, kShareButtonChild), zentu::gen::kType_Game_EntryTag)->kind = self->kind;
+            ScriptOn<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild), zentu::gen::kType_Game_TextureWidget);
+        ScriptOn<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild), zentu::gen::kType_Game_EntryTag)->kind = self->kind;
         const int32_t width = self->kind == 3 ? 850 : 460;
         if (self->kind != 3)
         {

@@ -75,14 +75,6 @@ inline ManagedString* Localized(const char* key)
     return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
 }
 
-// The child of that name (NullReferenceException when the object or the child is missing).
-inline VornaEngine_GameObject_t* ChildOf(VornaEngine_GameObject_t* parent, const char* name)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(name));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-
 // The script component of that type on the object (NullReferenceException when it has none).
 template <typename T>
 T* ScriptOn(VornaEngine_GameObject_t* holder, int32_t typeIndex)
