@@ -222,7 +222,7 @@ TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
     EXPECT_EQ(player->defaultScreenWidth, 1024);
     BuildSettings* build = GetBuildSettings();
     ASSERT_NE(build, nullptr);
-    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2"}));
+    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2", "level3"}));
     ASSERT_NE(GetQualitySettings(), nullptr);
     EXPECT_EQ(GetQualitySettings()->m_QualitySettings.size(), 6u);
     ASSERT_NE(GetManagerFromTable(kInputManager), nullptr);
