@@ -258,6 +258,7 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
 {
     m_Impl->owner.actor = this;
     scene.impl().iterationsChanged = true;
+    scene.impl().staticActors += m_Dynamic ? 0 : 1;
     m_Impl->serial = scene.impl().nextSerial++;
     m_Impl->owner.serial = m_Impl->serial;
     m_Impl->compound = std::make_unique<btCompoundShape>();
@@ -317,6 +318,7 @@ NxActor::~NxActor()
     if (m_Impl->listedTriggers)
         std::erase(scene.triggerActors, this);
     scene.iterationsChanged = true;
+    scene.staticActors -= m_Dynamic ? 0 : 1;
     // The body may carry a shape's Bullet geometry itself: it leaves the world before the shapes go.
     m_Scene->impl().world.removeRigidBody(m_Impl->body.get());
     for (NxShape* shape : m_Shapes)

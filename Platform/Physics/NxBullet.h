@@ -183,6 +183,15 @@ struct NxScene::Impl
         uint32_t pair = 0xFFFFFFFFu;
     };
     std::vector<ManifoldHint> manifoldHints, manifoldPairs;
+    // Set after a step that found the scene at rest with every manifold's bodies asleep and no trigger
+    // pair, with the dispatcher's manifolds then; cleared when the pairs kept change outside a step. A step
+    // in which nothing could move (quietStep: every body Bullet moves asleep before it, no kinematic body,
+    // no trigger object, nothing the pair filter reads changed) makes, refreshes and hands over no manifold, so when it ends with the same
+    // manifolds the rest stands as it was: the pairs, their places and the hints, and nothing reports.
+    bool sleepingWorld = false;
+    bool quietStep = false;
+    std::vector<const btPersistentManifold*> sleepingManifolds;
+    size_t staticActors = 0; // their bodies are Bullet-static
     std::vector<uint32_t> lastToNext; // per entry of the last step's touching: its index in the next
     std::vector<NxTouchingPair> fresh, nextTouching;
     std::vector<NxTriggerPair> nextTriggers;

@@ -297,20 +297,24 @@ void NxScene::prepareStep(float timeStep)
     }
     impl.pendingSmooth.resize(kept);
 
-    if (timeStep > 0)
+    const float maxAngular = m_SDK->getParameter(NX_MAX_ANGULAR_VELOCITY);
+    btAlignedObjectArray<btRigidBody*>& bodies = impl.world.getNonStaticRigidBodies();
+    bool allAsleep = true;
+    for (int i = 0; i < bodies.size(); ++i)
     {
-        const float maxAngular = m_SDK->getParameter(NX_MAX_ANGULAR_VELOCITY);
-        btAlignedObjectArray<btRigidBody*>& bodies = impl.world.getNonStaticRigidBodies();
-        for (int i = 0; i < bodies.size(); ++i)
-        {
-            btRigidBody& body = *bodies[i];
-            if (body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero())
-                continue;
-            const NxActor& actor = *static_cast<NxBulletOwner*>(body.getUserPointer())->actor;
-            if (IsSimulated(actor))
-                DampBody(actor, body, timeStep, maxAngular);
-        }
+        btRigidBody& body = *bodies[i];
+        allAsleep = allAsleep && body.getActivationState() == ISLAND_SLEEPING;
+        if (timeStep <= 0 || (body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()))
+            continue;
+        const NxActor& actor = *static_cast<NxBulletOwner*>(body.getUserPointer())->actor;
+        if (IsSimulated(actor))
+            DampBody(actor, body, timeStep, maxAngular);
     }
+    // Every collision object is a static actor's body or one of those, so none is kinematic or a trigger;
+    // and the group table, which decides which points touch, is as it was.
+    impl.quietStep = allAsleep && !impl.filterChanged && impl.triggerActors.empty() &&
+                     static_cast<size_t>(impl.world.getNumCollisionObjects()) ==
+                         static_cast<size_t>(bodies.size()) + impl.staticActors;
 
     for (NxActor* actor : impl.triggerActors)
         MoveTriggers(*actor);
@@ -387,12 +391,26 @@ bool IsTouchingPoint(const NxScene& scene, const btCollisionObject* body0, const
 }
 } // namespace
 
+namespace
+{
+// Whether the dispatcher holds the manifolds the last step at rest left (Impl::sleepingWorld).
+bool SameManifolds(NxScene::Impl& impl)
+{
+    return static_cast<size_t>(impl.dispatcher.getNumManifolds()) == impl.sleepingManifolds.size() &&
+           std::equal(impl.sleepingManifolds.begin(), impl.sleepingManifolds.end(),
+                      impl.dispatcher.getInternalManifoldPointer());
+}
+} // namespace
+
 // The pairs touching now are compared with the last step's, both kept sorted by their keys, so the reports
 // come in creation order whatever Bullet's manifold order. Which pairs report what is decided for the whole
 // step before the first callback runs.
 void NxScene::gatherReports()
 {
     Impl& impl = *m_Impl;
+    if (impl.sleepingWorld && impl.quietStep && SameManifolds(impl))
+        return;
+    impl.sleepingWorld = false;
     const float invStep = impl.stepSeconds > 0 ? 1.0f / impl.stepSeconds : 0.0f;
     const std::vector<NxTouchingPair>& before = impl.touching;
     impl.manifolds.clear();
@@ -403,6 +421,7 @@ void NxScene::gatherReports()
     // when it has none).
     const int manifoldCount = impl.dispatcher.getNumManifolds();
     impl.manifoldPairs.resize(static_cast<size_t>(manifoldCount));
+    bool everyManifoldAsleep = true;
 
     for (int m = 0; m < manifoldCount; ++m)
     {
@@ -414,6 +433,7 @@ void NxScene::gatherReports()
         // manifold usually sits where it sat, with the hint it left then (trigger objects never sleep, so
         // a sleeping pair is two actors').
         const bool asleep = !NxBodyAwake(*body0) && !NxBodyAwake(*body1);
+        everyManifoldAsleep = everyManifoldAsleep && asleep;
         if (asleep && static_cast<size_t>(m) < impl.manifoldHints.size())
         {
             const Impl::ManifoldHint& hint = impl.manifoldHints[m];
@@ -625,6 +645,12 @@ void NxScene::gatherReports()
             impl.triggerReports.push_back({pair, status});
     }
     impl.triggerPairs.swap(merged);
+    if (atRest && everyManifoldAsleep && impl.triggerPairs.empty())
+    {
+        impl.sleepingWorld = true;
+        impl.sleepingManifolds.assign(impl.dispatcher.getInternalManifoldPointer(),
+                                      impl.dispatcher.getInternalManifoldPointer() + manifoldCount);
+    }
 
     if (m_ContactReport != nullptr)
     {
@@ -667,6 +693,7 @@ void NxScene::releaseActor(NxActor& actor)
     m_Actors.erase(it);
     m_Impl->filterChanged = true;
     m_Impl->iterationsChanged = true;
+    m_Impl->sleepingWorld = false;
     std::erase_if(m_Impl->touching, [&](const NxTouchingPair& p) { return p.first == &actor || p.second == &actor; });
     std::erase_if(m_Impl->triggerPairs, [&](const NxTriggerPair& p)
                   { return &p.first->getActor() == &actor || &p.second->getActor() == &actor; });

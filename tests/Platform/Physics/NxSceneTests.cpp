@@ -914,3 +914,94 @@ TEST_F(NxSceneTest, ABodyMadeInAReleasedOnesPlaceStartsTouchingWhileTheRestStayQ
     Step(10);
     EXPECT_TRUE(contacts.events.empty());
 }
+
+// A scene fully at rest is disturbed without waking anything first: a sleeping box lifted by a pose (its
+// pair with the floor stays as it was until it wakes, then ends, and starts again when it lands), and a
+// kinematic box moved into a sleeping one (which is pushed, and their touch starts).
+TEST_F(NxSceneTest, ASceneAtRestNoticesALiftedBodyAndAKinematicPush)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH);
+    NxActor* floor = Floor();
+    NxActor* lifted = Box(NxVec3{-3, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    NxActor* pushed = Box(NxVec3{3, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    auto settle = [&]
+    {
+        for (int i = 0; i < 400 && !(lifted->isSleeping() && pushed->isSleeping()); ++i)
+            Step(1);
+        ASSERT_TRUE(lifted->isSleeping() && pushed->isSleeping());
+        Step(5);
+        contacts.events.clear();
+        contacts.pairs.clear();
+    };
+    settle();
+
+    lifted->setGlobalPosition(NxVec3{-3, 3, 0});
+    Step(3);
+    EXPECT_TRUE(contacts.events.empty()); // asleep: nothing reports
+    EXPECT_FLOAT_EQ(lifted->getGlobalPosition().y, 3.0f);
+    lifted->wakeUp();
+    Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_END_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[0], floor);
+    EXPECT_EQ(contacts.pairs[0].actors[1], lifted);
+    contacts.events.clear();
+    contacts.pairs.clear();
+    // 2.5 m of fall takes sqrt(2 x 2.5 / 9.81) = 0.71 s, 36 steps.
+    for (int i = 0; i < 60 && contacts.events.empty(); ++i)
+        Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_START_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[1], lifted);
+    settle();
+
+    NxActor* pusher = Box(NxVec3{1, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    pusher->raiseBodyFlag(NX_BF_KINEMATIC);
+    Step(2);
+    contacts.events.clear();
+    contacts.pairs.clear();
+    for (int i = 1; i <= 40; ++i)
+    {
+        pusher->moveGlobalPosition(NxVec3{1 + 0.05f * static_cast<float>(i), 0.5f, 0});
+        Step(1);
+    }
+    // The pusher's right face went from 1.5 to 3.5: the box, its left face at 2.5 before, was pushed along.
+    EXPECT_GT(pushed->getGlobalPosition().x, 3.5f);
+    bool started = false;
+    for (size_t e = 0; e < contacts.events.size(); ++e)
+        if (contacts.events[e] == NxU32(NX_NOTIFY_ON_START_TOUCH) &&
+            ((contacts.pairs[e].actors[0] == pushed && contacts.pairs[e].actors[1] == pusher)))
+            started = true;
+    EXPECT_TRUE(started);
+}
+
+// A sleeping body moved by a pose (without waking) from the floor into a trigger zone, in a scene otherwise
+// at rest: the zone reports it entering.
+TEST_F(NxSceneTest, ASleepingBodyPlacedInATriggerZoneIsReportedEntering)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    Floor();
+    NxBoxShapeDesc zoneShape;
+    zoneShape.dimensions = NxVec3{1, 1, 1};
+    zoneShape.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc zone;
+    zone.globalPose.t = NxVec3{0, 5, 0};
+    zone.shapes.push_back(&zoneShape);
+    ASSERT_NE(scene->createActor(zone), nullptr);
+    int marker = 0;
+    NxActor* box = Box(NxVec3{0, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    box->getShapes()[0]->userData = &marker;
+    for (int i = 0; i < 300 && !box->isSleeping(); ++i)
+        Step(1);
+    ASSERT_TRUE(box->isSleeping());
+    Step(5);
+    ASSERT_TRUE(triggers.events.empty());
+    box->setGlobalPosition(NxVec3{0, 5, 0});
+    Step(1);
+    ASSERT_EQ(triggers.events.size(), 1u);
+    EXPECT_EQ(triggers.events[0].first, &marker);
+    EXPECT_EQ(triggers.events[0].second, NX_TRIGGER_ON_ENTER);
+}
