@@ -257,6 +257,8 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
       m_Impl(std::make_unique<Impl>())
 {
     m_Impl->owner.actor = this;
+    scene.impl().iterationsChanged = true;
+    scene.impl().staticActors += m_Dynamic ? 0 : 1;
     m_Impl->serial = scene.impl().nextSerial++;
     m_Impl->owner.serial = m_Impl->serial;
     m_Impl->compound = std::make_unique<btCompoundShape>();
@@ -308,6 +310,15 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
 
 NxActor::~NxActor()
 {
+    NxScene::Impl& scene = m_Scene->impl();
+    if (m_Impl->listedMove)
+        std::erase(scene.pendingMoves, this);
+    if (m_Impl->listedSmooth)
+        std::erase(scene.pendingSmooth, this);
+    if (m_Impl->listedTriggers)
+        std::erase(scene.triggerActors, this);
+    scene.iterationsChanged = true;
+    scene.staticActors -= m_Dynamic ? 0 : 1;
     // The body may carry a shape's Bullet geometry itself: it leaves the world before the shapes go.
     m_Scene->impl().world.removeRigidBody(m_Impl->body.get());
     for (NxShape* shape : m_Shapes)
@@ -357,6 +368,15 @@ void NxActor::rebuildShapes()
     }
     m_Impl->solidGroups = solidGroups;
     m_Impl->triggerShapes = triggerShapes;
+    if ((triggerShapes != 0) != m_Impl->listedTriggers)
+    {
+        std::vector<NxActor*>& listed = m_Scene->impl().triggerActors;
+        if (triggerShapes != 0)
+            listed.push_back(this);
+        else
+            std::erase(listed, this);
+        m_Impl->listedTriggers = triggerShapes != 0;
+    }
     // One solid shape sitting on the centre of mass is the body's shape itself: a compound of one child
     // costs Bullet a child tree and a sub-algorithm per pair, for the same contacts.
     btCollisionShape* bodyShape = compound.get();
@@ -475,6 +495,11 @@ void NxActor::moveGlobalPose(const NxMat34& pose)
         return;
     m_Impl->kinematicTarget = ToBt(pose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal));
     m_Impl->hasKinematicTarget = true;
+    if (!m_Impl->listedMove)
+    {
+        m_Impl->listedMove = true;
+        m_Scene->impl().pendingMoves.push_back(this);
+    }
 }
 // The pending kinematic target, or the current pose without one.
 NxMat34 NxActor::targetOrCurrentPose() const
@@ -625,6 +650,11 @@ void NxActor::applyForce(const NxVec3& value, NxForceMode mode, bool torque, boo
             m_Impl->smoothForce += v * m_Mass;
         break;
     }
+    if ((mode == NX_SMOOTH_IMPULSE || mode == NX_SMOOTH_VELOCITY_CHANGE) && !m_Impl->listedSmooth)
+    {
+        m_Impl->listedSmooth = true;
+        m_Scene->impl().pendingSmooth.push_back(this);
+    }
     if (wakeup)
         wakeUp();
 }
@@ -638,6 +668,12 @@ void NxActor::addLocalForce(const NxVec3& force, NxForceMode mode, bool wakeup)
 void NxActor::addLocalTorque(const NxVec3& torque, NxForceMode mode, bool wakeup)
 {
     applyForce(ToNx(m_Impl->body->getWorldTransform().getBasis() * ToBt(torque)), mode, true, wakeup);
+}
+
+void NxActor::setSolverIterationCount(NxU32 count)
+{
+    m_SolverIterations = count;
+    m_Scene->impl().iterationsChanged = true;
 }
 
 void NxActor::wakeUp(float)

@@ -88,6 +88,9 @@ struct NxActor::Impl
     btTransform kinematicTarget;
     btVector3 smoothForce{0, 0, 0};
     btVector3 smoothTorque{0, 0, 0};
+    // Whether the actor is on the scene's list of pending kinematic moves, of held smooth forces, of
+    // actors with trigger shapes.
+    bool listedMove = false, listedSmooth = false, listedTriggers = false;
 };
 
 // A pair of scene objects by creation serials; orders the reports.
@@ -128,7 +131,12 @@ struct NxScene::Impl
     struct Dispatcher : btCollisionDispatcher
     {
         using btCollisionDispatcher::btCollisionDispatcher;
+        NxScene* scene = nullptr;
         bool filterEveryPair = true;
+        // How many pairs the filter refused in the last step that filtered every pair. While nothing the
+        // filter reads changes and it refused none, every pair the broad phase holds passes it (new pairs
+        // passed the same filter in the broad phase), so no pair needs filtering.
+        int refusedPairs = 0;
     };
 
     btDefaultCollisionConfiguration configuration;
@@ -141,6 +149,13 @@ struct NxScene::Impl
     // Set when the group table, an actor's shapes, groups or kinematic flag, or the set of actors changed:
     // the next step filters every pair again.
     bool filterChanged = true;
+    // Set when an actor's solver iteration count or the set of actors changed; the step's count otherwise
+    // stays as the last step found it.
+    bool iterationsChanged = true;
+    int iterations = 10;
+    // The actors the walk before a step must visit besides the moving bodies: a kinematic target pending,
+    // a smooth force or torque held, trigger shapes to move along. Each actor is listed once (its flags).
+    std::vector<NxActor*> pendingMoves, pendingSmooth, triggerActors;
     float stepSeconds = 0; // the step being run, for the tick callback
     // Pairs touching after the last step, sorted by key: actor serials (smaller first) and (trigger, other)
     // shape serials.
@@ -156,9 +171,27 @@ struct NxScene::Impl
     };
     std::vector<ManifoldOfPair> manifolds;
     std::vector<uint8_t> seen; // per entry of touching: met again this step, and whether awake then
-    // Per manifold index: where its pair sat in touching after the last step, a guess checked before use
-    // (manifolds and the sorted pairs mostly keep their places from step to step).
-    std::vector<uint32_t> manifoldHints, manifoldPairs;
+    // Per manifold index: its two bodies, its pair's key and where that pair sat in touching after the last
+    // step, a guess checked before use (manifolds and the sorted pairs mostly keep their places from step
+    // to step). A manifold with the same two bodies whose key sits at the hinted place is that pair's, so a
+    // pair at rest is found without reading its actors.
+    struct ManifoldHint
+    {
+        const btCollisionObject* body0 = nullptr;
+        const btCollisionObject* body1 = nullptr;
+        NxPairKey key;
+        uint32_t pair = 0xFFFFFFFFu;
+    };
+    std::vector<ManifoldHint> manifoldHints, manifoldPairs;
+    // Set after a step that found the scene at rest with every manifold's bodies asleep and no trigger
+    // pair, with the dispatcher's manifolds then; cleared when the pairs kept change outside a step. A step
+    // in which nothing could move (quietStep: every body Bullet moves asleep before it, no kinematic body,
+    // no trigger object, nothing the pair filter reads changed) makes, refreshes and hands over no manifold, so when it ends with the same
+    // manifolds the rest stands as it was: the pairs, their places and the hints, and nothing reports.
+    bool sleepingWorld = false;
+    bool quietStep = false;
+    std::vector<const btPersistentManifold*> sleepingManifolds;
+    size_t staticActors = 0; // their bodies are Bullet-static
     std::vector<uint32_t> lastToNext; // per entry of the last step's touching: its index in the next
     std::vector<NxTouchingPair> fresh, nextTouching;
     std::vector<NxTriggerPair> nextTriggers;

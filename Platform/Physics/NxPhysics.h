@@ -522,7 +522,7 @@ public:
     void raiseBodyFlag(NxBodyFlag flag);
     void clearBodyFlag(NxBodyFlag flag);
     bool readBodyFlag(NxBodyFlag flag) const { return (m_BodyFlags & flag) != 0; }
-    void setSolverIterationCount(NxU32 count) { m_SolverIterations = count; }
+    void setSolverIterationCount(NxU32 count);
     NxU32 getSolverIterationCount() const { return m_SolverIterations; }
     // False for a static actor.
     bool saveBodyToDesc(NxBodyDesc& desc) const;
@@ -623,6 +623,7 @@ private:
     friend class NxActor;
     friend class NxShape;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
+    void prepareStep(float timeStep);
     void gatherReports();
 
     NxPhysicsSDK* m_SDK;

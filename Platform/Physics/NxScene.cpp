@@ -69,45 +69,28 @@ bool NxContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
     return false;
 }
 
-// What the kit does to an actor before a step of timeStep seconds (0: collision detection only): the
-// kinematic target placed (Bullet takes the velocity that reaches it), the kit's damping and angular clamp,
-// and the trigger shapes moved to their actor. Runs in the walk before Bullet's step: nothing of Bullet's
-// step before its tick callback reads or changes a simulated body's velocity or an actor's pose. Answers
-// whether the actor holds a smooth force or torque for this step, which goes on at the tick callback, after
-// gravity, as the forces add up in that order.
-bool PrepareActor(NxActor& actor, float timeStep, float maxAngular)
+// The kit's damping and angular clamp of a simulated body before a step of timeStep seconds: velocity
+// scaled by 1 - damping x step (never reversed), angular velocity clamped to the body's or the SDK's
+// maximum. Runs before Bullet's step: nothing of Bullet's step before its tick callback reads or changes a
+// simulated body's velocity.
+void DampBody(const NxActor& actor, btRigidBody& body, float timeStep, float maxAngular)
 {
-    NxActor::Impl& a = actor.impl();
-    btRigidBody& body = *a.body;
-    if (a.hasKinematicTarget)
-    {
-        body.setWorldTransform(a.kinematicTarget);
-        a.hasKinematicTarget = false;
-    }
-    bool smooth = false;
-    // A body at rest (every sleeping one) has nothing to damp or clamp.
-    if (timeStep > 0 && IsSimulated(actor))
-    {
-        smooth = !a.smoothForce.isZero() || !a.smoothTorque.isZero();
-        if (!body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero())
-        {
-            // The kit's damping: velocity scaled by 1 - damping x step, never reversed.
-            body.setLinearVelocity(body.getLinearVelocity() *
-                                   std::max(0.0f, 1.0f - actor.getLinearDamping() * timeStep));
-            btVector3 w = body.getAngularVelocity() * std::max(0.0f, 1.0f - actor.getAngularDamping() * timeStep);
-            const float limit = actor.getMaxAngularVelocity() >= 0 ? actor.getMaxAngularVelocity() : maxAngular;
-            if (limit > 0 && w.length() > limit)
-                w *= limit / w.length();
-            body.setAngularVelocity(w);
-        }
-    }
-    for (NxU32 s = 0; a.triggerShapes != 0 && s < actor.getNbShapes(); ++s)
+    body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - actor.getLinearDamping() * timeStep));
+    btVector3 w = body.getAngularVelocity() * std::max(0.0f, 1.0f - actor.getAngularDamping() * timeStep);
+    const float limit = actor.getMaxAngularVelocity() >= 0 ? actor.getMaxAngularVelocity() : maxAngular;
+    if (limit > 0 && w.length() > limit)
+        w *= limit / w.length();
+    body.setAngularVelocity(w);
+}
+
+void MoveTriggers(NxActor& actor)
+{
+    for (NxU32 s = 0; s < actor.getNbShapes(); ++s)
     {
         NxShape& shape = *actor.getShapes()[s];
         if (shape.impl().triggerObject)
             shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) * NxGeometryOffset(shape.desc()));
     }
-    return smooth;
 }
 
 // Bullet's tick callback: the smooth forces and torques of the actors the walk before the step listed.
@@ -210,11 +193,22 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     // Bullet does nothing with a pair of two inactive objects; while nothing the filter reads has changed,
     // the filter answers as it did when it last saw the pair (whose contacts it cleared then if it refused
     // it), so such a pair needs no filtering either.
-    if (!b0->isActive() && !b1->isActive() && !static_cast<NxScene::Impl::Dispatcher&>(dispatcher).filterEveryPair)
-        return;
-    auto* owner = static_cast<NxBulletOwner*>(b0->getUserPointer());
-    if (owner != nullptr && !ObjectsMayCollide(owner->actor->getScene(), b0, b1))
+    auto& kit = static_cast<NxScene::Impl::Dispatcher&>(dispatcher);
+    if (!kit.filterEveryPair)
     {
+        if (!b0->isActive() && !b1->isActive())
+            return;
+        // Nothing the filter reads has changed and it refused no pair then: this pair passes.
+        if (kit.refusedPairs == 0)
+        {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+    }
+    if (!ObjectsMayCollide(*kit.scene, b0, b1))
+    {
+        if (kit.filterEveryPair)
+            ++kit.refusedPairs;
         if (pair.m_algorithm != nullptr)
         {
             btManifoldArray manifolds;
@@ -241,6 +235,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 {
     std::fill(std::begin(m_GroupCollision), std::end(m_GroupCollision), 0xFFFFFFFFu);
     m_Impl->filter.scene = this;
+    m_Impl->dispatcher.scene = this;
     m_Impl->world.getPairCache()->setOverlapFilterCallback(&m_Impl->filter);
     m_Impl->world.setInternalTickCallback(&PreTick, this, true);
     m_Impl->dispatcher.setNearCallback(&NearCallback);
@@ -265,6 +260,66 @@ void NxScene::setGravity(const NxVec3& gravity)
 
 void NxScene::setTiming(float, NxU32, NxTimeStepMethod) {}
 
+// What the kit does before a step of timeStep seconds (0: collision detection only): the pending kinematic
+// targets placed (Bullet takes the velocity that reaches them), the damping and angular clamp of every
+// moving simulated body, the trigger shapes moved to their actors, and the list of actors whose smooth
+// force or torque goes on at the tick callback, after gravity, as the forces add up in that order. A body
+// at rest (every sleeping one) has nothing to damp or clamp, so only the lists and the moving bodies are
+// visited: Bullet's own array of non-static bodies holds every simulated one.
+void NxScene::prepareStep(float timeStep)
+{
+    Impl& impl = *m_Impl;
+    for (NxActor* actor : impl.pendingMoves)
+    {
+        NxActor::Impl& a = actor->impl();
+        if (a.hasKinematicTarget)
+        {
+            a.body->setWorldTransform(a.kinematicTarget);
+            a.hasKinematicTarget = false;
+        }
+        a.listedMove = false;
+    }
+    impl.pendingMoves.clear();
+
+    impl.smoothActors.clear();
+    size_t kept = 0;
+    for (NxActor* actor : impl.pendingSmooth)
+    {
+        NxActor::Impl& a = actor->impl();
+        if (a.smoothForce.isZero() && a.smoothTorque.isZero())
+        {
+            a.listedSmooth = false;
+            continue;
+        }
+        if (timeStep > 0 && IsSimulated(*actor))
+            impl.smoothActors.push_back(actor);
+        impl.pendingSmooth[kept++] = actor;
+    }
+    impl.pendingSmooth.resize(kept);
+
+    const float maxAngular = m_SDK->getParameter(NX_MAX_ANGULAR_VELOCITY);
+    btAlignedObjectArray<btRigidBody*>& bodies = impl.world.getNonStaticRigidBodies();
+    bool allAsleep = true;
+    for (int i = 0; i < bodies.size(); ++i)
+    {
+        btRigidBody& body = *bodies[i];
+        allAsleep = allAsleep && body.getActivationState() == ISLAND_SLEEPING;
+        if (timeStep <= 0 || (body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()))
+            continue;
+        const NxActor& actor = *static_cast<NxBulletOwner*>(body.getUserPointer())->actor;
+        if (IsSimulated(actor))
+            DampBody(actor, body, timeStep, maxAngular);
+    }
+    // Every collision object is a static actor's body or one of those, so none is kinematic or a trigger;
+    // and the group table, which decides which points touch, is as it was.
+    impl.quietStep = allAsleep && !impl.filterChanged && impl.triggerActors.empty() &&
+                     static_cast<size_t>(impl.world.getNumCollisionObjects()) ==
+                         static_cast<size_t>(bodies.size()) + impl.staticActors;
+
+    for (NxActor* actor : impl.triggerActors)
+        MoveTriggers(*actor);
+}
+
 void NxScene::simulate(float elapsedTime)
 {
     m_PendingStep = std::isfinite(elapsedTime) ? std::max(elapsedTime, 0.0f) : 0.0f;
@@ -278,18 +333,21 @@ bool NxScene::fetchResults(NxU32, bool)
     m_PendingStep = -1;
     btContactSolverInfo& info = m_Impl->world.getSolverInfo();
     info.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
-    int iterations = 1;
-    const float maxAngular = m_SDK->getParameter(NX_MAX_ANGULAR_VELOCITY);
-    m_Impl->smoothActors.clear();
-    for (NxActor* actor : m_Actors)
+    Impl& impl = *m_Impl;
+    if (impl.iterationsChanged)
     {
-        if (actor->isDynamic())
-            iterations = std::max<int>(iterations, static_cast<int>(actor->getSolverIterationCount()));
-        if (PrepareActor(*actor, step, maxAngular))
-            m_Impl->smoothActors.push_back(actor);
+        int iterations = 1;
+        for (NxActor* actor : m_Actors)
+            if (actor->isDynamic())
+                iterations = std::max<int>(iterations, static_cast<int>(actor->getSolverIterationCount()));
+        impl.iterations = std::max(iterations, 10);
+        impl.iterationsChanged = false;
     }
-    info.m_numIterations = std::max(iterations, 10);
+    info.m_numIterations = impl.iterations;
+    prepareStep(step);
     m_Impl->dispatcher.filterEveryPair = m_Impl->filterChanged;
+    if (m_Impl->filterChanged)
+        m_Impl->dispatcher.refusedPairs = 0;
     m_Impl->filterChanged = false;
     m_Impl->stepSeconds = step;
     if (step > 0)
@@ -333,26 +391,61 @@ bool IsTouchingPoint(const NxScene& scene, const btCollisionObject* body0, const
 }
 } // namespace
 
+namespace
+{
+// Whether the dispatcher holds the manifolds the last step at rest left (Impl::sleepingWorld).
+bool SameManifolds(NxScene::Impl& impl)
+{
+    return static_cast<size_t>(impl.dispatcher.getNumManifolds()) == impl.sleepingManifolds.size() &&
+           std::equal(impl.sleepingManifolds.begin(), impl.sleepingManifolds.end(),
+                      impl.dispatcher.getInternalManifoldPointer());
+}
+} // namespace
+
 // The pairs touching now are compared with the last step's, both kept sorted by their keys, so the reports
 // come in creation order whatever Bullet's manifold order. Which pairs report what is decided for the whole
 // step before the first callback runs.
 void NxScene::gatherReports()
 {
     Impl& impl = *m_Impl;
+    if (impl.sleepingWorld && impl.quietStep && SameManifolds(impl))
+        return;
+    impl.sleepingWorld = false;
     const float invStep = impl.stepSeconds > 0 ? 1.0f / impl.stepSeconds : 0.0f;
     const std::vector<NxTouchingPair>& before = impl.touching;
     impl.manifolds.clear();
     impl.fresh.clear();
     impl.nextTriggers.clear();
     impl.seen.assign(before.size(), kNotSeen);
-    // Per manifold: the index of its pair among the last step's, or kNoPair.
-    impl.manifoldPairs.assign(static_cast<size_t>(impl.dispatcher.getNumManifolds()), kNoPair);
+    // Per manifold: its bodies, its pair's key and the index of that pair among the last step's (kNoPair
+    // when it has none).
+    const int manifoldCount = impl.dispatcher.getNumManifolds();
+    impl.manifoldPairs.resize(static_cast<size_t>(manifoldCount));
+    bool everyManifoldAsleep = true;
 
-    for (int m = 0; m < impl.dispatcher.getNumManifolds(); ++m)
+    for (int m = 0; m < manifoldCount; ++m)
     {
         btPersistentManifold& manifold = *impl.dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* body0 = manifold.getBody0();
         const btCollisionObject* body1 = manifold.getBody1();
+        Impl::ManifoldHint& found = impl.manifoldPairs[m];
+        // A pair with no awake body that touched before keeps touching whatever its points say. Its
+        // manifold usually sits where it sat, with the hint it left then (trigger objects never sleep, so
+        // a sleeping pair is two actors').
+        const bool asleep = !NxBodyAwake(*body0) && !NxBodyAwake(*body1);
+        everyManifoldAsleep = everyManifoldAsleep && asleep;
+        if (asleep && static_cast<size_t>(m) < impl.manifoldHints.size())
+        {
+            const Impl::ManifoldHint& hint = impl.manifoldHints[m];
+            if (hint.body0 == body0 && hint.body1 == body1 && hint.pair < before.size() &&
+                before[hint.pair].key == hint.key)
+            {
+                found = hint;
+                impl.seen[hint.pair] = kSeenAsleep;
+                continue;
+            }
+        }
+        found = Impl::ManifoldHint{body0, body1, {}, kNoPair};
         auto* o0 = static_cast<NxBulletOwner*>(body0->getUserPointer());
         auto* o1 = static_cast<NxBulletOwner*>(body1->getUserPointer());
         if (o0->triggerShape != nullptr || o1->triggerShape != nullptr)
@@ -376,24 +469,23 @@ void NxScene::gatherReports()
         NxActor* a0 = swap ? o1->actor : o0->actor;
         NxActor* a1 = swap ? o0->actor : o1->actor;
         const NxPairKey key{std::min(o0->serial, o1->serial), std::max(o0->serial, o1->serial)};
+        found.key = key;
         // Where the pair was last step, by the hint this manifold left then.
         auto lastIndex = [&]() -> ptrdiff_t
         {
             if (static_cast<size_t>(m) < impl.manifoldHints.size())
             {
-                const uint32_t hint = impl.manifoldHints[m];
+                const uint32_t hint = impl.manifoldHints[m].pair;
                 if (hint < before.size() && before[hint].key == key)
                     return hint;
             }
             return IndexOfPair(before, key);
         };
-        // A pair with no awake body that touched before keeps touching whatever its points say.
-        const bool asleep = !NxBodyAwake(*body0) && !NxBodyAwake(*body1);
         ptrdiff_t known = asleep ? lastIndex() : -1;
         if (known >= 0)
         {
             impl.seen[known] = kSeenAsleep;
-            impl.manifoldPairs[m] = static_cast<uint32_t>(known);
+            found.pair = static_cast<uint32_t>(known);
             continue;
         }
         bool touches = false;
@@ -407,7 +499,7 @@ void NxScene::gatherReports()
         if (known >= 0)
         {
             impl.seen[known] = asleep ? kSeenAsleep : kSeenAwake;
-            impl.manifoldPairs[m] = static_cast<uint32_t>(known);
+            found.pair = static_cast<uint32_t>(known);
         }
         else
             impl.fresh.push_back({key, a0, a1});
@@ -423,7 +515,7 @@ void NxScene::gatherReports()
     const bool atRest = impl.fresh.empty() &&
                         std::all_of(impl.seen.begin(), impl.seen.end(), [](uint8_t s) { return s == kSeenAsleep; });
     if (atRest)
-        impl.manifoldHints = impl.manifoldPairs;
+        impl.manifoldHints.swap(impl.manifoldPairs);
     else
     {
         impl.nextTouching.clear();
@@ -465,9 +557,9 @@ void NxScene::gatherReports()
         }
         // Next step's hints: where each manifold's pair sits in the list kept now. Manifolds of new pairs get
         // none and are found by search next time.
-        impl.manifoldHints.resize(impl.manifoldPairs.size());
-        for (size_t m = 0; m < impl.manifoldPairs.size(); ++m)
-            impl.manifoldHints[m] = impl.manifoldPairs[m] == kNoPair ? kNoPair : impl.lastToNext[impl.manifoldPairs[m]];
+        for (Impl::ManifoldHint& hint : impl.manifoldPairs)
+            hint.pair = hint.pair == kNoPair ? kNoPair : impl.lastToNext[hint.pair];
+        impl.manifoldHints.swap(impl.manifoldPairs);
         impl.touching.swap(impl.nextTouching);
     }
 
@@ -553,6 +645,12 @@ void NxScene::gatherReports()
             impl.triggerReports.push_back({pair, status});
     }
     impl.triggerPairs.swap(merged);
+    if (atRest && everyManifoldAsleep && impl.triggerPairs.empty())
+    {
+        impl.sleepingWorld = true;
+        impl.sleepingManifolds.assign(impl.dispatcher.getInternalManifoldPointer(),
+                                      impl.dispatcher.getInternalManifoldPointer() + manifoldCount);
+    }
 
     if (m_ContactReport != nullptr)
     {
@@ -594,6 +692,8 @@ void NxScene::releaseActor(NxActor& actor)
         return;
     m_Actors.erase(it);
     m_Impl->filterChanged = true;
+    m_Impl->iterationsChanged = true;
+    m_Impl->sleepingWorld = false;
     std::erase_if(m_Impl->touching, [&](const NxTouchingPair& p) { return p.first == &actor || p.second == &actor; });
     std::erase_if(m_Impl->triggerPairs, [&](const NxTriggerPair& p)
                   { return &p.first->getActor() == &actor || &p.second->getActor() == &actor; });

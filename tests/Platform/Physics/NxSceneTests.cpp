@@ -741,3 +741,267 @@ TEST_F(NxSceneTest, PairsAtRestKeepTouchingQuietlyUntilTheirBodyWakes)
     EXPECT_LT(b->getGlobalPosition().y, 0.0f);
     EXPECT_NEAR(a->getGlobalPosition().y, 0.5f, 0.01f);
 }
+
+// The walk before a step damps and clamps every moving simulated body, whatever happened to it before: made
+// kinematic and back, its shape rebuilt, put to sleep or made asleep and then set moving. Damping 10 over
+// 0.02 s leaves 1 - 10 x 0.02 = 0.8 of the velocity; 10 rad/s (damped to 9.99) is clamped to the SDK's 7.
+TEST_F(NxSceneTest, DampingAndTheAngularClampReachEveryMovingBodyWhateverItsHistory)
+{
+    struct Case
+    {
+        const char* name;
+        void (*before)(NxActor&);
+    };
+    const Case cases[] = {
+        {"fresh", [](NxActor&) {}},
+        {"kinematic and back",
+         [](NxActor& a)
+         {
+             a.raiseBodyFlag(NX_BF_KINEMATIC);
+             a.clearBodyFlag(NX_BF_KINEMATIC);
+         }},
+        {"shape resized", [](NxActor& a) { a.getShapes()[0]->setDimensions(NxVec3{0.4f, 0.4f, 0.4f}); }},
+        {"put to sleep", [](NxActor& a) { a.putToSleep(); }},
+        {"mass changed", [](NxActor& a) { a.setMass(3); }},
+    };
+    for (const Case& c : cases)
+    {
+        NxActor* body = Box(NxVec3{0, 50, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+        body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        c.before(*body);
+        body->setLinearDamping(10);
+        body->setLinearVelocity(NxVec3{1, 0, 0});
+        body->setAngularVelocity(NxVec3{0, 10, 0});
+        Step(1);
+        EXPECT_NEAR(body->getLinearVelocity().x, 0.8f, 1e-5f) << c.name;
+        EXPECT_NEAR(body->getAngularVelocity().y, 7.0f, 1e-4f) << c.name;
+        scene->releaseActor(*body);
+    }
+
+    // Created asleep, then set moving.
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    NxBodyDesc asleep;
+    asleep.mass = 1;
+    asleep.wakeUpCounter = 0;
+    asleep.linearDamping = 10;
+    asleep.flags |= NX_BF_DISABLE_GRAVITY;
+    NxActorDesc desc;
+    desc.shapes.push_back(&box);
+    desc.body = &asleep;
+    NxActor* sleeper = scene->createActor(desc);
+    ASSERT_TRUE(sleeper->isSleeping());
+    sleeper->setLinearVelocity(NxVec3{0, 0, 2});
+    Step(1);
+    EXPECT_NEAR(sleeper->getLinearVelocity().z, 1.6f, 1e-5f);
+}
+
+// Kinematic targets: the last one given before a step is reached; a pose set after a target cancels it; a
+// target of an actor released before the step goes with it.
+TEST_F(NxSceneTest, KinematicTargetsLastOneWinsAPoseCancelsAndReleaseDropsThem)
+{
+    NxActor* first = Box(NxVec3{0, 1, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    NxActor* second = Box(NxVec3{5, 1, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    first->raiseBodyFlag(NX_BF_KINEMATIC);
+    second->raiseBodyFlag(NX_BF_KINEMATIC);
+    first->moveGlobalPosition(NxVec3{1, 1, 0});
+    first->moveGlobalPosition(NxVec3{2, 1, 0});
+    second->moveGlobalPosition(NxVec3{6, 1, 0});
+    scene->releaseActor(*second);
+    Step(1);
+    EXPECT_NEAR(first->getGlobalPosition().x, 2.0f, 1e-5f);
+    Step(3);
+    EXPECT_NEAR(first->getGlobalPosition().x, 2.0f, 1e-5f);
+    first->moveGlobalPosition(NxVec3{3, 1, 0});
+    first->setGlobalPosition(NxVec3{10, 1, 0});
+    Step(1);
+    EXPECT_NEAR(first->getGlobalPosition().x, 10.0f, 1e-5f);
+}
+
+// A smooth impulse waits for a step that moves time and goes on once: 4 N s on 2 kg is 2 m/s.
+TEST_F(NxSceneTest, SmoothImpulseWaitsForAStepThatMovesTimeAndActsOnce)
+{
+    NxActor* body = Box(NxVec3{0, 50, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    body->setMass(2);
+    body->setAngularDamping(0);
+    body->addForce(NxVec3{4, 0, 0}, NX_SMOOTH_IMPULSE);
+    body->addTorque(NxVec3{0, 0.5f, 0}, NX_SMOOTH_IMPULSE); // inertia 1 about y: 0.5 rad/s
+    scene->simulate(0);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    EXPECT_FLOAT_EQ(body->getLinearVelocity().x, 0.0f);
+    Step(1);
+    EXPECT_NEAR(body->getLinearVelocity().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->getAngularVelocity().y, 0.5f, 1e-4f);
+    Step(2);
+    EXPECT_NEAR(body->getLinearVelocity().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->getAngularVelocity().y, 0.5f, 1e-4f);
+}
+
+// A trigger shape given to a falling body later moves with it and meets the floor; once released it
+// reports nothing more.
+TEST_F(NxSceneTest, TriggerShapeAddedToAFallingBodyMovesWithItUntilReleased)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxActor* floor = Floor();
+    int floorMarker = 0;
+    floor->getShapes()[0]->userData = &floorMarker;
+    NxActor* body = Box(NxVec3{0, 3, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    NxBoxShapeDesc sensor;
+    sensor.dimensions = NxVec3{0.6f, 0.6f, 0.6f};
+    sensor.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxShape* trigger = body->createShape(sensor);
+    ASSERT_NE(trigger, nullptr);
+    Step(5);
+    EXPECT_TRUE(triggers.events.empty()); // still 1.9 m or more above the floor
+    int entered = -1;
+    for (int i = 0; i < 100 && entered < 0; ++i)
+    {
+        Step(1);
+        if (!triggers.events.empty())
+            entered = i;
+    }
+    ASSERT_GE(entered, 0);
+    EXPECT_EQ(triggers.events[0].first, &floorMarker);
+    EXPECT_EQ(triggers.events[0].second, NX_TRIGGER_ON_ENTER);
+    // The sensor's bottom (0.6 below the centre) reaches the floor when the body's centre is below 0.6.
+    EXPECT_LT(body->getGlobalPosition().y, 0.6f + 0.2f);
+    body->releaseShape(*trigger);
+    triggers.events.clear();
+    body->wakeUp();
+    Step(20);
+    EXPECT_TRUE(triggers.events.empty());
+    scene->releaseActor(*body);
+    Step(1);
+}
+
+// In a scene at rest one body is released and another made in its place: the new body starts touching the
+// floor and is reported, the sleeping neighbours stay quiet.
+TEST_F(NxSceneTest, ABodyMadeInAReleasedOnesPlaceStartsTouchingWhileTheRestStayQuiet)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH | NX_NOTIFY_ON_END_TOUCH);
+    NxActor* floor = Floor();
+    std::vector<NxActor*> boxes;
+    for (float x : {-3.0f, 0.0f, 3.0f})
+        boxes.push_back(Box(NxVec3{x, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f}));
+    auto allAsleep = [&]
+    {
+        for (NxActor* a : boxes)
+            if (!a->isSleeping())
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 300 && !allAsleep(); ++i)
+        Step(1);
+    ASSERT_TRUE(allAsleep());
+    contacts.events.clear();
+    contacts.pairs.clear();
+    scene->releaseActor(*boxes[1]);
+    boxes[1] = Box(NxVec3{0, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[0], floor);
+    EXPECT_EQ(contacts.pairs[0].actors[1], boxes[1]);
+    EXPECT_TRUE(boxes[0]->isSleeping() && boxes[2]->isSleeping());
+    for (int i = 0; i < 300 && !allAsleep(); ++i)
+        Step(1);
+    ASSERT_TRUE(allAsleep());
+    contacts.events.clear();
+    Step(10);
+    EXPECT_TRUE(contacts.events.empty());
+}
+
+// A scene fully at rest is disturbed without waking anything first: a sleeping box lifted by a pose (its
+// pair with the floor stays as it was until it wakes, then ends, and starts again when it lands), and a
+// kinematic box moved into a sleeping one (which is pushed, and their touch starts).
+TEST_F(NxSceneTest, ASceneAtRestNoticesALiftedBodyAndAKinematicPush)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH);
+    NxActor* floor = Floor();
+    NxActor* lifted = Box(NxVec3{-3, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    NxActor* pushed = Box(NxVec3{3, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    auto settle = [&]
+    {
+        for (int i = 0; i < 400 && !(lifted->isSleeping() && pushed->isSleeping()); ++i)
+            Step(1);
+        ASSERT_TRUE(lifted->isSleeping() && pushed->isSleeping());
+        Step(5);
+        contacts.events.clear();
+        contacts.pairs.clear();
+    };
+    settle();
+
+    lifted->setGlobalPosition(NxVec3{-3, 3, 0});
+    Step(3);
+    EXPECT_TRUE(contacts.events.empty()); // asleep: nothing reports
+    EXPECT_FLOAT_EQ(lifted->getGlobalPosition().y, 3.0f);
+    lifted->wakeUp();
+    Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_END_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[0], floor);
+    EXPECT_EQ(contacts.pairs[0].actors[1], lifted);
+    contacts.events.clear();
+    contacts.pairs.clear();
+    // 2.5 m of fall takes sqrt(2 x 2.5 / 9.81) = 0.71 s, 36 steps.
+    for (int i = 0; i < 60 && contacts.events.empty(); ++i)
+        Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_START_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[1], lifted);
+    settle();
+
+    NxActor* pusher = Box(NxVec3{1, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    pusher->raiseBodyFlag(NX_BF_KINEMATIC);
+    Step(2);
+    contacts.events.clear();
+    contacts.pairs.clear();
+    for (int i = 1; i <= 40; ++i)
+    {
+        pusher->moveGlobalPosition(NxVec3{1 + 0.05f * static_cast<float>(i), 0.5f, 0});
+        Step(1);
+    }
+    // The pusher's right face went from 1.5 to 3.5: the box, its left face at 2.5 before, was pushed along.
+    EXPECT_GT(pushed->getGlobalPosition().x, 3.5f);
+    bool started = false;
+    for (size_t e = 0; e < contacts.events.size(); ++e)
+        if (contacts.events[e] == NxU32(NX_NOTIFY_ON_START_TOUCH) &&
+            ((contacts.pairs[e].actors[0] == pushed && contacts.pairs[e].actors[1] == pusher)))
+            started = true;
+    EXPECT_TRUE(started);
+}
+
+// A sleeping body moved by a pose (without waking) from the floor into a trigger zone, in a scene otherwise
+// at rest: the zone reports it entering.
+TEST_F(NxSceneTest, ASleepingBodyPlacedInATriggerZoneIsReportedEntering)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    Floor();
+    NxBoxShapeDesc zoneShape;
+    zoneShape.dimensions = NxVec3{1, 1, 1};
+    zoneShape.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc zone;
+    zone.globalPose.t = NxVec3{0, 5, 0};
+    zone.shapes.push_back(&zoneShape);
+    ASSERT_NE(scene->createActor(zone), nullptr);
+    int marker = 0;
+    NxActor* box = Box(NxVec3{0, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    box->getShapes()[0]->userData = &marker;
+    for (int i = 0; i < 300 && !box->isSleeping(); ++i)
+        Step(1);
+    ASSERT_TRUE(box->isSleeping());
+    Step(5);
+    ASSERT_TRUE(triggers.events.empty());
+    box->setGlobalPosition(NxVec3{0, 5, 0});
+    Step(1);
+    ASSERT_EQ(triggers.events.size(), 1u);
+    EXPECT_EQ(triggers.events[0].first, &marker);
+    EXPECT_EQ(triggers.events[0].second, NX_TRIGGER_ON_ENTER);
+}
