@@ -30,11 +30,15 @@ int HostRunLoop::RunOnce()
     std::vector<std::function<void()>> blocks;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        const double now = GetMonotonicSeconds();
-        auto split = std::stable_partition(m_Delayed.begin(), m_Delayed.end(),
-                                           [now](const Delayed& d) { return d.dueTime > now; });
-        due.assign(std::make_move_iterator(split), std::make_move_iterator(m_Delayed.end()));
-        m_Delayed.erase(split, m_Delayed.end());
+        // The clock is read only when there is delayed work to compare with it (most turns have none).
+        if (!m_Delayed.empty())
+        {
+            const double now = GetMonotonicSeconds();
+            auto split = std::stable_partition(m_Delayed.begin(), m_Delayed.end(),
+                                               [now](const Delayed& d) { return d.dueTime > now; });
+            due.assign(std::make_move_iterator(split), std::make_move_iterator(m_Delayed.end()));
+            m_Delayed.erase(split, m_Delayed.end());
+        }
         blocks.swap(m_Queue);
     }
     std::sort(due.begin(), due.end(),

@@ -27,6 +27,8 @@ struct CameraServices
     void (*RenderBufferManagerGarbageCollect)(int framesUnused);
     void (*UpdateRendererSceneMembership)();
     void (*SkinnedMeshRendererUpdateAll)();
+    // Whether any skinned renderer is visible (so the skinning pass has work); null: assume so.
+    bool (*AnySkinnedMeshRendererVisible)();
 
     // Cameras
     void (*RenderOffscreenCameras)();
@@ -63,6 +65,11 @@ inline void RenderBufferManagerGarbageCollect(int framesUnused)
 }
 inline void UpdateRendererSceneMembership() { GetCameraServices().UpdateRendererSceneMembership(); }
 inline void SkinnedMeshRendererUpdateAll() { GetCameraServices().SkinnedMeshRendererUpdateAll(); }
+inline bool AnySkinnedMeshRendererVisible()
+{
+    const CameraServices& table = GetCameraServices();
+    return table.AnySkinnedMeshRendererVisible == nullptr || table.AnySkinnedMeshRendererVisible();
+}
 
 // ---- Cameras ----
 inline void RenderOffscreenCameras() { GetCameraServices().RenderOffscreenCameras(); }

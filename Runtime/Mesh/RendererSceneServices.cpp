@@ -20,6 +20,8 @@ void UpdateMembership() { Renderer::ProcessUpdateList(); }
 
 void SkinVisible() { SkinVisibleRenderers(1, nullptr); }
 
+bool AnySkinVisible() { return SkinnedMeshRenderer::AnyVisibleSkin(); }
+
 void ApplyPendingRemovals()
 {
     if (RendererScene* scene = GetRendererScenePtr())
@@ -43,6 +45,7 @@ void FillRendererSceneServices(CameraServices& table)
     table.RendererSceneEndFrame = &EndFrame;
     table.UpdateRendererSceneMembership = &UpdateMembership;
     table.SkinnedMeshRendererUpdateAll = &SkinVisible;
+    table.AnySkinnedMeshRendererVisible = &AnySkinVisible;
     table.ApplyPendingRendererRemovals = &ApplyPendingRemovals;
     table.SetLODGroupSettings = &SetLODSettings;
 }

@@ -250,6 +250,12 @@ void SkinnedMeshRenderer::UpdateVisibleSkinListMembership(bool gameObjectActive)
     }
 }
 
+bool SkinnedMeshRenderer::AnyVisibleSkin()
+{
+    VisibleSkinNode& head = VisibleSkinListHead();
+    return head.next != &head;
+}
+
 std::vector<SkinnedMeshRenderer*> SkinnedMeshRenderer::GetVisibleSkinList()
 {
     std::vector<SkinnedMeshRenderer*> out;

@@ -141,6 +141,8 @@ public:
     bool IsInVisibleSkinList() const { return m_VisibleSkinNode.IsLinked(); }
     // The list's renderers, front first.
     static std::vector<SkinnedMeshRenderer*> GetVisibleSkinList();
+    // Whether the list holds any renderer (without making the list).
+    static bool AnyVisibleSkin();
 
     // ---- Settings handed in by the player start-up (the settings sit beside this module) ----
     // The player setting "gpuSkinning" (off until told).

@@ -68,6 +68,30 @@ TEST(HostRunLoop, DelayedWorkWaitsForTheClock)
     EXPECT_EQ(runs, 1);
 }
 
+// Turns that only run blocks leave delayed work alone: it runs at its own due time, with the blocks of
+// that turn, and a later delay is not brought forward by an earlier one coming due.
+TEST(HostRunLoop, DelayedWorkBesideBlocksRunsOnlyWhenDue)
+{
+    FakeClock clock;
+    HostRunLoop loop;
+    std::vector<std::string> order;
+    loop.DispatchAsync([&] { order.push_back("block 1"); });
+    EXPECT_EQ(loop.RunOnce(), 1);
+    loop.PerformAfterDelay([&] { order.push_back("after 0.5"); }, 0.5);
+    loop.PerformAfterDelay([&] { order.push_back("after 1.0"); }, 1.0);
+    gFakeNow += 0.3;
+    loop.DispatchAsync([&] { order.push_back("block 2"); });
+    EXPECT_EQ(loop.RunOnce(), 1);
+    gFakeNow += 0.3; // 0.6 s after the posts
+    loop.DispatchAsync([&] { order.push_back("block 3"); });
+    EXPECT_EQ(loop.RunOnce(), 2);
+    EXPECT_EQ(loop.RunOnce(), 0);
+    gFakeNow += 0.5;
+    EXPECT_EQ(loop.RunOnce(), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"block 1", "block 2", "after 0.5", "block 3", "after 1.0"}));
+    EXPECT_FALSE(loop.HasPendingWork());
+}
+
 TEST(HostRunLoop, DrainIsBoundedForSelfReposting)
 {
     HostRunLoop loop;

@@ -413,7 +413,9 @@ TEST_F(SkinnedMeshRendererTest, TheVisibleSkinListHoldsVisibleEnabledActiveRende
     SkinnedMeshRenderer* a = MakeRenderer(mesh, Placement{{0, 0, 0}, 0});
     SkinnedMeshRenderer* b = MakeRenderer(mesh, Placement{{0, 0, 0}, 0});
     EXPECT_TRUE(SkinnedMeshRenderer::GetVisibleSkinList().empty());
+    EXPECT_FALSE(SkinnedMeshRenderer::AnyVisibleSkin());
     a->OnBecameVisibleHandler();
+    EXPECT_TRUE(SkinnedMeshRenderer::AnyVisibleSkin());
     b->OnBecameVisibleHandler();
     EXPECT_EQ(SkinnedMeshRenderer::GetVisibleSkinList(), (std::vector<SkinnedMeshRenderer*>{b, a})) << "front first";
 
@@ -426,7 +428,9 @@ TEST_F(SkinnedMeshRendererTest, TheVisibleSkinListHoldsVisibleEnabledActiveRende
 
     b->GetGameObjectPtr()->Deactivate(kNormalDeactivate);
     EXPECT_FALSE(b->IsInVisibleSkinList()) << "inactive";
+    EXPECT_TRUE(SkinnedMeshRenderer::AnyVisibleSkin()) << "a is still listed";
     a->OnBecameInvisibleHandler();
     EXPECT_TRUE(SkinnedMeshRenderer::GetVisibleSkinList().empty());
+    EXPECT_FALSE(SkinnedMeshRenderer::AnyVisibleSkin());
 }
 } // namespace
