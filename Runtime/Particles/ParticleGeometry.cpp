@@ -118,6 +118,90 @@ inline void WriteSheetCoordinates(const ParticleRenderParams& params, const Part
     }
 }
 
+// The commonest mode on its own: the per-draw constants and the array pointers held in locals (the vertex
+// stores could otherwise alias them, and every particle would reload them), the sheet test made once per
+// call, and each corner written straight into the vertices. The arithmetic, and its order, is that of the
+// other writers, so the vertices come out bit for bit the same.
+template <bool kSheet>
+void WriteBillboards(const ParticleRenderParams& params, const Matrix4x4f& modelView, const ParticleBuffer& buffer,
+                     const ParticleRenderData& data, ParticleQuadVertex* __restrict out, uint64_t first,
+                     uint64_t count)
+{
+    const float* m = modelView.GetPtr();
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    const float maxOrtho = params.maxOrthoSize, maxPerspective = params.maxPerspectiveSize;
+    const NormalBasis basis(params);
+    const float fx = basis.flat.x, fy = basis.flat.y, fz = basis.flat.z;
+    const float xx = basis.x.x, xy = basis.x.y, xz = basis.x.z;
+    const float yx = basis.y.x, yy = basis.y.y, yz = basis.y.z;
+    const Vector3f* __restrict positions = buffer.position.data();
+    const float* __restrict rotations = buffer.rotation.data();
+    const float* __restrict sizes = data.sizes;
+    const ColorRGBA32* __restrict colors = data.colors;
+    const float* __restrict frames = data.frames;
+    const ParticleRenderParams sheet = params;
+    static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (uint64_t i = first; i < first + count; ++i)
+    {
+        const Vector3f& position = positions[i];
+        const float Px = m0 * position.x + m4 * position.y + m8 * position.z + m12;
+        const float Py = m1 * position.x + m5 * position.y + m9 * position.z + m13;
+        const float Pz = m2 * position.x + m6 * position.y + m10 * position.z + m14;
+        const float h = std::min(maxOrtho + maxPerspective * Pz, sizes[i]) * 0.5f;
+        const float rho = rotations[i];
+        const float sn = std::sin(rho), cs = std::cos(rho);
+        const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
+        const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
+        const ColorRGBA32 color = colors[i];
+        ParticleQuadVertex* __restrict v = out + 4 * (i - first);
+        float uv[4][2], tangent[4][3];
+        if (kSheet)
+        {
+            const float f = frames[i] * float(sheet.tilesX) * float(sheet.tilesY);
+            const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
+            const float blend = f - float(k);
+            float a[4], b[4];
+            SheetRect(sheet, k, a);
+            SheetRect(sheet, k + 1, b);
+            // Corners 0..3: (u0, top), (u1, top), (u1, bottom), (u0, bottom).
+            const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
+            for (int c = 0; c < 4; ++c)
+            {
+                uv[c][0] = a[u[c]];
+                uv[c][1] = a[w[c]];
+                tangent[c][0] = b[u[c]];
+                tangent[c][1] = b[w[c]];
+                tangent[c][2] = blend;
+            }
+        }
+        for (int c = 0; c < 4; ++c)
+        {
+            ParticleQuadVertex corner;
+            corner.position = Vector3f(Px + dx[c] * h, Py + dy[c] * h, Pz);
+            corner.normal = Vector3f(fx + xx * dx[c] + yx * dy[c], fy + xy * dx[c] + yy * dy[c],
+                                     fz + xz * dx[c] + yz * dy[c]);
+            corner.color = color;
+            if (kSheet)
+            {
+                corner.uv[0] = uv[c][0];
+                corner.uv[1] = uv[c][1];
+                corner.tangent[0] = tangent[c][0];
+                corner.tangent[1] = tangent[c][1];
+                corner.tangent[2] = tangent[c][2];
+            }
+            else
+            {
+                corner.uv[0] = corner.tangent[0] = kWhole[c][0];
+                corner.uv[1] = corner.tangent[1] = kWhole[c][1];
+                corner.tangent[2] = 0.0f;
+            }
+            corner.tangent[3] = 0.0f;
+            v[c] = corner;
+        }
+    }
+}
+
 struct MeshSource
 {
     uint32_t vertexCount = 0;
@@ -137,6 +221,14 @@ void ParticleSystemRenderer::WriteQuads(const ParticleRenderParams& params, cons
 {
     if (renderMode < kParticleRenderBillboard || renderMode > kParticleRenderVerticalBillboard)
         return;
+    if (renderMode == kParticleRenderBillboard)
+    {
+        if (data.frames == nullptr)
+            WriteBillboards<false>(params, modelView, buffer, data, out, first, count);
+        else
+            WriteBillboards<true>(params, modelView, buffer, data, out, first, count);
+        return;
+    }
     const ParticleSystemRenderer& renderer = *params.renderer;
     const NormalBasis normals(params);
     for (uint64_t i = first; i < first + count; ++i)
@@ -148,23 +240,6 @@ void ParticleSystemRenderer::WriteQuads(const ParticleRenderParams& params, cons
         Vector3f corners[4], directions[4];
         switch (renderMode)
         {
-        case kParticleRenderBillboard:
-        {
-            // The commonest mode, written straight into the vertices (no corner arrays on the stack).
-            const float sn = std::sin(rho), cs = std::cos(rho);
-            const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
-            const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
-            ParticleQuadVertex* v = out + 4 * (i - first);
-            const ColorRGBA32 color = data.colors[i];
-            for (int c = 0; c < 4; ++c)
-            {
-                v[c].position = Vector3f(P.x + dx[c] * h, P.y + dy[c] * h, P.z);
-                v[c].normal = normals.flat + normals.x * dx[c] + normals.y * dy[c];
-                v[c].color = color;
-            }
-            WriteSheetCoordinates(params, data, i, v);
-            continue;
-        }
         case kParticleRenderStretch:
         {
             const Vector3f v = Rotate(modelView, buffer.velocity[i] + buffer.animatedVelocity[i]) -

@@ -70,6 +70,8 @@ bool TransformLink::Names(const Transform* t) const
 
 Transform* TransformLink::ResolveTagged() const
 {
+    // Resolving may load Transforms, whose repair can append to child lists a change walk is reading.
+    Transform::CountNotifyCallout();
     Object* object = PPtrBase::Dereference(m_Ptr.GetInstanceID());
     if (object == nullptr || !object->IsDerivedFrom(Transform::kClassID))
         return nullptr;
@@ -148,19 +150,6 @@ int Transform::ClassifyScale(const Vector3f& s)
         return s.x < 0.0f ? (kNonUniformScale | kMirroredScale) : kUniformScale;
     }
     return s.x * s.y * s.z < 0.0f ? (kNonUniformScale | kMirroredScale) : kNonUniformScale;
-}
-
-int Transform::FinishScaleKind(int kind)
-{
-    if (kind & kNonUniformScale)
-        kind &= ~kUniformScale;
-    return kind;
-}
-
-int Transform::CombineScaleKind(int parentKind, int localKind)
-{
-    const int mirrored = (parentKind ^ localKind) & kMirroredScale;
-    return FinishScaleKind(((parentKind | localKind) & (kUniformScale | kNonUniformScale)) | mirrored);
 }
 
 void Transform::RecomputeScaleKind() { m_LocalScaleKind = static_cast<uint8_t>(ClassifyScale(m_LocalScale)); }
@@ -326,6 +315,30 @@ int Transform::ComputeLocalToWorld(Matrix4x4f& out)
         out = m_CachedWorldMatrix;
         return m_CachedKind;
     }
+    // The common case of a walk down a hierarchy: the parent's matrix is current (or there is no parent),
+    // so this one is one product, with the same steps as the general path below.
+    Transform* const parent = GetParent();
+    if (parent == nullptr || parent->m_CacheValid)
+    {
+        Matrix4x4f local;
+        if (m_LocalScaleKind == kNoScale)
+            local.SetTR(m_LocalPosition, m_LocalRotation);
+        else
+            local.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+        if (parent != nullptr)
+        {
+            MultiplyMatrices4x4(&parent->m_CachedWorldMatrix, &local, &m_CachedWorldMatrix);
+            m_CachedKind = static_cast<uint8_t>(CombineScaleKind(parent->m_CachedKind, m_LocalScaleKind));
+        }
+        else
+        {
+            m_CachedWorldMatrix = local;
+            m_CachedKind = static_cast<uint8_t>(FinishScaleKind(m_LocalScaleKind));
+        }
+        m_CacheValid = 1;
+        out = m_CachedWorldMatrix;
+        return m_CachedKind;
+    }
     // This Transform and up to 30 ancestors without a valid cache, on a fixed-size stack list.
     Transform* chain[kMaxCollectedLevels];
     int count = 0;
@@ -464,7 +477,7 @@ int Transform::GetWorldMatricesSplitScale(Matrix4x4f& positionRotation, Matrix4x
 
 // ---- Notification ----
 
-void Transform::NotifyChanged(int mask)
+int Transform::NotifySelf(int mask)
 {
     const int m = mask | m_PendingChangeMask;
     const int childMask = m | kPositionChanged | kChangedByAncestor;
@@ -472,32 +485,102 @@ void Transform::NotifyChanged(int mask)
     m_PendingChangeMask = 0;
     m_CacheValid = 0;
     m_HasChanged = 1;
-
+    if (!m_TransformChangedWanted && (ownMask & kParentingChanged) == 0)
+        return childMask;
+    CountNotifyCallout();
     // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up.
     GameObject* gameObject = m_GameObject.IsTagged()
                                  ? GetGameObjectPtr()
                                  : static_cast<GameObject*>(m_GameObject.GetPointerIfResolved());
     if (gameObject != nullptr)
     {
-        if (m_TransformChangedWanted || (ownMask & kParentingChanged))
+        if (m_TransformChangedWanted)
         {
-            if (m_TransformChangedWanted)
-            {
-                MessageData data;
-                data.SetInt(ownMask);
-                gameObject->SendNativeMessage(kTransformChanged, data);
-            }
-            if (ownMask & (kParentingChanged | kSiblingOrderChanged))
-            {
-                gameObject->RecheckActivation();
-                SendToGameObject(gameObject, kTransformParentChanged);
-            }
+            MessageData data;
+            data.SetInt(ownMask);
+            gameObject->SendNativeMessage(kTransformChanged, data);
+        }
+        if (ownMask & (kParentingChanged | kSiblingOrderChanged))
+        {
+            gameObject->RecheckActivation();
+            SendToGameObject(gameObject, kTransformParentChanged);
         }
     }
-    // A handler may change the child list: index it afresh each step.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = GetOwnChild(i))
-            child->NotifyChanged(childMask);
+    return childMask;
+}
+
+namespace
+{
+// One Transform of a change walk whose children are still being visited: the next child index, the size
+// of the child list when the frame was made, and the mask its children get.
+struct NotifyWalkFrame
+{
+    Transform* transform;
+    uint32_t next;
+    uint32_t size;
+    int childMask;
+};
+// The walks in progress on this thread; a walk started by a message handler of another walk works above
+// the frames of that one and leaves them as it found them.
+thread_local std::vector<NotifyWalkFrame> t_NotifyWalk;
+// Counts the calls out of a walk that can change child lists (message handlers, activation, resolving a
+// link by id, which may load and repair Transforms). While it stands still, every list is as it was.
+thread_local uint64_t t_NotifyCallouts = 0;
+
+// Field by field: a frame built on the stack and copied in whole is read back before its parts are stored.
+inline void PushNotifyWalkFrame(std::vector<NotifyWalkFrame>& walk, Transform* transform, size_t size,
+                                int childMask)
+{
+    walk.emplace_back();
+    NotifyWalkFrame& frame = walk.back();
+    frame.transform = transform;
+    frame.next = 0;
+    frame.size = static_cast<uint32_t>(size);
+    frame.childMask = childMask;
+}
+} // namespace
+
+void Transform::CountNotifyCallout() { ++t_NotifyCallouts; }
+
+// Pre-order over the subtree, children in sibling order, as a loop over an explicit list of frames: a
+// 10,000-deep chain would otherwise be 10,000 nested calls. A handler may change a child list, so once
+// anything has called out of the walk each step indexes the list afresh, as the nested calls did; until
+// then the sizes noted in the frames hold, and a finished frame is dropped without reading its Transform.
+void Transform::NotifyChanged(int mask)
+{
+    const int childMask = NotifySelf(mask);
+    if (m_Children.empty())
+        return;
+    std::vector<NotifyWalkFrame>& walk = t_NotifyWalk;
+    const uint64_t callouts = t_NotifyCallouts;
+    const size_t base = walk.size();
+    PushNotifyWalkFrame(walk, this, m_Children.size(), childMask);
+    while (walk.size() > base)
+    {
+        NotifyWalkFrame& top = walk.back();
+        const bool unchanged = t_NotifyCallouts == callouts;
+        if (unchanged && top.next >= top.size)
+        {
+            walk.pop_back();
+            continue;
+        }
+        Transform* const parent = top.transform;
+        Transform* child = nullptr;
+        size_t i = top.next;
+        for (; i < parent->m_Children.size(); ++i)
+            if ((child = parent->GetOwnChild(i)) != nullptr)
+                break;
+        if (child == nullptr)
+        {
+            walk.pop_back();
+            continue;
+        }
+        top.next = static_cast<uint32_t>(i + 1);
+        // Warning: the handlers NotifySelf calls may start walks of their own, which can move the frames.
+        const int grandchildMask = child->NotifySelf(top.childMask);
+        if (!child->m_Children.empty())
+            PushNotifyWalkFrame(walk, child, child->m_Children.size(), grandchildMask);
+    }
 }
 
 void Transform::InvalidateWorldMatrixCache()

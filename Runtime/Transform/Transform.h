@@ -185,6 +185,8 @@ public:
 
     // ---- Notification ----
     void NotifyChanged(int mask);
+    // Notes a call that may change child lists while a change walk is in progress (see NotifyChanged).
+    static void CountNotifyCallout();
     void InvalidateWorldMatrixCache();
     void SendBeforeParentChanged();
     // Pre-order over the subtree, children in sibling order; Transforms without a GameObject are skipped.
@@ -214,14 +216,20 @@ public:
     // One (local, ancestors...) kind classification.
     static int ClassifyScale(const Vector3f& scale);
     // Combines a parent's (finished) kind with a child's local kind: OR, mirrored by parity.
-    static int CombineScaleKind(int parentKind, int localKind);
-    static int FinishScaleKind(int kind);
+    static int CombineScaleKind(int parentKind, int localKind)
+    {
+        const int mirrored = (parentKind ^ localKind) & kMirroredScale;
+        return FinishScaleKind(((parentKind | localKind) & (kUniformScale | kNonUniformScale)) | mirrored);
+    }
+    static int FinishScaleKind(int kind) { return (kind & kNonUniformScale) ? (kind & ~kUniformScale) : kind; }
 
     static void RegisterClass();
 
 private:
     Matrix4x4f ComputeLocalMatrix() const;
     void ComputeLocalToWorldDeep();
+    // The change notification of this Transform alone (flags and messages); returns its children's mask.
+    int NotifySelf(int mask);
     Transform* FindRelative(const char* path, size_t length);
     // Child i when it names this Transform as its father; walks down the hierarchy follow only such
     // children, so child and father lists that disagree cannot make a walk loop.

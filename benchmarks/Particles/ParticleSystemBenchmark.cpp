@@ -25,6 +25,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kParticles = 10000;
 constexpr float kLifetime = 5.0f;
 constexpr float kRate = kParticles / kLifetime;
+// Both sides turn their quads by this angle (the engine's default start rotation), so both pay the same sine
+// and cosine: at 0 the library's tiny-argument path would make the reference's look cheaper.
+constexpr float kStartRotation = 1.0f;
 
 class Gravity : public IPhysics
 {
@@ -82,6 +85,7 @@ void EngineFrames(benchmark::State& state, bool quads)
     initial.startLifetime.scalar = kLifetime;
     initial.startSpeed.scalar = 2.0f;
     initial.startSize.scalar = 0.5f;
+    initial.startRotation.scalar = kStartRotation;
     initial.startColor.minMaxState = MinMaxGradient::kRandomBetweenColors;
     initial.startColor.minColor = ColorRGBA32(0, 0, 0, 255);
     initial.startColor.maxColor = ColorRGBA32(255, 255, 255, 255);
@@ -109,8 +113,11 @@ void EngineFrames(benchmark::State& state, bool quads)
     params.view = ViewMatrix();
     Matrix4x4f::InvertAffine(params.view, params.inverseView);
     params.renderer = renderer;
-    params.maxPerspectiveSize = 1000.0f; // no size limit
+    // No size limit: the limit is kPersp times the (negative) view depth, so a large negative kPersp.
+    params.maxPerspectiveSize = -1000.0f;
+    // The normals the plain loop writes: (0, 0, 1) bent out along the corners by 0.70710677.
     params.flatNormal = Vector3f(0, 0, 1);
+    params.normalBend = 0.70710677f;
     for (auto _ : state)
     {
         ParticleSystem::PrepareAllForUpdate(kFrame);
@@ -233,7 +240,7 @@ private:
         }
         m_Lifetime[i] = kLifetime;
         m_Size[i] = 0.5f;
-        m_Rotation[i] = 0.0f;
+        m_Rotation[i] = kStartRotation;
         m_Color[i] = ColorRGBA32(uint8_t(255 * Random01()), uint8_t(255 * Random01()), uint8_t(255 * Random01()), 255);
         m_Seeds[i] = m_Seed;
     }

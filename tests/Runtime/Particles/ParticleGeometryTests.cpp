@@ -238,3 +238,100 @@ TEST(ParticleSorting, ByDistanceDrawsFarthestFirstAndByAgeYoungestOrOldestFirst)
     for (uint64_t k = 0; k < 5; ++k)
         EXPECT_EQ(buffer.randomSeed[k], k);
 }
+
+// A slice of many billboards under a turned and moved camera, with the perspective size limit, bent normals
+// and with and without a texture sheet, against the corners worked out from the geometry: the view turns
+// about y by a and moves by (0.5, -1, -10); the inverse view brings the bend back into world space.
+TEST(ParticleQuads, BillboardSlicesUnderATurnedViewFollowTheCornerFormula)
+{
+    ParticleSystemRenderer renderer(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    const float a = 0.5235988f, ca = std::cos(a), sa = std::sin(a);
+    Matrix4x4f view = IdentityMatrix4x4f();
+    view.Get(0, 0) = ca;
+    view.Get(0, 2) = sa;
+    view.Get(2, 0) = -sa;
+    view.Get(2, 2) = ca;
+    view.Get(0, 3) = 0.5f;
+    view.Get(1, 3) = -1.0f;
+    view.Get(2, 3) = -10.0f;
+    ParticleRenderParams params;
+    params.view = view;
+    Matrix4x4f::InvertAffine(view, params.inverseView);
+    params.renderer = &renderer;
+    params.maxPerspectiveSize = -0.2f; // h = min(0.2 |z|, s) / 2: about 2 at depth 10
+    params.flatNormal = Vector3f(0.1f, 0.2f, 0.9f);
+    params.normalBend = 0.70710677f;
+    params.tilesX = 3;
+    params.tilesY = 2;
+    params.invTilesX = 1.0f / 3.0f;
+    params.invTilesY = 0.5f;
+    constexpr uint64_t kCount = 12, kFirst = 3, kSlice = 7;
+    ParticleBuffer buffer;
+    buffer.SetCount(kCount);
+    std::vector<ColorRGBA32> colors(kCount);
+    std::vector<float> sizes(kCount);
+    for (uint64_t i = 0; i < kCount; ++i)
+    {
+        const float t = float(i);
+        buffer.position[i] = Vector3f(0.3f * t - 1.0f, 0.5f - 0.2f * t, 0.4f * t - 2.0f);
+        buffer.velocity[i] = buffer.animatedVelocity[i] = Vector3f(0, 0, 0);
+        buffer.rotation[i] = 0.37f * t - 1.2f;
+        buffer.size[i] = 0.5f + 0.35f * t;
+        colors[i] = ColorRGBA32(uint8_t(10 * i), uint8_t(255 - i), 7, uint8_t(100 + i));
+        sizes[i] = buffer.size[i];
+    }
+    ParticleRenderData data;
+    data.colors = colors.data();
+    data.sizes = sizes.data();
+    for (bool sheet : {false, true})
+    {
+        if (sheet)
+        {
+            float* frames = data.EnsureFrames(kCount);
+            for (uint64_t i = 0; i < kCount; ++i)
+                frames[i] = 0.07f * float(i); // frames 0 .. 4.62 of the six
+        }
+        std::vector<ParticleQuadVertex> out(4 * kSlice);
+        ParticleSystemRenderer::WriteQuads(params, view, buffer, data, out.data(), kFirst, kSlice,
+                                           kParticleRenderBillboard);
+        for (uint64_t i = kFirst; i < kFirst + kSlice; ++i)
+        {
+            const Vector3f p = buffer.position[i];
+            const Vector3f P(ca * p.x + sa * p.z + 0.5f, p.y - 1.0f, -sa * p.x + ca * p.z - 10.0f);
+            const float h = std::min(-0.2f * P.z, buffer.size[i]) * 0.5f;
+            const float sn = std::sin(buffer.rotation[i]), cs = std::cos(buffer.rotation[i]);
+            const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
+            const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
+            // Sheet frame k and k + 1 by column and row, rows counted down from the top.
+            const float F = sheet ? 0.07f * float(i) * 6.0f : 0.0f;
+            const int k = int(F);
+            auto rect = [](int frame, float r[4])
+            {
+                r[0] = float(frame % 3) / 3.0f;
+                r[1] = r[0] + 1.0f / 3.0f;
+                r[2] = 0.5f - 0.5f * float(frame / 3);
+                r[3] = r[2] + 0.5f;
+            };
+            float now[4], next[4];
+            rect(k, now);
+            rect(k + 1, next);
+            const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
+            const float whole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            for (int c = 0; c < 4; ++c)
+            {
+                const ParticleQuadVertex& v = out[size_t(4 * (i - kFirst)) + size_t(c)];
+                SCOPED_TRACE(testing::Message() << "sheet " << sheet << " particle " << i << " corner " << c);
+                ExpectVector(v.position, Vector3f(P.x + h * dx[c], P.y + h * dy[c], P.z), 1e-4f);
+                const float bx = 0.70710677f * dx[c], by = 0.70710677f * dy[c];
+                ExpectVector(v.normal, Vector3f(0.1f + ca * bx, 0.2f + by, 0.9f + sa * bx), 1e-5f);
+                EXPECT_EQ(v.color, colors[i]);
+                EXPECT_NEAR(v.uv[0], sheet ? now[u[c]] : whole[c][0], 1e-5f);
+                EXPECT_NEAR(v.uv[1], sheet ? now[w[c]] : whole[c][1], 1e-5f);
+                EXPECT_NEAR(v.tangent[0], sheet ? next[u[c]] : whole[c][0], 1e-5f);
+                EXPECT_NEAR(v.tangent[1], sheet ? next[w[c]] : whole[c][1], 1e-5f);
+                EXPECT_NEAR(v.tangent[2], F - float(k), 1e-5f);
+                EXPECT_EQ(v.tangent[3], 0.0f);
+            }
+        }
+    }
+}

@@ -19,6 +19,8 @@ void Record(void* receiver, int index, MessageData& data)
     if (data.type == kMessageDataInt)
         line += " " + std::to_string(data.GetInt());
     Heard().push_back(line);
+    if (OnHeard())
+        OnHeard()(line);
 }
 
 void RegisterListenerHandlers()
@@ -61,6 +63,12 @@ std::vector<std::string>& Heard()
 {
     static std::vector<std::string> heard;
     return heard;
+}
+
+std::function<void(const std::string&)>& OnHeard()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
 }
 
 GameObject* MakeObject(const std::string& name, Transform* parent, bool listen)

@@ -13,6 +13,8 @@
 
 // "<GameObject> <message> [mask]" for every message a listener received, in order.
 std::vector<std::string>& Heard();
+// Called with each line as it is heard, while the message is being handled; empty by default.
+std::function<void(const std::string&)>& OnHeard();
 
 class ListenerComponent : public Component
 {
@@ -86,6 +88,7 @@ protected:
     void SetUp() override { Heard().clear(); }
     void TearDown() override
     {
+        OnHeard() = nullptr;
         // By id, and only what is still a root: a test may have put one root under another.
         for (GameObject* go : roots)
             ids.push_back(go->GetInstanceID());

@@ -260,3 +260,63 @@ TEST_F(TransformTest, LoadAwakeAnnouncesThePoseUnlessLoadedFromDisk)
     EXPECT_EQ(Heard(), Lines{"A OnTransformChanged 75"});
 }
 }
+
+// A handler that re-parents another Transform under the notified root while the root's change walks down:
+// the walk still reaches the new child (after the subtree it was in), with the root's child mask, and the
+// re-parenting's own notification runs inside the handler, before the rest of the walk.
+TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
+{
+    GameObject* p = Root("P", true);
+    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
+    MakeObject("B", a->GetTransformPtr(), true);
+    GameObject* c = Root("C", true);
+    bool moved = false;
+    OnHeard() = [&](const std::string& line)
+    {
+        if (!moved && line == "A OnTransformChanged 257")
+        {
+            moved = true;
+            ASSERT_TRUE(c->GetTransformPtr()->SetParent(p->GetTransformPtr(), kLocalPositionStays));
+        }
+    };
+    Heard().clear();
+    p->GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
+    EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "A OnTransformChanged 257",
+                              "C OnBeforeTransformParentChanged", "C OnTransformChanged 43",
+                              "C OnTransformParentChanged", "P OnTransformChildrenChanged",
+                              "B OnTransformChanged 257", "C OnTransformChanged 257"}));
+}
+
+// A chain far deeper than a walk of nested calls could go on a thread's stack: one move of the root reaches
+// the last Transform, whose world matrix then sums every level's offset.
+TEST_F(TransformTest, AMoveOfTheRootOfAVeryDeepChainReachesItsLastTransform)
+{
+    constexpr int kDepth = 200000;
+    std::vector<Transform*> chain;
+    chain.reserve(kDepth);
+    for (int i = 0; i < kDepth; ++i)
+    {
+        auto* t = static_cast<Transform*>(
+            CreateObjectOfClass(Transform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        t->Reset();
+        t->SetLocalPositionWithoutNotification(Vector3f(0, 1, 0));
+        if (!chain.empty())
+        {
+            t->SetParentLinkInternal(chain.back());
+            chain.back()->GetChildrenInternal().push_back(TransformLink(t));
+        }
+        chain.push_back(t);
+    }
+    chain.back()->GetLocalToWorldMatrix(); // every cache valid
+    ASSERT_TRUE(chain.back()->IsWorldMatrixCacheValid());
+    chain.back()->SetHasChanged(false);
+    chain.front()->SetLocalPosition(Vector3f(3, 0, 0));
+    EXPECT_FALSE(chain.back()->IsWorldMatrixCacheValid());
+    EXPECT_FALSE(chain[kDepth / 2]->IsWorldMatrixCacheValid());
+    EXPECT_TRUE(chain.back()->GetHasChanged());
+    const Vector3f last = chain.back()->GetLocalToWorldMatrix().GetPosition();
+    EXPECT_FLOAT_EQ(last.x, 3.0f);
+    EXPECT_FLOAT_EQ(last.y, float(kDepth - 1));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        DeleteObject(*it);
+}
