@@ -158,6 +158,9 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 
 void CollisionListener2D::ReportContacts()
 {
+    // With no class handling any of the six messages, a delivery would reach no handler and change
+    // nothing: the records still go through their states, but no copy is queued.
+    const bool deliver = AnyContactMessageHandled();
     for (auto it = m_Contacts.begin(); it != m_Contacts.end(); ++it)
     {
         ContactRecord2D& record = it->second;
@@ -170,17 +173,21 @@ void CollisionListener2D::ReportContacts()
             record.state = kContactEnded;
             [[fallthrough]];
         case kContactEnded:
-            m_Queue.push_back(record);
+            if (deliver)
+                m_Queue.push_back(record);
             m_Contacts.erase(it);
             break;
         default:
         {
             record.reported = 1;
-            const bool bothAsleep = record.state == kContactContinuing && record.rigidbodyA != nullptr &&
-                                    record.rigidbodyB != nullptr && record.rigidbodyA->IsSleeping() &&
-                                    record.rigidbodyB->IsSleeping();
-            if (!bothAsleep)
-                m_Queue.push_back(record);
+            if (deliver)
+            {
+                const bool bothAsleep = record.state == kContactContinuing && record.rigidbodyA != nullptr &&
+                                        record.rigidbodyB != nullptr && record.rigidbodyA->IsSleeping() &&
+                                        record.rigidbodyB->IsSleeping();
+                if (!bothAsleep)
+                    m_Queue.push_back(record);
+            }
             record.state = kContactContinuing;
             break;
         }
@@ -190,6 +197,18 @@ void CollisionListener2D::ReportContacts()
     for (size_t i = 0; i < m_Queue.size(); ++i)
         Deliver(m_Queue[i]);
     m_Queue.clear();
+}
+
+bool CollisionListener2D::AnyContactMessageHandled()
+{
+    if (!HasNativeMessageTable())
+        return false;
+    const MessageHandler& table = GetNativeMessageTable();
+    for (const MessageIdentifier* message : {&kEnterContact2D, &kStayContact2D, &kExitContact2D, &kTriggerEnter2D,
+                                             &kTriggerStay2D, &kTriggerExit2D})
+        if (table.HasAnyMessageCallback(message->messageID))
+            return true;
+    return false;
 }
 
 void CollisionListener2D::Deliver(ContactRecord2D& record)

@@ -77,6 +77,7 @@ public:
 
 private:
     using Table = google::dense_hash_map<ColliderPairKey2D, ContactRecord2D, ColliderPairHash2D>;
+    static bool AnyContactMessageHandled();
     void Deliver(ContactRecord2D& record);
     Table m_Contacts;
     std::vector<ContactRecord2D> m_Queue;
