@@ -1,6 +1,8 @@
 // Contact records per collider pair and their delivery as script messages after each step.
 #include "Runtime/Physics2D/CollisionListener2D.h"
 
+#include <initializer_list>
+
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Physics2D/Collider2D.h"
@@ -131,6 +133,10 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    // The geometry only ever reaches the collision messages, and a touching contact is pre-solved again
+    // in every step, so a step nobody listens to can leave it alone.
+    if (!m_KeepGeometry)
+        return;
     auto it = m_Contacts.find(KeyOf(*contact));
     if (it == m_Contacts.end())
         return;
@@ -199,17 +205,32 @@ void CollisionListener2D::ReportContacts()
     m_Queue.clear();
 }
 
-bool CollisionListener2D::AnyContactMessageHandled()
+namespace
+{
+bool AnyHandled(std::initializer_list<const MessageIdentifier*> messages)
 {
     if (!HasNativeMessageTable())
         return false;
     const MessageHandler& table = GetNativeMessageTable();
-    for (const MessageIdentifier* message : {&kEnterContact2D, &kStayContact2D, &kExitContact2D, &kTriggerEnter2D,
-                                             &kTriggerStay2D, &kTriggerExit2D})
+    for (const MessageIdentifier* message : messages)
         if (table.HasAnyMessageCallback(message->messageID))
             return true;
     return false;
 }
+} // namespace
+
+bool CollisionListener2D::AnyContactMessageHandled()
+{
+    return AnyHandled(
+        {&kEnterContact2D, &kStayContact2D, &kExitContact2D, &kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D});
+}
+
+void CollisionListener2D::BeginStep()
+{
+    m_KeepGeometry = AnyHandled({&kEnterContact2D, &kStayContact2D, &kExitContact2D});
+}
+
+void CollisionListener2D::EndStep() { m_KeepGeometry = true; }
 
 void CollisionListener2D::Deliver(ContactRecord2D& record)
 {

@@ -64,6 +64,10 @@ public:
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
+    // Around the fixed step's world step: the contact geometry is kept only when some class handles a
+    // collision message (Box2D steps outside the two keep it always).
+    void BeginStep();
+    void EndStep();
     // Sends the messages of this step's records; immediate destruction must be forbidden meanwhile.
     void ReportContacts();
     void SetColliderContactState(const Collider2D& collider, int32_t state);
@@ -81,6 +85,7 @@ private:
     void Deliver(ContactRecord2D& record);
     Table m_Contacts;
     std::vector<ContactRecord2D> m_Queue;
+    bool m_KeepGeometry = true;
 };
 
 // The key of a contact's two colliders (its fixtures' owners).

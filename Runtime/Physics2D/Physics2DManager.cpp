@@ -154,7 +154,10 @@ void Physics2DManager::FixedUpdate()
     const int positionIterations = settings != nullptr ? settings->m_PositionIterations : 3;
     TimeManager* time = GetTimeManagerPtr();
     const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    CollisionListener2D& listener = GetCollisionListener2D();
+    listener.BeginStep();
     gWorld->Step(step, velocityIterations, positionIterations);
+    listener.EndStep();
 
     SetColliderTransformNotifications(false);
     if (m_ListsDirty)
@@ -196,7 +199,7 @@ void Physics2DManager::FixedUpdate()
     // Scripts that destroy objects from contact messages must not free what the listener still holds.
     const bool wasForbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(true);
-    GetCollisionListener2D().ReportContacts();
+    listener.ReportContacts();
     SetImmediateDestroyForbidden(wasForbidden);
 }
 

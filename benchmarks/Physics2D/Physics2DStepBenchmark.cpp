@@ -274,8 +274,7 @@ void CheckSamePile()
         }
         std::printf("same pile check %d after %d steps: %zu and %zu bodies, largest position difference %g m, angle "
                     "%g rad",
-                    round + 1, kSteps, engine.BodyCount(), reference.BodyCount(), difference.first,
-                    difference.second);
+                    round + 1, kSteps, engine.BodyCount(), reference.BodyCount(), difference.first, difference.second);
         if (firstDifferent < 0)
             std::printf(" (identical at every step)\n");
         else
