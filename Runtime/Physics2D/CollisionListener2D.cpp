@@ -133,20 +133,23 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
-    // The geometry only ever reaches the collision messages, and a touching contact is pre-solved again
-    // in every step, so a step nobody listens to can leave it alone.
-    if (!m_KeepGeometry)
-        return;
-    auto it = m_Contacts.find(KeyOf(*contact));
+    // The geometry only ever reaches the collision messages: a step nobody listens to leaves it alone.
+    if (m_KeepGeometry)
+        UpdateGeometry(*contact);
+}
+
+void CollisionListener2D::UpdateGeometry(b2Contact& contact)
+{
+    auto it = m_Contacts.find(KeyOf(contact));
     if (it == m_Contacts.end())
         return;
     ContactRecord2D& record = it->second;
     if (record.state != kContactStarted && record.state != kContactContinuing &&
         record.state != kContactColliderRecreated)
         return;
-    const b2Fixture* fa = contact->GetFixtureA();
-    const b2Fixture* fb = contact->GetFixtureB();
-    const b2Manifold* manifold = contact->GetManifold();
+    const b2Fixture* fa = contact.GetFixtureA();
+    const b2Fixture* fb = contact.GetFixtureB();
+    const b2Manifold* manifold = contact.GetManifold();
     record.pointCount = manifold->pointCount;
     b2WorldManifold world;
     world.Initialize(manifold, fa->GetBody()->GetTransform(), fa->GetShape()->m_radius, fb->GetBody()->GetTransform(),
@@ -225,9 +228,19 @@ bool CollisionListener2D::AnyContactMessageHandled()
         {&kEnterContact2D, &kStayContact2D, &kExitContact2D, &kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D});
 }
 
-void CollisionListener2D::BeginStep()
+void CollisionListener2D::BeginStep(b2World& world)
 {
     m_KeepGeometry = AnyHandled({&kEnterContact2D, &kStayContact2D, &kExitContact2D});
+    if (m_KeepGeometry && m_GeometryStale)
+    {
+        // Listened to again after unheard steps: the touching contacts of sleeping bodies are not pre-solved
+        // in this step, so their geometry is taken now, in the kit's contact order as its step would (the
+        // awake ones are pre-solved again and overwrite it).
+        for (b2Contact* contact = world.GetContactList(); contact != nullptr; contact = contact->GetNext())
+            if (contact->IsTouching() && !contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor())
+                UpdateGeometry(*contact);
+    }
+    m_GeometryStale = !m_KeepGeometry;
 }
 
 void CollisionListener2D::EndStep() { m_KeepGeometry = true; }

@@ -66,7 +66,7 @@ public:
 
     // Around the fixed step's world step: the contact geometry is kept only when some class handles a
     // collision message (Box2D steps outside the two keep it always).
-    void BeginStep();
+    void BeginStep(b2World& world);
     void EndStep();
     // Sends the messages of this step's records; immediate destruction must be forbidden meanwhile.
     void ReportContacts();
@@ -82,10 +82,13 @@ public:
 private:
     using Table = google::dense_hash_map<ColliderPairKey2D, ContactRecord2D, ColliderPairHash2D>;
     static bool AnyContactMessageHandled();
+    void UpdateGeometry(b2Contact& contact);
     void Deliver(ContactRecord2D& record);
     Table m_Contacts;
     std::vector<ContactRecord2D> m_Queue;
     bool m_KeepGeometry = true;
+    // A fixed step ran without keeping the geometry, and none has kept it since.
+    bool m_GeometryStale = false;
 };
 
 // The key of a contact's two colliders (its fixtures' owners).

@@ -155,7 +155,7 @@ void Physics2DManager::FixedUpdate()
     TimeManager* time = GetTimeManagerPtr();
     const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     CollisionListener2D& listener = GetCollisionListener2D();
-    listener.BeginStep();
+    listener.BeginStep(*gWorld);
     gWorld->Step(step, velocityIterations, positionIterations);
     listener.EndStep();
 
