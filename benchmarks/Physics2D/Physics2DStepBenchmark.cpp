@@ -252,10 +252,12 @@ std::pair<float, float> PileDifference(const A& a, const B& b)
 }
 
 // Both sides stepped kSteps from the same start, twice (the second time in the worlds that follow a
-// torn-down one, as the timed repetitions do), compared body by body after every step.
-void CheckSamePile()
+// torn-down one, as the timed repetitions do), compared body by body after every step. False when the
+// two sides did not build the same pile, so the ratio would compare different work.
+bool CheckSamePile()
 {
     const std::vector<b2Vec2> boxes = Boxes();
+    bool same = true;
     for (int round = 0; round < 2; ++round)
     {
         EngineWorld engine(boxes);
@@ -275,12 +277,16 @@ void CheckSamePile()
         std::printf("same pile check %d after %d steps: %zu and %zu bodies, largest position difference %g m, angle "
                     "%g rad",
                     round + 1, kSteps, engine.BodyCount(), reference.BodyCount(), difference.first, difference.second);
-        if (firstDifferent < 0)
+        if (firstDifferent < 0 && engine.BodyCount() == reference.BodyCount())
             std::printf(" (identical at every step)\n");
         else
+        {
             std::printf(" (THE PILES DIFFER from step %d)\n", firstDifferent);
+            same = false;
+        }
     }
     std::fflush(stdout);
+    return same;
 }
 
 BENCHMARK_TEMPLATE(FallingBoxes, EngineWorld)
@@ -293,6 +299,7 @@ BENCHMARK_TEMPLATE(FallingBoxes, Box2DWorld)
     ->Iterations(2);
 int main(int argc, char** argv)
 {
-    CheckSamePile();
-    return vorna_bench::RunWithRatios(argc, argv);
+    const bool samePile = CheckSamePile();
+    const int result = vorna_bench::RunWithRatios(argc, argv);
+    return samePile ? result : 1;
 }
