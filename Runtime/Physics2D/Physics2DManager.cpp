@@ -90,8 +90,9 @@ Quaternionf WithZAngle(const Quaternionf& q, float theta)
     float sinPhi = 0.0f, cosPhi = std::signbit(q.w) ? -1.0f : 1.0f;
     if (length > 0.0f)
     {
-        sinPhi = q.z / length;
-        cosPhi = q.w / length;
+        const float inverse = 1.0f / length;
+        sinPhi = q.z * inverse;
+        cosPhi = q.w * inverse;
     }
     const float sinHalf = std::sin(theta * 0.5f), cosHalf = std::cos(theta * 0.5f);
     const float s = sinHalf * cosPhi - cosHalf * sinPhi; // sin(theta / 2 - phi)
