@@ -1,6 +1,7 @@
 // Numbering, registration, table building and dispatch of native messages.
 #include "Runtime/GameObjects/MessageHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Runtime/BaseClasses/Object.h"
@@ -187,6 +188,25 @@ void MessageHandler::Initialize(const std::vector<MessageForwarder>& forwarders)
                 m_SupportedMessages[bit / 64] |= uint64_t(1) << (bit % 64);
         }
     }
+}
+
+bool MessageHandler::HasAnyMessageCallback(int messageIndex) const
+{
+    if (messageIndex < 0 || messageIndex >= m_MessageCount || m_ClassCount <= 0)
+        return false;
+    // The message's bits are the classes' run from messageIndex x class count on.
+    const size_t first = static_cast<size_t>(messageIndex) * static_cast<size_t>(m_ClassCount);
+    const size_t end = first + static_cast<size_t>(m_ClassCount);
+    for (size_t bit = first; bit < end;)
+    {
+        const size_t word = bit / 64, offset = bit % 64;
+        const size_t count = std::min<size_t>(64 - offset, end - bit);
+        const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << offset;
+        if ((m_SupportedMessages[word] & mask) != 0)
+            return true;
+        bit += count;
+    }
+    return false;
 }
 
 bool MessageHandler::WillHandleMessage(void* receiver, int classID, const MessageIdentifier& message) const

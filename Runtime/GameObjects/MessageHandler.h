@@ -52,6 +52,8 @@ public:
     {
         m_Forwarder[classID].HandleMessage(receiver, messageIndex, data);
     }
+    // Whether any class has its bit for the message: when none has, sending it anywhere does nothing.
+    bool HasAnyMessageCallback(int messageIndex) const;
     bool WillHandleMessage(void* receiver, int classID, const MessageIdentifier& message) const;
     // Stops or resumes delivery of one message to one class (the physics write-back switches transform
     // notifications off by class); resuming sets the bit only where the class has a handler.

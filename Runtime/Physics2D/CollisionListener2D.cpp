@@ -1,6 +1,8 @@
 // Contact records per collider pair and their delivery as script messages after each step.
 #include "Runtime/Physics2D/CollisionListener2D.h"
 
+#include <initializer_list>
+
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Physics2D/Collider2D.h"
@@ -131,16 +133,23 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
-    auto it = m_Contacts.find(KeyOf(*contact));
+    // The geometry only ever reaches the collision messages: a step nobody listens to leaves it alone.
+    if (m_KeepGeometry)
+        UpdateGeometry(*contact);
+}
+
+void CollisionListener2D::UpdateGeometry(b2Contact& contact)
+{
+    auto it = m_Contacts.find(KeyOf(contact));
     if (it == m_Contacts.end())
         return;
     ContactRecord2D& record = it->second;
     if (record.state != kContactStarted && record.state != kContactContinuing &&
         record.state != kContactColliderRecreated)
         return;
-    const b2Fixture* fa = contact->GetFixtureA();
-    const b2Fixture* fb = contact->GetFixtureB();
-    const b2Manifold* manifold = contact->GetManifold();
+    const b2Fixture* fa = contact.GetFixtureA();
+    const b2Fixture* fb = contact.GetFixtureB();
+    const b2Manifold* manifold = contact.GetManifold();
     record.pointCount = manifold->pointCount;
     b2WorldManifold world;
     world.Initialize(manifold, fa->GetBody()->GetTransform(), fa->GetShape()->m_radius, fb->GetBody()->GetTransform(),
@@ -158,6 +167,9 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 
 void CollisionListener2D::ReportContacts()
 {
+    // With no class handling any of the six messages, a delivery would reach no handler and change
+    // nothing: the records still go through their states, but no copy is queued.
+    const bool deliver = AnyContactMessageHandled();
     for (auto it = m_Contacts.begin(); it != m_Contacts.end(); ++it)
     {
         ContactRecord2D& record = it->second;
@@ -170,17 +182,21 @@ void CollisionListener2D::ReportContacts()
             record.state = kContactEnded;
             [[fallthrough]];
         case kContactEnded:
-            m_Queue.push_back(record);
+            if (deliver)
+                m_Queue.push_back(record);
             m_Contacts.erase(it);
             break;
         default:
         {
             record.reported = 1;
-            const bool bothAsleep = record.state == kContactContinuing && record.rigidbodyA != nullptr &&
-                                    record.rigidbodyB != nullptr && record.rigidbodyA->IsSleeping() &&
-                                    record.rigidbodyB->IsSleeping();
-            if (!bothAsleep)
-                m_Queue.push_back(record);
+            if (deliver)
+            {
+                const bool bothAsleep = record.state == kContactContinuing && record.rigidbodyA != nullptr &&
+                                        record.rigidbodyB != nullptr && record.rigidbodyA->IsSleeping() &&
+                                        record.rigidbodyB->IsSleeping();
+                if (!bothAsleep)
+                    m_Queue.push_back(record);
+            }
             record.state = kContactContinuing;
             break;
         }
@@ -191,6 +207,43 @@ void CollisionListener2D::ReportContacts()
         Deliver(m_Queue[i]);
     m_Queue.clear();
 }
+
+namespace
+{
+bool AnyHandled(std::initializer_list<const MessageIdentifier*> messages)
+{
+    if (!HasNativeMessageTable())
+        return false;
+    const MessageHandler& table = GetNativeMessageTable();
+    for (const MessageIdentifier* message : messages)
+        if (table.HasAnyMessageCallback(message->messageID))
+            return true;
+    return false;
+}
+} // namespace
+
+bool CollisionListener2D::AnyContactMessageHandled()
+{
+    return AnyHandled(
+        {&kEnterContact2D, &kStayContact2D, &kExitContact2D, &kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D});
+}
+
+void CollisionListener2D::BeginStep(b2World& world)
+{
+    m_KeepGeometry = AnyHandled({&kEnterContact2D, &kStayContact2D, &kExitContact2D});
+    if (m_KeepGeometry && m_GeometryStale)
+    {
+        // Listened to again after unheard steps: the touching contacts of sleeping bodies are not pre-solved
+        // in this step, so their geometry is taken now, in the kit's contact order as its step would (the
+        // awake ones are pre-solved again and overwrite it).
+        for (b2Contact* contact = world.GetContactList(); contact != nullptr; contact = contact->GetNext())
+            if (contact->IsTouching() && !contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor())
+                UpdateGeometry(*contact);
+    }
+    m_GeometryStale = !m_KeepGeometry;
+}
+
+void CollisionListener2D::EndStep() { m_KeepGeometry = true; }
 
 void CollisionListener2D::Deliver(ContactRecord2D& record)
 {

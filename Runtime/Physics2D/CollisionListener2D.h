@@ -64,6 +64,10 @@ public:
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
+    // Around the fixed step's world step: the contact geometry is kept only when some class handles a
+    // collision message (Box2D steps outside the two keep it always).
+    void BeginStep(b2World& world);
+    void EndStep();
     // Sends the messages of this step's records; immediate destruction must be forbidden meanwhile.
     void ReportContacts();
     void SetColliderContactState(const Collider2D& collider, int32_t state);
@@ -77,9 +81,14 @@ public:
 
 private:
     using Table = google::dense_hash_map<ColliderPairKey2D, ContactRecord2D, ColliderPairHash2D>;
+    static bool AnyContactMessageHandled();
+    void UpdateGeometry(b2Contact& contact);
     void Deliver(ContactRecord2D& record);
     Table m_Contacts;
     std::vector<ContactRecord2D> m_Queue;
+    bool m_KeepGeometry = true;
+    // A fixed step ran without keeping the geometry, and none has kept it since.
+    bool m_GeometryStale = false;
 };
 
 // The key of a contact's two colliders (its fixtures' owners).

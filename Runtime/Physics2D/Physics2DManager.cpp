@@ -79,13 +79,25 @@ Transform* TransformOf(Rigidbody2D& body)
     return go != nullptr ? go->GetTransformPtr() : nullptr;
 }
 
-// The rotation q turned about z so that its z angle becomes theta; other axes stay.
+// The rotation q turned about z so that its z angle becomes theta; other axes stay: (A B^-1) q with
+// A = (0, 0, sin(theta / 2), cos(theta / 2)) and B = (0, 0, sin phi, cos phi), phi = atan2(q.z, q.w).
+// sin phi and cos phi are q.z and q.w over their length, and A B^-1 is the turn by theta / 2 - phi about
+// z, so one sine and cosine pair and no arc tangent are needed.
 Quaternionf WithZAngle(const Quaternionf& q, float theta)
 {
-    const float phi = std::atan2(q.z, q.w);
-    const Quaternionf a(0.0f, 0.0f, std::sin(theta * 0.5f), std::cos(theta * 0.5f));
-    const Quaternionf bInverse(0.0f, 0.0f, -std::sin(phi), std::cos(phi));
-    return (a * bInverse) * q;
+    const float length = std::sqrt(q.z * q.z + q.w * q.w);
+    // No twist at all (a half turn about an axis in the x-y plane): atan2 of zeros is 0, or pi for w = -0.
+    float sinPhi = 0.0f, cosPhi = std::signbit(q.w) ? -1.0f : 1.0f;
+    if (length > 0.0f)
+    {
+        const float inverse = 1.0f / length;
+        sinPhi = q.z * inverse;
+        cosPhi = q.w * inverse;
+    }
+    const float sinHalf = std::sin(theta * 0.5f), cosHalf = std::cos(theta * 0.5f);
+    const float s = sinHalf * cosPhi - cosHalf * sinPhi; // sin(theta / 2 - phi)
+    const float c = cosHalf * cosPhi + sinHalf * sinPhi; // cos(theta / 2 - phi)
+    return Quaternionf(c * q.x - s * q.y, c * q.y + s * q.x, c * q.z + s * q.w, c * q.w - s * q.z);
 }
 
 bool IsFinite(const b2Vec2& p, float angle) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle); }
@@ -143,7 +155,10 @@ void Physics2DManager::FixedUpdate()
     const int positionIterations = settings != nullptr ? settings->m_PositionIterations : 3;
     TimeManager* time = GetTimeManagerPtr();
     const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    CollisionListener2D& listener = GetCollisionListener2D();
+    listener.BeginStep(*gWorld);
     gWorld->Step(step, velocityIterations, positionIterations);
+    listener.EndStep();
 
     SetColliderTransformNotifications(false);
     if (m_ListsDirty)
@@ -156,14 +171,15 @@ void Physics2DManager::FixedUpdate()
             Rigidbody2D& body = *link->owner;
             // Writing a Transform may refile another body; the next link is taken first.
             link = link->next;
-            if (!body.IsBodyActive())
+            b2Body* kitBody = body.GetBody();
+            if (kitBody == nullptr || !kitBody->IsEnabled())
                 continue;
-            body.FinishMoveRotation();
+            if (body.HasPendingRotationMove())
+                body.FinishMoveRotation();
             if (m_ListsDirty && body.m_Interpolate != Rigidbody2D::kNoInterpolation)
                 body.m_InterpolationLink.InsertAfter(m_InterpolationList);
-            if (body.IsSleeping())
+            if (!kitBody->IsAwake())
                 continue;
-            b2Body* kitBody = body.GetBody();
             if (!IsFinite(kitBody->GetPosition(), kitBody->GetAngle()))
                 body.ResetInvalidBody();
             Transform* transform = TransformOf(body);
@@ -184,7 +200,7 @@ void Physics2DManager::FixedUpdate()
     // Scripts that destroy objects from contact messages must not free what the listener still holds.
     const bool wasForbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(true);
-    GetCollisionListener2D().ReportContacts();
+    listener.ReportContacts();
     SetImmediateDestroyForbidden(wasForbidden);
 }
 

@@ -79,6 +79,38 @@ TEST_F(MessageTest, DerivedClassesInheritTheirBasesHandlers)
     DestroyAll({go});
 }
 
+// Whether any class handles a message, against the class-by-class bits; switching every handling class
+// off leaves none, and switching them on again restores the answer.
+TEST_F(MessageTest, AnyHandlerOfAMessageFollowsTheClassBits)
+{
+    auto anyByClass = [&](int message)
+    {
+        for (int c = 0; c < Table().GetClassCount(); ++c)
+            if (Table().HasMessageCallback(c, message))
+                return true;
+        return false;
+    };
+    for (int m = 0; m < Table().GetMessageCount(); ++m)
+        EXPECT_EQ(Table().HasAnyMessageCallback(m), anyByClass(m)) << Table().GetMessageName(m);
+    EXPECT_FALSE(Table().HasAnyMessageCallback(-1));
+    EXPECT_FALSE(Table().HasAnyMessageCallback(Table().GetMessageCount()));
+
+    const int message = kDidDeleteMesh.messageID;
+    std::vector<int> handling;
+    for (int c = 0; c < Table().GetClassCount(); ++c)
+        if (Table().HasMessageCallback(c, message))
+            handling.push_back(c);
+    ASSERT_FALSE(handling.empty());
+    for (int c : handling)
+        Table().SetMessageCallbackEnabled(c, message, false);
+    EXPECT_FALSE(Table().HasAnyMessageCallback(message));
+    Table().SetMessageCallbackEnabled(handling.back(), message, true);
+    EXPECT_TRUE(Table().HasAnyMessageCallback(message));
+    for (int c : handling)
+        Table().SetMessageCallbackEnabled(c, message, true);
+    EXPECT_EQ(Table().HasAnyMessageCallback(message), anyByClass(message));
+}
+
 TEST_F(MessageTest, ClassIDsAtAndAboveTheBuiltInRangeGetTheirHandlers)
 {
     // Its own handler at the first ClassID past the range; inherited ones far above it.

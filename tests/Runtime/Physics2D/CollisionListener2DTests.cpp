@@ -2,6 +2,7 @@
 // trigger's parameter, contacts kept across a collider rebuild and dropped silently on disabling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,61 @@ TEST_F(CollisionListener2DTest, RestingContactEntersOnceThenStaysEveryStep)
     EXPECT_EQ(Received(floorObject), std::vector<std::string>{"OnCollisionExit2D"});
     Steps(1);
     EXPECT_EQ(ContactMessages2D().size(), 2u);
+}
+
+// The six contact messages switched off for the recorder's class (Transform) and back on.
+void SetContactRecorderEnabled2D(bool on)
+{
+    for (const MessageIdentifier* message :
+         {&kEnterContact2D, &kStayContact2D, &kExitContact2D, &kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D})
+        GetNativeMessageTable().SetMessageCallbackEnabled(Transform::kClassID, message->messageID, on);
+}
+
+struct ContactRecorderOff2D
+{
+    ContactRecorderOff2D() { SetContactRecorderEnabled2D(false); }
+    ~ContactRecorderOff2D() { SetContactRecorderEnabled2D(true); }
+};
+
+// Steps nobody listens to send nothing but keep the records going: the landing is reported unheard, so
+// the first heard step gives a stay (no enter) with the resting contact's geometry, though the ball is
+// asleep by then and its contact no longer pre-solved; a pair that ends unheard is gone without an exit.
+TEST_F(CollisionListener2DTest, UnheardStepsKeepTheRecordsAndTheNextHeardStepIsFresh)
+{
+    {
+        ContactRecorderOff2D off;
+        for (const MessageIdentifier* message : {&kEnterContact2D, &kStayContact2D, &kExitContact2D})
+            ASSERT_FALSE(GetNativeMessageTable().HasAnyMessageCallback(message->messageID));
+        Steps(80);
+        EXPECT_TRUE(ContactMessages2D().empty());
+        EXPECT_TRUE(body->IsSleeping()); // so the heard step does not pre-solve the contact
+        const ContactRecord2D* record = GetCollisionListener2D().FindRecord(*circle, *floor);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->state, kContactContinuing);
+        EXPECT_EQ(record->reported, 1);
+        EXPECT_EQ(record->touchCount, 1);
+    }
+    Steps(1);
+    ASSERT_EQ(Received(ball), std::vector<std::string>{"OnCollisionStay2D"});
+    EXPECT_EQ(Received(floorObject), std::vector<std::string>{"OnCollisionStay2D"});
+    // The ball of radius 0.5 rests on the floor's top at y = 0: one point there, a vertical normal, and
+    // the two bodies at rest relative to each other.
+    const ContactRecord2D& heard = ContactMessages2D().front().record;
+    ASSERT_EQ(heard.pointCount, 1);
+    EXPECT_NEAR(heard.points[0].y, 0.0f, 0.02f);
+    EXPECT_NEAR(heard.points[0].x, 0.0f, 0.02f);
+    EXPECT_NEAR(std::fabs(heard.normal.y), 1.0f, 1e-5f);
+    EXPECT_NEAR(heard.relativeVelocity.y, 0.0f, 0.05f);
+
+    ContactMessages2D().clear();
+    {
+        ContactRecorderOff2D off;
+        ball->GetTransform().SetPosition(Vector3f(0, 5, 0));
+        Steps(1);
+        EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+    }
+    Steps(1);
+    EXPECT_TRUE(ContactMessages2D().empty());
 }
 
 TEST_F(CollisionListener2DTest, TriggerPassesTheOtherColliderAndReportsTheExit)

@@ -18,6 +18,8 @@ namespace
 {
 constexpr float kStep = 0.02f;
 
+Quaternionf AboutZRotation2D(float angle) { return Quaternionf(0, 0, std::sin(angle / 2), std::cos(angle / 2)); }
+
 class Rigidbody2DTest : public ::testing::Test
 {
 protected:
@@ -151,6 +153,53 @@ TEST_F(Rigidbody2DTest, RotatedBodyTakesItsAngleAndLeavesItInTheVertices)
     {
         EXPECT_NEAR(std::fabs(polygon->m_vertices[i].x), 1.0f, 1e-5f);
         EXPECT_NEAR(std::fabs(polygon->m_vertices[i].y), 1.0f, 1e-5f);
+    }
+}
+
+// The write-back turns the Transform's rotation q about z so that its z angle becomes the body's angle
+// theta: (A B^-1) q with A the turn by theta and B the twist of q (phi = atan2(q.z, q.w)), worked out
+// here with the arc tangent and quaternion products; tilts about x and y stay. Cases: a plain z turn,
+// a tilted Transform, a z angle past a half turn (w < 0), and half turns about x with no twist at all
+// (w = +0 and w = -0, whose twist angles are 0 and pi).
+TEST_F(Rigidbody2DTest, WriteBackTurnsOnlyTheTwistOfTheRotation)
+{
+    const float h = std::sqrt(0.5f);
+    const struct
+    {
+        Quaternionf rotation;
+        float degreesPerSecond;
+    } cases[] = {
+        {AboutZRotation2D(0.3f), 100.0f},
+        {AboutZRotation2D(0.4f) * Quaternionf(std::sin(0.35f), 0, 0, std::cos(0.35f)), -250.0f},
+        {Quaternionf(0, std::sin(0.2f), 0, std::cos(0.2f)) * AboutZRotation2D(1.0f), 40.0f},
+        {AboutZRotation2D(4.0f), 300.0f},
+        {Quaternionf(1, 0, 0, 0), 90.0f},
+        {Quaternionf(h, h, 0, -0.0f), -90.0f},
+    };
+    for (const auto& c : cases)
+    {
+        GameObject* go = Make(Vector3f(0, 0, 0));
+        go->GetTransform().SetRotation(c.rotation);
+        const Quaternionf q = go->GetTransform().GetRotation();
+        Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
+        body->SetGravityScale(0.0f);
+        body->SetAngularDrag(0.0f);
+        body->SetAngularVelocity(c.degreesPerSecond);
+        Steps(1);
+        const float theta = body->GetBody()->GetAngle();
+        const float phi = std::atan2(q.z, q.w);
+        const Quaternionf a(0, 0, std::sin(theta / 2), std::cos(theta / 2));
+        const Quaternionf bInverse(0, 0, -std::sin(phi), std::cos(phi));
+        const Quaternionf expected = (a * bInverse) * q;
+        const Quaternionf written = go->GetTransform().GetRotation();
+        EXPECT_NEAR(written.x, expected.x, 1e-6f) << c.degreesPerSecond;
+        EXPECT_NEAR(written.y, expected.y, 1e-6f) << c.degreesPerSecond;
+        EXPECT_NEAR(written.z, expected.z, 1e-6f) << c.degreesPerSecond;
+        EXPECT_NEAR(written.w, expected.w, 1e-6f) << c.degreesPerSecond;
+        // The body turned by the angular velocity over the step, from the Transform's own z angle.
+        EXPECT_NEAR(theta, 2 * phi + c.degreesPerSecond / 57.29578f * kStep, 1e-5f);
+        DestroyGameObjectHierarchy(*go);
+        objects.pop_back();
     }
 }
 
