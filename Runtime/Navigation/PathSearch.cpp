@@ -42,10 +42,18 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
     return m_Sliced.status = kNavInProgress;
 }
 
-void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost, PolyRef parent, PolyRef neighbour)
+void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                float fromCost, PolyRef parent, PolyRef neighbour)
 {
     const dtQueryFilter& filter = *m_Sliced.filter;
-    if (!neighbour || neighbour == parent || !passesFilter(neighbour, filter))
+    if (!neighbour || neighbour == parent)
+        return;
+    // A baked polygon is resolved once here and its tile and polygon handed on; anything else must be a
+    // runtime off-mesh link, which takes the general look-ups.
+    const dtMeshTile* toTile = nullptr;
+    const dtPolygon* toPoly = nullptr;
+    const bool baked = !NavFailed(m_Store->resolveReference(neighbour, &toTile, &toPoly));
+    if (baked ? !filter.passes(toPoly) : !passesFilter(neighbour, filter))
         return;
     dtSearchNode* next = m_MainPool.acquireNode(neighbour);
     if (!next)
@@ -56,7 +64,10 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
     if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) == 0)
     {
         float left[3], right[3];
-        if (NavFailed(portalBetween(from, neighbour, left, right, nullptr, nullptr)))
+        const NavStatus portal = baked && fromPoly
+                                     ? bakedPortal(fromTile, fromPoly, from, toTile, toPoly, neighbour, left, right)
+                                     : portalBetween(from, neighbour, left, right, nullptr, nullptr);
+        if (NavFailed(portal))
             return;
         const float lengthSq = navDistSq(left, right);
         if (lengthSq <= 1e-4f)
@@ -78,11 +89,13 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
     float heuristic;
     if (neighbour == m_Sliced.end)
     {
-        cost += navDist(next->position, m_Sliced.endPosition) * polygonCost(filter, neighbour);
+        const float endCost = baked ? bakedPolygonCost(filter, neighbour, toPoly) : polygonCost(filter, neighbour);
+        cost += navDist(next->position, m_Sliced.endPosition) * endCost;
         heuristic = 0.0f;
     }
-    else if (const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(neighbour))
+    else if (!baked)
     {
+        const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(neighbour);
         const float a = navDist(m_Sliced.endPosition, &link->pos[0]);
         const float b = navDist(m_Sliced.endPosition, &link->pos[3]);
         heuristic = a < b ? a : b;
@@ -94,7 +107,7 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
         // A polygon's distance to the end is the same every time it is reached within one step call (the
         // store cannot change during a call), so it is worked out once per call.
         float closest[3];
-        closestPointOnPolygon(neighbour, m_Sliced.endPosition, closest);
+        closestPointOnResolved(toTile, toPoly, neighbour, m_Sliced.endPosition, closest);
         heuristic = 0.999f * navDist(m_Sliced.endPosition, closest);
         next->heuristic = heuristic;
         next->heuristicStamp = m_HeuristicStamp;
@@ -167,10 +180,11 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
         PolyRef parent = 0;
         if (node->parentIndexPlusOne())
         {
+            // The parent must still be a live polygon or runtime link.
             parent = m_MainPool.nodeAt(node->parentIndexPlusOne() - 1)->reference;
-            const dtMeshTile* parentTile = m_Store->tileOfReference(parent);
-            const bool parentIsRuntime = m_Store->runtimeLinkOf(parent) != nullptr;
-            if (!parentTile || !parentTile->header || (!parentIsRuntime && !m_Store->isLiveReference(parent)))
+            const dtMeshTile* parentTile;
+            const dtPolygon* parentPoly;
+            if (NavFailed(m_Store->resolveReference(parent, &parentTile, &parentPoly)) && !m_Store->runtimeLinkOf(parent))
             {
                 m_Sliced.status = kNavFailure;
                 if (iterationsDone)
@@ -179,13 +193,14 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
             }
         }
         // The cost of crossing this node's polygon, the same for every link out of it.
-        const float cost = polygonCost(*m_Sliced.filter, reference);
+        const float cost =
+            polygon ? bakedPolygonCost(*m_Sliced.filter, reference, polygon) : polygonCost(*m_Sliced.filter, reference);
         for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
              l = m_Store->nextRuntimeLinkOf(tile, l))
-            expandLink(node, reference, cost, parent, l->ref);
+            expandLink(node, tile, polygon, reference, cost, parent, l->ref);
         if (polygon)
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                expandLink(node, reference, cost, parent, tile->links[i].ref);
+                expandLink(node, tile, polygon, reference, cost, parent, tile->links[i].ref);
     }
     if (m_OpenList.empty())
         m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);

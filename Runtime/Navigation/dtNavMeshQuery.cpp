@@ -134,9 +134,10 @@ float dtNavMeshQuery::polygonCost(const dtQueryFilter& filter, PolyRef reference
 void dtNavMeshQuery::groundClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
                                         const float* point, float* closest) const
 {
+    (void)reference;
     boundaryClosestPoint(tile, polygon, point, closest);
     float h;
-    if (!NavFailed(polygonHeight(reference, closest, &h)))
+    if (!NavFailed(heightOnPolygon(tile, polygon, closest, &h)))
     {
         closest[1] = h;
         return;
@@ -162,15 +163,21 @@ NavStatus dtNavMeshQuery::closestPointOnPolygon(PolyRef reference, const float* 
     const dtPolygon* polygon;
     if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
         return kNavFailure | kNavInvalidParam;
+    closestPointOnResolved(tile, polygon, reference, point, closest);
+    return kNavSuccess;
+}
+
+void dtNavMeshQuery::closestPointOnResolved(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
+                                            const float* point, float* closest) const
+{
     if (polygon->GetType() == kPolygonOffMesh)
     {
         const float* v0 = &tile->verts[polygon->verts[0] * 3];
         const float* v1 = &tile->verts[polygon->verts[1] * 3];
         navCopy(closest, navDistSq(point, v1) < navDistSq(point, v0) ? v1 : v0);
-        return kNavSuccess;
+        return;
     }
     groundClosestPoint(tile, polygon, reference, point, closest);
-    return kNavSuccess;
 }
 
 NavStatus dtNavMeshQuery::closestPointOnPolygonEdge(PolyRef reference, const float* point, float* closest) const
@@ -189,6 +196,12 @@ NavStatus dtNavMeshQuery::polygonHeight(PolyRef reference, const float* point, f
     const dtPolygon* polygon;
     if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
         return kNavFailure | kNavInvalidParam;
+    return heightOnPolygon(tile, polygon, point, height);
+}
+
+NavStatus dtNavMeshQuery::heightOnPolygon(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                                          float* height) const
+{
     if (polygon->GetType() == kPolygonOffMesh)
     {
         const float* v0 = &tile->verts[polygon->verts[0] * 3];
@@ -244,62 +257,77 @@ NavStatus dtNavMeshQuery::portalBetween(PolyRef from, PolyRef to, float* left, f
 
     if (fromPoly && toPoly)
     {
-        const dtPolyLink* link = nullptr;
-        for (uint32_t i = fromPoly->firstLink; i != kNullLink; i = fromTile->links[i].next)
-            if (fromTile->links[i].ref == to)
-            {
-                link = &fromTile->links[i];
-                break;
-            }
-        if (!link)
-            return kNavFailure | kNavInvalidParam;
-        if (toPoly->GetType() == kPolygonOffMesh)
-        {
-            const dtPolyLink* back = nullptr;
-            for (uint32_t i = toPoly->firstLink; i != kNullLink; i = toTile->links[i].next)
-                if (toTile->links[i].ref == from)
-                {
-                    back = &toTile->links[i];
-                    break;
-                }
-            if (!back)
-                return kNavFailure | kNavInvalidParam;
-            const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
-            navCopy(left, v);
-            navCopy(right, v);
-        }
-        else if (fromPoly->GetType() == kPolygonOffMesh)
-        {
-            const float* v = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-            navCopy(left, v);
-            navCopy(right, v);
-        }
-        else
-        {
-            const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-            const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % fromPoly->vertCount] * 3];
-            if (link->side == kLinkInsideTile || (link->bmin == 0 && link->bmax == 255))
-            {
-                navCopy(left, v0);
-                navCopy(right, v1);
-            }
-            else
-            {
-                const float s = 1.0f / 255.0f;
-                const float tmin = link->bmin * s > 0.0f ? link->bmin * s : 0.0f;
-                const float tmax = link->bmax * s < 1.0f ? link->bmax * s : 1.0f;
-                navLerp(left, v0, v1, tmin);
-                navLerp(right, v0, v1, tmax);
-            }
-        }
+        const NavStatus status = bakedPortal(fromTile, fromPoly, from, toTile, toPoly, to, left, right);
+        if (NavFailed(status))
+            return status;
         if (fromType)
             *fromType = fromPoly->GetType();
         if (toType)
             *toType = toPoly->GetType();
         return kNavSuccess;
     }
+    return runtimePortal(fromTile, fromPoly, from, toPoly, to, left, right, fromType, toType);
+}
 
-    // A runtime off-mesh link is involved.
+NavStatus dtNavMeshQuery::bakedPortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                      const dtMeshTile* toTile, const dtPolygon* toPoly, PolyRef to, float* left,
+                                      float* right) const
+{
+    const dtPolyLink* link = nullptr;
+    for (uint32_t i = fromPoly->firstLink; i != kNullLink; i = fromTile->links[i].next)
+        if (fromTile->links[i].ref == to)
+        {
+            link = &fromTile->links[i];
+            break;
+        }
+    if (!link)
+        return kNavFailure | kNavInvalidParam;
+    if (toPoly->GetType() == kPolygonOffMesh)
+    {
+        const dtPolyLink* back = nullptr;
+        for (uint32_t i = toPoly->firstLink; i != kNullLink; i = toTile->links[i].next)
+            if (toTile->links[i].ref == from)
+            {
+                back = &toTile->links[i];
+                break;
+            }
+        if (!back)
+            return kNavFailure | kNavInvalidParam;
+        const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
+        navCopy(left, v);
+        navCopy(right, v);
+    }
+    else if (fromPoly->GetType() == kPolygonOffMesh)
+    {
+        const float* v = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+        navCopy(left, v);
+        navCopy(right, v);
+    }
+    else
+    {
+        const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+        const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % fromPoly->vertCount] * 3];
+        if (link->side == kLinkInsideTile || (link->bmin == 0 && link->bmax == 255))
+        {
+            navCopy(left, v0);
+            navCopy(right, v1);
+        }
+        else
+        {
+            const float s = 1.0f / 255.0f;
+            const float tmin = link->bmin * s > 0.0f ? link->bmin * s : 0.0f;
+            const float tmax = link->bmax * s < 1.0f ? link->bmax * s : 1.0f;
+            navLerp(left, v0, v1, tmin);
+            navLerp(right, v0, v1, tmax);
+        }
+    }
+    return kNavSuccess;
+}
+
+NavStatus dtNavMeshQuery::runtimePortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                        const dtPolygon* toPoly, PolyRef to, float* left, float* right,
+                                        uint8_t* fromType, uint8_t* toType) const
+{
     const dtPolyLink* found = nullptr;
     for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(fromTile, from); l;
          l = m_Store->nextRuntimeLinkOf(fromTile, l))

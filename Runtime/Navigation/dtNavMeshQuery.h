@@ -108,7 +108,25 @@ private:
     };
 
     bool resolveAny(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const;
-    void expandLink(dtSearchNode* node, PolyRef from, float fromCost, PolyRef parent, PolyRef neighbour);
+    // The bodies of closestPointOnPolygon, polygonHeight and portalBetween for references already resolved.
+    void closestPointOnResolved(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference, const float* point,
+                                float* closest) const;
+    NavStatus heightOnPolygon(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                              float* height) const;
+    NavStatus bakedPortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from, const dtMeshTile* toTile,
+                          const dtPolygon* toPoly, PolyRef to, float* left, float* right) const;
+    // A portal with a runtime off-mesh link on either side (the link's polygon is null).
+    NavStatus runtimePortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                            const dtPolygon* toPoly, PolyRef to, float* left, float* right, uint8_t* fromType,
+                            uint8_t* toType) const;
+    // polygonCost of a baked polygon already resolved.
+    float bakedPolygonCost(const dtQueryFilter& filter, PolyRef reference, const dtPolygon* polygon) const
+    {
+        return polygon->GetType() == kPolygonOffMesh ? polygonCost(filter, reference)
+                                                     : filter.costOfArea(polygon->GetArea());
+    }
+    void expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                    float fromCost, PolyRef parent, PolyRef neighbour);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
     // Writes the path (the start alone when start equals end), resets the state, returns success.
     NavStatus finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail);
