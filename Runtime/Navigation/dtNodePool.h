@@ -64,15 +64,54 @@ public:
     int size() const { return m_Size; }
 
 private:
-    void siftUp(int i, dtSearchNode* node);
-    void trickleDown(int i, dtSearchNode* node);
+    // A node with a copy of its total, so that sifting compares within the heap array; the copy is taken
+    // at push and decreaseKey, the only times a queued node's total changes.
+    struct Entry
+    {
+        float total;
+        dtSearchNode* node;
+    };
+    void siftUp(int i, Entry entry);
+    void trickleDown(int i, Entry entry);
 
-    dtSearchNode** m_Heap = nullptr;
+    Entry* m_Heap = nullptr;
     int m_Capacity = 0;
     int m_Size = 0;
 };
 
-uint32_t hashNodeReference(PolyRef reference);
+inline uint32_t hashNodeReference(PolyRef reference)
+{
+    uint32_t r = reference;
+    r = ~(r * 0x7FFFu);
+    r ^= r >> 10;
+    r *= 9;
+    r ^= r >> 6;
+    r += ~(r << 11);
+    r ^= r >> 16;
+    return r;
+}
+
+// Inline: every neighbour the path search reaches takes a node.
+inline dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
+{
+    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
+    for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
+        if (m_Nodes[i].reference == reference)
+            return &m_Nodes[i];
+    if (m_Count >= m_Capacity)
+        return nullptr;
+    const uint16_t index = uint16_t(m_Count++);
+    dtSearchNode* node = &m_Nodes[index];
+    node->cost = 0.0f;
+    node->total = 0.0f;
+    node->state = 0;
+    node->reference = reference;
+    node->heuristic = 0.0f;
+    node->heuristicStamp = 0;
+    m_Next[index] = m_Buckets[bucket];
+    m_Buckets[bucket] = index;
+    return node;
+}
 
 // Writes the references of the parent chain ending at `last`, from its first node on, and returns the
 // count written. At the capacity the detail bit 0x10 is added (also for a chain of exactly capacity).
