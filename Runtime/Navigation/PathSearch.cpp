@@ -184,7 +184,8 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
             parent = m_MainPool.nodeAt(node->parentIndexPlusOne() - 1)->reference;
             const dtMeshTile* parentTile;
             const dtPolygon* parentPoly;
-            if (NavFailed(m_Store->resolveReference(parent, &parentTile, &parentPoly)) && !m_Store->runtimeLinkOf(parent))
+            if (NavFailed(m_Store->resolveReference(parent, &parentTile, &parentPoly)) &&
+                !m_Store->runtimeLinkOf(parent))
             {
                 m_Sliced.status = kNavFailure;
                 if (iterationsDone)

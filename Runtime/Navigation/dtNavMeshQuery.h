@@ -3,10 +3,10 @@
 // walks. A query object holds search memory and one sliced search's state: one thread at a time.
 #pragma once
 
+#include "Runtime/Navigation/NavMeshGeometry.h"
 #include "Runtime/Navigation/NavMeshTypes.h"
+#include "Runtime/Navigation/dtNavMesh.h"
 #include "Runtime/Navigation/dtNodePool.h"
-
-class dtNavMesh;
 
 // Area costs (index = area) and the area mask a polygon must meet.
 struct dtQueryFilter
@@ -144,3 +144,103 @@ private:
 
 dtNavMeshQuery* createNavMeshQuery(const dtNavMesh* store, int nodeCount);
 void destroyNavMeshQuery(dtNavMeshQuery* query);
+
+// Inline below: the path search works these out for every polygon it reaches.
+
+// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
+inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                                    float* closest)
+{
+    float verts[kMaxPolygonVertices * 3];
+    float distances[kMaxPolygonVertices];
+    float t[kMaxPolygonVertices];
+    const int nv = polygon->vertCount;
+    for (int i = 0; i < nv; ++i)
+        navCopy(&verts[i * 3], &tile->verts[polygon->verts[i] * 3]);
+    const bool inside = edgeDistances2D(point, verts, nv, distances, t);
+    if (inside)
+    {
+        navCopy(closest, point);
+        return true;
+    }
+    int best = 0;
+    for (int i = 1; i < nv; ++i)
+        if (distances[i] < distances[best])
+            best = i;
+    navLerp(closest, &verts[best * 3], &verts[((best + 1) % nv) * 3], t[best]);
+    return false;
+}
+
+inline NavStatus dtNavMeshQuery::heightOnPolygon(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                                                 float* height) const
+{
+    if (polygon->GetType() == kPolygonOffMesh)
+    {
+        const float* v0 = &tile->verts[polygon->verts[0] * 3];
+        const float* v1 = &tile->verts[polygon->verts[1] * 3];
+        const float p = navDist(point, v0);
+        const float q = navDist(point, v1);
+        // Both ends at the point: its height is theirs (the ratio would be 0/0).
+        *height = (p + q) > 0.0f ? v0[1] + p / (p + q) * (v1[1] - v0[1]) : v0[1];
+        return kNavSuccess;
+    }
+    if (m_HeightQuery)
+        return m_HeightQuery->heightAt(tile, polygon, point, height);
+    if (tile->header->flags & kTileFlagHeightMesh)
+        return kNavFailure;
+    const int ip = int(polygon - tile->polys);
+    const dtDetailSubMesh& mesh = tile->detailMeshes[ip];
+    if (mesh.triCount == 0)
+        return kNavFailure | kNavInvalidParam;
+    for (int j = 0; j < mesh.triCount; ++j)
+    {
+        const float* v[3];
+        detailTriangleVertices(tile, polygon, mesh, j, v);
+        float h;
+        if (heightOnTriangle(point, v[0], v[1], v[2], h))
+        {
+            *height = h;
+            return kNavSuccess;
+        }
+    }
+    return kNavFailure | kNavInvalidParam;
+}
+
+inline void dtNavMeshQuery::groundClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
+                                               const float* point, float* closest) const
+{
+    (void)reference;
+    navBoundaryClosestPoint(tile, polygon, point, closest);
+    float h;
+    if (!NavFailed(heightOnPolygon(tile, polygon, closest, &h)))
+    {
+        closest[1] = h;
+        return;
+    }
+    if (tile->header->flags & kTileFlagHeightMesh)
+    {
+        const float* v0 = &tile->verts[polygon->verts[0] * 3];
+        for (int i = 0; i + 2 < polygon->vertCount; ++i)
+        {
+            if (heightOnTriangle(closest, v0, &tile->verts[polygon->verts[i + 1] * 3],
+                                 &tile->verts[polygon->verts[i + 2] * 3], h))
+            {
+                closest[1] = h;
+                return;
+            }
+        }
+    }
+}
+
+inline void dtNavMeshQuery::closestPointOnResolved(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
+                                                   const float* point, float* closest) const
+{
+    if (polygon->GetType() == kPolygonOffMesh)
+    {
+        const float* v0 = &tile->verts[polygon->verts[0] * 3];
+        const float* v1 = &tile->verts[polygon->verts[1] * 3];
+        navCopy(closest, navDistSq(point, v1) < navDistSq(point, v0) ? v1 : v0);
+        return;
+    }
+    groundClosestPoint(tile, polygon, reference, point, closest);
+}
