@@ -48,6 +48,32 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, 
     const dtQueryFilter& filter = *m_Sliced.filter;
     if (!neighbour || neighbour == parent)
         return;
+    dtSearchNode* next = m_MainPool.lookupNode(neighbour);
+    // A polygon whose heuristic this call has worked out passed the filter then, has its position and is
+    // open or closed; neither the store nor the filter changes within a call. The start and end polygons
+    // take the full way (the start's position is the caller's point, the end adds its own term).
+    if (next && next->heuristicStamp == m_HeuristicStamp && neighbour != m_Sliced.end && neighbour != m_Sliced.start)
+    {
+        const float heuristic = next->heuristic;
+        if (heuristic < m_Sliced.bestHeuristic)
+        {
+            m_Sliced.bestHeuristic = heuristic;
+            m_Sliced.bestNode = next;
+        }
+        // With a positive finite crossing cost the step adds a length >= 0, and rounding keeps the order:
+        // a node no cheaper even without that step is not reached more cheaply through it. Positions
+        // other than the start's are finite or NaN, and a NaN position makes its cost NaN, so this never
+        // skips a node that the full test would take.
+        if (fromCost > 0.0f && fromCost <= kNavFloatMax && node->reference != m_Sliced.start &&
+            node->cost + heuristic >= next->total)
+            return;
+        const float cost = node->cost + navDist(node->position, next->position) * fromCost;
+        const float total = cost + heuristic;
+        if (total >= next->total)
+            return;
+        reopenNode(node, next, cost, total);
+        return;
+    }
     // A baked polygon is resolved once here and its tile and polygon handed on; anything else must be a
     // runtime off-mesh link, which takes the general look-ups.
     const dtMeshTile* toTile = nullptr;
@@ -55,7 +81,8 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, 
     const bool baked = !NavFailed(m_Store->resolveReference(neighbour, &toTile, &toPoly));
     if (baked ? !filter.passes(toPoly) : !passesFilter(neighbour, filter))
         return;
-    dtSearchNode* next = m_MainPool.acquireNode(neighbour);
+    if (!next)
+        next = m_MainPool.addNode(neighbour);
     if (!next)
     {
         m_Sliced.status |= kNavOutOfNodes;
@@ -120,10 +147,14 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, 
     const float total = cost + heuristic;
     if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) && total >= next->total)
         return;
+    reopenNode(node, next, cost, total);
+}
+
+void dtNavMeshQuery::reopenNode(dtSearchNode* node, dtSearchNode* next, float cost, float total)
+{
     next->setParentIndexPlusOne(m_MainPool.nodeIndex(node) + 1);
     next->cost = cost;
     next->total = total;
-    next->reference = neighbour;
     next->state &= ~dtSearchNode::kClosed;
     if (next->state & dtSearchNode::kOpen)
     {

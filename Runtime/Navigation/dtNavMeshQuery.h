@@ -127,6 +127,8 @@ private:
     }
     void expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
                     float fromCost, PolyRef parent, PolyRef neighbour);
+    // Stores the cheaper way to `next` through `node` and queues `next` (again).
+    void reopenNode(dtSearchNode* node, dtSearchNode* next, float cost, float total);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
     // Writes the path (the start alone when start equals end), resets the state, returns success.
     NavStatus finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail);

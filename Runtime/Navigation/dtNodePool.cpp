@@ -36,15 +36,6 @@ void dtSearchNodePool::clear()
     m_Count = 0;
 }
 
-dtSearchNode* dtSearchNodePool::lookupNode(PolyRef reference) const
-{
-    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
-    for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
-        if (m_Nodes[i].reference == reference)
-            return &m_Nodes[i];
-    return nullptr;
-}
-
 dtOpenList::~dtOpenList() { navFree(m_Heap); }
 
 bool dtOpenList::create(int capacity)

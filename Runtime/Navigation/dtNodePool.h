@@ -37,6 +37,8 @@ public:
     void clear();
     dtSearchNode* lookupNode(PolyRef reference) const;
     dtSearchNode* acquireNode(PolyRef reference);
+    // A new node for a reference that has none in the pool (null when the pool is full).
+    dtSearchNode* addNode(PolyRef reference);
     uint32_t nodeIndex(const dtSearchNode* node) const { return uint32_t(node - m_Nodes); }
     dtSearchNode* nodeAt(uint32_t index) const { return &m_Nodes[index]; }
     int capacity() const { return m_Capacity; }
@@ -92,14 +94,20 @@ inline uint32_t hashNodeReference(PolyRef reference)
 }
 
 // Inline: every neighbour the path search reaches takes a node.
-inline dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
+inline dtSearchNode* dtSearchNodePool::lookupNode(PolyRef reference) const
 {
     const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
     for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
         if (m_Nodes[i].reference == reference)
             return &m_Nodes[i];
+    return nullptr;
+}
+
+inline dtSearchNode* dtSearchNodePool::addNode(PolyRef reference)
+{
     if (m_Count >= m_Capacity)
         return nullptr;
+    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
     const uint16_t index = uint16_t(m_Count++);
     dtSearchNode* node = &m_Nodes[index];
     node->cost = 0.0f;
@@ -111,6 +119,12 @@ inline dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
     m_Next[index] = m_Buckets[bucket];
     m_Buckets[bucket] = index;
     return node;
+}
+
+inline dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
+{
+    dtSearchNode* node = lookupNode(reference);
+    return node ? node : addNode(reference);
 }
 
 // Writes the references of the parent chain ending at `last`, from its first node on, and returns the
