@@ -43,7 +43,7 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
 }
 
 void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
-                                float fromCost, PolyRef parent, PolyRef neighbour)
+                                float fromCost, PolyRef parent, PolyRef neighbour, const dtPolyLink* link)
 {
     const dtQueryFilter& filter = *m_Sliced.filter;
     if (!neighbour || neighbour == parent)
@@ -90,10 +90,15 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, 
     }
     if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) == 0)
     {
+        // A baked link in hand is the polygon's first link to the neighbour here: through an earlier one
+        // the neighbour would have been given its position already, or failed on its own side alone.
         float left[3], right[3];
-        const NavStatus portal = baked && fromPoly
-                                     ? bakedPortal(fromTile, fromPoly, from, toTile, toPoly, neighbour, left, right)
-                                     : portalBetween(from, neighbour, left, right, nullptr, nullptr);
+        NavStatus portal;
+        if (baked && fromPoly)
+            portal = link ? portalOfLink(fromTile, fromPoly, from, *link, toTile, toPoly, left, right)
+                          : bakedPortal(fromTile, fromPoly, from, toTile, toPoly, neighbour, left, right);
+        else
+            portal = portalBetween(from, neighbour, left, right, nullptr, nullptr);
         if (NavFailed(portal))
             return;
         const float lengthSq = navDistSq(left, right);
@@ -201,7 +206,9 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
         }
         const dtMeshTile* tile;
         const dtPolygon* polygon;
-        if (!resolveAny(reference, &tile, &polygon) || !tile || !tile->header)
+        const bool resolved =
+            !NavFailed(m_Store->resolveReference(reference, &tile, &polygon)) || resolveAny(reference, &tile, &polygon);
+        if (!resolved || !tile || !tile->header)
         {
             m_Sliced.status = kNavFailure;
             if (iterationsDone)
@@ -229,10 +236,10 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
             polygon ? bakedPolygonCost(*m_Sliced.filter, reference, polygon) : polygonCost(*m_Sliced.filter, reference);
         for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
              l = m_Store->nextRuntimeLinkOf(tile, l))
-            expandLink(node, tile, polygon, reference, cost, parent, l->ref);
+            expandLink(node, tile, polygon, reference, cost, parent, l->ref, nullptr);
         if (polygon)
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                expandLink(node, tile, polygon, reference, cost, parent, tile->links[i].ref);
+                expandLink(node, tile, polygon, reference, cost, parent, tile->links[i].ref, &tile->links[i]);
     }
     if (m_OpenList.empty())
         m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);

@@ -212,7 +212,8 @@ inline const dtMeshTile* dtNavMesh::tileOfReference(PolyRef reference) const
     return tile;
 }
 
-inline NavStatus dtNavMesh::resolveReference(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
+inline NavStatus dtNavMesh::resolveReference(PolyRef reference, const dtMeshTile** tile,
+                                             const dtPolygon** polygon) const
 {
     if (!reference)
         return kNavFailure;
@@ -241,6 +242,35 @@ inline const dtRuntimeOffMeshLink* dtNavMesh::runtimeLinkOf(PolyRef reference) c
     if (index >= uint32_t(record.recordCapacity))
         return nullptr;
     return &record.records[index];
+}
+
+// Inline: the path search asks for the runtime links of every polygon it expands.
+inline const dtPolyLink* dtNavMesh::firstRuntimeLinkOf(const dtMeshTile* tile, PolyRef reference) const
+{
+    if (!tile || !tile->header)
+        return nullptr;
+    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
+    const uint32_t ip = decodePoly(reference);
+    int32_t first = -1;
+    if (ip < uint32_t(record.polyCount))
+    {
+        first = record.firstLinkOfPoly[ip];
+    }
+    else
+    {
+        const uint32_t index = ip - uint32_t(tile->header->polyCount);
+        if (ip < uint32_t(tile->header->polyCount) || index >= uint32_t(record.recordCapacity))
+            return nullptr;
+        first = record.records[index].firstLink;
+    }
+    return first == -1 ? nullptr : &record.links[first];
+}
+
+inline const dtPolyLink* dtNavMesh::nextRuntimeLinkOf(const dtMeshTile* tile, const dtPolyLink* link) const
+{
+    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
+    const int32_t next = int32_t(link->next);
+    return next == -1 ? nullptr : &record.links[next];
 }
 
 dtNavMesh* createNavMesh();

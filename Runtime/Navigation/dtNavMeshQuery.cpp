@@ -186,6 +186,13 @@ NavStatus dtNavMeshQuery::bakedPortal(const dtMeshTile* fromTile, const dtPolygo
         }
     if (!link)
         return kNavFailure | kNavInvalidParam;
+    return portalOfLink(fromTile, fromPoly, from, *link, toTile, toPoly, left, right);
+}
+
+NavStatus dtNavMeshQuery::portalOfLink(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                       const dtPolyLink& link, const dtMeshTile* toTile, const dtPolygon* toPoly,
+                                       float* left, float* right) const
+{
     if (toPoly->GetType() == kPolygonOffMesh)
     {
         const dtPolyLink* back = nullptr;
@@ -203,15 +210,17 @@ NavStatus dtNavMeshQuery::bakedPortal(const dtMeshTile* fromTile, const dtPolygo
     }
     else if (fromPoly->GetType() == kPolygonOffMesh)
     {
-        const float* v = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+        const float* v = &fromTile->verts[fromPoly->verts[link.edge] * 3];
         navCopy(left, v);
         navCopy(right, v);
     }
     else
     {
-        const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-        const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % fromPoly->vertCount] * 3];
-        if (link->side == kLinkInsideTile || (link->bmin == 0 && link->bmax == 255))
+        const int next = link.edge + 1;
+        const float* v0 = &fromTile->verts[fromPoly->verts[link.edge] * 3];
+        const float* v1 =
+            &fromTile->verts[fromPoly->verts[next < fromPoly->vertCount ? next : next % fromPoly->vertCount] * 3];
+        if (link.side == kLinkInsideTile || (link.bmin == 0 && link.bmax == 255))
         {
             navCopy(left, v0);
             navCopy(right, v1);
@@ -219,8 +228,8 @@ NavStatus dtNavMeshQuery::bakedPortal(const dtMeshTile* fromTile, const dtPolygo
         else
         {
             const float s = 1.0f / 255.0f;
-            const float tmin = link->bmin * s > 0.0f ? link->bmin * s : 0.0f;
-            const float tmax = link->bmax * s < 1.0f ? link->bmax * s : 1.0f;
+            const float tmin = link.bmin * s > 0.0f ? link.bmin * s : 0.0f;
+            const float tmax = link.bmax * s < 1.0f ? link.bmax * s : 1.0f;
             navLerp(left, v0, v1, tmin);
             navLerp(right, v0, v1, tmax);
         }

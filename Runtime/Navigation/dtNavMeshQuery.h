@@ -113,6 +113,9 @@ private:
                                 float* closest) const;
     NavStatus heightOnPolygon(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
                               float* height) const;
+    // The portal of A's given link to B, both baked.
+    NavStatus portalOfLink(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from, const dtPolyLink& link,
+                           const dtMeshTile* toTile, const dtPolygon* toPoly, float* left, float* right) const;
     NavStatus bakedPortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from, const dtMeshTile* toTile,
                           const dtPolygon* toPoly, PolyRef to, float* left, float* right) const;
     // A portal with a runtime off-mesh link on either side (the link's polygon is null).
@@ -125,8 +128,9 @@ private:
         return polygon->GetType() == kPolygonOffMesh ? polygonCost(filter, reference)
                                                      : filter.costOfArea(polygon->GetArea());
     }
+    // `link`: the baked link to the neighbour, null for a runtime one.
     void expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
-                    float fromCost, PolyRef parent, PolyRef neighbour);
+                    float fromCost, PolyRef parent, PolyRef neighbour, const dtPolyLink* link);
     // Stores the cheaper way to `next` through `node` and queues `next` (again).
     void reopenNode(dtSearchNode* node, dtSearchNode* next, float cost, float total);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
@@ -169,7 +173,7 @@ inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* pol
     for (int i = 1; i < nv; ++i)
         if (distances[i] < distances[best])
             best = i;
-    navLerp(closest, &verts[best * 3], &verts[((best + 1) % nv) * 3], t[best]);
+    navLerp(closest, &verts[best * 3], &verts[(best + 1 < nv ? best + 1 : 0) * 3], t[best]);
     return false;
 }
 

@@ -10,6 +10,7 @@ dtSearchNodePool::~dtSearchNodePool()
     navFree(m_Nodes);
     navFree(m_Buckets);
     navFree(m_Next);
+    navFree(m_Keys);
 }
 
 bool dtSearchNodePool::create(int capacity, int bucketCount)
@@ -19,10 +20,12 @@ bool dtSearchNodePool::create(int capacity, int bucketCount)
     m_Nodes = static_cast<dtSearchNode*>(navAlloc(sizeof(dtSearchNode) * size_t(capacity)));
     m_Next = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(capacity)));
     m_Buckets = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(bucketCount)));
-    if (!m_Nodes || !m_Next || !m_Buckets)
+    m_Keys = static_cast<PolyRef*>(navAlloc(sizeof(PolyRef) * size_t(capacity)));
+    if (!m_Nodes || !m_Next || !m_Buckets || !m_Keys)
         return false;
     std::memset(m_Nodes, 0, sizeof(dtSearchNode) * size_t(capacity));
     std::memset(m_Next, 0xFF, sizeof(uint16_t) * size_t(capacity));
+    std::memset(m_Keys, 0, sizeof(PolyRef) * size_t(capacity));
     std::memset(m_Buckets, 0xFF, sizeof(uint16_t) * size_t(bucketCount));
     m_Capacity = capacity;
     m_BucketCount = bucketCount;

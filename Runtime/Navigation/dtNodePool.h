@@ -12,8 +12,8 @@ struct dtSearchNode
     float position[3];
     float cost;
     float total;
-    uint32_t state; // bits 0-29 parent index + 1 (0: none), bit 30 open, bit 31 closed
-    PolyRef reference;
+    uint32_t state;    // bits 0-29 parent index + 1 (0: none), bit 30 open, bit 31 closed
+    PolyRef reference; // set by the pool when the node is taken; the pool's look-ups rely on it staying
     // The path search's heuristic of this node's polygon, valid while heuristicStamp is the search's
     // current stamp (0: never computed).
     float heuristic;
@@ -48,6 +48,9 @@ private:
     dtSearchNode* m_Nodes = nullptr;
     uint16_t* m_Buckets = nullptr;
     uint16_t* m_Next = nullptr;
+    // The reference of each node in use, beside the chains: a look-up walks these small arrays and
+    // touches a node only when it is found.
+    PolyRef* m_Keys = nullptr;
     int m_Capacity = 0;
     int m_BucketCount = 0;
     int m_Count = 0;
@@ -98,7 +101,7 @@ inline dtSearchNode* dtSearchNodePool::lookupNode(PolyRef reference) const
 {
     const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
     for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
-        if (m_Nodes[i].reference == reference)
+        if (m_Keys[i] == reference)
             return &m_Nodes[i];
     return nullptr;
 }
@@ -116,6 +119,7 @@ inline dtSearchNode* dtSearchNodePool::addNode(PolyRef reference)
     node->reference = reference;
     node->heuristic = 0.0f;
     node->heuristicStamp = 0;
+    m_Keys[index] = reference;
     m_Next[index] = m_Buckets[bucket];
     m_Buckets[bucket] = index;
     return node;
