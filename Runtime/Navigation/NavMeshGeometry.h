@@ -133,16 +133,24 @@ inline float distanceToSegmentSq2D(const float* p, const float* a, const float* 
     return dx * dx + dz * dz;
 }
 
-inline bool edgeDistances2D(const float* p, const float* vertices, int n, float* distancesSq, float* t)
+// edgeDistances2D over any vertex source: vertex(i) gives the point of vertex i.
+template <class VertexOf>
+inline bool edgeDistances2DOf(const float* p, VertexOf vertex, int n, float* distancesSq, float* t)
 {
     bool inside = false;
     for (int i = 0, j = n - 1; i < n; j = i++)
     {
-        const float* vi = &vertices[i * 3];
-        const float* vj = &vertices[j * 3];
+        const float* vi = vertex(i);
+        const float* vj = vertex(j);
         if (((vi[2] > p[2]) != (vj[2] > p[2])) && (p[0] < (vj[0] - vi[0]) * (p[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
             inside = !inside;
         distancesSq[j] = distanceToSegmentSq2D(p, vj, vi, t[j]);
     }
     return inside;
+}
+
+inline bool edgeDistances2D(const float* p, const float* vertices, int n, float* distancesSq, float* t)
+{
+    return edgeDistances2DOf(
+        p, [vertices](int i) { return &vertices[i * 3]; }, n, distancesSq, t);
 }

@@ -42,12 +42,13 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
     return m_Sliced.status = kNavInProgress;
 }
 
-void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
-                                float fromCost, PolyRef parent, PolyRef neighbour, const dtPolyLink* link)
+void dtNavMeshQuery::expandLink(const Expansion& expansion, PolyRef neighbour, const dtPolyLink* link)
 {
-    const dtQueryFilter& filter = *m_Sliced.filter;
-    if (!neighbour || neighbour == parent)
+    if (!neighbour || neighbour == expansion.parent)
         return;
+    const dtQueryFilter& filter = *m_Sliced.filter;
+    dtSearchNode* node = expansion.node;
+    const float fromCost = expansion.cost;
     dtSearchNode* next = m_MainPool.lookupNode(neighbour);
     // A polygon whose heuristic this call has worked out passed the filter then, has its position and is
     // open or closed; neither the store nor the filter changes within a call. The start and end polygons
@@ -64,8 +65,7 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, 
         // a node no cheaper even without that step is not reached more cheaply through it. Positions
         // other than the start's are finite or NaN, and a NaN position makes its cost NaN, so this never
         // skips a node that the full test would take.
-        if (fromCost > 0.0f && fromCost <= kNavFloatMax && node->reference != m_Sliced.start &&
-            node->cost + heuristic >= next->total)
+        if (expansion.stepNeverCheaper && node->cost + heuristic >= next->total)
             return;
         const float cost = node->cost + navDist(node->position, next->position) * fromCost;
         const float total = cost + heuristic;
@@ -94,9 +94,11 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, const dtMeshTile* fromTile, 
         // the neighbour would have been given its position already, or failed on its own side alone.
         float left[3], right[3];
         NavStatus portal;
-        if (baked && fromPoly)
-            portal = link ? portalOfLink(fromTile, fromPoly, from, *link, toTile, toPoly, left, right)
-                          : bakedPortal(fromTile, fromPoly, from, toTile, toPoly, neighbour, left, right);
+        const PolyRef from = expansion.reference;
+        if (baked && expansion.polygon)
+            portal = link
+                         ? portalOfLink(expansion.tile, expansion.polygon, from, *link, toTile, toPoly, left, right)
+                         : bakedPortal(expansion.tile, expansion.polygon, from, toTile, toPoly, neighbour, left, right);
         else
             portal = portalBetween(from, neighbour, left, right, nullptr, nullptr);
         if (NavFailed(portal))
@@ -231,15 +233,23 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
                 return m_Sliced.status;
             }
         }
+        Expansion expansion;
+        expansion.node = node;
+        expansion.tile = tile;
+        expansion.polygon = polygon;
+        expansion.reference = reference;
+        expansion.parent = parent;
         // The cost of crossing this node's polygon, the same for every link out of it.
-        const float cost =
+        expansion.cost =
             polygon ? bakedPolygonCost(*m_Sliced.filter, reference, polygon) : polygonCost(*m_Sliced.filter, reference);
+        expansion.stepNeverCheaper =
+            expansion.cost > 0.0f && expansion.cost <= kNavFloatMax && reference != m_Sliced.start;
         for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
              l = m_Store->nextRuntimeLinkOf(tile, l))
-            expandLink(node, tile, polygon, reference, cost, parent, l->ref, nullptr);
+            expandLink(expansion, l->ref, nullptr);
         if (polygon)
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                expandLink(node, tile, polygon, reference, cost, parent, tile->links[i].ref, &tile->links[i]);
+                expandLink(expansion, tile->links[i].ref, &tile->links[i]);
     }
     if (m_OpenList.empty())
         m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);

@@ -170,9 +170,15 @@ inline void detailTriangleVertices(const dtMeshTile* tile, const dtPolygon* poly
                                    const float** v)
 {
     const uint16_t* tri = &tile->detailTris[(mesh.triBase + uint32_t(j)) * 4];
+    const unsigned vertCount = polygon->vertCount;
+    const float* verts = tile->verts;
+    const float* detailVerts = tile->detailVerts;
     for (int k = 0; k < 3; ++k)
-        v[k] = tri[k] < polygon->vertCount ? &tile->verts[polygon->verts[tri[k]] * 3]
-                                           : &tile->detailVerts[(mesh.vertBase + (tri[k] - polygon->vertCount)) * 3];
+    {
+        const unsigned index = tri[k];
+        v[k] = index < vertCount ? &verts[polygon->verts[index] * 3]
+                                 : &detailVerts[(mesh.vertBase + (index - vertCount)) * 3];
+    }
 }
 
 // The nearest of the polygons offered to it: only a strictly nearer one replaces, so the first of equal

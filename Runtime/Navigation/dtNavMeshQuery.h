@@ -128,9 +128,20 @@ private:
         return polygon->GetType() == kPolygonOffMesh ? polygonCost(filter, reference)
                                                      : filter.costOfArea(polygon->GetArea());
     }
+    // The node being expanded, the same for every link out of it.
+    struct Expansion
+    {
+        dtSearchNode* node;
+        const dtMeshTile* tile;
+        const dtPolygon* polygon; // null for a runtime off-mesh link
+        PolyRef reference;
+        PolyRef parent;
+        float cost; // of crossing the polygon
+        // The crossing cost is positive and finite and the node is not the start: see expandLink.
+        bool stepNeverCheaper;
+    };
     // `link`: the baked link to the neighbour, null for a runtime one.
-    void expandLink(dtSearchNode* node, const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
-                    float fromCost, PolyRef parent, PolyRef neighbour, const dtPolyLink* link);
+    void expandLink(const Expansion& from, PolyRef neighbour, const dtPolyLink* link);
     // Stores the cheaper way to `next` through `node` and queues `next` (again).
     void reopenNode(dtSearchNode* node, dtSearchNode* next, float cost, float total);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
@@ -157,13 +168,13 @@ void destroyNavMeshQuery(dtNavMeshQuery* query);
 inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
                                     float* closest)
 {
-    float verts[kMaxPolygonVertices * 3];
     float distances[kMaxPolygonVertices];
     float t[kMaxPolygonVertices];
     const int nv = polygon->vertCount;
-    for (int i = 0; i < nv; ++i)
-        navCopy(&verts[i * 3], &tile->verts[polygon->verts[i] * 3]);
-    const bool inside = edgeDistances2D(point, verts, nv, distances, t);
+    const float* verts = tile->verts;
+    const uint16_t* indices = polygon->verts;
+    auto vertex = [verts, indices](int i) { return &verts[indices[i] * 3]; };
+    const bool inside = edgeDistances2DOf(point, vertex, nv, distances, t);
     if (inside)
     {
         navCopy(closest, point);
@@ -173,7 +184,7 @@ inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* pol
     for (int i = 1; i < nv; ++i)
         if (distances[i] < distances[best])
             best = i;
-    navLerp(closest, &verts[best * 3], &verts[(best + 1 < nv ? best + 1 : 0) * 3], t[best]);
+    navLerp(closest, vertex(best), vertex(best + 1 < nv ? best + 1 : 0), t[best]);
     return false;
 }
 
