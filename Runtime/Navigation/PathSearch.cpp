@@ -140,9 +140,7 @@ void dtNavMeshQuery::expandLink(const Expansion& expansion, PolyRef neighbour, c
     {
         // A polygon's distance to the end is the same every time it is reached within one step call (the
         // store cannot change during a call), so it is worked out once per call.
-        float closest[3];
-        closestPointOnResolved(toTile, toPoly, neighbour, m_Sliced.endPosition, closest);
-        heuristic = 0.999f * navDist(m_Sliced.endPosition, closest);
+        heuristic = 0.999f * distanceToResolved(toTile, toPoly, neighbour, m_Sliced.endPosition);
         next->heuristic = heuristic;
         next->heuristicStamp = m_HeuristicStamp;
     }

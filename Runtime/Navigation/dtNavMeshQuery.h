@@ -122,6 +122,9 @@ private:
     NavStatus runtimePortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
                             const dtPolygon* toPoly, PolyRef to, float* left, float* right, uint8_t* fromType,
                             uint8_t* toType) const;
+    // The 3D distance from `point` to the closest point of a resolved baked polygon (closestPointOnPolygon).
+    float distanceToResolved(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
+                             const float* point) const;
     // polygonCost of a baked polygon already resolved.
     float bakedPolygonCost(const dtQueryFilter& filter, PolyRef reference, const dtPolygon* polygon) const
     {
@@ -164,28 +167,49 @@ void destroyNavMeshQuery(dtNavMeshQuery* query);
 
 // Inline below: the path search works these out for every polygon it reaches.
 
-// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
-inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
-                                    float* closest)
+// The nearest point of a polygon's boundary to `point` from its n vertices, when the point lies outside in
+// 2D (false), else the point itself (true). N > 0 fixes the count at compile time so that the edge loop
+// unrolls; the work and its order are the same.
+template <int N>
+inline bool navBoundaryClosestPointOf(const float* const* v, int n, const float* point, float* closest)
 {
+    if (N > 0)
+        n = N;
     float distances[kMaxPolygonVertices];
     float t[kMaxPolygonVertices];
-    const int nv = polygon->vertCount;
-    const float* verts = tile->verts;
-    const uint16_t* indices = polygon->verts;
-    auto vertex = [verts, indices](int i) { return &verts[indices[i] * 3]; };
-    const bool inside = edgeDistances2DOf(point, vertex, nv, distances, t);
+    const bool inside = edgeDistances2DOf(
+        point, [v](int i) { return v[i]; }, n, distances, t);
     if (inside)
     {
         navCopy(closest, point);
         return true;
     }
     int best = 0;
-    for (int i = 1; i < nv; ++i)
+    for (int i = 1; i < n; ++i)
         if (distances[i] < distances[best])
             best = i;
-    navLerp(closest, vertex(best), vertex(best + 1 < nv ? best + 1 : 0), t[best]);
+    navLerp(closest, v[best], v[best + 1 < n ? best + 1 : 0], t[best]);
     return false;
+}
+
+// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
+inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                                    float* closest)
+{
+    // Tiles are checked to hold at most kMaxPolygonVertices vertices per polygon.
+    const int nv = polygon->vertCount;
+    const float* v[kMaxPolygonVertices];
+    for (int i = 0; i < nv; ++i)
+        v[i] = &tile->verts[polygon->verts[i] * 3];
+    switch (nv)
+    {
+    case 3:
+        return navBoundaryClosestPointOf<3>(v, nv, point, closest);
+    case 4:
+        return navBoundaryClosestPointOf<4>(v, nv, point, closest);
+    default:
+        return navBoundaryClosestPointOf<0>(v, nv, point, closest);
+    }
 }
 
 inline NavStatus dtNavMeshQuery::heightOnPolygon(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
@@ -260,4 +284,28 @@ inline void dtNavMeshQuery::closestPointOnResolved(const dtMeshTile* tile, const
         return;
     }
     groundClosestPoint(tile, polygon, reference, point, closest);
+}
+
+// The closest point's height only moves it up or down: on a ground polygon whose vertices and detail
+// vertices all lie at one height, with no height query, a closest point on the boundary is at that height
+// whichever way the height is found (detail triangle, fan triangle or none), so its distance needs no
+// triangle test. A point inside keeps its own height when no triangle holds it, so it takes the full way.
+inline float dtNavMeshQuery::distanceToResolved(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
+                                                const float* point) const
+{
+    float closest[3];
+    if (!m_HeightQuery && polygon->GetType() == kPolygonGround && polygon->vertCount > 0)
+    {
+        const float height = tile->verts[polygon->verts[0] * 3 + 1];
+        bool flat = true;
+        for (int i = 1; i < polygon->vertCount; ++i)
+            flat = flat && tile->verts[polygon->verts[i] * 3 + 1] == height;
+        const dtDetailSubMesh& mesh = tile->detailMeshes[polygon - tile->polys];
+        for (uint32_t i = 0; flat && i < mesh.vertCount; ++i)
+            flat = tile->detailVerts[(mesh.vertBase + i) * 3 + 1] == height;
+        if (flat && !navBoundaryClosestPoint(tile, polygon, point, closest))
+            return navDist(point, closest);
+    }
+    closestPointOnResolved(tile, polygon, reference, point, closest);
+    return navDist(point, closest);
 }
