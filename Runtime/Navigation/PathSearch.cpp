@@ -42,11 +42,12 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
     return m_Sliced.status = kNavInProgress;
 }
 
-void dtNavMeshQuery::expandLink(const Expansion& expansion, PolyRef neighbour, const dtPolyLink* link)
+// Inline in the step loop: most links lead back to the parent or to a polygon already reached.
+[[gnu::always_inline]] inline void dtNavMeshQuery::expandLink(const Expansion& expansion, PolyRef neighbour,
+                                                              const dtPolyLink* link)
 {
     if (!neighbour || neighbour == expansion.parent)
         return;
-    const dtQueryFilter& filter = *m_Sliced.filter;
     dtSearchNode* node = expansion.node;
     const float fromCost = expansion.cost;
     dtSearchNode* next = m_MainPool.lookupNode(neighbour);
@@ -74,6 +75,15 @@ void dtNavMeshQuery::expandLink(const Expansion& expansion, PolyRef neighbour, c
         reopenNode(node, next, cost, total);
         return;
     }
+    reachNeighbour(expansion, neighbour, link, next);
+}
+
+void dtNavMeshQuery::reachNeighbour(const Expansion& expansion, PolyRef neighbour, const dtPolyLink* link,
+                                    dtSearchNode* next)
+{
+    const dtQueryFilter& filter = *m_Sliced.filter;
+    dtSearchNode* node = expansion.node;
+    const float fromCost = expansion.cost;
     // A baked polygon is resolved once here and its tile and polygon handed on; anything else must be a
     // runtime off-mesh link, which takes the general look-ups.
     const dtMeshTile* toTile = nullptr;

@@ -145,6 +145,9 @@ private:
     };
     // `link`: the baked link to the neighbour, null for a runtime one.
     void expandLink(const Expansion& from, PolyRef neighbour, const dtPolyLink* link);
+    // The rest of expandLink: a neighbour not reached in this call, the start or the end. `next` is its
+    // node when it has one.
+    void reachNeighbour(const Expansion& from, PolyRef neighbour, const dtPolyLink* link, dtSearchNode* next);
     // Stores the cheaper way to `next` through `node` and queues `next` (again).
     void reopenNode(dtSearchNode* node, dtSearchNode* next, float cost, float total);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
@@ -192,15 +195,9 @@ inline bool navBoundaryClosestPointOf(const float* const* v, int n, const float*
     return false;
 }
 
-// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
-inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
-                                    float* closest)
+// The boundary point of navBoundaryClosestPointOf for a polygon of 3 to kMaxPolygonVertices vertices.
+inline bool navBoundaryClosestPointOfVertices(const float* const* v, int nv, const float* point, float* closest)
 {
-    // Tiles are checked to hold at most kMaxPolygonVertices vertices per polygon.
-    const int nv = polygon->vertCount;
-    const float* v[kMaxPolygonVertices];
-    for (int i = 0; i < nv; ++i)
-        v[i] = &tile->verts[polygon->verts[i] * 3];
     switch (nv)
     {
     case 3:
@@ -210,6 +207,18 @@ inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* pol
     default:
         return navBoundaryClosestPointOf<0>(v, nv, point, closest);
     }
+}
+
+// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
+inline bool navBoundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                                    float* closest)
+{
+    // Tiles are checked to hold at most kMaxPolygonVertices vertices per polygon.
+    const int nv = polygon->vertCount;
+    const float* v[kMaxPolygonVertices];
+    for (int i = 0; i < nv; ++i)
+        v[i] = &tile->verts[polygon->verts[i] * 3];
+    return navBoundaryClosestPointOfVertices(v, nv, point, closest);
 }
 
 inline NavStatus dtNavMeshQuery::heightOnPolygon(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
@@ -294,16 +303,19 @@ inline float dtNavMeshQuery::distanceToResolved(const dtMeshTile* tile, const dt
                                                 const float* point) const
 {
     float closest[3];
-    if (!m_HeightQuery && polygon->GetType() == kPolygonGround && polygon->vertCount > 0)
+    if (!m_HeightQuery && polygon->GetType() == kPolygonGround && polygon->vertCount >= 3)
     {
-        const float height = tile->verts[polygon->verts[0] * 3 + 1];
+        const int nv = polygon->vertCount;
+        const float* v[kMaxPolygonVertices];
+        for (int i = 0; i < nv; ++i)
+            v[i] = &tile->verts[polygon->verts[i] * 3];
         bool flat = true;
-        for (int i = 1; i < polygon->vertCount; ++i)
-            flat = flat && tile->verts[polygon->verts[i] * 3 + 1] == height;
+        for (int i = 1; i < nv; ++i)
+            flat = flat && v[i][1] == v[0][1];
         const dtDetailSubMesh& mesh = tile->detailMeshes[polygon - tile->polys];
         for (uint32_t i = 0; flat && i < mesh.vertCount; ++i)
-            flat = tile->detailVerts[(mesh.vertBase + i) * 3 + 1] == height;
-        if (flat && !navBoundaryClosestPoint(tile, polygon, point, closest))
+            flat = tile->detailVerts[(mesh.vertBase + i) * 3 + 1] == v[0][1];
+        if (flat && !navBoundaryClosestPointOfVertices(v, nv, point, closest))
             return navDist(point, closest);
     }
     closestPointOnResolved(tile, polygon, reference, point, closest);
