@@ -321,3 +321,51 @@ inline float dtNavMeshQuery::distanceToResolved(const dtMeshTile* tile, const dt
     closestPointOnResolved(tile, polygon, reference, point, closest);
     return navDist(point, closest);
 }
+
+inline NavStatus dtNavMeshQuery::portalOfLink(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                              const dtPolyLink& link, const dtMeshTile* toTile, const dtPolygon* toPoly,
+                                              float* left, float* right) const
+{
+    if (toPoly->GetType() == kPolygonOffMesh)
+    {
+        const dtPolyLink* back = nullptr;
+        for (uint32_t i = toPoly->firstLink; i != kNullLink; i = toTile->links[i].next)
+            if (toTile->links[i].ref == from)
+            {
+                back = &toTile->links[i];
+                break;
+            }
+        if (!back)
+            return kNavFailure | kNavInvalidParam;
+        const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
+        navCopy(left, v);
+        navCopy(right, v);
+    }
+    else if (fromPoly->GetType() == kPolygonOffMesh)
+    {
+        const float* v = &fromTile->verts[fromPoly->verts[link.edge] * 3];
+        navCopy(left, v);
+        navCopy(right, v);
+    }
+    else
+    {
+        const int next = link.edge + 1;
+        const float* v0 = &fromTile->verts[fromPoly->verts[link.edge] * 3];
+        const float* v1 =
+            &fromTile->verts[fromPoly->verts[next < fromPoly->vertCount ? next : next % fromPoly->vertCount] * 3];
+        if (link.side == kLinkInsideTile || (link.bmin == 0 && link.bmax == 255))
+        {
+            navCopy(left, v0);
+            navCopy(right, v1);
+        }
+        else
+        {
+            const float s = 1.0f / 255.0f;
+            const float tmin = link.bmin * s > 0.0f ? link.bmin * s : 0.0f;
+            const float tmax = link.bmax * s < 1.0f ? link.bmax * s : 1.0f;
+            navLerp(left, v0, v1, tmin);
+            navLerp(right, v0, v1, tmax);
+        }
+    }
+    return kNavSuccess;
+}
