@@ -63,9 +63,9 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
             m_Sliced.bestNode = next;
         }
         // With a positive finite crossing cost the step adds a length >= 0, and rounding keeps the order:
-        // a node no cheaper even without that step is not reached more cheaply through it. Positions
-        // other than the start's are finite or NaN, and a NaN position makes its cost NaN, so this never
-        // skips a node that the full test would take.
+        // a node no cheaper even without that step is not reached more cheaply through it. A node other
+        // than the start with a finite cost has a finite position, so the length is never NaN and this
+        // never skips a node that the full test would take.
         if (expansion.stepNeverCheaper && node->cost + heuristic >= next->total)
             return;
         const float cost = node->cost + navDist(node->position, next->position) * fromCost;
@@ -250,8 +250,8 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
         // The cost of crossing this node's polygon, the same for every link out of it.
         expansion.cost =
             polygon ? bakedPolygonCost(*m_Sliced.filter, reference, polygon) : polygonCost(*m_Sliced.filter, reference);
-        expansion.stepNeverCheaper =
-            expansion.cost > 0.0f && expansion.cost <= kNavFloatMax && reference != m_Sliced.start;
+        expansion.stepNeverCheaper = expansion.cost > 0.0f && expansion.cost <= kNavFloatMax &&
+                                     node->cost <= kNavFloatMax && reference != m_Sliced.start;
         for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
              l = m_Store->nextRuntimeLinkOf(tile, l))
             expandLink(expansion, l->ref, nullptr);

@@ -140,7 +140,8 @@ private:
         PolyRef reference;
         PolyRef parent;
         float cost; // of crossing the polygon
-        // The crossing cost is positive and finite and the node is not the start: see expandLink.
+        // The crossing cost and the node's cost are finite, the first positive, and the node is not the
+        // start: see expandLink.
         bool stepNeverCheaper;
     };
     // `link`: the baked link to the neighbour, null for a runtime one.
