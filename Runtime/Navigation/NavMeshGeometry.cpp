@@ -59,52 +59,6 @@ void closestPointOnTriangle(float* closest, const float* p, const float* a, cons
     navSet(closest, a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w);
 }
 
-bool heightOnTriangle(const float* p, const float* a, const float* b, const float* c, float& height)
-{
-    const float e[2] = {c[0] - a[0], c[2] - a[2]};
-    const float f[2] = {b[0] - a[0], b[2] - a[2]};
-    const float g[2] = {p[0] - a[0], p[2] - a[2]};
-    const float ee = e[0] * e[0] + e[1] * e[1];
-    const float ef = e[0] * f[0] + e[1] * f[1];
-    const float eg = e[0] * g[0] + e[1] * g[1];
-    const float ff = f[0] * f[0] + f[1] * f[1];
-    const float fg = f[0] * g[0] + f[1] * g[1];
-    const float denom = ee * ff - ef * ef;
-    // A degenerate triangle has no area to stand on.
-    if (denom == 0.0f)
-        return false;
-    const float u = (ff * eg - ef * fg) / denom;
-    const float w = (ee * fg - ef * eg) / denom;
-    const float eps = 0.0001f;
-    if (u >= -eps && w >= -eps && (u + w) <= 1.0f + eps)
-    {
-        height = a[1] + u * (c[1] - a[1]) + w * (b[1] - a[1]);
-        return true;
-    }
-    return false;
-}
-
-float distanceToSegmentSq2D(const float* p, const float* a, const float* b, float& t)
-{
-    const float pqx = b[0] - a[0];
-    const float pqz = b[2] - a[2];
-    float dx = p[0] - a[0];
-    float dz = p[2] - a[2];
-    const float d = pqx * pqx + pqz * pqz;
-    t = pqx * dx + pqz * dz;
-    if (d > 0.0f)
-        t /= d;
-    else
-        t = 0.0f;
-    if (t < 0.0f)
-        t = 0.0f;
-    else if (t > 1.0f)
-        t = 1.0f;
-    dx = a[0] + t * pqx - p[0];
-    dz = a[2] + t * pqz - p[2];
-    return dx * dx + dz * dz;
-}
-
 bool pointInConvexPolygon2D(const float* p, const float* vertices, int n)
 {
     for (int i = 0, j = n - 1; i < n; j = i++)
@@ -115,20 +69,6 @@ bool pointInConvexPolygon2D(const float* p, const float* vertices, int n)
             return false;
     }
     return true;
-}
-
-bool edgeDistances2D(const float* p, const float* vertices, int n, float* distancesSq, float* t)
-{
-    bool inside = false;
-    for (int i = 0, j = n - 1; i < n; j = i++)
-    {
-        const float* vi = &vertices[i * 3];
-        const float* vj = &vertices[j * 3];
-        if (((vi[2] > p[2]) != (vj[2] > p[2])) && (p[0] < (vj[0] - vi[0]) * (p[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-        distancesSq[j] = distanceToSegmentSq2D(p, vj, vi, t[j]);
-    }
-    return inside;
 }
 
 bool clipSegmentToPolygon2D(const float* p0, const float* p1, const float* vertices, int n, float& tmin, float& tmax,

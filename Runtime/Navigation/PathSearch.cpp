@@ -42,12 +42,57 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
     return m_Sliced.status = kNavInProgress;
 }
 
-void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost, PolyRef parent, PolyRef neighbour)
+// Inline in the step loop: most links lead back to the parent or to a polygon already reached.
+[[gnu::always_inline]] inline void dtNavMeshQuery::expandLink(const Expansion& expansion, PolyRef neighbour,
+                                                              const dtPolyLink* link)
+{
+    if (!neighbour || neighbour == expansion.parent)
+        return;
+    dtSearchNode* node = expansion.node;
+    const float fromCost = expansion.cost;
+    dtSearchNode* next = m_MainPool.lookupNode(neighbour);
+    // A polygon whose heuristic this call has worked out passed the filter then, has its position and is
+    // open or closed; neither the store nor the filter changes within a call. The start and end polygons
+    // take the full way (the start's position is the caller's point, the end adds its own term).
+    if (next && next->heuristicStamp == m_HeuristicStamp && neighbour != m_Sliced.end && neighbour != m_Sliced.start)
+    {
+        const float heuristic = next->heuristic;
+        if (heuristic < m_Sliced.bestHeuristic)
+        {
+            m_Sliced.bestHeuristic = heuristic;
+            m_Sliced.bestNode = next;
+        }
+        // With a positive finite crossing cost the step adds a length >= 0, and rounding keeps the order:
+        // a node no cheaper even without that step is not reached more cheaply through it. A node other
+        // than the start with a finite cost has a finite position, so the length is never NaN and this
+        // never skips a node that the full test would take.
+        if (expansion.stepNeverCheaper && node->cost + heuristic >= next->total)
+            return;
+        const float cost = node->cost + navDist(node->position, next->position) * fromCost;
+        const float total = cost + heuristic;
+        if (total >= next->total)
+            return;
+        reopenNode(node, next, cost, total);
+        return;
+    }
+    reachNeighbour(expansion, neighbour, link, next);
+}
+
+void dtNavMeshQuery::reachNeighbour(const Expansion& expansion, PolyRef neighbour, const dtPolyLink* link,
+                                    dtSearchNode* next)
 {
     const dtQueryFilter& filter = *m_Sliced.filter;
-    if (!neighbour || neighbour == parent || !passesFilter(neighbour, filter))
+    dtSearchNode* node = expansion.node;
+    const float fromCost = expansion.cost;
+    // A baked polygon is resolved once here and its tile and polygon handed on; anything else must be a
+    // runtime off-mesh link, which takes the general look-ups.
+    const dtMeshTile* toTile = nullptr;
+    const dtPolygon* toPoly = nullptr;
+    const bool baked = !NavFailed(m_Store->resolveReference(neighbour, &toTile, &toPoly));
+    if (baked ? !filter.passes(toPoly) : !passesFilter(neighbour, filter))
         return;
-    dtSearchNode* next = m_MainPool.acquireNode(neighbour);
+    if (!next)
+        next = m_MainPool.addNode(neighbour);
     if (!next)
     {
         m_Sliced.status |= kNavOutOfNodes;
@@ -55,8 +100,18 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
     }
     if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) == 0)
     {
+        // A baked link in hand is the polygon's first link to the neighbour here: through an earlier one
+        // the neighbour would have been given its position already, or failed on its own side alone.
         float left[3], right[3];
-        if (NavFailed(portalBetween(from, neighbour, left, right, nullptr, nullptr)))
+        NavStatus portal;
+        const PolyRef from = expansion.reference;
+        if (baked && expansion.polygon)
+            portal = link
+                         ? portalOfLink(expansion.tile, expansion.polygon, from, *link, toTile, toPoly, left, right)
+                         : bakedPortal(expansion.tile, expansion.polygon, from, toTile, toPoly, neighbour, left, right);
+        else
+            portal = portalBetween(from, neighbour, left, right, nullptr, nullptr);
+        if (NavFailed(portal))
             return;
         const float lengthSq = navDistSq(left, right);
         if (lengthSq <= 1e-4f)
@@ -78,11 +133,13 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
     float heuristic;
     if (neighbour == m_Sliced.end)
     {
-        cost += navDist(next->position, m_Sliced.endPosition) * polygonCost(filter, neighbour);
+        const float endCost = baked ? bakedPolygonCost(filter, neighbour, toPoly) : polygonCost(filter, neighbour);
+        cost += navDist(next->position, m_Sliced.endPosition) * endCost;
         heuristic = 0.0f;
     }
-    else if (const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(neighbour))
+    else if (!baked)
     {
+        const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(neighbour);
         const float a = navDist(m_Sliced.endPosition, &link->pos[0]);
         const float b = navDist(m_Sliced.endPosition, &link->pos[3]);
         heuristic = a < b ? a : b;
@@ -93,9 +150,7 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
     {
         // A polygon's distance to the end is the same every time it is reached within one step call (the
         // store cannot change during a call), so it is worked out once per call.
-        float closest[3];
-        closestPointOnPolygon(neighbour, m_Sliced.endPosition, closest);
-        heuristic = 0.999f * navDist(m_Sliced.endPosition, closest);
+        heuristic = 0.999f * distanceToResolved(toTile, toPoly, neighbour, m_Sliced.endPosition);
         next->heuristic = heuristic;
         next->heuristicStamp = m_HeuristicStamp;
     }
@@ -107,10 +162,14 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost
     const float total = cost + heuristic;
     if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) && total >= next->total)
         return;
+    reopenNode(node, next, cost, total);
+}
+
+void dtNavMeshQuery::reopenNode(dtSearchNode* node, dtSearchNode* next, float cost, float total)
+{
     next->setParentIndexPlusOne(m_MainPool.nodeIndex(node) + 1);
     next->cost = cost;
     next->total = total;
-    next->reference = neighbour;
     next->state &= ~dtSearchNode::kClosed;
     if (next->state & dtSearchNode::kOpen)
     {
@@ -157,7 +216,9 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
         }
         const dtMeshTile* tile;
         const dtPolygon* polygon;
-        if (!resolveAny(reference, &tile, &polygon) || !tile || !tile->header)
+        const bool resolved =
+            !NavFailed(m_Store->resolveReference(reference, &tile, &polygon)) || resolveAny(reference, &tile, &polygon);
+        if (!resolved || !tile || !tile->header)
         {
             m_Sliced.status = kNavFailure;
             if (iterationsDone)
@@ -167,10 +228,12 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
         PolyRef parent = 0;
         if (node->parentIndexPlusOne())
         {
+            // The parent must still be a live polygon or runtime link.
             parent = m_MainPool.nodeAt(node->parentIndexPlusOne() - 1)->reference;
-            const dtMeshTile* parentTile = m_Store->tileOfReference(parent);
-            const bool parentIsRuntime = m_Store->runtimeLinkOf(parent) != nullptr;
-            if (!parentTile || !parentTile->header || (!parentIsRuntime && !m_Store->isLiveReference(parent)))
+            const dtMeshTile* parentTile;
+            const dtPolygon* parentPoly;
+            if (NavFailed(m_Store->resolveReference(parent, &parentTile, &parentPoly)) &&
+                !m_Store->runtimeLinkOf(parent))
             {
                 m_Sliced.status = kNavFailure;
                 if (iterationsDone)
@@ -178,14 +241,23 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
                 return m_Sliced.status;
             }
         }
+        Expansion expansion;
+        expansion.node = node;
+        expansion.tile = tile;
+        expansion.polygon = polygon;
+        expansion.reference = reference;
+        expansion.parent = parent;
         // The cost of crossing this node's polygon, the same for every link out of it.
-        const float cost = polygonCost(*m_Sliced.filter, reference);
+        expansion.cost =
+            polygon ? bakedPolygonCost(*m_Sliced.filter, reference, polygon) : polygonCost(*m_Sliced.filter, reference);
+        expansion.stepNeverCheaper = expansion.cost > 0.0f && expansion.cost <= kNavFloatMax &&
+                                     node->cost <= kNavFloatMax && reference != m_Sliced.start;
         for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
              l = m_Store->nextRuntimeLinkOf(tile, l))
-            expandLink(node, reference, cost, parent, l->ref);
+            expandLink(expansion, l->ref, nullptr);
         if (polygon)
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                expandLink(node, reference, cost, parent, tile->links[i].ref);
+                expandLink(expansion, tile->links[i].ref, &tile->links[i]);
     }
     if (m_OpenList.empty())
         m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);

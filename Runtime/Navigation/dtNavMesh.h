@@ -170,9 +170,15 @@ inline void detailTriangleVertices(const dtMeshTile* tile, const dtPolygon* poly
                                    const float** v)
 {
     const uint16_t* tri = &tile->detailTris[(mesh.triBase + uint32_t(j)) * 4];
+    const unsigned vertCount = polygon->vertCount;
+    const float* verts = tile->verts;
+    const float* detailVerts = tile->detailVerts;
     for (int k = 0; k < 3; ++k)
-        v[k] = tri[k] < polygon->vertCount ? &tile->verts[polygon->verts[tri[k]] * 3]
-                                           : &tile->detailVerts[(mesh.vertBase + (tri[k] - polygon->vertCount)) * 3];
+    {
+        const unsigned index = tri[k];
+        v[k] = index < vertCount ? &verts[polygon->verts[index] * 3]
+                                 : &detailVerts[(mesh.vertBase + (index - vertCount)) * 3];
+    }
 }
 
 // The nearest of the polygons offered to it: only a strictly nearer one replaces, so the first of equal
@@ -212,7 +218,8 @@ inline const dtMeshTile* dtNavMesh::tileOfReference(PolyRef reference) const
     return tile;
 }
 
-inline NavStatus dtNavMesh::resolveReference(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
+inline NavStatus dtNavMesh::resolveReference(PolyRef reference, const dtMeshTile** tile,
+                                             const dtPolygon** polygon) const
 {
     if (!reference)
         return kNavFailure;
@@ -241,6 +248,35 @@ inline const dtRuntimeOffMeshLink* dtNavMesh::runtimeLinkOf(PolyRef reference) c
     if (index >= uint32_t(record.recordCapacity))
         return nullptr;
     return &record.records[index];
+}
+
+// Inline: the path search asks for the runtime links of every polygon it expands.
+inline const dtPolyLink* dtNavMesh::firstRuntimeLinkOf(const dtMeshTile* tile, PolyRef reference) const
+{
+    if (!tile || !tile->header)
+        return nullptr;
+    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
+    const uint32_t ip = decodePoly(reference);
+    int32_t first = -1;
+    if (ip < uint32_t(record.polyCount))
+    {
+        first = record.firstLinkOfPoly[ip];
+    }
+    else
+    {
+        const uint32_t index = ip - uint32_t(tile->header->polyCount);
+        if (ip < uint32_t(tile->header->polyCount) || index >= uint32_t(record.recordCapacity))
+            return nullptr;
+        first = record.records[index].firstLink;
+    }
+    return first == -1 ? nullptr : &record.links[first];
+}
+
+inline const dtPolyLink* dtNavMesh::nextRuntimeLinkOf(const dtMeshTile* tile, const dtPolyLink* link) const
+{
+    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
+    const int32_t next = int32_t(link->next);
+    return next == -1 ? nullptr : &record.links[next];
 }
 
 dtNavMesh* createNavMesh();

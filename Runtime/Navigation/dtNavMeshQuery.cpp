@@ -36,28 +36,6 @@ public:
     NearestPolygon m_Nearest;
 };
 
-// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
-bool boundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point, float* closest)
-{
-    float verts[kMaxPolygonVertices * 3];
-    float distances[kMaxPolygonVertices];
-    float t[kMaxPolygonVertices];
-    const int nv = polygon->vertCount;
-    for (int i = 0; i < nv; ++i)
-        navCopy(&verts[i * 3], &tile->verts[polygon->verts[i] * 3]);
-    const bool inside = edgeDistances2D(point, verts, nv, distances, t);
-    if (inside)
-    {
-        navCopy(closest, point);
-        return true;
-    }
-    int best = 0;
-    for (int i = 1; i < nv; ++i)
-        if (distances[i] < distances[best])
-            best = i;
-    navLerp(closest, &verts[best * 3], &verts[((best + 1) % nv) * 3], t[best]);
-    return false;
-}
 } // namespace
 
 dtNavMeshQuery* createNavMeshQuery(const dtNavMesh* store, int nodeCount)
@@ -131,45 +109,13 @@ float dtNavMeshQuery::polygonCost(const dtQueryFilter& filter, PolyRef reference
     return kNavFloatMax;
 }
 
-void dtNavMeshQuery::groundClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
-                                        const float* point, float* closest) const
-{
-    boundaryClosestPoint(tile, polygon, point, closest);
-    float h;
-    if (!NavFailed(polygonHeight(reference, closest, &h)))
-    {
-        closest[1] = h;
-        return;
-    }
-    if (tile->header->flags & kTileFlagHeightMesh)
-    {
-        const float* v0 = &tile->verts[polygon->verts[0] * 3];
-        for (int i = 0; i + 2 < polygon->vertCount; ++i)
-        {
-            if (heightOnTriangle(closest, v0, &tile->verts[polygon->verts[i + 1] * 3],
-                                 &tile->verts[polygon->verts[i + 2] * 3], h))
-            {
-                closest[1] = h;
-                return;
-            }
-        }
-    }
-}
-
 NavStatus dtNavMeshQuery::closestPointOnPolygon(PolyRef reference, const float* point, float* closest) const
 {
     const dtMeshTile* tile;
     const dtPolygon* polygon;
     if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
         return kNavFailure | kNavInvalidParam;
-    if (polygon->GetType() == kPolygonOffMesh)
-    {
-        const float* v0 = &tile->verts[polygon->verts[0] * 3];
-        const float* v1 = &tile->verts[polygon->verts[1] * 3];
-        navCopy(closest, navDistSq(point, v1) < navDistSq(point, v0) ? v1 : v0);
-        return kNavSuccess;
-    }
-    groundClosestPoint(tile, polygon, reference, point, closest);
+    closestPointOnResolved(tile, polygon, reference, point, closest);
     return kNavSuccess;
 }
 
@@ -179,7 +125,7 @@ NavStatus dtNavMeshQuery::closestPointOnPolygonEdge(PolyRef reference, const flo
     const dtPolygon* polygon;
     if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
         return kNavFailure | kNavInvalidParam;
-    boundaryClosestPoint(tile, polygon, point, closest);
+    navBoundaryClosestPoint(tile, polygon, point, closest);
     return kNavSuccess;
 }
 
@@ -189,36 +135,7 @@ NavStatus dtNavMeshQuery::polygonHeight(PolyRef reference, const float* point, f
     const dtPolygon* polygon;
     if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
         return kNavFailure | kNavInvalidParam;
-    if (polygon->GetType() == kPolygonOffMesh)
-    {
-        const float* v0 = &tile->verts[polygon->verts[0] * 3];
-        const float* v1 = &tile->verts[polygon->verts[1] * 3];
-        const float p = navDist(point, v0);
-        const float q = navDist(point, v1);
-        // Both ends at the point: its height is theirs (the ratio would be 0/0).
-        *height = (p + q) > 0.0f ? v0[1] + p / (p + q) * (v1[1] - v0[1]) : v0[1];
-        return kNavSuccess;
-    }
-    if (m_HeightQuery)
-        return m_HeightQuery->heightAt(tile, polygon, point, height);
-    if (tile->header->flags & kTileFlagHeightMesh)
-        return kNavFailure;
-    const int ip = int(polygon - tile->polys);
-    const dtDetailSubMesh& mesh = tile->detailMeshes[ip];
-    if (mesh.triCount == 0)
-        return kNavFailure | kNavInvalidParam;
-    for (int j = 0; j < mesh.triCount; ++j)
-    {
-        const float* v[3];
-        detailTriangleVertices(tile, polygon, mesh, j, v);
-        float h;
-        if (heightOnTriangle(point, v[0], v[1], v[2], h))
-        {
-            *height = h;
-            return kNavSuccess;
-        }
-    }
-    return kNavFailure | kNavInvalidParam;
+    return heightOnPolygon(tile, polygon, point, height);
 }
 
 bool dtNavMeshQuery::resolveAny(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
@@ -244,62 +161,38 @@ NavStatus dtNavMeshQuery::portalBetween(PolyRef from, PolyRef to, float* left, f
 
     if (fromPoly && toPoly)
     {
-        const dtPolyLink* link = nullptr;
-        for (uint32_t i = fromPoly->firstLink; i != kNullLink; i = fromTile->links[i].next)
-            if (fromTile->links[i].ref == to)
-            {
-                link = &fromTile->links[i];
-                break;
-            }
-        if (!link)
-            return kNavFailure | kNavInvalidParam;
-        if (toPoly->GetType() == kPolygonOffMesh)
-        {
-            const dtPolyLink* back = nullptr;
-            for (uint32_t i = toPoly->firstLink; i != kNullLink; i = toTile->links[i].next)
-                if (toTile->links[i].ref == from)
-                {
-                    back = &toTile->links[i];
-                    break;
-                }
-            if (!back)
-                return kNavFailure | kNavInvalidParam;
-            const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
-            navCopy(left, v);
-            navCopy(right, v);
-        }
-        else if (fromPoly->GetType() == kPolygonOffMesh)
-        {
-            const float* v = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-            navCopy(left, v);
-            navCopy(right, v);
-        }
-        else
-        {
-            const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-            const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % fromPoly->vertCount] * 3];
-            if (link->side == kLinkInsideTile || (link->bmin == 0 && link->bmax == 255))
-            {
-                navCopy(left, v0);
-                navCopy(right, v1);
-            }
-            else
-            {
-                const float s = 1.0f / 255.0f;
-                const float tmin = link->bmin * s > 0.0f ? link->bmin * s : 0.0f;
-                const float tmax = link->bmax * s < 1.0f ? link->bmax * s : 1.0f;
-                navLerp(left, v0, v1, tmin);
-                navLerp(right, v0, v1, tmax);
-            }
-        }
+        const NavStatus status = bakedPortal(fromTile, fromPoly, from, toTile, toPoly, to, left, right);
+        if (NavFailed(status))
+            return status;
         if (fromType)
             *fromType = fromPoly->GetType();
         if (toType)
             *toType = toPoly->GetType();
         return kNavSuccess;
     }
+    return runtimePortal(fromTile, fromPoly, from, toPoly, to, left, right, fromType, toType);
+}
 
-    // A runtime off-mesh link is involved.
+NavStatus dtNavMeshQuery::bakedPortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                      const dtMeshTile* toTile, const dtPolygon* toPoly, PolyRef to, float* left,
+                                      float* right) const
+{
+    const dtPolyLink* link = nullptr;
+    for (uint32_t i = fromPoly->firstLink; i != kNullLink; i = fromTile->links[i].next)
+        if (fromTile->links[i].ref == to)
+        {
+            link = &fromTile->links[i];
+            break;
+        }
+    if (!link)
+        return kNavFailure | kNavInvalidParam;
+    return portalOfLink(fromTile, fromPoly, from, *link, toTile, toPoly, left, right);
+}
+
+NavStatus dtNavMeshQuery::runtimePortal(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
+                                        const dtPolygon* toPoly, PolyRef to, float* left, float* right,
+                                        uint8_t* fromType, uint8_t* toType) const
+{
     const dtPolyLink* found = nullptr;
     for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(fromTile, from); l;
          l = m_Store->nextRuntimeLinkOf(fromTile, l))

@@ -294,7 +294,6 @@ void dtNavMesh::removeRuntimeOffMeshLink(PolyRef reference)
     advanceChangeCounter();
 }
 
-
 NavStatus dtNavMesh::offMeshEndPoints(PolyRef previous, PolyRef reference, float* start, float* end) const
 {
     if (const dtRuntimeOffMeshLink* link = runtimeLinkOf(reference))
@@ -338,34 +337,6 @@ NavStatus dtNavMesh::offMeshEndPoints(PolyRef previous, PolyRef reference, float
     navCopy(start, &tile->verts[polygon->verts[first] * 3]);
     navCopy(end, &tile->verts[polygon->verts[second] * 3]);
     return kNavSuccess;
-}
-
-const dtPolyLink* dtNavMesh::firstRuntimeLinkOf(const dtMeshTile* tile, PolyRef reference) const
-{
-    if (!tile || !tile->header)
-        return nullptr;
-    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
-    const uint32_t ip = decodePoly(reference);
-    int32_t first = -1;
-    if (ip < uint32_t(record.polyCount))
-    {
-        first = record.firstLinkOfPoly[ip];
-    }
-    else
-    {
-        const uint32_t index = ip - uint32_t(tile->header->polyCount);
-        if (ip < uint32_t(tile->header->polyCount) || index >= uint32_t(record.recordCapacity))
-            return nullptr;
-        first = record.records[index].firstLink;
-    }
-    return first == -1 ? nullptr : &record.links[first];
-}
-
-const dtPolyLink* dtNavMesh::nextRuntimeLinkOf(const dtMeshTile* tile, const dtPolyLink* link) const
-{
-    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
-    const int32_t next = int32_t(link->next);
-    return next == -1 ? nullptr : &record.links[next];
 }
 
 bool dtNavMesh::isRuntimeLinkConnected(PolyRef polygon, PolyRef link) const

@@ -5,23 +5,12 @@
 
 #include "Runtime/Navigation/NavAlloc.h"
 
-uint32_t hashNodeReference(PolyRef reference)
-{
-    uint32_t r = reference;
-    r = ~(r * 0x7FFFu);
-    r ^= r >> 10;
-    r *= 9;
-    r ^= r >> 6;
-    r += ~(r << 11);
-    r ^= r >> 16;
-    return r;
-}
-
 dtSearchNodePool::~dtSearchNodePool()
 {
     navFree(m_Nodes);
     navFree(m_Buckets);
     navFree(m_Next);
+    navFree(m_Keys);
 }
 
 bool dtSearchNodePool::create(int capacity, int bucketCount)
@@ -31,10 +20,12 @@ bool dtSearchNodePool::create(int capacity, int bucketCount)
     m_Nodes = static_cast<dtSearchNode*>(navAlloc(sizeof(dtSearchNode) * size_t(capacity)));
     m_Next = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(capacity)));
     m_Buckets = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(bucketCount)));
-    if (!m_Nodes || !m_Next || !m_Buckets)
+    m_Keys = static_cast<PolyRef*>(navAlloc(sizeof(PolyRef) * size_t(capacity)));
+    if (!m_Nodes || !m_Next || !m_Buckets || !m_Keys)
         return false;
     std::memset(m_Nodes, 0, sizeof(dtSearchNode) * size_t(capacity));
     std::memset(m_Next, 0xFF, sizeof(uint16_t) * size_t(capacity));
+    std::memset(m_Keys, 0, sizeof(PolyRef) * size_t(capacity));
     std::memset(m_Buckets, 0xFF, sizeof(uint16_t) * size_t(bucketCount));
     m_Capacity = capacity;
     m_BucketCount = bucketCount;
@@ -48,43 +39,13 @@ void dtSearchNodePool::clear()
     m_Count = 0;
 }
 
-dtSearchNode* dtSearchNodePool::lookupNode(PolyRef reference) const
-{
-    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
-    for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
-        if (m_Nodes[i].reference == reference)
-            return &m_Nodes[i];
-    return nullptr;
-}
-
-dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
-{
-    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
-    for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
-        if (m_Nodes[i].reference == reference)
-            return &m_Nodes[i];
-    if (m_Count >= m_Capacity)
-        return nullptr;
-    const uint16_t index = uint16_t(m_Count++);
-    dtSearchNode* node = &m_Nodes[index];
-    node->cost = 0.0f;
-    node->total = 0.0f;
-    node->state = 0;
-    node->reference = reference;
-    node->heuristic = 0.0f;
-    node->heuristicStamp = 0;
-    m_Next[index] = m_Buckets[bucket];
-    m_Buckets[bucket] = index;
-    return node;
-}
-
 dtOpenList::~dtOpenList() { navFree(m_Heap); }
 
 bool dtOpenList::create(int capacity)
 {
     if (capacity <= 0)
         return false;
-    m_Heap = static_cast<dtSearchNode**>(navAlloc(sizeof(dtSearchNode*) * size_t(capacity + 1)));
+    m_Heap = static_cast<Entry*>(navAlloc(sizeof(Entry) * size_t(capacity + 1)));
     if (!m_Heap)
         return false;
     m_Capacity = capacity;
@@ -92,12 +53,12 @@ bool dtOpenList::create(int capacity)
     return true;
 }
 
-void dtOpenList::siftUp(int i, dtSearchNode* node)
+void dtOpenList::siftUp(int i, Entry entry)
 {
     while (i > 0)
     {
         const int parent = (i - 1) / 2;
-        if (node->total < m_Heap[parent]->total)
+        if (entry.total < m_Heap[parent].total)
         {
             m_Heap[i] = m_Heap[parent];
             i = parent;
@@ -107,21 +68,21 @@ void dtOpenList::siftUp(int i, dtSearchNode* node)
             break;
         }
     }
-    m_Heap[i] = node;
+    m_Heap[i] = entry;
 }
 
-void dtOpenList::trickleDown(int i, dtSearchNode* node)
+void dtOpenList::trickleDown(int i, Entry entry)
 {
     int child = 2 * i + 1;
     while (child < m_Size)
     {
-        if (child + 1 < m_Size && m_Heap[child]->total > m_Heap[child + 1]->total)
+        if (child + 1 < m_Size && m_Heap[child].total > m_Heap[child + 1].total)
             ++child;
         m_Heap[i] = m_Heap[child];
         i = child;
         child = 2 * i + 1;
     }
-    siftUp(i, node);
+    siftUp(i, entry);
 }
 
 void dtOpenList::push(dtSearchNode* node)
@@ -130,12 +91,12 @@ void dtOpenList::push(dtSearchNode* node)
     if (m_Size > m_Capacity)
         return;
     ++m_Size;
-    siftUp(m_Size - 1, node);
+    siftUp(m_Size - 1, Entry{node->total, node});
 }
 
 dtSearchNode* dtOpenList::pop()
 {
-    dtSearchNode* result = m_Heap[0];
+    dtSearchNode* result = m_Heap[0].node;
     --m_Size;
     trickleDown(0, m_Heap[m_Size]);
     return result;
@@ -145,9 +106,9 @@ void dtOpenList::decreaseKey(dtSearchNode* node)
 {
     for (int i = 0; i < m_Size; ++i)
     {
-        if (m_Heap[i] == node)
+        if (m_Heap[i].node == node)
         {
-            siftUp(i, node);
+            siftUp(i, Entry{node->total, node});
             return;
         }
     }

@@ -80,8 +80,8 @@ struct EngineSide
         destroyNavMeshQuery(query);
         destroyNavMesh(store);
     }
-    // The polygon indices of the path, in order.
-    int Query(const float* a, const float* b, std::vector<uint32_t>* indices)
+    // The polygon indices of the path, in order; the straight path's points, flags and references as bytes.
+    int Query(const float* a, const float* b, std::vector<uint32_t>* indices, std::vector<uint8_t>* corner = nullptr)
     {
         PolyRef start = 0, end = 0;
         float startPoint[3], endPoint[3];
@@ -102,6 +102,15 @@ struct EngineSide
         if (indices != nullptr)
             for (int i = 0; i < count; ++i)
                 indices->push_back(store->decodePoly(path[i]));
+        if (corner != nullptr)
+            for (int i = 0; i < corners; ++i)
+            {
+                const auto* p = reinterpret_cast<const uint8_t*>(&points[3 * i]);
+                const auto* r = reinterpret_cast<const uint8_t*>(&references[i]);
+                corner->insert(corner->end(), p, p + 3 * sizeof(float));
+                corner->insert(corner->end(), r, r + sizeof(PolyRef));
+                corner->push_back(flags[i]);
+            }
         return corners;
     }
     std::vector<uint8_t> set;
@@ -194,18 +203,23 @@ void PathQueries(benchmark::State& state)
     EngineSide engine;
     DetourSide detour;
     int same = 0;
-    uint64_t checksum = 1469598103934665603ull;
+    uint64_t checksum = 1469598103934665603ull, cornerChecksum = 1469598103934665603ull;
     for (const auto& [a, b] : pairs)
     {
         std::vector<uint32_t> p, q;
-        engine.Query(a.data(), b.data(), &p);
+        std::vector<uint8_t> corners;
+        engine.Query(a.data(), b.data(), &p, &corners);
         detour.Query(a.data(), b.data(), &q);
         same += p == q ? 1 : 0;
         for (uint32_t i : p)
             checksum = (checksum ^ i) * 1099511628211ull;
+        for (uint8_t c : corners)
+            cornerChecksum = (cornerChecksum ^ c) * 1099511628211ull;
     }
     state.counters["same paths"] = double(same) / kPairs;
+    // Both sums stay as they are while the search and the funnel give the same results.
     state.counters["engine path sum"] = double(checksum % 1000000007ull);
+    state.counters["engine corner sum"] = double(cornerChecksum % 1000000007ull);
 }
 } // namespace
 

@@ -1,4 +1,8 @@
 // Path search across the path world: found, partial and failed searches by a table.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "tests/Runtime/Navigation/NavQueryFixture.h"
 
 using namespace navtest;
@@ -222,4 +226,229 @@ TEST(GridPathSearch, SlicedAndWholeSearchesGiveTheSamePathOfNeighbouringCells)
     destroyNavMeshQuery(sliced);
     destroyNavMeshQuery(whole);
     destroyNavMesh(store);
+}
+
+namespace
+{
+// A plain A* over the open cells of a grid of unit squares on the floor (y = 0), written from the search's
+// rules rather than from the query: neighbours in edge order (west, north, east, south), the entry point on
+// the shared edge nearest the parent's entry point with its parameter held to [0.05, 0.95], steps costing
+// their 3D length, the heuristic 0.999 times the distance from the goal to the square's nearest boundary
+// point, and the binary heap with its strict sift-up. Its cell paths are what the query must give.
+class ReferenceGridSearch
+{
+public:
+    ReferenceGridSearch(int n, const std::vector<std::pair<int, int>>& cells) : m_N(n), m_Cells(cells)
+    {
+        m_IndexOf.assign(size_t(n * n), -1);
+        for (size_t i = 0; i < cells.size(); ++i)
+            m_IndexOf[size_t(cells[i].second * n + cells[i].first)] = int(i);
+    }
+
+    std::vector<int> Path(int start, int end, const float* startPoint, const float* endPoint)
+    {
+        const size_t count = m_Cells.size();
+        m_Pos.assign(count, {0, 0, 0});
+        m_Cost.assign(count, 0);
+        m_Total.assign(count, 0);
+        m_Parent.assign(count, -1);
+        m_State.assign(count, 0);
+        m_Heap.clear();
+        for (int k = 0; k < 3; ++k)
+            m_End[k] = endPoint[k];
+        m_Pos[size_t(start)] = {startPoint[0], startPoint[1], startPoint[2]};
+        m_Total[size_t(start)] = Heuristic(start);
+        m_State[size_t(start)] = kOpenState;
+        Push(start);
+        while (!m_Heap.empty())
+        {
+            const int cell = Pop();
+            m_State[size_t(cell)] = kClosedState;
+            if (cell == end)
+                break;
+            const auto [x, z] = m_Cells[size_t(cell)];
+            const int dx[4] = {-1, 0, 1, 0}, dz[4] = {0, 1, 0, -1};
+            for (int edge = 0; edge < 4; ++edge)
+            {
+                const int next = At(x + dx[edge], z + dz[edge]);
+                if (next < 0 || next == m_Parent[size_t(cell)])
+                    continue;
+                if (m_State[size_t(next)] == 0)
+                    m_Pos[size_t(next)] = EntryPoint(cell, edge);
+                float cost = m_Cost[size_t(cell)] + Distance(m_Pos[size_t(cell)].data(), m_Pos[size_t(next)].data());
+                float h = 0;
+                if (next == end)
+                    cost += Distance(m_Pos[size_t(next)].data(), m_End);
+                else
+                    h = Heuristic(next);
+                const float total = cost + h;
+                if (m_State[size_t(next)] != 0 && total >= m_Total[size_t(next)])
+                    continue;
+                m_Parent[size_t(next)] = cell;
+                m_Cost[size_t(next)] = cost;
+                m_Total[size_t(next)] = total;
+                if (m_State[size_t(next)] == kOpenState)
+                {
+                    SiftUp(int(std::find(m_Heap.begin(), m_Heap.end(), next) - m_Heap.begin()), next);
+                }
+                else
+                {
+                    m_State[size_t(next)] = kOpenState;
+                    Push(next);
+                }
+            }
+        }
+        std::vector<int> path;
+        for (int c = end; c >= 0; c = m_Parent[size_t(c)])
+            path.insert(path.begin(), c);
+        return path;
+    }
+
+private:
+    static constexpr int kOpenState = 1, kClosedState = 2;
+
+    int At(int x, int z) const { return x < 0 || z < 0 || x >= m_N || z >= m_N ? -1 : m_IndexOf[size_t(z * m_N + x)]; }
+    // Corner k of a cell's square in the tile's winding: (x, z), (x, z + 1), (x + 1, z + 1), (x + 1, z).
+    std::array<float, 3> Corner(int cell, int k) const
+    {
+        const auto [x, z] = m_Cells[size_t(cell)];
+        const int cx[4] = {0, 0, 1, 1}, cz[4] = {0, 1, 1, 0};
+        return {float(x + cx[k & 3]), 0.0f, float(z + cz[k & 3])};
+    }
+    static float Distance(const float* a, const float* b)
+    {
+        const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    std::array<float, 3> EntryPoint(int from, int edge) const
+    {
+        const std::array<float, 3> a = Corner(from, edge), b = Corner(from, edge + 1);
+        const std::array<float, 3>& p = m_Pos[size_t(from)];
+        const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float q[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+        float t = (q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        t = std::min(std::max(t, 0.05f), 0.95f);
+        return {a[0] + d[0] * t, a[1] + d[1] * t, a[2] + d[2] * t};
+    }
+    // The goal lies outside every square but its own, so the nearest point is on the nearest edge (the
+    // first of equals); the floor is flat, so its height is 0.
+    float Heuristic(int cell) const
+    {
+        float best = 0, closest[3] = {0, 0, 0};
+        for (int edge = 0; edge < 4; ++edge)
+        {
+            const std::array<float, 3> a = Corner(cell, edge), b = Corner(cell, edge + 1);
+            const float ex = b[0] - a[0], ez = b[2] - a[2];
+            float t = (ex * (m_End[0] - a[0]) + ez * (m_End[2] - a[2])) / (ex * ex + ez * ez);
+            t = std::min(std::max(t, 0.0f), 1.0f);
+            const float px = a[0] + t * ex - m_End[0], pz = a[2] + t * ez - m_End[2];
+            const float d = px * px + pz * pz;
+            if (edge == 0 || d < best)
+            {
+                best = d;
+                closest[0] = a[0] + ex * t;
+                closest[2] = a[2] + ez * t;
+            }
+        }
+        return 0.999f * Distance(m_End, closest);
+    }
+    void SiftUp(int i, int cell)
+    {
+        while (i > 0 && m_Total[size_t(cell)] < m_Total[size_t(m_Heap[size_t((i - 1) / 2)])])
+        {
+            m_Heap[size_t(i)] = m_Heap[size_t((i - 1) / 2)];
+            i = (i - 1) / 2;
+        }
+        m_Heap[size_t(i)] = cell;
+    }
+    void Push(int cell)
+    {
+        m_Heap.push_back(cell);
+        SiftUp(int(m_Heap.size()) - 1, cell);
+    }
+    int Pop()
+    {
+        const int top = m_Heap[0];
+        const int last = m_Heap.back();
+        m_Heap.pop_back();
+        const int size = int(m_Heap.size());
+        if (size == 0)
+            return top;
+        int i = 0;
+        for (int c = 1; c < size; c = 2 * i + 1)
+        {
+            if (c + 1 < size && m_Total[size_t(m_Heap[size_t(c)])] > m_Total[size_t(m_Heap[size_t(c + 1)])])
+                ++c;
+            m_Heap[size_t(i)] = m_Heap[size_t(c)];
+            i = c;
+        }
+        SiftUp(i, last);
+        return top;
+    }
+
+    int m_N;
+    const std::vector<std::pair<int, int>>& m_Cells;
+    std::vector<int> m_IndexOf;
+    std::vector<std::array<float, 3>> m_Pos;
+    std::vector<float> m_Cost, m_Total;
+    std::vector<int> m_Parent, m_State, m_Heap;
+    float m_End[3] = {0, 0, 0};
+};
+} // namespace
+
+// The walled 64 x 64 grid of the navigation benchmark: the query's paths between pairs of points are the
+// plain search's, cell for cell, ties between equal totals included.
+TEST(GridPathSearch, PathsOnAWalledGridAreThoseOfAPlainSearchByTheSameRules)
+{
+    constexpr int n = 64;
+    auto blocked = [](int x, int z)
+    {
+        if (x % 16 == 15 && z % 32 != 4 && z % 32 != 20)
+            return true;
+        return z % 16 == 8 && x % 21 != 3 && x % 21 != 13 && x % 21 != 19;
+    };
+    std::vector<std::pair<int, int>> cells;
+    const std::vector<uint8_t> set = GridTileSet(n, blocked, &cells);
+    StorePtr store(createNavMesh());
+    ASSERT_FALSE(NavFailed(store->initFromTileSet(set.data(), set.size())));
+    QueryPtr query(createNavMeshQuery(store.get(), 4096));
+    ReferenceGridSearch reference(n, cells);
+    dtQueryFilter filter;
+    const float extents[3] = {0.25f, 1.0f, 0.25f};
+    uint32_t seed = 2463534242u;
+    auto next = [&seed]
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    int longest = 0;
+    for (int pair = 0; pair < 48; ++pair)
+    {
+        const auto a = cells[next() % cells.size()], b = cells[next() % cells.size()];
+        const float jitter = float(next() % 100) / 250.0f;
+        const float from[3] = {a.first + 0.3f + jitter, 0.0f, a.second + 0.5f};
+        const float to[3] = {b.first + 0.5f, 0.0f, b.second + 0.7f - jitter};
+        PolyRef start = 0, end = 0;
+        float ps[3], pe[3];
+        query->findNearestPoly(from, extents, filter, &start, ps);
+        query->findNearestPoly(to, extents, filter, &end, pe);
+        ASSERT_TRUE(start && end);
+        const int startCell = int(store->decodePoly(start)), endCell = int(store->decodePoly(end));
+        ASSERT_EQ(cells[size_t(startCell)], a);
+        ASSERT_EQ(cells[size_t(endCell)], b);
+        ASSERT_EQ(query->startSlicedSearch(start, end, from, to, &filter), start == end ? kNavSuccess : kNavInProgress);
+        query->stepSlicedSearch(1 << 20, nullptr);
+        PolyRef path[1024];
+        int count = 0;
+        EXPECT_EQ(query->finishSlicedSearch(path, &count, 1024), kNavSuccess) << "pair " << pair;
+        std::vector<int> got;
+        for (int i = 0; i < count; ++i)
+            got.push_back(int(store->decodePoly(path[i])));
+        EXPECT_EQ(got, reference.Path(startCell, endCell, from, to)) << "pair " << pair;
+        longest = std::max(longest, count);
+    }
+    // The pairs cross the walls: some paths are long.
+    EXPECT_GT(longest, 60);
 }
