@@ -106,6 +106,18 @@ ManagedObject* ZentuObjectNew(ManagedClass* klass) { return ZentuObjectAllocate(
 
 ManagedObject* ZentuObjectAllocate(ManagedClass* klass)
 {
+    // Most objects are of an initialised class with references and a descriptor, no finalizer and no
+    // static constructor: one test of the class bits takes them straight to typed allocation, which is
+    // what the full path below does for them.
+    constexpr uint16_t kTested = kClassInitialized | kClassHasReferences | kClassHasFinalizer | kClassHasStaticConstructor;
+    const uint16_t bits = ZentuClassLoadBits(klass);
+    if ((bits & kTested) == (kClassInitialized | kClassHasReferences) && klass->gcDescriptor != 0 &&
+        klass->instanceSize >= sizeof(ManagedObject) && !kZentuGcStress && !ZentuProfilerAllocationEventsEnabled())
+    {
+        if (void* object = ZentuGcAllocTyped(klass->instanceSize, klass))
+            return static_cast<ManagedObject*>(object);
+        ZentuRaiseOutOfMemory();
+    }
     // The initialized check inline: every allocation asks it, and only the first one does the work.
     if (!(ZentuClassLoadBits(klass) & kClassInitialized))
         ZentuClassInit(klass);
