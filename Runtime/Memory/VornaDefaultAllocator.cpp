@@ -21,17 +21,12 @@ struct ThirdTable
     void* entries[32];
     size_t count;
 };
-// Taken and counted as 17 words, of which the count and the bitmap are the first 72 bytes; the rest
-// holds where the leaf sits, for taking an empty one out of the tree.
+// Taken and counted as 17 words (the count and the bitmap use the first 68 bytes).
 constexpr size_t kLeafBytes = 17 * 8;
 struct Leaf
 {
-    int32_t count;      // first, next to the words it counts
-    int32_t emptyIndex; // index in the empty leaves while its count is 0, else -1
+    int32_t count; // first, next to the words it counts
     uint32_t words[16];
-    uintptr_t key;      // address >> 13 of the 8 KiB it covers
-    void** slot;        // its entry in its third-level table
-    ThirdTable* third;
 };
 static_assert(sizeof(Leaf) <= kLeafBytes, "a leaf fits the 17 words it is counted as");
 
@@ -128,44 +123,53 @@ void* VornaDefaultAllocator<LLAlloc>::AllocateLeaf()
 }
 
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::RetireLeaf(void* l)
+inline void VornaDefaultAllocator<LLAlloc>::RetireLeaf()
 {
-    Leaf* leaf = static_cast<Leaf*>(l);
     m_BookKeepingBytes -= kLeafBytes;
-    --leaf->third->count;
-    if (m_EmptyLeafCount == kEmptyLeaves)
-        EvictEmptyLeaf(m_EmptyLeaves[0]);
-    leaf->emptyIndex = m_EmptyLeafCount;
-    m_EmptyLeaves[m_EmptyLeafCount++] = leaf;
+    --m_LiveLeafCount;
+    if (++m_EmptyLeafCount > kEmptyLeaves && m_EmptyLeafCount > m_LiveLeafCount)
+        SweepEmptyLeaves();
 }
 
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::ReviveLeaf(void* l)
+inline void VornaDefaultAllocator<LLAlloc>::ReviveLeaf()
 {
-    Leaf* leaf = static_cast<Leaf*>(l);
     m_BookKeepingBytes += kLeafBytes;
-    ++leaf->third->count;
-    Leaf* last = static_cast<Leaf*>(m_EmptyLeaves[--m_EmptyLeafCount]);
-    m_EmptyLeaves[leaf->emptyIndex] = last;
-    last->emptyIndex = leaf->emptyIndex;
-    leaf->emptyIndex = -1;
+    ++m_LiveLeafCount;
+    --m_EmptyLeafCount;
 }
 
+// Caller holds the mutex. Takes every empty leaf out of the tree; the leaf cache starts over.
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::EvictEmptyLeaf(void* l)
+__attribute__((noinline)) void VornaDefaultAllocator<LLAlloc>::SweepEmptyLeaves()
 {
-    Leaf* leaf = static_cast<Leaf*>(l);
-    Leaf* last = static_cast<Leaf*>(m_EmptyLeaves[--m_EmptyLeafCount]);
-    m_EmptyLeaves[leaf->emptyIndex] = last;
-    last->emptyIndex = leaf->emptyIndex;
-    *leaf->slot = nullptr;
-    CachedLeaf& cached = m_LeafCache[leaf->key & (kLeafCacheSize - 1)];
-    if (cached.key == leaf->key)
+    for (int r = 0; r < m_RegionCount; ++r)
+        for (void* s : reinterpret_cast<UpperTable*>(m_Regions[r].root)->entries)
+        {
+            if (s == nullptr)
+                continue;
+            for (void* t : static_cast<UpperTable*>(s)->entries)
+            {
+                if (t == nullptr)
+                    continue;
+                ThirdTable* third = static_cast<ThirdTable*>(t);
+                for (void*& entry : third->entries)
+                {
+                    Leaf* leaf = static_cast<Leaf*>(entry);
+                    if (leaf == nullptr || leaf->count != 0)
+                        continue;
+                    entry = nullptr;
+                    --third->count;
+                    if (m_SpareLeafCount == kSpareLeaves)
+                        LLAlloc::Free(leaf);
+                    else
+                        m_SpareLeaves[m_SpareLeafCount++] = leaf;
+                }
+            }
+        }
+    m_EmptyLeafCount = 0;
+    for (CachedLeaf& cached : m_LeafCache)
         cached.key = kNoCachedLeaf;
-    if (m_SpareLeafCount == kSpareLeaves)
-        LLAlloc::Free(leaf);
-    else
-        m_SpareLeaves[m_SpareLeafCount++] = leaf;
 }
 
 template <class LLAlloc>
@@ -283,19 +287,12 @@ __attribute__((noinline)) void* VornaDefaultAllocator<LLAlloc>::FindOrMakeLeaf(u
     void*& entry = third->entries[ThirdIndex(a)];
     if (entry == nullptr)
     {
-        Leaf* leaf = static_cast<Leaf*>(AllocateLeaf());
-        if (leaf == nullptr)
+        if ((entry = AllocateLeaf()) == nullptr)
             return nullptr;
-        // Made with count 0, as an empty leaf in place: the registration revives it.
-        leaf->key = a >> 13;
-        leaf->slot = &entry;
-        leaf->third = third;
-        entry = leaf;
+        ++third->count;
+        // Made as an empty leaf in place (count 0): the registration revives it.
         m_BookKeepingBytes -= kLeafBytes;
-        if (m_EmptyLeafCount == kEmptyLeaves)
-            EvictEmptyLeaf(m_EmptyLeaves[0]);
-        leaf->emptyIndex = m_EmptyLeafCount;
-        m_EmptyLeaves[m_EmptyLeafCount++] = leaf;
+        ++m_EmptyLeafCount;
     }
     CacheLeaf(a, entry);
     return entry;
@@ -348,7 +345,7 @@ inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t si
     {
         word |= bit;
         if (leaf->count++ == 0)
-            ReviveLeaf(leaf);
+            ReviveLeaf();
     }
 }
 
@@ -369,7 +366,7 @@ inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t 
     {
         word &= ~bit;
         if (--leaf->count == 0)
-            RetireLeaf(leaf);
+            RetireLeaf();
     }
 }
 

@@ -43,16 +43,16 @@ private:
     void FreeTable(void* table, size_t bytes);
     // A leaf that was just made, from the spare leaves when there are any.
     void* AllocateLeaf();
-    // A leaf whose count reached 0 leaves the bookkeeping bytes (and its third-level table's count) at
-    // once, as a freed one would, but stays in the tree, cleared, as an empty leaf: blocks come and go at
-    // the same places, and the next block in its 8 KiB takes it back without a walk or a clear. At most
-    // kEmptyLeaves stay so; beyond that one of them leaves the tree for the spares.
-    void RetireLeaf(void* leaf);
-    void ReviveLeaf(void* leaf);
-    // Takes an empty leaf out of the tree and the leaf cache. Its memory waits among the spares for the
-    // next new leaf instead of going back to the C library: freeing and taking small tables between the
-    // heap's own blocks fragments the C heap. At most kSpareLeaves wait; more are freed.
-    void EvictEmptyLeaf(void* leaf);
+    // A leaf whose count reached 0 leaves the bookkeeping bytes at once, as a freed one would, but stays
+    // in the tree, cleared, as an empty leaf: blocks come and go at the same places, and the next block in
+    // its 8 KiB takes it back without a walk or a clear. Once there are more than kEmptyLeaves empty
+    // leaves and more empty than live ones, a sweep takes them all out of the tree.
+    void RetireLeaf();
+    void ReviveLeaf();
+    // Empty leaves go to the spares, where they wait for the next new leaf instead of going back to the C
+    // library: freeing and taking small tables between the heap's own blocks fragments the C heap. At most
+    // kSpareLeaves wait; more are freed.
+    void SweepEmptyLeaves();
     // Remembers the leaf of the 8 KiB the address lies in.
     void CacheLeaf(uintptr_t address, void* leaf);
     // Raw blocks of a recycled size class kept for the next request of that class; null when empty.
@@ -70,7 +70,7 @@ private:
     // Leaves of recent registrations and unregistrations, by the low bits of address >> 13 (under the
     // mutex): that key and the leaf, which may be empty. An entry is dropped when its leaf leaves the tree.
     static constexpr uintptr_t kNoCachedLeaf = ~uintptr_t(0);
-    static constexpr int kLeafCacheSize = 64;
+    static constexpr int kLeafCacheSize = 256;
     struct CachedLeaf
     {
         uintptr_t key = kNoCachedLeaf;
@@ -78,8 +78,8 @@ private:
     };
     CachedLeaf m_LeafCache[kLeafCacheSize];
     static constexpr int kEmptyLeaves = 64;
-    void* m_EmptyLeaves[kEmptyLeaves]; // in the tree, count 0; the first m_EmptyLeafCount are set
-    int m_EmptyLeafCount = 0;
+    int m_EmptyLeafCount = 0; // leaves in the tree with count 0
+    int m_LiveLeafCount = 0;
     static constexpr int kSpareLeaves = 64;
     void* m_SpareLeaves[kSpareLeaves]; // owned; the first m_SpareLeafCount are set
     int m_SpareLeafCount = 0;
