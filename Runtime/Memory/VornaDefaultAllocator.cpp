@@ -173,7 +173,7 @@ __attribute__((noinline)) void VornaDefaultAllocator<LLAlloc>::SweepEmptyLeaves(
 }
 
 template <class LLAlloc>
-void* VornaDefaultAllocator<LLAlloc>::TakeRecycled(int sizeClass, size_t capacity)
+inline void* VornaDefaultAllocator<LLAlloc>::TakeRecycled(int sizeClass, size_t capacity)
 {
     RecycledClass& recycled = m_Recycled[sizeClass];
     void* raw = recycled.head;
@@ -186,7 +186,7 @@ void* VornaDefaultAllocator<LLAlloc>::TakeRecycled(int sizeClass, size_t capacit
 }
 
 template <class LLAlloc>
-bool VornaDefaultAllocator<LLAlloc>::Recycle(void* raw, size_t stored)
+inline bool VornaDefaultAllocator<LLAlloc>::Recycle(void* raw, size_t stored)
 {
     if (stored > kMaxRecycledRaw)
         return false;
