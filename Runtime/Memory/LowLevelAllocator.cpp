@@ -56,10 +56,3 @@ void LowLevelAllocator::Free(void* block)
     if (block != nullptr)
         free(static_cast<char*>(block) - kPrefix);
 }
-
-size_t LowLevelAllocator::GetSize(const void* block)
-{
-    uint64_t stored = 0;
-    memcpy(&stored, static_cast<const char*>(block) - kPrefix, sizeof(stored));
-    return static_cast<size_t>(stored);
-}

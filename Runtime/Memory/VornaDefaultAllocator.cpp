@@ -21,11 +21,31 @@ struct ThirdTable
     void* entries[32];
     size_t count;
 };
+// Taken and counted as 17 words (the count and the bitmap use the first 68 bytes).
+constexpr size_t kLeafBytes = 17 * 8;
 struct Leaf
 {
+    int32_t count; // first, next to the words it counts
     uint32_t words[16];
-    int32_t count;
 };
+static_assert(sizeof(Leaf) <= kLeafBytes, "a leaf fits the 17 words it is counted as");
+
+// Size classes of raw blocks: 16-byte steps up to 1 KiB, then eight steps per power of two. Answers the
+// class of a raw size and its capacity (the raw size rounded up); the caller keeps to kMaxRecycledRaw.
+constexpr size_t kMaxRecycledRaw = size_t(128) << 10;
+inline int RecycledClassOf(size_t raw, size_t* capacity)
+{
+    if (raw <= 1024)
+    {
+        *capacity = (raw + 15) & ~size_t(15);
+        return static_cast<int>(*capacity >> 4);
+    }
+    const unsigned power = 63 - static_cast<unsigned>(__builtin_clzll(raw - 1)); // 2^power < raw <= 2^(power+1)
+    const unsigned shift = power - 3;
+    const size_t steps = (raw + (size_t(1) << shift) - 1) >> shift; // 9..16
+    *capacity = steps << shift;
+    return static_cast<int>(64 + (power - 10) * 8 + (steps - 8));
+}
 
 inline unsigned RootIndex(uintptr_t a) { return (a >> 25) & 127; }
 inline unsigned SecondIndex(uintptr_t a) { return (a >> 18) & 127; }
@@ -67,6 +87,12 @@ VornaDefaultAllocator<LLAlloc>::~VornaDefaultAllocator()
     LLAlloc::Free(m_Regions);
     for (int i = 0; i < m_SpareLeafCount; ++i)
         LLAlloc::Free(m_SpareLeaves[i]);
+    for (RecycledClass& recycled : m_Recycled)
+        while (void* raw = recycled.head)
+        {
+            recycled.head = *static_cast<void**>(raw);
+            LLAlloc::Free(raw);
+        }
 }
 
 template <class LLAlloc>
@@ -89,23 +115,94 @@ template <class LLAlloc>
 void* VornaDefaultAllocator<LLAlloc>::AllocateLeaf()
 {
     if (m_SpareLeafCount == 0)
-        return AllocateTable(sizeof(Leaf));
+        return AllocateTable(kLeafBytes);
     void* leaf = m_SpareLeaves[--m_SpareLeafCount];
-    memset(leaf, 0, sizeof(Leaf));
-    m_BookKeepingBytes += sizeof(Leaf);
+    memset(leaf, 0, kLeafBytes);
+    m_BookKeepingBytes += kLeafBytes;
     return leaf;
 }
 
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::ReleaseLeaf(void* leaf)
+inline void VornaDefaultAllocator<LLAlloc>::RetireLeaf()
 {
-    if (m_SpareLeafCount == kSpareLeaves)
-    {
-        FreeTable(leaf, sizeof(Leaf));
-        return;
-    }
-    m_SpareLeaves[m_SpareLeafCount++] = leaf;
-    m_BookKeepingBytes -= sizeof(Leaf);
+    m_BookKeepingBytes -= kLeafBytes;
+    --m_LiveLeafCount;
+    if (++m_EmptyLeafCount > kEmptyLeaves && m_EmptyLeafCount > m_LiveLeafCount)
+        SweepEmptyLeaves();
+}
+
+template <class LLAlloc>
+inline void VornaDefaultAllocator<LLAlloc>::ReviveLeaf()
+{
+    m_BookKeepingBytes += kLeafBytes;
+    ++m_LiveLeafCount;
+    --m_EmptyLeafCount;
+}
+
+// Caller holds the mutex. Takes every empty leaf out of the tree; the leaf cache starts over.
+template <class LLAlloc>
+__attribute__((noinline)) void VornaDefaultAllocator<LLAlloc>::SweepEmptyLeaves()
+{
+    for (int r = 0; r < m_RegionCount; ++r)
+        for (void* s : reinterpret_cast<UpperTable*>(m_Regions[r].root)->entries)
+        {
+            if (s == nullptr)
+                continue;
+            for (void* t : static_cast<UpperTable*>(s)->entries)
+            {
+                if (t == nullptr)
+                    continue;
+                ThirdTable* third = static_cast<ThirdTable*>(t);
+                for (void*& entry : third->entries)
+                {
+                    Leaf* leaf = static_cast<Leaf*>(entry);
+                    if (leaf == nullptr || leaf->count != 0)
+                        continue;
+                    entry = nullptr;
+                    --third->count;
+                    if (m_SpareLeafCount == kSpareLeaves)
+                        LLAlloc::Free(leaf);
+                    else
+                        m_SpareLeaves[m_SpareLeafCount++] = leaf;
+                }
+            }
+        }
+    m_EmptyLeafCount = 0;
+    for (CachedLeaf& cached : m_LeafCache)
+        cached.key = kNoCachedLeaf;
+}
+
+template <class LLAlloc>
+inline void* VornaDefaultAllocator<LLAlloc>::TakeRecycled(int sizeClass, size_t capacity)
+{
+    RecycledClass& recycled = m_Recycled[sizeClass];
+    void* raw = recycled.head;
+    if (raw == nullptr)
+        return nullptr;
+    recycled.head = *static_cast<void**>(raw);
+    --recycled.count;
+    m_RecycledByteCount -= capacity;
+    return raw;
+}
+
+template <class LLAlloc>
+inline bool VornaDefaultAllocator<LLAlloc>::Recycle(void* raw, size_t stored)
+{
+    if (stored > kMaxRecycledRaw)
+        return false;
+    size_t capacity;
+    const int sizeClass = RecycledClassOf(stored, &capacity);
+    // Only blocks taken at their class's capacity: a reallocated one may hold less.
+    if (capacity != stored)
+        return false;
+    RecycledClass& recycled = m_Recycled[sizeClass];
+    if (recycled.count == kRecycledPerClass || m_RecycledByteCount + capacity > kRecycledBytes)
+        return false;
+    *static_cast<void**>(raw) = recycled.head;
+    recycled.head = raw;
+    ++recycled.count;
+    m_RecycledByteCount += capacity;
+    return true;
 }
 
 template <class LLAlloc>
@@ -193,8 +290,11 @@ __attribute__((noinline)) void* VornaDefaultAllocator<LLAlloc>::FindOrMakeLeaf(u
         if ((entry = AllocateLeaf()) == nullptr)
             return nullptr;
         ++third->count;
+        // Made as an empty leaf in place (count 0): the registration revives it.
+        m_BookKeepingBytes -= kLeafBytes;
+        ++m_EmptyLeafCount;
     }
-    CacheLeaf(a, &entry, third);
+    CacheLeaf(a, entry);
     return entry;
 }
 
@@ -224,7 +324,7 @@ __attribute__((noinline)) bool VornaDefaultAllocator<LLAlloc>::FindLeaf(uintptr_
     void** entry = LeafEntry(a, &third);
     if (entry == nullptr || *entry == nullptr)
         return false;
-    CacheLeaf(a, entry, third);
+    CacheLeaf(a, *entry);
     return true;
 }
 
@@ -236,7 +336,7 @@ inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t si
     m_ReservedBytes += size + kOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     const CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
-    Leaf* leaf = static_cast<Leaf*>((a >> 13) == cached.key ? *cached.slot : FindOrMakeLeaf(a));
+    Leaf* leaf = static_cast<Leaf*>((a >> 13) == cached.key ? cached.leaf : FindOrMakeLeaf(a));
     if (leaf == nullptr)
         return;
     const uint32_t bit = 1u << BitIndex(a);
@@ -244,7 +344,8 @@ inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t si
     if ((word & bit) == 0)
     {
         word |= bit;
-        ++leaf->count;
+        if (leaf->count++ == 0)
+            ReviveLeaf();
     }
 }
 
@@ -258,34 +359,40 @@ inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t 
     CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
     if ((a >> 13) != cached.key && !FindLeaf(a))
         return;
-    Leaf* leaf = static_cast<Leaf*>(*cached.slot);
+    Leaf* leaf = static_cast<Leaf*>(cached.leaf);
     const uint32_t bit = 1u << BitIndex(a);
     uint32_t& word = leaf->words[WordIndex(a)];
     if (word & bit)
     {
         word &= ~bit;
         if (--leaf->count == 0)
-        {
-            ReleaseLeaf(leaf);
-            *cached.slot = nullptr;
-            --static_cast<ThirdTable*>(cached.table)->count;
-            cached.key = kNoCachedLeaf;
-        }
+            RetireLeaf();
     }
 }
 
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::CacheLeaf(uintptr_t address, void** entry, void* third)
+void VornaDefaultAllocator<LLAlloc>::CacheLeaf(uintptr_t address, void* leaf)
 {
-    m_LeafCache[(address >> 13) & (kLeafCacheSize - 1)] = CachedLeaf{address >> 13, entry, third};
+    m_LeafCache[(address >> 13) & (kLeafCacheSize - 1)] = CachedLeaf{address >> 13, leaf};
 }
 
 template <class LLAlloc>
 void* VornaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
-    const size_t rawSize = AlignedBlockHeader::RawSize(size, alignment);
+    size_t rawSize = AlignedBlockHeader::RawSize(size, alignment);
     if (rawSize == 0)
         return nullptr;
+    if (rawSize <= kMaxRecycledRaw)
+    {
+        const int sizeClass = RecycledClassOf(rawSize, &rawSize);
+        std::lock_guard<HeapMutex> lock(m_Mutex);
+        if (void* raw = TakeRecycled(sizeClass, rawSize))
+        {
+            void* block = AlignedBlockHeader::Setup(raw, size, alignment);
+            RegisterBlock(block, size);
+            return block;
+        }
+    }
     void* raw = LLAlloc::Malloc(rawSize);
     if (raw == nullptr)
         return nullptr;
@@ -300,11 +407,14 @@ void VornaDefaultAllocator<LLAlloc>::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    void* raw = AlignedBlockHeader::GetRaw(block);
     {
         std::lock_guard<HeapMutex> lock(m_Mutex);
         UnregisterBlock(block, AlignedBlockHeader::GetSize(block));
+        if (Recycle(raw, LLAlloc::GetSize(raw)))
+            return;
     }
-    LLAlloc::Free(AlignedBlockHeader::GetRaw(block));
+    LLAlloc::Free(raw);
 }
 
 template <class LLAlloc>
@@ -320,7 +430,10 @@ void* VornaDefaultAllocator<LLAlloc>::Reallocate(void* block, size_t size, int a
     const size_t keep = oldSize < size ? oldSize : size;
     // The raw block must still hold the kept bytes at their old offset until they are moved, also when
     // the alignment shrinks.
-    const size_t needed = rawSize > oldOffset + keep ? rawSize : oldOffset + keep;
+    size_t needed = rawSize > oldOffset + keep ? rawSize : oldOffset + keep;
+    // At its class's capacity, so the block can be recycled when it is freed.
+    if (needed <= kMaxRecycledRaw)
+        RecycledClassOf(needed, &needed);
 
     // The old block leaves the bitmap before the C library may hand its address to another thread;
     // it returns there if the raw memory cannot be grown.

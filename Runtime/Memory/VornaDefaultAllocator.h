@@ -41,15 +41,24 @@ private:
     Region* FindOrAddRegion(uint32_t key);
     void* AllocateTable(size_t bytes);
     void FreeTable(void* table, size_t bytes);
-    // A leaf whose count reached 0 leaves the tree and the bookkeeping bytes at once, as a freed one does,
-    // but its memory waits here for the next new leaf (cleared then) instead of going back to the C
-    // library: freeing and taking small tables between the heap's own blocks fragments the C heap, and
-    // the same leaves empty and fill again whenever blocks come and go in order. At most kSpareLeaves wait;
-    // more are freed, and the rest are freed with the allocator.
+    // A leaf that was just made, from the spare leaves when there are any.
     void* AllocateLeaf();
-    void ReleaseLeaf(void* leaf);
-    // Remembers the leaf entry (and its third-level table) of the 8 KiB the address lies in.
-    void CacheLeaf(uintptr_t address, void** entry, void* third);
+    // A leaf whose count reached 0 leaves the bookkeeping bytes at once, as a freed one would, but stays
+    // in the tree, cleared, as an empty leaf: blocks come and go at the same places, and the next block in
+    // its 8 KiB takes it back without a walk or a clear. Once there are more than kEmptyLeaves empty
+    // leaves and more empty than live ones, a sweep takes them all out of the tree.
+    void RetireLeaf();
+    void ReviveLeaf();
+    // Empty leaves go to the spares, where they wait for the next new leaf instead of going back to the C
+    // library: freeing and taking small tables between the heap's own blocks fragments the C heap. At most
+    // kSpareLeaves wait; more are freed.
+    void SweepEmptyLeaves();
+    // Remembers the leaf of the 8 KiB the address lies in.
+    void CacheLeaf(uintptr_t address, void* leaf);
+    // Raw blocks of a recycled size class kept for the next request of that class; null when empty.
+    void* TakeRecycled(int sizeClass, size_t capacity);
+    // Keeps a raw block of its class's capacity; false when the class or the whole store is full.
+    bool Recycle(void* raw, size_t capacity);
 
     // One region per high address word, sorted by key and grown on demand, so every block the heap
     // gives out is recorded wherever the C library places it.
@@ -59,20 +68,36 @@ private:
     // The region of the latest lookup (index into m_Regions; under the mutex): blocks come in runs.
     int m_LastRegion = 0;
     // Leaves of recent registrations and unregistrations, by the low bits of address >> 13 (under the
-    // mutex): that key, the leaf's entry in its third-level table (never null while cached) and the table.
-    // An entry is dropped when its leaf is released.
+    // mutex): that key and the leaf, which may be empty. An entry is dropped when its leaf leaves the tree.
     static constexpr uintptr_t kNoCachedLeaf = ~uintptr_t(0);
-    static constexpr int kLeafCacheSize = 32;
+    static constexpr int kLeafCacheSize = 256;
     struct CachedLeaf
     {
         uintptr_t key = kNoCachedLeaf;
-        void** slot = nullptr;
-        void* table = nullptr;
+        void* leaf = nullptr;
     };
     CachedLeaf m_LeafCache[kLeafCacheSize];
+    static constexpr int kEmptyLeaves = 64;
+    int m_EmptyLeafCount = 0; // leaves in the tree with count 0
+    int m_LiveLeafCount = 0;
     static constexpr int kSpareLeaves = 64;
     void* m_SpareLeaves[kSpareLeaves]; // owned; the first m_SpareLeafCount are set
     int m_SpareLeafCount = 0;
+
+    // Freed raw blocks by size class (under the mutex), linked through their first word, so that the
+    // blocks of a working set that comes and goes do not go through the C library each time. Raw sizes are
+    // rounded up to their class when taken from the C library; a class holds at most kRecycledPerClass
+    // blocks and all classes together at most kRecycledBytes. Owned; freed with the allocator.
+    struct RecycledClass
+    {
+        void* head = nullptr;
+        int count = 0;
+    };
+    static constexpr int kRecycledClasses = 121; // raw sizes up to 128 KiB
+    static constexpr int kRecycledPerClass = 8;
+    static constexpr size_t kRecycledBytes = size_t(256) << 10;
+    RecycledClass m_Recycled[kRecycledClasses];
+    size_t m_RecycledByteCount = 0;
     HeapMutex m_Mutex;
 };
 

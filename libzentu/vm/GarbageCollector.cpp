@@ -185,6 +185,16 @@ void* ZentuGcAllocTyped(size_t size, void* klass)
     return GC_gcj_malloc(size, klass);
 }
 
+void* ZentuGcAllocTypedOrRaise(size_t size, void* klass)
+{
+    if (!gStarted.load(std::memory_order_acquire))
+        ZentuGcStart();
+    void* block = GC_gcj_malloc(size, klass);
+    if (!block)
+        ZentuRaiseOutOfMemory();
+    return block;
+}
+
 void* ZentuGcAlloc(size_t size)
 {
     if (!gStarted.load(std::memory_order_acquire))

@@ -41,6 +41,8 @@ void ZentuGcSuppressFinalizer(ManagedObject* object);
 // collector to its descriptor. Plain blocks are scanned conservatively; pointer-free ones never, and
 // come back unzeroed. Null when the heap is exhausted. Each starts the collector first if it has not started.
 void* ZentuGcAllocTyped(size_t size, void* klass);
+// The same, raising OutOfMemoryException instead of answering null.
+void* ZentuGcAllocTypedOrRaise(size_t size, void* klass);
 void* ZentuGcAlloc(size_t size);
 void* ZentuGcAllocPointerFree(size_t size);
 size_t ZentuGcGetHeapSize();

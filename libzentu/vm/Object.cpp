@@ -104,7 +104,10 @@ ManagedString* AllocateString(uint64_t units)
 
 ManagedObject* ZentuObjectNew(ManagedClass* klass) { return ZentuObjectAllocate(klass); }
 
-ManagedObject* ZentuObjectAllocate(ManagedClass* klass)
+namespace
+{
+// Everything but the plain typed objects of ZentuObjectAllocate: out of line, so that path needs no frame.
+__attribute__((noinline)) ManagedObject* ZentuObjectAllocateChecked(ManagedClass* klass)
 {
     // The initialized check inline: every allocation asks it, and only the first one does the work.
     if (!(ZentuClassLoadBits(klass) & kClassInitialized))
@@ -115,6 +118,20 @@ ManagedObject* ZentuObjectAllocate(ManagedClass* klass)
     if ((klass->bits & kClassHasStaticConstructor) && std::atomic_ref<int32_t>(klass->cctorFinished).load() == 0)
         ZentuRunClassConstructor(klass);
     return object;
+}
+} // namespace
+
+ManagedObject* ZentuObjectAllocate(ManagedClass* klass)
+{
+    // Most objects are of an initialised class with references and a descriptor, no finalizer and no
+    // static constructor: one test of the class bits takes them straight to typed allocation, which is
+    // what the full path does for them.
+    constexpr uint16_t kTested = kClassInitialized | kClassHasReferences | kClassHasFinalizer | kClassHasStaticConstructor;
+    const uint16_t bits = ZentuClassLoadBits(klass);
+    if ((bits & kTested) == (kClassInitialized | kClassHasReferences) && klass->gcDescriptor != 0 &&
+        klass->instanceSize >= sizeof(ManagedObject) && !kZentuGcStress && !ZentuProfilerAllocationEventsEnabled())
+        return static_cast<ManagedObject*>(ZentuGcAllocTypedOrRaise(klass->instanceSize, klass));
+    return ZentuObjectAllocateChecked(klass);
 }
 
 ManagedObject* ZentuBox(ManagedClass* klass, void* value)

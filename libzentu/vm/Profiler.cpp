@@ -11,7 +11,6 @@ namespace
 
 std::atomic<const ZentuProfilerDesc*> gProfilers[kProfilerMaximum];
 std::atomic<size_t> gCount{0};
-std::atomic<int32_t> gEventMask{0};
 
 template <typename Call>
 void ForEach(int32_t bit, Call call)
@@ -27,6 +26,8 @@ void ForEach(int32_t bit, Call call)
 
 } // namespace
 
+std::atomic<int32_t> gZentuProfilerEventMask{0};
+
 bool ZentuProfilerInstall(const ZentuProfilerDesc* profiler)
 {
     static std::atomic<size_t> reserved{0};
@@ -38,13 +39,8 @@ bool ZentuProfilerInstall(const ZentuProfilerDesc* profiler)
     size_t expected = slot;
     while (!gCount.compare_exchange_weak(expected, slot + 1, std::memory_order_release, std::memory_order_relaxed))
         expected = slot;
-    gEventMask.fetch_or(profiler->eventMask, std::memory_order_release);
+    gZentuProfilerEventMask.fetch_or(profiler->eventMask, std::memory_order_release);
     return true;
-}
-
-bool ZentuProfilerAllocationEventsEnabled()
-{
-    return (gEventMask.load(std::memory_order_relaxed) & kProfilerAllocationEvents) != 0;
 }
 
 void ZentuProfilerAllocation(ManagedObject* object, ManagedClass* klass)

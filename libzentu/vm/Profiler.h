@@ -1,6 +1,7 @@
 // Profiler hook points on allocation, collection events and heap resizes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,8 +34,15 @@ struct ZentuProfilerDesc
 constexpr size_t kProfilerMaximum = 8;
 bool ZentuProfilerInstall(const ZentuProfilerDesc* profiler);
 
-// Whether some profiler asked for allocation events: the allocation paths test it before reporting.
-bool ZentuProfilerAllocationEventsEnabled();
+// The union of the installed profilers' event masks; only ZentuProfilerInstall writes it.
+extern std::atomic<int32_t> gZentuProfilerEventMask;
+
+// Whether some profiler asked for allocation events: the allocation paths test it before reporting, so it
+// is one relaxed load in the caller.
+inline bool ZentuProfilerAllocationEventsEnabled()
+{
+    return (gZentuProfilerEventMask.load(std::memory_order_relaxed) & kProfilerAllocationEvents) != 0;
+}
 
 // Each calls the matching callback of every profiler in order whose mask has the event's bit.
 void ZentuProfilerAllocation(ManagedObject* object, ManagedClass* klass);

@@ -84,6 +84,80 @@ TEST(VornaDefaultAllocator, EmptiedLeavesLeaveTheBookkeepingAndTheBitmapEveryRou
     }
 }
 
+// Freed blocks come back for later requests of a like size, at another alignment too: each new block is
+// aligned, holds its whole size without touching its neighbours, and the bitmap and counters follow.
+TEST(VornaDefaultAllocator, ReusedBlocksServeEveryAlignmentAndSize)
+{
+    DefaultHeapAllocator heap("test");
+    struct Live
+    {
+        unsigned char* block;
+        size_t size;
+        unsigned char fill;
+    };
+    std::vector<Live> live;
+    auto allocate = [&](size_t size, int alignment, unsigned char fill)
+    {
+        auto* block = static_cast<unsigned char*>(heap.Allocate(size, alignment));
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % static_cast<uintptr_t>(alignment), 0u) << size;
+        ASSERT_EQ(heap.GetBlockSize(block), size);
+        memset(block, fill, size);
+        live.push_back(Live{block, size, fill});
+    };
+    const int alignments[] = {16, 32, 64, 128, 256};
+    // Sizes on both sides of 1 KiB and of the coarser steps above it, and past the largest kept size.
+    const size_t sizes[] = {1, 100, 1000, 1005, 1030, 2000, 2100, 5000, 40000, 70000, 200000};
+    uint32_t state = 99;
+    size_t expectedUsed = 0;
+    for (int round = 0; round < 6; ++round)
+    {
+        for (size_t i = 0; i < 40; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            const size_t size = sizes[(state >> 8) % std::size(sizes)];
+            allocate(size, alignments[(state >> 20) % std::size(alignments)], static_cast<unsigned char>(state >> 24));
+            expectedUsed += size;
+        }
+        // Every other block goes, oldest first; the survivors keep their bytes.
+        std::vector<Live> kept;
+        for (size_t i = 0; i < live.size(); ++i)
+        {
+            if (i % 2 == 0)
+            {
+                heap.Deallocate(live[i].block);
+                expectedUsed -= live[i].size;
+            }
+            else
+            {
+                kept.push_back(live[i]);
+            }
+        }
+        for (size_t i = 0; i < live.size(); i += 2)
+        {
+            bool reused = false;
+            for (const Live& k : kept)
+                reused = reused || k.block == live[i].block;
+            if (!reused)
+                EXPECT_FALSE(heap.Contains(live[i].block));
+        }
+        live = kept;
+        for (const Live& k : live)
+        {
+            EXPECT_TRUE(heap.Contains(k.block));
+            for (size_t b = 0; b < k.size; ++b)
+                ASSERT_EQ(k.block[b], k.fill) << "a neighbour wrote over a live block of " << k.size;
+        }
+        EXPECT_EQ(heap.GetUsedBytes(), expectedUsed);
+        EXPECT_EQ(heap.GetReservedBytes(), expectedUsed + 19 * live.size());
+        EXPECT_EQ(heap.GetNumberOfAllocations(), static_cast<int>(live.size()));
+    }
+    for (const Live& k : live)
+        heap.Deallocate(k.block);
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+}
+
 TEST(HeapMutex, IsRecursiveAndExcludesOtherThreads)
 {
     HeapMutex mutex;

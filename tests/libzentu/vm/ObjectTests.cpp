@@ -65,6 +65,32 @@ TEST_F(ObjectTest, AllocationKindsAndClassBits)
     EXPECT_EQ(plain->instanceSize, sizeof(Fixture_Plain_t));
 }
 
+// Objects of a class with references come from typed allocation: the class word set, the monitor and
+// every field cleared, also in memory a collection took back from earlier objects of the same size.
+TEST_F(ObjectTest, TypedObjectsStartClearedInReusedMemory)
+{
+    ManagedClass* holder = ZentuTypeFromIndex(kType_Fixture_Holder);
+    ASSERT_NE(holder->gcDescriptor, 0u);
+    ManagedObject* marker = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Plain));
+    for (int i = 0; i < 20000; ++i)
+    {
+        auto* dirty = reinterpret_cast<Fixture_Holder_t*>(ZentuObjectNew(holder));
+        dirty->m_Ref = marker;
+        dirty->m_Value = 0x5a5a5a5a;
+        reinterpret_cast<ManagedObject*>(dirty)->monitor = reinterpret_cast<decltype(marker->monitor)>(marker);
+    }
+    ZentuGcCollect();
+    for (int i = 0; i < 20000; ++i)
+    {
+        ManagedObject* object = ZentuObjectNew(holder);
+        ASSERT_EQ(ZentuObjectGetClass(object), holder);
+        ASSERT_EQ(object->monitor, nullptr) << i;
+        auto* fields = reinterpret_cast<Fixture_Holder_t*>(object);
+        ASSERT_EQ(fields->m_Ref, nullptr) << i;
+        ASSERT_EQ(fields->m_Value, 0) << i;
+    }
+}
+
 TEST_F(ObjectTest, BoxingUnboxingAndNullables)
 {
     ManagedClass* point = ZentuTypeFromIndex(kType_Fixture_Point);
