@@ -32,15 +32,6 @@ public:
     // What scripts read as isActiveAndEnabled: registered with the manager(s).
     bool IsAddedToManager() const { return m_IsActiveAndEnabled != 0; }
     void UpdateManagerState(bool active);
-    // Asks the caches for what an update call reads besides the Behaviour itself: its GameObject's
-    // active state and its managed instance. Reads nothing but this object's own fields.
-    [[gnu::always_inline]] void PrefetchUpdateTargets() const
-    {
-        if (const Object* gameObject = m_GameObject.GetPointerIfResolved())
-            static_cast<const GameObject*>(gameObject)->PrefetchActiveState();
-        if (const void* instance = GetCachedScriptingObject())
-            __builtin_prefetch(instance);
-    }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

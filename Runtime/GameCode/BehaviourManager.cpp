@@ -42,44 +42,6 @@ BehaviourListNode* NewHead()
     return head;
 }
 
-// The pass walks Behaviours scattered over the heap, and each call reads its Behaviour, its GameObject and
-// its managed instance: waiting for each of those in turn costs more than the call. While one Behaviour is
-// called, the caches are asked for the ones after it in three stages, each reading only lines an earlier
-// stage asked for: the node kNodeAhead places on, the Behaviour kOwnerAhead places on, and the targets
-// (GameObject, managed instance) of the one kTargetsAhead places on. Only the links as they are now are
-// read (the call may change them later), and a prefetch never faults. Forced inline: the compiler takes a
-// function of nothing but prefetches for one without effects and drops its calls.
-// Farther ahead measured slower: the walk to reach the nodes costs more than the earlier fetch saves.
-constexpr int kTargetsAhead = 1;
-constexpr int kOwnerAhead = 2;
-constexpr int kNodeAhead = 3;
-
-[[gnu::always_inline]] inline const BehaviourListNode* Skip(const BehaviourListNode* node,
-                                                            const BehaviourListNode& end, int count)
-{
-    for (int i = 0; i < count && node != &end; ++i)
-        node = node->next;
-    return node;
-}
-
-[[gnu::always_inline]] inline void PrefetchAhead(const BehaviourListNode& temporary)
-{
-    // temporary.next is the next Behaviour to be called, one place on.
-    const BehaviourListNode* node = Skip(temporary.next, temporary, kTargetsAhead - 1);
-    if (node == &temporary)
-        return;
-    node->owner->PrefetchUpdateTargets();
-    node = Skip(node, temporary, kOwnerAhead - kTargetsAhead);
-    if (node == &temporary)
-        return;
-    const char* owner = reinterpret_cast<const char*>(node->owner);
-    __builtin_prefetch(owner);
-    __builtin_prefetch(owner + 64);
-    node = Skip(node, temporary, kNodeAhead - kOwnerAhead);
-    if (node != &temporary)
-        __builtin_prefetch(node);
-}
-
 BehaviourManager* gBehaviourManager = nullptr;
 FixedBehaviourManager* gFixedBehaviourManager = nullptr;
 LateBehaviourManager* gLateBehaviourManager = nullptr;
@@ -139,7 +101,6 @@ void BaseBehaviourManager::CommonUpdate(Call call)
             temporary.next = node.next;
             node.next->prev = &temporary;
             Append(active, node);
-            PrefetchAhead(temporary);
             // May unlink, relink or destroy any Behaviour, this one included.
             call(*node.owner);
         }

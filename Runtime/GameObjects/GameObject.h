@@ -92,8 +92,6 @@ public:
     // Answered from the cached state when it is known (the update passes ask it of every behaviour).
     bool IsActive() const { return m_IsActiveCached != 255 ? m_IsActiveCached != 0 : ComputeIsActive(); }
     bool IsSelfActive() const { return m_IsActive; }
-    // A cache hint for the line IsActive() reads first (the update passes ask it of every behaviour).
-    [[gnu::always_inline]] void PrefetchActiveState() const { __builtin_prefetch(&m_IsActiveCached); }
     Transform* GetTransformPtr();
     Transform& GetTransform() { return *GetTransformPtr(); }
     Component* QueryComponentExactClassID(int classID);

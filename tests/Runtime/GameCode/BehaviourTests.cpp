@@ -86,7 +86,7 @@ TEST_F(BehaviourTest, RemovalAndAdditionDuringAPass)
     EXPECT_EQ(Pass(), (Calls{"Update A", "Update B", "Update D"}));
 }
 
-// The pass looks ahead of the Behaviour it calls; the call may free the ones after it.
+// A call may free the Behaviours after it: the pass must take its next node only once the call is back.
 TEST_F(BehaviourTest, BehavioursDestroyedByAnEarlierCallAreSkipped)
 {
     RecordingBehaviour* a = Make("A");
