@@ -24,13 +24,9 @@ void InstallComponentEnabledQuery()
 }
 }
 
-bool Behaviour::IsGameObjectActive() const
+bool Behaviour::IsUnresolvedGameObjectActive() const
 {
-    // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up:
-    // the update passes ask it of every behaviour on every call.
-    const GameObject* gameObject = m_GameObject.IsTagged()
-                                       ? GetGameObjectPtr()
-                                       : static_cast<const GameObject*>(m_GameObject.GetPointerIfResolved());
+    const GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActive();
 }
 

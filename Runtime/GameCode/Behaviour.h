@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/GameObjects/Component.h"
+#include "Runtime/GameObjects/GameObject.h"
 
 class Behaviour : public Component
 {
@@ -41,7 +42,16 @@ public:
     static void DestroyManagers();
 
 protected:
-    bool IsGameObjectActive() const;
+    // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up:
+    // the update passes ask it of every behaviour on every call.
+    bool IsGameObjectActive() const
+    {
+        if (m_GameObject.IsTagged())
+            return IsUnresolvedGameObjectActive();
+        const Object* gameObject = m_GameObject.GetPointerIfResolved();
+        return gameObject != nullptr && static_cast<const GameObject*>(gameObject)->IsActive();
+    }
+    bool IsUnresolvedGameObjectActive() const;
 
     uint8_t m_Enabled = 1;            // the serialized switch
     uint8_t m_IsActiveAndEnabled = 0; // 1 exactly while registered with the managers: enabled and the GameObject active

@@ -48,16 +48,6 @@ LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
 }
 
-void BehaviourListNode::RemoveFromList()
-{
-    if (prev == nullptr)
-        return;
-    prev->next = next;
-    next->prev = prev;
-    prev = nullptr;
-    next = nullptr;
-}
-
 BaseBehaviourManager::~BaseBehaviourManager()
 {
     // The Behaviours' nodes are not touched; only the heads are freed.
@@ -106,8 +96,10 @@ void BaseBehaviourManager::CommonUpdate(Call call)
         SpliceAll(active, temporary);
         while (!IsEmptyList(temporary))
         {
+            // The first node moves to the end of the active list (unlinked from the head it is known to follow).
             BehaviourListNode& node = *temporary.next;
-            node.RemoveFromList();
+            temporary.next = node.next;
+            node.next->prev = &temporary;
             Append(active, node);
             // May unlink, relink or destroy any Behaviour, this one included.
             call(*node.owner);

@@ -17,7 +17,15 @@ struct BehaviourListNode
     BehaviourListNode(const BehaviourListNode&) = delete;
     BehaviourListNode& operator=(const BehaviourListNode&) = delete;
     bool IsInList() const { return prev != nullptr; }
-    void RemoveFromList();
+    void RemoveFromList()
+    {
+        if (prev == nullptr)
+            return;
+        prev->next = next;
+        next->prev = prev;
+        prev = nullptr;
+        next = nullptr;
+    }
 };
 
 class BaseBehaviourManager

@@ -184,10 +184,8 @@ int GameObject::GetComponentIndex(const Component* component)
 
 // ---- Activation ----
 
-bool GameObject::IsActive() const
+bool GameObject::ComputeIsActive() const
 {
-    if (m_IsActiveCached != 255)
-        return m_IsActiveCached != 0;
     GameObject& self = const_cast<GameObject&>(*this);
     self.m_IsActiveCached = (m_IsActive && !IsPersistent()) ? 1 : 0;
     if (Transform* transform = self.GetTransformPtr())

@@ -89,7 +89,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     // Queries.
-    bool IsActive() const;
+    // Answered from the cached state when it is known (the update passes ask it of every behaviour).
+    bool IsActive() const { return m_IsActiveCached != 255 ? m_IsActiveCached != 0 : ComputeIsActive(); }
     bool IsSelfActive() const { return m_IsActive; }
     Transform* GetTransformPtr();
     Transform& GetTransform() { return *GetTransformPtr(); }
@@ -145,6 +146,8 @@ public:
     static void CleanupClass();
 
 private:
+    // Works the state out from the own switch and the parents' and caches it.
+    bool ComputeIsActive() const;
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, PostLoadQueue& queue);
     template <class TransferFunction>
     void TransferComponents(TransferFunction& transfer);

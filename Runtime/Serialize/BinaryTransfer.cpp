@@ -24,9 +24,7 @@ int32_t BinaryReadTransfer::ReadCount(uint64_t minimumElementSize)
 void BinaryReadTransfer::TransferString(std::string& data)
 {
     const int32_t length = ReadCount(1);
-    data.resize(static_cast<size_t>(length));
-    if (length != 0)
-        m_Cache.ReadDirect(data.data(), static_cast<uint64_t>(length));
+    m_Cache.ReadInto(data, static_cast<uint64_t>(length));
 }
 
 void BinaryReadTransfer::TransferTypelessSize(uint32_t& size)

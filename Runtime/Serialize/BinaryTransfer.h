@@ -140,9 +140,7 @@ void BinaryReadTransfer::TransferVector(std::vector<T>& data)
             return;
         }
         const int32_t count = ReadCount(sizeof(Element));
-        data.resize(static_cast<size_t>(count));
-        if (count != 0)
-            m_Cache.ReadDirect(data.data(), uint64_t(count) * sizeof(Element));
+        m_Cache.ReadInto(data, uint64_t(count) * sizeof(Element));
     }
     else
     {

@@ -36,6 +36,25 @@ public:
     void ReadSlow(void* buffer, uint64_t n);
     // Large reads: whole blocks come straight from the reader.
     void ReadDirect(void* buffer, uint64_t n);
+    // The contents of `data` become the next n bytes as elements of its type (n a multiple of the size).
+    // Bytes inside the locked block are copied once into the container; otherwise it is sized (filled
+    // with zeros) and then read with ReadDirect, which gives the same values.
+    template <class Container>
+    void ReadInto(Container& data, uint64_t n)
+    {
+        using Element = typename Container::value_type;
+        if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= n &&
+            reinterpret_cast<uintptr_t>(m_Current) % alignof(Element) == 0)
+        {
+            const Element* first = reinterpret_cast<const Element*>(m_Current);
+            data.assign(first, first + n / sizeof(Element));
+            m_Current += n;
+            return;
+        }
+        data.resize(static_cast<size_t>(n / sizeof(Element)));
+        if (n != 0)
+            ReadDirect(data.data(), n);
+    }
     void Skip(uint64_t n);
     void Align4();
 

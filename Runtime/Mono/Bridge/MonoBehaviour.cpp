@@ -363,7 +363,8 @@ void MonoBehaviour::CallDelayedStart()
     }
 }
 
-void MonoBehaviour::CallUpdateMethod(int slot)
+// The update passes' call: inlined into each message's own body, once per component and frame.
+inline void MonoBehaviour::CallUpdateMethodInline(int slot)
 {
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
@@ -382,6 +383,11 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     else
         InvokeSlot(slot);
 }
+
+void MonoBehaviour::Update() { CallUpdateMethodInline(kScriptUpdate); }
+void MonoBehaviour::FixedUpdate() { CallUpdateMethodInline(kScriptFixedUpdate); }
+void MonoBehaviour::LateUpdate() { CallUpdateMethodInline(kScriptLateUpdate); }
+void MonoBehaviour::CallUpdateMethod(int slot) { CallUpdateMethodInline(slot); }
 
 bool MonoBehaviour::CallDisableBeforeUnload()
 {

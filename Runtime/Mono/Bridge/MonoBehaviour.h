@@ -78,9 +78,10 @@ public:
     // Runs user code (OnDisable, OnDisableINTERNAL, OnDestroy).
     void WillDestroyComponent() override;
     void Deactivate(DeactivateOperation operation) override;
-    void Update() override { CallUpdateMethod(0); }
-    void FixedUpdate() override { CallUpdateMethod(2); }
-    void LateUpdate() override { CallUpdateMethod(1); }
+    // CallUpdateMethod with the slots of Update, FixedUpdate and LateUpdate, each a body of its own.
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
     void AddToManager() override;
     void RemoveFromManager() override;
     // The camera of the game object (exact class) when the script filters images, else null.
@@ -192,19 +193,26 @@ private:
     // Runs the slot's method as a plain invocation with this component's id; false when the instance is
     // no longer bound afterwards (this component may be gone then).
     bool InvokeSlot(int slot);
+    void CallUpdateMethodInline(int slot);
     void StopCoroutinesMatching(bool (*matches)(Coroutine* coroutine, const void* key), const void* key);
 
+    // What an update call reads comes first, next to the Object and Behaviour fields it also reads, so that
+    // one call touches as few cache lines of the component as it can.
+    uint8_t m_DidAwake = 0;
+    uint8_t m_DidStart = 0;
+    uint8_t m_UseGUILayout = 1;
+    uint8_t m_IsDestroying = 0;
     int32_t m_Script = 0;
-    std::string m_Name;
-    // Tools only; null otherwise.
-    std::unique_ptr<std::vector<DeclaredScriptField>> m_DeclaredFields;
-    // One reference held; null until an instance is set up.
-    MonoScriptCache* m_ScriptCache = nullptr;
     // The cache whose table the messages use; null while there is no instance.
     const MonoScriptCache* m_Methods = nullptr;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    std::string m_Name;
+    // Tools only; null otherwise.
+    std::unique_ptr<std::vector<DeclaredScriptField>> m_DeclaredFields;
+    // One reference held; null until an instance is set up.
+    MonoScriptCache* m_ScriptCache = nullptr;
     // Membership in the render manager's "OnRenderObject" receivers, while the script has that method.
     RenderObjectCallbackNode m_RenderObjectNode;
     // Membership in the GUI manager's scripts, while the script has OnGUI.
@@ -212,10 +220,6 @@ private:
     // The running coroutines, oldest first.
     Coroutine* m_FirstCoroutine = nullptr;
     Coroutine* m_LastCoroutine = nullptr;
-    uint8_t m_DidAwake = 0;
-    uint8_t m_DidStart = 0;
-    uint8_t m_UseGUILayout = 1;
-    uint8_t m_IsDestroying = 0;
 };
 
 void RegisterClass_MonoBehaviour();

@@ -86,6 +86,25 @@ TEST_F(BehaviourTest, RemovalAndAdditionDuringAPass)
     EXPECT_EQ(Pass(), (Calls{"Update A", "Update B", "Update D"}));
 }
 
+// A call may free the Behaviours after it: the pass must take its next node only once the call is back.
+TEST_F(BehaviourTest, BehavioursDestroyedByAnEarlierCallAreSkipped)
+{
+    RecordingBehaviour* a = Make("A");
+    for (const char* label : {"B", "C", "D", "E"})
+        Make(label);
+    Make("F");
+    a->onUpdate = [&](RecordingBehaviour&)
+    {
+        // B to E go with their GameObjects, freed before the pass reaches them.
+        for (int i = 1; i <= 4; ++i)
+            DestroyHierarchy(objects[static_cast<size_t>(i)]);
+        objects.erase(objects.begin() + 1, objects.begin() + 5);
+        a->onUpdate = nullptr;
+    };
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update F"}));
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update F"}));
+}
+
 TEST_F(BehaviourTest, RemovingTheCurrentOrACalledBehaviourIsSafe)
 {
     RecordingBehaviour* a = Make("A");

@@ -144,6 +144,50 @@ TEST(CacheReadCursor, PlainArraySpanningBlocksTakesWholeBlocksDirectly)
     EXPECT_EQ(0, std::memcmp(single.data(), values.data(), 4000));
 }
 
+// Arrays and strings read into containers that already hold other values: inside one block (aligned or
+// not for the element type) and across blocks, the containers end up with exactly the stream's values.
+TEST(CacheReadCursor, ArraysAndStringsReplaceWhatTheContainersHeld)
+{
+    struct Case
+    {
+        const char* name;
+        size_t start;     // where the arrays begin in the stream (odd: elements misaligned in the block)
+        size_t blockSize; // small blocks put the arrays across block borders
+    };
+    const Case cases[] = {{"inside, aligned", 0, 4096}, {"inside, misaligned", 1, 4096}, {"across blocks", 0, 24},
+                          {"across blocks, misaligned", 3, 24}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes(c.start, 0xEE);
+        Append<int32_t>(bytes, 7);
+        for (int i = 0; i < 7; ++i)
+            Append<float>(bytes, 1.5f * static_cast<float>(i) - 2.0f);
+        Append<int32_t>(bytes, 5);
+        for (int i = 0; i < 5; ++i)
+            Append<uint16_t>(bytes, static_cast<uint16_t>(40000 + 3 * i));
+        Append<int32_t>(bytes, 3);
+        for (char ch : {'a', 'b', 'c'})
+            bytes.push_back(static_cast<uint8_t>(ch));
+        Blocks blocks(bytes, c.blockSize);
+        MemoryCacherReadBlocks reader(blocks.pointers.data(), static_cast<int32_t>(bytes.size()), c.blockSize);
+        BinaryReadTransfer transfer;
+        transfer.GetCursor().Init(&reader, c.start, bytes.size() - c.start);
+        std::vector<float> floats(20, 9.0f);
+        std::vector<uint16_t> shorts(2, 1);
+        shorts.reserve(50);
+        std::string text = "a longer text than the stream's";
+        transfer.Transfer(floats, "floats");
+        transfer.Transfer(shorts, "shorts");
+        transfer.Transfer(text, "text");
+        EXPECT_EQ(transfer.GetCursor().End(), bytes.size());
+        EXPECT_FALSE(transfer.GetCursor().IsOutOfBounds());
+        EXPECT_EQ(floats, (std::vector<float>{-2.0f, -0.5f, 1.0f, 2.5f, 4.0f, 5.5f, 7.0f}));
+        EXPECT_EQ(shorts, (std::vector<uint16_t>{40000, 40003, 40006, 40009, 40012}));
+        EXPECT_EQ(text, "abc");
+    }
+}
+
 TEST(CacheReadCursor, ReadingPastTheRangeLogsOncePerFailedTestThenReadsZeros)
 {
     std::vector<uint8_t> bytes;
