@@ -238,6 +238,34 @@ function(vorna_test)
   endif()
 endfunction()
 
+# vorna_test_folders(<target> [SOURCE <macro>=<path>...] [BUILD <macro>=<path>...])
+# Defines each <macro> for <target>'s sources as the folder or file <path> of the source tree (SOURCE) or the
+# build tree (BUILD), found when the test runs (tests/support/TestFolders.h): a path relative to that tree,
+# or an absolute one inside it (a generator expression such as a program's ZENTU_DATA_DIR). The compile
+# commands then name no checkout's own folder, so another clone's build of the same tree hits the cache.
+function(vorna_test_folders target)
+  cmake_parse_arguments(F "" "" "SOURCE;BUILD" ${ARGN})
+  set(definitions "")
+  foreach(tree SOURCE BUILD)
+    if(tree STREQUAL "SOURCE")
+      set(root "${PROJECT_SOURCE_DIR}")
+      set(call VornaTestSourcePath)
+    else()
+      set(root "${PROJECT_BINARY_DIR}")
+      set(call VornaTestBuildPath)
+    endif()
+    foreach(entry IN LISTS F_${tree})
+      string(FIND "${entry}" "=" split)
+      string(SUBSTRING "${entry}" 0 ${split} name)
+      math(EXPR split "${split} + 1")
+      string(SUBSTRING "${entry}" ${split} -1 path)
+      list(APPEND definitions
+           "${name}=${call}(\"$<PATH:RELATIVE_PATH,$<PATH:ABSOLUTE_PATH,${path},${root}>,${root}>\")")
+    endforeach()
+  endforeach()
+  target_compile_definitions(${target} PRIVATE ${definitions})
+endfunction()
+
 # vorna_benchmark(NAME <target> SOURCES ... [DEPS ...])
 function(vorna_benchmark)
   cmake_parse_arguments(B "" "NAME" "SOURCES;DEPS" ${ARGN})
