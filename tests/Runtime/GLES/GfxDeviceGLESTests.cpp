@@ -34,7 +34,7 @@
 namespace
 {
 using Rgba = std::array<int, 4>;
-constexpr int kSize = 16;
+constexpr int kGLESTargetSize = 16;
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // The context version asked for and the device made on it.
@@ -61,13 +61,13 @@ protected:
         glGenFramebuffers(1, &m_Framebuffer);
         glGenRenderbuffers(2, m_Renderbuffers);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, kSize, kSize);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, kGLESTargetSize, kGLESTargetSize);
         // RGBA8 where the context has it (every Mesa context does; RGBA4 is only the 2.0 core minimum).
         const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
         if (GetParam().context >= 3 || extensions.find("GL_OES_rgb8_rgba8") != std::string::npos)
-            glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, kSize, kSize);
+            glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, kGLESTargetSize, kGLESTargetSize);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kGLESTargetSize, kGLESTargetSize);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
@@ -83,7 +83,7 @@ protected:
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);
         SetRealGfxDevice(nullptr);
-        m_Device->SetViewport(0, 0, kSize, kSize);
+        m_Device->SetViewport(0, 0, kGLESTargetSize, kGLESTargetSize);
         m_Device->SetViewMatrix(kIdentity);
         m_Device->SetProjectionMatrix(kIdentity);
         m_Device->SetWorldMatrix(kIdentity);
@@ -117,10 +117,10 @@ protected:
     std::vector<Rgba> ReadTarget()
     {
         ApplyRenderTargetsForRead();
-        std::vector<uint8_t> bytes(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(kSize * kSize);
-        for (int i = 0; i < kSize * kSize; ++i)
+        std::vector<uint8_t> bytes(kGLESTargetSize * kGLESTargetSize * 4);
+        glReadPixels(0, 0, kGLESTargetSize, kGLESTargetSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<Rgba> pixels(kGLESTargetSize * kGLESTargetSize);
+        for (int i = 0; i < kGLESTargetSize * kGLESTargetSize; ++i)
             pixels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
         return pixels;
     }
@@ -136,11 +136,11 @@ protected:
     {
         const std::vector<Rgba> pixels = ReadTarget();
         int mismatches = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kGLESTargetSize; ++y)
+            for (int x = 0; x < kGLESTargetSize; ++x)
             {
                 const Rgba want = expected(x, y);
-                const Rgba got = pixels[y * kSize + x];
+                const Rgba got = pixels[y * kGLESTargetSize + x];
                 bool same = true;
                 for (int c = 0; c < 4; ++c)
                     same = same && std::abs(want[c] - got[c]) <= tolerance;
@@ -454,12 +454,12 @@ TEST_P(GfxDeviceGLESTest, ReadbackImageWritesTheRectangleIntoTheImageAtItsPlaceA
     image.height = height;
     image.rowBytes = width * 3;
     image.pixels = pixels.data();
-    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 2, 3));
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kGLESTargetSize, kGLESTargetSize, 2, 3));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
             const int tx = x - 2, ty = y - 3;
-            const bool inside = tx >= 0 && ty >= 0 && tx < kSize && ty < kSize;
+            const bool inside = tx >= 0 && ty >= 0 && tx < kGLESTargetSize && ty < kGLESTargetSize;
             const std::array<int, 3> want = !inside  ? std::array<int, 3>{0xAA, 0xAA, 0xAA}
                                             : tx < 8 ? std::array<int, 3>{255, 0, 0}
                                                      : std::array<int, 3>{0, 255, 0};
@@ -528,11 +528,11 @@ TEST_P(GfxDeviceGLESTest, TheShellsSurfacesBecomeTheBackBufferAndAreClearedOnFir
     GLuint storage[2] = {0, 0};
     glGenRenderbuffers(2, storage);
     glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kSize, kSize);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kGLESTargetSize, kGLESTargetSize);
     glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
-    RenderSurfaceGLES20* color = CreateSystemColorSurfaceGLES20(nullptr, 0, storage[0], kSize, kSize, false, 1, true);
-    RenderSurfaceGLES20* depth = CreateSystemDepthSurfaceGLES20(nullptr, 0, storage[1], kSize, kSize, false, 1, true);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kGLESTargetSize, kGLESTargetSize);
+    RenderSurfaceGLES20* color = CreateSystemColorSurfaceGLES20(nullptr, 0, storage[0], kGLESTargetSize, kGLESTargetSize, false, 1, true);
+    RenderSurfaceGLES20* depth = CreateSystemDepthSurfaceGLES20(nullptr, 0, storage[1], kGLESTargetSize, kGLESTargetSize, false, 1, true);
     EXPECT_EQ(color->format, 4);
     EXPECT_EQ(depth->format, 1);
     m_Device->EndFrame();
@@ -770,7 +770,7 @@ TEST_P(GfxDeviceGLESTest, AfterReloadingDeviceResourcesProgramsAreMadeAgainAndDr
     m_Device->ReloadDeviceResources();
     EXPECT_EQ(m_Device->CachedFixedFunctionProgramCount(), 0u);
     EXPECT_EQ(m_Device->CachedVertexShaderCount(), 0u);
-    m_Device->SetViewport(0, 0, kSize, kSize);
+    m_Device->SetViewport(0, 0, kGLESTargetSize, kGLESTargetSize);
     Clear(0, 0, 0, 255);
     Quad(-1, -1, 0, 1, 0, {200, 10, 30, 255});
     EXPECT_EQ(m_Device->CachedFixedFunctionProgramCount(), 1u);

@@ -51,6 +51,7 @@
 #include "Platform/Host/SystemInfo.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

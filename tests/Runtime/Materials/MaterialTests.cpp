@@ -36,6 +36,7 @@
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/ProgramFreeingDevice.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 

@@ -59,7 +59,7 @@ Matrix4x4f BindPoseAt(const Vector3f& rest)
     return m;
 }
 
-void ExpectNear(const Vector3f& got, const Vector3f& want, const std::string& what)
+void ExpectNearSkinned(const Vector3f& got, const Vector3f& want, const std::string& what)
 {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
     EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
@@ -206,21 +206,21 @@ TEST_F(SkinnedMeshRendererTest, TheFrameStepSkinsVisibleRenderersIntoTheRootFram
     ASSERT_EQ(positions.size(), m_Positions.size());
     for (size_t v = 0; v < positions.size(); ++v)
     {
-        ExpectNear(positions[v], Reference(m_Positions[v], weights[v], bones, root), "position " + std::to_string(v));
+        ExpectNearSkinned(positions[v], Reference(m_Positions[v], weights[v], bones, root), "position " + std::to_string(v));
         // Normals: the bones' turns, weighted, brought into the root's turn; not renormalised.
         const Vector3f want = root.Undo(bones[0].Turn(m_Normals[v]) + root.position) * weights[v].first +
                               root.Undo(bones[1].Turn(m_Normals[v]) + root.position) * weights[v].second;
-        ExpectNear(normals[v], want, "normal " + std::to_string(v));
+        ExpectNearSkinned(normals[v], want, "normal " + std::to_string(v));
     }
 
     // Two bones per vertex renormalise the first two weights (here already summing to 1): the same result.
     renderer->SetQuality(2);
     SkinVisibleRenderers(1, nullptr);
-    ExpectNear(SkinnedPositions(*renderer)[2], Reference(m_Positions[2], weights[2], bones, root), "2-bone vertex 2");
+    ExpectNearSkinned(SkinnedPositions(*renderer)[2], Reference(m_Positions[2], weights[2], bones, root), "2-bone vertex 2");
     // One bone per vertex: the first bone alone.
     renderer->SetQuality(1);
     SkinVisibleRenderers(1, nullptr);
-    ExpectNear(SkinnedPositions(*renderer)[3], root.Undo(bones[0].Apply(m_Positions[3] - m_Rest[0])), "1-bone vertex 3");
+    ExpectNearSkinned(SkinnedPositions(*renderer)[3], root.Undo(bones[0].Apply(m_Positions[3] - m_Rest[0])), "1-bone vertex 3");
 
     // A bone destroyed: an identity bone matrix in its place, the rest still skinned.
     DestroyObjectImmediate(renderer->GetBones()[1].Get()->GetGameObjectPtr(), true);
@@ -229,13 +229,13 @@ TEST_F(SkinnedMeshRendererTest, TheFrameStepSkinsVisibleRenderersIntoTheRootFram
     ASSERT_EQ(skinned.size(), 1u);
     const Vector3f p1 = m_Positions[1];
     const Vector3f want = root.Undo(bones[0].Apply(p1 - m_Rest[0])) * 0.75f + root.Undo(p1 - m_Rest[1]) * 0.25f;
-    ExpectNear(SkinnedPositions(*renderer)[1], want, "vertex 1 with bone 1 gone");
+    ExpectNearSkinned(SkinnedPositions(*renderer)[1], want, "vertex 1 with bone 1 gone");
 
     // With no bone left, nothing is prepared and the buffer keeps the last result.
     DestroyObjectImmediate(renderer->GetBones()[0].Get()->GetGameObjectPtr(), true);
     SkinVisibleRenderers(1, &skinned);
     EXPECT_TRUE(skinned.empty());
-    ExpectNear(SkinnedPositions(*renderer)[1], want, "vertex 1 kept");
+    ExpectNearSkinned(SkinnedPositions(*renderer)[1], want, "vertex 1 kept");
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsDeformTheVerticesByTheirFrames)
@@ -263,7 +263,7 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsDeformTheVerticesByTheirFrames)
     SkinVisibleRenderers(1, &skinned);
     ASSERT_EQ(skinned.size(), 1u);
     for (size_t v = 0; v < m_Positions.size(); ++v)
-        ExpectNear(SkinnedPositions(*renderer)[v], m_Positions[v], "undeformed " + std::to_string(v));
+        ExpectNearSkinned(SkinnedPositions(*renderer)[v], m_Positions[v], "undeformed " + std::to_string(v));
 
     struct Case
     {
@@ -282,9 +282,9 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsDeformTheVerticesByTheirFrames)
         renderer->SetBlendShapeWeight(1, c.push);
         SkinVisibleRenderers(1, nullptr);
         const std::string what = "lift " + std::to_string(c.lift) + " push " + std::to_string(c.push);
-        ExpectNear(SkinnedPositions(*renderer)[1], c.vertex1, what + " vertex 1");
-        ExpectNear(SkinnedPositions(*renderer)[2], c.vertex2, what + " vertex 2");
-        ExpectNear(SkinnedPositions(*renderer)[0], m_Positions[0], what + " vertex 0");
+        ExpectNearSkinned(SkinnedPositions(*renderer)[1], c.vertex1, what + " vertex 1");
+        ExpectNearSkinned(SkinnedPositions(*renderer)[2], c.vertex2, what + " vertex 2");
+        ExpectNearSkinned(SkinnedPositions(*renderer)[0], m_Positions[0], what + " vertex 0");
     }
     EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(1), 100.0f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(7), 0.0f);
@@ -341,7 +341,7 @@ TEST_F(SkinnedMeshRendererTest, RefusedMeshesAreNeitherSkinnedNorDrawn)
     SkinVisibleRenderers(1, &skinned);
     EXPECT_TRUE(skinned.empty());
     ASSERT_NE(short_->GetSkinBuffer(), nullptr);
-    ExpectNear(SkinnedPositions(*short_)[2], m_Positions[2], "undeformed");
+    ExpectNearSkinned(SkinnedPositions(*short_)[2], m_Positions[2], "undeformed");
 
     // Neither bone weights nor blend shapes: drawing logs and draws nothing.
     Mesh* plain = MakeMesh();
@@ -403,7 +403,7 @@ TEST_F(SkinnedMeshRendererTest, BakingIgnoresTheRootBone)
     EXPECT_EQ(target->GetSubMeshIndices(0), (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
     const std::vector<Vector3f> baked = target->GetVertices();
     for (size_t v = 0; v < baked.size(); ++v)
-        ExpectNear(baked[v], Reference(m_Positions[v], weights[v], bones, own), "baked " + std::to_string(v));
+        ExpectNearSkinned(baked[v], Reference(m_Positions[v], weights[v], bones, own), "baked " + std::to_string(v));
     EXPECT_EQ(renderer->GetRootBone().GetInstanceID() != 0, true) << "the root bone is restored";
 }
 

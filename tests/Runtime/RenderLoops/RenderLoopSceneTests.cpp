@@ -71,6 +71,7 @@
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/SceneRenderingServices.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -16,6 +16,7 @@
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "tests/Runtime/Text/FontTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -20,6 +20,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/TestFolders.h"
 
 inline std::string SystemFontPath(const char* relative)
 {

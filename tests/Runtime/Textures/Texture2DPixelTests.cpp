@@ -14,15 +14,15 @@
 
 namespace
 {
-struct TestTexture2D : Texture2D
+struct PixelTestTexture2D : Texture2D
 {
-    TestTexture2D() : Texture2D(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
+    PixelTestTexture2D() : Texture2D(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
 };
 } // namespace
 
 TEST(Texture2DPixels, UnreadableTexturesSayWhy)
 {
-    TestTexture2D texture;
+    PixelTestTexture2D texture;
     texture.SetName("brick");
     {
         LogCapture log;
@@ -40,7 +40,7 @@ TEST(Texture2DPixels, UnreadableTexturesSayWhy)
 
 TEST(Texture2DPixels, SetPixelsWritesTheImageAndRefusesBadLevelsAndImages)
 {
-    TestTexture2D texture;
+    PixelTestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 2, 0));
     const ColorRGBAf colors[2] = {ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f), ColorRGBAf(0.0f, 0.0f, 1.0f, 0.2f)};
     texture.SetPixels(0, 1, 2, 1, 2, colors, 0, 1); // the top row of the second image
@@ -59,7 +59,7 @@ TEST(Texture2DPixels, SetPixelsWritesTheImageAndRefusesBadLevelsAndImages)
 // (1 x 1) the 4 after them. Writing a level changes that level's bytes only.
 TEST(Texture2DPixels, SetPixelsOfALevelWritesThatLevelsBytes)
 {
-    TestTexture2D texture;
+    PixelTestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(4, 2, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, 0));
     ASSERT_GE(texture.GetImageData().size(), 32u + 8u + 4u);
     const ColorRGBAf colors[2] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1)};
@@ -76,7 +76,7 @@ TEST(Texture2DPixels, SetPixelsOfALevelWritesThatLevelsBytes)
 // past the edge: clamp reads column 1 again, repeat wraps to column 0.
 TEST(Texture2DPixels, BilinearSamplesFollowTheWrapMode)
 {
-    TestTexture2D texture;
+    PixelTestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
     const ColorRGBAf colors[4] = {ColorRGBAf(0, 0, 0, 1), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1),
                                   ColorRGBAf(1, 1, 0, 1)};
@@ -92,7 +92,7 @@ TEST(Texture2DPixels, BilinearSamplesFollowTheWrapMode)
 
 TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
 {
-    TestTexture2D rgb;
+    PixelTestTexture2D rgb;
     ASSERT_TRUE(rgb.InitTexture(2, 1, kTexFormatRGB24, 0, 1, 0));
     const uint8_t bytes[6] = {10, 20, 30, 40, 50, 60};
     std::memcpy(rgb.GetRawImageData(), bytes, 6);
@@ -105,7 +105,7 @@ TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
     for (int size : {2, 8})
     {
         SCOPED_TRACE(size);
-        TestTexture2D etc;
+        PixelTestTexture2D etc;
         ASSERT_TRUE(etc.InitTexture(size, size, 45, 0, 1, 0));
         std::memset(etc.GetRawImageData(), 0, etc.GetImageData().size());
         const int widened = size < 4 ? 4 : size;
@@ -116,7 +116,7 @@ TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
     }
     // 6 x 6 holds its 2 x 2 whole blocks (32 bytes), all that a block-aligned decode reads: its 36 texels
     // decode, and nothing is written past them.
-    TestTexture2D six6;
+    PixelTestTexture2D six6;
     ASSERT_TRUE(six6.InitTexture(6, 6, 45, 0, 1, 0));
     ASSERT_GE(six6.GetImageData().size(), 32u);
     std::memset(six6.GetRawImageData(), 0, six6.GetImageData().size());
@@ -129,7 +129,7 @@ TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
     for (int i = 0; i < 36; ++i)
         ASSERT_EQ(six[size_t(i)].AsUInt32(), 0xFF020202u) << i;
     EXPECT_EQ(six[36].AsUInt32(), ColorRGBA32(9, 9, 9, 9).AsUInt32());
-    TestTexture2D empty;
+    PixelTestTexture2D empty;
     EXPECT_FALSE(empty.GetPixels32(0, out));
 }
 
@@ -140,7 +140,7 @@ TEST(Texture2DPixels, ReadPixelsClipsTheRectangleAndChecksTheFormat)
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     device.SetInsideFrame(true);
-    TestTexture2D texture;
+    PixelTestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(64, 64, kTexFormatRGB24, 0, 1, 0));
     struct Case
     {
@@ -172,7 +172,7 @@ TEST(Texture2DPixels, ReadPixelsClipsTheRectangleAndChecksTheFormat)
         EXPECT_EQ(log.Count("ReadPixels called on undefined image 1 (valid values are 0 - 0"), 1);
         EXPECT_EQ(device.FindLastCall("ReadbackImage"), nullptr);
     }
-    TestTexture2D rgba;
+    PixelTestTexture2D rgba;
     ASSERT_TRUE(rgba.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
     {
         LogCapture log;

@@ -27,27 +27,27 @@ struct TestSparseTexture : SparseTexture
 };
 
 // Little-endian stored values, appended by hand.
-struct Bytes
+struct StoredBytes
 {
     std::vector<uint8_t> data;
-    Bytes& Int(uint32_t value)
+    StoredBytes& Int(uint32_t value)
     {
         for (int i = 0; i < 4; ++i)
             data.push_back(uint8_t(value >> (8 * i)));
         return *this;
     }
-    Bytes& Float(float value)
+    StoredBytes& Float(float value)
     {
         uint32_t bits;
         std::memcpy(&bits, &value, 4);
         return Int(bits);
     }
-    Bytes& Byte(uint8_t value)
+    StoredBytes& Byte(uint8_t value)
     {
         data.push_back(value);
         return *this;
     }
-    Bytes& Align()
+    StoredBytes& Align()
     {
         while (data.size() % 4 != 0)
             data.push_back(0);
@@ -247,7 +247,7 @@ TEST_F(Texture3DTest, TheStoredFormIsTheFieldsThenTheImageBytes)
     texture.GetSettings().m_Aniso = 3;
     texture.GetSettings().m_MipBias = 0.5f;
     texture.GetSettings().m_WrapMode = 1;
-    Bytes expected;
+    StoredBytes expected;
     expected.Int(0);                                      // empty name
     expected.Int(2).Int(1).Int(2).Int(1).Byte(0).Align(); // width, height, depth, format, mip map
     expected.Int(4).Int(2).Int(3).Float(0.5f).Int(1);     // data size, settings
@@ -273,7 +273,7 @@ TEST_F(Texture3DTest, StoredFieldsThatTheBytesDoNotCoverAreNeverReadPast)
 {
     const auto stored = [](int w, int h, int d, int format, bool mips, uint32_t declared, std::vector<uint8_t> image)
     {
-        Bytes bytes;
+        StoredBytes bytes;
         bytes.Int(0).Int(uint32_t(w)).Int(uint32_t(h)).Int(uint32_t(d)).Int(uint32_t(format)).Byte(mips).Align();
         bytes.Int(uint32_t(image.size())).Int(0).Int(1).Float(0).Int(0);
         bytes.Int(declared);
@@ -306,7 +306,7 @@ TEST_F(Texture3DTest, ASparseTextureIsItsStoredDescriptionWithNoDeviceTexture)
 {
     for (int mipCount : {1, 2, 9})
     {
-        Bytes bytes;
+        StoredBytes bytes;
         bytes.Int(0).Int(512).Int(256).Int(uint32_t(mipCount)).Int(kTexFormatRGBA32).Int(1);
         bytes.Int(1).Int(4).Float(-0.25f).Int(0);
         TestSparseTexture sparse;

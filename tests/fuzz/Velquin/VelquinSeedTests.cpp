@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/TestFolders.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 TEST(VelquinFuzzSeeds, SeedsAndTheirPrefixesParseWithoutFault)

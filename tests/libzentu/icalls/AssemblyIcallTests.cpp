@@ -11,6 +11,7 @@
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/TypeNameParseInfo.h"
 #include "tests/libzentu/icalls/IcallTestSupport.h"
+#include "tests/support/TestFolders.h"
 
 namespace zentu::test::icalls
 {

@@ -8,6 +8,7 @@
 #include "libzentu/utils/StartupCallbacks.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/RuntimeSettings.h"
+#include "tests/support/TestFolders.h"
 
 namespace zentu::test
 {

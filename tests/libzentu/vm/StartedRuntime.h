@@ -9,6 +9,7 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Runtime.h"
 #include "libzentu/vm/RuntimeSettings.h"
+#include "tests/support/TestFolders.h"
 
 namespace zentu::test
 {

@@ -15,6 +15,7 @@
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
 #include "tests/support/ManagedExceptions.h"
+#include "tests/support/TestFolders.h"
 
 class EngineScriptTest : public testing::Test
 {

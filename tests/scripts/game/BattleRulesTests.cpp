@@ -4,6 +4,7 @@
 #include <map>
 
 #include "RulesFixture.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

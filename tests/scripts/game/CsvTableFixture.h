@@ -19,6 +19,7 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
 #include "tests/support/ManagedExceptions.h"
+#include "tests/support/TestFolders.h"
 
 // Makes the named culture the calling thread's current culture for a test's span, then puts back the one
 // it had (held by a GC handle meanwhile).

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/TestFolders.h"
+
 extern char** environ;
 
 class GameServerProcess

@@ -15,6 +15,7 @@
 #include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

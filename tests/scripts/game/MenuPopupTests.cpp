@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuScreensFixture.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -9,6 +9,7 @@
 
 #include "SceneFlowFixture.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "tests/support/TestFolders.h"
 
 class MenuScreensTest : public SceneFlowTest
 {

@@ -18,6 +18,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -25,6 +25,7 @@
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace sprite_mesh_object_tests
 {
@@ -458,7 +459,7 @@ protected:
         mapper = Make<ScriptMapper>();
         SetManagerInTable(kScriptMapper, mapper);
         std::string text;
-        ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_GAME_CONTENT_DIR "/shaders", "Sprites-Default.shader")));
+        ASSERT_TRUE(ReadTextFile(text, JoinPath(std::string(VORNA_GAME_CONTENT_DIR) + "/shaders", "Sprites-Default.shader")));
         auto* shader = Make<Shader>();
         {
             LogCapture quiet; // without a device the programs are not compiled

@@ -14,6 +14,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/TestFolders.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 #include "tools/vorna-content/SceneContent.h"

@@ -29,6 +29,7 @@
 #include "tests/support/GlesDrawTest.h"
 #include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 

@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "UILanguageFixture.h"
 #include "UIToolkitFixture.h"
+#include "tests/support/TestFolders.h"
 
 namespace ui_test
 {

@@ -24,6 +24,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace ui_test
 {
@@ -135,7 +136,7 @@ protected:
     Shader* ToolkitShader(const char* file)
     {
         std::string text;
-        EXPECT_TRUE(ReadTextFile(text, JoinPath(VORNA_GAME_CONTENT_DIR "/shaders", file))) << file;
+        EXPECT_TRUE(ReadTextFile(text, JoinPath(std::string(VORNA_GAME_CONTENT_DIR) + "/shaders", file))) << file;
         auto* shader = static_cast<Shader*>(
             CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         shader->Reset();

@@ -7,6 +7,7 @@
 
 #include "OnlineMenuFixture.h"
 #include "tests/fuzz/WebReply/WebReplyTarget.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -29,6 +29,7 @@
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/TestFolders.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 #include "tools/vorna-content/SceneContent.h"

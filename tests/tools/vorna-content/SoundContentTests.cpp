@@ -12,6 +12,7 @@
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "tests/support/TestFolders.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 #include "tools/vorna-content/SoundContent.h"

@@ -34,6 +34,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -40,6 +40,7 @@
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

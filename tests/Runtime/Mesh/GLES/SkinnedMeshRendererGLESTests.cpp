@@ -30,6 +30,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "tests/support/TestFolders.h"
 
 // A named namespace: this file shares a batch with the mesh renderer's draw tests.
 namespace skinned_mesh_gles

@@ -29,6 +29,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManagedExceptions.h"
+#include "tests/support/TestFolders.h"
 
 class RenderingScriptWorld
 {

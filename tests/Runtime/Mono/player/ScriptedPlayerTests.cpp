@@ -35,6 +35,7 @@
 #include "tests/Runtime/Mono/fixtures/ScriptCallRecord.h"
 #include "tests/Runtime/Mono/fixtures/SerializationRecord.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 

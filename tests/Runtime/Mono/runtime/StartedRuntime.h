@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "tests/support/TestFolders.h"
 
 #ifndef VORNA_SCRIPT_FIXTURE_ASSEMBLY
 #define VORNA_SCRIPT_FIXTURE_ASSEMBLY "ScriptFixtures.dll"

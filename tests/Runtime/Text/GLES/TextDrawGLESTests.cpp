@@ -45,6 +45,7 @@
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/SceneRenderingServices.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {

@@ -21,6 +21,7 @@
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/SceneRenderingServices.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 
 using namespace ui_test;
 

@@ -18,6 +18,7 @@
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Thread.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/TestFolders.h"
 
 using namespace zentu::vm;
 
