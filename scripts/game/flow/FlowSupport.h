@@ -69,10 +69,7 @@ inline System_TimeSpan_t Remaining(System_DateTime_t end)
 }
 inline double SecondsOf(System_TimeSpan_t span) { return Call_System_TimeSpan_get_TotalSeconds(&span); }
 
-inline ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), Text(key));
-}
+using game::Localized;
 inline bool InScene(const char* name) { return SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(name)); }
 inline void LoadScene(const char* name) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(name)); }
 // The UI toolkit's label on an object (null when it has none; a null object raises NullReferenceException),

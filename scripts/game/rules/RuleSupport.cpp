@@ -147,9 +147,4 @@ void ShowPopup(VornaEngine_GameObject_t* popup, ManagedString* text)
     Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kShowPopupText), reinterpret_cast<zentu::vm::ManagedObject*>(text));
 }
 
-ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
-
 } // namespace game::rules

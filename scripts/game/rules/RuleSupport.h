@@ -61,6 +61,6 @@ void RequireOwnedItemKind(int32_t kind);
 // The notice object; NullReferenceException when the scene has none.
 VornaEngine_GameObject_t* PopupObject();
 void ShowPopup(VornaEngine_GameObject_t* popup, ManagedString* text);
-ManagedString* Localized(const char* key);
+using game::Localized;
 
 } // namespace game::rules

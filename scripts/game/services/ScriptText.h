@@ -77,4 +77,10 @@ inline VornaEngine_GameObject_t* ChildAt(VornaEngine_GameObject_t* parent, const
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
 }
 
+// The game's localized text of a key.
+inline ManagedString* Localized(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
+
 } // namespace game

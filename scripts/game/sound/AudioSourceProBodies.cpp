@@ -108,10 +108,10 @@ MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters,
 {
     ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(TypeObjectOf(typeIndex), flags);
     ManagedString* wanted = Text(name);
-    for (int32_t i = 0; i < Length(methods); ++i)
+    for (int32_t i = 0; i < LengthOrZero(methods); ++i)
     {
-        MethodInfo* method = At<MethodInfo*>(methods, i);
-        if (SameText(MemberName(method), wanted) && Length(Call_System_Reflection_MethodBase_GetParameters(method)) == parameters)
+        MethodInfo* method = SlotAt<MethodInfo*>(methods, i);
+        if (SameText(MemberName(method), wanted) && LengthOrZero(Call_System_Reflection_MethodBase_GetParameters(method)) == parameters)
             return method;
     }
     return nullptr;
@@ -119,7 +119,7 @@ MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters,
 
 TypeObject* ParameterType(ManagedArray* parameters, int32_t i)
 {
-    return At<System_Reflection_ParameterInfo_t*>(parameters, i)->ClassImpl;
+    return SlotAt<System_Reflection_ParameterInfo_t*>(parameters, i)->ClassImpl;
 }
 
 } // namespace audiosourcepro_bodies
@@ -594,8 +594,8 @@ bool Game_AudioSubscription_IsValid(Sub* self, const ZentuMethod*)
     TypeObject* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
     auto named = [&](ManagedArray* members)
     {
-        for (int32_t i = 0; i < Length(members); ++i)
-            if (SameText(MemberName(At<ManagedObject*>(members, i)), self->memberName))
+        for (int32_t i = 0; i < LengthOrZero(members); ++i)
+            if (SameText(MemberName(SlotAt<ManagedObject*>(members, i)), self->memberName))
                 return true;
         return false;
     };
@@ -693,7 +693,7 @@ void Game_AudioSubscription_OnCallback_ObjectArray(Sub* self, ManagedArray*, con
         break;
     case kPlayCapped:
         arguments = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 1);
-        At<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(self->actionArgument);
+        SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(self->actionArgument);
         break;
     default:
         return;
@@ -710,9 +710,9 @@ FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_Strin
 {
     ManagedArray* fields = Call_Game_SoundTools_GetCallbackMembers_System_Type(
         Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(component_))));
-    for (int32_t i = 0; i < Length(fields); ++i)
-        if (SameText(MemberName(At<FieldInfo*>(fields, i)), name_))
-            return At<FieldInfo*>(fields, i);
+    for (int32_t i = 0; i < LengthOrZero(fields); ++i)
+        if (SameText(MemberName(SlotAt<FieldInfo*>(fields, i)), name_))
+            return SlotAt<FieldInfo*>(fields, i);
     return nullptr;
 }
 
@@ -720,9 +720,9 @@ DelegateObject* Game_AudioSubscription_CreateHandler_System_Type_System_Reflecti
     Sub* self, TypeObject* callbackType_, ManagedArray* callbackParameters_, MethodInfo* actionMethod_, const ZentuMethod*)
 {
     ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(TypeObjectOf(zentu::gen::kType_Game_AudioSubscription), kInstance);
-    for (int32_t i = 0; i < Length(methods); ++i)
+    for (int32_t i = 0; i < LengthOrZero(methods); ++i)
     {
-        MethodInfo* method = At<MethodInfo*>(methods, i);
+        MethodInfo* method = SlotAt<MethodInfo*>(methods, i);
         if (!Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(method, TypeObjectOf(zentu::gen::kType_Game_EventHandlerMarker), false))
             continue;
         if (!Call_Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(
@@ -740,9 +740,9 @@ bool Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray
                                                                                                                  ManagedArray* second_,
                                                                                                                  const ZentuMethod*)
 {
-    if (first_ == nullptr || second_ == nullptr || Length(first_) != Length(second_))
+    if (first_ == nullptr || second_ == nullptr || LengthOrZero(first_) != LengthOrZero(second_))
         return false;
-    for (int32_t i = 0; i < Length(first_); ++i)
+    for (int32_t i = 0; i < LengthOrZero(first_); ++i)
     {
         TypeObject* a = ParameterType(first_, i);
         TypeObject* b = ParameterType(second_, i);
@@ -786,15 +786,15 @@ ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(TypeObject* type_, 
     ManagedArray* own = Call_System_Type_GetFields_System_Reflection_BindingFlags(type_, kDeclaredInstance);
     ManagedArray* inherited = Call_Game_SoundTools_GetCallbackMembers_System_Type(Call_System_Type_get_BaseType(type_));
     int32_t kept = 0;
-    for (int32_t i = 0; i < Length(own); ++i)
-        if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, At<FieldInfo*>(own, i)))
+    for (int32_t i = 0; i < LengthOrZero(own); ++i)
+        if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, SlotAt<FieldInfo*>(own, i)))
             ++kept;
-    ManagedArray* all = zentu::vm::ZentuArrayNewFromElementClass(element, uint32_t(kept + Length(inherited)));
+    ManagedArray* all = zentu::vm::ZentuArrayNewFromElementClass(element, uint32_t(kept + LengthOrZero(inherited)));
     int32_t next = 0;
-    for (int32_t i = 0; i < Length(own); ++i)
-        if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, At<FieldInfo*>(own, i)))
-            At<FieldInfo*>(all, next++) = At<FieldInfo*>(own, i);
-    for (int32_t i = 0; i < Length(inherited); ++i)
-        At<FieldInfo*>(all, next++) = At<FieldInfo*>(inherited, i);
+    for (int32_t i = 0; i < LengthOrZero(own); ++i)
+        if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, SlotAt<FieldInfo*>(own, i)))
+            SlotAt<FieldInfo*>(all, next++) = SlotAt<FieldInfo*>(own, i);
+    for (int32_t i = 0; i < LengthOrZero(inherited); ++i)
+        SlotAt<FieldInfo*>(all, next++) = SlotAt<FieldInfo*>(inherited, i);
     return all;
 }

@@ -75,15 +75,15 @@ ManagedArray* One(Source* source)
 {
     ManagedArray* array =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
-    At<Source*>(array, 0) = source;
+    SlotAt<Source*>(array, 0) = source;
     return array;
 }
 
 void SetSounds(Duck* duck, float volume, float pitch)
 {
-    for (int32_t i = 0; i < Length(duck->sources); ++i)
+    for (int32_t i = 0; i < LengthOrZero(duck->sources); ++i)
     {
-        ManagedArray* one = One(At<Source*>(duck->sources, i));
+        ManagedArray* one = One(SlotAt<Source*>(duck->sources, i));
         Call_Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Single(true, one, volume);
         Call_Game_SoundManager_SetSourcesPitch_VornaEngine_AudioSourceArray_Single(one, pitch);
     }
@@ -179,7 +179,7 @@ bool Game_DuckRamp_MoveNext(Duck* duck, const ZentuMethod*)
     }
     case kHold:
     hold:
-        if (Playing(zentu::gen::NotNull(At<Source*>(zentu::gen::NotNull(duck->sources), 0))))
+        if (Playing(zentu::gen::NotNull(SlotAt<Source*>(zentu::gen::NotNull(duck->sources), 0))))
         {
             if (duck->myId != self->duckId)
                 return Over(duck);

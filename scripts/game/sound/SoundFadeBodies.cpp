@@ -41,7 +41,7 @@ bool IsMusic(const Fade* fade) { return fade->kind <= kFadeOutAllMusic; }
 void SetFlag(ManagedArray* flags, int32_t index, bool value)
 {
     if (index == 0 || index == 1)
-        At<bool>(zentu::gen::NotNull(flags), index) = value;
+        SlotAt<bool>(zentu::gen::NotNull(flags), index) = value;
 }
 
 // Steps 1.3 and 1.4 of every music fade: a fade longer than half of the music left is cut to half of it,
@@ -67,14 +67,14 @@ float SkipOr(Manager* self, float duration)
 
 Source* SourceArgument(ManagedArray* arguments, int32_t index)
 {
-    ManagedObject* element = At<ManagedObject*>(arguments, index);
+    ManagedObject* element = SlotAt<ManagedObject*>(arguments, index);
     return zentu::gen::IsInstance<Source>(
         element, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource));
 }
 
 bool FloatArgument(ManagedArray* arguments, int32_t index, float* value)
 {
-    ManagedObject* element = At<ManagedObject*>(arguments, index);
+    ManagedObject* element = SlotAt<ManagedObject*>(arguments, index);
     if (element == nullptr ||
         zentu::vm::ZentuObjectGetClass(element) != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single))
         return false;
@@ -439,7 +439,7 @@ void Game_SoundFade_Reset(Fade*, const ZentuMethod*) {}
 ManagedObject* Game_SoundManager_CrossfadeMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_, const ZentuMethod*)
 {
     float duration = 0.0f, factor = 1.0f;
-    if (Length(arguments_) != 4 || !FloatArgument(arguments_, 2, &duration) || !FloatArgument(arguments_, 3, &factor))
+    if (LengthOrZero(arguments_) != 4 || !FloatArgument(arguments_, 2, &duration) || !FloatArgument(arguments_, 3, &factor))
         return Refused(self);
     return NewFade(self, kCrossfadeMusic, SourceArgument(arguments_, 0), SourceArgument(arguments_, 1), duration, factor, nullptr);
 }
@@ -447,7 +447,7 @@ ManagedObject* Game_SoundManager_CrossfadeMusicRoutine_ObjectArray(Manager* self
 ManagedObject* Game_SoundManager_FadeInMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_, const ZentuMethod*)
 {
     float duration = 0.0f, factor = 1.0f;
-    if (Length(arguments_) != 3 || !FloatArgument(arguments_, 1, &duration) || !FloatArgument(arguments_, 2, &factor))
+    if (LengthOrZero(arguments_) != 3 || !FloatArgument(arguments_, 1, &duration) || !FloatArgument(arguments_, 2, &factor))
         return Refused(self);
     return NewFade(self, kFadeInMusic, nullptr, SourceArgument(arguments_, 0), duration, factor, nullptr);
 }
@@ -455,7 +455,7 @@ ManagedObject* Game_SoundManager_FadeInMusicRoutine_ObjectArray(Manager* self, M
 ManagedObject* Game_SoundManager_FadeOutMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_, const ZentuMethod*)
 {
     float duration = 0.0f;
-    if (Length(arguments_) != 2 || !FloatArgument(arguments_, 1, &duration))
+    if (LengthOrZero(arguments_) != 2 || !FloatArgument(arguments_, 1, &duration))
         return Refused(self);
     return NewFade(self, kFadeOutMusic, SourceArgument(arguments_, 0), nullptr, duration, 1.0f, nullptr);
 }
@@ -529,8 +529,8 @@ Coroutine* Game_SoundManager_FadeOutSource_VornaEngine_GameObject_Game_SoundFini
 int32_t Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(Manager* self, Source* source_, const ZentuMethod*)
 {
     ManagedArray* sources = zentu::gen::NotNull(self->musicSources);
-    for (int32_t i = 0; i < Length(sources); ++i)
-        if (Same(At<Source*>(sources, i), source_))
+    for (int32_t i = 0; i < LengthOrZero(sources); ++i)
+        if (SameObject(SlotAt<Source*>(sources, i), source_))
             return i;
     return -1;
 }

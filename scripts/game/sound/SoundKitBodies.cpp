@@ -24,8 +24,8 @@ ClipList* ListOfClips(ManagedArray* clips)
 {
     zentu::gen::NotNull(clips);
     ClipList* list = New_System_Collections_Generic_List_1_VornaEngine_AudioClip();
-    for (int32_t i = 0; i < Length(clips); ++i)
-        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(list, At<Clip*>(clips, i));
+    for (int32_t i = 0; i < LengthOrZero(clips); ++i)
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(list, SlotAt<Clip*>(clips, i));
     return list;
 }
 
@@ -33,10 +33,10 @@ ClipList* ListOfClips(ManagedArray* clips)
 template <typename E, typename L>
 void SwapIn(L* list, int32_t a, int32_t b)
 {
-    E first = At<E>(list->_items, a);
-    E second = At<E>(list->_items, b);
-    At<E>(list->_items, a) = second;
-    At<E>(list->_items, b) = first;
+    E first = SlotAt<E>(list->_items, a);
+    E second = SlotAt<E>(list->_items, b);
+    SlotAt<E>(list->_items, a) = second;
+    SlotAt<E>(list->_items, b) = first;
     ++list->_version;
 }
 
@@ -70,26 +70,26 @@ const char* SecondTypeName(const ZentuMethod* method)
 // The found objects that are not among the doomed ones (both arrays may be null).
 ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
 {
-    if (Length(doomed) == 0 || Length(found) == 0)
+    if (LengthOrZero(doomed) == 0 || LengthOrZero(found) == 0)
         return found;
     int32_t kept = 0;
     ManagedArray* left = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
-                                                                 uint32_t(Length(found)));
-    for (int32_t i = 0; i < Length(found); ++i)
+                                                                 uint32_t(LengthOrZero(found)));
+    for (int32_t i = 0; i < LengthOrZero(found); ++i)
     {
-        ManagedObject* candidate = At<ManagedObject*>(found, i);
+        ManagedObject* candidate = SlotAt<ManagedObject*>(found, i);
         bool isDoomed = false;
-        for (int32_t j = 0; j < Length(doomed) && !isDoomed; ++j)
-            isDoomed = At<ManagedObject*>(doomed, j) == candidate;
+        for (int32_t j = 0; j < LengthOrZero(doomed) && !isDoomed; ++j)
+            isDoomed = SlotAt<ManagedObject*>(doomed, j) == candidate;
         if (!isDoomed)
-            At<ManagedObject*>(left, kept++) = candidate;
+            SlotAt<ManagedObject*>(left, kept++) = candidate;
     }
-    if (kept == Length(found))
+    if (kept == LengthOrZero(found))
         return found;
     ManagedArray* exact = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
                                                                   uint32_t(kept));
     for (int32_t i = 0; i < kept; ++i)
-        At<ManagedObject*>(exact, i) = At<ManagedObject*>(left, i);
+        SlotAt<ManagedObject*>(exact, i) = SlotAt<ManagedObject*>(left, i);
     return exact;
 }
 
@@ -116,25 +116,25 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
     ManagedClass* tClass = zentu::vm::ZentuClassGetRgctxClass(klass, 1);
     ManagedString* typeName = Text(tClass->name);
     ManagedArray* found = WithoutDoomed(Call_VornaEngine_Object_FindObjectsOfType_System_Type(type), statics->doomed);
-    if (Length(found) == 1)
+    if (LengthOrZero(found) == 1)
     {
-        statics->instance = zentu::gen::CastTo<ManagedObject>(At<ManagedObject*>(found, 0), tClass);
+        statics->instance = zentu::gen::CastTo<ManagedObject>(SlotAt<ManagedObject*>(found, 0), tClass);
         Call_VornaEngine_Object_set_name_String(ThingOf(statics->instance), typeName);
         return statics->instance;
     }
-    if (Length(found) > 1)
+    if (LengthOrZero(found) > 1)
     {
         Fail(Concat({Text("PersistentSingleton: more than one "), typeName,
                      Text(" in the loaded scenes; all of them are destroyed and a new one is made.")}));
-        for (int32_t i = 0; i < Length(found); ++i)
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(ThingOf(At<ManagedObject*>(found, i)));
+        for (int32_t i = 0; i < LengthOrZero(found); ++i)
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(ThingOf(SlotAt<ManagedObject*>(found, i)));
         // Departs from a plain search: without this the fresh object's wake-up, which asks for the
         // instance again, would find the doomed duplicates and make fresh objects without end.
         statics->doomed = found;
     }
     ManagedArray* types = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
-    At<System_Type_t*>(types, 0) = type;
+    SlotAt<System_Type_t*>(types, 0) = type;
     Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(typeName, types);
     statics->instance =
         zentu::gen::CastTo<ManagedObject>(Call_VornaEngine_GameObject_GetComponent_System_Type(made, type), tClass);
@@ -228,9 +228,9 @@ void Game_ClipPool_ctor_Int32_Int32_System_Collections_Generic_List_1_Single_Sys
 void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedArray* songs_, const ZentuMethod*)
 {
     zentu::gen::NotNull(songs_);
-    for (int32_t i = 0; i < Length(songs_); ++i)
+    for (int32_t i = 0; i < LengthOrZero(songs_); ++i)
     {
-        Clip* song = At<Clip*>(songs_, i);
+        Clip* song = SlotAt<Clip*>(songs_, i);
         if (Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Contains_T(self->songs, song))
             continue;
         Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(self->songs, song);

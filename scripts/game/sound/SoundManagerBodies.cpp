@@ -106,8 +106,8 @@ void Game_SoundManager_RemoveOwnAudioSources(Manager* self, const ZentuMethod*)
 {
     ManagedArray* sources = Call_VornaEngine_GameObject_GetComponents_System_Type(
         ThingOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource));
-    for (int32_t i = 0; i < Length(sources); ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(At<VornaEngine_Object_t*>(sources, i));
+    for (int32_t i = 0; i < LengthOrZero(sources); ++i)
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(SlotAt<VornaEngine_Object_t*>(sources, i));
 }
 
 void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
@@ -118,12 +118,12 @@ void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
     Thing* holder = ThingOf(instance);
     self->musicSources = NewArrayOf(zentu::gen::kType_VornaEngine_AudioSource, 2);
     for (int32_t i = 0; i < 2; ++i)
-        At<Source*>(self->musicSources, i) = Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
+        SlotAt<Source*>(self->musicSources, i) = Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
             holder, TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
     self->musicWasPlaying = NewArrayOf(zentu::gen::kType_System_Boolean, 2);
     for (int32_t i = 0; i < 2; ++i)
     {
-        Source* source = At<Source*>(self->musicSources, i);
+        Source* source = SlotAt<Source*>(self->musicSources, i);
         Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(source, 2);
         Call_VornaEngine_AudioSource_set_panLevel_Single(source, 0.0f);
         Call_VornaEngine_AudioSource_set_volume_Single(source, 0.0f);
@@ -136,9 +136,9 @@ void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
 int32_t Game_SoundManager_GetPlayingMusicIndex(Manager* self, const ZentuMethod*)
 {
     ManagedArray* sources = zentu::gen::NotNull(self->musicSources);
-    if (Call_VornaEngine_AudioSource_get_isPlaying(At<Source*>(sources, 0)))
+    if (Call_VornaEngine_AudioSource_get_isPlaying(SlotAt<Source*>(sources, 0)))
         return 0;
-    if (Call_VornaEngine_AudioSource_get_isPlaying(At<Source*>(sources, 1)))
+    if (Call_VornaEngine_AudioSource_get_isPlaying(SlotAt<Source*>(sources, 1)))
         return 1;
     return -1;
 }
@@ -146,8 +146,8 @@ int32_t Game_SoundManager_GetPlayingMusicIndex(Manager* self, const ZentuMethod*
 void Game_SoundManager_SetMusicMute_Boolean(Manager* self, bool mute_, const ZentuMethod*)
 {
     ManagedArray* sources = zentu::gen::NotNull(self->musicSources);
-    Call_VornaEngine_AudioSource_set_mute_Boolean(At<Source*>(sources, 1), mute_);
-    Call_VornaEngine_AudioSource_set_mute_Boolean(At<Source*>(sources, 0), mute_);
+    Call_VornaEngine_AudioSource_set_mute_Boolean(SlotAt<Source*>(sources, 1), mute_);
+    Call_VornaEngine_AudioSource_set_mute_Boolean(SlotAt<Source*>(sources, 0), mute_);
     self->musicMuted = mute_;
 }
 
@@ -202,12 +202,12 @@ void Game_SoundManager_set_SfxVolume_Single(Manager* self, float value_, const Z
 bool Game_SoundManager_IsMusicFadingIn(Manager* self, const ZentuMethod*)
 {
     ManagedArray* flags = zentu::gen::NotNull(self->fadingIn);
-    return At<bool>(flags, 0) || At<bool>(flags, 1);
+    return SlotAt<bool>(flags, 0) || SlotAt<bool>(flags, 1);
 }
 bool Game_SoundManager_IsMusicFadingOut(Manager* self, const ZentuMethod*)
 {
     ManagedArray* flags = zentu::gen::NotNull(self->fadingOut);
-    return At<bool>(flags, 0) || At<bool>(flags, 1);
+    return SlotAt<bool>(flags, 0) || SlotAt<bool>(flags, 1);
 }
 
 bool Game_SoundManager_get_TextSwitch(Manager* self, const ZentuMethod*) { return self->textSwitch; }

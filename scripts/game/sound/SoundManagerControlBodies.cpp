@@ -171,14 +171,14 @@ void Game_SoundManager_SetVolumeOn_Boolean_VornaEngine_GameObjectArray_Single(bo
     float volume = Clamp01(volume_);
     if (!raw_)
         volume *= TheManager()->sfxVolume;
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(objects_)); ++i)
-        Call_VornaEngine_AudioSource_set_volume_Single(SourceOf(zentu::gen::NotNull(At<Thing*>(objects_, i))), volume);
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
+        Call_VornaEngine_AudioSource_set_volume_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))), volume);
 }
 
 void Game_SoundManager_SetPitchOn_VornaEngine_GameObjectArray_Single(ManagedArray* objects_, float pitch_, const ZentuMethod*)
 {
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(objects_)); ++i)
-        Call_VornaEngine_AudioSource_set_pitch_Single(SourceOf(zentu::gen::NotNull(At<Thing*>(objects_, i))), pitch_);
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
+        Call_VornaEngine_AudioSource_set_pitch_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))), pitch_);
 }
 
 // ---- Volume kinds: music and effects are kept premultiplied by the master volume.
@@ -253,14 +253,14 @@ void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Sin
     float volume = Clamp01(value_);
     if (!raw_)
         volume *= TheManager()->sfxVolume;
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(sources_)); ++i)
-        Call_VornaEngine_AudioSource_set_volume_Single(zentu::gen::NotNull(At<Source*>(sources_, i)), volume);
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(sources_)); ++i)
+        Call_VornaEngine_AudioSource_set_volume_Single(zentu::gen::NotNull(SlotAt<Source*>(sources_, i)), volume);
 }
 
 void Game_SoundManager_SetSourcesPitch_VornaEngine_AudioSourceArray_Single(ManagedArray* sources_, float value_, const ZentuMethod*)
 {
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(sources_)); ++i)
-        Call_VornaEngine_AudioSource_set_pitch_Single(zentu::gen::NotNull(At<Source*>(sources_, i)), value_);
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(sources_)); ++i)
+        Call_VornaEngine_AudioSource_set_pitch_Single(zentu::gen::NotNull(SlotAt<Source*>(sources_, i)), value_);
 }
 
 // ---- Per-frame upkeep

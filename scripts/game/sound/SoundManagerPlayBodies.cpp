@@ -55,7 +55,7 @@ void DuckWith(Manager* self, Source* source, int32_t duckMode, float duckVolume,
 {
     ManagedArray* sources =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
-    At<Source*>(sources, 0) = source;
+    SlotAt<Source*>(sources, 0) = source;
     Call_Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(self, duckMode, sources,
                                                                                                     duckVolume, duckPitch,
                                                                                                     volume, pitch);
@@ -373,7 +373,7 @@ void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Singl
     Manager* self, int32_t duckMode_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float volume_, float pitch_,
     const ZentuMethod*)
 {
-    if (duckMode_ == 0 || Length(sources_) == 0)
+    if (duckMode_ == 0 || LengthOrZero(sources_) == 0)
         return;
     if (self->isDucking)
         ++self->duckId;
@@ -387,7 +387,7 @@ void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Singl
         self->preDuckMusicPitch = Call_Game_SoundManager_GetMusicPitch();
         self->preDuckSfxPitch = self->sfxDefaultPitch;
     }
-    self->duckingSource = At<Source*>(sources_, 0);
+    self->duckingSource = SlotAt<Source*>(sources_, 0);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_SoundManager_DuckRoutine_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
                   self, duckMode_, sources_, duckVolume_, duckPitch_, volume_, pitch_));

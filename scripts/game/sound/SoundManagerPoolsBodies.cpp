@@ -38,7 +38,7 @@ ManagedArray* OneClip(Clip* clip)
 {
     ManagedArray* one =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
-    At<Clip*>(one, 0) = clip;
+    SlotAt<Clip*>(one, 0) = clip;
     return one;
 }
 
@@ -183,7 +183,7 @@ Thing* Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(Manager* self,
     ManagedString* name = Concat({Text(kPooledPrefix), clipName, Text(kPooledSuffix)});
     ManagedArray* types =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
-    At<System_Type_t*>(types, 0) = TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource);
+    SlotAt<System_Type_t*>(types, 0) = TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource);
     Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(name, types);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(made),
                                                                 Call_VornaEngine_Component_get_transform(self));
@@ -423,16 +423,16 @@ ManagedArray* Game_SoundManager_GetClipsOfGroup_String(ManagedString* groupName_
     ManagedArray* clips = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), count);
     for (int32_t i = 0; i < count; ++i)
-        At<Clip*>(clips, i) = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(group->clips, i);
+        SlotAt<Clip*>(clips, i) = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(group->clips, i);
     return clips;
 }
 
 void Game_SoundManager_RemoveClips_VornaEngine_AudioClipArray(ManagedArray* clips_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(clips_)); ++i)
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(clips_)); ++i)
     {
-        Clip* clip = At<Clip*>(clips_, i);
+        Clip* clip = SlotAt<Clip*>(clips_, i);
         if (Live(clip))
             RemoveFromRegistry(self, NameOf(clip));
     }
@@ -441,8 +441,8 @@ void Game_SoundManager_RemoveClips_VornaEngine_AudioClipArray(ManagedArray* clip
 void Game_SoundManager_RemoveClips_StringArray(ManagedArray* clipNames_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(clipNames_)); ++i)
-        RemoveFromRegistry(self, At<ManagedString*>(clipNames_, i));
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(clipNames_)); ++i)
+        RemoveFromRegistry(self, SlotAt<ManagedString*>(clipNames_, i));
 }
 
 void Game_SoundManager_SetClipSettings_String_Int32_Single_Single_Single(ManagedString* clipName_, int32_t prepool_,
@@ -516,9 +516,9 @@ void Game_SoundManager_ClearClipRegistry(const ZentuMethod*)
 void Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(ManagedArray* clips_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    for (int32_t i = 0; i < Length(zentu::gen::NotNull(clips_)); ++i)
+    for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(clips_)); ++i)
     {
-        Clip* clip = At<Clip*>(clips_, i);
+        Clip* clip = SlotAt<Clip*>(clips_, i);
         if (!Live(clip))
             continue;
         ManagedString* name = NameOf(clip);

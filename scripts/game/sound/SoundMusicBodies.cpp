@@ -42,19 +42,19 @@ void StartNamed(Manager* self, const char* name, ManagedObject* argument)
 void Crossfade(Manager* self, Source* from, Source* to, float factor)
 {
     ManagedArray* arguments = Objects(4);
-    At<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(from);
-    At<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
-    At<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
-    At<ManagedObject*>(arguments, 3) = BoxFloat(factor);
+    SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(from);
+    SlotAt<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
+    SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
+    SlotAt<ManagedObject*>(arguments, 3) = BoxFloat(factor);
     StartNamed(self, kCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
 void FadeIn(Manager* self, Source* source, float factor)
 {
     ManagedArray* arguments = Objects(3);
-    At<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
-    At<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
-    At<ManagedObject*>(arguments, 2) = BoxFloat(factor);
+    SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
+    SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
+    SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(factor);
     StartNamed(self, kFadeInName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
@@ -70,7 +70,7 @@ bool SameClip(Clip* a, Clip* b)
 
 Clip* ClipOf(Source* source) { return Call_VornaEngine_AudioSource_get_clip(source); }
 void Load(Source* source, Clip* clip) { Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source, clip); }
-bool Flag(ManagedArray* flags, int32_t index) { return At<bool>(zentu::gen::NotNull(flags), index); }
+bool Flag(ManagedArray* flags, int32_t index) { return SlotAt<bool>(zentu::gen::NotNull(flags), index); }
 void Line(Manager* self, const char* text) { Debug(self, Text(text)); }
 ManagedString* BoolText(bool value) { return Text(value ? "True" : "False"); }
 
@@ -112,7 +112,7 @@ Entry* OneSongEntry(ManagedString* name, bool loop, Clip* clip)
 {
     ManagedArray* songs =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
-    At<Clip*>(songs, 0) = clip;
+    SlotAt<Clip*>(songs, 0) = clip;
     return New_Game_MusicEntry_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(name, loop ? 0 : 3, songs);
 }
 
@@ -140,25 +140,25 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
     ManagedArray* was = zentu::gen::NotNull(self->musicWasPlaying);
     if (cur == -1)
     {
-        if (At<bool>(was, 0) && At<bool>(was, 1))
+        if (SlotAt<bool>(was, 0) && SlotAt<bool>(was, 1))
         {
             Line(self, "SoundManager: paused with both music sources playing.");
             const int32_t k = VolumeOf(first) > VolumeOf(second) ? 1 : 0;
             Load(MusicSource(self, k), clip_);
             Crossfade(self, MusicSource(self, 1 - k), MusicSource(self, k), volumeFactor_);
         }
-        else if (At<bool>(was, 0))
+        else if (SlotAt<bool>(was, 0))
         {
             Line(self, "SoundManager: paused with music source 0 playing.");
             Load(second, clip_);
-            At<bool>(was, 1) = true;
+            SlotAt<bool>(was, 1) = true;
             Crossfade(self, first, second, volumeFactor_);
         }
-        else if (At<bool>(was, 1))
+        else if (SlotAt<bool>(was, 1))
         {
             Line(self, "SoundManager: paused with music source 1 playing.");
             Load(first, clip_);
-            At<bool>(was, 0) = true;
+            SlotAt<bool>(was, 0) = true;
             Crossfade(self, second, first, volumeFactor_);
         }
         else
@@ -181,7 +181,7 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
             {
                 Call_Game_SoundManager_StopMusicFades(self);
                 Line(self, "SoundManager: the leaving song fades back in.");
-                At<bool>(self->fadingOut, cur) = false;
+                SlotAt<bool>(self->fadingOut, cur) = false;
                 FadeIn(self, current, volumeFactor_);
             }
             else if (self->leavingSong)
@@ -261,7 +261,7 @@ Source* Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(Manag
     for (int32_t i = 0; i < 2; ++i)
     {
         Source* source = MusicSource(self, i);
-        if (Playing(source) && Same(ClipOf(source), clip_) && (includeFadingOut_ || !Flag(self->fadingOut, i)))
+        if (Playing(source) && SameObject(ClipOf(source), clip_) && (includeFadingOut_ || !Flag(self->fadingOut, i)))
             return source;
     }
     return nullptr;
@@ -371,7 +371,7 @@ void Game_SoundManager_Pause(const ZentuMethod*)
     {
         Source* source = MusicSource(self, i);
         if (Playing(source))
-            At<bool>(zentu::gen::NotNull(self->musicWasPlaying), i) = true;
+            SlotAt<bool>(zentu::gen::NotNull(self->musicWasPlaying), i) = true;
         Call_VornaEngine_AudioSource_Pause(source);
     }
     Call_Game_SoundManager_SetSfxPaused_Boolean(self, true);
@@ -384,9 +384,9 @@ void Game_SoundManager_Resume(const ZentuMethod*)
         return;
     ManagedArray* was = zentu::gen::NotNull(self->musicWasPlaying);
     for (int32_t i = 0; i < 2; ++i)
-        if (At<bool>(was, i))
+        if (SlotAt<bool>(was, i))
             Call_VornaEngine_AudioSource_Play(MusicSource(self, i));
-    At<bool>(was, 0) = At<bool>(was, 1) = false;
+    SlotAt<bool>(was, 0) = SlotAt<bool>(was, 1) = false;
     Call_Game_SoundManager_SetSfxPaused_Boolean(self, false);
     self->paused = false;
 }
@@ -590,7 +590,7 @@ void Game_SoundManager_OnLevelWasLoaded_Int32(Manager* self, int32_t level_, con
 
 void Game_SoundManager_HandleLevelLoaded_Int32(Manager* self, int32_t, const ZentuMethod*)
 {
-    if (!Same(TheManager(), self) || self->levelLoadHandlingOff)
+    if (!SameObject(TheManager(), self) || self->levelLoadHandlingOff)
         return;
     Call_Game_SoundManager_StartLevelMusic(self);
 }
@@ -649,8 +649,8 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
     {
         Line(self, "SoundManager: fading the music out.");
         ManagedArray* arguments = Objects(2);
-        At<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
-        At<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
+        SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
+        SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
         StartNamed(self, kFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
     }
 }

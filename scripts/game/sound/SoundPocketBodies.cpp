@@ -69,7 +69,7 @@ void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
         {
             ManagedArray* one = zentu::vm::ZentuArrayNewFromElementClass(
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
-            At<Clip*>(one, 0) = clip;
+            SlotAt<Clip*>(one, 0) = clip;
             Call_Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(one);
         }
         Call_Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(
@@ -84,9 +84,9 @@ void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
 void Game_SoundPocket_RemoveSelf(Game_SoundPocket_t* self, const ZentuMethod*)
 {
     Thing* holder = ThingOf(self);
-    const int32_t components = Length(Call_VornaEngine_GameObject_GetComponents_System_Type(
+    const int32_t components = LengthOrZero(Call_VornaEngine_GameObject_GetComponents_System_Type(
         holder, TypeObjectOf(zentu::gen::kType_VornaEngine_Component)));
-    const int32_t transforms = Length(Call_VornaEngine_GameObject_GetComponents_System_Type(
+    const int32_t transforms = LengthOrZero(Call_VornaEngine_GameObject_GetComponents_System_Type(
         holder, TypeObjectOf(zentu::gen::kType_VornaEngine_Transform)));
     if (components == transforms + 1)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(holder);

@@ -64,10 +64,10 @@ inline ManagedString* NameOf(const void* object)
     return Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
 }
 
-inline int32_t Length(ManagedArray* array) { return array == nullptr ? 0 : zentu::vm::ZentuArrayGetLength(array); }
+inline int32_t LengthOrZero(ManagedArray* array) { return array == nullptr ? 0 : zentu::vm::ZentuArrayGetLength(array); }
 
 template <typename T>
-T& At(ManagedArray* array, int32_t index)
+T& SlotAt(ManagedArray* array, int32_t index)
 {
     return *static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(T), index));
 }
@@ -78,10 +78,10 @@ template <typename K, typename V, typename D, typename F>
 void ForEachEntry(D* dictionary, F f)
 {
     for (int32_t i = 0; i < dictionary->_count; ++i)
-        if (At<int32_t>(dictionary->_hashes, i) >= 0)
+        if (SlotAt<int32_t>(dictionary->_hashes, i) >= 0)
         {
-            K key = At<K>(dictionary->_keys, i);
-            V value = At<V>(dictionary->_values, i);
+            K key = SlotAt<K>(dictionary->_keys, i);
+            V value = SlotAt<V>(dictionary->_values, i);
             f(key, value);
         }
 }
@@ -106,11 +106,11 @@ inline void Fail(ManagedString* text) { Call_VornaEngine_Debug_LogError_Object(r
 inline float Clamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
 
 // Music source 0 or 1; a manager that has not woken raises NullReferenceException.
-inline Source* MusicSource(Manager* self, int32_t index) { return At<Source*>(zentu::gen::NotNull(self->musicSources), index); }
+inline Source* MusicSource(Manager* self, int32_t index) { return SlotAt<Source*>(zentu::gen::NotNull(self->musicSources), index); }
 
 inline float RealNow() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
 
-inline bool Same(const void* a, const void* b)
+inline bool SameObject(const void* a, const void* b)
 {
     return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
         static_cast<VornaEngine_Object_t*>(const_cast<void*>(a)), static_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));

@@ -5,6 +5,7 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
+#include "scripts/game/services/ScriptText.h"
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
@@ -12,7 +13,7 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 
-ManagedString* Text(const char* text) { return zentu::vm::ZentuApiStringNew(text); }
+using game::Text;
 
 constexpr const char* kLanguageKey = "Language";
 

@@ -11,6 +11,9 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
+#include "scripts/game/services/EventChains.h"
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/tween/TweenSupport.h"
 
 namespace game::tables
 {
@@ -20,14 +23,12 @@ using IntDictionary = System_Collections_Generic_Dictionary_2_Int32_Object_t;
 // The object every table object hangs under (found by name; the scene flow makes it).
 inline constexpr const char* kDataRootObjectName = "Game Data";
 
-inline zentu::vm::ManagedString* Text(const char* text) { return zentu::vm::ZentuApiStringNew(text); }
-inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<zentu::vm::ManagedObject*>(managed); }
+// The class library's text of a UTF-8 string (the one the game's other scripts use).
+using game::Text;
+using game::AsObject;
 
-inline System_Type_t* TypeObject(int32_t typeIndex)
-{
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(
-        zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(typeIndex))));
-}
+// The System.Type object of a class of the program, by its type index.
+using tween::TypeObject;
 
 // The cached component, or, when there is none or it was destroyed, a new game object named objectName,
 // parented to the data-root object, with a new component of the table's class (cached; null if the added

@@ -12,6 +12,7 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
+#include "scripts/game/services/ScriptText.h"
 
 namespace tween
 {
@@ -112,7 +113,7 @@ inline ManagedString* GetText(Table* args, ManagedString* key)
 }
 
 // Texts.
-inline bool SameText(ManagedString* a, ManagedString* b) { return Call_System_String_op_Equality_String_String(a, b); }
+using game::SameText;
 inline ManagedString* Join(ManagedString* a, ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
 inline ManagedString* Lower(ManagedString* text)
 {

@@ -28,7 +28,7 @@ inline ManagedString* Composition()
     ManagedString* c = Call_VornaEngine_Input_get_compositionString();
     return c != nullptr ? c : EmptyText();
 }
-inline ManagedString* Text(ManagedString* s) { return s != nullptr ? s : EmptyText(); }
+inline ManagedString* TextOrEmpty(ManagedString* s) { return s != nullptr ? s : EmptyText(); }
 inline bool IsLower(char16_t c) { return c >= u'a' && c <= u'z'; }
 inline bool IsUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -166,7 +166,7 @@ char16_t Game_UIInput_FilterCharacter_String_Int32_Char(Input* self, ManagedStri
     const int32_t rule = self->characterRule;
     if (rule == kAny || !Enabled(self))
         return c;
-    text = Text(text);
+    text = TextOrEmpty(text);
     switch (rule)
     {
     case kWholeNumber:
@@ -223,7 +223,7 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
         Call_Game_UILabel_set_text_String(label, sel ? EmptyText() : self->placeholderTextField);
         return;
     }
-    ManagedString* stored = Text(self->storedValue);
+    ManagedString* stored = TextOrEmpty(self->storedValue);
     ManagedString* shown = stored;
     if (self->entryKind == kMasked)
     {
@@ -363,7 +363,7 @@ void Game_UIInput_Update(Input* self, const ZentuMethod*)
     Keyboard* keyboard = s->keyboard;
     if (keyboard == nullptr || !IsSelected(self))
         return;
-    ManagedString* t = Text(Call_VornaEngine_TouchScreenKeyboard_get_text(keyboard));
+    ManagedString* t = TextOrEmpty(Call_VornaEngine_TouchScreenKeyboard_get_text(keyboard));
     if (!SameText(t, self->lastKeyboardText))
     {
         self->lastKeyboardText = t;

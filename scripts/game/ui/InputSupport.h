@@ -20,7 +20,7 @@ inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count
 }
 inline ManagedString* Tail(ManagedString* text, int32_t from) { return Substring(text, from, text->length - from); }
 inline ManagedString* EmptyText() { return tween::NewText(""); }
-inline bool SameText(ManagedString* a, ManagedString* b) { return tween::SameText(a, b); }
+using tween::SameText;
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 inline ManagedString* Replace(ManagedString* text, ManagedString* from, ManagedString* to)
 {

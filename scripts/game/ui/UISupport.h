@@ -72,8 +72,8 @@ inline float Lerp(float a, float b, float t)
 }
 
 inline V3 Vec3(float x, float y, float z) { return V3{x, y, z}; }
-inline V3 Add(V3 a, V3 b) { return V3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 Sub(V3 a, V3 b) { return V3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+using tween::Add;
+using tween::Sub;
 inline float SqrDistance(V3 a, V3 b)
 {
     const V3 d = Sub(a, b);
@@ -115,12 +115,12 @@ inline GameObject* GameObjectOf(const void* component)
 {
     return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
 }
-inline V3 LocalPosition(Transform* t) { return Call_VornaEngine_Transform_get_localPosition(t); }
+using tween::LocalPosition;
 inline void SetLocalPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p); }
-inline V3 WorldPosition(Transform* t) { return Call_VornaEngine_Transform_get_position(t); }
+using tween::WorldPosition;
 inline void SetWorldPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
-inline V3 LocalScale(Transform* t) { return Call_VornaEngine_Transform_get_localScale(t); }
-inline void SetLocalScale(Transform* t, V3 s) { Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, s); }
+using tween::LocalScale;
+using tween::SetLocalScale;
 inline V3 TransformPoint(Transform* t, V3 p) { return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p); }
 inline V3 InverseTransformPoint(Transform* t, V3 p)
 {
@@ -162,9 +162,9 @@ inline T* AddComponent(GameObject* g, int32_t typeIndex)
     return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(g, TypeObject(typeIndex)));
 }
 
-inline void LogError(ManagedString* m) { tween::LogError(m); }
-inline void LogWarning(ManagedString* m) { tween::LogWarning(m); }
-inline ManagedString* Join(ManagedString* a, ManagedString* b) { return tween::Join(a, b); }
+using tween::LogError;
+using tween::LogWarning;
+using tween::Join;
 inline ManagedString* IntText(int32_t v) { return tween::NewText(std::to_string(v).c_str()); }
 
 // The base library's lists of the toolkit's classes, through one set of calls per element class.

@@ -70,10 +70,7 @@ inline int32_t CheckedMultiply(int32_t a, int32_t b)
 inline ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_EscapeURL_String(text); }
 
 // The game's localized text of a key.
-inline ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
+using game::Localized;
 
 // The script component of that type on the object (NullReferenceException when it has none).
 template <typename T>
