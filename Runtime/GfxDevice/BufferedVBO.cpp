@@ -62,8 +62,14 @@ void BufferedVBO::CopyVertexStreams(const VertexUploadData& data, const bool kee
         return;
     for (int s = 0; s < kMaxVertexStreams; ++s)
         if (kept[s])
-            std::memcpy(m_Data + m_CopyStreams[s].offset, data.buffer + data.streams[s].offset,
-                        size_t(data.vertexCount) * data.streams[s].stride);
+        {
+            // The gap up to the next stream's 16-byte boundary is zeroed, so the buffer the device
+            // receives holds no leftover bytes of an earlier allocation.
+            const size_t bytes = size_t(data.vertexCount) * data.streams[s].stride;
+            const size_t end = m_CopyStreams[s].offset + bytes;
+            std::memcpy(m_Data + m_CopyStreams[s].offset, data.buffer + data.streams[s].offset, bytes);
+            std::memset(m_Data + end, 0, ((end + 15) & ~size_t(15)) - end);
+        }
 }
 
 bool BufferedVBO::MapVertexStream(MappedVertexStream& out, uint32_t stream)
