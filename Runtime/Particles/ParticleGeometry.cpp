@@ -49,6 +49,27 @@ void SheetRect(const ParticleRenderParams& params, uint32_t k, float out[4])
     out[3] = out[2] + params.invTilesY;
 }
 
+// The uv (frame k) and tangent (frame k + 1, then the blend between them) of a particle's four corners
+// for its sheet position: corners 0..3 are (u0, top), (u1, top), (u1, bottom), (u0, bottom).
+inline void SheetFrameCorners(const ParticleRenderParams& params, float frame, float uv[4][2], float tangent[4][3])
+{
+    const float f = frame * float(params.tilesX) * float(params.tilesY);
+    const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
+    const float blend = f - float(k);
+    float a[4], b[4];
+    SheetRect(params, k, a);
+    SheetRect(params, k + 1, b);
+    const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
+    for (int c = 0; c < 4; ++c)
+    {
+        uv[c][0] = a[u[c]];
+        uv[c][1] = a[w[c]];
+        tangent[c][0] = b[u[c]];
+        tangent[c][1] = b[w[c]];
+        tangent[c][2] = blend;
+    }
+}
+
 // The bent normal terms: R (f d) = d.x R (f, 0, 0) + d.y R (0, f, 0) + d.z R (0, 0, f), columns precomputed
 // once per draw.
 struct NormalBasis
@@ -98,22 +119,16 @@ inline void WriteSheetCoordinates(const ParticleRenderParams& params, const Part
         }
         return;
     }
-    const float f = data.frames[i] * float(params.tilesX) * float(params.tilesY);
-    const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
-    const float blend = f - float(k);
-    float a[4], b[4];
-    SheetRect(params, k, a);
-    SheetRect(params, k + 1, b);
-    // Corners 0..3: (u0, top), (u1, top), (u1, bottom), (u0, bottom).
-    const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
+    float uv[4][2], tangent[4][3];
+    SheetFrameCorners(params, data.frames[i], uv, tangent);
     for (int c = 0; c < 4; ++c)
     {
         ParticleQuadVertex& v = out[c];
-        v.uv[0] = a[u[c]];
-        v.uv[1] = a[w[c]];
-        v.tangent[0] = b[u[c]];
-        v.tangent[1] = b[w[c]];
-        v.tangent[2] = blend;
+        v.uv[0] = uv[c][0];
+        v.uv[1] = uv[c][1];
+        v.tangent[0] = tangent[c][0];
+        v.tangent[1] = tangent[c][1];
+        v.tangent[2] = tangent[c][2];
         v.tangent[3] = 0.0f;
     }
 }
@@ -157,24 +172,7 @@ void WriteBillboards(const ParticleRenderParams& params, const Matrix4x4f& model
         ParticleQuadVertex* __restrict v = out + 4 * (i - first);
         float uv[4][2], tangent[4][3];
         if (kSheet)
-        {
-            const float f = frames[i] * float(sheet.tilesX) * float(sheet.tilesY);
-            const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
-            const float blend = f - float(k);
-            float a[4], b[4];
-            SheetRect(sheet, k, a);
-            SheetRect(sheet, k + 1, b);
-            // Corners 0..3: (u0, top), (u1, top), (u1, bottom), (u0, bottom).
-            const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
-            for (int c = 0; c < 4; ++c)
-            {
-                uv[c][0] = a[u[c]];
-                uv[c][1] = a[w[c]];
-                tangent[c][0] = b[u[c]];
-                tangent[c][1] = b[w[c]];
-                tangent[c][2] = blend;
-            }
-        }
+            SheetFrameCorners(sheet, frames[i], uv, tangent);
         for (int c = 0; c < 4; ++c)
         {
             ParticleQuadVertex corner;
