@@ -19,21 +19,14 @@ namespace human
 namespace
 {
 using math::float4;
+using math::lanes3::Add;
+using math::lanes3::Sub;
+using math::lanes3::Mul;
+using math::lanes3::Dot3;
+using math::lanes3::Cross;
+using math::lanes3::Length;
 using skeleton::SkeletonPose;
 
-float4 Add(const float4& a, const float4& b) { return float4(a.x + b.x, a.y + b.y, a.z + b.z, 0.0f); }
-float4 Sub(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, 0.0f); }
-float4 Mul(const float4& a, float k) { return float4(a.x * k, a.y * k, a.z * k, 0.0f); }
-float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float4 Cross(const float4& a, const float4& b)
-{
-    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
-}
-float Length(const float4& v)
-{
-    const float d = Dot3(v, v);
-    return d > 0.0f ? std::sqrt(d) : 0.0f;
-}
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // The shortest arc from u to v, normalised.

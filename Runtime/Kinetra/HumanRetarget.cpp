@@ -16,24 +16,14 @@ namespace human
 namespace
 {
 using math::float4;
+using math::lanes3::Add;
+using math::lanes3::Sub;
+using math::lanes3::Mul;
+using math::lanes3::Cross;
+using math::lanes3::Normalize3;
 using math::xform;
 
 constexpr float kThird = 0.33333334f;
-
-float4 Add(const float4& a, const float4& b) { return float4(a.x + b.x, a.y + b.y, a.z + b.z, 0.0f); }
-float4 Sub(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, 0.0f); }
-float4 Mul(const float4& a, float k) { return float4(a.x * k, a.y * k, a.z * k, 0.0f); }
-float4 Cross(const float4& a, const float4& b)
-{
-    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
-}
-float4 Normalize3(const float4& v)
-{
-    const float d = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (!(d >= FLT_MIN && d <= FLT_MAX))
-        return float4(0.0f, 0.0f, 0.0f, 0.0f);
-    return Mul(v, math::ReciprocalSqrt(d));
-}
 
 // The reciprocal refined by two Newton steps from the float estimate, clamped to the finite range.
 float Reciprocal(float d)

@@ -15,26 +15,12 @@ namespace skeleton
 namespace
 {
 using math::float4;
+using math::lanes3::Sub;
+using math::lanes3::Dot3;
+using math::lanes3::Cross;
+using math::lanes3::Length;
+using math::lanes3::Normalize3;
 
-float4 Sub(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, 0.0f); }
-float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float4 Cross(const float4& a, const float4& b)
-{
-    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
-}
-float Length(const float4& v)
-{
-    const float d = Dot3(v, v);
-    return d > 0.0f ? std::sqrt(d) : 0.0f;
-}
-float4 Normalize3(const float4& v)
-{
-    const float d = Dot3(v, v);
-    if (!(d >= FLT_MIN && d <= FLT_MAX))
-        return float4(0.0f, 0.0f, 0.0f, 0.0f);
-    const float r = math::ReciprocalSqrt(d);
-    return float4(v.x * r, v.y * r, v.z * r, 0.0f);
-}
 // a moved toward b by w on the shorter arc, normalised.
 float4 Nlerp(const float4& a, const float4& b, float w)
 {

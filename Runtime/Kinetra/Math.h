@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -135,6 +136,32 @@ inline xform xformBlend(const xform& a, const xform& b, const float4& t)
     out.s = a.s + (b.s - a.s) * t;
     return out;
 }
+
+// Vectors in the first three lanes: the results' fourth lane is 0.
+namespace lanes3
+{
+inline float4 Add(const float4& a, const float4& b) { return float4(a.x + b.x, a.y + b.y, a.z + b.z, 0.0f); }
+inline float4 Sub(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, 0.0f); }
+inline float4 Mul(const float4& a, float k) { return float4(a.x * k, a.y * k, a.z * k, 0.0f); }
+inline float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float4 Cross(const float4& a, const float4& b)
+{
+    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
+}
+inline float Length(const float4& v)
+{
+    const float d = Dot3(v, v);
+    return d > 0.0f ? std::sqrt(d) : 0.0f;
+}
+// v at unit length; zero for a zero, denormal-short or non-finite length.
+inline float4 Normalize3(const float4& v)
+{
+    const float d = Dot3(v, v);
+    if (!(d >= FLT_MIN && d <= FLT_MAX))
+        return float4(0.0f, 0.0f, 0.0f, 0.0f);
+    return Mul(v, ReciprocalSqrt(d));
+}
+} // namespace lanes3
 
 } // namespace math
 } // namespace kinetra
