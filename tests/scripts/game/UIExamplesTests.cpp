@@ -329,7 +329,7 @@ TEST_F(UIExamplesTest, DragDropExamplePlacesThePrefabOnTheSurface)
     GameObject& prefab = Place("Marker", V3{5000, 0, 0});
     GameObject& surface = Box("surface", kExCx + 200, kExCy, 300, 200, 10, false);
     auto* marker = Add<Game_DragDropSurfaceExample_t>(surface, "DragDropSurfaceExample");
-    GameObject& plain = Box("plain", kExCx, kExCy + 250, 300, 100, 10, false);
+    Box("plain", kExCx, kExCy + 250, 300, 100, 10, false);
     struct Case
     {
         bool rotate;
