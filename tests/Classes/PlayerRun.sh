@@ -72,7 +72,8 @@ case "$case" in
     # A second run on the same saved values finds the language and the name: the title comes up at once
     # with the start button free, so one tap on START is enough; a run on a fresh save keeps the language
     # panel open and the same tap loads nothing.
-    export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual
+    # One pixel a point (FirstPlay.sh says why).
+    export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1
     tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
     loading_pattern='^SoundManager: level loaded at [0-9.]+: Loading$'
     run() {
