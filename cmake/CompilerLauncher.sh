@@ -10,8 +10,8 @@ ccache="$1"
 shift
 for argument in "$@"; do
   case "$argument" in
-    */vorna_test_pch_host.dir/*.gch) exec "$ccache" "$@" ;;
-    *.gch) exec "$@" ;;
+    */vorna_test_pch_host.dir/*.gch | */vorna_test_pch_host.dir/*.pch) exec "$ccache" "$@" ;;
+    *.gch | *.pch) exec "$@" ;;
   esac
 done
 exec "$ccache" "$@"
