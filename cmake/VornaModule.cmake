@@ -82,10 +82,16 @@ function(vorna_link_global_new target)
   endif()
 endfunction()
 
-# Test code is compiled with -Og in place of -O2: the tests' own sources are mostly GoogleTest macro expansions,
-# which -O2 spends about twice the time on for no gain; the modules under test keep the build's optimisation.
+# Test code is compiled with GCC's -Og or clang's -O0 in place of -O2: the tests' own sources are mostly
+# GoogleTest macro expansions, which -O2 spends about twice the time on for no gain (clang's -Og is its -O1,
+# twice its -O0's compile time, and the tests run about as fast without it); the modules under test keep the
+# build's optimisation.
 function(vorna_test_compile_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+  endif()
 endfunction()
 
 # vorna_batch_sources(<target> <out-var> <source>...)
