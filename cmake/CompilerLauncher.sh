@@ -12,7 +12,26 @@
 ccache="$1"
 shift
 case "$1" in
-  *clang*) exec "$ccache" "$@" ;;
+  *clang*)
+    # ccache hashes the paths it does not know to rewrite as they are: the precompiled header's, which
+    # CMake passes to clang behind -Xclang. Those lie in the build folder, the working folder here, so they
+    # are made relative to it, as ccache does with the others.
+    count=$#
+    previous=
+    while [ "$count" -gt 0 ]; do
+      argument="$1"
+      shift
+      count=$((count - 1))
+      if [ "$previous" = -Xclang ]; then
+        case "$argument" in
+          "$PWD"/*) argument="${argument#"$PWD"/}" ;;
+        esac
+      fi
+      set -- "$@" "$argument"
+      previous="$argument"
+    done
+    exec "$ccache" "$@"
+    ;;
 esac
 for argument in "$@"; do
   case "$argument" in
