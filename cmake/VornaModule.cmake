@@ -212,11 +212,15 @@ function(vorna_batched_target target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
+# vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...]
+#            [PCH <header>...])
 # One GoogleTest executable; each test becomes its own ctest entry with a timeout. Its main
 # (tests/support/TestMain.cpp) installs the STANDINS before the tests run; GTest::gtest_main in DEPS is dropped.
+# Its sources compile over the tests' shared precompiled header (GoogleTest and a few standard headers), or,
+# with PCH, over one of its own holding those and the headers given (by their path from the source root,
+# as <tests/...>): for a fixture header that every source reads and that takes seconds to parse.
 function(vorna_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;STANDINS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;STANDINS;ENV;PCH" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -230,7 +234,12 @@ function(vorna_test)
   vorna_link_stand_ins(${T_NAME} ${T_STANDINS})
   vorna_link_global_new(${T_NAME})
   vorna_test_compile_options(${T_NAME})
-  target_precompile_headers(${T_NAME} REUSE_FROM vorna_test_pch_host)
+  if(T_PCH)
+    get_target_property(shared_headers vorna_test_pch_host PRECOMPILE_HEADERS)
+    target_precompile_headers(${T_NAME} PRIVATE ${shared_headers} ${T_PCH})
+  else()
+    target_precompile_headers(${T_NAME} REUSE_FROM vorna_test_pch_host)
+  endif()
   # The scripting runtime keeps process-lifetime records by design (the collector's own blocks, the
   # thread records of threads it did not start); leak detection would fail every test that makes them.
   # The engine modules' tests run with the main thread's allocators set up, as the player runs (the
