@@ -82,10 +82,16 @@ function(vorna_link_global_new target)
   endif()
 endfunction()
 
-# Test code is compiled with -Og in place of -O2: the tests' own sources are mostly GoogleTest macro expansions,
-# which -O2 spends about twice the time on for no gain; the modules under test keep the build's optimisation.
+# Test code is compiled with GCC's -Og or clang's -O0 in place of -O2: the tests' own sources are mostly
+# GoogleTest macro expansions, which -O2 spends about twice the time on for no gain (clang's -Og is its -O1,
+# twice its -O0's compile time, and the tests run about as fast without it); the modules under test keep the
+# build's optimisation.
 function(vorna_test_compile_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+  endif()
 endfunction()
 
 # vorna_batch_sources(<target> <out-var> <source>...)
@@ -206,11 +212,15 @@ function(vorna_batched_target target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
+# vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...]
+#            [PCH <header>...])
 # One GoogleTest executable; each test becomes its own ctest entry with a timeout. Its main
 # (tests/support/TestMain.cpp) installs the STANDINS before the tests run; GTest::gtest_main in DEPS is dropped.
+# Its sources compile over the tests' shared precompiled header (GoogleTest and a few standard headers), or,
+# with PCH, over one of its own holding those and the headers given (by their path from the source root,
+# as <tests/...>): for a fixture header that every source reads and that takes seconds to parse.
 function(vorna_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;STANDINS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;STANDINS;ENV;PCH" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -224,7 +234,12 @@ function(vorna_test)
   vorna_link_stand_ins(${T_NAME} ${T_STANDINS})
   vorna_link_global_new(${T_NAME})
   vorna_test_compile_options(${T_NAME})
-  target_precompile_headers(${T_NAME} REUSE_FROM vorna_test_pch_host)
+  if(T_PCH)
+    get_target_property(shared_headers vorna_test_pch_host PRECOMPILE_HEADERS)
+    target_precompile_headers(${T_NAME} PRIVATE ${shared_headers} ${T_PCH})
+  else()
+    target_precompile_headers(${T_NAME} REUSE_FROM vorna_test_pch_host)
+  endif()
   # The scripting runtime keeps process-lifetime records by design (the collector's own blocks, the
   # thread records of threads it did not start); leak detection would fail every test that makes them.
   # The engine modules' tests run with the main thread's allocators set up, as the player runs (the

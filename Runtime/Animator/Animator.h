@@ -116,6 +116,7 @@ public:
     void SetSpeed(float speed) { m_Speed = speed; }
     float GetSpeed() const { return m_Speed; }
     // Both passes of this animator alone, with the given time step.
+    using Behaviour::Update;
     void Update(float deltaTime);
     // Target matching (humanoids only; no script operation starts it): from `startNormalizedTime` of the
     // current state of layer 0, bend the root motion so that the target part (kinetra::TargetIndex) reaches

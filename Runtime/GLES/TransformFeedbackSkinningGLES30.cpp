@@ -56,16 +56,16 @@ uint64_t ProgramKey(uint32_t channelMask, int32_t bonesPerVertex, int32_t kind, 
            uint64_t(boneCount) * 0x2000000u;
 }
 
-void PrintLog(const char* format, GLuint object, bool program)
+// Logs `heading` followed by the object's info log.
+void PrintLog(const char* heading, GLuint object, bool program)
 {
     char log[513] = {};
     if (program)
         glGetProgramInfoLog(object, 512, nullptr, log);
     else
         glGetShaderInfoLog(object, 512, nullptr, log);
-    char message[1024];
-    snprintf(message, sizeof(message), format, log);
-    LogToConsole(message);
+    // The driver's text is data, never a format.
+    LogToConsole("%s%s", heading, log);
 }
 
 GLuint CompileShader(GLenum type, const std::string& text, const char* failure)
@@ -98,12 +98,12 @@ const TFProgramGLES30* MakeProgram(uint32_t channelMask, int32_t bonesPerVertex,
             CompileShader(GL_FRAGMENT_SHADER,
                           "#version 300 es\n\nprecision lowp float;\nout vec4 outcol;\nvoid main(void) { outcol = "
                           "vec4(1.0, 1.0, 1.0, 1.0); }\n",
-                          "ERROR: Unable to compile Transform Feedback fragment shader!\n Error log:\n%s");
+                          "ERROR: Unable to compile Transform Feedback fragment shader!\n Error log:\n");
     if (cache.fragmentShader == 0)
         return nullptr;
     const GLuint vertex = CompileShader(
         GL_VERTEX_SHADER, GenerateSkinningVertexShaderGLES30(channelMask, bonesPerVertex, kind, boneCount),
-        "ERROR: Unable to compile Transform Feedback vertex shader!\n Error log:\n%s");
+        "ERROR: Unable to compile Transform Feedback vertex shader!\n Error log:\n");
     if (vertex == 0)
         return nullptr;
     const GLuint program = glCreateProgram();
@@ -123,7 +123,7 @@ const TFProgramGLES30* MakeProgram(uint32_t channelMask, int32_t bonesPerVertex,
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked)
     {
-        PrintLog("ERROR: Unable to link Transform Feedback shader! Error: \n%s", program, true);
+        PrintLog("ERROR: Unable to link Transform Feedback shader! Error: \n", program, true);
         glDeleteProgram(program);
         glDeleteShader(vertex);
         return nullptr;

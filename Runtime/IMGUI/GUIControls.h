@@ -9,7 +9,7 @@
 
 class GUIState;
 class Object;
-struct GUIStyle;
+class GUIStyle;
 
 struct GUIContentData
 {

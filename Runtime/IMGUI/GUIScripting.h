@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct GUIOwnerState;
-struct GUIStyle;
+class GUIStyle;
 
 // How a script's OnGUI call ended.
 enum GUIScriptCallResult

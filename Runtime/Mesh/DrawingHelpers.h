@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class CustomPropertyBlock;
+struct CustomPropertyBlock;
 class GfxDevice;
 class Mesh;
 class VBO;

@@ -407,9 +407,9 @@ struct LightingContext
     RenderTexture* normals = nullptr;
     RenderTexture* lightBuffer = nullptr;
     Material* material = nullptr;
-    LightMeshes meshes;
-    Vector4f fade;
-    MinMaxAABB receivers; // the main light's shadow receivers, grown a little
+    LightMeshes meshes{};
+    Vector4f fade{};
+    MinMaxAABB receivers{}; // the main light's shadow receivers, grown a little
     int lightmapsMode = 0;
     bool hdr = false;
     const DeviceStencilState* noStencil = nullptr;
@@ -640,7 +640,6 @@ RenderTexture* RenderLight(LightingContext& context, const VisibleLight& visible
 {
     const ShaderIDs& ids = IDs();
     const Light& light = *visible.light;
-    Camera& camera = *context.state.loop.camera;
     GfxDevice& device = GetGfxDevice();
     const int type = visible.lightType;
     const int k = type == kLightTypeArea ? 2 : (light.GetActuallyLightmapped() ? light.GetLightmapping() : 0);

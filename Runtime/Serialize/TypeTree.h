@@ -69,7 +69,7 @@ private:
     void SetCurrentByteSize(int32_t size) { m_Current->m_ByteSize = size; }
 
     uint32_t m_Options;
-    void* m_Reserved = nullptr;
+    [[maybe_unused]] void* m_Reserved = nullptr;
     TypeTree& m_Root;
     TypeTree* m_Current = nullptr;
     const uint8_t* m_ObjectBase;

@@ -15,6 +15,8 @@ const char kShapeMismatch[] = "The material property is different from already s
 bool LinearColorSpace() { return GetActiveColorSpace() == 1; }
 } // namespace
 
+namespace shaders
+{
 CustomPropertyBlock::CustomPropertyBlock(const CustomPropertyEntry* entries, size_t entryCount, const float* values,
                                          size_t valueCount)
     : m_ViewEntries(entries), m_ViewEntryCount(entries != nullptr ? entryCount : 0), m_ViewValues(values),
@@ -213,3 +215,4 @@ void CustomPropertyBlock::ToDeviceBlock(MaterialPropertyBlock& out) const
     }
     out.BuildFromArrays(properties.data(), properties.size(), Values(), ValueCount());
 }
+} // namespace shaders

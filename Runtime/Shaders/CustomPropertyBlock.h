@@ -11,6 +11,10 @@
 
 class MaterialPropertyBlock;
 
+// In a namespace of its own: the renderers' simpler block of the same name (Runtime/Culling/BaseRenderer.h)
+// lives in the global one, and two classes of one name there would share their members' symbols.
+namespace shaders
+{
 struct CustomPropertyEntry
 {
     int32_t name = -1;        // FastPropertyName handle
@@ -81,3 +85,4 @@ private:
     const float* m_ViewValues = nullptr;
     size_t m_ViewValueCount = 0;
 };
+} // namespace shaders

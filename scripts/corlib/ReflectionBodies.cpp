@@ -34,7 +34,7 @@ namespace
 
 constexpr int32_t kDefaultLookup = types::kBindingInstance | types::kBindingStatic | types::kBindingPublic;
 
-ManagedObject* AsObject(void* p) { return static_cast<ManagedObject*>(zentu::gen::NotNull(p)); }
+[[maybe_unused]] ManagedObject* AsObject(void* p) { return static_cast<ManagedObject*>(zentu::gen::NotNull(p)); }
 
 const zentu::vm::ZentuType* RecordOf(System_Type_t* type)
 {

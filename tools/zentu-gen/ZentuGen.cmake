@@ -30,15 +30,20 @@ function(_zentu_use_bodies program bodies)
   target_link_libraries(${program} INTERFACE ${bodies})
   # The generated thunks include the bodies' class-template headers.
   target_link_libraries(${program}_objects PRIVATE ${bodies})
-  set_property(TARGET ${program} APPEND PROPERTY ZENTU_BODY_OBJECTS "$<FILTER:$<TARGET_OBJECTS:${bodies}>,EXCLUDE,\\.gch$>")
+  set_property(TARGET ${program} APPEND PROPERTY ZENTU_BODY_OBJECTS "$<FILTER:$<TARGET_OBJECTS:${bodies}>,EXCLUDE,\\.(gch|pch)$>")
 endfunction()
 
 # The generated umbrella header <header>, precompiled for every source of <target> (VORNA_MANAGED_PCH).
 # (A target's object list then holds the precompiled header's .gch file too: every use of the objects
 # below filters it out.)
+# The header is named by its file name, found on the target's include path (its folder is there), so the
+# precompiled header records it by the path the compiler is given, which ccache makes relative to the
+# build folder: one precompiled in another checkout of the tree names the same files, and the cache can
+# hand it over (cmake/CompilerLauncher.sh).
 function(_zentu_precompile target header)
   if(VORNA_MANAGED_PCH)
-    target_precompile_headers(${target} PRIVATE "${header}")
+    get_filename_component(name "${header}" NAME)
+    target_precompile_headers(${target} PRIVATE "<${name}>")
   endif()
 endfunction()
 
@@ -112,7 +117,7 @@ function(zentu_assembly)
   list(GET Z_ASSEMBLIES -1 last_assembly)
   _zentu_precompile(${objects} "${out}/${last_assembly}.gen.h")
   add_library(${Z_NAME} INTERFACE)
-  target_link_libraries(${Z_NAME} INTERFACE "$<FILTER:$<TARGET_OBJECTS:${objects}>,EXCLUDE,\\.gch$>")
+  target_link_libraries(${Z_NAME} INTERFACE "$<FILTER:$<TARGET_OBJECTS:${objects}>,EXCLUDE,\\.(gch|pch)$>")
   # The generated headers alone, for libraries compiled against them (zentu_shared_bodies).
   add_custom_target(${Z_NAME}_headers DEPENDS ${headers} "${metadata}")
   foreach(bodies IN LISTS Z_SHARED_BODIES)
@@ -127,7 +132,7 @@ function(zentu_assembly)
   add_custom_command(
     OUTPUT "${report}"
     COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DLIST=${out}/Bodies.gen.txt -DREPORT=${report}
-            "-DOBJECTS=$<JOIN:$<FILTER:$<TARGET_OBJECTS:${objects}>,EXCLUDE,\\.gch$>,|>|$<JOIN:$<GENEX_EVAL:$<TARGET_PROPERTY:${Z_NAME},ZENTU_BODY_OBJECTS>>,|>" -P "${ZENTU_GEN_DIR}/ZentuBodyReport.cmake"
+            "-DOBJECTS=$<JOIN:$<FILTER:$<TARGET_OBJECTS:${objects}>,EXCLUDE,\\.(gch|pch)$>,|>|$<JOIN:$<GENEX_EVAL:$<TARGET_PROPERTY:${Z_NAME},ZENTU_BODY_OBJECTS>>,|>" -P "${ZENTU_GEN_DIR}/ZentuBodyReport.cmake"
     DEPENDS "$<TARGET_OBJECTS:${objects}>" "$<GENEX_EVAL:$<TARGET_PROPERTY:${Z_NAME},ZENTU_BODY_OBJECTS>>"
             "${out}/Bodies.gen.txt" "${ZENTU_GEN_DIR}/ZentuBodyReport.cmake"
     COMMENT "zentu-gen: checking the bodies of ${Z_NAME}"
@@ -172,7 +177,7 @@ function(zentu_shared_bodies)
   target_include_directories(${Z_NAME} PRIVATE "${dir}")
   target_include_directories(${Z_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   # Its objects travel with it to whatever links a program that links it, ahead of the libraries they use.
-  target_link_libraries(${Z_NAME} INTERFACE "$<FILTER:$<TARGET_OBJECTS:${Z_NAME}>,EXCLUDE,\\.gch$>")
+  target_link_libraries(${Z_NAME} INTERFACE "$<FILTER:$<TARGET_OBJECTS:${Z_NAME}>,EXCLUDE,\\.(gch|pch)$>")
   target_link_libraries(${Z_NAME} PUBLIC zentu_vm zentu_icalls ${Z_DEPS})
   set_target_properties(${Z_NAME} PROPERTIES ZENTU_SHARED_ASSEMBLY "${Z_ASSEMBLY}" ZENTU_SHARED_DIR "${dir}"
                         ZENTU_SHARED_HEADERS "${parts}" ZENTU_SHARED_GENERATION ${Z_PROGRAM}_headers)

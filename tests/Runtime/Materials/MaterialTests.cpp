@@ -476,7 +476,7 @@ TEST(CustomPropertyBlock, AddingAppendsAndReplacingKeepsTheShape)
     ColorSpaceScope gamma(0);
     const int32_t f = InternShaderPropertyName("_BlockFloat");
     const int32_t v = InternShaderPropertyName("_BlockVector");
-    CustomPropertyBlock block;
+    shaders::CustomPropertyBlock block;
     block.AddFloat(f, 1);
     block.AddFloat(f, 2);
     EXPECT_EQ(block.EntryCount(), 2u) << "adding never replaces";
@@ -516,7 +516,7 @@ TEST(CustomPropertyBlock, ColoursConvertInALinearProject)
     ColorSpaceScope linear(1);
     const int32_t c = InternShaderPropertyName("_BlockColor");
     const int32_t k = InternShaderPropertyName("_BlockColor2");
-    CustomPropertyBlock block;
+    shaders::CustomPropertyBlock block;
     const float color[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     block.AddColor(c, color);
     EXPECT_NEAR(block.GetVector(c)[0], SrgbToLinear(0.5), 1e-5);
@@ -533,7 +533,7 @@ TEST(CustomPropertyBlock, AViewOfRecordedArraysReadsWithinTheirBounds)
 {
     const int32_t f = InternShaderPropertyName("_ViewFloat");
     const int32_t g = InternShaderPropertyName("_ViewBroken");
-    CustomPropertyEntry entries[2];
+    shaders::CustomPropertyEntry entries[2];
     entries[0].name = f;
     entries[0].rows = entries[0].columns = 1;
     entries[0].count = 1;
@@ -542,7 +542,7 @@ TEST(CustomPropertyBlock, AViewOfRecordedArraysReadsWithinTheirBounds)
     entries[1].name = g;
     entries[1].offset = 2; // past the two values
     const float values[2] = {3, 4};
-    CustomPropertyBlock view(entries, 2, values, 2);
+    shaders::CustomPropertyBlock view(entries, 2, values, 2);
     ASSERT_NE(view.GetFloat(f), nullptr);
     EXPECT_FLOAT_EQ(*view.GetFloat(f), 4);
     EXPECT_EQ(view.GetFloat(g), nullptr) << "an entry past the values is not read";

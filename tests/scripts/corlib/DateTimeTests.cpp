@@ -347,11 +347,13 @@ TEST_F(CorlibTest, DateTimeParseExactWhiteSpaceMissingDatesAndFaults)
     EXPECT_EQ(System_DateTime_get_Day(&either, nullptr), 5);
 
     // Malformed and impossible dates raise FormatException; the Try forms answer false and the zero date.
-    for (auto [text, format] : {std::pair{"2024-02-30", "yyyy-MM-dd"}, std::pair{"2023-02-29", "yyyy-MM-dd"},
-                                std::pair{"24:00", "HH:mm"}, std::pair{"13:00 PM", "hh:mm tt"},
-                                std::pair{"2024-03-05x", "yyyy-MM-dd"}, std::pair{"", "yyyy"},
-                                std::pair{"2024", "Q"}, std::pair{"10:00:00+15:00", "HH:mm:sszzz"}})
+    for (const auto& textAndFormat : {std::pair{"2024-02-30", "yyyy-MM-dd"}, std::pair{"2023-02-29", "yyyy-MM-dd"},
+                                      std::pair{"24:00", "HH:mm"}, std::pair{"13:00 PM", "hh:mm tt"},
+                                      std::pair{"2024-03-05x", "yyyy-MM-dd"}, std::pair{"", "yyyy"},
+                                      std::pair{"2024", "Q"}, std::pair{"10:00:00+15:00", "HH:mm:sszzz"}})
     {
+        const char* text = textAndFormat.first;
+        const char* format = textAndFormat.second;
         EXPECT_EQ(CaughtClass([&] { ReadExact(text, format, 0); }), "FormatException") << text;
         DateTime result;
         result.dateData = 99;

@@ -111,8 +111,8 @@ TEST(Program, CollectionsAndGameTypesGenerate)
     const std::string corlib = FileText(out, "mscorlib.gen.h");
     // Instances of the class library's types that only the game names are the game's, though their parts
     // are the class library's: the code of List<int>, the struct of the game's Dictionary<string, int> field.
-    const char* gameOnly[] = {"System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
-                              "self, int32_t item_,",
+    const char* gameOnly[] = {("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
+                               "self, int32_t item_,"),
                               "struct System_Collections_Generic_Dictionary_2_String_Int32_t : System_Object_t {",
                               "kType_System_Collections_Generic_List_1_Int32 ="};
     for (const char* text : gameOnly)

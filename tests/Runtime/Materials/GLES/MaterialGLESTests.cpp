@@ -125,7 +125,7 @@ TEST_P(MaterialGLES, TheMaterialsColourFillsThePassAndABlockOverridesItForOneDra
     ExpectPixels([&](int, int) { return materialColour; });
 
     // The block's colour wins for the next draw only; the material itself is untouched.
-    CustomPropertyBlock block;
+    shaders::CustomPropertyBlock block;
     const float override[4] = {1.0f, 0.5f, 0.0f, 1.0f};
     block.AddVector(color, override);
     MaterialPropertyBlock deviceBlock;
