@@ -127,9 +127,18 @@ void AppendFrame(Builder* builder, MethodBase* method, ManagedString* fileName, 
     Append(builder, kLineEnd);
 }
 
+bool IsFrameOf(ManagedArray* frames, int32_t i, const ZentuMethod* own)
+{
+    StackFrame* frame = ElementsOf<StackFrame*>(frames)[i];
+    return frame != nullptr && frame->methodBase != nullptr && MethodRecord(frame->methodBase) == own;
+}
+
 // The current thread's stack from the frame out of the calling method `own` on: its own frame and any
 // inner ones (the class library's stack trace takes no frame count, and the frames of helpers the method
-// calls may precede its own) are skipped; without a frame of its own, the innermost frame is.
+// calls may precede its own) are skipped; without a frame of its own, the innermost frame is. A return
+// address is named by the method whose code starts nearest below it, so a helper the compiler placed
+// right after the method reads as a second frame of the method itself: the whole run of its frames is
+// skipped, not only the first.
 StackTrace* CurrentStackOutside(const ZentuMethod* own)
 {
     StackTrace* trace = New_System_Diagnostics_StackTrace();
@@ -138,9 +147,10 @@ StackTrace* CurrentStackOutside(const ZentuMethod* own)
     int32_t skip = count > 0 ? 1 : 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        StackFrame* frame = ElementsOf<StackFrame*>(frames)[i];
-        if (frame != nullptr && frame->methodBase != nullptr && MethodRecord(frame->methodBase) == own)
+        if (IsFrameOf(frames, i, own))
         {
+            while (i + 1 < count && IsFrameOf(frames, i + 1, own))
+                ++i;
             skip = i + 1;
             break;
         }

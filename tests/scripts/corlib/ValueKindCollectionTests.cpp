@@ -407,6 +407,53 @@ TEST_F(CorlibCollectionTest, EveryCollectionHoldsEveryKindOfValue)
     ZentuGcHandleFree(keep);
 }
 
+// The padding of a struct without an Equals of its own is no part of its value: a copy passed by value need
+// not carry it, so a value whose padding holds other bytes is still found, hashes alike and is no new key.
+TEST_F(CorlibCollectionTest, AStructsPaddingIsNoPartOfItsValue)
+{
+    ManagedArray* names = zentu::test::interfaces::StringArray({"kept"});
+    const uint32_t keep = ZentuGcHandleNew(AsObject(names), false);
+    ManagedString* kept = zentu::test::interfaces::Elements<ManagedString*>(names)[0];
+    const Fixture_Tagged_t clean = MakeTagged(4, kept);
+    Fixture_Tagged_t dirty;
+    std::memset(&dirty, 0xab, sizeof dirty);
+    dirty.m_Id = 4;
+    dirty.m_Name = kept;
+    ASSERT_NE(std::memcmp(&clean, &dirty, sizeof clean), 0) << "the struct has padding to differ in";
+    Fixture_Tagged_t other = dirty;
+    other.m_Id = 5;
+
+    auto* list = TaggedKind::NewList();
+    Call_System_Collections_Generic_List_1_Add_T(list, clean);
+    EXPECT_EQ(Call_System_Collections_Generic_List_1_IndexOf_T(list, dirty), 0);
+    EXPECT_EQ(Call_System_Collections_Generic_List_1_IndexOf_T(list, other), -1);
+
+    auto* set = TaggedKind::NewSet();
+    EXPECT_TRUE(Call_System_Collections_Generic_HashSet_1_Add_T(set, clean));
+    EXPECT_FALSE(Call_System_Collections_Generic_HashSet_1_Add_T(set, dirty));
+    EXPECT_TRUE(Call_System_Collections_Generic_HashSet_1_Contains_T(set, dirty));
+    EXPECT_FALSE(Call_System_Collections_Generic_HashSet_1_Contains_T(set, other));
+
+    auto* equality = TaggedKind::DefaultEquality();
+    EXPECT_TRUE(Call_System_Collections_Generic_DefaultEqualityComparer_1_Equals_T_T(equality, clean, dirty));
+    EXPECT_FALSE(Call_System_Collections_Generic_DefaultEqualityComparer_1_Equals_T_T(equality, clean, other));
+    EXPECT_EQ(Call_System_Collections_Generic_DefaultEqualityComparer_1_GetHashCode_T(equality, clean),
+              Call_System_Collections_Generic_DefaultEqualityComparer_1_GetHashCode_T(equality, dirty));
+
+    // An array known only by its class against a boxed value.
+    ManagedClass* element = ZentuTypeFromIndex(TaggedKind::kElement);
+    ManagedArray* array = ZentuArrayNewFromElementClass(element, 2);
+    Fixture_Tagged_t* slots = static_cast<Fixture_Tagged_t*>(ZentuArrayGetElementAddress(array, sizeof dirty, 0));
+    std::memcpy(static_cast<void*>(&slots[1]), &clean, sizeof clean);
+    EXPECT_EQ(Call_System_Array_IndexOf_System_Array_Object(reinterpret_cast<System_Array_t*>(array),
+                                                            Box(element, dirty)),
+              1);
+    EXPECT_EQ(Call_System_Array_IndexOf_System_Array_Object(reinterpret_cast<System_Array_t*>(array),
+                                                            Box(element, other)),
+              -1);
+    ZentuGcHandleFree(keep);
+}
+
 // Floating-point values in the collections compare as the class library's float equality does: a NaN equals
 // every NaN whatever its sign or payload, 0 equals -0, and equal values hash alike.
 TEST_F(CorlibCollectionTest, FloatingPointElementsFollowTheClassLibrarysEquality)
