@@ -1,21 +1,18 @@
 #!/bin/sh
-# The compilers' launcher: ccache for every compile, and for the precompiled headers another checkout's copy
-# of which is safe to take. The managed programs' headers are precompiled by file name, so with ccache's
-# base folder the compiler is handed paths relative to the build folder and a precompiled header names the
-# same files in every checkout of the tree; clang (run with -fno-pch-timestamp) then loads one made in
-# another checkout, so its precompiled headers all go through the cache. GCC's are compiled bare (one taken
-# from another checkout named that checkout's headers, and this checkout's own then counted as second
-# copies: "redefinition" errors), but the tests' shared one (vorna_test_pch_host), which holds only system
-# headers. The compiles over a precompiled header hit the cache only when it is byte for byte the one they
-# were cached with, so only over one that came from the cache itself.
+# The compilers' launcher: ccache for every compile but most precompiled headers'. A precompiled header
+# names the absolute paths of the headers it was made from (GCC's and clang's alike), so one made in another
+# checkout of the tree would make this checkout's own headers count as second copies ("redefinition"
+# errors); those compiles run bare. The tests' shared header (vorna_test_pch_host) holds only system
+# headers, whose paths are the same in every checkout, so it goes through the cache: then it is the same
+# file in every checkout, and the tests compiled over it hit the cache in another clone of the same tree too.
 # Usage: CompilerLauncher.sh <ccache> <compiler> <arguments>...
 ccache="$1"
 shift
+# ccache hashes the paths it does not know to rewrite as they are: the precompiled header's, which CMake
+# passes to clang behind -Xclang. Those lie in the build folder, the working folder here, so they are made
+# relative to it, as ccache makes the others.
 case "$1" in
   *clang*)
-    # ccache hashes the paths it does not know to rewrite as they are: the precompiled header's, which
-    # CMake passes to clang behind -Xclang. Those lie in the build folder, the working folder here, so they
-    # are made relative to it, as ccache does with the others.
     count=$#
     previous=
     while [ "$count" -gt 0 ]; do
@@ -30,13 +27,17 @@ case "$1" in
       set -- "$@" "$argument"
       previous="$argument"
     done
-    exec "$ccache" "$@"
     ;;
 esac
+# The precompiled header a compile writes is its output (-o); the compiles that read one go through the cache.
+previous=
 for argument in "$@"; do
-  case "$argument" in
-    */vorna_test_pch_host.dir/*.gch) exec "$ccache" "$@" ;;
-    *.gch) exec "$@" ;;
-  esac
+  if [ "$previous" = -o ]; then
+    case "$argument" in
+      */vorna_test_pch_host.dir/*.gch | */vorna_test_pch_host.dir/*.pch) exec "$ccache" "$@" ;;
+      *.gch | *.pch) exec "$@" ;;
+    esac
+  fi
+  previous="$argument"
 done
 exec "$ccache" "$@"

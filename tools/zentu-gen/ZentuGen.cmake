@@ -36,14 +36,9 @@ endfunction()
 # The generated umbrella header <header>, precompiled for every source of <target> (VORNA_MANAGED_PCH).
 # (A target's object list then holds the precompiled header's .gch file too: every use of the objects
 # below filters it out.)
-# The header is named by its file name, found on the target's include path (its folder is there), so the
-# precompiled header records it by the path the compiler is given, which ccache makes relative to the
-# build folder: one precompiled in another checkout of the tree names the same files, and the cache can
-# hand it over (cmake/CompilerLauncher.sh).
 function(_zentu_precompile target header)
   if(VORNA_MANAGED_PCH)
-    get_filename_component(name "${header}" NAME)
-    target_precompile_headers(${target} PRIVATE "<${name}>")
+    target_precompile_headers(${target} PRIVATE "${header}")
   endif()
 endfunction()
 
