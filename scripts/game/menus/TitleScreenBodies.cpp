@@ -25,12 +25,12 @@ constexpr const char* kNamePanelPath = "NamePanel";
 constexpr const char* kDeveloperPanelPath = "DeveloperPanel";
 constexpr const char* kInfoPanelPath = "InfoPanel";
 constexpr const char* kLanguagePanelPath = "LanguagePanel";
-constexpr const char* kNoticePanelPath = "NoticePanel";
+constexpr const char* kTitleScreenNoticePanelPath = "NoticePanel";
 constexpr const char* kLabelPath = "Label";
 constexpr const char* kInfoTextPath = "InfoText";
 constexpr const char* kNamePanelHintPath = "Hint";
 constexpr const char* kNameInputPath = "Input/Label";
-constexpr const char* kLoadingIndicatorPath = "LoadingIndicator";
+constexpr const char* kTitleScreenLoadingIndicatorPath = "LoadingIndicator";
 constexpr const char* kGalleryPanelPath = "Gallery";
 constexpr const char* kGalleryLabelPath = "Gallery/Label";
 constexpr const char* kWebClientObjectName = "WebClient";
@@ -136,7 +136,7 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     self->developerPanel = ChildAt(self->uiRoot, kDeveloperPanelPath);
     self->infoPanel = ChildAt(self->uiRoot, kInfoPanelPath);
     self->languagePanel = ChildAt(self->uiRoot, kLanguagePanelPath);
-    self->noticePanel = ChildAt(self->uiRoot, kNoticePanelPath);
+    self->noticePanel = ChildAt(self->uiRoot, kTitleScreenNoticePanelPath);
     SetShown(self->developerPanel, false);
     SetShown(self->startPrompt, false);
     SetShown(self->infoPanel, false);
@@ -290,7 +290,7 @@ void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
         return;
     }
     LoadScene(kHubScene);
-    SetShown(ChildAt(self->popupRoot, kLoadingIndicatorPath), true);
+    SetShown(ChildAt(self->popupRoot, kTitleScreenLoadingIndicatorPath), true);
     SendTo(kWebClientObjectName, kGameStartRequest);
 }
 

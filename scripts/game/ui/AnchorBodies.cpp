@@ -24,7 +24,7 @@ enum Side
     kBottomRight = 6,
     kBottom = 7
 };
-enum Mode
+enum AnchorMode
 {
     kNone = 0,
     kHorizontal = 1,

@@ -13,11 +13,10 @@ using AtlasRef = Game_Atlas_t;
 using RectV = VornaEngine_Rect_t;
 
 constexpr int32_t kSimple = 0, kSliced = 1, kTiled = 2, kFilled = 3, kPerSide = 4;
-constexpr int32_t kHorizontal = 0, kVertical = 1, kRadial90 = 2, kRadial180 = 3, kRadial360 = 4;
+constexpr int32_t kAtlasSpriteHorizontal = 0, kAtlasSpriteVertical = 1, kRadial90 = 2, kRadial180 = 3, kRadial360 = 4;
 constexpr int32_t kHidden = 0, kStretched = 1, kTiledSide = 2;
 
-bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
-bool SameOrdinal(ManagedString* a, ManagedString* b)
+bool AtlasSpriteSameOrdinal(ManagedString* a, ManagedString* b)
 {
     if (IsEmpty(a) || IsEmpty(b))
         return IsEmpty(a) && IsEmpty(b);
@@ -28,7 +27,7 @@ bool SameOrdinal(ManagedString* a, ManagedString* b)
             return false;
     return true;
 }
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+float AtlasSpriteClamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float PixelSizeOf(Sprite* s) { return Alive(s->atlasField) ? Call_Game_Atlas_get_pixelSize(s->atlasField) : 1.0f; }
 float XMax(const RectV& r) { return r.m_XMin + r.m_Width; }
 float YMax(const RectV& r) { return r.m_YMin + r.m_Height; }
@@ -171,7 +170,7 @@ bool RadialCut(V2* p, V2* t, float amount, bool inv, int32_t corner)
         inv = !inv;
     if (!inv && amount > 0.999f)
         return true;
-    float angle = Clamp01(amount);
+    float angle = AtlasSpriteClamp01(amount);
     if (inv)
         angle = 1.0f - angle;
     angle *= 1.5707964f;
@@ -272,7 +271,7 @@ void FillFilled(Sprite* s, Sink& out)
     V4 uv{s->outerUV.m_XMin, s->outerUV.m_YMin, XMax(s->outerUV), YMax(s->outerUV)};
     const int32_t direction = s->fillDirectionField;
     const bool invert = s->invertField;
-    if (direction == kHorizontal)
+    if (direction == kAtlasSpriteHorizontal)
     {
         const float fu = (uv.z - uv.x) * amount, fx = (v.z - v.x) * amount;
         if (invert)
@@ -286,7 +285,7 @@ void FillFilled(Sprite* s, Sink& out)
             v.z = v.x + fx;
         }
     }
-    else if (direction == kVertical)
+    else if (direction == kAtlasSpriteVertical)
     {
         const float fv = (uv.w - uv.y) * amount, fy = (v.w - v.y) * amount;
         if (invert)
@@ -316,7 +315,7 @@ void FillFilled(Sprite* s, Sink& out)
             for (int32_t side = 0; side < 2; ++side)
             {
                 PartOf(p, t, v, uv, 0.5f * float(side), 0.5f * float(side) + 0.5f, 0.0f, 1.0f);
-                const float part = Clamp01(2.0f * amount - float(invert ? 1 - side : side));
+                const float part = AtlasSpriteClamp01(2.0f * amount - float(invert ? 1 - side : side));
                 if (RadialCut(p, t, part, !invert, (side + 3) % 4))
                     out.Quad(p, t);
             }
@@ -329,7 +328,7 @@ void FillFilled(Sprite* s, Sink& out)
                 const float fx0 = q < 2 ? 0.0f : 0.5f, fy0 = (q == 0 || q == 3) ? 0.0f : 0.5f;
                 PartOf(p, t, v, uv, fx0, fx0 + 0.5f, fy0, fy0 + 0.5f);
                 const int32_t c = (q + 2) % 4;
-                const float part = Clamp01(4.0f * amount - float(invert ? c : 3 - c));
+                const float part = AtlasSpriteClamp01(4.0f * amount - float(invert ? c : 3 - c));
                 if (RadialCut(p, t, part, invert, c))
                     out.Quad(p, t);
             }
@@ -457,7 +456,7 @@ void Game_AtlasSprite_set_spriteName_String(Sprite* self, ManagedString* value, 
     }
     else
     {
-        if (SameOrdinal(value, self->spriteNameField))
+        if (AtlasSpriteSameOrdinal(value, self->spriteNameField))
             return;
         self->spriteNameField = value;
     }
@@ -484,7 +483,7 @@ void Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(Sprite* s
 float Game_AtlasSprite_get_fillAmount(Sprite* self, const ZentuMethod*) { return self->fillAmountField; }
 void Game_AtlasSprite_set_fillAmount_Single(Sprite* self, float value, const ZentuMethod*)
 {
-    value = Clamp01(value);
+    value = AtlasSpriteClamp01(value);
     if (value == self->fillAmountField)
         return;
     self->fillAmountField = value;

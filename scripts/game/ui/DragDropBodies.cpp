@@ -13,7 +13,7 @@ using DropItem = Game_DragAndDropItem_t;
 namespace drag_drop_bodies
 {
 constexpr int32_t kIdle = std::numeric_limits<int32_t>::min();
-constexpr int32_t kHorizontal = 1, kVertical = 2, kPressAndHold = 3;
+constexpr int32_t kDragDropHorizontal = 1, kDragDropVertical = 2, kPressAndHold = 3;
 
 GameObject* ObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
 void SetParent(Transform* t, Transform* parent) { Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent); }
@@ -27,7 +27,7 @@ void FindLayouts(DropItem* self)
     self->parentGrid = FindInParents<Game_Grid_t>(self->homeParent, zentu::gen::kType_Game_Grid);
     self->parentTable = FindInParents<Game_Table_t>(self->homeParent, zentu::gen::kType_Game_Table);
 }
-void Enable(void* behaviour, bool on)
+void DragDropEnable(void* behaviour, bool on)
 {
     if (Alive(behaviour))
         SetEnabled(behaviour, on);
@@ -60,9 +60,9 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
     Game_UICamera_TouchState_t* touch = zentu::gen::NotNull(cam->currentTouch);
     const V2 d = touch->totalDelta;
     const int32_t r = self->dragRestriction;
-    if (r == kHorizontal && std::fabs(d.x) < std::fabs(d.y))
+    if (r == kDragDropHorizontal && std::fabs(d.x) < std::fabs(d.y))
         return;
-    if (r == kVertical && std::fabs(d.x) > std::fabs(d.y))
+    if (r == kDragDropVertical && std::fabs(d.x) > std::fabs(d.y))
         return;
     if (r == kPressAndHold && self->pressTime + 1.0f > Call_Game_UnscaledClock_get_time())
         return;
@@ -98,7 +98,7 @@ void Game_DragAndDropItem_RequestLayouts(DropItem* self, const ZentuMethod*)
 }
 void Game_DragAndDropItem_StartDragging(DropItem* self, const ZentuMethod*)
 {
-    Enable(self->dragScrollView, false);
+    DragDropEnable(self->dragScrollView, false);
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, false);
     self->touchId = Statics_Game_UICamera()->currentTouchId;
@@ -157,7 +157,7 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
         SetParent(t, parent);
     self->homeParent = parent;
     FindLayouts(self);
-    Enable(self->dragScrollView, true);
+    DragDropEnable(self->dragScrollView, true);
     Call_Game_MivuTools_NotifyParentChanged_VornaEngine_GameObject(GameObjectOf(self));
     Call_Game_DragAndDropItem_RequestLayouts(self);
 }

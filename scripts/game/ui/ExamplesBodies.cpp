@@ -12,9 +12,9 @@ namespace examples_bodies
 using Quat = VornaEngine_Quaternion_t;
 
 Quat Mul(Quat a, Quat b) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b); }
-Quat Euler(float x, float y, float z) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z); }
+Quat ExamplesEuler(float x, float y, float z) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z); }
 Quat Slerp(Quat a, Quat b, float t) { return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a, b, t); }
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+float ExamplesClamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float FrameDelta(bool unscaled) { return unscaled ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime(); }
 bool IsPause(char16_t c) { return c == u'.' || c == u'\n' || c == u'!' || c == u'?'; }
 } // namespace examples_bodies
@@ -83,9 +83,9 @@ void Game_LagPosition_Update(Game_LagPosition_t* self, const ZentuMethod*)
     const V3 target = Add(WorldPosition(parent), Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
                                                      Call_VornaEngine_Transform_get_rotation(parent), self->relativeOffset));
     V3& a = self->absolutePosition;
-    a.x = Lerp(a.x, target.x, Clamp01(d * self->speed.x));
-    a.y = Lerp(a.y, target.y, Clamp01(d * self->speed.y));
-    a.z = Lerp(a.z, target.z, Clamp01(d * self->speed.z));
+    a.x = Lerp(a.x, target.x, ExamplesClamp01(d * self->speed.x));
+    a.y = Lerp(a.y, target.y, ExamplesClamp01(d * self->speed.y));
+    a.z = Lerp(a.z, target.z, ExamplesClamp01(d * self->speed.z));
     SetWorldPosition(t, a);
 }
 void Game_LagRotation_ctor(Game_LagRotation_t* self, const ZentuMethod*)
@@ -135,7 +135,7 @@ void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
     if (std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z) > 0.001f)
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
             t, Slerp(Call_VornaEngine_Transform_get_rotation(t), Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(dir),
-                     Clamp01(self->speed * Call_VornaEngine_Time_get_deltaTime())));
+                     ExamplesClamp01(self->speed * Call_VornaEngine_Time_get_deltaTime())));
 }
 
 // Pan with mouse.
@@ -166,7 +166,7 @@ void Game_PanWithMouse_Update(Game_PanWithMouse_t* self, const ZentuMethod*)
         Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(self->current, V2{x, y}, Call_Game_UnscaledClock_get_deltaTime() * 5.0f);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
         self->cachedTransform,
-        Mul(self->startRotation, Euler(-self->current.y * self->degrees.y, self->current.x * self->degrees.x, 0.0f)));
+        Mul(self->startRotation, ExamplesEuler(-self->current.y * self->degrees.y, self->current.x * self->degrees.x, 0.0f)));
 }
 
 // Shader quality.
@@ -208,7 +208,7 @@ void Game_Spin_FixedUpdate(Game_Spin_t* self, const ZentuMethod*)
 void Game_Spin_ApplyDelta_Single(Game_Spin_t* self, float delta, const ZentuMethod*)
 {
     const float k = delta * 360.0f;
-    const Quat q = Euler(self->rotationsPerSecond.x * k, self->rotationsPerSecond.y * k, self->rotationsPerSecond.z * k);
+    const Quat q = ExamplesEuler(self->rotationsPerSecond.x * k, self->rotationsPerSecond.y * k, self->rotationsPerSecond.z * k);
     if (Alive(self->body))
         Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(self->body, Mul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
     else
@@ -236,7 +236,7 @@ void Game_WindowAutoYaw_Update(Game_WindowAutoYaw_t* self, const ZentuMethod*)
         return;
     const V3 p = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->referenceCamera, WorldPosition(self->cachedTransform));
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform,
-                                                                        Euler(0.0f, (p.x * 2.0f - 1.0f) * self->yawAmount, 0.0f));
+                                                                        ExamplesEuler(0.0f, (p.x * 2.0f - 1.0f) * self->yawAmount, 0.0f));
 }
 void Game_WindowAutoYaw_OnDisable(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
@@ -262,7 +262,7 @@ void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
     self->lastPosition = position;
     self->angle += delta.x * self->degrees;
     self->angle = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->angle, 0.0f, 20.0f, Call_VornaEngine_Time_get_deltaTime());
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, Euler(0.0f, 0.0f, -self->angle));
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, ExamplesEuler(0.0f, 0.0f, -self->angle));
 }
 
 // Chat input.
@@ -346,7 +346,7 @@ void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItem
     SetWorldPosition(t, hit.m_Point);
     if (marker->rotatePlacedObject)
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
-            t, Mul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal), Euler(90.0f, 0.0f, 0.0f)));
+            t, Mul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal), ExamplesEuler(90.0f, 0.0f, 0.0f)));
     Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
 }
 void Game_DragDropSurfaceExample_ctor(Game_DragDropSurfaceExample_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
@@ -511,7 +511,7 @@ void Game_SpinWithMouse_OnDrag_VornaEngine_Vector2(Game_SpinWithMouse_t* self, V
         touch->clickMode = kClickNever;
     Transform* t = Alive(self->target) ? self->target : TransformOf(self);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        t, Mul(Euler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
+        t, Mul(ExamplesEuler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
 }
 void Game_SpinWithMouse_NotifySceneObject(Game_SpinWithMouse_t* self, const ZentuMethod*)
 {

@@ -23,10 +23,10 @@ constexpr int32_t kPopupClickSound = 0; // the sound component's Click trigger
 constexpr int32_t kOverflowAutoSize = 2;
 constexpr int32_t kPivotTopLeft = 0;
 
-auto* S() { return Statics_Game_UIPopupList(); }
+auto* PopupListS() { return Statics_Game_UIPopupList(); }
 inline int32_t LabelCount(LabelList* l) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Count(l); }
 inline Label* LabelAt(LabelList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Item_Int32(l, i); }
-inline int32_t ItemCount(StringList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
+inline int32_t PopupListItemCount(StringList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
 inline Game_RectBase_t* AsRect(void* w) { return reinterpret_cast<Game_RectBase_t*>(w); }
 inline GameObject* ObjectOf(void* c) { return GameObjectOf(c); }
 inline void Ease(void* tween) { reinterpret_cast<Game_Tweener_t*>(tween)->easing = kSineOut; }
@@ -126,7 +126,7 @@ void Game_UIPopupList_set_ownsKeyInput_Boolean(Popup* self, bool owns, const Zen
 
 void Game_UIPopupList_NotifyChange(Popup* self, const ZentuMethod*)
 {
-    S()->current = self;
+    PopupListS()->current = self;
     if (self->legacyChangeHandler != nullptr)
         Call_Game_UIPopupList_LegacyChangeHandler_Invoke_String(self->legacyChangeHandler, self->chosenItem);
     if (ListIsValid(self->onChange))
@@ -134,7 +134,7 @@ void Game_UIPopupList_NotifyChange(Popup* self, const ZentuMethod*)
     else if (Alive(self->legacyEventReceiver) && HasText(self->legacyFunctionName))
         Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
             self->legacyEventReceiver, self->legacyFunctionName, Obj(self->chosenItem), 1);
-    S()->current = nullptr;
+    PopupListS()->current = nullptr;
 }
 
 void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, bool instant, const ZentuMethod*)
@@ -277,7 +277,7 @@ void Game_UIPopupList_Animate_Game_Widget_Boolean_Single(Popup* self, Widget* w,
 void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
 {
     if (!Enabled(self) || !ActiveBehaviour(self) || Alive(self->listRoot) || !Alive(self->atlas) ||
-        !Call_Game_UIPopupList_get_hasFont(self) || ItemCount(self->items) == 0)
+        !Call_Game_UIPopupList_get_hasFont(self) || PopupListItemCount(self->items) == 0)
     {
         Call_Game_UIPopupList_OnSelect_Boolean(self, false);
         return;
@@ -333,7 +333,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
 
     float y = -self->labelPadding.y;
     float widest = 0.0f;
-    const int32_t n = ItemCount(self->items);
+    const int32_t n = PopupListItemCount(self->items);
     for (int32_t i = 0; i < n; ++i)
     {
         ManagedString* item = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, i);
@@ -484,7 +484,7 @@ void Game_UIPopupList_Start(Popup* self, const ZentuMethod*)
     }
     if (!Playing())
         return;
-    if (IsEmpty(self->chosenItem) && ItemCount(self->items) > 0)
+    if (IsEmpty(self->chosenItem) && PopupListItemCount(self->items) > 0)
         Call_Game_UIPopupList_set_value_String(self, Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, 0));
     else if (!IsEmpty(self->chosenItem))
         Call_Game_UIPopupList_NotifyChange(self);

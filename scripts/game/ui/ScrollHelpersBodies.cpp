@@ -10,7 +10,7 @@ using zentu::vm::ZentuMethod;
 
 namespace scroll_helpers_bodies
 {
-constexpr int32_t kMotionNone = 0, kMotionMomentumAndSpring = 2;
+constexpr int32_t kScrollHelpersMotionNone = 0, kScrollHelpersMotionMomentumAndSpring = 2;
 using Draggable = Game_DraggableCamera_t;
 using Centerer = Game_CenterScrollViewOnChild_t;
 
@@ -103,7 +103,7 @@ void Game_DraggableCamera_ctor(Draggable* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->dragScale = V2{1, 1};
-    self->motionEffect = kMotionMomentumAndSpring;
+    self->motionEffect = kScrollHelpersMotionMomentumAndSpring;
     self->ignoreFirstDrag = true;
     self->momentumStrength = 35.0f;
 }
@@ -142,7 +142,7 @@ void Game_DraggableCamera_Press_Boolean(Draggable* self, bool isPressed, const Z
         self->wheelMomentum = 0.0f;
         DisableSpring(self);
     }
-    else if (self->motionEffect == kMotionMomentumAndSpring)
+    else if (self->motionEffect == kScrollHelpersMotionMomentumAndSpring)
         Call_Game_DraggableCamera_KeepInBounds_Boolean(self, false);
 }
 void Game_DraggableCamera_Drag_VornaEngine_Vector2(Draggable* self, VornaEngine_Vector2_t delta, const ZentuMethod*)
@@ -166,7 +166,7 @@ void Game_DraggableCamera_Drag_VornaEngine_Vector2(Draggable* self, VornaEngine_
     const V2 m = self->momentum;
     const V2 towards{m.x + offset.x * gain, m.y + offset.y * gain};
     self->momentum = V2{m.x + (towards.x - m.x) * 0.67f, m.y + (towards.y - m.y) * 0.67f};
-    if (self->motionEffect != kMotionMomentumAndSpring && Call_Game_DraggableCamera_KeepInBounds_Boolean(self, true))
+    if (self->motionEffect != kScrollHelpersMotionMomentumAndSpring && Call_Game_DraggableCamera_KeepInBounds_Boolean(self, true))
     {
         self->momentum = V2{0, 0};
         self->wheelMomentum = 0.0f;
@@ -236,7 +236,7 @@ void Game_DraggableCamera_Update(Draggable* self, const ZentuMethod*)
         Transform* t = self->ownTransform;
         SetLocalPosition(t, Add(LocalPosition(t), V3{step.x, step.y, 0}));
         self->bounds = Call_Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(self->boundsRoot);
-        if (!Call_Game_DraggableCamera_KeepInBounds_Boolean(self, self->motionEffect == kMotionNone))
+        if (!Call_Game_DraggableCamera_KeepInBounds_Boolean(self, self->motionEffect == kScrollHelpersMotionNone))
             DisableSpring(self);
         return;
     }

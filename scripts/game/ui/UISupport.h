@@ -79,7 +79,7 @@ inline float SqrDistance(V3 a, V3 b)
     const V3 d = Sub(a, b);
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-inline float Distance(V3 a, V3 b) { return std::sqrt(SqrDistance(a, b)); }
+inline float PointDistance(V3 a, V3 b) { return std::sqrt(SqrDistance(a, b)); }
 inline V3 LerpV3(V3 a, V3 b, float t)
 {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -230,6 +230,17 @@ inline void ExchangeSort(L* list, Cmp compare)
             }
         }
     }
+}
+
+inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
+// A behaviour's active-and-enabled test, and its switch.
+inline bool ActiveBehaviour(const void* behaviour)
+{
+    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+}
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
 }
 
 } // namespace ui
