@@ -77,11 +77,6 @@ ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b,
 {
     return Call_System_String_Format_String_Object_Object_Object(format, a, b, c);
 }
-ManagedObject* FacilityAsObject(ManagedString* text) { return reinterpret_cast<ManagedObject*>(text); }
-ManagedObject* FacilityBoxFloat(float value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
-}
 
 // format(caption, total hours, minutes, seconds) of a time span.
 ManagedString* Countdown(ManagedString* format, System_TimeSpan_t left)
@@ -367,7 +362,7 @@ void Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(Game_SceneFl
 
 void Game_SceneFlowController_StartUpgradeFree(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Log_Object(FacilityAsObject(Text(kFreeUpgradeLog)));
+    Call_VornaEngine_Debug_Log_Object(AsObject(Text(kFreeUpgradeLog)));
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     if (self->facilityLevel >= Statics_Game_GameState()->LevelGate)
     {
@@ -495,7 +490,7 @@ void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game_SceneFlowControll
         return;
     }
     SetText(self->upgradeCostText, Format(Concat({Localized(kUpgradeCostKey), Text(kCostSuffix)}),
-                                          FacilityAsObject(Call_Game_SceneFlowController_CurrencyName_Int32(code_)), BoxInt(amount_)));
+                                          AsObject(Call_Game_SceneFlowController_CurrencyName_Int32(code_)), BoxInt(amount_)));
 }
 
 void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlowController_t* self, System_TimeSpan_t left_, const ZentuMethod*)
@@ -511,7 +506,7 @@ void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlo
 void Game_SceneFlowController_ShowUpgradeSkipCost(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     ManagedObject* cost = UpgradeState() == 1 ? BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)))
-                                              : FacilityAsObject(Text(""));
+                                              : AsObject(Text(""));
     SetText(self->upgradeSkipCostText, Format(Localized(kSkipCaptionKey), cost));
 }
 
@@ -596,11 +591,11 @@ void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* sel
     {
         if (state == 0)
             SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]),
-                                      FacilityAsObject(Concat({Format(Text("{0}"), BoxInt(values[i])), Text(kUnitSuffix)}))));
+                                      AsObject(Concat({Format(Text("{0}"), BoxInt(values[i])), Text(kUnitSuffix)}))));
         else if (state == 1)
         {
-            ManagedString* boosted = Format(Text("{0}"), FacilityBoxFloat(static_cast<float>(values[i]) * multiplier));
-            SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]), FacilityAsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
+            ManagedString* boosted = Format(Text("{0}"), BoxFloat(static_cast<float>(values[i]) * multiplier));
+            SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]), AsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
         }
         else
             SetText(labels[i], Text(""));
@@ -610,7 +605,7 @@ void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* sel
 void Game_SceneFlowController_RefreshHeader(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     SetText(self->headerText, Format(Text(kHeaderFormat), BoxInt(SavedInt(kFacilityLevelKey, 1)),
-                                     FacilityAsObject(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey)))));
+                                     AsObject(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey)))));
     if (Game_MenuScreenControllerB_t* hub = HubMenu(self))
         Call_Game_MenuScreenControllerB_RefreshHeader(hub);
 }

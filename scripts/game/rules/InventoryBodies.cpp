@@ -29,8 +29,6 @@ constexpr const char* kAddLogMiddle = ", sockets ";
 constexpr const char* kAddLogTail = " and ";
 constexpr float kDelayedNoticeSeconds = 0.6f;
 
-void InventoryLog(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
-
 zentu::vm::ManagedObject* ElementAt(System_Collections_ArrayList_t* list, int32_t i)
 {
     return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);
@@ -113,7 +111,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
     if (record != nullptr)
         CallVirtual_System_Collections_Hashtable_Add_Object_Object(table_, BoxInt(newKey_), reinterpret_cast<zentu::vm::ManagedObject*>(record));
     if (effective == 1)
-        InventoryLog(Concat({Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
+        Log(Concat({Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
 
     // Equipped rows first, then the new row, then every other row (a state the game never writes stays
     // with the unequipped rows rather than being lost).
@@ -125,7 +123,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
         if (SameText(row->Column1, serialText))
         {
             added = Concat({added, OwnedRowText(row)});
-            InventoryLog(Concat({Text(kAddLogPrefix), row->Column3, Text(kAddLogMiddle), row->Column30, Text(kAddLogTail), row->Column31}));
+            Log(Concat({Text(kAddLogPrefix), row->Column3, Text(kAddLogMiddle), row->Column30, Text(kAddLogTail), row->Column31}));
         }
         else if (IsEquipped(row->Column2))
             equipped = Concat({equipped, OwnedRowText(row)});

@@ -10,7 +10,6 @@ namespace
 {
 Game_RandomPickRecord_t RandomPickerPick(Game_RandomPickTable_t* table, int32_t id) { return Call_Game_RandomPickTable_GetRecord_Int32(table, id); }
 void RandomPickerAppend(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); }
-zentu::vm::ManagedObject* RandomPickerAsObject(ManagedString* text) { return reinterpret_cast<zentu::vm::ManagedObject*>(text); }
 } // namespace
 
 void Game_RandomPicker_ctor(Game_RandomPicker_t*, const ZentuMethod*) {}
@@ -59,14 +58,14 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
             continue;
         if (!((id == drawn[0] && r.category == 0) || (id == drawn[1] && r.category == 1) || (id == drawn[2] && r.category == 2)))
             continue;
-        RandomPickerAppend(lists[0], RandomPickerAsObject(r.payload6));
-        RandomPickerAppend(lists[1], RandomPickerAsObject(r.payload3));
+        RandomPickerAppend(lists[0], AsObject(r.payload6));
+        RandomPickerAppend(lists[1], AsObject(r.payload3));
         RandomPickerAppend(lists[2], BoxInt(r.payload8));
-        RandomPickerAppend(lists[3], RandomPickerAsObject(r.payload9));
-        RandomPickerAppend(lists[4], RandomPickerAsObject(r.payload10));
+        RandomPickerAppend(lists[3], AsObject(r.payload9));
+        RandomPickerAppend(lists[4], AsObject(r.payload10));
         RandomPickerAppend(lists[5], BoxInt(r.payload7));
         RandomPickerAppend(lists[6], BoxInt(id));
-        RandomPickerAppend(lists[7], RandomPickerAsObject(r.payload4));
+        RandomPickerAppend(lists[7], AsObject(r.payload4));
     }
     System_Collections_ArrayList_t* result = New_System_Collections_ArrayList();
     for (System_Collections_ArrayList_t* list : lists)

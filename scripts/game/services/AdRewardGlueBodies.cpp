@@ -39,8 +39,6 @@ constexpr int32_t kResultFinished = 2;
 Game_EngineAdNetwork_StaticFields* Engine() { return Statics_Game_EngineAdNetwork(); }
 Game_SecondAdNetwork_StaticFields* Second() { return Statics_Game_SecondAdNetwork(); }
 
-void AdRewardGlueLog(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(AsObject(text)); }
-
 VornaEngine_GameObject_t* NoticeReceiver() { return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName())); }
 
 void AdRewardGlueSendNotice(ManagedString* text)
@@ -175,7 +173,7 @@ bool Game_AdRewardGlue_TrySecondNetwork(Game_AdRewardGlue_t* self, const ZentuMe
         Call_Game_SecondAdNetwork_PlayVideo_String(zone);
         Call_Game_AdRewardGlue_SetMusicMute_Boolean(self, true);
     }
-    AdRewardGlueLog(Concat({Text(kSecondReadyLog), Text(ready ? "True" : "False")}));
+    Log(Concat({Text(kSecondReadyLog), Text(ready ? "True" : "False")}));
     return ready;
 }
 
@@ -223,7 +221,7 @@ void Game_AdRewardGlue_GrantPendingReward(Game_AdRewardGlue_t* self, const Zentu
 
 void Game_AdRewardGlue_OnSecondNetworkFinished_Boolean(Game_AdRewardGlue_t* self, bool shown_, const ZentuMethod*)
 {
-    AdRewardGlueLog(Text(kSecondFinishedLog));
+    Log(Text(kSecondFinishedLog));
     const int32_t kind = self->PendingReward;
     self->PendingReward = 0;
     HideOverlay(self);
@@ -236,7 +234,7 @@ void Game_AdRewardGlue_OnSecondNetworkFinished_Boolean(Game_AdRewardGlue_t* self
 
 void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game_AdRewardGlue_t* self, int32_t result_, const ZentuMethod*)
 {
-    AdRewardGlueLog(Concat({Text(kEngineResultLog), DecimalText(result_)}));
+    Log(Concat({Text(kEngineResultLog), DecimalText(result_)}));
     const int32_t kind = self->PendingReward;
     self->PendingReward = 0;
     HideOverlay(self);

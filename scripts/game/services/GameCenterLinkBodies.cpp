@@ -63,8 +63,6 @@ int32_t NumberAt(ManagedArray* array, int32_t index)
     return ElementsOf<int32_t>(array)[index];
 }
 
-void GameCenterLinkLog(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(text)); }
-
 float Progress(ManagedString* id) { return Call_Game_NativeGameCenter_GetAchievementProgress_String(id); }
 void Submit(ManagedString* id, float percent)
 {
@@ -133,7 +131,7 @@ void Game_GameCenterLink_OnSignInFinished_Game_NativeResult(Game_GameCenterLink_
 {
     Call_Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
         Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
-    GameCenterLinkLog(Text(zentu::gen::NotNull(result_)->success ? kSignedInText : kSignInFailedText));
+    Log(Text(zentu::gen::NotNull(result_)->success ? kSignedInText : kSignInFailedText));
 }
 
 void Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult(Game_GameCenterLink_t*, Game_NativeResult_t* result_,
@@ -204,7 +202,7 @@ void Game_GameCenterLink_ReportScore_Int64_String(int64_t score_, ManagedString*
 {
     ManagedString* score = Text(std::to_string(score_));
     Call_Game_NativeGameCenter_ReportScore_String_String(score, leaderboardId_);
-    GameCenterLinkLog(Concat({Text(kScoreText), leaderboardId_, Text(kScoreValueText), score}));
+    Log(Concat({Text(kScoreText), leaderboardId_, Text(kScoreValueText), score}));
 }
 
 // An achievement already at 100 % or more is not submitted again.
@@ -230,7 +228,7 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
         if (stageId_ >= threshold)
         {
             Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->StageAchievementIds, i));
-            GameCenterLinkLog(Concat({Text(kStageText), Text(std::to_string(threshold))}));
+            Log(Concat({Text(kStageText), Text(std::to_string(threshold))}));
         }
     }
 }

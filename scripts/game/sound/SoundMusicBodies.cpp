@@ -24,10 +24,6 @@ constexpr const char* kNoSuchEntryWarning = "SoundManager: there is no music ent
 constexpr const char* kShorterSong = "SoundManager: the new song is shorter than the kept position; it starts at its beginning.";
 constexpr const char* kDuplicateEntry = "SoundManager: a music entry of that name exists already; the new one is not added.";
 
-ManagedObject* SoundMusicBoxFloat(float value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
-}
 
 ManagedArray* Objects(int32_t length)
 {
@@ -44,8 +40,8 @@ void Crossfade(Manager* self, Source* from, Source* to, float factor)
     ManagedArray* arguments = Objects(4);
     SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(from);
     SlotAt<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
-    SlotAt<ManagedObject*>(arguments, 2) = SoundMusicBoxFloat(self->crossfadeDuration);
-    SlotAt<ManagedObject*>(arguments, 3) = SoundMusicBoxFloat(factor);
+    SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
+    SlotAt<ManagedObject*>(arguments, 3) = BoxFloat(factor);
     StartNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
@@ -53,12 +49,12 @@ void FadeIn(Manager* self, Source* source, float factor)
 {
     ManagedArray* arguments = Objects(3);
     SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
-    SlotAt<ManagedObject*>(arguments, 1) = SoundMusicBoxFloat(self->crossfadeDuration);
-    SlotAt<ManagedObject*>(arguments, 2) = SoundMusicBoxFloat(factor);
+    SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
+    SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(factor);
     StartNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
-void SoundMusicFadeOutAll(Manager* self, float duration) { StartNamed(self, kSoundMusicFadeOutAllName, SoundMusicBoxFloat(duration)); }
+void SoundMusicFadeOutAll(Manager* self, float duration) { StartNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
 
 // The clip object's own equality.
 bool SameClip(Clip* a, Clip* b)
@@ -650,7 +646,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         Line(self, "SoundManager: fading the music out.");
         ManagedArray* arguments = Objects(2);
         SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
-        SlotAt<ManagedObject*>(arguments, 1) = SoundMusicBoxFloat(self->crossfadeDuration);
+        SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
         StartNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
     }
 }

@@ -15,7 +15,6 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kTweenEaseTwoPi = 6.2831855f;
 
 float Pow2(float exponent) { return std::pow(2.0f, exponent); }
-float TweenEaseClamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 
 // BounceOut's factor k at t; the third band's test alone is made in double precision.
 float BounceFactor(float t)
@@ -115,9 +114,9 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
         const float v = u - 2.0f;
         return s + (d / 2.0f) * (std::sqrt(1.0f - v * v) + 1.0f);
     }
-    case 21: return s + d * TweenEaseClamp01(t);
+    case 21: return s + d * Clamp01(t);
     case 22: {
-        const float c = TweenEaseClamp01(t);
+        const float c = Clamp01(t);
         const float k = (c + std::sin(c * kTweenEasePi * (0.2f + 2.5f * c * c * c)) * std::pow(1.0f - c, 2.2f)) *
                         (1.0f + 1.2f * (1.0f - c));
         return s + d * k;

@@ -65,6 +65,7 @@ inline ManagedObject* Box(int32_t typeIndex, T value)
     return zentu::vm::ZentuBox(ClassOf(typeIndex), &value);
 }
 using game::BoxBool;
+using game::Clamp01;
 using game::BoxFloat;
 inline ManagedObject* BoxV3(V3 value) { return Box(zentu::gen::kType_VornaEngine_Vector3, value); }
 template <typename T>

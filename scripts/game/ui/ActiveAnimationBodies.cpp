@@ -7,8 +7,8 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using ActiveAnimationActive = Game_ActiveAnimation_t;
-using ActiveAnimationAnimation = VornaEngine_Animation_t;
+using ActiveAnimation = Game_ActiveAnimation_t;
+using LegacyAnimation = VornaEngine_Animation_t;
 using AnimationState = VornaEngine_AnimationState_t;
 using Animator = VornaEngine_Animator_t;
 
@@ -19,10 +19,10 @@ constexpr int32_t kActiveAnimationActivateFirst = 1;
 constexpr int32_t kActiveAnimationKeepActive = 0;
 constexpr int32_t kStopSameLayer = 0;
 
-inline int32_t StateCount(ActiveAnimationAnimation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
-inline AnimationState* StateAt(ActiveAnimationAnimation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
+inline int32_t StateCount(LegacyAnimation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
+inline AnimationState* StateAt(LegacyAnimation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
 inline ManagedString* NameOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
-inline bool StatePlaying(ActiveAnimationAnimation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, NameOf(s)); }
+inline bool StatePlaying(LegacyAnimation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, NameOf(s)); }
 inline float TimeOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_time(s); }
 inline void SetTime(AnimationState* s, float t) { Call_VornaEngine_AnimationState_set_time_Single(s, t); }
 inline float ActiveAnimationLengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
@@ -34,25 +34,25 @@ inline void PlayState(Animator* a, ManagedString* name, float normalizedTime)
 
 using namespace active_animation_bodies;
 
-void Game_ActiveAnimation_ctor(ActiveAnimationActive* self, const ZentuMethod*)
+void Game_ActiveAnimation_ctor(ActiveAnimation* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->onFinished = NewDelegateList();
     self->clipName = zentu::vm::ZentuStringNewFromCString("");
 }
 
-float Game_ActiveAnimation_get_animatorTime(ActiveAnimationActive* self, const ZentuMethod*)
+float Game_ActiveAnimation_get_animatorTime(ActiveAnimation* self, const ZentuMethod*)
 {
     if (!Alive(self->animator))
         return 0.0f;
     VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(self->animator, 0);
     return Clamp01(Call_VornaEngine_AnimatorStateInfo_get_normalizedTime(&info));
 }
-bool Game_ActiveAnimation_get_isPlaying(ActiveAnimationActive* self, const ZentuMethod*)
+bool Game_ActiveAnimation_get_isPlaying(ActiveAnimation* self, const ZentuMethod*)
 {
     if (Alive(self->legacyAnimation))
     {
-        ActiveAnimationAnimation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
@@ -81,7 +81,7 @@ bool Game_ActiveAnimation_get_isPlaying(ActiveAnimationActive* self, const Zentu
     return false;
 }
 
-void Game_ActiveAnimation_Start(ActiveAnimationActive* self, const ZentuMethod*)
+void Game_ActiveAnimation_Start(ActiveAnimation* self, const ZentuMethod*)
 {
     if (Alive(self->legacyReceiver) &&
         Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
@@ -91,13 +91,13 @@ void Game_ActiveAnimation_Start(ActiveAnimationActive* self, const ZentuMethod*)
     }
 }
 
-void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimationActive* self, ManagedString* clipName_, int32_t playDirection_, const ZentuMethod*)
+void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, ManagedString* clipName_, int32_t playDirection_, const ZentuMethod*)
 {
     if (playDirection_ == kActiveAnimationToggle)
         playDirection_ = self->lastDirection != kActiveAnimationForward ? kActiveAnimationForward : kActiveAnimationReverse;
     if (Alive(self->legacyAnimation))
     {
-        ActiveAnimationAnimation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         SetEnabled(self, true);
         SetEnabled(a, false); // its states' times are stepped here instead
         const bool noClip = !HasText(clipName_);
@@ -141,11 +141,11 @@ void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimationActive* 
     }
 }
 
-void Game_ActiveAnimation_Reset(ActiveAnimationActive* self, const ZentuMethod*)
+void Game_ActiveAnimation_Reset(ActiveAnimation* self, const ZentuMethod*)
 {
     if (Alive(self->legacyAnimation))
     {
-        ActiveAnimationAnimation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
@@ -161,7 +161,7 @@ void Game_ActiveAnimation_Reset(ActiveAnimationActive* self, const ZentuMethod*)
         PlayState(self->animator, self->clipName, self->lastDirection == kActiveAnimationReverse ? 1.0f : 0.0f);
 }
 
-void Game_ActiveAnimation_Update(ActiveAnimationActive* self, const ZentuMethod*)
+void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
 {
     const float dt = Call_Game_UnscaledClock_get_deltaTime();
     if (dt == 0.0f)
@@ -175,7 +175,7 @@ void Game_ActiveAnimation_Update(ActiveAnimationActive* self, const ZentuMethod*
     }
     else if (Alive(self->legacyAnimation))
     {
-        ActiveAnimationAnimation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         bool playing = false;
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
@@ -207,7 +207,7 @@ void Game_ActiveAnimation_Update(ActiveAnimationActive* self, const ZentuMethod*
     }
     Call_Game_ActiveAnimation_Finish(self);
 }
-void Game_ActiveAnimation_Finish(ActiveAnimationActive* self, const ZentuMethod*)
+void Game_ActiveAnimation_Finish(ActiveAnimation* self, const ZentuMethod*)
 {
     SetEnabled(self, false);
     if (!self->finishPending)
@@ -238,22 +238,22 @@ bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondit
         Call_Game_Panel_ForceRefresh(At<Panel*>(panels, i));
     return true;
 }
-ActiveAnimationActive* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
+ActiveAnimation* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
 {
-    ActiveAnimationActive* aa = ComponentOf<ActiveAnimationActive>(go_, zentu::gen::kType_Game_ActiveAnimation);
-    return aa != nullptr ? aa : AddComponent<ActiveAnimationActive>(go_, zentu::gen::kType_Game_ActiveAnimation);
+    ActiveAnimation* aa = ComponentOf<ActiveAnimation>(go_, zentu::gen::kType_Game_ActiveAnimation);
+    return aa != nullptr ? aa : AddComponent<ActiveAnimation>(go_, zentu::gen::kType_Game_ActiveAnimation);
 }
 namespace active_animation_bodies
 {
 // The static starts of both kinds: the object made active first when asked, the component found or
 // added, its finish list cleared for the caller's entries, then played.
-ActiveAnimationActive* StartPlayback(void* target, ActiveAnimationAnimation* legacy, Animator* animator, ManagedString* clipName, int32_t direction,
+ActiveAnimation* StartPlayback(void* target, LegacyAnimation* legacy, Animator* animator, ManagedString* clipName, int32_t direction,
                       int32_t enableBeforePlay, int32_t disableCondition)
 {
     GameObject* go = GameObjectOf(zentu::gen::NotNull(target));
     if (!Call_Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(go, enableBeforePlay))
         return nullptr;
-    ActiveAnimationActive* aa = Call_Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(go);
+    ActiveAnimation* aa = Call_Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(go);
     if (legacy != nullptr)
         aa->legacyAnimation = legacy;
     else
@@ -265,24 +265,24 @@ ActiveAnimationActive* StartPlayback(void* target, ActiveAnimationAnimation* leg
 }
 } // namespace active_animation_bodies
 
-ActiveAnimationActive* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-    ActiveAnimationAnimation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+    LegacyAnimation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
     const ZentuMethod*)
 {
     return StartPlayback(anim_, anim_, nullptr, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
 }
-ActiveAnimationActive* Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
     Animator* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
     const ZentuMethod*)
 {
     return StartPlayback(anim_, nullptr, anim_, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
 }
-ActiveAnimationActive* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(ActiveAnimationAnimation* anim_, int32_t playDirection_, const ZentuMethod*)
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(LegacyAnimation* anim_, int32_t playDirection_, const ZentuMethod*)
 {
     return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
         anim_, nullptr, playDirection_, 0, kActiveAnimationKeepActive);
 }
-ActiveAnimationActive* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(ActiveAnimationAnimation* anim_, ManagedString* clipName_,
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(LegacyAnimation* anim_, ManagedString* clipName_,
                                                                                 int32_t playDirection_, const ZentuMethod*)
 {
     return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(

@@ -27,7 +27,6 @@ bool AtlasSpriteSameOrdinal(ManagedString* a, ManagedString* b)
             return false;
     return true;
 }
-float AtlasSpriteClamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float PixelSizeOf(Sprite* s) { return Alive(s->atlasField) ? Call_Game_Atlas_get_pixelSize(s->atlasField) : 1.0f; }
 float XMax(const RectV& r) { return r.m_XMin + r.m_Width; }
 float YMax(const RectV& r) { return r.m_YMin + r.m_Height; }
@@ -170,7 +169,7 @@ bool RadialCut(V2* p, V2* t, float amount, bool inv, int32_t corner)
         inv = !inv;
     if (!inv && amount > 0.999f)
         return true;
-    float angle = AtlasSpriteClamp01(amount);
+    float angle = Clamp01(amount);
     if (inv)
         angle = 1.0f - angle;
     angle *= 1.5707964f;
@@ -315,7 +314,7 @@ void FillFilled(Sprite* s, Sink& out)
             for (int32_t side = 0; side < 2; ++side)
             {
                 PartOf(p, t, v, uv, 0.5f * float(side), 0.5f * float(side) + 0.5f, 0.0f, 1.0f);
-                const float part = AtlasSpriteClamp01(2.0f * amount - float(invert ? 1 - side : side));
+                const float part = Clamp01(2.0f * amount - float(invert ? 1 - side : side));
                 if (RadialCut(p, t, part, !invert, (side + 3) % 4))
                     out.Quad(p, t);
             }
@@ -328,7 +327,7 @@ void FillFilled(Sprite* s, Sink& out)
                 const float fx0 = q < 2 ? 0.0f : 0.5f, fy0 = (q == 0 || q == 3) ? 0.0f : 0.5f;
                 PartOf(p, t, v, uv, fx0, fx0 + 0.5f, fy0, fy0 + 0.5f);
                 const int32_t c = (q + 2) % 4;
-                const float part = AtlasSpriteClamp01(4.0f * amount - float(invert ? c : 3 - c));
+                const float part = Clamp01(4.0f * amount - float(invert ? c : 3 - c));
                 if (RadialCut(p, t, part, invert, c))
                     out.Quad(p, t);
             }
@@ -483,7 +482,7 @@ void Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(Sprite* s
 float Game_AtlasSprite_get_fillAmount(Sprite* self, const ZentuMethod*) { return self->fillAmountField; }
 void Game_AtlasSprite_set_fillAmount_Single(Sprite* self, float value, const ZentuMethod*)
 {
-    value = AtlasSpriteClamp01(value);
+    value = Clamp01(value);
     if (value == self->fillAmountField)
         return;
     self->fillAmountField = value;

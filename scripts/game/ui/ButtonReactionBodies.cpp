@@ -9,7 +9,7 @@ using zentu::vm::ZentuMethod;
 using Quaternion = VornaEngine_Quaternion_t;
 using Offset = Game_ButtonOffset_t;
 using Rotation = Game_ButtonRotation_t;
-using ButtonReactionScale = Game_ButtonScale_t;
+using ButtonScale = Game_ButtonScale_t;
 using Message = Game_ButtonMessage_t;
 using MessageTooltip = Game_ButtonMessageTooltip_t;
 using ImageButton = Game_ImageButton_t;
@@ -65,7 +65,7 @@ struct RotationKind
 };
 struct ScaleKind
 {
-    using Self = ButtonReactionScale;
+    using Self = ButtonScale;
     using Value = V3;
     static constexpr int32_t kTween = zentu::gen::kType_Game_TweenScale;
     static Value Capture(Transform* t) { return LocalScale(t); }
@@ -201,19 +201,19 @@ void Game_ButtonRotation_OnSelect_Boolean(Rotation* self, bool isSelected_, cons
     ButtonReactionSelect<RotationKind>(self, isSelected_);
 }
 
-void Game_ButtonScale_ctor(ButtonReactionScale* self, const ZentuMethod*)
+void Game_ButtonScale_ctor(ButtonScale* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->hoverValue = V3{1.1f, 1.1f, 1.1f};
     self->pressedValue = V3{1.05f, 1.05f, 1.05f};
     self->fadeDuration = 0.2f;
 }
-void Game_ButtonScale_Start(ButtonReactionScale* self, const ZentuMethod*) { ButtonReactionPrepare<ScaleKind>(self); }
-void Game_ButtonScale_OnEnable(ButtonReactionScale* self, const ZentuMethod*) { Enable<ScaleKind>(self); }
-void Game_ButtonScale_OnDisable(ButtonReactionScale* self, const ZentuMethod*) { Disable<ScaleKind>(self); }
-void Game_ButtonScale_OnPress_Boolean(ButtonReactionScale* self, bool isPressed_, const ZentuMethod*) { Press<ScaleKind>(self, isPressed_); }
-void Game_ButtonScale_OnHover_Boolean(ButtonReactionScale* self, bool isOver_, const ZentuMethod*) { Hover<ScaleKind>(self, isOver_); }
-void Game_ButtonScale_OnSelect_Boolean(ButtonReactionScale* self, bool isSelected_, const ZentuMethod*) { ButtonReactionSelect<ScaleKind>(self, isSelected_); }
+void Game_ButtonScale_Start(ButtonScale* self, const ZentuMethod*) { ButtonReactionPrepare<ScaleKind>(self); }
+void Game_ButtonScale_OnEnable(ButtonScale* self, const ZentuMethod*) { Enable<ScaleKind>(self); }
+void Game_ButtonScale_OnDisable(ButtonScale* self, const ZentuMethod*) { Disable<ScaleKind>(self); }
+void Game_ButtonScale_OnPress_Boolean(ButtonScale* self, bool isPressed_, const ZentuMethod*) { Press<ScaleKind>(self, isPressed_); }
+void Game_ButtonScale_OnHover_Boolean(ButtonScale* self, bool isOver_, const ZentuMethod*) { Hover<ScaleKind>(self, isOver_); }
+void Game_ButtonScale_OnSelect_Boolean(ButtonScale* self, bool isSelected_, const ZentuMethod*) { ButtonReactionSelect<ScaleKind>(self, isSelected_); }
 
 // ButtonActivate acts whether or not it is enabled.
 void Game_ButtonActivate_ctor(Game_ButtonActivate_t* self, const ZentuMethod*)

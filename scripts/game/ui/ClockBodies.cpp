@@ -4,10 +4,10 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using ClockClock = Game_UnscaledClock_t;
+using UnscaledClock = Game_UnscaledClock_t;
 using Spring = Game_SpringPanel_t;
 
-void Game_UnscaledClock_ctor(ClockClock* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_UnscaledClock_ctor(UnscaledClock* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
 {
     auto* s = Statics_Game_UnscaledClock();
@@ -15,14 +15,14 @@ Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
     {
         auto* go = New_VornaEngine_GameObject_String(UI_TEXT(UnscaledClock_ObjectName));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
-        s->clock = AddComponent<ClockClock>(go, zentu::gen::kType_Game_UnscaledClock);
+        s->clock = AddComponent<UnscaledClock>(go, zentu::gen::kType_Game_UnscaledClock);
         s->clock->lastTime = RealTime();
     }
     return s->clock;
 }
 float Game_UnscaledClock_get_time(const ZentuMethod*) { return Call_Game_UnscaledClock_Ensure()->lastTime; }
 float Game_UnscaledClock_get_deltaTime(const ZentuMethod*) { return Call_Game_UnscaledClock_Ensure()->frameDelta; }
-void Game_UnscaledClock_Update(ClockClock* self, const ZentuMethod*)
+void Game_UnscaledClock_Update(UnscaledClock* self, const ZentuMethod*)
 {
     const float t = RealTime();
     const float d = t - self->lastTime;

@@ -14,7 +14,6 @@ using Quat = VornaEngine_Quaternion_t;
 Quat Mul(Quat a, Quat b) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b); }
 Quat ExamplesEuler(float x, float y, float z) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z); }
 Quat Slerp(Quat a, Quat b, float t) { return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a, b, t); }
-float ExamplesClamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float FrameDelta(bool unscaled) { return unscaled ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime(); }
 bool IsPause(char16_t c) { return c == u'.' || c == u'\n' || c == u'!' || c == u'?'; }
 } // namespace examples_bodies
@@ -83,9 +82,9 @@ void Game_LagPosition_Update(Game_LagPosition_t* self, const ZentuMethod*)
     const V3 target = Add(WorldPosition(parent), Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
                                                      Call_VornaEngine_Transform_get_rotation(parent), self->relativeOffset));
     V3& a = self->absolutePosition;
-    a.x = Lerp(a.x, target.x, ExamplesClamp01(d * self->speed.x));
-    a.y = Lerp(a.y, target.y, ExamplesClamp01(d * self->speed.y));
-    a.z = Lerp(a.z, target.z, ExamplesClamp01(d * self->speed.z));
+    a.x = Lerp(a.x, target.x, Clamp01(d * self->speed.x));
+    a.y = Lerp(a.y, target.y, Clamp01(d * self->speed.y));
+    a.z = Lerp(a.z, target.z, Clamp01(d * self->speed.z));
     SetWorldPosition(t, a);
 }
 void Game_LagRotation_ctor(Game_LagRotation_t* self, const ZentuMethod*)
@@ -135,7 +134,7 @@ void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
     if (std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z) > 0.001f)
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
             t, Slerp(Call_VornaEngine_Transform_get_rotation(t), Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(dir),
-                     ExamplesClamp01(self->speed * Call_VornaEngine_Time_get_deltaTime())));
+                     Clamp01(self->speed * Call_VornaEngine_Time_get_deltaTime())));
 }
 
 // Pan with mouse.

@@ -10,7 +10,7 @@ using zentu::vm::ZentuMethod;
 using Label = Game_UILabel_t;
 using Font = Game_UIFont_t;
 using EngineFont = VornaEngine_Font_t;
-using LabelStatics = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 
 namespace label
 {
@@ -400,7 +400,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
     using namespace label;
     if (!Call_Game_UILabel_get_hasFont(self))
         return;
-    LabelStatics* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     self->changed = true;
     self->needsLayoutField = false;
     s->boxWidth = legacy ? (self->legacyWrapWidth != 0 ? self->legacyWrapWidth : kNoLimit) : self->widthField;
@@ -478,7 +478,7 @@ void Game_UILabel_ConfigureTextEngine(Label* self, const ZentuMethod*)
 void Game_UILabel_ConfigureTextEngine_Int32_Int32(Label* self, int32_t width, int32_t height, const ZentuMethod*)
 {
     using namespace label;
-    LabelStatics* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     s->fontSize = self->finalFontSize;
     s->fontStyle = self->fontStyleField;
     s->boxWidth = width;

@@ -6,7 +6,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using LabelQueryText = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 using Geometry = Game_WidgetGeometry_t;
 
 namespace label_query
@@ -220,7 +220,7 @@ bool Game_UILabel_WrapToFit_String_StringRef_Int32(Label* self, ManagedString* t
 int32_t Game_UILabel_OffsetToFit_String(Label* self, ManagedString* text, const ZentuMethod*)
 {
     Call_Game_UILabel_ConfigureTextEngine(self);
-    LabelQueryText* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     s->parseMarkup = false;
     s->symbolTint = label_query::kSymbolsOff;
     Call_Game_MivuText_Refresh_Boolean(false); // symbols follow the two switches

@@ -12,8 +12,8 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using MivuToolsBranchBox = VornaEngine_BoxCollider_t;
-using MivuToolsBranchListener = VornaEngine_AudioListener_t;
+using BoxCollider = VornaEngine_BoxCollider_t;
+using AudioListener = VornaEngine_AudioListener_t;
 using Source = VornaEngine_AudioSource_t;
 
 ManagedArray* ComponentsBelow(GameObject* g, int32_t typeIndex, bool includeInactive)
@@ -103,7 +103,7 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
     auto* s = Statics_Game_MivuTools();
     if (!Alive(s->cachedListener) || !ActiveAndEnabled(s->cachedListener))
     {
-        auto* found = reinterpret_cast<MivuToolsBranchListener*>(
+        auto* found = reinterpret_cast<AudioListener*>(
             Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_AudioListener)));
         if (!Alive(found))
         {
@@ -112,11 +112,11 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
                 cam = reinterpret_cast<Camera*>(
                     Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_Camera)));
             if (Alive(cam))
-                found = AddComponent<MivuToolsBranchListener>(GameObjectOf(cam), zentu::gen::kType_VornaEngine_AudioListener);
+                found = AddComponent<AudioListener>(GameObjectOf(cam), zentu::gen::kType_VornaEngine_AudioListener);
         }
         s->cachedListener = found;
     }
-    MivuToolsBranchListener* listener = s->cachedListener;
+    AudioListener* listener = s->cachedListener;
     if (!Alive(listener) || !ActiveAndEnabled(listener))
         return nullptr;
     GameObject* go = GameObjectOf(listener);
@@ -160,8 +160,8 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
     if (!Alive(g))
         return nullptr;
     auto* c = ComponentOf<VornaEngine_Collider_t>(g, zentu::gen::kType_VornaEngine_Collider);
-    MivuToolsBranchBox* box = c != nullptr && zentu::gen::IsInstance<MivuToolsBranchBox>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
-                   ? reinterpret_cast<MivuToolsBranchBox*>(c)
+    BoxCollider* box = c != nullptr && zentu::gen::IsInstance<BoxCollider>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
+                   ? reinterpret_cast<BoxCollider*>(c)
                    : nullptr;
     if (box == nullptr)
     {
@@ -172,7 +172,7 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
             else
                 Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(c);
         }
-        box = AddComponent<MivuToolsBranchBox>(g, zentu::gen::kType_VornaEngine_BoxCollider);
+        box = AddComponent<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider);
         Call_VornaEngine_Collider_set_isTrigger_Boolean(box, true);
         if (Widget* w = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget))
             w->fitBoxCollider = true;
@@ -188,14 +188,14 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g,
 {
     if (!Alive(g))
         return;
-    if (MivuToolsBranchBox* box = ComponentOf<MivuToolsBranchBox>(g, zentu::gen::kType_VornaEngine_BoxCollider))
+    if (BoxCollider* box = ComponentOf<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider))
         Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, includeInactive);
 }
-void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider(MivuToolsBranchBox* box, const ZentuMethod*)
+void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider(BoxCollider* box, const ZentuMethod*)
 {
     Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, false);
 }
-void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(MivuToolsBranchBox* box, bool includeInactive, const ZentuMethod*)
+void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* box, bool includeInactive, const ZentuMethod*)
 {
     if (!Alive(box))
         return;

@@ -8,7 +8,7 @@ using namespace ui;
 using namespace ui::play;
 using zentu::vm::ZentuMethod;
 using PlayAnimation = Game_PlayAnimation_t;
-using PlayAnimationAnimation = VornaEngine_Animation_t;
+using LegacyAnimation = VornaEngine_Animation_t;
 using Animator = VornaEngine_Animator_t;
 
 namespace play_animation_bodies
@@ -66,7 +66,7 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
         return;
     }
     if (!Alive(self->animationTarget))
-        self->animationTarget = FirstBelow<PlayAnimationAnimation>(self, zentu::gen::kType_VornaEngine_Animation);
+        self->animationTarget = FirstBelow<LegacyAnimation>(self, zentu::gen::kType_VornaEngine_Animation);
     if (Alive(self->animationTarget) && Enabled(self->animationTarget))
         SetEnabled(self->animationTarget, false);
 }

@@ -5,7 +5,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using TextCaretText = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 using Positions = Game_ItemListVector3_t;
 
 namespace text_caret
@@ -15,7 +15,7 @@ constexpr int32_t kAlignLeft = 0;
 inline void Put(Positions* p, float x, float y) { Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f}); }
 
 // Aligns the positions from `from` as one line of the given width (nothing for left-aligned text).
-inline void Align(TextCaretText* s, Positions* p, int32_t from, float lineWidth)
+inline void Align(MivuText* s, Positions* p, int32_t from, float lineWidth)
 {
     if (s->alignment != kAlignLeft)
         Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(p, from, lineWidth);
@@ -28,7 +28,7 @@ struct TextCaretStep
     float width = 0.0f;
     int32_t symbolLength = 0;
 };
-TextCaretStep Measure(TextCaretText* s, ManagedString* text, int32_t i, char16_t previous)
+TextCaretStep Measure(MivuText* s, ManagedString* text, int32_t i, char16_t previous)
 {
     if (s->symbolsActive)
     {
@@ -37,10 +37,10 @@ TextCaretStep Measure(TextCaretText* s, ManagedString* text, int32_t i, char16_t
     }
     return {Call_Game_MivuText_CharacterWidth_Char_Char(text->chars[i], previous), 0};
 }
-inline bool Wraps(TextCaretText* s, float x, float w) { return RoundToInt(x + w + s->scaledCharSpacing) > s->boxWidth; }
+inline bool Wraps(MivuText* s, float x, float w) { return RoundToInt(x + w + s->scaledCharSpacing) > s->boxWidth; }
 
 // A tag at text[i] (when markup is read): true, with i moved to its last character.
-inline bool SkipTag(TextCaretText* s, ManagedString* text, int32_t& i)
+inline bool SkipTag(MivuText* s, ManagedString* text, int32_t& i)
 {
     if (!s->parseMarkup)
         return false;
@@ -62,7 +62,7 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
                                                                               Game_ItemListInt_t* indices, const ZentuMethod*)
 {
     using namespace text_caret;
-    TextCaretText* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     zentu::gen::NotNull(positions);
     zentu::gen::NotNull(indices);
     text = LaidOut(text);
@@ -155,7 +155,7 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
     ManagedString* text, int32_t selectionStart, int32_t caretIndex, Positions* caret, Positions* highlight, const ZentuMethod*)
 {
     using namespace text_caret;
-    TextCaretText* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     text = LaidOut(text);
     Call_Game_MivuText_RequestCharacters_String(text);
     const float fs = float(s->fontSize) * s->fontScale;

@@ -10,7 +10,6 @@ namespace tooltip_bodies
 using TooltipT = Game_Tooltip_t;
 using Label = Game_UILabel_t;
 
-float TooltipClamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 } // namespace tooltip_bodies
 
 using namespace tooltip_bodies;
@@ -97,8 +96,8 @@ void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const Zent
     {
         Camera* cam = self->referenceCamera;
         V3 p = self->anchorPosition;
-        p.x = TooltipClamp01(p.x / sw);
-        p.y = TooltipClamp01(p.y / sh);
+        p.x = Clamp01(p.x / sw);
+        p.y = Clamp01(p.y / sh);
         Transform* parent = ParentOf(self->cachedTransform);
         const float lossy = Alive(parent) ? Call_VornaEngine_Transform_get_lossyScale(parent).y : 1.0f;
         const float activeSize = Call_VornaEngine_Camera_get_orthographicSize(cam) / lossy;

@@ -5,11 +5,11 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using UICallbackLogLog = Game_UICallbackLog_t;
+using CallbackLog = Game_UICallbackLog_t;
 
 namespace ui_callback_log_bodies
 {
-void UICallbackLogRecord(UICallbackLogLog* self, const char* name)
+void UICallbackLogRecord(CallbackLog* self, const char* name)
 {
     ManagedString* entry = Join(zentu::vm::ZentuStringNewFromCString(name), tween::NewText(" "));
     self->record = self->record != nullptr ? Join(self->record, entry) : entry;
@@ -19,37 +19,37 @@ void UICallbackLogRecord(UICallbackLogLog* self, const char* name)
 
 using ui_callback_log_bodies::UICallbackLogRecord;
 
-void Game_UICallbackLog_ctor(UICallbackLogLog* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_UICallbackLog_Ping(UICallbackLogLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Ping"); }
-void Game_UICallbackLog_Pong(UICallbackLogLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Pong"); }
-void Game_UICallbackLog_Hidden(UICallbackLogLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Hidden"); }
-void Game_UICallbackLog_RemoveSelf(UICallbackLogLog* self, const ZentuMethod*)
+void Game_UICallbackLog_ctor(CallbackLog* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_UICallbackLog_Ping(CallbackLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Ping"); }
+void Game_UICallbackLog_Pong(CallbackLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Pong"); }
+void Game_UICallbackLog_Hidden(CallbackLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Hidden"); }
+void Game_UICallbackLog_RemoveSelf(CallbackLog* self, const ZentuMethod*)
 {
     UICallbackLogRecord(self, "RemoveSelf");
     Call_Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
         self->list, HandlerOver(self, zentu::gen::kToken_Game_UICallbackLog_RemoveSelf));
 }
-void Game_UICallbackLog_AppendPong(UICallbackLogLog* self, const ZentuMethod*)
+void Game_UICallbackLog_AppendPong(CallbackLog* self, const ZentuMethod*)
 {
     UICallbackLogRecord(self, "AppendPong");
     Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
         self->list, HandlerOver(self, zentu::gen::kToken_Game_UICallbackLog_Pong));
 }
-void Game_UICallbackLog_Note_String(UICallbackLogLog* self, ManagedString* name_, const ZentuMethod*)
+void Game_UICallbackLog_Note_String(CallbackLog* self, ManagedString* name_, const ZentuMethod*)
 {
     ManagedString* entry = Join(name_, tween::NewText(" "));
     self->record = self->record != nullptr ? Join(self->record, entry) : entry;
     ++self->calls;
 }
-void Game_UICallbackLog_OnTweenFinished_Game_Tweener(UICallbackLogLog* self, Game_Tweener_t* tween_, const ZentuMethod*)
+void Game_UICallbackLog_OnTweenFinished_Game_Tweener(CallbackLog* self, Game_Tweener_t* tween_, const ZentuMethod*)
 {
     UICallbackLogRecord(self, tween_ != nullptr && tween_ == Statics_Game_Tweener()->current ? "OnTweenFinished(current)" : "OnTweenFinished");
 }
-void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(UICallbackLogLog* self, Game_SpringPosition_t* spring_, const ZentuMethod*)
+void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(CallbackLog* self, Game_SpringPosition_t* spring_, const ZentuMethod*)
 {
     UICallbackLogRecord(self, spring_ != nullptr ? "OnSpringArrived(spring)" : "OnSpringArrived");
 }
-void Game_UICallbackLog_OnAnimationFinished(UICallbackLogLog* self, const ZentuMethod*)
+void Game_UICallbackLog_OnAnimationFinished(CallbackLog* self, const ZentuMethod*)
 {
     UICallbackLogRecord(self, Statics_Game_ActiveAnimation()->current != nullptr ? "OnAnimationFinished(current)" : "OnAnimationFinished");
 }

@@ -14,6 +14,8 @@
 namespace ui
 {
 
+using game::Clamp01;
+
 using tween::Alive;
 using tween::At;
 using tween::Length;

@@ -16,7 +16,7 @@ using Request = VornaEngine_WWW_t;
 using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 
 using game::AsObject;
-inline void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(AsObject(text)); }
+using game::Log;
 inline void Log(const char* prefix, ManagedString* text) { Log(Concat({Text(prefix), text})); }
 
 // The engine's null test: a destroyed object counts as missing.
