@@ -19,7 +19,7 @@ constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
 using V3 = VornaEngine_Vector3_t;
 using Transform = VornaEngine_Transform_t;
 
-ManagedObject* ComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
+ManagedObject* BattleCameraComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
 }
@@ -77,18 +77,18 @@ ManagedString* Game_BattleCameraRig_get_FacingChildName(const ZentuMethod*) { re
 
 void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
 {
-    self->battleScreen = IsInst_Game_BattleScreenController(ComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
-    self->stage = IsInst_Game_StageDirector(ComponentOf(self, zentu::gen::kType_Game_StageDirector));
-    self->battleState = IsInst_Game_StageBattleState(ComponentOf(self, zentu::gen::kType_Game_StageBattleState));
+    self->battleScreen = IsInst_Game_BattleScreenController(BattleCameraComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
+    self->stage = IsInst_Game_StageDirector(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageDirector));
+    self->battleState = IsInst_Game_StageBattleState(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageBattleState));
     self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
     if (self->partnerOption == 1)
-        self->partner = IsInst_Game_PartnerState(ComponentOf(self, zentu::gen::kType_Game_PartnerState));
+        self->partner = IsInst_Game_PartnerState(BattleCameraComponentOf(self, zentu::gen::kType_Game_PartnerState));
 
     self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
     self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
     self->cameraB = Call_VornaEngine_GameObject_Find_String(Text(kCameraBName));
     Transform* facing = Call_VornaEngine_Transform_Find_String(self->player, Text(kFacingChildName));
-    self->facingSource = IsInst_Game_FacingMarker(ComponentOf(zentu::gen::NotNull(facing), zentu::gen::kType_Game_FacingMarker));
+    self->facingSource = IsInst_Game_FacingMarker(BattleCameraComponentOf(zentu::gen::NotNull(facing), zentu::gen::kType_Game_FacingMarker));
 
     Game_StageDirector_t* stage = zentu::gen::NotNull(self->stage);
     self->leftLimit = stage->cameraLeftBound + 4.0f;

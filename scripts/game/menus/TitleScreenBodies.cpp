@@ -76,7 +76,7 @@ constexpr float kCoverFade = 0.6f;
 constexpr int32_t kGallerySize = 100;
 constexpr float kGalleryModelY = -96.92f;
 
-ManagedString* Decimal(int32_t value)
+ManagedString* TitleScreenDecimal(int32_t value)
 {
     System_Int32_t number{value};
     return Call_System_Int32_ToString(&number);
@@ -108,7 +108,7 @@ void DestroyGalleryModel(Title* self)
 // The label prefix of the gallery's next and previous steps.
 ManagedString* StepPrefix(Title* self, int32_t enemyId)
 {
-    ManagedString* position = Concat({Decimal(self->galleryIndex), Text(kGallerySeparator)});
+    ManagedString* position = Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)});
     return enemyId > Statics_Game_GameState()->IdThreshold ? Concat({Text(kGallerySpecialPrefix), position}) : position;
 }
 
@@ -340,7 +340,7 @@ void Game_TitleScreen_OpenGallery(Title* self, const ZentuMethod*)
 {
     SetShown(ChildAt(self->developerPanel, kGalleryPanelPath), true);
     const int32_t first = At<int32_t>(self->galleryEnemyIds, 0);
-    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, first, Concat({Decimal(self->galleryIndex), Text(kGallerySeparator)}));
+    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, first, Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)}));
 }
 
 void Game_TitleScreen_CloseGallery(Title* self, const ZentuMethod*)

@@ -54,7 +54,7 @@ constexpr const char* kStopSoundName = "StopSound";
 bool FromManager(const Pro* self) { return self->clipSource == kClipByName || self->clipSource == kRandomClipOfGroup; }
 Source* Src(Pro* self) { return zentu::gen::NotNull(self->source); }
 
-bool& Enabled(Pro* self, int32_t index)
+bool& EventEnabled(Pro* self, int32_t index)
 {
     bool* flags[kEventCount] = {&self->eventEnabled0,  &self->eventEnabled1,  &self->eventEnabled2,  &self->eventEnabled3,
                                 &self->eventEnabled4,  &self->eventEnabled5,  &self->eventEnabled6,  &self->eventEnabled7,
@@ -454,7 +454,7 @@ void Game_AudioSourcePro_OnParticleCollision_VornaEngine_GameObject(Pro* self, T
 // The filters of the event's first standard subscription decide on the other object.
 void Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(Pro* self, int32_t index_, Thing* other_, const ZentuMethod*)
 {
-    if (!Enabled(self, index_))
+    if (!EventEnabled(self, index_))
         return;
     Subscription* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
     if (subscription == nullptr)
@@ -505,12 +505,12 @@ void Game_AudioSourcePro_UnhookEvents(Pro* self, const ZentuMethod*)
 void Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(Pro* self, int32_t index_, bool value_, const ZentuMethod*)
 {
     if (index_ >= 0 && index_ < kEventCount)
-        Enabled(self, index_) = value_;
+        EventEnabled(self, index_) = value_;
 }
 
 bool Game_AudioSourcePro_IsEventEnabled_Int32(Pro* self, int32_t index_, const ZentuMethod*)
 {
-    return index_ >= 0 && index_ < kEventCount && Enabled(self, index_);
+    return index_ >= 0 && index_ < kEventCount && EventEnabled(self, index_);
 }
 
 Subscription* Game_AudioSourcePro_FindSubscription_Int32(Pro* self, int32_t index_, const ZentuMethod*)

@@ -28,7 +28,7 @@ ManagedString* GameStateKey(CheckedKey key) { return Text(kCheckedKeys[key]); }
 System_Collections_Hashtable_t* GameStateNewTable() { return New_System_Collections_Hashtable(); }
 VornaEngine_Color_t Grey() { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
 
-void SaveInt(CheckedKey key, int32_t value) { Call_Game_CheckedPrefs_SetInt_String_Int32(GameStateKey(key), value); }
+void SaveCheckedInt(CheckedKey key, int32_t value) { Call_Game_CheckedPrefs_SetInt_String_Int32(GameStateKey(key), value); }
 int32_t LoadInt(CheckedKey key, int32_t current) { return Call_Game_CheckedPrefs_GetInt_String_Int32(GameStateKey(key), current); }
 ManagedString* LoadText(CheckedKey key, ManagedString* current)
 {
@@ -273,7 +273,7 @@ void Game_GameState_StoreNewGameValues_Boolean(bool resetModeSlot_, const ZentuM
     void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                   \
     {                                                                                                            \
         GameStateS()->Field = value_;                                                                                     \
-        SaveInt(KeyId, value_);                                                                                  \
+        SaveCheckedInt(KeyId, value_);                                                                                  \
     }
 #define GS_CHECKED_TEXT(Name, Field, KeyId)                                                                      \
     ManagedString* Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                          \

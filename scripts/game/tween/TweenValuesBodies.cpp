@@ -545,7 +545,7 @@ void HandOverRotation(Driver* self)
         Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(self->postApplyValue));
 }
 
-void SetRotation(Driver* self, V3 euler)
+void SetDriverRotation(Driver* self, V3 euler)
 {
     const VornaEngine_Quaternion_t rotation = Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(euler);
     if (self->useLocal)
@@ -711,16 +711,16 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
     case kApplyRotateTo:
         self->preApplyValue = WorldEuler(own);
         S3(self, 2) = EaseV3(self, S3(self, 0), S3(self, 1));
-        SetRotation(self, S3(self, 2));
+        SetDriverRotation(self, S3(self, 2));
         if (atEnd)
-            SetRotation(self, S3(self, 1));
+            SetDriverRotation(self, S3(self, 1));
         self->postApplyValue = WorldEuler(own);
         HandOverRotation(self);
         break;
     case kApplyRotateRelative: RotateStep(self, EaseV3(self, S3(self, 0), S3(self, 1))); break;
     case kApplyLook:
         S3(self, 2) = EaseV3(self, S3(self, 0), S3(self, 1));
-        SetRotation(self, S3(self, 2));
+        SetDriverRotation(self, S3(self, 2));
         break;
     case kApplyShakePosition: {
         self->preApplyValue = WorldPosition(own);

@@ -21,8 +21,8 @@ constexpr int32_t kStopSameLayer = 0;
 
 inline int32_t StateCount(LegacyAnimation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
 inline AnimationState* StateAt(LegacyAnimation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
-inline ManagedString* NameOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
-inline bool StatePlaying(LegacyAnimation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, NameOf(s)); }
+inline ManagedString* StateName(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
+inline bool StatePlaying(LegacyAnimation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, StateName(s)); }
 inline float TimeOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_time(s); }
 inline void SetTime(AnimationState* s, float t) { Call_VornaEngine_AnimationState_set_time_Single(s, t); }
 inline float ActiveAnimationLengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
@@ -111,7 +111,7 @@ void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, 
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
-            if (s == nullptr || (!noClip && !Call_System_String_op_Equality_String_String(NameOf(s), clipName_)))
+            if (s == nullptr || (!noClip && !Call_System_String_op_Equality_String_String(StateName(s), clipName_)))
                 continue;
             const float speed = std::fabs(Call_VornaEngine_AnimationState_get_speed(s));
             Call_VornaEngine_AnimationState_set_speed_Single(s, speed * static_cast<float>(playDirection_));

@@ -13,7 +13,7 @@ namespace font_data
 {
 using IntList = System_Collections_Generic_List_1_Int32_t;
 inline int32_t FontDataCount(IntList* l) { return Call_System_Collections_Generic_List_1_Int32_get_Count(l); }
-inline int32_t Item(IntList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(l, i); }
+inline int32_t IntAt(IntList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(l, i); }
 
 inline int32_t GlyphCount(FontData* d)
 {
@@ -48,8 +48,8 @@ int32_t Game_BitmapGlyph_GetKerning_Int32(Glyph* self, int32_t previousChar, con
         return 0;
     const int32_t n = FontDataCount(self->kerning);
     for (int32_t i = 0; i + 1 < n; i += 2)
-        if (Item(self->kerning, i) == previousChar)
-            return Item(self->kerning, i + 1);
+        if (IntAt(self->kerning, i) == previousChar)
+            return IntAt(self->kerning, i + 1);
     return 0;
 }
 
@@ -60,7 +60,7 @@ void Game_BitmapGlyph_SetKerning_Int32_Int32(Glyph* self, int32_t previousChar, 
         self->kerning = New_System_Collections_Generic_List_1_Int32();
     const int32_t n = FontDataCount(self->kerning);
     for (int32_t i = 0; i + 1 < n; i += 2)
-        if (Item(self->kerning, i) == previousChar)
+        if (IntAt(self->kerning, i) == previousChar)
         {
             Call_System_Collections_Generic_List_1_Int32_set_Item_Int32_T(self->kerning, i + 1, amount);
             return;

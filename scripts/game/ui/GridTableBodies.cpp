@@ -71,7 +71,7 @@ int32_t Game_Grid_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Tran
 void Game_Grid_Initialize(GridT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
+    self->panel = FindInParents<Panel>(ComponentTransform(self), zentu::gen::kType_Game_Panel);
 }
 void Game_Grid_Start(GridT* self, const ZentuMethod*)
 {
@@ -104,7 +104,7 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
     if (!self->initialized)
         CallVirtual_Game_Grid_Initialize(self);
     self->layoutPending = false;
-    Transform* own = TransformOf(self);
+    Transform* own = ComponentTransform(self);
     TransformList* list = New_System_Collections_Generic_List_1_VornaEngine_Transform();
     if (self->sortByName)
     {
@@ -160,7 +160,7 @@ System_Collections_Generic_List_1_VornaEngine_Transform_t* Game_Table_get_childr
     TransformList* list = zentu::gen::NotNull(self->childList);
     if (Count(list) == 0)
     {
-        ChildrenInto(TransformOf(self), list, self->skipInactive);
+        ChildrenInto(ComponentTransform(self), list, self->skipInactive);
         if (self->sortByName)
             CallVirtual_Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
     }
@@ -174,7 +174,7 @@ void Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(Tab
 void Game_Table_Initialize(TableT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
+    self->panel = FindInParents<Panel>(ComponentTransform(self), zentu::gen::kType_Game_Panel);
 }
 void Game_Table_Start(TableT* self, const ZentuMethod*)
 {
@@ -204,7 +204,7 @@ void Game_Table_Arrange(TableT* self, const ZentuMethod*)
         Call_Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
     if (self->constrainToPanel && Alive(self->panel))
     {
-        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, TransformOf(self), true);
+        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, ComponentTransform(self), true);
         if (auto* sv = ComponentOf<ScrollView>(GameObjectOf(self->panel), zentu::gen::kType_Game_ScrollView))
             CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
     }

@@ -130,7 +130,7 @@ bool Game_ProgressBar_get_runsReversed(ProgressBar* self, const ZentuMethod*)
 VornaEngine_Transform_t* Game_ProgressBar_get_cachedTransform(ProgressBar* self, const ZentuMethod*)
 {
     if (!Alive(self->cachedTransformField))
-        self->cachedTransformField = TransformOf(self);
+        self->cachedTransformField = ComponentTransform(self);
     return self->cachedTransformField;
 }
 VornaEngine_Camera_t* Game_ProgressBar_get_cachedCamera(ProgressBar* self, const ZentuMethod*)
@@ -198,7 +198,7 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
     c[3].y += inset.y;
     c[1].y -= inset.w;
     c[2].y -= inset.w;
-    Transform* wt = TransformOf(w);
+    Transform* wt = ComponentTransform(w);
     for (V3& p : c)
         p = TransformPoint(wt, p);
     const V3 from = horizontal ? Mid(c[0], c[1]) : Mid(c[0], c[3]);
@@ -295,7 +295,7 @@ void Game_Slider_BindInput(Slider* self, const ZentuMethod*)
     Listen(trackObject, self, zentu::gen::kToken_Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean,
            zentu::gen::kToken_Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2);
     if (Alive(self->thumb) && ColliderOf(ProgressBarObjectOfTransform(self->thumb)) != nullptr &&
-        (!Alive(self->fillWidgetField) || !Same(self->thumb, TransformOf(self->fillWidgetField))))
+        (!Alive(self->fillWidgetField) || !Same(self->thumb, ComponentTransform(self->fillWidgetField))))
         Listen(ProgressBarObjectOfTransform(self->thumb), self, zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
                zentu::gen::kToken_Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2);
 }
@@ -435,6 +435,6 @@ void Game_ScrollBar_Redraw(ScrollBar* self, const ZentuMethod*)
     if (Alive(self->thumb))
     {
         const V4 r = CallVirtual_Game_Widget_get_drawRect(fill);
-        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
+        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(ComponentTransform(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
     }
 }

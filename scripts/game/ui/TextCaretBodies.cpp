@@ -12,7 +12,7 @@ namespace text_caret
 {
 constexpr int32_t kAlignLeft = 0;
 
-inline void Put(Positions* p, float x, float y) { Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f}); }
+inline void AddPoint(Positions* p, float x, float y) { Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f}); }
 
 // Aligns the positions from `from` as one line of the given width (nothing for left-aligned text).
 inline void Align(MivuText* s, Positions* p, int32_t from, float lineWidth)
@@ -72,7 +72,7 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
     float x = 0.0f, penY = 0.0f;
     char16_t previous = 0;
     auto stop = [&](int32_t index) {
-        Put(positions, x, -penY - half);
+        AddPoint(positions, x, -penY - half);
         Call_Game_ItemListInt_Add_Int32(indices, index);
     };
     const int32_t length = text->length;
@@ -168,21 +168,21 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
     char16_t previous = 0;
 
     auto placeCaret = [&] {
-        Put(caret, x - 1.0f, -penY - fs);
-        Put(caret, x - 1.0f, -penY);
-        Put(caret, x + 1.0f, -penY);
-        Put(caret, x + 1.0f, -penY - fs);
+        AddPoint(caret, x - 1.0f, -penY - fs);
+        AddPoint(caret, x - 1.0f, -penY);
+        AddPoint(caret, x + 1.0f, -penY);
+        AddPoint(caret, x + 1.0f, -penY - fs);
     };
     auto closeQuad = [&] {
-        Put(highlight, rightTop.x, rightTop.y);
-        Put(highlight, rightBottom.x, rightBottom.y);
+        AddPoint(highlight, rightTop.x, rightTop.y);
+        AddPoint(highlight, rightBottom.x, rightBottom.y);
     };
     // The 2-wide box that marks a selected line break at the pen.
     auto endBox = [&] {
-        Put(highlight, x, -penY - fs);
-        Put(highlight, x, -penY);
-        Put(highlight, x + 2.0f, -penY);
-        Put(highlight, x + 2.0f, -penY - fs);
+        AddPoint(highlight, x, -penY - fs);
+        AddPoint(highlight, x, -penY);
+        AddPoint(highlight, x + 2.0f, -penY);
+        AddPoint(highlight, x + 2.0f, -penY - fs);
     };
     auto inSelection = [&](int32_t i) { return i >= selMin && i < selMax; };
     auto lineEnd = [&](int32_t i) {
@@ -248,8 +248,8 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
             }
             else if (!open)
             {
-                Put(highlight, left, bottom);
-                Put(highlight, left, top);
+                AddPoint(highlight, left, bottom);
+                AddPoint(highlight, left, top);
                 open = true;
             }
         }

@@ -77,7 +77,7 @@ float TweenerEase(int32_t easing, bool sharper, float f)
     }
 }
 
-void SetEnabled(Tweener* t, bool on) { Call_VornaEngine_Behaviour_set_enabled_Boolean(t, on); }
+void SetTweenerEnabled(Tweener* t, bool on) { Call_VornaEngine_Behaviour_set_enabled_Boolean(t, on); }
 
 void TweenerFinish(Tweener* self)
 {
@@ -85,7 +85,7 @@ void TweenerFinish(Tweener* self)
     Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, true);
     const float rate = Call_Game_Tweener_get_rate(self);
     if (self->duration == 0.0f || (self->factor == 1.0f && rate > 0.0f) || (self->factor == 0.0f && rate < 0.0f))
-        SetEnabled(self, false);
+        SetTweenerEnabled(self, false);
     auto* statics = Statics_Game_Tweener();
     statics->current = self;
     if (self->finishedHandlers != nullptr)
@@ -124,11 +124,11 @@ Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration)
     t->shapeCurve = Call_Game_Tweener_DefaultShapeCurve();
     t->finishTarget = nullptr;
     t->finishMessage = nullptr;
-    SetEnabled(t, true);
+    SetTweenerEnabled(t, true);
     if (duration <= 0.0f)
     {
         Call_Game_Tweener_Sample_Single_Boolean(t, 1.0f, true);
-        SetEnabled(t, false);
+        SetTweenerEnabled(t, false);
     }
     return t;
 }
@@ -137,7 +137,7 @@ void LandIfInstant(Tweener* t, float duration)
     if (duration <= 0.0f)
     {
         Call_Game_Tweener_Sample_Single_Boolean(t, 1.0f, true);
-        SetEnabled(t, false);
+        SetTweenerEnabled(t, false);
     }
 }
 } // namespace ui
@@ -242,7 +242,7 @@ void Game_Tweener_Play_Boolean(Tweener* self, bool forward_, const ZentuMethod*)
 {
     const float r = std::fabs(Call_Game_Tweener_get_rate(self));
     self->rateField = forward_ ? r : -r;
-    SetEnabled(self, true);
+    SetTweenerEnabled(self, true);
     Call_Game_Tweener_Update(self);
 }
 void Game_Tweener_PlayForward(Tweener* self, const ZentuMethod*) { Call_Game_Tweener_Play_Boolean(self, true); }
@@ -258,7 +258,7 @@ void Game_Tweener_TurnAround(Tweener* self, const ZentuMethod*)
 {
     const float r = Call_Game_Tweener_get_rate(self);
     self->rateField = self->factor > 0.0f ? -r : std::fabs(r);
-    SetEnabled(self, true);
+    SetTweenerEnabled(self, true);
 }
 void Game_Tweener_AddFinishHandler_Game_EventDelegate(Tweener* self, EventDelegate* del_, const ZentuMethod*)
 {

@@ -109,7 +109,7 @@ inline V3 Normalized(V3 v)
     return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
 }
 
-inline Transform* TransformOf(const void* component)
+inline Transform* ComponentTransform(const void* component)
 {
     return Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
 }
