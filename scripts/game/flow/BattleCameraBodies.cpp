@@ -12,33 +12,32 @@ namespace battle_camera
 constexpr const char* kCameraAName = "BattleCamera";
 constexpr const char* kCameraBName = "BattleFarCamera";
 constexpr const char* kFacingChildName = "Facing";
-constexpr const char* kReferenceCameraName = "ReferenceCamera";
+constexpr const char* kBattleCameraReferenceCameraName = "ReferenceCamera";
 constexpr const char* kLimitPassedMessage = "OnLimitPassed";
 constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
 
 using V3 = VornaEngine_Vector3_t;
 using Transform = VornaEngine_Transform_t;
 
-ManagedObject* ComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
+ManagedObject* BattleCameraComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
 }
 
 
-Transform* TransformOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
+Transform* BattleCameraTransformOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 
 float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
-void SetSize(VornaEngine_GameObject_t* holder, float size)
+void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
 {
     Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(game::flow::CameraOn(holder)), size);
 }
 
-ManagedObject* Wait(float seconds) { return reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)); }
 
 // The shake step of a frame (only while scaled time runs).
 void Shake(Game_BattleCameraRig_t* self, float dt)
 {
-    Transform* camera = TransformOf(self->cameraA);
+    Transform* camera = BattleCameraTransformOf(self->cameraA);
     if (!self->shakeVertical && !self->shakeHorizontal)
         return;
     if (self->shakeTime > 0.0f)
@@ -78,24 +77,24 @@ ManagedString* Game_BattleCameraRig_get_FacingChildName(const ZentuMethod*) { re
 
 void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
 {
-    self->battleScreen = IsInst_Game_BattleScreenController(ComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
-    self->stage = IsInst_Game_StageDirector(ComponentOf(self, zentu::gen::kType_Game_StageDirector));
-    self->battleState = IsInst_Game_StageBattleState(ComponentOf(self, zentu::gen::kType_Game_StageBattleState));
+    self->battleScreen = IsInst_Game_BattleScreenController(BattleCameraComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
+    self->stage = IsInst_Game_StageDirector(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageDirector));
+    self->battleState = IsInst_Game_StageBattleState(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageBattleState));
     self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
     if (self->partnerOption == 1)
-        self->partner = IsInst_Game_PartnerState(ComponentOf(self, zentu::gen::kType_Game_PartnerState));
+        self->partner = IsInst_Game_PartnerState(BattleCameraComponentOf(self, zentu::gen::kType_Game_PartnerState));
 
     self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
     self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
     self->cameraB = Call_VornaEngine_GameObject_Find_String(Text(kCameraBName));
     Transform* facing = Call_VornaEngine_Transform_Find_String(self->player, Text(kFacingChildName));
-    self->facingSource = IsInst_Game_FacingMarker(ComponentOf(zentu::gen::NotNull(facing), zentu::gen::kType_Game_FacingMarker));
+    self->facingSource = IsInst_Game_FacingMarker(BattleCameraComponentOf(zentu::gen::NotNull(facing), zentu::gen::kType_Game_FacingMarker));
 
     Game_StageDirector_t* stage = zentu::gen::NotNull(self->stage);
     self->leftLimit = stage->cameraLeftBound + 4.0f;
     self->rightLimit = stage->rightBound - 4.0f;
 
-    const float reference = SizeOf(Call_VornaEngine_GameObject_Find_String(Text(kReferenceCameraName)));
+    const float reference = SizeOf(Call_VornaEngine_GameObject_Find_String(Text(kBattleCameraReferenceCameraName)));
     const float own = SizeOf(self->cameraA);
     self->normalSize = reference * own;
     self->zoomedSize = reference * self->normalSize - 1.0f;
@@ -118,7 +117,7 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     // 2. Narrowing towards 5.
     const float size = SizeOf(self->cameraA);
     if (size > 5.0f && self->narrowing)
-        SetSize(self->cameraA, size - 5.0f * dt);
+        BattleCameraSetSize(self->cameraA, size - 5.0f * dt);
 
     // 3, 4. Stopped, or widening towards 7.04: nothing else this frame.
     Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
@@ -129,15 +128,15 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
         const float current = SizeOf(self->cameraA);
         if (current < 7.04f)
         {
-            SetSize(self->cameraA, current + 2.0f * dt);
+            BattleCameraSetSize(self->cameraA, current + 2.0f * dt);
             return;
         }
     }
 
     // 5-9. The offsets towards the look-ahead point.
     self->lookAhead = zentu::gen::NotNull(self->facingSource)->facingLeft ? -3.5f : 4.2f;
-    Transform* a = TransformOf(self->cameraA);
-    Transform* b = TransformOf(self->cameraB);
+    Transform* a = BattleCameraTransformOf(self->cameraA);
+    Transform* b = BattleCameraTransformOf(self->cameraB);
     self->localXA = Call_VornaEngine_Transform_get_localPosition(a).x;
     const V3 atA = Call_VornaEngine_Transform_get_position(a);
     const V3 atB = Call_VornaEngine_Transform_get_position(b);
@@ -164,13 +163,13 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     {
         self->zoomedIn = true;
         if (size > self->zoomedSize)
-            SetSize(self->cameraA, SizeOf(self->cameraA) - 2.0f * dt);
+            BattleCameraSetSize(self->cameraA, SizeOf(self->cameraA) - 2.0f * dt);
     }
     else
     {
         self->zoomedIn = false;
         if (size < self->normalSize)
-            SetSize(self->cameraA, SizeOf(self->cameraA) + dt);
+            BattleCameraSetSize(self->cameraA, SizeOf(self->cameraA) + dt);
     }
 
     // 13. The second camera's depth follows the zoom.
@@ -212,7 +211,7 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_MoveNext(Game_BattleCam
         rig->shakeMagnitude = 0.3f;
         rig->shakeDecay = 2.0f;
         rig->shakeVertical = true;
-        const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
+        const V3 local = Call_VornaEngine_Transform_get_localPosition(BattleCameraTransformOf(rig->cameraA));
         rig->shakeBase = V3{local.x, -0.6f, local.z};
         return zentu::gen::Yield(self, 1, Wait(self->seconds));
     }
@@ -237,7 +236,7 @@ bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_MoveNext(Game_BattleC
         rig->shakeMagnitude = 0.12f;
         rig->shakeDecay = 2.0f;
         rig->shakeHorizontal = true;
-        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
+        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(BattleCameraTransformOf(rig->cameraA));
         return zentu::gen::Yield(self, 1, Wait(self->seconds));
     case 1:
         rig->shakeHorizontal = false;

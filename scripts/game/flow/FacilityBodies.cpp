@@ -53,7 +53,7 @@ constexpr const char* kSkipTitleKey = "flow.skip_title";
 constexpr const char* kSkipQuestionKey = "flow.skip_question";
 constexpr const char* kBoostIdleKeys[] = {"flow.boost_idle1", "flow.boost_idle2", "flow.boost_idle3"};
 constexpr const char* kBoostRunKeys[] = {"flow.boost_run1", "flow.boost_run2"};
-constexpr const char* kRewardKeys[] = {"flow.reward1", "flow.reward2", "flow.reward3", "flow.reward4"};
+constexpr const char* kFacilityRewardKeys[] = {"flow.reward1", "flow.reward2", "flow.reward3", "flow.reward4"};
 constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upgrade", "flow.caption_name"};
 
 using GameObject = VornaEngine_GameObject_t;
@@ -64,9 +64,9 @@ GameObject* Child(GameObject* parent, const char* path)
         Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
 }
-Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return LabelOn(Child(parent, path)); }
+Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(Child(parent, path)); }
 void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabel(label, text); }
-void SetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
+void FacilitySetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
 
 ManagedString* Format(ManagedString* format, ManagedObject* a) { return Call_System_String_Format_String_Object(format, a); }
 ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b)
@@ -76,11 +76,6 @@ ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b)
 ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b, ManagedObject* c)
 {
     return Call_System_String_Format_String_Object_Object_Object(format, a, b, c);
-}
-ManagedObject* AsObject(ManagedString* text) { return reinterpret_cast<ManagedObject*>(text); }
-ManagedObject* BoxFloat(float value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
 }
 
 // format(caption, total hours, minutes, seconds) of a time span.
@@ -182,26 +177,26 @@ void FindFacilityPanels(Game_SceneFlowController_t* self)
 
 void FindFacilityLabels(Game_SceneFlowController_t* self)
 {
-    self->unlockCountdownText = LabelAt(self->unlockPanel, "Countdown");
-    self->unlockSkipCostText = LabelAt(self->unlockPanel, "SkipCost");
-    self->unlockCaptionText = LabelAt(self->unlockPanel, "Caption");
-    self->headerText = LabelAt(self->facilityPanel, "Header");
-    self->rewardText1 = LabelAt(self->rewardRow1, "Value");
-    self->rewardText2 = LabelAt(self->rewardRow2, "Value");
-    self->rewardText3 = LabelAt(self->rewardRow3, "Value");
-    self->rewardText4 = LabelAt(self->rewardRow4, "Value");
-    self->boostText1 = LabelAt(self->boostPanel, "Text1");
-    self->boostText2 = LabelAt(self->boostPanel, "Text2");
-    self->boostText3 = LabelAt(self->boostPanel, "Text3");
-    self->upgradeCostText = LabelAt(self->facilityPanel, "UpgradeCost");
-    self->upgradeSkipCostText = LabelAt(self->facilityPanel, "SkipCost");
-    self->upgradeCaptionText = LabelAt(self->facilityPanel, "Caption");
-    self->skipDialogCostText = LabelAt(self->skipDialog, "Cost");
-    self->skipDialogCaptionA = LabelAt(self->skipDialog, "CaptionA");
-    self->skipDialogCaptionB = LabelAt(self->skipDialog, "CaptionB");
-    self->nameInputLabel = LabelAt(self->nameInput, "Label");
-    self->nameTextAreaLabel = LabelAt(self->nameTextArea, "Label");
-    self->nameCaptionText = LabelAt(self->namePopup, "Caption");
+    self->unlockCountdownText = FacilityLabelAt(self->unlockPanel, "Countdown");
+    self->unlockSkipCostText = FacilityLabelAt(self->unlockPanel, "SkipCost");
+    self->unlockCaptionText = FacilityLabelAt(self->unlockPanel, "Caption");
+    self->headerText = FacilityLabelAt(self->facilityPanel, "Header");
+    self->rewardText1 = FacilityLabelAt(self->rewardRow1, "Value");
+    self->rewardText2 = FacilityLabelAt(self->rewardRow2, "Value");
+    self->rewardText3 = FacilityLabelAt(self->rewardRow3, "Value");
+    self->rewardText4 = FacilityLabelAt(self->rewardRow4, "Value");
+    self->boostText1 = FacilityLabelAt(self->boostPanel, "Text1");
+    self->boostText2 = FacilityLabelAt(self->boostPanel, "Text2");
+    self->boostText3 = FacilityLabelAt(self->boostPanel, "Text3");
+    self->upgradeCostText = FacilityLabelAt(self->facilityPanel, "UpgradeCost");
+    self->upgradeSkipCostText = FacilityLabelAt(self->facilityPanel, "SkipCost");
+    self->upgradeCaptionText = FacilityLabelAt(self->facilityPanel, "Caption");
+    self->skipDialogCostText = FacilityLabelAt(self->skipDialog, "Cost");
+    self->skipDialogCaptionA = FacilityLabelAt(self->skipDialog, "CaptionA");
+    self->skipDialogCaptionB = FacilityLabelAt(self->skipDialog, "CaptionB");
+    self->nameInputLabel = FacilityLabelAt(self->nameInput, "Label");
+    self->nameTextAreaLabel = FacilityLabelAt(self->nameTextArea, "Label");
+    self->nameCaptionText = FacilityLabelAt(self->namePopup, "Caption");
 }
 
 void SetCaptions(Game_SceneFlowController_t* self)
@@ -315,7 +310,7 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
     if (Unlocked())
         Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
     else
-        SetActive(self->unlockPanel, true);
+        FacilitySetActive(self->unlockPanel, true);
 }
 
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
@@ -326,14 +321,14 @@ void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
         return;
     }
-    SetActive(self->facilityPanel, true);
+    FacilitySetActive(self->facilityPanel, true);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
 }
 
-void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->unlockPanel, true); }
-void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->unlockPanel, false); }
-void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->facilityPanel, false); }
+void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->unlockPanel, true); }
+void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->unlockPanel, false); }
+void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->facilityPanel, false); }
 
 void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
@@ -386,15 +381,15 @@ void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, c
     SetText(self->skipDialogCostText, LabelText(self->upgradeSkipCostText));
     SetText(self->skipDialogCaptionA, Localized(kSkipTitleKey));
     SetText(self->skipDialogCaptionB, Localized(kSkipQuestionKey));
-    SetActive(self->skipDialog, true);
+    FacilitySetActive(self->skipDialog, true);
 }
 
-void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetActive(self->skipDialog, false); }
+void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->skipDialog, false); }
 
 void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(self->skipDialog, false);
+    FacilitySetActive(self->skipDialog, false);
     if (!SpendGems(self, Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd))))
         return;
     self->upgradeEnd = FlowNow();
@@ -418,7 +413,7 @@ void Game_SceneFlowController_ShortenUnlock(Game_SceneFlowController_t* self, co
         Call_Game_SceneFlowController_FinishUnlock(self);
         return;
     }
-    SetActive(self->unlockPanel, true);
+    FacilitySetActive(self->unlockPanel, true);
     Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
 }
 
@@ -462,7 +457,7 @@ void Game_SceneFlowController_FinishUnlock(Game_SceneFlowController_t* self, con
 {
     self->unlockAt = FlowNow();
     SaveDate(kUnlockAtKey, self->unlockAt);
-    SetActive(self->unlockPanel, false);
+    FacilitySetActive(self->unlockPanel, false);
     Call_Game_SceneFlowController_PromptForName(self);
 }
 
@@ -522,7 +517,7 @@ void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, cons
     SaveInt(kFacilityLevelKey, SavedInt(kFacilityLevelKey, 1) + 1);
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     SaveInt(kUpgradeStateKey, 0);
-    SetActive(self->upgradeButton, true);
+    FacilitySetActive(self->upgradeButton, true);
     Call_Game_SceneFlowController_UpdateLockOverlays(self);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
@@ -595,12 +590,12 @@ void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* sel
     for (int i = 0; i < 4; ++i)
     {
         if (state == 0)
-            SetText(labels[i], Format(Localized(kRewardKeys[i]),
+            SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]),
                                       AsObject(Concat({Format(Text("{0}"), BoxInt(values[i])), Text(kUnitSuffix)}))));
         else if (state == 1)
         {
             ManagedString* boosted = Format(Text("{0}"), BoxFloat(static_cast<float>(values[i]) * multiplier));
-            SetText(labels[i], Format(Localized(kRewardKeys[i]), AsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
+            SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]), AsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
         }
         else
             SetText(labels[i], Text(""));
@@ -621,12 +616,12 @@ void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* sel
     const int32_t levels[] = {s->UnlockLevel1, s->UnlockLevel2, s->UnlockLevel3, s->UnlockLevel4};
     GameObject* locks[] = {self->lockOverlay1, self->lockOverlay2, self->lockOverlay3, self->lockOverlay4};
     for (int i = 0; i < 4; ++i)
-        SetActive(locks[i], self->facilityLevel < levels[i]);
+        FacilitySetActive(locks[i], self->facilityLevel < levels[i]);
 }
 
 void Game_SceneFlowController_UpdateUpgradeButton(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    SetActive(self->upgradeButton, UpgradeState() != 1);
+    FacilitySetActive(self->upgradeButton, UpgradeState() != 1);
 }
 
 // ---- FacilityLevelTable ----

@@ -30,7 +30,7 @@ inline constexpr const char* kBoostEndKey = "flow.NextStepDate";
 inline constexpr const char* kUnlockedKey = "flow.Unlocked";
 inline constexpr const char* kBoostStateKey = "flow.Boost";
 inline constexpr double kUnlockDays = 5.0;
-inline constexpr const char* kClickSound = "button_click";
+using game::kClickSound;
 inline constexpr const char* kGemsRefreshMessage = "RefreshGems";
 
 inline zentu::vm::ManagedObject* ComponentOf(VornaEngine_GameObject_t* holder, int32_t typeIndex)
@@ -47,18 +47,9 @@ inline VornaEngine_Camera_t* CameraOn(VornaEngine_GameObject_t* holder)
 {
     return IsInst_VornaEngine_Camera(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Camera));
 }
-inline zentu::vm::ManagedObject* BoxInt(int32_t value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
-}
-inline zentu::vm::ManagedObject* BoxBool(bool value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Boolean), &value);
-}
-inline zentu::vm::ManagedObject* Wait(float seconds)
-{
-    return reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds));
-}
+using game::BoxBool;
+using game::BoxInt;
+using game::Wait;
 
 inline System_DateTime_t FlowNow() { return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance())); }
 inline System_DateTime_t PlusSeconds(System_DateTime_t date, double seconds) { return Call_System_DateTime_AddSeconds_Double(&date, seconds); }

@@ -74,7 +74,7 @@ void Send(const char* objectName, const char* message)
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
 
 template <class T>
-T* ComponentOn(GameObject* holder, int32_t typeIndex)
+T* SceneFlowComponentOn(GameObject* holder, int32_t typeIndex)
 {
     return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
 }
@@ -113,17 +113,17 @@ void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const Zent
     self->pauseDialog = ChildAt(self->overlayRoot, kPauseDialogName);
     self->quitDialog = ChildAt(self->overlayRoot, kQuitDialogName);
     self->toastPanel = ChildAt(self->overlayRoot, kToastName);
-    self->toastPanelComponent = ComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
+    self->toastPanelComponent = SceneFlowComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
     self->toastLabel = LabelOn(ChildAt(self->toastPanel, kToastLabelName));
     self->extraPanelA = ChildAt(self->overlayRoot, kExtraPanelAName);
     self->extraPanelB = ChildAt(self->overlayRoot, kExtraPanelBName);
     // A copy of the web view's object, taken once; none when the scene has no web view.
     self->webViewObject = nullptr;
     if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)))
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(ComponentOn<Game_InAppWebView_t>(web, zentu::gen::kType_Game_InAppWebView)))
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(SceneFlowComponentOn<Game_InAppWebView_t>(web, zentu::gen::kType_Game_InAppWebView)))
             self->webViewObject = web;
     GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName));
-    self->menuPopup = popup == nullptr ? nullptr : ComponentOn<Game_MenuPopupController_t>(popup, zentu::gen::kType_Game_MenuPopupController);
+    self->menuPopup = popup == nullptr ? nullptr : SceneFlowComponentOn<Game_MenuPopupController_t>(popup, zentu::gen::kType_Game_MenuPopupController);
 }
 
 void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_HandleBackKey(self); }
@@ -285,7 +285,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     {
         GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kStageObjectName));
         Game_BattleScreenController_t* battle = zentu::gen::NotNull(
-            ComponentOn<Game_BattleScreenController_t>(stage, zentu::gen::kType_Game_BattleScreenController));
+            SceneFlowComponentOn<Game_BattleScreenController_t>(stage, zentu::gen::kType_Game_BattleScreenController));
         ManagedArray* popups = TaggedPopups();
         if (popups == nullptr || popups->length == 0)
         {
@@ -318,7 +318,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     {
         GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
         Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(
-            ComponentOn<Game_MenuScreenControllerC_t>(second, zentu::gen::kType_Game_MenuScreenControllerC));
+            SceneFlowComponentOn<Game_MenuScreenControllerC_t>(second, zentu::gen::kType_Game_MenuScreenControllerC));
         if (ActiveInHierarchy(menu->subPanel))
         {
             Call_VornaEngine_Component_SendMessage_String(menu, Text(kSecondCloseMessage));

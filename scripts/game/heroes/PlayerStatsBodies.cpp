@@ -8,20 +8,20 @@ namespace
 {
 
 // Game data: the stats object's name and the name of the scene object that holds the game's singletons.
-constexpr const char* kObjectName = "Player Stats";
+constexpr const char* kPlayerStatsObjectName = "Player Stats";
 constexpr const char* kParentName = "Game Data";
-constexpr const char* kMissingText = "PlayerStats: the stats component could not be made";
+constexpr const char* kPlayerStatsMissingText = "PlayerStats: the stats component could not be made";
 
 bool Missing(Game_PlayerStats_t* stats)
 {
     return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(stats, nullptr);
 }
 
-Game_LevelRecord_t LevelRecord(int32_t level)
+Game_LevelRecord_t PlayerStatsLevelRecord(int32_t level)
 {
     return Call_Game_LevelTable_GetRecord_Int32(Call_Game_LevelTable_get_Instance(), level);
 }
-int64_t Threshold(int32_t level) { return LevelRecord(level).threshold; }
+int64_t Threshold(int32_t level) { return PlayerStatsLevelRecord(level).threshold; }
 int32_t MaxLevel() { return Statics_Game_GameState()->MaxLevel; }
 
 } // namespace
@@ -48,13 +48,13 @@ Game_PlayerStats_t* Game_PlayerStats_get_Instance(const ZentuMethod*)
         VornaEngine_GameObject_t* parent = Call_VornaEngine_GameObject_Find_String(Text(kParentName));
         VornaEngine_Transform_t* parentTransform =
             Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent));
-        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kObjectName));
+        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kPlayerStatsObjectName));
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(holder),
                                                                    parentTransform);
         statics->instance = IsInst_Game_PlayerStats(Call_VornaEngine_GameObject_AddComponent_System_Type(
             holder, TypeObjectOf(zentu::gen::kType_Game_PlayerStats)));
         if (Missing(statics->instance))
-            Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(kMissingText)));
+            Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(kPlayerStatsMissingText)));
     }
     return statics->instance;
 }
@@ -90,7 +90,7 @@ int64_t Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(Game_PlayerStats_t*, in
 
 int32_t Game_PlayerStats_GetLevelValue_Int32(int32_t level_, const ZentuMethod*)
 {
-    return LevelRecord(level_ < MaxLevel() ? level_ : MaxLevel()).value2;
+    return PlayerStatsLevelRecord(level_ < MaxLevel() ? level_ : MaxLevel()).value2;
 }
 
 namespace

@@ -10,7 +10,7 @@ namespace loading_screen
 {
 
 // Game data: the names the screen finds, its coroutines and the prefixes of the tips' keys and pictures.
-constexpr const char* kUiRootName = "LoadingRoot";
+constexpr const char* kLoadingScreenUiRootName = "LoadingRoot";
 constexpr const char* kTipLabelPath = "TipPanel/TipLabel";
 constexpr const char* kNextControlPath = "NextButton";
 constexpr const char* kTipPictureName = "TipPicture";
@@ -51,7 +51,7 @@ void Game_LoadingScreen_ctor(Screen* self, const ZentuMethod*)
 
 void Game_LoadingScreen_Awake(Screen* self, const ZentuMethod*)
 {
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kUiRootName));
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kLoadingScreenUiRootName));
     self->tipLabel = LabelOn(ChildAt(self->uiRoot, kTipLabelPath));
     self->nextControl = ChildAt(self->uiRoot, kNextControlPath);
     self->tipPicture = ComponentOn<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName), zentu::gen::kType_Game_AtlasSprite);

@@ -12,7 +12,7 @@ using zentu::vm::ZentuMethod;
 namespace menu_popup
 {
 
-using Popup = Game_MenuPopupController_t;
+using MenuPopup = Game_MenuPopupController_t;
 
 // Game data: the hierarchy under the menu UI root.
 constexpr const char* kShopWindowPath = "ShopWindow";
@@ -89,7 +89,7 @@ VornaEngine_Collider_t* ColliderOn(GameObject* holder)
 
 using namespace menu_popup;
 
-void Game_MenuPopupController_ctor(Popup* self, const ZentuMethod*)
+void Game_MenuPopupController_ctor(MenuPopup* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->currentTab = -1;
@@ -109,12 +109,12 @@ void Game_MenuPopupController_ctor(Popup* self, const ZentuMethod*)
     self->hiddenSlotText2 = Text("");
 }
 
-void Game_MenuPopupController_Awake(Popup* self, const ZentuMethod*)
+void Game_MenuPopupController_Awake(MenuPopup* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
 }
 
-void Game_MenuPopupController_Start(Popup* self, const ZentuMethod*)
+void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
 {
     self->uiRoot = FindObject(kPopupRootName);
     self->shopWindow = ObjectAt(self->uiRoot, kShopWindowPath);
@@ -167,7 +167,7 @@ void Game_MenuPopupController_Start(Popup* self, const ZentuMethod*)
     Call_Game_MenuPopupController_FillStaticTexts(self);
 }
 
-void Game_MenuPopupController_FillLevelTexts(Popup* self, const ZentuMethod*)
+void Game_MenuPopupController_FillLevelTexts(MenuPopup* self, const ZentuMethod*)
 {
     self->freeGoldAmount = Call_Game_GameState_get_TierLimit() * 1000 + 2000;
     SetLabel(LabelAt(self->tabPanel0, kFreeGoldPath), FormatInt(kFreeGoldFormat, self->freeGoldAmount));
@@ -185,7 +185,7 @@ void Game_MenuPopupController_FillLevelTexts(Popup* self, const ZentuMethod*)
 
 // The localised texts of the shop's own labels are filled by the shop's text fill; of them the draw
 // slots' hidden texts are set here.
-void Game_MenuPopupController_FillStaticTexts(Popup* self, const ZentuMethod*)
+void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod*)
 {
     self->hiddenSlotText = Localized(kHiddenSlotKey);
     self->hiddenSlotText2 = Localized(kHiddenSlotKey2);
@@ -197,7 +197,7 @@ void Game_MenuPopupController_FillStaticTexts(Popup* self, const ZentuMethod*)
 bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it,
                                                                          const ZentuMethod*)
 {
-    Popup* self = it->m_This;
+    MenuPopup* self = it->m_This;
     switch (it->m_State)
     {
     case 0:

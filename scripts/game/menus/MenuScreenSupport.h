@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/services/ScriptText.h"
 
 namespace game::menu_screens
@@ -14,15 +15,22 @@ namespace game::menu_screens
 // Game data: the scenes these screens load and the button-click sound (the same texts as the scene flow's).
 inline constexpr const char* kMenuScene = "Hub";
 inline constexpr const char* kStageScreenScene = "Shop";
-inline constexpr const char* kClickSound = "button_click";
+using game::kClickSound;
 
 using GameObject = VornaEngine_GameObject_t;
 using Transform = VornaEngine_Transform_t;
 using zentu::vm::ManagedObject;
 
-inline ManagedString* Decimal(int32_t value) { return Text(std::to_string(value)); }
+using game::BoxBool;
+using game::BoxFloat;
+using game::Decimal;
+using game::Wait;
+using game::flow::FadeTo;
+using game::flow::LabelOn;
+using game::flow::LoadScene;
+using game::flow::PlayClick;
 
-inline Transform* TransformOf(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
+inline Transform* HolderTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 inline GameObject* GameObjectOfComponent(void* component)
 {
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(component)));
@@ -43,13 +51,6 @@ T* ComponentOn(GameObject* holder, int32_t typeIndex)
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
 }
-inline Game_UILabel_t* LabelOn(GameObject* holder) { return ComponentOn<Game_UILabel_t>(holder, zentu::gen::kType_Game_UILabel); }
-
-inline ManagedObject* Wait(float seconds) { return reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)); }
-inline void FadeTo(GameObject* target, float seconds, float alpha)
-{
-    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(target, seconds, alpha);
-}
 inline void StartByName(void* behaviour, const char* method)
 {
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method));
@@ -66,24 +67,6 @@ inline void StopByName(void* behaviour, const char* method)
 inline ManagedString* Localized(ManagedString* key)
 {
     return Call_Game_LocalizationManager_GetText_String(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), key);
-}
-inline void LoadScene(const char* name) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(name)); }
-
-// The click sound at the origin with the sound manager's default volume and pitch (its marker value).
-inline void PlayClick()
-{
-    constexpr float kManagerDefault = 3.4028235e38f;
-    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
-}
-
-inline ManagedObject* BoxFloat(float value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
-}
-inline ManagedObject* BoxBool(bool value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Boolean), &value);
 }
 // The tween table of the alternating keys and values, through the tween engine's builder.
 inline System_Collections_Hashtable_t* TweenArgs(std::initializer_list<ManagedObject*> pairs)

@@ -19,24 +19,12 @@ inline constexpr const char* kSceneFlowObjectName = "SceneFlow";
 inline constexpr const char* kNoticeMessage = "ShowToast";
 inline constexpr const char* kRevealSound = "coin";
 
-// Managed arrays: a new one of the element type, and an element checked against the array's bounds
-// (NullReferenceException, IndexOutOfRangeException).
-inline zentu::vm::ManagedArray* NewArray(int32_t elementType, int32_t length)
-{
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementType), static_cast<uint32_t>(length));
-}
-template <typename T>
-inline T& At(zentu::vm::ManagedArray* array, int32_t index)
-{
-    if (array == nullptr)
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    if (index < 0 || static_cast<uint32_t>(index) >= zentu::vm::ZentuArrayGetLength(array))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    return ElementsOf<T>(array)[index];
-}
+// Managed arrays: a new one of the element type, and an element checked against the array's bounds.
+using game::At;
+using game::NewArray;
 
 inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameObject_Find_String(Text(name)); }
-inline void SetShown(GameObject* object, bool shown) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown); }
+using game::SetShown;
 inline bool IsLive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
 
 // The label at a path under the object (null when that child has none).

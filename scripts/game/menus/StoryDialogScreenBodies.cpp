@@ -44,7 +44,7 @@ constexpr const char* kKeyTime = "time";
 // Sprites on this layer (and the pure white placeholders) are the prefab's editing aids, never shown.
 constexpr int32_t kHiddenSpriteLayer = 8;
 
-using Screen = Game_StoryDialogScreen_t;
+using StoryScreen = Game_StoryDialogScreen_t;
 
 ManagedObject* Key(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
 
@@ -55,13 +55,13 @@ void Slide(GameObject* target, const char* axisKey, float to, float seconds)
                            Key(kKeyTime), BoxFloat(seconds)}));
 }
 
-void SetUiCameraEnabled(Screen* self, bool enabled)
+void SetUiCameraEnabled(StoryScreen* self, bool enabled)
 {
     auto* camera = ComponentOn<VornaEngine_Behaviour_t>(self->uiCameraObject, zentu::gen::kType_Game_UICamera);
     Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(camera), enabled);
 }
 
-void SetPanelAlpha(Screen* self, float alpha)
+void SetPanelAlpha(StoryScreen* self, float alpha)
 {
     auto* panel = ComponentOn<Game_RectBase_t>(self->textPanel, zentu::gen::kType_Game_Panel);
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
@@ -72,7 +72,7 @@ ManagedString* DialogText(int32_t stage, int32_t line)
     return Localized(Concat({Text(kDialogKeyPrefix), Decimal(stage), Text(kDialogKeySeparator), Decimal(line)}));
 }
 
-VornaEngine_Vector3_t V3(float x, float y, float z) { return VornaEngine_Vector3_t{x, y, z}; }
+VornaEngine_Vector3_t MakeV3(float x, float y, float z) { return VornaEngine_Vector3_t{x, y, z}; }
 
 // Hides the character's white placeholder sprites and those on the hidden layer, inactive ones included.
 void HidePlaceholderSprites(GameObject* character)
@@ -95,9 +95,9 @@ void HidePlaceholderSprites(GameObject* character)
 
 using namespace story_dialog;
 
-void Game_StoryDialogScreen_ctor(Screen* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_StoryDialogScreen_ctor(StoryScreen* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-void Game_StoryDialogScreen_Start(Screen* self, const ZentuMethod*)
+void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
 {
     self->rootObject = Call_VornaEngine_GameObject_Find_String(Text(kRootName));
     self->uiCameraObject = Call_VornaEngine_GameObject_Find_String(Text(kUiCameraName));
@@ -118,21 +118,21 @@ void Game_StoryDialogScreen_Start(Screen* self, const ZentuMethod*)
 
     SetActive(self->speakerObject, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));
-    Transform* characterTransform = TransformOf(self->character);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, TransformOf(self->speakerObject));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, V3(-358.0f, 2.5f, 0.0f));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, V3(6.4f, 6.4f, 1.0f));
+    Transform* characterTransform = HolderTransform(self->character);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, HolderTransform(self->speakerObject));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, MakeV3(-358.0f, 2.5f, 0.0f));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, MakeV3(6.4f, 6.4f, 1.0f));
     HidePlaceholderSprites(self->character);
 
     // Both sides start off screen, and no touch reaches the UI during the entrance.
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject), V3(-800.0f, 0.0f, 0.0f));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox), V3(900.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
     SetUiCameraEnabled(self, false);
     Call_Game_StoryDialogScreen_DressCharacter(self);
     StartByName(self, kEntranceRoutine);
 }
 
-void Game_StoryDialogScreen_DressCharacter(Screen* self, const ZentuMethod*)
+void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind4());
     ManagedObject* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
@@ -149,7 +149,7 @@ void Game_StoryDialogScreen_DressCharacter(Screen* self, const ZentuMethod*)
 bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_t* it,
                                                                      const ZentuMethod*)
 {
-    Screen* self = it->m_This;
+    StoryScreen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -172,7 +172,7 @@ bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_Story
     }
 }
 
-void Game_StoryDialogScreen_ShowLine_String(Screen* self, ManagedString* text_, const ZentuMethod*)
+void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* text_, const ZentuMethod*)
 {
     if (self->lineNumber >= self->lineCount)
         self->lastLineShown = true;
@@ -185,7 +185,7 @@ void Game_StoryDialogScreen_ShowLine_String(Screen* self, ManagedString* text_, 
 bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_MoveNext(
     Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    Screen* self = it->m_This;
+    StoryScreen* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
@@ -200,7 +200,7 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_MoveNext(
 bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_t* it,
                                                                     const ZentuMethod*)
 {
-    Screen* self = it->m_This;
+    StoryScreen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -250,7 +250,7 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryD
 bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_MoveNext(Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_t* it,
                                                                 const ZentuMethod*)
 {
-    Screen* self = it->m_This;
+    StoryScreen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:

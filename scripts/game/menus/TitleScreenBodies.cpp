@@ -25,12 +25,12 @@ constexpr const char* kNamePanelPath = "NamePanel";
 constexpr const char* kDeveloperPanelPath = "DeveloperPanel";
 constexpr const char* kInfoPanelPath = "InfoPanel";
 constexpr const char* kLanguagePanelPath = "LanguagePanel";
-constexpr const char* kNoticePanelPath = "NoticePanel";
+constexpr const char* kTitleScreenNoticePanelPath = "NoticePanel";
 constexpr const char* kLabelPath = "Label";
 constexpr const char* kInfoTextPath = "InfoText";
 constexpr const char* kNamePanelHintPath = "Hint";
 constexpr const char* kNameInputPath = "Input/Label";
-constexpr const char* kLoadingIndicatorPath = "LoadingIndicator";
+constexpr const char* kTitleScreenLoadingIndicatorPath = "LoadingIndicator";
 constexpr const char* kGalleryPanelPath = "Gallery";
 constexpr const char* kGalleryLabelPath = "Gallery/Label";
 constexpr const char* kWebClientObjectName = "WebClient";
@@ -76,7 +76,7 @@ constexpr float kCoverFade = 0.6f;
 constexpr int32_t kGallerySize = 100;
 constexpr float kGalleryModelY = -96.92f;
 
-ManagedString* Decimal(int32_t value)
+ManagedString* TitleScreenDecimal(int32_t value)
 {
     System_Int32_t number{value};
     return Call_System_Int32_ToString(&number);
@@ -108,7 +108,7 @@ void DestroyGalleryModel(Title* self)
 // The label prefix of the gallery's next and previous steps.
 ManagedString* StepPrefix(Title* self, int32_t enemyId)
 {
-    ManagedString* position = Concat({Decimal(self->galleryIndex), Text(kGallerySeparator)});
+    ManagedString* position = Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)});
     return enemyId > Statics_Game_GameState()->IdThreshold ? Concat({Text(kGallerySpecialPrefix), position}) : position;
 }
 
@@ -136,7 +136,7 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     self->developerPanel = ChildAt(self->uiRoot, kDeveloperPanelPath);
     self->infoPanel = ChildAt(self->uiRoot, kInfoPanelPath);
     self->languagePanel = ChildAt(self->uiRoot, kLanguagePanelPath);
-    self->noticePanel = ChildAt(self->uiRoot, kNoticePanelPath);
+    self->noticePanel = ChildAt(self->uiRoot, kTitleScreenNoticePanelPath);
     SetShown(self->developerPanel, false);
     SetShown(self->startPrompt, false);
     SetShown(self->infoPanel, false);
@@ -290,7 +290,7 @@ void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
         return;
     }
     LoadScene(kHubScene);
-    SetShown(ChildAt(self->popupRoot, kLoadingIndicatorPath), true);
+    SetShown(ChildAt(self->popupRoot, kTitleScreenLoadingIndicatorPath), true);
     SendTo(kWebClientObjectName, kGameStartRequest);
 }
 
@@ -340,7 +340,7 @@ void Game_TitleScreen_OpenGallery(Title* self, const ZentuMethod*)
 {
     SetShown(ChildAt(self->developerPanel, kGalleryPanelPath), true);
     const int32_t first = At<int32_t>(self->galleryEnemyIds, 0);
-    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, first, Concat({Decimal(self->galleryIndex), Text(kGallerySeparator)}));
+    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, first, Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)}));
 }
 
 void Game_TitleScreen_CloseGallery(Title* self, const ZentuMethod*)

@@ -108,7 +108,7 @@ ManagedString* Attribute(System_Xml_XmlNodeList_t* rows, int32_t i, const char* 
     return CallVirtual_System_Xml_XmlNode_get_Value(attribute);
 }
 
-void Put(System_Collections_Hashtable_t* table, int32_t i, void* record)
+void RecordPut(System_Collections_Hashtable_t* table, int32_t i, void* record)
 {
     CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, Boxed(i), reinterpret_cast<System_Object_t*>(record));
 }
@@ -407,7 +407,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
         {
             ManagedString* v[34];
             ReadRow(rows, i, kColumnNames, v);
-            Put(table, i, NewOwnedItemRecord(kind_, v));
+            RecordPut(table, i, NewOwnedItemRecord(kind_, v));
             break;
         }
         case 4: case 14:
@@ -416,7 +416,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
                                                       kOwnedSerialName, kColumnNames[4], kColumnNames[5]};
             ManagedString* v[6];
             ReadRow(rows, i, kNames, v);
-            Put(table, i, kind_ == 4 ? static_cast<void*>(New_Game_TableRecord4_String_String_String_String_String_String(v[0], v[1], v[2], v[3], v[4], v[5]))
+            RecordPut(table, i, kind_ == 4 ? static_cast<void*>(New_Game_TableRecord4_String_String_String_String_String_String(v[0], v[1], v[2], v[3], v[4], v[5]))
                                      : static_cast<void*>(New_Game_TableRecord14_String_String_String_String_String_String(v[0], v[1], v[2], v[3], v[4], v[5])));
             break;
         }
@@ -424,7 +424,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
         {
             ManagedString* v[6];
             ReadRow(rows, i, kStageColumnNames, v);
-            Put(table, i, kind_ == 5 ? static_cast<void*>(New_Game_TableRecord5_String_String_String_String_String_String(v[0], v[1], v[2], v[3], v[4], v[5]))
+            RecordPut(table, i, kind_ == 5 ? static_cast<void*>(New_Game_TableRecord5_String_String_String_String_String_String(v[0], v[1], v[2], v[3], v[4], v[5]))
                                      : static_cast<void*>(New_Game_TableRecord15_String_String_String_String_String_String(v[0], v[1], v[2], v[3], v[4], v[5])));
             break;
         }
@@ -433,7 +433,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
             static constexpr const char* kNames[3] = {kColumnNames[0], kColumnNames[2], kCountName};
             ManagedString* v[3];
             ReadRow(rows, i, kNames, v);
-            Put(table, i, kind_ == 9 ? static_cast<void*>(New_Game_TableRecord9_String_String_String(v[0], v[1], v[2]))
+            RecordPut(table, i, kind_ == 9 ? static_cast<void*>(New_Game_TableRecord9_String_String_String(v[0], v[1], v[2]))
                                      : static_cast<void*>(New_Game_TableRecord19_String_String_String(v[0], v[1], v[2])));
             break;
         }
@@ -443,7 +443,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
                                                       kStageColumnNames[3]};
             ManagedString* v[4];
             ReadRow(rows, i, kNames, v);
-            Put(table, i, kind_ == 500 ? static_cast<void*>(New_Game_TableRecord500_String_String_String_String(v[0], v[1], v[2], v[3]))
+            RecordPut(table, i, kind_ == 500 ? static_cast<void*>(New_Game_TableRecord500_String_String_String_String(v[0], v[1], v[2], v[3]))
                                        : static_cast<void*>(New_Game_TableRecord1500_String_String_String_String(v[0], v[1], v[2], v[3])));
             break;
         }
@@ -475,7 +475,7 @@ System_Collections_Hashtable_t* Game_LegacyTableLoader_LoadTableSetB_String_Int3
             break;
         }
         if (record != nullptr)
-            Put(table, i, record);
+            RecordPut(table, i, record);
     }
     return table;
 }

@@ -126,7 +126,7 @@ ManagedString* OptionText(Game_TableRecord_t* row, int32_t code) { return Column
 int32_t IntOption(Game_TableRecord_t* row, int32_t code) { return ParseInt(OptionText(row, code)); }
 float FloatOption(Game_TableRecord_t* row, int32_t code) { return ParseFloat(OptionText(row, code)); }
 
-int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t CharacterDataAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
 } // namespace
 
@@ -162,7 +162,7 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
         for (int32_t k = 0; k < 4; ++k)
         {
             const int32_t v = IntOption(row, k + 1);
-            total[k] = Add(total[k], v);
+            total[k] = CharacterDataAdd(total[k], v);
             IntSlot(35 + k) = v;
         }
         const int32_t codes[5] = {9, 10, 11, 12, 23};
@@ -180,7 +180,7 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
         if (!IsEquipped(row->Column2))
             continue;
         for (int32_t k = 0; k < 4; ++k)
-            total[k] = Add(total[k], IntOption(row, k + 1));
+            total[k] = CharacterDataAdd(total[k], IntOption(row, k + 1));
         for (int32_t code : {10, 11, 12, 13, 14, 15, 23})
             fraction[code] += FloatOption(row, code);
         if (SameText(row->Column4, Text(kCategoryTextA)))
@@ -222,8 +222,8 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
         for (int32_t k = 0; k < 4; ++k)
         {
             const int32_t v = IntOption(row, k + 1);
-            total[k] = Add(total[k], v);
-            IntSlot(62 + k) = Add(IntSlot(62 + k), v);
+            total[k] = CharacterDataAdd(total[k], v);
+            IntSlot(62 + k) = CharacterDataAdd(IntSlot(62 + k), v);
         }
         for (int32_t k = 0; k < 4; ++k)
         {
@@ -234,8 +234,8 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
         for (int32_t k = 0; k < 7; ++k)
         {
             const int32_t v = IntOption(row, 16 + k);
-            whole[16 + k] = Add(whole[16 + k], v);
-            IntSlot(70 + k) = Add(IntSlot(70 + k), v);
+            whole[16 + k] = CharacterDataAdd(whole[16 + k], v);
+            IntSlot(70 + k) = CharacterDataAdd(IntSlot(70 + k), v);
         }
         const float v23 = FloatOption(row, 23);
         fraction[23] += v23;

@@ -29,8 +29,6 @@ constexpr const char* kAddLogMiddle = ", sockets ";
 constexpr const char* kAddLogTail = " and ";
 constexpr float kDelayedNoticeSeconds = 0.6f;
 
-void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
-
 zentu::vm::ManagedObject* ElementAt(System_Collections_ArrayList_t* list, int32_t i)
 {
     return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);

@@ -16,23 +16,23 @@ constexpr const char* kLinkUrlA = "https://vorna.example/news/de";
 constexpr const char* kLinkUrlB = "https://vorna.example/news/fr";
 constexpr const char* kLinkUrlC = "https://vorna.example/news/zh";
 constexpr const char* kLinkUrlD = "https://vorna.example/news/en";
-constexpr const char* kLanguageA = "German";
-constexpr const char* kLanguageB = "French";
+constexpr const char* kNoticeLinkLanguageA = "German";
+constexpr const char* kNoticeLinkLanguageB = "French";
 constexpr const char* kLanguageC = "ChineseSimplified";
 constexpr const char* kLanguageD = "ChineseTraditional";
 constexpr const char* kFixedLinkUrl = "https://vorna.example/support";
 constexpr const char* kSignInAlertTitle = "Game Center";
 constexpr const char* kSignInAlertKey = "notice.sign_in";
 constexpr const char* kSignInAlertKeyAlt = "notice.sign_in_alt";
-constexpr const char* kWebViewObjectName = "WebView";
-constexpr int32_t kPhonePlatform = 8;
+constexpr const char* kNoticeLinkWebViewObjectName = "WebView";
+constexpr int32_t kNoticeLinkPhonePlatform = 8;
 
 ManagedString* LinkFor(Game_GameState_t* self)
 {
     ManagedString* language = Call_Game_GameState_get_Language();
-    if (SameText(language, Text(kLanguageA)))
+    if (SameText(language, Text(kNoticeLinkLanguageA)))
         return self->LinkUrlA;
-    if (SameText(language, Text(kLanguageB)))
+    if (SameText(language, Text(kNoticeLinkLanguageB)))
         return self->LinkUrlB;
     if (SameText(language, Text(kLanguageC)) || SameText(language, Text(kLanguageD)))
         return self->LinkUrlC;
@@ -64,12 +64,12 @@ ManagedString* Game_GameState_GetLocalizedLink(Game_GameState_t* self, const Zen
 void Game_GameState_OpenLocalizedLink(Game_GameState_t* self, const ZentuMethod*)
 {
     ManagedString* link = LinkFor(self);
-    if (Call_VornaEngine_Application_get_platform() != kPhonePlatform)
+    if (Call_VornaEngine_Application_get_platform() != kNoticeLinkPhonePlatform)
     {
         Call_VornaEngine_Application_OpenURL_String(link);
         return;
     }
-    VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)));
+    VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kNoticeLinkWebViewObjectName)));
     Game_InAppWebView_t* view = IsInst_Game_InAppWebView(reinterpret_cast<zentu::vm::ManagedObject*>(
         Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_InAppWebView))));
     Call_Game_InAppWebView_Open_String_Boolean(zentu::gen::NotNull(view), link, false);

@@ -32,7 +32,7 @@ void ForEachOwnedRow(int32_t itemId, Visit visit)
         visit(RowAt(rows, i));
 }
 
-ManagedArray* NewArray(int32_t typeIndex, uint32_t length)
+ManagedArray* NewItemArray(int32_t typeIndex, uint32_t length)
 {
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(typeIndex), length);
 }
@@ -69,7 +69,7 @@ int32_t Game_TableQuery_FindTableKind9Int_Int32(int32_t itemId_, const ZentuMeth
 
 ManagedArray* Game_TableQuery_FindTableKind1Row_Int32_Int32(int32_t itemId_, int32_t serial_, const ZentuMethod*)
 {
-    ManagedArray* sockets = NewArray(zentu::gen::kType_System_Int32, 4);
+    ManagedArray* sockets = NewItemArray(zentu::gen::kType_System_Int32, 4);
     System_Collections_Hashtable_t* rows = LoadKind(1);
     ManagedString* id = Decimal(itemId_);
     ManagedString* serial = Decimal(serial_);
@@ -124,7 +124,7 @@ int32_t Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(int32_t baseValue_, 
 
 ManagedArray* Game_TableQuery_GetOwnedItemFloatPair_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    ManagedArray* pair = NewArray(zentu::gen::kType_System_Single, 2);
+    ManagedArray* pair = NewItemArray(zentu::gen::kType_System_Single, 2);
     if (Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_))
     {
         ElementsOf<float>(pair)[0] = ParseFloat(row->Column15);

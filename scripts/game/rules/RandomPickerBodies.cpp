@@ -8,9 +8,8 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-Game_RandomPickRecord_t Pick(Game_RandomPickTable_t* table, int32_t id) { return Call_Game_RandomPickTable_GetRecord_Int32(table, id); }
-void Append(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); }
-zentu::vm::ManagedObject* AsObject(ManagedString* text) { return reinterpret_cast<zentu::vm::ManagedObject*>(text); }
+Game_RandomPickRecord_t RandomPickerPick(Game_RandomPickTable_t* table, int32_t id) { return Call_Game_RandomPickTable_GetRecord_Int32(table, id); }
+void RandomPickerAppend(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); }
 } // namespace
 
 void Game_RandomPicker_ctor(Game_RandomPicker_t*, const ZentuMethod*) {}
@@ -30,9 +29,9 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
                                                      New_System_Collections_ArrayList()};
     for (int32_t id = 1; id <= n; ++id)
     {
-        const Game_RandomPickRecord_t r = Pick(table, id);
+        const Game_RandomPickRecord_t r = RandomPickerPick(table, id);
         if (r.group == group_ && r.category >= 0 && r.category <= 2)
-            Append(candidates[r.category], BoxInt(id));
+            RandomPickerAppend(candidates[r.category], BoxInt(id));
     }
     int32_t draws[3];
     for (int32_t& draw : draws)
@@ -42,7 +41,7 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
         for (int32_t k = 0; k < CallVirtual_System_Collections_ArrayList_get_Count(candidates[c]); ++k)
         {
             const int32_t id = ObjectToInt(CallVirtual_System_Collections_ArrayList_get_Item_Int32(candidates[c], k));
-            if (Pick(table, id).weight >= draws[c])
+            if (RandomPickerPick(table, id).weight >= draws[c])
             {
                 drawn[c] = id;
                 break;
@@ -54,22 +53,22 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
         list = New_System_Collections_ArrayList();
     for (int32_t id = 1; id <= n; ++id)
     {
-        const Game_RandomPickRecord_t r = Pick(table, id);
+        const Game_RandomPickRecord_t r = RandomPickerPick(table, id);
         if (r.group != group_)
             continue;
         if (!((id == drawn[0] && r.category == 0) || (id == drawn[1] && r.category == 1) || (id == drawn[2] && r.category == 2)))
             continue;
-        Append(lists[0], AsObject(r.payload6));
-        Append(lists[1], AsObject(r.payload3));
-        Append(lists[2], BoxInt(r.payload8));
-        Append(lists[3], AsObject(r.payload9));
-        Append(lists[4], AsObject(r.payload10));
-        Append(lists[5], BoxInt(r.payload7));
-        Append(lists[6], BoxInt(id));
-        Append(lists[7], AsObject(r.payload4));
+        RandomPickerAppend(lists[0], AsObject(r.payload6));
+        RandomPickerAppend(lists[1], AsObject(r.payload3));
+        RandomPickerAppend(lists[2], BoxInt(r.payload8));
+        RandomPickerAppend(lists[3], AsObject(r.payload9));
+        RandomPickerAppend(lists[4], AsObject(r.payload10));
+        RandomPickerAppend(lists[5], BoxInt(r.payload7));
+        RandomPickerAppend(lists[6], BoxInt(id));
+        RandomPickerAppend(lists[7], AsObject(r.payload4));
     }
     System_Collections_ArrayList_t* result = New_System_Collections_ArrayList();
     for (System_Collections_ArrayList_t* list : lists)
-        Append(result, reinterpret_cast<zentu::vm::ManagedObject*>(list));
+        RandomPickerAppend(result, reinterpret_cast<zentu::vm::ManagedObject*>(list));
     return result;
 }

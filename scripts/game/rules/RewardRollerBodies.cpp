@@ -47,7 +47,7 @@ int32_t LengthOf(ManagedArray* array) { return static_cast<int32_t>(zentu::gen::
 bool IsFractionCode(int32_t code) { return (code >= 9 && code <= 15) || code == 23; }
 
 // The pool of a category code (1 to 5), or null.
-ManagedArray* PoolOf(int32_t category)
+ManagedArray* RewardRollerPoolOf(int32_t category)
 {
     switch (category)
     {
@@ -151,7 +151,7 @@ Ranges RangesOf(int32_t category, int32_t tier)
     return out;
 }
 
-void Shuffle(ManagedArray* array, int32_t swaps)
+void RewardRollerShuffle(ManagedArray* array, int32_t swaps)
 {
     const int32_t length = LengthOf(array);
     for (int32_t s = 0; s < swaps; ++s)
@@ -208,11 +208,11 @@ void Game_RewardRoller_SwapInts_Int32Array_Int32_Int32(ManagedArray* values_, in
 System_Collections_ArrayList_t* Game_RewardRoller_RollItemValues_Int32(int32_t itemId_, const ZentuMethod*)
 {
     const Game_ItemRecord_t item = ItemOf(itemId_);
-    ManagedArray* pool = PoolOf(item.categoryCode);
+    ManagedArray* pool = RewardRollerPoolOf(item.categoryCode);
     if (pool == nullptr)
         RaiseArgument("The item's category has no option pool.");
     const int32_t length = LengthOf(pool);
-    Shuffle(pool, 2 * length);
+    RewardRollerShuffle(pool, 2 * length);
     if (item.optionCount < 0)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Arithmetic operation resulted in an overflow."));
     if (item.optionCount > length)
@@ -250,10 +250,10 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollSocketValues_Int32(int32_t
 {
     const int32_t grade = ItemOf(itemId_).grade;
     Game_RewardRoller_StaticFields* r = R();
-    Shuffle(r->SocketArray1, r->SocketShuffleCount);
-    Shuffle(r->SocketArray2, r->SocketShuffleCount);
-    Shuffle(r->SocketArray3, r->SocketShuffleCount);
-    Shuffle(r->SocketArray4, r->SocketShuffleCount);
+    RewardRollerShuffle(r->SocketArray1, r->SocketShuffleCount);
+    RewardRollerShuffle(r->SocketArray2, r->SocketShuffleCount);
+    RewardRollerShuffle(r->SocketArray3, r->SocketShuffleCount);
+    RewardRollerShuffle(r->SocketArray4, r->SocketShuffleCount);
     System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
     if (grade <= 0)
         return values;
@@ -329,7 +329,7 @@ ManagedString* Game_RewardRoller_GetOptionRangeText_Int32_Int32(int32_t itemId_,
     if (item.categoryCode >= 1 && item.categoryCode <= 5 && code >= 1 && code <= 23)
     {
         const Ranges ranges = RangesOf(item.categoryCode, item.tier);
-        ManagedArray* pool = PoolOf(item.categoryCode);
+        ManagedArray* pool = RewardRollerPoolOf(item.categoryCode);
         const int32_t* codes = ElementsOf<int32_t>(pool);
         const bool inPool = std::find(codes, codes + LengthOf(pool), code) != codes + LengthOf(pool);
         const Range& range = ranges.code[code];

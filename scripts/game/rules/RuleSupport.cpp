@@ -29,10 +29,7 @@ T Unboxed(zentu::vm::ManagedObject* value)
 System_Globalization_CultureInfo_t* Invariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
 } // namespace
 
-zentu::vm::ManagedObject* BoxInt(int32_t value) { return Box(zentu::gen::kType_System_Int32, &value); }
 zentu::vm::ManagedObject* BoxDouble(double value) { return Box(zentu::gen::kType_System_Double, &value); }
-zentu::vm::ManagedObject* BoxBool(bool value) { return Box(zentu::gen::kType_System_Boolean, &value); }
-ManagedString* Decimal(int64_t value) { return Text(std::to_string(value)); }
 
 int32_t ParseInt(ManagedString* text) { return text == nullptr ? 0 : Call_System_Int32_Parse_String(text); }
 

@@ -11,10 +11,10 @@
 namespace game::rules
 {
 
-zentu::vm::ManagedObject* BoxInt(int32_t value);
+using game::BoxBool;
+using game::BoxInt;
+using game::Decimal;
 zentu::vm::ManagedObject* BoxDouble(double value);
-zentu::vm::ManagedObject* BoxBool(bool value);
-ManagedString* Decimal(int64_t value);
 
 // A decimal 32-bit integer (white space and a sign allowed); null gives 0, any other text that is not one
 // raises FormatException (OverflowException beyond the range).

@@ -10,17 +10,17 @@ using zentu::vm::ZentuMethod;
 namespace ad_reward_glue_bodies
 {
 
-constexpr int32_t kAndroidPlatform = 11;
+constexpr int32_t kAdRewardGlueAndroidPlatform = 11;
 constexpr const char* kIosGameId = "1046281";
 constexpr const char* kAndroidGameId = "1046282";
 constexpr const char* kZoneKey = "rewardedVideo";
 constexpr const char* kZonePrefix = "zone.";
 // The sound manager's object, and the message by which the music is muted and unmuted.
-constexpr const char* kSoundManagerName = "SoundManager";
-constexpr const char* kMusicMuteMessage = "SetMusicMute";
+constexpr const char* kAdRewardGlueSoundManagerName = "SoundManager";
+constexpr const char* kAdRewardGlueMusicMuteMessage = "SetMusicMute";
 // Receiver A: the menu screen that takes rewards 3 and 4; receiver B, the notice object, takes 5 to 7.
 constexpr const char* kReceiverA = "MenuScreen";
-constexpr const char* kNoticeMessage = "ShowPopupText";
+constexpr const char* kAdRewardGlueNoticeMessage = "ShowPopupText";
 constexpr const char* kRewardMessages[7] = {"GrantAdReward1", "GrantAdReward2", "GrantAdReward3", "GrantAdReward4",
                                             "GrantAdReward5", "GrantAdReward6", "GrantAdReward7"};
 // Sent to the data singletons' parent when neither network has an ad.
@@ -39,13 +39,11 @@ constexpr int32_t kResultFinished = 2;
 Game_EngineAdNetwork_StaticFields* Engine() { return Statics_Game_EngineAdNetwork(); }
 Game_SecondAdNetwork_StaticFields* Second() { return Statics_Game_SecondAdNetwork(); }
 
-void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(AsObject(text)); }
-
 VornaEngine_GameObject_t* NoticeReceiver() { return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName())); }
 
-void SendNotice(ManagedString* text)
+void AdRewardGlueSendNotice(ManagedString* text)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(NoticeReceiver(), Text(kNoticeMessage), AsObject(text));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(NoticeReceiver(), Text(kAdRewardGlueNoticeMessage), AsObject(text));
 }
 
 void HideOverlay(Game_AdRewardGlue_t* self)
@@ -151,8 +149,8 @@ void Game_AdRewardGlue_ctor(Game_AdRewardGlue_t* self, const ZentuMethod*)
 
 void Game_AdRewardGlue_Start(Game_AdRewardGlue_t* self, const ZentuMethod*)
 {
-    self->GameId = Call_VornaEngine_Application_get_platform() == kAndroidPlatform ? self->AndroidGameId : self->IosGameId;
-    self->Sound = Call_VornaEngine_GameObject_Find_String(Text(kSoundManagerName));
+    self->GameId = Call_VornaEngine_Application_get_platform() == kAdRewardGlueAndroidPlatform ? self->AndroidGameId : self->IosGameId;
+    self->Sound = Call_VornaEngine_GameObject_Find_String(Text(kAdRewardGlueSoundManagerName));
     Call_Game_EngineAdNetwork_Initialize_String_Boolean(self->GameId, true);
     zentu::gen::NotNull(self->ShowOptions)->resultCallback = New_Game_AdShowResultHandler_Object_IntPtr(
         AsObject(self), MethodOfToken(zentu::gen::kToken_Game_AdRewardGlue_OnEngineNetworkResult_Int32));
@@ -162,7 +160,7 @@ void Game_AdRewardGlue_Start(Game_AdRewardGlue_t* self, const ZentuMethod*)
 
 void Game_AdRewardGlue_SetMusicMute_Boolean(Game_AdRewardGlue_t* self, bool mute_, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->Sound), Text(kMusicMuteMessage),
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->Sound), Text(kAdRewardGlueMusicMuteMessage),
                                                           BoxedBool(mute_));
 }
 
@@ -231,7 +229,7 @@ void Game_AdRewardGlue_OnSecondNetworkFinished_Boolean(Game_AdRewardGlue_t* self
     if (shown_)
         Call_Game_AdRewardGlue_RouteReward_Int32(self, kind);
     else
-        SendNotice(Text(kFailureText));
+        AdRewardGlueSendNotice(Text(kFailureText));
 }
 
 void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game_AdRewardGlue_t* self, int32_t result_, const ZentuMethod*)
@@ -241,9 +239,9 @@ void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game_AdRewardGlue_t* self, in
     self->PendingReward = 0;
     HideOverlay(self);
     if (result_ == kResultFailed)
-        SendNotice(Text(kFailureText));
+        AdRewardGlueSendNotice(Text(kFailureText));
     else if (result_ == kResultSkipped)
-        SendNotice(Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(kSkippedKey)));
+        AdRewardGlueSendNotice(Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(kSkippedKey)));
     else if (result_ == kResultFinished)
         Call_Game_AdRewardGlue_RouteReward_Int32(self, kind);
 }
@@ -270,7 +268,7 @@ void Game_ControlRelay_Relay_Int32(Game_ControlRelay_t* self, int32_t code_, con
 
 namespace ad_reward_glue_bodies
 {
-void Keep(Game_ServiceMessageLog_t* self, ManagedString* text)
+void AdRewardGlueKeep(Game_ServiceMessageLog_t* self, ManagedString* text)
 {
     ManagedString* owner = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(self));
     CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ServiceMessageLog()->entries,
@@ -280,20 +278,20 @@ void Keep(Game_ServiceMessageLog_t* self, ManagedString* text)
 
 void Game_ServiceMessageLog_cctor(const ZentuMethod*) { Statics_Game_ServiceMessageLog()->entries = New_System_Collections_ArrayList(); }
 void Game_ServiceMessageLog_ctor(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward1")); }
-void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward2")); }
-void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward3")); }
-void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward4")); }
-void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward5")); }
-void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward6")); }
-void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("GrantAdReward7")); }
-void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("ShowNoAdNotice")); }
+void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward1")); }
+void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward2")); }
+void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward3")); }
+void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward4")); }
+void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward5")); }
+void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward6")); }
+void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward7")); }
+void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("ShowNoAdNotice")); }
 void Game_ServiceMessageLog_SetMusicMute_Boolean(Game_ServiceMessageLog_t* self, bool mute_, const ZentuMethod*)
 {
-    Keep(self, Text(mute_ ? "SetMusicMute:True" : "SetMusicMute:False"));
+    AdRewardGlueKeep(self, Text(mute_ ? "SetMusicMute:True" : "SetMusicMute:False"));
 }
 void Game_ServiceMessageLog_HandleControl_Int32(Game_ServiceMessageLog_t* self, int32_t code_, const ZentuMethod*)
 {
-    Keep(self, Concat({Text("HandleControl:"), DecimalText(code_)}));
+    AdRewardGlueKeep(self, Concat({Text("HandleControl:"), DecimalText(code_)}));
 }
-void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Keep(self, Text("Ping")); }
+void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("Ping")); }

@@ -21,19 +21,19 @@ constexpr const char* kChecksumSuffix = ".chk";
 constexpr const char* kIndexSuffix = ".idx";
 constexpr int32_t kKeyTableSlots = 60;
 
-Game_CheckedPrefs_StaticFields* State() { return Statics_Game_CheckedPrefs(); }
+Game_CheckedPrefs_StaticFields* CheckedPrefsState() { return Statics_Game_CheckedPrefs(); }
 
 } // namespace
 
 void Game_CheckedPrefs_cctor(const ZentuMethod*)
 {
-    State()->SecretText = Text(kBuiltInSecret);
-    State()->KeyTable = nullptr;
+    CheckedPrefsState()->SecretText = Text(kBuiltInSecret);
+    CheckedPrefsState()->KeyTable = nullptr;
 }
 
 void Game_CheckedPrefs_ConfigureSecret_String(ManagedString* secret_, const ZentuMethod*)
 {
-    State()->SecretText = secret_ != nullptr ? secret_ : Text(kBuiltInSecret);
+    CheckedPrefsState()->SecretText = secret_ != nullptr ? secret_ : Text(kBuiltInSecret);
 }
 
 void Game_CheckedPrefs_SetInt_String_Int32(ManagedString* key_, int32_t value_, const ZentuMethod*)
@@ -163,12 +163,12 @@ ManagedString* Game_CheckedPrefs_IndexKey_String(ManagedString* key_, const Zent
 ManagedString* Game_CheckedPrefs_ChecksumText_String_Int32_String(ManagedString* typeTag_, int32_t index_,
                                                                   ManagedString* valueText_, const ZentuMethod*)
 {
-    ManagedArray* table = zentu::gen::NotNull(State()->KeyTable);
+    ManagedArray* table = zentu::gen::NotNull(CheckedPrefsState()->KeyTable);
     if (index_ < 0 || static_cast<uint32_t>(index_) >= table->length)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
     ManagedString* slot = ElementsOf<ManagedString*>(table)[index_];
     ManagedString* separator = Text(kSeparator);
-    return Concat({typeTag_, separator, State()->SecretText, separator, slot, separator, valueText_});
+    return Concat({typeTag_, separator, CheckedPrefsState()->SecretText, separator, slot, separator, valueText_});
 }
 
 ManagedString* Game_CheckedPrefs_IntText_Int32(int32_t value_, const ZentuMethod*)

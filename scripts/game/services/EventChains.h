@@ -50,7 +50,6 @@ inline ManagedString* DecimalText(int32_t value)
     System_Int32_t boxed{value};
     return Call_System_Int32_ToString(&boxed);
 }
-inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<zentu::vm::ManagedObject*>(managed); }
 
 // The scene object of that name, or the null-reference error when none is active.
 inline VornaEngine_GameObject_t* FindRequired(const char* name)

@@ -15,7 +15,7 @@ namespace
 // Game data: preference keys, the placeholder id and default name, the built-in device text, log texts,
 // the four leaderboard names and the Game Center ids.
 constexpr const char* kPlayerIdKey = "gc.PlayerId";
-constexpr const char* kPlayerNameKey = "gc.PlayerName";
+constexpr const char* kGameCenterLinkPlayerNameKey = "gc.PlayerName";
 constexpr const char* kPlaceholderId = "gc.NoPlayer";
 constexpr const char* kDefaultName = "Player";
 constexpr const char* kBuiltInDeviceText = "vorna-device";
@@ -48,7 +48,7 @@ ManagedArray* Numbers(std::initializer_list<int32_t> numbers)
     return array;
 }
 // An index beyond the array raises the runtime's index error, as the managed array access does.
-ManagedString* At(ManagedArray* array, int32_t index)
+ManagedString* GameCenterLinkAt(ManagedArray* array, int32_t index)
 {
     zentu::gen::NotNull(array);
     if (index < 0 || static_cast<uint32_t>(index) >= array->length)
@@ -63,8 +63,6 @@ int32_t NumberAt(ManagedArray* array, int32_t index)
     return ElementsOf<int32_t>(array)[index];
 }
 
-void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(text)); }
-
 float Progress(ManagedString* id) { return Call_Game_NativeGameCenter_GetAchievementProgress_String(id); }
 void Submit(ManagedString* id, float percent)
 {
@@ -76,7 +74,7 @@ ManagedObject* Target(Self* self)
 {
     return reinterpret_cast<ManagedObject*>(self);
 }
-intptr_t MethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+intptr_t GameCenterLinkMethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 
 } // namespace
 
@@ -115,16 +113,16 @@ void Game_GameCenterLink_Start(Game_GameCenterLink_t* self, const ZentuMethod*)
     if (!L()->HandlersAttached)
     {
         Call_Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-            Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+            Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
         Call_Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-            Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
+            Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
         Call_Game_NativeGameCenter_StartGameCenter();
         L()->HandlersAttached = true;
     }
     Call_Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-        Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnUrlChecked_Game_NativeResult)));
+        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnUrlChecked_Game_NativeResult)));
     Call_Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(New_Game_NativeTextHandler_Object_IntPtr(
-        Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnIdentifier_String)));
+        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnIdentifier_String)));
     Call_Game_NativeApplication_RequestIdentifier(Call_Game_NativeApplication_get_Shared());
 }
 
@@ -132,7 +130,7 @@ void Game_GameCenterLink_OnSignInFinished_Game_NativeResult(Game_GameCenterLink_
                                                             const ZentuMethod*)
 {
     Call_Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-        Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
     Log(Text(zentu::gen::NotNull(result_)->success ? kSignedInText : kSignInFailedText));
 }
 
@@ -166,11 +164,11 @@ void Game_GameCenterLink_set_PlayerId_String(ManagedString* value_, const ZentuM
 }
 ManagedString* Game_GameCenterLink_get_PlayerName(const ZentuMethod*)
 {
-    return Call_Game_CheckedPrefs_GetString_String(Text(kPlayerNameKey));
+    return Call_Game_CheckedPrefs_GetString_String(Text(kGameCenterLinkPlayerNameKey));
 }
 void Game_GameCenterLink_set_PlayerName_String(ManagedString* value_, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetString_String_String(Text(kPlayerNameKey), value_);
+    Call_Game_CheckedPrefs_SetString_String_String(Text(kGameCenterLinkPlayerNameKey), value_);
 }
 ManagedString* Game_GameCenterLink_get_PlaceholderId(const ZentuMethod*) { return Text(kPlaceholderId); }
 
@@ -196,7 +194,7 @@ void Game_GameCenterLink_ReportScoreByName_String_Int64(ManagedString* leaderboa
     const std::string name = Utf8(leaderboardName_);
     for (int32_t i = 0; i < 4; ++i)
         if (leaderboardName_ != nullptr && name == kLeaderboardNames[i])
-            id = At(L()->LeaderboardIds, i + 4 * Call_Game_GameState_get_ModeSlot());
+            id = GameCenterLinkAt(L()->LeaderboardIds, i + 4 * Call_Game_GameState_get_ModeSlot());
     Call_Game_GameCenterLink_ReportScore_Int64_String(score_, id);
 }
 
@@ -219,7 +217,7 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
     if (tier_ == 3 || tier_ == 2)
     {
         if (stageId_ == 200)
-            Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
+            Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
         return;
     }
     if (tier_ != 1)
@@ -229,7 +227,7 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
         const int32_t threshold = NumberAt(L()->StageThresholds, i);
         if (stageId_ >= threshold)
         {
-            Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->StageAchievementIds, i));
+            Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->StageAchievementIds, i));
             Log(Concat({Text(kStageText), Text(std::to_string(threshold))}));
         }
     }
@@ -239,14 +237,14 @@ void Game_GameCenterLink_ReportCount_Int32(int32_t count_, const ZentuMethod*)
 {
     for (int32_t i = 0; i < 3; ++i)
         if (count_ >= NumberAt(L()->CountThresholds, i))
-            Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->CountAchievementIds, i));
+            Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->CountAchievementIds, i));
 }
 
 namespace
 {
 
 // Player level from the experience total of the current mode.
-int32_t PlayerLevel()
+int32_t GameCenterLinkPlayerLevel()
 {
     return Call_Game_PlayerStats_LevelFromExperience_Int64(Call_Game_PlayerStats_get_Instance(),
                                                            Call_Game_GameState_get_Experience());
@@ -254,33 +252,33 @@ int32_t PlayerLevel()
 void AddEventProgressA(float n)
 {
     ManagedArray* ids = L()->EventAchievementIdsA;
-    Submit(At(ids, 0), Progress(At(ids, 0)) + n * 100.0f);
-    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 5.0f * 100.0f);
-    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 10.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 0), Progress(GameCenterLinkAt(ids, 0)) + n * 100.0f);
+    Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 5.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 2), Progress(GameCenterLinkAt(ids, 2)) + n / 10.0f * 100.0f);
 }
 
 } // namespace
 
 void Game_GameCenterLink_CheckLevelAchievements(const ZentuMethod*)
 {
-    const int32_t level = PlayerLevel();
+    const int32_t level = GameCenterLinkPlayerLevel();
     if (level >= 90)
-        Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->LevelAchievementIds, 0));
+        Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->LevelAchievementIds, 0));
     else if (level >= 60)
-        Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->LevelAchievementIds, 1));
+        Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->LevelAchievementIds, 1));
     else if (level >= 30)
-        Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->LevelAchievementIds, 2));
+        Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->LevelAchievementIds, 2));
     AddEventProgressA(1.0f);
 }
 
 void Game_GameCenterLink_SetLevelProgress(const ZentuMethod*)
 {
-    const float n = static_cast<float>(PlayerLevel());
+    const float n = static_cast<float>(GameCenterLinkPlayerLevel());
     ManagedArray* ids = L()->LevelProgressIds;
-    Submit(At(ids, 0), n / 10.0f * 100.0f);
-    Submit(At(ids, 1), n / 30.0f * 100.0f);
-    Submit(At(ids, 2), n / 60.0f * 100.0f);
-    Submit(At(ids, 3), n / 90.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 0), n / 10.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 1), n / 30.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 2), n / 60.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 3), n / 90.0f * 100.0f);
 }
 
 // Progress groups: each id gets its stored progress plus the amount scaled, in float arithmetic.
@@ -288,35 +286,35 @@ void Game_GameCenterLink_AddEventProgressB(const ZentuMethod*)
 {
     const float n = 1.0f;
     ManagedArray* ids = L()->EventAchievementIdsB;
-    Submit(At(ids, 0), Progress(At(ids, 0)) + n / 10.0f * 100.0f);
-    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 100.0f * 100.0f);
-    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 1000.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 0), Progress(GameCenterLinkAt(ids, 0)) + n / 10.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 100.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 2), Progress(GameCenterLinkAt(ids, 2)) + n / 1000.0f * 100.0f);
 }
 
 void Game_GameCenterLink_AddAmountProgress_Int32(int32_t amount_, const ZentuMethod*)
 {
     const float n = static_cast<float>(amount_);
     ManagedArray* ids = L()->AmountAchievementIds;
-    Submit(At(ids, 0), Progress(At(ids, 0)) + n / 10000.0f * 100.0f);
-    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 100000.0f * 100.0f);
-    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 1000000.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 0), Progress(GameCenterLinkAt(ids, 0)) + n / 10000.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 100000.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 2), Progress(GameCenterLinkAt(ids, 2)) + n / 1000000.0f * 100.0f);
 }
 
 void Game_GameCenterLink_AddGoldProgress_Int32(int32_t gold_, const ZentuMethod*)
 {
     const float n = static_cast<float>(gold_);
     ManagedArray* ids = L()->GoldAchievementIds;
-    Submit(At(ids, 0), Progress(At(ids, 0)) + n / 10.0f);
-    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 10000.0f);
-    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 10000000.0f);
+    Submit(GameCenterLinkAt(ids, 0), Progress(GameCenterLinkAt(ids, 0)) + n / 10.0f);
+    Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 10000.0f);
+    Submit(GameCenterLinkAt(ids, 2), Progress(GameCenterLinkAt(ids, 2)) + n / 10000000.0f);
 }
 
 void Game_GameCenterLink_AddEventProgressC(const ZentuMethod*)
 {
     const float n = 1.0f;
     ManagedArray* ids = L()->EventAchievementIdsC;
-    Submit(At(ids, 0), Progress(At(ids, 0)) + n * 100.0f);
-    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 10.0f * 100.0f);
+    Submit(GameCenterLinkAt(ids, 0), Progress(GameCenterLinkAt(ids, 0)) + n * 100.0f);
+    Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 10.0f * 100.0f);
 }
 
 void Game_GameCenterLink_ReportCounterAAchievements(const ZentuMethod*) { Call_Game_GameCenterLink_AddEventProgressB(); }

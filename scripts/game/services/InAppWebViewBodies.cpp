@@ -20,7 +20,7 @@ constexpr const char* kSimplePagePrefix = "https://vorna.example/pages/";
 constexpr const char* kSimplePageName = "SimpleWebPage";
 constexpr const char* kUiRootName = "UI Root";
 constexpr const char* kLoadingIndicatorPath = "LoadingIndicator";
-constexpr const char* kNoticeMessage = "ShowPopupText";
+constexpr const char* kInAppWebViewNoticeMessage = "ShowPopupText";
 constexpr const char* kLoadErrorPrefix = "The page could not be loaded: ";
 constexpr const char* kSimpleLogPrefix = "Web page message: ";
 constexpr const char* kSoundManagerName = "SoundManager";
@@ -208,7 +208,7 @@ void Game_WebPageGlue_OnLoadComplete_Game_InAppWebView_Boolean_String(Game_WebPa
     }
     Call_VornaEngine_GameObject_SendMessage_String_Object(
         zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName())),
-        Text(kNoticeMessage), AsObject(Concat({Text(kLoadErrorPrefix), error_})));
+        Text(kInAppWebViewNoticeMessage), AsObject(Concat({Text(kLoadErrorPrefix), error_})));
     Call_Game_WebPageGlue_SetMusicMute_Boolean(self, false);
     Call_Game_InAppWebView_DestroyNative(view_);
     // Gone at once, so that the next Open adds a fresh view.

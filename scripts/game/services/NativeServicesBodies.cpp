@@ -314,7 +314,7 @@ void Game_NativeApplication_DeliverIdentifier_String(ManagedString* text_, const
 
 namespace
 {
-Game_NativeNotifications_StaticFields* Notes() { return Statics_Game_NativeNotifications(); }
+Game_NativeNotifications_StaticFields* NativeServicesNotes() { return Statics_Game_NativeNotifications(); }
 } // namespace
 
 void Game_NativeNotifications_ctor(Game_NativeNotifications_t* self, const ZentuMethod*)
@@ -327,17 +327,17 @@ void Game_NativeNotifications_ctor(Game_NativeNotifications_t* self, const Zentu
 // Local notifications received before the object existed are not passed on; remote ones still listed are.
 void Game_NativeNotifications_Awake(Game_NativeNotifications_t* self, const ZentuMethod*)
 {
-    Notes()->s_Shared = self;
+    NativeServicesNotes()->s_Shared = self;
     self->m_LocalSeen = Call_VornaEngine_NotificationServices_get_localNotificationCount();
 }
 
 void Game_NativeNotifications_OnDestroy(Game_NativeNotifications_t* self, const ZentuMethod*)
 {
-    if (Notes()->s_Shared == self)
-        Notes()->s_Shared = nullptr;
+    if (NativeServicesNotes()->s_Shared == self)
+        NativeServicesNotes()->s_Shared = nullptr;
 }
 
-Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*) { return PresentOrNull(Notes()->s_Shared); }
+Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*) { return PresentOrNull(NativeServicesNotes()->s_Shared); }
 
 // Local notifications stay listed for the process: those past the count seen are new. Remote ones are
 // cleared once passed on, so every one listed is new. A notification object is the handlers' during their call only: its native copy is freed
@@ -349,8 +349,8 @@ void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const Zen
     {
         VornaEngine_LocalNotification_t* notification =
             Call_VornaEngine_NotificationServices_GetLocalNotification_Int32(self->m_LocalSeen++);
-        if (Notes()->s_LocalReceived != nullptr)
-            CallVirtual_Game_NativeLocalNotificationHandler_Invoke_VornaEngine_LocalNotification(Notes()->s_LocalReceived,
+        if (NativeServicesNotes()->s_LocalReceived != nullptr)
+            CallVirtual_Game_NativeLocalNotificationHandler_Invoke_VornaEngine_LocalNotification(NativeServicesNotes()->s_LocalReceived,
                                                                                                 notification);
         Call_VornaEngine_LocalNotification_Destroy(notification);
     }
@@ -358,9 +358,9 @@ void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const Zen
     for (int32_t i = 0; i < remoteCount; ++i)
     {
         VornaEngine_RemoteNotification_t* notification = Call_VornaEngine_NotificationServices_GetRemoteNotification_Int32(i);
-        if (Notes()->s_RemoteReceived != nullptr)
+        if (NativeServicesNotes()->s_RemoteReceived != nullptr)
             CallVirtual_Game_NativeRemoteNotificationHandler_Invoke_VornaEngine_RemoteNotification(
-                Notes()->s_RemoteReceived, notification);
+                NativeServicesNotes()->s_RemoteReceived, notification);
         Call_VornaEngine_RemoteNotification_Destroy(notification);
     }
     if (remoteCount > 0)
@@ -371,9 +371,9 @@ void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const Zen
         if (token != nullptr && token->length > 0)
         {
             self->m_TokenSeen = true;
-            if (Notes()->s_TokenReceived != nullptr)
+            if (NativeServicesNotes()->s_TokenReceived != nullptr)
                 CallVirtual_Game_NativeDeviceTokenHandler_Invoke_Game_NativeDeviceToken(
-                    Notes()->s_TokenReceived, New_Game_NativeDeviceToken_String(Text(HexText(token))));
+                    NativeServicesNotes()->s_TokenReceived, New_Game_NativeDeviceToken_String(Text(HexText(token))));
         }
     }
 }
@@ -381,43 +381,43 @@ void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const Zen
 void Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
     Game_NativeLocalNotificationHandler_t* value_, const ZentuMethod*)
 {
-    Notes()->s_LocalReceived = Combined<Game_NativeLocalNotificationHandler_t, CastLocal>(Notes()->s_LocalReceived, value_);
+    NativeServicesNotes()->s_LocalReceived = Combined<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
 }
 void Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
     Game_NativeLocalNotificationHandler_t* value_, const ZentuMethod*)
 {
-    Notes()->s_LocalReceived = Removed<Game_NativeLocalNotificationHandler_t, CastLocal>(Notes()->s_LocalReceived, value_);
+    NativeServicesNotes()->s_LocalReceived = Removed<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
 }
 void Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
     Game_NativeRemoteNotificationHandler_t* value_, const ZentuMethod*)
 {
-    Notes()->s_RemoteReceived =
-        Combined<Game_NativeRemoteNotificationHandler_t, CastRemote>(Notes()->s_RemoteReceived, value_);
+    NativeServicesNotes()->s_RemoteReceived =
+        Combined<Game_NativeRemoteNotificationHandler_t, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
 }
 void Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
     Game_NativeRemoteNotificationHandler_t* value_, const ZentuMethod*)
 {
-    Notes()->s_RemoteReceived = Removed<Game_NativeRemoteNotificationHandler_t, CastRemote>(Notes()->s_RemoteReceived, value_);
+    NativeServicesNotes()->s_RemoteReceived = Removed<Game_NativeRemoteNotificationHandler_t, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
 }
 void Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(Game_NativeDeviceTokenHandler_t* value_,
                                                                                    const ZentuMethod*)
 {
-    Notes()->s_TokenReceived = Combined<Game_NativeDeviceTokenHandler_t, CastToken>(Notes()->s_TokenReceived, value_);
+    NativeServicesNotes()->s_TokenReceived = Combined<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
 }
 void Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(Game_NativeDeviceTokenHandler_t* value_,
                                                                                       const ZentuMethod*)
 {
-    Notes()->s_TokenReceived = Removed<Game_NativeDeviceTokenHandler_t, CastToken>(Notes()->s_TokenReceived, value_);
+    NativeServicesNotes()->s_TokenReceived = Removed<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
 }
 void Game_NativeNotifications_add_NotificationScheduled_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
                                                                                 const ZentuMethod*)
 {
-    Notes()->s_Scheduled = Combined<Game_NativeResultHandler_t, CastResult>(Notes()->s_Scheduled, value_);
+    NativeServicesNotes()->s_Scheduled = Combined<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
 }
 void Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
                                                                                    const ZentuMethod*)
 {
-    Notes()->s_Scheduled = Removed<Game_NativeResultHandler_t, CastResult>(Notes()->s_Scheduled, value_);
+    NativeServicesNotes()->s_Scheduled = Removed<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
 }
 
 void Game_NativeNotifications_RequestPermission(Game_NativeNotifications_t*, const ZentuMethod*)
@@ -458,7 +458,7 @@ void Game_NativeNotifications_AnswerScheduleFailed(Game_NativeNotifications_t*, 
 {
     Call_Game_NativeNotifications_DeliverScheduled_Boolean(false);
 }
-void Game_NativeNotifications_DeliverScheduled_Boolean(bool success_, const ZentuMethod*) { Raise(Notes()->s_Scheduled, success_); }
+void Game_NativeNotifications_DeliverScheduled_Boolean(bool success_, const ZentuMethod*) { Raise(NativeServicesNotes()->s_Scheduled, success_); }
 
 // ---- Game.NativeSharing ----
 

@@ -27,7 +27,7 @@ constexpr int32_t kTestDelaySeconds = 10;
 constexpr int32_t kNextMorningSeconds = 25200;
 constexpr float kQuitDelay = 0.5f;
 
-ManagedString* Localized(ManagedString* key)
+ManagedString* NotificationSchedulerLocalized(ManagedString* key)
 {
     return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), key);
 }
@@ -168,7 +168,7 @@ int32_t Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_T
 // Resource A is the first mode set's energy, resource B the second's, both under the one cap.
 void Game_NotificationScheduler_ScheduleRefillReminders(Game_NotificationScheduler_t* self, const ZentuMethod*)
 {
-    ManagedString* text = Localized(Text(kRefillKey));
+    ManagedString* text = NotificationSchedulerLocalized(Text(kRefillKey));
     const int32_t cap = Statics_Game_GameState()->EnergyCap;
     auto* regen = Statics_Game_RegenTimer();
     const int32_t countA = Call_Game_GameState_get_EnergyMode0();
@@ -190,9 +190,9 @@ void Game_NotificationScheduler_ScheduleRefillReminders(Game_NotificationSchedul
 
 void Game_NotificationScheduler_ScheduleReturnReminder_Int32(Game_NotificationScheduler_t* self, int32_t days_, const ZentuMethod*)
 {
-    ManagedString* text = Localized(Concat({Text(kReturnKeyPrefix), DecimalText(days_)}));
+    ManagedString* text = NotificationSchedulerLocalized(Concat({Text(kReturnKeyPrefix), DecimalText(days_)}));
     if (SameText(text, Text(kMissingText)))
-        text = Localized(Text(kReturnDefaultKey));
+        text = NotificationSchedulerLocalized(Text(kReturnDefaultKey));
     System_DateTime_t now = Call_System_DateTime_get_Now();
     Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
         self, Call_System_DateTime_AddDays_Double(&now, days_), text, true, Text(kReturnTag));
@@ -206,7 +206,7 @@ int32_t Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(int32_
 
 void Game_NotificationScheduler_ScheduleDailyReminder(Game_NotificationScheduler_t* self, const ZentuMethod*)
 {
-    self->dailyText = Localized(Text(kDailyKey));
+    self->dailyText = NotificationSchedulerLocalized(Text(kDailyKey));
     System_DateTime_t t = Call_Game_ClockService_get_Now(Call_Game_ClockService_get_Instance());
     const int32_t hour = Call_System_DateTime_get_Hour(&t);
     int32_t delay = 0;
@@ -230,7 +230,7 @@ void Game_NotificationScheduler_ScheduleDailyReminder(Game_NotificationScheduler
 void Game_NotificationScheduler_ScheduleTestNotification(Game_NotificationScheduler_t* self, const ZentuMethod*)
 {
     Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
-        self, SecondsFromNow(kTestDelaySeconds), Localized(Text(kTestKey)), true, Text(kTestTag));
+        self, SecondsFromNow(kTestDelaySeconds), NotificationSchedulerLocalized(Text(kTestKey)), true, Text(kTestTag));
 }
 
 void Game_NotificationScheduler_EnableRemoteNotifications(Game_NotificationScheduler_t* self, const ZentuMethod*)

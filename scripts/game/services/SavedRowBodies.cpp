@@ -11,9 +11,9 @@ namespace
 {
 
 // Game data: the element names of the eight columns (the names the owned-item rows give options 1 to 8).
-constexpr const char* kColumnNames[8] = {"Opt1", "Opt2", "Opt3", "Opt4", "Opt5", "Opt6", "Opt7", "Opt8"};
+constexpr const char* kSavedRowColumnNames[8] = {"Opt1", "Opt2", "Opt3", "Opt4", "Opt5", "Opt6", "Opt7", "Opt8"};
 
-[[noreturn]] void Refuse(const std::string& message)
+[[noreturn]] void SavedRowRefuse(const std::string& message)
 {
     zentu::vm::ZentuRaiseException(
         reinterpret_cast<zentu::vm::ManagedObject*>(New_System_Xml_XmlException_String(Text(message))));
@@ -21,13 +21,13 @@ constexpr const char* kColumnNames[8] = {"Opt1", "Opt2", "Opt3", "Opt4", "Opt5",
 
 ManagedString* ColumnText(System_Xml_XmlNode_t* row, int32_t i, int32_t k)
 {
-    System_Xml_XmlElement_t* column = CallVirtual_System_Xml_XmlNode_get_Item_String(row, Text(kColumnNames[k]));
+    System_Xml_XmlElement_t* column = CallVirtual_System_Xml_XmlNode_get_Item_String(row, Text(kSavedRowColumnNames[k]));
     if (column == nullptr)
-        Refuse("Row " + std::to_string(i) + " of the attribute table has no " + kColumnNames[k] + ".");
+        SavedRowRefuse("Row " + std::to_string(i) + " of the attribute table has no " + kSavedRowColumnNames[k] + ".");
     return CallVirtual_System_Xml_XmlNode_get_InnerText(column);
 }
 
-System_Object_t* Boxed(int32_t i)
+System_Object_t* SavedRowBoxed(int32_t i)
 {
     return reinterpret_cast<System_Object_t*>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
@@ -41,7 +41,7 @@ void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
     const int32_t count = CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
     for (int32_t i = 0; i < count; ++i)
     {
-        Game_SavedRow_t* row = Cast_Game_SavedRow(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, Boxed(i)));
+        Game_SavedRow_t* row = Cast_Game_SavedRow(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, SavedRowBoxed(i)));
         zentu::gen::NotNull(row);
         const int32_t values[8] = {
             Call_System_Convert_ToInt32_String(row->Column1), Call_System_Convert_ToInt32_String(row->Column2),
@@ -97,7 +97,7 @@ System_Collections_Hashtable_t* Game_SavedRowTable_Parse_String_Int32(ManagedStr
     CallVirtual_System_Xml_XmlDocument_LoadXml_String(document, text_);
     System_Xml_XmlElement_t* root = Call_System_Xml_XmlDocument_get_DocumentElement(document);
     if (root == nullptr)
-        Refuse("The attribute table has no root element.");
+        SavedRowRefuse("The attribute table has no root element.");
     System_Xml_XmlNodeList_t* rows = CallVirtual_System_Xml_XmlNode_get_ChildNodes(root);
     for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
     {
@@ -113,7 +113,7 @@ System_Collections_Hashtable_t* Game_SavedRowTable_Parse_String_Int32(ManagedStr
             record = reinterpret_cast<System_Object_t*>(
                 New_Game_SavedRowB_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]));
         if (record != nullptr)
-            CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, Boxed(i), record);
+            CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, SavedRowBoxed(i), record);
     }
     return table;
 }
@@ -142,5 +142,5 @@ int32_t Game_DataHelper_GetLastRowValue_Int32(int32_t column_, const ZentuMethod
 
 ManagedString* Game_DataHelper_ColumnName_Int32(int32_t column_, const ZentuMethod*)
 {
-    return column_ >= 1 && column_ <= 8 ? Text(kColumnNames[column_ - 1]) : nullptr;
+    return column_ >= 1 && column_ <= 8 ? Text(kSavedRowColumnNames[column_ - 1]) : nullptr;
 }

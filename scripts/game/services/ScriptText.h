@@ -55,6 +55,21 @@ T* ElementsOf(zentu::vm::ManagedArray* array)
     return static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(T), 0));
 }
 
+// A new managed array of the element type.
+inline zentu::vm::ManagedArray* NewArray(int32_t elementType, int32_t length)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementType), static_cast<uint32_t>(length));
+}
+// An element checked against the array's bounds (NullReferenceException, IndexOutOfRangeException).
+template <typename T>
+inline T& At(zentu::vm::ManagedArray* array, int32_t index)
+{
+    if (array == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    if (index < 0 || static_cast<uint32_t>(index) >= zentu::vm::ZentuArrayGetLength(array))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<T>(array)[index];
+}
 inline zentu::vm::ManagedArray* NewStringArray(uint32_t length)
 {
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String),
@@ -76,6 +91,41 @@ inline VornaEngine_GameObject_t* ChildAt(VornaEngine_GameObject_t* parent, const
         Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
 }
+
+// Boxed numbers and flags, the decimal text of a number, a wait of a coroutine.
+inline zentu::vm::ManagedObject* BoxInt(int32_t value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
+}
+inline zentu::vm::ManagedObject* BoxBool(bool value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Boolean), &value);
+}
+inline zentu::vm::ManagedObject* BoxFloat(float value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
+}
+inline ManagedString* Decimal(int64_t value) { return Text(std::to_string(value)); }
+inline zentu::vm::ManagedObject* Wait(float seconds)
+{
+    return reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds));
+}
+inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<zentu::vm::ManagedObject*>(managed); }
+
+// A text written to the engine's log.
+inline void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
+
+// A value clamped to [0, 1].
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// An object shown or hidden; a null object raises NullReferenceException.
+inline void SetShown(VornaEngine_GameObject_t* object, bool shown)
+{
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown);
+}
+
+// Game data: the button-click sound.
+inline constexpr const char* kClickSound = "button_click";
 
 // The game's localized text of a key.
 inline ManagedString* Localized(const char* key)

@@ -14,7 +14,7 @@ constexpr float kPeriod = 1.2f;
 constexpr float kMinAlpha = 0.35f;
 constexpr double kTwoPi = 6.283185307179586;
 
-bool Present(VornaEngine_SpriteRenderer_t* renderer)
+bool SpriteBlinkPresent(VornaEngine_SpriteRenderer_t* renderer)
 {
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(renderer);
 }
@@ -37,7 +37,7 @@ void Game_SpriteBlink_Awake(Game_SpriteBlink_t* self, const ZentuMethod*)
 
 void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)
 {
-    if (!Present(self->Renderer))
+    if (!SpriteBlinkPresent(self->Renderer))
         return;
     const VornaEngine_Color_t colour = Call_VornaEngine_SpriteRenderer_get_color(self->Renderer);
     self->BaseRed = colour.r;
@@ -47,7 +47,7 @@ void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)
 
 void Game_SpriteBlink_Update(Game_SpriteBlink_t* self, const ZentuMethod*)
 {
-    if (!Present(self->Renderer))
+    if (!SpriteBlinkPresent(self->Renderer))
         return;
     self->Elapsed += Call_VornaEngine_Time_get_deltaTime();
     if (self->Period > 0.0f)

@@ -8,18 +8,18 @@ using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
 using Pro = Game_AudioSourcePro_t;
-using Sub = Game_AudioSubscription_t;
+using Subscription = Game_AudioSubscription_t;
 using SubList = System_Collections_Generic_List_1_Game_AudioSubscription_t;
 using FieldInfo = System_Reflection_FieldInfo_t;
 using MethodInfo = System_Reflection_MethodInfo_t;
-using TypeObject = System_Type_t;
+using SystemType = System_Type_t;
 using DelegateObject = System_Delegate_t;
 
 namespace audiosourcepro_bodies
 {
 
 constexpr int32_t kOwnClip = 0, kClipByName = 1, kRandomClipOfGroup = 2;
-constexpr int32_t kNone = 0, kPlay = 1, kPlayLooping = 2, kPlayCapped = 3, kStop = 4;
+constexpr int32_t kAudioSourceProNone = 0, kPlay = 1, kPlayLooping = 2, kPlayCapped = 3, kStop = 4;
 constexpr int32_t kEventCount = 16;
 // BindingFlags: DeclaredOnly 2, Instance 4, Static 8, Public 16, NonPublic 32.
 constexpr int32_t kDeclaredInstance = 2 | 4 | 16 | 32;
@@ -54,7 +54,7 @@ constexpr const char* kStopSoundName = "StopSound";
 bool FromManager(const Pro* self) { return self->clipSource == kClipByName || self->clipSource == kRandomClipOfGroup; }
 Source* Src(Pro* self) { return zentu::gen::NotNull(self->source); }
 
-bool& Enabled(Pro* self, int32_t index)
+bool& EventEnabled(Pro* self, int32_t index)
 {
     bool* flags[kEventCount] = {&self->eventEnabled0,  &self->eventEnabled1,  &self->eventEnabled2,  &self->eventEnabled3,
                                 &self->eventEnabled4,  &self->eventEnabled5,  &self->eventEnabled6,  &self->eventEnabled7,
@@ -63,8 +63,8 @@ bool& Enabled(Pro* self, int32_t index)
     return *flags[index];
 }
 
-int32_t Count(SubList* list) { return list == nullptr ? 0 : Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Count(list); }
-Sub* Item(SubList* list, int32_t i) { return Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Item_Int32(list, i); }
+int32_t AudioSourceProCount(SubList* list) { return list == nullptr ? 0 : Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Count(list); }
+Subscription* AudioSourceProItem(SubList* list, int32_t i) { return Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Item_Int32(list, i); }
 
 Source* PlayThroughManager(Pro* self, Clip* clip, bool loop, float delay)
 {
@@ -117,7 +117,7 @@ MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters,
     return nullptr;
 }
 
-TypeObject* ParameterType(ManagedArray* parameters, int32_t i)
+SystemType* ParameterType(ManagedArray* parameters, int32_t i)
 {
     return SlotAt<System_Reflection_ParameterInfo_t*>(parameters, i)->ClassImpl;
 }
@@ -454,9 +454,9 @@ void Game_AudioSourcePro_OnParticleCollision_VornaEngine_GameObject(Pro* self, T
 // The filters of the event's first standard subscription decide on the other object.
 void Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(Pro* self, int32_t index_, Thing* other_, const ZentuMethod*)
 {
-    if (!Enabled(self, index_))
+    if (!EventEnabled(self, index_))
         return;
-    Sub* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
+    Subscription* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
     if (subscription == nullptr)
         return;
     if (subscription->filterLayers && ((subscription->layerMask >> (Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(other_)) & 31)) & 1))
@@ -472,9 +472,9 @@ void Game_AudioSourcePro_HookEvents(Pro* self, const ZentuMethod*)
 {
     if (self->eventsHooked)
         return;
-    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    for (int32_t i = 0; i < AudioSourceProCount(self->subscriptions); ++i)
     {
-        Sub* subscription = Item(self->subscriptions, i);
+        Subscription* subscription = AudioSourceProItem(self->subscriptions, i);
         if (subscription == nullptr)
             continue;
         if (subscription->isStandardEvent)
@@ -490,9 +490,9 @@ void Game_AudioSourcePro_UnhookEvents(Pro* self, const ZentuMethod*)
     if (!self->eventsHooked)
         return;
     self->eventsHooked = false;
-    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    for (int32_t i = 0; i < AudioSourceProCount(self->subscriptions); ++i)
     {
-        Sub* subscription = Item(self->subscriptions, i);
+        Subscription* subscription = AudioSourceProItem(self->subscriptions, i);
         if (subscription == nullptr)
             continue;
         if (subscription->isStandardEvent)
@@ -505,19 +505,19 @@ void Game_AudioSourcePro_UnhookEvents(Pro* self, const ZentuMethod*)
 void Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(Pro* self, int32_t index_, bool value_, const ZentuMethod*)
 {
     if (index_ >= 0 && index_ < kEventCount)
-        Enabled(self, index_) = value_;
+        EventEnabled(self, index_) = value_;
 }
 
 bool Game_AudioSourcePro_IsEventEnabled_Int32(Pro* self, int32_t index_, const ZentuMethod*)
 {
-    return index_ >= 0 && index_ < kEventCount && Enabled(self, index_);
+    return index_ >= 0 && index_ < kEventCount && EventEnabled(self, index_);
 }
 
-Sub* Game_AudioSourcePro_FindSubscription_Int32(Pro* self, int32_t index_, const ZentuMethod*)
+Subscription* Game_AudioSourcePro_FindSubscription_Int32(Pro* self, int32_t index_, const ZentuMethod*)
 {
-    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    for (int32_t i = 0; i < AudioSourceProCount(self->subscriptions); ++i)
     {
-        Sub* subscription = Item(self->subscriptions, i);
+        Subscription* subscription = AudioSourceProItem(self->subscriptions, i);
         if (subscription != nullptr && subscription->isStandardEvent && subscription->standardEvent == index_)
             return subscription;
     }
@@ -526,7 +526,7 @@ Sub* Game_AudioSourcePro_FindSubscription_Int32(Pro* self, int32_t index_, const
 
 void Game_AudioSourcePro_RaiseEvent_Int32(Pro* self, int32_t index_, const ZentuMethod*)
 {
-    Sub* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
+    Subscription* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
     if (subscription == nullptr)
         return;
     switch (subscription->action)
@@ -550,9 +550,9 @@ void Game_AudioSourcePro_RaiseEvent_Int32(Pro* self, int32_t index_, const Zentu
 
 bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
 {
-    for (int32_t i = 0; i < Count(self->subscriptions); ++i)
+    for (int32_t i = 0; i < AudioSourceProCount(self->subscriptions); ++i)
     {
-        Sub* subscription = Item(self->subscriptions, i);
+        Subscription* subscription = AudioSourceProItem(self->subscriptions, i);
         if (subscription != nullptr && !subscription->isStandardEvent && !Call_Game_AudioSubscription_IsValid(subscription))
             return false;
     }
@@ -563,7 +563,7 @@ bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
 
 void Game_EventHandlerMarker_ctor(Game_EventHandlerMarker_t* self, const ZentuMethod*) { Call_System_Attribute_ctor(self); }
 
-void Game_AudioSubscription_ctor(Sub* self, const ZentuMethod*)
+void Game_AudioSubscription_ctor(Subscription* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->isStandardEvent = true;
@@ -575,7 +575,7 @@ void Game_AudioSubscription_ctor(Sub* self, const ZentuMethod*)
     self->names = New_System_Collections_Generic_List_1_String();
 }
 
-bool Game_AudioSubscription_IsStandardEventName(Sub* self, const ZentuMethod*)
+bool Game_AudioSubscription_IsStandardEventName(Subscription* self, const ZentuMethod*)
 {
     if (!self->isStandardEvent || self->memberName == nullptr)
         return false;
@@ -585,13 +585,13 @@ bool Game_AudioSubscription_IsStandardEventName(Sub* self, const ZentuMethod*)
     return false;
 }
 
-bool Game_AudioSubscription_IsValid(Sub* self, const ZentuMethod*)
+bool Game_AudioSubscription_IsValid(Subscription* self, const ZentuMethod*)
 {
     if (Call_Game_AudioSubscription_IsStandardEventName(self))
         return true;
     if (!Live(self->sourceComponent) || IsNullOrEmpty(self->memberName))
         return false;
-    TypeObject* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
+    SystemType* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
     auto named = [&](ManagedArray* members)
     {
         for (int32_t i = 0; i < LengthOrZero(members); ++i)
@@ -604,7 +604,7 @@ bool Game_AudioSubscription_IsValid(Sub* self, const ZentuMethod*)
            named(Call_System_Type_GetProperties_System_Reflection_BindingFlags(type, kAnyMember));
 }
 
-void Game_AudioSubscription_Bind_Game_AudioSourcePro(Sub* self, Pro* owner_, const ZentuMethod*)
+void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* owner_, const ZentuMethod*)
 {
     if (self->isBound || self->isStandardEvent || !Live(self->sourceComponent))
         return;
@@ -620,12 +620,12 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Sub* self, Pro* owner_, con
     self->boundMember = Call_Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(self->sourceComponent, self->memberName);
     if (self->boundMember == nullptr)
     {
-        TypeObject* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
+        SystemType* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
         Fail(Concat({Text(kNoSuchMember), MemberName(type), Text(kMemberSeparator), self->memberName}));
         return;
     }
     // A field whose type has no invoke operation holds no callback: refused, the others still attach.
-    TypeObject* callbackType = Call_System_Reflection_FieldInfo_get_FieldType(self->boundMember);
+    SystemType* callbackType = Call_System_Reflection_FieldInfo_get_FieldType(self->boundMember);
     MethodInfo* invoke = Call_System_Type_GetMethod_String(callbackType, Text(kInvokeName));
     if (invoke == nullptr)
     {
@@ -655,7 +655,7 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Sub* self, Pro* owner_, con
     self->isBound = true;
 }
 
-void Game_AudioSubscription_Unbind(Sub* self, const ZentuMethod*)
+void Game_AudioSubscription_Unbind(Subscription* self, const ZentuMethod*)
 {
     if (!self->isBound)
         return;
@@ -674,12 +674,12 @@ void Game_AudioSubscription_Unbind(Sub* self, const ZentuMethod*)
     self->boundMember = nullptr;
 }
 
-void Game_AudioSubscription_OnCallback(Sub* self, const ZentuMethod*)
+void Game_AudioSubscription_OnCallback(Subscription* self, const ZentuMethod*)
 {
     Call_Game_AudioSubscription_OnCallback_ObjectArray(self, NoArguments());
 }
 
-void Game_AudioSubscription_OnCallback_ObjectArray(Sub* self, ManagedArray*, const ZentuMethod*)
+void Game_AudioSubscription_OnCallback_ObjectArray(Subscription* self, ManagedArray*, const ZentuMethod*)
 {
     if (self->actionMethod == nullptr)
         return;
@@ -717,7 +717,7 @@ FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_Strin
 }
 
 DelegateObject* Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
-    Sub* self, TypeObject* callbackType_, ManagedArray* callbackParameters_, MethodInfo* actionMethod_, const ZentuMethod*)
+    Subscription* self, SystemType* callbackType_, ManagedArray* callbackParameters_, MethodInfo* actionMethod_, const ZentuMethod*)
 {
     ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(TypeObjectOf(zentu::gen::kType_Game_AudioSubscription), kInstance);
     for (int32_t i = 0; i < LengthOrZero(methods); ++i)
@@ -744,8 +744,8 @@ bool Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray
         return false;
     for (int32_t i = 0; i < LengthOrZero(first_); ++i)
     {
-        TypeObject* a = ParameterType(first_, i);
-        TypeObject* b = ParameterType(second_, i);
+        SystemType* a = ParameterType(first_, i);
+        SystemType* b = ParameterType(second_, i);
         if (!Call_System_Type_IsAssignableFrom_System_Type(a, b) && !Call_System_Type_IsSubclassOf_System_Type(a, b))
             return false;
     }
@@ -773,7 +773,7 @@ MethodInfo* Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(int32_
 
 bool Game_SoundTools_IsShownField_System_Reflection_FieldInfo(FieldInfo* field_, const ZentuMethod*) { return !Hidden(field_); }
 
-ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(TypeObject* type_, const ZentuMethod*)
+ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(SystemType* type_, const ZentuMethod*)
 {
     zentu::vm::ManagedClass* element = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Reflection_FieldInfo);
     if (type_ == nullptr)

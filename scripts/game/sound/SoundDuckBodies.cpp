@@ -171,10 +171,10 @@ bool Game_DuckRamp_MoveNext(Duck* duck, const ZentuMethod*)
         }
         const float f = (now - duck->startTime) / attack;
         const float target = kind == kMaster ? duck->duckVolume : duck->duckVolume * self->masterVolume;
-        SetKindVolume(self, kind, Clamp01((v0 - f * (v0 - target)) * duck->ratio));
+        SetKindVolume(self, kind, EngineClamp01((v0 - f * (v0 - target)) * duck->ratio));
         // The pitches ramp in straight lines: scaled by the volume ratio they would dive with the volume.
-        SetKindPitch(kind, Clamp01(p0 - f * (p0 - duck->duckPitch)));
-        SetSounds(duck, Clamp01(f * v0 * duck->ratio), Clamp01(1.0f + f * (p0 - 1.0f)));
+        SetKindPitch(kind, EngineClamp01(p0 - f * (p0 - duck->duckPitch)));
+        SetSounds(duck, EngineClamp01(f * v0 * duck->ratio), EngineClamp01(1.0f + f * (p0 - 1.0f)));
         return true;
     }
     case kHold:
@@ -219,8 +219,8 @@ bool Game_DuckRamp_MoveNext(Duck* duck, const ZentuMethod*)
             duck->endTime = now + release;
         }
         const float f = (now - duck->startTime) / release;
-        SetKindVolume(self, kind, Clamp01(duck->startVolume + f * (duck->targetVolume - duck->startVolume)));
-        SetKindPitch(kind, Clamp01(duck->startPitch + f * (duck->targetPitch - duck->startPitch)));
+        SetKindVolume(self, kind, EngineClamp01(duck->startVolume + f * (duck->targetVolume - duck->startVolume)));
+        SetKindPitch(kind, EngineClamp01(duck->startPitch + f * (duck->targetPitch - duck->startPitch)));
         return true;
     }
     default:

@@ -46,7 +46,7 @@ void SetFlag(ManagedArray* flags, int32_t index, bool value)
 
 // Steps 1.3 and 1.4 of every music fade: a fade longer than half of the music left is cut to half of it,
 // in whole hundredths of a second.
-float Shortened(Manager* self, float duration, float clipTime)
+float SoundFadeShortened(Manager* self, float duration, float clipTime)
 {
     if (duration - clipTime * 0.5f > 0.1f)
     {
@@ -108,7 +108,7 @@ bool Begin(Fade* fade)
         RunAndClear(self->fadeOutStartCallback);
         fade->fromIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, fade->from);
         fade->toIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, fade->to);
-        fade->duration = Shortened(self, SkipOr(self, fade->duration), SecondsLeft(zentu::gen::NotNull(fade->to)));
+        fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), SecondsLeft(zentu::gen::NotNull(fade->to)));
         RunAndClear(self->fadeInEndCallback);
         if (fade->fromIndex < 0 || fade->toIndex < 0)
             Warn(Text(kNotMusicSource));
@@ -131,7 +131,7 @@ bool Begin(Fade* fade)
         const float whole = Live(clip) ? float(Call_VornaEngine_AudioClip_get_samples(clip)) /
                                              float(Call_VornaEngine_AudioClip_get_frequency(clip))
                                        : 0.0f;
-        fade->duration = Shortened(self, SkipOr(self, fade->duration), whole);
+        fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), whole);
         fade->toIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, source);
         WarnUnlessMusic(fade->toIndex);
         SetFlag(self->fadingIn, fade->toIndex, true);
@@ -150,7 +150,7 @@ bool Begin(Fade* fade)
     {
         RunAndClear(self->fadeOutStartCallback);
         Source* source = zentu::gen::NotNull(fade->from);
-        fade->duration = Shortened(self, SkipOr(self, fade->duration), SecondsLeft(source));
+        fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), SecondsLeft(source));
         fade->fromIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, source);
         WarnUnlessMusic(fade->fromIndex);
         SetFlag(self->fadingOut, fade->fromIndex, true);
@@ -181,7 +181,7 @@ bool Begin(Fade* fade)
             clipTime = SecondsLeft(first);
         else if (secondHas)
             clipTime = SecondsLeft(second);
-        fade->duration = Shortened(self, SkipOr(self, fade->duration), clipTime);
+        fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), clipTime);
         Restart(fade, now);
         fade->fromStart = Call_Game_SoundManager_GetFirstMusicVolume(self);
         fade->toStart = Call_Game_SoundManager_GetSecondMusicVolume(self);
@@ -227,28 +227,28 @@ void Apply(Fade* fade, float fraction)
     switch (fade->kind)
     {
     case kCrossfadeMusic:
-        SetVolume(zentu::gen::NotNull(fade->from), Clamp01((fade->fromStart - fraction * fade->fromStart) * r));
+        SetVolume(zentu::gen::NotNull(fade->from), EngineClamp01((fade->fromStart - fraction * fade->fromStart) * r));
         SetVolume(zentu::gen::NotNull(fade->to),
-                  Clamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
+                  EngineClamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
         break;
     case kFadeInMusic:
         SetVolume(zentu::gen::NotNull(fade->to),
-                  Clamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
+                  EngineClamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
         break;
     case kFadeOutMusic:
     case kFadeOutSource:
-        SetVolume(zentu::gen::NotNull(fade->from), Clamp01((fade->fromStart - fraction * fade->fromStart) * r));
+        SetVolume(zentu::gen::NotNull(fade->from), EngineClamp01((fade->fromStart - fraction * fade->fromStart) * r));
         break;
     case kFadeOutAllMusic:
-        SetVolume(MusicSource(self, 0), Clamp01((fade->fromStart - fraction * fade->fromStart) * r));
-        SetVolume(MusicSource(self, 1), Clamp01((fade->toStart - fraction * fade->toStart) * r));
+        SetVolume(MusicSource(self, 0), EngineClamp01((fade->fromStart - fraction * fade->fromStart) * r));
+        SetVolume(MusicSource(self, 1), EngineClamp01((fade->toStart - fraction * fade->toStart) * r));
         break;
     case kCrossfadeSources:
-        SetVolume(zentu::gen::NotNull(fade->from), Clamp01((fade->fromStart - fraction * fade->fromStart) * 1.0f));
-        SetVolume(zentu::gen::NotNull(fade->to), Clamp01((fade->toStart + fraction * (fade->toTarget - fade->toStart)) * 1.0f));
+        SetVolume(zentu::gen::NotNull(fade->from), EngineClamp01((fade->fromStart - fraction * fade->fromStart) * 1.0f));
+        SetVolume(zentu::gen::NotNull(fade->to), EngineClamp01((fade->toStart + fraction * (fade->toTarget - fade->toStart)) * 1.0f));
         break;
     case kFadeInSource:
-        SetVolume(zentu::gen::NotNull(fade->to), Clamp01((0.0f + fraction * (fade->toTarget - 0.0f)) * 1.0f));
+        SetVolume(zentu::gen::NotNull(fade->to), EngineClamp01((0.0f + fraction * (fade->toTarget - 0.0f)) * 1.0f));
         break;
     default:
         break;
@@ -261,7 +261,7 @@ void EndOfFade(Manager* self)
     self->currentMusicIndex = Call_Game_SoundManager_GetPlayingMusicIndex(self);
 }
 
-void Finish(Fade* fade)
+void SoundFadeFinish(Fade* fade)
 {
     Manager* self = fade->manager;
     switch (fade->kind)
@@ -343,7 +343,7 @@ Fade* NewFade(Manager* self, int32_t kind, Source* from, Source* to, float durat
 }
 
 // A fade that ends at once, for arguments of the wrong kind.
-Fade* Refused(Manager* self)
+Fade* SoundFadeRefused(Manager* self)
 {
     Fail(Text(kBadArguments));
     Fade* fade = NewFade(self, -1, nullptr, nullptr, 0.0f, 1.0f, nullptr);
@@ -400,7 +400,7 @@ bool Game_SoundFade_MoveNext(Fade* self, const ZentuMethod*)
     {
         self->done = true;
         self->current = nullptr;
-        Finish(self);
+        SoundFadeFinish(self);
         return false;
     }
     if (manager->paused)
@@ -440,7 +440,7 @@ ManagedObject* Game_SoundManager_CrossfadeMusicRoutine_ObjectArray(Manager* self
 {
     float duration = 0.0f, factor = 1.0f;
     if (LengthOrZero(arguments_) != 4 || !FloatArgument(arguments_, 2, &duration) || !FloatArgument(arguments_, 3, &factor))
-        return Refused(self);
+        return SoundFadeRefused(self);
     return NewFade(self, kCrossfadeMusic, SourceArgument(arguments_, 0), SourceArgument(arguments_, 1), duration, factor, nullptr);
 }
 
@@ -448,7 +448,7 @@ ManagedObject* Game_SoundManager_FadeInMusicRoutine_ObjectArray(Manager* self, M
 {
     float duration = 0.0f, factor = 1.0f;
     if (LengthOrZero(arguments_) != 3 || !FloatArgument(arguments_, 1, &duration) || !FloatArgument(arguments_, 2, &factor))
-        return Refused(self);
+        return SoundFadeRefused(self);
     return NewFade(self, kFadeInMusic, nullptr, SourceArgument(arguments_, 0), duration, factor, nullptr);
 }
 
@@ -456,7 +456,7 @@ ManagedObject* Game_SoundManager_FadeOutMusicRoutine_ObjectArray(Manager* self, 
 {
     float duration = 0.0f;
     if (LengthOrZero(arguments_) != 2 || !FloatArgument(arguments_, 1, &duration))
-        return Refused(self);
+        return SoundFadeRefused(self);
     return NewFade(self, kFadeOutMusic, SourceArgument(arguments_, 0), nullptr, duration, 1.0f, nullptr);
 }
 

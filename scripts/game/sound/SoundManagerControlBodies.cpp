@@ -168,7 +168,7 @@ bool Game_SoundManager_ToggleMute(const ZentuMethod*)
 void Game_SoundManager_SetVolumeOn_Boolean_VornaEngine_GameObjectArray_Single(bool raw_, ManagedArray* objects_, float volume_,
                                                                             const ZentuMethod*)
 {
-    float volume = Clamp01(volume_);
+    float volume = EngineClamp01(volume_);
     if (!raw_)
         volume *= TheManager()->sfxVolume;
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
@@ -186,7 +186,7 @@ void Game_SoundManager_SetPitchOn_VornaEngine_GameObjectArray_Single(ManagedArra
 void Game_SoundManager_SetMusicVolume_Single(float level_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    const float level = Clamp01(level_);
+    const float level = EngineClamp01(level_);
     Source* first = MusicSource(self, 0);
     Source* second = MusicSource(self, 1);
     float q0 = Call_VornaEngine_AudioSource_get_volume(first) / self->musicVolume;
@@ -203,7 +203,7 @@ void Game_SoundManager_SetMusicVolume_Single(float level_, const ZentuMethod*)
 void Game_SoundManager_SetSfxVolume_Single(float level_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    const float level = Clamp01(level_);
+    const float level = EngineClamp01(level_);
     float q = self->sfxDefaultVolume / self->sfxVolume;
     self->sfxVolume = level * self->masterVolume;
     if (Bad(q))
@@ -214,7 +214,7 @@ void Game_SoundManager_SetSfxVolume_Single(float level_, const ZentuMethod*)
 void Game_SoundManager_SetMasterVolume_Single(float level_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    const float level = Clamp01(level_);
+    const float level = EngineClamp01(level_);
     float music = self->musicVolume / self->masterVolume;
     float sfx = self->sfxVolume / self->masterVolume;
     self->masterVolume = level;
@@ -250,7 +250,7 @@ float Game_SoundManager_GetMasterPitch(const ZentuMethod*) { return Call_Game_So
 void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Single(bool raw_, ManagedArray* sources_, float value_,
                                                                                   const ZentuMethod*)
 {
-    float volume = Clamp01(value_);
+    float volume = EngineClamp01(value_);
     if (!raw_)
         volume *= TheManager()->sfxVolume;
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(sources_)); ++i)

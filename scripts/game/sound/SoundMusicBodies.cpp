@@ -8,15 +8,15 @@ using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
 using Entry = Game_MusicEntry_t;
-using EntryList = System_Collections_Generic_List_1_Game_MusicEntry_t;
+using SoundMusicEntryList = System_Collections_Generic_List_1_Game_MusicEntry_t;
 
 namespace soundmusic_bodies
 {
 
-constexpr const char* kCrossfadeName = "CrossfadeMusicRoutine";
-constexpr const char* kFadeInName = "FadeInMusicRoutine";
-constexpr const char* kFadeOutName = "FadeOutMusicRoutine";
-constexpr const char* kFadeOutAllName = "FadeOutAllMusicRoutine";
+constexpr const char* kSoundMusicCrossfadeName = "CrossfadeMusicRoutine";
+constexpr const char* kSoundMusicFadeInName = "FadeInMusicRoutine";
+constexpr const char* kSoundMusicFadeOutName = "FadeOutMusicRoutine";
+constexpr const char* kSoundMusicFadeOutAllName = "FadeOutAllMusicRoutine";
 constexpr const char* kPlaylistName = "PlayMusicEntryRoutine";
 constexpr const char* kGeneratedPrefix = "Music entry ";
 constexpr const char* kNoSuchEntryError = "SoundManager: there is no music entry named ";
@@ -24,10 +24,6 @@ constexpr const char* kNoSuchEntryWarning = "SoundManager: there is no music ent
 constexpr const char* kShorterSong = "SoundManager: the new song is shorter than the kept position; it starts at its beginning.";
 constexpr const char* kDuplicateEntry = "SoundManager: a music entry of that name exists already; the new one is not added.";
 
-ManagedObject* BoxFloat(float value)
-{
-    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
-}
 
 ManagedArray* Objects(int32_t length)
 {
@@ -46,7 +42,7 @@ void Crossfade(Manager* self, Source* from, Source* to, float factor)
     SlotAt<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 3) = BoxFloat(factor);
-    StartNamed(self, kCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
+    StartNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
 void FadeIn(Manager* self, Source* source, float factor)
@@ -55,10 +51,10 @@ void FadeIn(Manager* self, Source* source, float factor)
     SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
     SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(factor);
-    StartNamed(self, kFadeInName, reinterpret_cast<ManagedObject*>(arguments));
+    StartNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
-void FadeOutAll(Manager* self, float duration) { StartNamed(self, kFadeOutAllName, BoxFloat(duration)); }
+void SoundMusicFadeOutAll(Manager* self, float duration) { StartNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
 
 // The clip object's own equality.
 bool SameClip(Clip* a, Clip* b)
@@ -288,7 +284,7 @@ void Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean
         self->songEndCallback = self->pendingSongEndCallback;
     // The immediate stop, on this manager.
     Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
-    FadeOutAll(self, 0.0f);
+    SoundMusicFadeOutAll(self, 0.0f);
     self->pendingSongEndCallback = callback_;
     if (self->musicOff || self->paused)
         return;
@@ -345,14 +341,14 @@ void Game_SoundManager_StopMusicImmediately(const ZentuMethod*)
 {
     Manager* self = TheManager();
     Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
-    FadeOutAll(self, 0.0f);
+    SoundMusicFadeOutAll(self, 0.0f);
 }
 
 void Game_SoundManager_StopMusic(const ZentuMethod*)
 {
     Manager* self = TheManager();
     Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
-    FadeOutAll(self, self->crossfadeDuration);
+    SoundMusicFadeOutAll(self, self->crossfadeDuration);
 }
 
 void Game_SoundManager_StopAll(const ZentuMethod*)
@@ -543,7 +539,7 @@ void Game_SoundManager_StopPlaylistRoutine(Manager* self, const ZentuMethod*)
 
 void Game_SoundManager_StopMusicFades(Manager* self, const ZentuMethod*)
 {
-    for (const char* name : {kCrossfadeName, kFadeOutName, kFadeInName, kFadeOutAllName})
+    for (const char* name : {kSoundMusicCrossfadeName, kSoundMusicFadeOutName, kSoundMusicFadeInName, kSoundMusicFadeOutAllName})
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(name));
 }
 
@@ -641,7 +637,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
     if (Call_Game_SoundManager_GetIdleMusicIndex(self) == -1)
     {
         Line(self, "SoundManager: fading both music sources out.");
-        FadeOutAll(self, self->crossfadeDuration);
+        SoundMusicFadeOutAll(self, self->crossfadeDuration);
         return;
     }
     Source* playing = MusicSource(self, self->currentMusicIndex);
@@ -651,7 +647,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         ManagedArray* arguments = Objects(2);
         SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
         SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
-        StartNamed(self, kFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
+        StartNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
     }
 }
 

@@ -32,7 +32,7 @@ bool Shuffled(const Entry* entry) { return Mode(entry) >= 6; }
 // 0: no pause, 1: the fixed delay, 2: a random delay.
 int32_t PauseKind(const Entry* entry) { return Mode(entry) % 3; }
 
-int32_t Count(const Entry* entry) { return Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(zentu::gen::NotNull(entry->songs)); }
+int32_t ClipCount(const Entry* entry) { return Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(zentu::gen::NotNull(entry->songs)); }
 
 int32_t Wrapped(int32_t value, int32_t count)
 {
@@ -56,7 +56,7 @@ bool End(Run_* run)
     return false;
 }
 
-bool Wait(Run_* run, int32_t step, ManagedObject* what)
+bool PlaylistWait(Run_* run, int32_t step, ManagedObject* what)
 {
     run->step = step;
     run->current = what;
@@ -104,7 +104,7 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
         if (self->paused)
             return End(run);
         self->currentMusicEntry = zentu::gen::NotNull(entry);
-        const int32_t count = Count(entry);
+        const int32_t count = ClipCount(entry);
         if (count == 0)
         {
             Warn(Text(kEmptyEntry));
@@ -129,7 +129,7 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
     }
     case kWaitSong:
         if (KeepWaiting(run))
-            return Wait(run, kWaitSong, nullptr);
+            return PlaylistWait(run, kWaitSong, nullptr);
         goto leave;
     case kLeaveSoon:
         goto leave;
@@ -143,7 +143,7 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
     {
         // Play song i.
         {
-            const int32_t count = Count(entry);
+            const int32_t count = ClipCount(entry);
             if (PlaysOnce(entry) ? run->index >= count : !Call_VornaEngine_Application_get_isPlaying())
                 return End(run);
             self->activeCrossfadeDuration = self->crossfadeDuration;
@@ -158,12 +158,12 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
             if (self->watchedMusicSource != nullptr)
             {
                 if (KeepWaiting(run))
-                    return Wait(run, kWaitSong, nullptr);
+                    return PlaylistWait(run, kWaitSong, nullptr);
             }
             else if (PauseKind(entry) == 0)
                 // A song that is not heard is left at once; one frame passes first, so that a list whose
                 // songs cannot be heard (a paused manager) does not spin within one frame.
-                return Wait(run, kLeaveSoon, nullptr);
+                return PlaylistWait(run, kLeaveSoon, nullptr);
         }
     leave:
         self->leavingSong = true;
@@ -172,11 +172,11 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
             const float seconds = PauseKind(entry) == 1 ? entry->delay
                                                          : (run->lastPause = Call_VornaEngine_Random_Range_Single_Single(entry->minDelay,
                                                                                                                           entry->maxDelay));
-            return Wait(run, kAfterPause, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)));
+            return PlaylistWait(run, kAfterPause, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)));
         }
     next:
     {
-        const int32_t count = Count(entry);
+        const int32_t count = ClipCount(entry);
         if (self->skipRequested)
         {
             if (PlaysOnce(entry))

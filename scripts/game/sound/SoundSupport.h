@@ -103,7 +103,7 @@ inline Manager* TheManager() { return Call_Game_SoundManager_get_Instance(); }
 inline void Warn(ManagedString* text) { Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<ManagedObject*>(text)); }
 inline void Fail(ManagedString* text) { Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text)); }
 
-inline float Clamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
+inline float EngineClamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
 
 // Music source 0 or 1; a manager that has not woken raises NullReferenceException.
 inline Source* MusicSource(Manager* self, int32_t index) { return SlotAt<Source*>(zentu::gen::NotNull(self->musicSources), index); }

@@ -17,7 +17,7 @@ namespace
 constexpr float kTiny = 1.401298e-45f;
 
 // Edges join two point indices and are the same in either direction.
-struct Edge
+struct MeshEdge
 {
     int32_t p1;
     int32_t p2;
@@ -35,7 +35,7 @@ bool InCircle(V2 p, V2 a, V2 b, V2 c)
 
 // Drops every edge that occurs twice (the inside edges of the removed triangles), keeping the order of
 // the rest: each later copy of an edge is removed together with the earlier one.
-void RemoveDoubledEdges(std::vector<Edge>& edges)
+void RemoveDoubledEdges(std::vector<MeshEdge>& edges)
 {
     for (int32_t a = static_cast<int32_t>(edges.size()) - 2; a >= 0; --a)
     {
@@ -156,7 +156,7 @@ ManagedArray* Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Mana
     w[n + 2] = V2{xmid + 2.0f * dmax, ymid - dmax};
 
     std::vector<Triangle> triangles{Triangle{n, n + 1, n + 2}};
-    std::vector<Edge> edges;
+    std::vector<MeshEdge> edges;
     for (int32_t k = 0; k < n; ++k)
     {
         edges.clear();
@@ -165,16 +165,16 @@ ManagedArray* Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Mana
             const Triangle t = triangles[j];
             if (InCircle(w[k], w[t.P1], w[t.P2], w[t.P3]))
             {
-                edges.push_back(Edge{t.P1, t.P2});
-                edges.push_back(Edge{t.P2, t.P3});
-                edges.push_back(Edge{t.P3, t.P1});
+                edges.push_back(MeshEdge{t.P1, t.P2});
+                edges.push_back(MeshEdge{t.P2, t.P3});
+                edges.push_back(MeshEdge{t.P3, t.P1});
                 triangles.erase(triangles.begin() + static_cast<std::ptrdiff_t>(j));
             }
             else
                 ++j;
         }
         RemoveDoubledEdges(edges);
-        for (const Edge& edge : edges)
+        for (const MeshEdge& edge : edges)
             triangles.push_back(Triangle{edge.p1, edge.p2, k});
     }
     for (size_t j = triangles.size(); j-- > 0;)

@@ -6,7 +6,7 @@
 using namespace spritemesh;
 using zentu::vm::ZentuMethod;
 using PointList = System_Collections_Generic_List_1_VornaEngine_Vector2_t;
-using IndexList = System_Collections_Generic_List_1_Int32_t;
+using EarClipTriangulatorIndexList = System_Collections_Generic_List_1_Int32_t;
 
 namespace
 {
@@ -82,7 +82,7 @@ bool Game_EarClipTriangulator_Snip_Int32_Int32_Int32_Int32_Int32Array(Game_EarCl
 
 ManagedArray* Game_EarClipTriangulator_Triangulate(Game_EarClipTriangulator_t* self, const ZentuMethod*)
 {
-    IndexList* indices = New_System_Collections_Generic_List_1_Int32();
+    EarClipTriangulatorIndexList* indices = New_System_Collections_Generic_List_1_Int32();
     const int32_t n = PointCount(self);
     auto toArray = [&](bool reversed)
     {

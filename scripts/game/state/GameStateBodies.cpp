@@ -13,7 +13,7 @@ namespace
 {
 
 // Game data: the state object's name, its creation-failure message and the built-in texts.
-constexpr const char* kObjectName = "GameState";
+constexpr const char* kGameStateObjectName = "GameState";
 constexpr const char* kCreateFailedText = "GameState: the game state component could not be created";
 constexpr const char* kRequestTag = "vorna-client";
 constexpr const char* kOptionPrefKey = "gs.Option";
@@ -22,39 +22,39 @@ constexpr const char* kTextH = "flow.StepB";
 constexpr const char* kBuiltInTextB = "Brenzil";
 constexpr const char* kBuiltInTextC = "Vorna";
 
-Game_GameState_StaticFields* S() { return Statics_Game_GameState(); }
-ManagedString* Key(CheckedKey key) { return Text(kCheckedKeys[key]); }
+Game_GameState_StaticFields* GameStateS() { return Statics_Game_GameState(); }
+ManagedString* GameStateKey(CheckedKey key) { return Text(kCheckedKeys[key]); }
 
-System_Collections_Hashtable_t* NewTable() { return New_System_Collections_Hashtable(); }
+System_Collections_Hashtable_t* GameStateNewTable() { return New_System_Collections_Hashtable(); }
 VornaEngine_Color_t Grey() { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
 
-void SaveInt(CheckedKey key, int32_t value) { Call_Game_CheckedPrefs_SetInt_String_Int32(Key(key), value); }
-int32_t LoadInt(CheckedKey key, int32_t current) { return Call_Game_CheckedPrefs_GetInt_String_Int32(Key(key), current); }
+void SaveCheckedInt(CheckedKey key, int32_t value) { Call_Game_CheckedPrefs_SetInt_String_Int32(GameStateKey(key), value); }
+int32_t LoadInt(CheckedKey key, int32_t current) { return Call_Game_CheckedPrefs_GetInt_String_Int32(GameStateKey(key), current); }
 ManagedString* LoadText(CheckedKey key, ManagedString* current)
 {
-    return Call_Game_CheckedPrefs_GetString_String_String(Key(key), current);
+    return Call_Game_CheckedPrefs_GetString_String_String(GameStateKey(key), current);
 }
 
 } // namespace
 
 void Game_GameState_cctor(const ZentuMethod*)
 {
-    Game_GameState_StaticFields* s = S();
+    Game_GameState_StaticFields* s = GameStateS();
     s->s_Instance = nullptr;
-    s->s_TableCache4 = NewTable();
-    s->s_TableCache14 = NewTable();
-    s->s_TableCache5 = NewTable();
-    s->s_TableCache15 = NewTable();
-    s->s_TableCache100 = NewTable();
-    s->s_TableCache110 = NewTable();
-    s->s_TableCache1 = NewTable();
-    s->s_TableCache11 = NewTable();
-    s->s_TableCache2 = NewTable();
-    s->s_TableCache12 = NewTable();
-    s->s_TableCache3 = NewTable();
-    s->s_TableCache13 = NewTable();
-    s->s_TableCache9 = NewTable();
-    s->s_TableCache19 = NewTable();
+    s->s_TableCache4 = GameStateNewTable();
+    s->s_TableCache14 = GameStateNewTable();
+    s->s_TableCache5 = GameStateNewTable();
+    s->s_TableCache15 = GameStateNewTable();
+    s->s_TableCache100 = GameStateNewTable();
+    s->s_TableCache110 = GameStateNewTable();
+    s->s_TableCache1 = GameStateNewTable();
+    s->s_TableCache11 = GameStateNewTable();
+    s->s_TableCache2 = GameStateNewTable();
+    s->s_TableCache12 = GameStateNewTable();
+    s->s_TableCache3 = GameStateNewTable();
+    s->s_TableCache13 = GameStateNewTable();
+    s->s_TableCache9 = GameStateNewTable();
+    s->s_TableCache19 = GameStateNewTable();
     s->ServerRecordList = New_System_Collections_ArrayList();
     s->s_EquippedIdList = New_System_Collections_ArrayList();
 
@@ -114,16 +114,16 @@ void Game_GameState_ctor(Game_GameState_t* self, const ZentuMethod*)
 // the scene for one.
 Game_GameState_t* Game_GameState_get_Instance(const ZentuMethod*)
 {
-    if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(S()->s_Instance, nullptr))
+    if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(GameStateS()->s_Instance, nullptr))
     {
-        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kObjectName));
+        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kGameStateObjectName));
         VornaEngine_Component_t* added = Call_VornaEngine_GameObject_AddComponent_System_Type(
             holder, TypeObjectOf(zentu::gen::kType_Game_GameState));
-        S()->s_Instance = IsInst_Game_GameState(added);
-        if (S()->s_Instance == nullptr)
+        GameStateS()->s_Instance = IsInst_Game_GameState(added);
+        if (GameStateS()->s_Instance == nullptr)
             Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(Text(kCreateFailedText)));
     }
-    return S()->s_Instance;
+    return GameStateS()->s_Instance;
 }
 
 void Game_GameState_Awake(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_WakeUp(self); }
@@ -138,8 +138,8 @@ void Game_GameState_WakeUp(Game_GameState_t* self, const ZentuMethod*)
 // Only the cached component is forgotten; the values stay.
 void Game_GameState_ClearInstance(Game_GameState_t* self, const ZentuMethod*)
 {
-    if (S()->s_Instance == self)
-        S()->s_Instance = nullptr;
+    if (GameStateS()->s_Instance == self)
+        GameStateS()->s_Instance = nullptr;
 }
 
 // The data tables first, then the salt table, then the new game (no verified player name) or the saved
@@ -148,7 +148,7 @@ void Game_GameState_StartUp(const ZentuMethod*)
 {
     Call_Game_GameState_LoadDataTables();
     Call_Game_SaveSetup_FillCheckTable();
-    ManagedString* name = Call_Game_CheckedPrefs_GetString_String_String(Key(kTextAKey), Text(""));
+    ManagedString* name = Call_Game_CheckedPrefs_GetString_String_String(GameStateKey(kTextAKey), Text(""));
     if (IsNullOrEmpty(name))
     {
         Call_Game_GameState_InitNewGameValues();
@@ -177,7 +177,7 @@ void Game_SaveSetup_FillCheckTable(const ZentuMethod*)
 // Each value read back with its working copy as the fallback, so a missing or failing value keeps it.
 void Game_GameState_LoadCheckedValues(const ZentuMethod*)
 {
-    Game_GameState_StaticFields* s = S();
+    Game_GameState_StaticFields* s = GameStateS();
     s->s_IntA = LoadInt(kIntAKey, s->s_IntA);
     s->s_IntE = LoadInt(kIntEKey, s->s_IntE);
     s->IntH = LoadInt(kIntHKey, s->IntH);
@@ -269,22 +269,22 @@ void Game_GameState_StoreNewGameValues_Boolean(bool resetModeSlot_, const ZentuM
 
 // Checked values with a working copy: the getter reads memory, the setter stores memory, then saves.
 #define GS_CHECKED_INT(Name, Field, KeyId)                                                                       \
-    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return S()->Field; }                                 \
+    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                                 \
     void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                   \
     {                                                                                                            \
-        S()->Field = value_;                                                                                     \
-        SaveInt(KeyId, value_);                                                                                  \
+        GameStateS()->Field = value_;                                                                                     \
+        SaveCheckedInt(KeyId, value_);                                                                                  \
     }
 #define GS_CHECKED_TEXT(Name, Field, KeyId)                                                                      \
-    ManagedString* Game_GameState_get_##Name(const ZentuMethod*) { return S()->Field; }                          \
+    ManagedString* Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                          \
     void Game_GameState_set_##Name##_String(ManagedString* value_, const ZentuMethod*)                           \
     {                                                                                                            \
-        S()->Field = value_;                                                                                     \
-        Call_Game_CheckedPrefs_SetString_String_String(Key(KeyId), value_);                                      \
+        GameStateS()->Field = value_;                                                                                     \
+        Call_Game_CheckedPrefs_SetString_String_String(GameStateKey(KeyId), value_);                                      \
     }
 #define GS_MEMORY(Name, CppType, Suffix, Field)                                                                  \
-    CppType Game_GameState_get_##Name(const ZentuMethod*) { return S()->Field; }                                 \
-    void Game_GameState_set_##Name##_##Suffix(CppType value_, const ZentuMethod*) { S()->Field = value_; }
+    CppType Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                                 \
+    void Game_GameState_set_##Name##_##Suffix(CppType value_, const ZentuMethod*) { GameStateS()->Field = value_; }
 
 GS_CHECKED_TEXT(TextA, s_TextA, kTextAKey)
 GS_CHECKED_INT(IntA, s_IntA, kIntAKey)
@@ -325,31 +325,31 @@ GS_MEMORY(FlagB, bool, Boolean, s_FlagB)
 GS_MEMORY(IntB, int32_t, Int32, s_IntB)
 GS_MEMORY(FlagC, bool, Boolean, s_FlagC)
 
-VornaEngine_Color_t Game_GameState_get_ColorA(const ZentuMethod*) { return S()->s_ColorA; }
-VornaEngine_Color_t Game_GameState_get_ColorB(const ZentuMethod*) { return S()->s_ColorB; }
+VornaEngine_Color_t Game_GameState_get_ColorA(const ZentuMethod*) { return GameStateS()->s_ColorA; }
+VornaEngine_Color_t Game_GameState_get_ColorB(const ZentuMethod*) { return GameStateS()->s_ColorB; }
 
-System_Collections_Hashtable_t* Game_GameState_get_TableCache100(const ZentuMethod*) { return S()->s_TableCache100; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache110(const ZentuMethod*) { return S()->s_TableCache110; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache1(const ZentuMethod*) { return S()->s_TableCache1; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache11(const ZentuMethod*) { return S()->s_TableCache11; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache2(const ZentuMethod*) { return S()->s_TableCache2; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache12(const ZentuMethod*) { return S()->s_TableCache12; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache3(const ZentuMethod*) { return S()->s_TableCache3; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache13(const ZentuMethod*) { return S()->s_TableCache13; }
-System_Collections_ArrayList_t* Game_GameState_get_EquippedIdList(const ZentuMethod*) { return S()->s_EquippedIdList; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache100(const ZentuMethod*) { return GameStateS()->s_TableCache100; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache110(const ZentuMethod*) { return GameStateS()->s_TableCache110; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache1(const ZentuMethod*) { return GameStateS()->s_TableCache1; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache11(const ZentuMethod*) { return GameStateS()->s_TableCache11; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache2(const ZentuMethod*) { return GameStateS()->s_TableCache2; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache12(const ZentuMethod*) { return GameStateS()->s_TableCache12; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache3(const ZentuMethod*) { return GameStateS()->s_TableCache3; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache13(const ZentuMethod*) { return GameStateS()->s_TableCache13; }
+System_Collections_ArrayList_t* Game_GameState_get_EquippedIdList(const ZentuMethod*) { return GameStateS()->s_EquippedIdList; }
 
 // The built-in text replaces the empty initial value on first read.
 ManagedString* Game_GameState_get_TextB(const ZentuMethod*)
 {
-    if (IsNullOrEmpty(S()->s_TextB))
-        S()->s_TextB = Text(kBuiltInTextB);
-    return S()->s_TextB;
+    if (IsNullOrEmpty(GameStateS()->s_TextB))
+        GameStateS()->s_TextB = Text(kBuiltInTextB);
+    return GameStateS()->s_TextB;
 }
 ManagedString* Game_GameState_get_TextC(const ZentuMethod*)
 {
-    if (IsNullOrEmpty(S()->s_TextC))
-        S()->s_TextC = Text(kBuiltInTextC);
-    return S()->s_TextC;
+    if (IsNullOrEmpty(GameStateS()->s_TextC))
+        GameStateS()->s_TextC = Text(kBuiltInTextC);
+    return GameStateS()->s_TextC;
 }
 
 // Values nothing in the game sets: empty texts and zeros for the whole run.

@@ -14,23 +14,23 @@ namespace
 // Above this the experience total is kept as a plain decimal text instead of the checked int.
 constexpr int64_t kExperienceIntBound = 2100000000;
 
-Game_GameState_StaticFields* S() { return Statics_Game_GameState(); }
+Game_GameState_StaticFields* GameStateModeSetS() { return Statics_Game_GameState(); }
 bool InModeSet1() { return Call_Game_GameState_get_ModeSlot() != 0; }
 ManagedString* ExperienceTextKey() { return Text(InModeSet1() ? kExperienceTextMode1Key : kExperienceTextMode0Key); }
 
 } // namespace
 
 #define GS_MODE_CHECKED_INT(Name, KeyId0, KeyId1)                                                                \
-    int32_t Game_GameState_get_##Name##Mode0(const ZentuMethod*) { return S()->s_##Name##Mode0; }                \
+    int32_t Game_GameState_get_##Name##Mode0(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode0; }                \
     void Game_GameState_set_##Name##Mode0_Int32(int32_t value_, const ZentuMethod*)                              \
     {                                                                                                            \
-        S()->s_##Name##Mode0 = value_;                                                                           \
+        GameStateModeSetS()->s_##Name##Mode0 = value_;                                                                           \
         Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId0]), value_);                          \
     }                                                                                                            \
-    int32_t Game_GameState_get_##Name##Mode1(const ZentuMethod*) { return S()->s_##Name##Mode1; }                \
+    int32_t Game_GameState_get_##Name##Mode1(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode1; }                \
     void Game_GameState_set_##Name##Mode1_Int32(int32_t value_, const ZentuMethod*)                              \
     {                                                                                                            \
-        S()->s_##Name##Mode1 = value_;                                                                           \
+        GameStateModeSetS()->s_##Name##Mode1 = value_;                                                                           \
         Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId1]), value_);                          \
     }
 #define GS_MODE_GETTER(Name)                                                                                     \
@@ -60,13 +60,13 @@ GS_MODE_CHECKED_INT(ExperienceInt, kExperienceIntMode0Key, kExperienceIntMode1Ke
 GS_MODE_CHECKED_INT(RewardType10Count, kRewardType10CountMode0Key, kRewardType10CountMode1Key)
 
 // The stage tier is memory-only in both sets.
-int32_t Game_GameState_get_StageTierMode0(const ZentuMethod*) { return S()->s_StageTierMode0; }
-void Game_GameState_set_StageTierMode0_Int32(int32_t value_, const ZentuMethod*) { S()->s_StageTierMode0 = value_; }
-int32_t Game_GameState_get_StageTierMode1(const ZentuMethod*) { return S()->s_StageTierMode1; }
-void Game_GameState_set_StageTierMode1_Int32(int32_t value_, const ZentuMethod*) { S()->s_StageTierMode1 = value_; }
+int32_t Game_GameState_get_StageTierMode0(const ZentuMethod*) { return GameStateModeSetS()->s_StageTierMode0; }
+void Game_GameState_set_StageTierMode0_Int32(int32_t value_, const ZentuMethod*) { GameStateModeSetS()->s_StageTierMode0 = value_; }
+int32_t Game_GameState_get_StageTierMode1(const ZentuMethod*) { return GameStateModeSetS()->s_StageTierMode1; }
+void Game_GameState_set_StageTierMode1_Int32(int32_t value_, const ZentuMethod*) { GameStateModeSetS()->s_StageTierMode1 = value_; }
 
-int32_t Game_GameState_get_ExperienceIntA(const ZentuMethod*) { return S()->s_ExperienceIntMode0; }
-int32_t Game_GameState_get_ExperienceIntB(const ZentuMethod*) { return S()->s_ExperienceIntMode1; }
+int32_t Game_GameState_get_ExperienceIntA(const ZentuMethod*) { return GameStateModeSetS()->s_ExperienceIntMode0; }
+int32_t Game_GameState_get_ExperienceIntB(const ZentuMethod*) { return GameStateModeSetS()->s_ExperienceIntMode1; }
 
 GS_MODE_AWARE(ModeValueA)
 GS_MODE_AWARE(ModeValueB)

@@ -20,7 +20,7 @@ constexpr const char* kLanguageKey = "Language";
 int32_t ReadInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
 void WriteInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
 
-System_Globalization_CultureInfo_t* Invariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
+System_Globalization_CultureInfo_t* GameStatePreferencesInvariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
 
 // A saved date's text: every separator quoted, so no culture's date or time separator takes their place.
 constexpr const char* kIsoDateForm = "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
@@ -51,11 +51,11 @@ void WriteFlag(const char* key, bool value)
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Text(value ? "True" : "False"));
 }
 
-System_DateTime_t ReadDate(const char* key)
+System_DateTime_t GameStatePreferencesReadDate(const char* key)
 {
     return Call_Game_GameState_DateFromText_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
 }
-void WriteDate(const char* key, System_DateTime_t value)
+void GameStatePreferencesWriteDate(const char* key, System_DateTime_t value)
 {
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
 }
@@ -120,14 +120,14 @@ bool EqualsIgnoringCase(const char16_t* chars, int32_t length, const char* word)
 #define GAME_STATE_DATE_TEXT(Name, key)                                                                                \
     System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*)                                                    \
     {                                                                                                                  \
-        const System_DateTime_t value = ReadDate(key);                                                                 \
+        const System_DateTime_t value = GameStatePreferencesReadDate(key);                                                                 \
         Statics_Game_GameState()->s_##Name = value;                                                                    \
         return value;                                                                                                  \
     }                                                                                                                  \
     void Game_GameState_set_##Name##_System_DateTime(System_DateTime_t value_, const ZentuMethod*)                     \
     {                                                                                                                  \
         Statics_Game_GameState()->s_##Name = value_;                                                                   \
-        WriteDate(key, value_);                                                                                        \
+        GameStatePreferencesWriteDate(key, value_);                                                                                        \
     }
 
 GAME_STATE_CACHED_INT(PrefsIntA, "SoundOffA")
@@ -179,7 +179,7 @@ void Game_GameState_set_Language_String(ManagedString* value_, const ZentuMethod
 ManagedString* Game_GameState_DateToText_System_DateTime(System_DateTime_t date_, const ZentuMethod*)
 {
     return Call_System_Globalization_CultureFormat_FormatDateTime_System_DateTime_String_System_Globalization_CultureInfo(
-        date_, Text(kIsoDateForm), Invariant());
+        date_, Text(kIsoDateForm), GameStatePreferencesInvariant());
 }
 
 // The ISO form first; any other text is a save written in the device's own general form (the form older
@@ -188,7 +188,7 @@ System_DateTime_t Game_GameState_DateFromText_String(ManagedString* text_, const
 {
     if (HasIsoDateShape(text_))
         return Call_System_Globalization_CultureFormat_ParseDateTimeExact_String_String_System_Globalization_CultureInfo(
-            text_, Text(kIsoDateForm), Invariant());
+            text_, Text(kIsoDateForm), GameStatePreferencesInvariant());
     return Call_System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(text_, nullptr);
 }
 

@@ -16,7 +16,7 @@ namespace
 {
 
 // Game data: the notice object, the message the full reset sends it, and the scene-flow controller's keys.
-constexpr const char* kPopupObjectName = "PopupController";
+constexpr const char* kGameStateTablePopupObjectName = "PopupController";
 constexpr const char* kResetDoneMessage = "OnProgressReset";
 constexpr const char* kFlowCounterKey = "flow.Counter";
 constexpr const char* kFlowTextKey = "flow.Text";
@@ -37,21 +37,20 @@ constexpr const char* kSlotClassKind2B = "6";
 constexpr const char* kStarterStackItem = "901";
 constexpr const char* kStarterStackCount = "3";
 
-Game_GameState_StaticFields* S() { return Statics_Game_GameState(); }
+Game_GameState_StaticFields* GameStateTableS() { return Statics_Game_GameState(); }
 
-System_Object_t* Boxed(int32_t i)
+System_Object_t* GameStateTableBoxed(int32_t i)
 {
     return reinterpret_cast<System_Object_t*>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
-ManagedString* Decimal(int64_t value) { return Text(std::to_string(value)); }
 ManagedString* Zero() { return Text(kDefaultColumnText); }
 
 int32_t EffectiveKind(int32_t kind) { return Call_Game_GameState_get_ModeSlot() == 1 ? kind + 10 : kind; }
 
 System_Collections_Hashtable_t** CacheSlot(int32_t kind)
 {
-    Game_GameState_StaticFields* s = S();
+    Game_GameState_StaticFields* s = GameStateTableS();
     switch (kind)
     {
     case 1: return &s->s_TableCache1;
@@ -169,20 +168,20 @@ void StoreTable(ManagedString* text, int32_t kind)
 
 void ReloadKind(int32_t kind) { *CacheSlot(kind) = ParseTable(kind, TableTextOf(kind)); }
 
-int32_t RowCount(System_Collections_Hashtable_t* table)
+int32_t GameStateTableRowCount(System_Collections_Hashtable_t* table)
 {
     return CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
 }
 // The row at position i of a table the readers made (positions 0 to count - 1).
-Game_TableRecord_t* RowAt(System_Collections_Hashtable_t* table, int32_t i)
+Game_TableRecord_t* GameStateTableRowAt(System_Collections_Hashtable_t* table, int32_t i)
 {
-    return zentu::gen::NotNull(Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, Boxed(i))));
+    return zentu::gen::NotNull(Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, GameStateTableBoxed(i))));
 }
 
-ManagedString* Header() { return Text(kSavedTableHeader); }
-ManagedString* Footer() { return Text(kSavedTableFooter); }
+ManagedString* GameStateTableHeader() { return Text(kSavedTableHeader); }
+ManagedString* GameStateTableFooter() { return Text(kSavedTableFooter); }
 
-ManagedString* OwnedRowText(Game_TableRecord_t* r)
+ManagedString* GameStateTableOwnedRowText(Game_TableRecord_t* r)
 {
     return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
         r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8, r->Column9,
@@ -219,23 +218,23 @@ ManagedString* FirstAttributeText()
     }
     return Text(text + "</Row>" + kSavedTableFooter);
 }
-ManagedString* FirstKind1Text() { return Concat({Header(), StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1), Footer()}); }
+ManagedString* FirstKind1Text() { return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1), GameStateTableFooter()}); }
 ManagedString* FirstKind2Text()
 {
-    return Concat({Header(), StarterRow(Text("1"), kStarterItemKind2A, kSlotClassKind2A),
-                   StarterRow(Text("2"), kStarterItemKind2B, kSlotClassKind2B), Footer()});
+    return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind2A, kSlotClassKind2A),
+                   StarterRow(Text("2"), kStarterItemKind2B, kSlotClassKind2B), GameStateTableFooter()});
 }
-ManagedString* EmptyTableText() { return Concat({Header(), Footer()}); }
+ManagedString* EmptyTableText() { return Concat({GameStateTableHeader(), GameStateTableFooter()}); }
 ManagedString* FirstKind9Text()
 {
-    return Concat({Header(),
+    return Concat({GameStateTableHeader(),
                    RowText({{kColumnNames[0], Text("1")}, {kColumnNames[2], Text(kStarterStackItem)}, {kCountName, Text(kStarterStackCount)}}),
-                   Footer()});
+                   GameStateTableFooter()});
 }
 ManagedString* SlotTableText(ManagedString* s1, ManagedString* s2, ManagedString* s3)
 {
-    return Concat({Header(), SlotRow(kSlotClassKind1, kStarterItemKind1, s1), SlotRow(kSlotClassKind2A, kStarterItemKind2A, s2),
-                   SlotRow(kSlotClassKind2B, kStarterItemKind2B, s3), Footer()});
+    return Concat({GameStateTableHeader(), SlotRow(kSlotClassKind1, kStarterItemKind1, s1), SlotRow(kSlotClassKind2A, kStarterItemKind2A, s2),
+                   SlotRow(kSlotClassKind2B, kStarterItemKind2B, s3), GameStateTableFooter()});
 }
 
 void SaveChecked(int32_t kind, ManagedString* text) { Call_Game_CheckedPrefs_SetString_String_String(Text(kCheckedKeys[TableKey(kind)]), text); }
@@ -243,7 +242,7 @@ void SaveChecked(int32_t kind, ManagedString* text) { Call_Game_CheckedPrefs_Set
 void WritePlainInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
 void WritePlainText(const char* key, ManagedString* value) { Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), value); }
 
-System_DateTime_t Now() { return Call_Game_GameState_GameNow(); }
+System_DateTime_t GameStateTableNow() { return Call_Game_GameState_GameNow(); }
 
 } // namespace
 
@@ -279,12 +278,12 @@ System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind4(const ZentuMe
 System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind5(const ZentuMethod*) { return *CacheSlot(EffectiveKind(5)); }
 System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind9(const ZentuMethod*) { return *CacheSlot(EffectiveKind(9)); }
 
-ManagedString* Game_GameState_get_SavedTableHeader(const ZentuMethod*) { return Header(); }
-ManagedString* Game_GameState_get_SavedTableFooter(const ZentuMethod*) { return Footer(); }
+ManagedString* Game_GameState_get_SavedTableHeader(const ZentuMethod*) { return GameStateTableHeader(); }
+ManagedString* Game_GameState_get_SavedTableFooter(const ZentuMethod*) { return GameStateTableFooter(); }
 ManagedString* Game_GameState_get_EquippedState(const ZentuMethod*) { return Text(kEquippedState); }
 ManagedString* Game_GameState_get_UnequippedState(const ZentuMethod*) { return Text(kUnequippedState); }
 ManagedString* Game_GameState_get_DefaultColumnText(const ZentuMethod*) { return Zero(); }
-ManagedString* Game_GameState_get_PopupObjectName(const ZentuMethod*) { return Text(kPopupObjectName); }
+ManagedString* Game_GameState_get_PopupObjectName(const ZentuMethod*) { return Text(kGameStateTablePopupObjectName); }
 
 ManagedString* Game_GameState_StageRowText_String_String_String_String_String_String(
     ManagedString* stage_, ManagedString* tier1_, ManagedString* tier2_, ManagedString* tier3_, ManagedString* tier4_,
@@ -340,19 +339,19 @@ ManagedString* Game_SaveSetup_PresetText_Int32(int32_t index_, const ZentuMethod
 
 void Game_SaveSetup_WriteInitialSaveData(const ZentuMethod*)
 {
-    Call_Game_RegenTimer_set_StartMode0_System_DateTime(Now());
-    Call_Game_RegenTimer_set_StartMode1_System_DateTime(Now());
-    Call_Game_ExpiryTimers_set_Timer1Mode0_System_DateTime(Now());
-    Call_Game_ExpiryTimers_set_Timer1Mode1_System_DateTime(Now());
-    Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(Now());
-    Call_Game_ExpiryTimers_set_Timer2Mode1_System_DateTime(Now());
-    Call_Game_ExpiryTimers_set_Timer3Mode0_System_DateTime(Now());
-    Call_Game_ExpiryTimers_set_Timer3Mode1_System_DateTime(Now());
-    Call_Game_GameState_set_StampA_System_DateTime(Now());
-    Call_Game_GameState_set_StampB_System_DateTime(Now());
-    Call_Game_GameState_set_StampC_System_DateTime(Now());
-    Call_Game_GameState_set_StampD_System_DateTime(Now());
-    Call_Game_GameState_set_StampE_System_DateTime(Now());
+    Call_Game_RegenTimer_set_StartMode0_System_DateTime(GameStateTableNow());
+    Call_Game_RegenTimer_set_StartMode1_System_DateTime(GameStateTableNow());
+    Call_Game_ExpiryTimers_set_Timer1Mode0_System_DateTime(GameStateTableNow());
+    Call_Game_ExpiryTimers_set_Timer1Mode1_System_DateTime(GameStateTableNow());
+    Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(GameStateTableNow());
+    Call_Game_ExpiryTimers_set_Timer2Mode1_System_DateTime(GameStateTableNow());
+    Call_Game_ExpiryTimers_set_Timer3Mode0_System_DateTime(GameStateTableNow());
+    Call_Game_ExpiryTimers_set_Timer3Mode1_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampA_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampB_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampC_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampD_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampE_System_DateTime(GameStateTableNow());
 
     Call_Game_GameState_set_PrefsCountA_Int32(0);
     Call_Game_GameState_set_PrefsCountB_Int32(0);
@@ -406,13 +405,13 @@ void Game_GameState_ResetFlowPrefs(const ZentuMethod*)
     WritePlainInt(kFlowCounterKey, 0);
     WritePlainText(kFlowTextKey, Text(""));
     WritePlainInt(kFlowFlagKey, 1);
-    WritePlainText(kFlowStepKey, S()->TextG);
+    WritePlainText(kFlowStepKey, GameStateTableS()->TextG);
     Game_ClockService_t* clock = Call_Game_ClockService_get_Instance();
     System_DateTime_t now = Call_Game_ClockService_get_Now(clock);
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowBaseDateKey), Call_System_DateTime_AddDays_Double(&now, 5.0));
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowSecondDateKey), Call_Game_ClockService_get_Now(clock));
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowNextStepDateKey), Call_Game_ClockService_get_Now(clock));
-    VornaEngine_GameObject_t* popup = Call_VornaEngine_GameObject_Find_String(Text(kPopupObjectName));
+    VornaEngine_GameObject_t* popup = Call_VornaEngine_GameObject_Find_String(Text(kGameStateTablePopupObjectName));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kResetDoneMessage));
 }
 
@@ -461,14 +460,14 @@ void Game_GameState_ConvertStageTable_Int32(int32_t kind_, const ZentuMethod*)
         return;
     System_Collections_Hashtable_t* rows = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(
         TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
+    ManagedString* text = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = RowAt(rows, i);
+        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
         text = Concat({text, Call_Game_GameState_StageRowText_String_String_String_String_String_String(
                                  r->StageColumn1, r->StageColumn2, r->StageColumn3, r->StageColumn4, Zero(), Zero())});
     }
-    text = Concat({text, Footer()});
+    text = Concat({text, GameStateTableFooter()});
     *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
     SetTableText(kind_, text);
 }
@@ -513,11 +512,11 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
     }
     System_Collections_Hashtable_t* rows =
         Call_Game_LegacyTableLoader_LoadTableSetB_String_Int32(TableTextOf(kind_), kind_ % 10);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
+    ManagedString* text = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
         Game_LegacyTableRecord_t* r = zentu::gen::NotNull(Cast_Game_LegacyTableRecord(
-            CallVirtual_System_Collections_Hashtable_get_Item_Object(rows, Boxed(i))));
+            CallVirtual_System_Collections_Hashtable_get_Item_Object(rows, GameStateTableBoxed(i))));
         text = Concat({text, Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
             r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8, r->Column9,
             r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16, r->Column17,
@@ -525,7 +524,7 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
             r->Column26, r->Column27, r->Column28, r->Column29, r->Column30, r->Column31, r->Column32, r->Column33,
             Text(kUnequippedState))});
     }
-    text = Concat({text, Footer()});
+    text = Concat({text, GameStateTableFooter()});
     *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
     SetTableText(kind_, text);
 }
@@ -534,9 +533,9 @@ void Game_GameState_UpgradeTimestamps(const ZentuMethod*)
 {
     if (Call_Game_GameState_get_UpgradeFlagA() == 1)
         return;
-    Call_Game_GameState_set_StampE_System_DateTime(Now());
-    Call_Game_GameState_set_StampC_System_DateTime(Now());
-    Call_Game_GameState_set_StampD_System_DateTime(Now());
+    Call_Game_GameState_set_StampE_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampC_System_DateTime(GameStateTableNow());
+    Call_Game_GameState_set_StampD_System_DateTime(GameStateTableNow());
     Call_Game_GameState_set_UpgradeFlagA_Int32(1);
 }
 
@@ -561,7 +560,7 @@ void Game_GameState_RestartSecondMode(const ZentuMethod*)
 // (keeping its serial), equipped kind-3 items are dropped, and the slot table names the kept serials.
 void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
 {
-    Call_Game_RegenTimer_set_StartMode1_System_DateTime(Now());
+    Call_Game_RegenTimer_set_StartMode1_System_DateTime(GameStateTableNow());
     StoreTable(FirstAttributeText(), 100);
 
     ManagedString* equipped = Text(kEquippedState);
@@ -570,25 +569,25 @@ void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
     ManagedString* s3 = Text("");
 
     System_Collections_Hashtable_t* rows = LoadTable(1);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
+    ManagedString* text = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = RowAt(rows, i);
+        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, equipped))
         {
             text = Concat({text, StarterRow(r->Column1, kStarterItemKind1, kSlotClassKind1)});
             s1 = r->Column1;
         }
         else
-            text = Concat({text, OwnedRowText(r)});
+            text = Concat({text, GameStateTableOwnedRowText(r)});
     }
-    StoreTable(Concat({text, Footer()}), 1);
+    StoreTable(Concat({text, GameStateTableFooter()}), 1);
 
     rows = LoadTable(2);
-    text = Header();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
+    text = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = RowAt(rows, i);
+        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, equipped) && SameText(r->Column4, Text(kSlotClassKind2A)))
         {
             text = Concat({text, StarterRow(r->Column1, kStarterItemKind2A, kSlotClassKind2A)});
@@ -600,19 +599,19 @@ void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
             s3 = r->Column1;
         }
         else
-            text = Concat({text, OwnedRowText(r)});
+            text = Concat({text, GameStateTableOwnedRowText(r)});
     }
-    StoreTable(Concat({text, Footer()}), 2);
+    StoreTable(Concat({text, GameStateTableFooter()}), 2);
 
     rows = LoadTable(3);
-    text = Header();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
+    text = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = RowAt(rows, i);
+        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, Text(kUnequippedState)))
-            text = Concat({text, OwnedRowText(r)});
+            text = Concat({text, GameStateTableOwnedRowText(r)});
     }
-    StoreTable(Concat({text, Footer()}), 3);
+    StoreTable(Concat({text, GameStateTableFooter()}), 3);
 
     StoreTable(SlotTableText(s1, s2, s3), 4);
     Call_Game_GameState_set_TableText15_String(Call_Game_SaveSetup_PresetText_Int32(0));
@@ -626,10 +625,10 @@ void Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(Game_GameState_t*, 
     System_Collections_Hashtable_t* rows = LoadTable(4);
     const int32_t slotClass =
         Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId_).categoryCode;
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
+    ManagedString* text = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = RowAt(rows, i);
+        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
         ManagedString* state = r->Column2;
         ManagedString* item = r->Column3;
         ManagedString* owned = r->OwnedSerial;
@@ -647,15 +646,15 @@ void Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(Game_GameState_t*, 
         text = Concat({text, Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
                                  r->SlotClass, state, item, owned, counterA, counterB)});
     }
-    StoreTable(Concat({text, Footer()}), 4);
+    StoreTable(Concat({text, GameStateTableFooter()}), 4);
 }
 
 void Game_GameState_CollectEquippedIds(const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
-    for (int32_t i = 0; i < RowCount(rows); ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(S()->s_EquippedIdList,
-                                                            reinterpret_cast<System_Object_t*>(RowAt(rows, i)->Column3));
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
+        CallVirtual_System_Collections_ArrayList_Add_Object(GameStateTableS()->s_EquippedIdList,
+                                                            reinterpret_cast<System_Object_t*>(GameStateTableRowAt(rows, i)->Column3));
 }
 
 int32_t Game_GameState_GetStageKey_Int32(int32_t stageId_, const ZentuMethod*)

@@ -13,7 +13,7 @@ using namespace game::tables;
 
 namespace
 {
-ManagedString* Empty() { return Text(""); }
+ManagedString* ItemTableEmpty() { return Text(""); }
 
 // The pairs of minimum and maximum from column `first` on, into the given fields.
 void IntRanges(ManagedArray* columns, int32_t first, std::initializer_list<std::pair<int32_t*, int32_t*>> ranges)
@@ -72,7 +72,7 @@ void Game_ItemRecord_Reset(Game_ItemRecord_t* self, const ZentuMethod*)
     *self = Game_ItemRecord_t{};
     for (ManagedString** text : {&self->name, &self->icon, &self->text17, &self->text18, &self->text19, &self->text20,
                                  &self->text21, &self->text22, &self->text23, &self->text25})
-        *text = Empty();
+        *text = ItemTableEmpty();
 }
 
 void Game_ItemTable_AddRow_StringArray(Game_ItemTable_t*, ManagedArray* columns_, const ZentuMethod*)

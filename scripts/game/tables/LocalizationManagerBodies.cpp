@@ -12,7 +12,7 @@ using TextDictionary = System_Collections_Generic_Dictionary_2_String_String_t;
 namespace
 {
 
-constexpr const char* kObjectName = "Localization Manager";
+constexpr const char* kLocalizationManagerObjectName = "Localization Manager";
 constexpr const char* kLanguageTablePrefix = "tables/texts_";
 // Written in a table's text for a line break.
 constexpr const char* kEscapeMarker = "\\n";
@@ -31,20 +31,20 @@ constexpr struct
 };
 constexpr int kFallbackLanguage = 4;
 
-ManagedString* Concat(ManagedString* a, ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
+ManagedString* LocalizationManagerConcat(ManagedString* a, ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
 
-void Log(const char* prefix, ManagedString* detail, void (*log)(zentu::vm::ManagedObject*))
+void LocalizationManagerLog(const char* prefix, ManagedString* detail, void (*log)(zentu::vm::ManagedObject*))
 {
-    log(AsObject(Concat(Text(prefix), detail)));
+    log(AsObject(LocalizationManagerConcat(Text(prefix), detail)));
 }
 void LogInfo(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_Log_Object(message); }
-void LogWarning(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_LogWarning_Object(message); }
+void LocalizationManagerLogWarning(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_LogWarning_Object(message); }
 
-ManagedString* Lookup(Game_LocalizationManager_t* self, ManagedString* key)
+ManagedString* LocalizationManagerLookup(Game_LocalizationManager_t* self, ManagedString* key)
 {
     if (Call_System_String_IsNullOrEmpty_String(key))
     {
-        Log("Text asked for with an empty key: ", key, LogInfo);
+        LocalizationManagerLog("Text asked for with an empty key: ", key, LogInfo);
         return Text(kMissingTextFallback);
     }
     if (Statics_Game_LocalizationManager()->s_Texts == nullptr)
@@ -53,7 +53,7 @@ ManagedString* Lookup(Game_LocalizationManager_t* self, ManagedString* key)
     if (Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
             Statics_Game_LocalizationManager()->s_Texts, key, &text))
         return text;
-    Log("No text for the key: ", key, LogWarning);
+    LocalizationManagerLog("No text for the key: ", key, LocalizationManagerLogWarning);
     return Text(kMissingTextFallback);
 }
 
@@ -64,7 +64,7 @@ void Game_LocalizationManager_ctor(Game_LocalizationManager_t* self, const Zentu
 Game_LocalizationManager_t* Game_LocalizationManager_get_Instance(const ZentuMethod*)
 {
     return TableInstance(Statics_Game_LocalizationManager()->s_Instance, zentu::gen::kType_Game_LocalizationManager,
-                         kObjectName, "The localization manager could not be created.");
+                         kLocalizationManagerObjectName, "The localization manager could not be created.");
 }
 
 ManagedString* Game_LocalizationManager_TableNameFor_String(ManagedString* language_, const ZentuMethod*)
@@ -86,19 +86,19 @@ void Game_LocalizationManager_LoadLanguageTable(Game_LocalizationManager_t* self
     statics->s_Texts = New_System_Collections_Generic_Dictionary_2_String_String();
     ManagedString* table = Call_Game_LocalizationManager_TableNameFor_String(Call_Game_GameState_get_Language());
     Statics_Game_LocalizationManager()->s_TableName = table;
-    Call_Game_CsvTable_LoadCsvTable_String(self, Concat(Text(kLanguageTablePrefix), table));
+    Call_Game_CsvTable_LoadCsvTable_String(self, LocalizationManagerConcat(Text(kLanguageTablePrefix), table));
 }
 
 ManagedString* Game_LocalizationManager_GetText_String(Game_LocalizationManager_t* self, ManagedString* key_,
                                                        const ZentuMethod*)
 {
-    return Lookup(self, key_);
+    return LocalizationManagerLookup(self, key_);
 }
 
 ManagedString* Game_LocalizationManager_GetTextAlt_String(Game_LocalizationManager_t* self, ManagedString* key_,
                                                           const ZentuMethod*)
 {
-    return Lookup(self, key_);
+    return LocalizationManagerLookup(self, key_);
 }
 
 void Game_LocalizationManager_AddRow_StringArray(Game_LocalizationManager_t*, ManagedArray* columns_, const ZentuMethod*)
@@ -115,8 +115,8 @@ void Game_LocalizationManager_AddText_String_String(ManagedString* key_, Managed
     TextDictionary* texts = zentu::gen::NotNull(Statics_Game_LocalizationManager()->s_Texts);
     if (Call_System_Collections_Generic_Dictionary_2_String_String_ContainsKey_TKey(texts, key_))
     {
-        ManagedString* message = Concat(Text("Duplicate text key in table "), Statics_Game_LocalizationManager()->s_TableName);
-        Call_VornaEngine_Debug_LogError_Object(AsObject(Concat(Concat(message, Text(": ")), key_)));
+        ManagedString* message = LocalizationManagerConcat(Text("Duplicate text key in table "), Statics_Game_LocalizationManager()->s_TableName);
+        Call_VornaEngine_Debug_LogError_Object(AsObject(LocalizationManagerConcat(LocalizationManagerConcat(message, Text(": ")), key_)));
         return;
     }
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(texts, key_, text_);

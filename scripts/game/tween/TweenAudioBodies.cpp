@@ -12,9 +12,9 @@ namespace
 using AudioSource = VornaEngine_AudioSource_t;
 using AudioClip = VornaEngine_AudioClip_t;
 
-float VolumeOf(AudioSource* source) { return Call_VornaEngine_AudioSource_get_volume(zentu::gen::NotNull(source)); }
+float TweenAudioVolumeOf(AudioSource* source) { return Call_VornaEngine_AudioSource_get_volume(zentu::gen::NotNull(source)); }
 float PitchOf(AudioSource* source) { return Call_VornaEngine_AudioSource_get_pitch(zentu::gen::NotNull(source)); }
-void SetVolume(AudioSource* source, float volume)
+void TweenAudioSetVolume(AudioSource* source, float volume)
 {
     Call_VornaEngine_AudioSource_set_volume_Single(zentu::gen::NotNull(source), volume);
 }
@@ -59,10 +59,10 @@ bool PrepareAudioFrom(GameObject* target, Table* args)
         LogError(TWEEN_TEXT(TweenMessage_AudioSourceMissing));
         return false;
     }
-    const float volume = VolumeOf(source);
+    const float volume = TweenAudioVolumeOf(source);
     const float pitch = PitchOf(source);
     if (Has(args, TWEEN_TEXT(TweenKey_Volume)))
-        SetVolume(source, GetFloat(args, TWEEN_TEXT(TweenKey_Volume)));
+        TweenAudioSetVolume(source, GetFloat(args, TWEEN_TEXT(TweenKey_Volume)));
     if (Has(args, TWEEN_TEXT(TweenKey_Pitch)))
         SetPitch(source, GetFloat(args, TWEEN_TEXT(TweenKey_Pitch)));
     Put(args, TWEEN_TEXT(TweenKey_Volume), BoxFloat(volume));
@@ -155,7 +155,7 @@ void Game_TweenDriver_BuildAudioValues(Driver* self, const ZentuMethod*)
     }
     self->audioSource = source;
     self->vector2Values = NewArray(zentu::gen::kType_VornaEngine_Vector2, 3);
-    const V2 start{VolumeOf(source), PitchOf(source)};
+    const V2 start{TweenAudioVolumeOf(source), PitchOf(source)};
     At<V2>(self->vector2Values, 0) = start;
     At<V2>(self->vector2Values, 1) = VolumeAndPitch(self->args, start);
 }
@@ -182,7 +182,7 @@ void Game_TweenDriver_BuildOneShotValues(Driver* self, const ZentuMethod*)
     if (Has(args, TWEEN_TEXT(TweenKey_Pitch)))
         SetPitch(source, GetFloat(args, TWEEN_TEXT(TweenKey_Pitch)));
     if (Has(args, TWEEN_TEXT(TweenKey_Volume)))
-        SetVolume(source, GetFloat(args, TWEEN_TEXT(TweenKey_Volume)));
+        TweenAudioSetVolume(source, GetFloat(args, TWEEN_TEXT(TweenKey_Volume)));
     AudioClip* clip = Call_VornaEngine_AudioSource_get_clip(source);
     self->duration = Call_VornaEngine_AudioClip_get_length(zentu::gen::NotNull(clip)) / PitchOf(source);
 }
@@ -192,11 +192,11 @@ void Game_TweenDriver_ApplyAudio(Driver* self, const ZentuMethod*)
     V2* v = Elements<V2>(zentu::gen::NotNull(self->vector2Values));
     v[2] = V2{Call_Game_TweenDriver_EaseValue_Single_Single(self, v[0].x, v[1].x),
               Call_Game_TweenDriver_EaseValue_Single_Single(self, v[0].y, v[1].y)};
-    SetVolume(self->audioSource, v[2].x);
+    TweenAudioSetVolume(self->audioSource, v[2].x);
     SetPitch(self->audioSource, v[2].y);
     if (self->progress == 1.0f)
     {
-        SetVolume(self->audioSource, v[1].x);
+        TweenAudioSetVolume(self->audioSource, v[1].x);
         SetPitch(self->audioSource, v[1].y);
     }
 }
@@ -217,7 +217,7 @@ void Game_TweenDriver_DampAudio_VornaEngine_GameObject_System_Collections_Hashta
         LogError(TWEEN_TEXT(TweenMessage_DampAudioSourceMissing));
         return;
     }
-    const V2 current{VolumeOf(source), PitchOf(source)};
+    const V2 current{TweenAudioVolumeOf(source), PitchOf(source)};
     const V2 end = VolumeAndPitch(args_, current);
     float velocity = 0.0f;
     const float volume =
@@ -225,7 +225,7 @@ void Game_TweenDriver_DampAudio_VornaEngine_GameObject_System_Collections_Hashta
     velocity = 0.0f;
     const float pitch =
         Call_VornaEngine_Mathf_SmoothDampAngle_Single_Single_SingleRef_Single(current.y, end.y, &velocity, s);
-    SetVolume(source, volume);
+    TweenAudioSetVolume(source, volume);
     SetPitch(source, pitch);
 }
 

@@ -10,7 +10,7 @@ namespace
 {
 
 // One critically damped step with a fresh zero velocity.
-float Damp(float current, float target, float smoothTime)
+float TweenColourDamp(float current, float target, float smoothTime)
 {
     float velocity = 0.0f;
     return Call_VornaEngine_Mathf_SmoothDamp_Single_Single_SingleRef_Single(current, target, &velocity, smoothTime);
@@ -26,9 +26,9 @@ Table* ShortForm(ManagedString* key, ManagedObject* value, float time)
     return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
 }
 
-GameObject* Overlay() { return Statics_Game_TweenDriver()->screenFadeObject; }
-bool OverlayExists() { return Alive(Overlay()); }
-VornaEngine_GUITexture_t* OverlayTexture() { return Call_VornaEngine_GameObject_get_guiTexture(Overlay()); }
+GameObject* TweenColourOverlay() { return Statics_Game_TweenDriver()->screenFadeObject; }
+bool OverlayExists() { return Alive(TweenColourOverlay()); }
+VornaEngine_GUITexture_t* OverlayTexture() { return Call_VornaEngine_GameObject_get_guiTexture(TweenColourOverlay()); }
 
 } // namespace
 
@@ -63,8 +63,8 @@ void Game_TweenDriver_DampColor_VornaEngine_GameObject_System_Collections_Hashta
         end.b = FloatOr(args_, TWEEN_TEXT(TweenKey_Blue), end.b);
         end.a = FloatOr(args_, TWEEN_TEXT(TweenKey_AlphaChannel), end.a);
     }
-    const Colour result{Damp(current.r, end.r, s), Damp(current.g, end.g, s), Damp(current.b, end.b, s),
-                        Damp(current.a, end.a, s)};
+    const Colour result{TweenColourDamp(current.r, end.r, s), TweenColourDamp(current.g, end.g, s), TweenColourDamp(current.b, end.b, s),
+                        TweenColourDamp(current.a, end.a, s)};
     WriteMainColour(holder, result);
 }
 
@@ -148,7 +148,7 @@ void Game_TweenDriver_SetScreenFadeDepth_Int32(int32_t depth_, const ZentuMethod
 {
     if (!OverlayExists())
         return;
-    Transform* t = TransformOf(Overlay());
+    Transform* t = TransformOf(TweenColourOverlay());
     const V3 p = WorldPosition(t);
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, Vec(p.x, p.y, static_cast<float>(depth_)));
 }
@@ -157,7 +157,7 @@ void Game_TweenDriver_SetScreenFadeDepth_Int32(int32_t depth_, const ZentuMethod
 void Game_TweenDriver_DestroyScreenFade(const ZentuMethod*)
 {
     if (OverlayExists())
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(Overlay()));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(TweenColourOverlay()));
 }
 
 void Game_TweenDriver_ScreenFadeFrom_System_Collections_Hashtable(Table* args_, const ZentuMethod*)
@@ -167,7 +167,7 @@ void Game_TweenDriver_ScreenFadeFrom_System_Collections_Hashtable(Table* args_, 
         LogError(TWEEN_TEXT(TweenMessage_ScreenFadeMissing));
         return;
     }
-    Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(Overlay(), args_);
+    Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(TweenColourOverlay(), args_);
 }
 
 void Game_TweenDriver_ScreenFadeFrom_Single_Single(float amount_, float time_, const ZentuMethod*)
@@ -188,7 +188,7 @@ void Game_TweenDriver_ScreenFadeTo_System_Collections_Hashtable(Table* args_, co
         LogError(TWEEN_TEXT(TweenMessage_ScreenFadeMissing));
         return;
     }
-    Call_Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtable(Overlay(), args_);
+    Call_Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtable(TweenColourOverlay(), args_);
 }
 
 void Game_TweenDriver_ScreenFadeTo_Single_Single(float amount_, float time_, const ZentuMethod*)

@@ -25,25 +25,25 @@ bool EntryMatches(Table* entry, ManagedString* kind)
     return KindMatches(GetText(entry, TWEEN_TEXT(TweenKey_Type)), GetText(entry, TWEEN_TEXT(TweenKey_Method)), kind);
 }
 
-enum class Select
+enum class TweenControlSelect
 {
     All,
     Kind,
     Name,
 };
 
-bool Selected(Driver* driver, Select select, ManagedString* text)
+bool Selected(Driver* driver, TweenControlSelect select, ManagedString* text)
 {
     switch (select)
     {
-    case Select::Kind: return KindMatches(driver->tweenType, driver->tweenMethod, text);
-    case Select::Name: return driver->tweenName != nullptr && SameText(driver->tweenName, text);
-    case Select::All: break;
+    case TweenControlSelect::Kind: return KindMatches(driver->tweenType, driver->tweenMethod, text);
+    case TweenControlSelect::Name: return driver->tweenName != nullptr && SameText(driver->tweenName, text);
+    case TweenControlSelect::All: break;
     }
     return true;
 }
 
-void StopOn(GameObject* target, Select select, ManagedString* text, bool children)
+void StopOn(GameObject* target, TweenControlSelect select, ManagedString* text, bool children)
 {
     ManagedArray* drivers = DriversOf(target);
     for (int32_t i = 0; i < Length(drivers); ++i)
@@ -73,7 +73,7 @@ GameObject* TargetAt(List* targets, int32_t index)
                                zentu::gen::kType_VornaEngine_GameObject);
 }
 
-void StopEverywhere(Select select, ManagedString* text)
+void StopEverywhere(TweenControlSelect select, ManagedString* text)
 {
     List* targets = RegistryTargets();
     for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(targets); ++i)
@@ -166,7 +166,7 @@ int32_t Game_TweenDriver_CountTweens_VornaEngine_GameObject_String(GameObject* t
     ManagedArray* drivers = DriversOf(target_);
     int32_t count = 0;
     for (int32_t i = 0; i < Length(drivers); ++i)
-        if (Selected(DriverAt(drivers, i), Select::Kind, kind_))
+        if (Selected(DriverAt(drivers, i), TweenControlSelect::Kind, kind_))
             ++count;
     return count;
 }
@@ -175,61 +175,61 @@ int32_t Game_TweenDriver_CountTweens_VornaEngine_GameObject_String(GameObject* t
 
 void Game_TweenDriver_StopAllTweens(const ZentuMethod*)
 {
-    StopEverywhere(Select::All, nullptr);
+    StopEverywhere(TweenControlSelect::All, nullptr);
     CallVirtual_System_Collections_ArrayList_Clear(Registry());
 }
 
 void Game_TweenDriver_StopTweens_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
 {
     if (Alive(target_))
-        StopOn(target_, Select::All, nullptr, false);
+        StopOn(target_, TweenControlSelect::All, nullptr, false);
 }
 
 void Game_TweenDriver_StopTweens_VornaEngine_GameObject_Boolean(GameObject* target_, bool includeChildren_,
                                                                 const ZentuMethod*)
 {
     if (Alive(target_))
-        StopOn(target_, Select::All, nullptr, includeChildren_);
+        StopOn(target_, TweenControlSelect::All, nullptr, includeChildren_);
 }
 
 void Game_TweenDriver_StopTweens_String(ManagedString* kind_, const ZentuMethod*)
 {
     if (kind_ != nullptr)
-        StopEverywhere(Select::Kind, kind_);
+        StopEverywhere(TweenControlSelect::Kind, kind_);
 }
 
 void Game_TweenDriver_StopTweens_VornaEngine_GameObject_String(GameObject* target_, ManagedString* kind_,
                                                                const ZentuMethod*)
 {
     if (Alive(target_) && kind_ != nullptr)
-        StopOn(target_, Select::Kind, kind_, false);
+        StopOn(target_, TweenControlSelect::Kind, kind_, false);
 }
 
 void Game_TweenDriver_StopTweens_VornaEngine_GameObject_String_Boolean(GameObject* target_, ManagedString* kind_,
                                                                        bool includeChildren_, const ZentuMethod*)
 {
     if (Alive(target_) && kind_ != nullptr)
-        StopOn(target_, Select::Kind, kind_, includeChildren_);
+        StopOn(target_, TweenControlSelect::Kind, kind_, includeChildren_);
 }
 
 void Game_TweenDriver_StopTweensByName_String(ManagedString* name_, const ZentuMethod*)
 {
     if (name_ != nullptr)
-        StopEverywhere(Select::Name, name_);
+        StopEverywhere(TweenControlSelect::Name, name_);
 }
 
 void Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String(GameObject* target_, ManagedString* name_,
                                                                      const ZentuMethod*)
 {
     if (Alive(target_) && name_ != nullptr)
-        StopOn(target_, Select::Name, name_, false);
+        StopOn(target_, TweenControlSelect::Name, name_, false);
 }
 
 void Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String_Boolean(GameObject* target_, ManagedString* name_,
                                                                              bool includeChildren_, const ZentuMethod*)
 {
     if (Alive(target_) && name_ != nullptr)
-        StopOn(target_, Select::Name, name_, includeChildren_);
+        StopOn(target_, TweenControlSelect::Name, name_, includeChildren_);
 }
 
 // ---- Pause and resume.

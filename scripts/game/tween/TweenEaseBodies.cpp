@@ -10,12 +10,11 @@ using namespace tween;
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kTweenEasePi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kTweenEaseTwoPi = 6.2831855f;
 
 float Pow2(float exponent) { return std::pow(2.0f, exponent); }
-float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 
 // BounceOut's factor k at t; the third band's test alone is made in double precision.
 float BounceFactor(float t)
@@ -94,7 +93,7 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
     }
     case 12: return s + d - d * std::cos(t * kHalfPi);
     case 13: return s + d * std::sin(t * kHalfPi);
-    case 14: return s - (d / 2.0f) * (std::cos(kPi * t) - 1.0f);
+    case 14: return s - (d / 2.0f) * (std::cos(kTweenEasePi * t) - 1.0f);
     case 15: return s + d * Pow2(10.0f * (t - 1.0f));
     case 16: return s + d * (1.0f - Pow2(-10.0f * t));
     case 17: {
@@ -118,7 +117,7 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
     case 21: return s + d * Clamp01(t);
     case 22: {
         const float c = Clamp01(t);
-        const float k = (c + std::sin(c * kPi * (0.2f + 2.5f * c * c * c)) * std::pow(1.0f - c, 2.2f)) *
+        const float k = (c + std::sin(c * kTweenEasePi * (0.2f + 2.5f * c * c * c)) * std::pow(1.0f - c, 2.2f)) *
                         (1.0f + 1.2f * (1.0f - c));
         return s + d * k;
     }
@@ -146,14 +145,14 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
         if (t == 1.0f)
             return s + d;
         const float v = t - 1.0f;
-        return s + d * Pow2(10.0f * v) * std::sin((v - 0.075f) * (-kTwoPi) / 0.3f);
+        return s + d * Pow2(10.0f * v) * std::sin((v - 0.075f) * (-kTweenEaseTwoPi) / 0.3f);
     }
     case 30:
         if (t == 0.0f)
             return s;
         if (t == 1.0f)
             return s + d;
-        return s + d + d * Pow2(-10.0f * t) * std::sin((t - 0.075f) * kTwoPi / 0.3f);
+        return s + d + d * Pow2(-10.0f * t) * std::sin((t - 0.075f) * kTweenEaseTwoPi / 0.3f);
     case 31: {
         if (t == 0.0f)
             return s;
@@ -162,8 +161,8 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
             return s + d;
         const float v = u - 1.0f;
         if (u < 1.0f)
-            return s + 0.5f * d * Pow2(10.0f * v) * std::sin((v - 0.075f) * (-kTwoPi) / 0.3f);
-        return s + d + 0.5f * d * Pow2(-10.0f * v) * std::sin((v - 0.075f) * kTwoPi / 0.3f);
+            return s + 0.5f * d * Pow2(10.0f * v) * std::sin((v - 0.075f) * (-kTweenEaseTwoPi) / 0.3f);
+        return s + d + 0.5f * d * Pow2(-10.0f * v) * std::sin((v - 0.075f) * kTweenEaseTwoPi / 0.3f);
     }
     default:
         // Punch and anything beyond name no curve; the callers never ask for one.

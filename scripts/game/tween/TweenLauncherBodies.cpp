@@ -31,7 +31,7 @@ ManagedString* SnapshotKey(ManagedString* type)
     return TWEEN_TEXT(TweenKey_Rotation);
 }
 
-bool UseLocal(Table* args) { return BoolOr(args, TWEEN_TEXT(TweenKey_Local), Statics_Game_TweenDefaults()->useLocal); }
+bool TweenLauncherUseLocal(Table* args) { return BoolOr(args, TWEEN_TEXT(TweenKey_Local), Statics_Game_TweenDefaults()->useLocal); }
 
 // The start value of a from launcher: under the key, a Transform's pose or a Vector3 as given (any other
 // value: current); without the key, current with the axis keys replacing components.
@@ -58,7 +58,7 @@ V3 FromValue(Table* args, ManagedString* key, V3 current, V3 (*pose)(Transform*)
 
 void PrepareMoveFrom(GameObject* target, Table* args)
 {
-    const bool local = UseLocal(args);
+    const bool local = TweenLauncherUseLocal(args);
     Transform* t = TransformOf(target);
     const V3 current = Position(t, local);
     if (Has(args, TWEEN_TEXT(TweenKey_Path)))
@@ -114,7 +114,7 @@ void Prepare(GameObject* target, Table* args, ManagedString* type, Prep prep)
         break;
     }
     case Prep::RotateFrom: {
-        const bool local = UseLocal(args);
+        const bool local = TweenLauncherUseLocal(args);
         const V3 current = Euler(t, local);
         SetEuler(t, local, FromValue(args, TWEEN_TEXT(TweenKey_Rotation), current, WorldEuler));
         Put(args, TWEEN_TEXT(TweenKey_Rotation), BoxV3(current));

@@ -64,8 +64,9 @@ inline ManagedObject* Box(int32_t typeIndex, T value)
 {
     return zentu::vm::ZentuBox(ClassOf(typeIndex), &value);
 }
-inline ManagedObject* BoxFloat(float value) { return Box(zentu::gen::kType_System_Single, value); }
-inline ManagedObject* BoxBool(bool value) { return Box(zentu::gen::kType_System_Boolean, value); }
+using game::BoxBool;
+using game::Clamp01;
+using game::BoxFloat;
 inline ManagedObject* BoxV3(V3 value) { return Box(zentu::gen::kType_VornaEngine_Vector3, value); }
 template <typename T>
 inline T Unbox(ManagedObject* value, int32_t typeIndex)
@@ -173,23 +174,12 @@ inline T* Elements(ManagedArray* array)
 {
     return static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(T), 0));
 }
-template <typename T>
-inline T& At(ManagedArray* array, int32_t index)
-{
-    if (array == nullptr)
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    if (index < 0 || static_cast<uint32_t>(index) >= zentu::vm::ZentuArrayGetLength(array))
-        RaiseIndexOutOfRange();
-    return Elements<T>(array)[index];
-}
+using game::At;
 inline int32_t Length(ManagedArray* array)
 {
     return static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(array)));
 }
-inline ManagedArray* NewArray(int32_t elementType, int32_t length)
-{
-    return zentu::vm::ZentuArrayNewFromElementClass(ClassOf(elementType), length);
-}
+using game::NewArray;
 
 // A path of transforms as the world positions of its elements; a null element raises NullReferenceException.
 inline ManagedArray* TransformPositions(ManagedArray* transforms)

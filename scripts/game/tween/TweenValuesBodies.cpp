@@ -13,7 +13,7 @@ namespace
 {
 
 // The apply steps, held in the component's applyFunction.
-enum Apply : int32_t
+enum TweenValuesApply : int32_t
 {
     kApplyNone = 0,
     kApplyFloat,
@@ -39,7 +39,7 @@ enum Apply : int32_t
     kApplyOneShot, // does nothing: the sound plays when the tween begins
 };
 
-GameObject* OwnObject(Driver* self) { return Call_VornaEngine_Component_get_gameObject(self); }
+GameObject* TweenValuesOwnObject(Driver* self) { return Call_VornaEngine_Component_get_gameObject(self); }
 Transform* OwnTransform(Driver* self) { return Call_VornaEngine_Component_get_transform(self); }
 bool Is(ManagedString* text, ManagedString* literal) { return text != nullptr && SameText(text, literal); }
 
@@ -344,7 +344,7 @@ ManagedString* ColourPropertyName(Driver* self)
 // property), each starting and ending at the colour read; then the end colours from the table.
 void BuildColourRows(Driver* self, Table* args)
 {
-    const ColourTarget target = FindColourTarget(OwnObject(self));
+    const ColourTarget target = FindColourTarget(TweenValuesOwnObject(self));
     ManagedArray* materials =
         target.kind == ColourHolder::Renderer ? Call_VornaEngine_Renderer_get_materials(target.renderer) : nullptr;
     const int32_t rows = materials != nullptr ? Length(materials) : 1;
@@ -380,7 +380,7 @@ void BuildColourRows(Driver* self, Table* args)
 // row to its material of a renderer under the named property.
 void WriteColourRows(Driver* self, int32_t slot)
 {
-    const ColourTarget target = FindColourTarget(OwnObject(self));
+    const ColourTarget target = FindColourTarget(TweenValuesOwnObject(self));
     if (target.kind != ColourHolder::Renderer)
     {
         WriteMainColour(target, At<Colour>(self->colorValues, slot));
@@ -532,7 +532,7 @@ void HandOverPosition(Driver* self)
         return;
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(OwnTransform(self), self->preApplyValue);
     Call_VornaEngine_Rigidbody_MovePosition_VornaEngine_Vector3(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(OwnObject(self))), self->postApplyValue);
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(TweenValuesOwnObject(self))), self->postApplyValue);
 }
 
 void HandOverRotation(Driver* self)
@@ -541,11 +541,11 @@ void HandOverRotation(Driver* self)
         return;
     SetWorldEuler(OwnTransform(self), self->preApplyValue);
     Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(OwnObject(self))),
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(TweenValuesOwnObject(self))),
         Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(self->postApplyValue));
 }
 
-void SetRotation(Driver* self, V3 euler)
+void SetDriverRotation(Driver* self, V3 euler)
 {
     const VornaEngine_Quaternion_t rotation = Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(euler);
     if (self->useLocal)
@@ -711,16 +711,16 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
     case kApplyRotateTo:
         self->preApplyValue = WorldEuler(own);
         S3(self, 2) = EaseV3(self, S3(self, 0), S3(self, 1));
-        SetRotation(self, S3(self, 2));
+        SetDriverRotation(self, S3(self, 2));
         if (atEnd)
-            SetRotation(self, S3(self, 1));
+            SetDriverRotation(self, S3(self, 1));
         self->postApplyValue = WorldEuler(own);
         HandOverRotation(self);
         break;
     case kApplyRotateRelative: RotateStep(self, EaseV3(self, S3(self, 0), S3(self, 1))); break;
     case kApplyLook:
         S3(self, 2) = EaseV3(self, S3(self, 0), S3(self, 1));
-        SetRotation(self, S3(self, 2));
+        SetDriverRotation(self, S3(self, 2));
         break;
     case kApplyShakePosition: {
         self->preApplyValue = WorldPosition(own);

@@ -7,29 +7,25 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Active = Game_ActiveAnimation_t;
-using Animation = VornaEngine_Animation_t;
+using ActiveAnimation = Game_ActiveAnimation_t;
+using LegacyAnimation = VornaEngine_Animation_t;
 using AnimationState = VornaEngine_AnimationState_t;
 using Animator = VornaEngine_Animator_t;
 
 namespace active_animation_bodies
 {
-constexpr int32_t kReverse = -1, kToggle = 0, kForward = 1;
-constexpr int32_t kActivateFirst = 1;
-constexpr int32_t kKeepActive = 0;
+constexpr int32_t kActiveAnimationReverse = -1, kActiveAnimationToggle = 0, kActiveAnimationForward = 1;
+constexpr int32_t kActiveAnimationActivateFirst = 1;
+constexpr int32_t kActiveAnimationKeepActive = 0;
 constexpr int32_t kStopSameLayer = 0;
 
-inline int32_t StateCount(Animation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
-inline AnimationState* StateAt(Animation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
-inline ManagedString* NameOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
-inline bool StatePlaying(Animation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, NameOf(s)); }
+inline int32_t StateCount(LegacyAnimation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
+inline AnimationState* StateAt(LegacyAnimation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
+inline ManagedString* StateName(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
+inline bool StatePlaying(LegacyAnimation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, StateName(s)); }
 inline float TimeOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_time(s); }
 inline void SetTime(AnimationState* s, float t) { Call_VornaEngine_AnimationState_set_time_Single(s, t); }
-inline float LengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
-inline void SetEnabled(void* behaviour, bool on)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
-}
+inline float ActiveAnimationLengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
 inline void PlayState(Animator* a, ManagedString* name, float normalizedTime)
 {
     Call_VornaEngine_Animator_Play_String_Int32_Single(a, name, 0, normalizedTime);
@@ -38,36 +34,36 @@ inline void PlayState(Animator* a, ManagedString* name, float normalizedTime)
 
 using namespace active_animation_bodies;
 
-void Game_ActiveAnimation_ctor(Active* self, const ZentuMethod*)
+void Game_ActiveAnimation_ctor(ActiveAnimation* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->onFinished = NewDelegateList();
     self->clipName = zentu::vm::ZentuStringNewFromCString("");
 }
 
-float Game_ActiveAnimation_get_animatorTime(Active* self, const ZentuMethod*)
+float Game_ActiveAnimation_get_animatorTime(ActiveAnimation* self, const ZentuMethod*)
 {
     if (!Alive(self->animator))
         return 0.0f;
     VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(self->animator, 0);
     return Clamp01(Call_VornaEngine_AnimatorStateInfo_get_normalizedTime(&info));
 }
-bool Game_ActiveAnimation_get_isPlaying(Active* self, const ZentuMethod*)
+bool Game_ActiveAnimation_get_isPlaying(ActiveAnimation* self, const ZentuMethod*)
 {
     if (Alive(self->legacyAnimation))
     {
-        Animation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
             if (s == nullptr || !StatePlaying(a, s))
                 continue;
-            if (self->lastDirection == kForward)
+            if (self->lastDirection == kActiveAnimationForward)
             {
-                if (TimeOf(s) < LengthOf(s))
+                if (TimeOf(s) < ActiveAnimationLengthOf(s))
                     return true;
             }
-            else if (self->lastDirection == kReverse)
+            else if (self->lastDirection == kActiveAnimationReverse)
             {
                 if (TimeOf(s) > 0.0f)
                     return true;
@@ -79,13 +75,13 @@ bool Game_ActiveAnimation_get_isPlaying(Active* self, const ZentuMethod*)
     }
     if (Alive(self->animator))
     {
-        const float end = self->lastDirection == kReverse ? 0.0f : 1.0f;
+        const float end = self->lastDirection == kActiveAnimationReverse ? 0.0f : 1.0f;
         return Call_Game_ActiveAnimation_get_animatorTime(self) != end;
     }
     return false;
 }
 
-void Game_ActiveAnimation_Start(Active* self, const ZentuMethod*)
+void Game_ActiveAnimation_Start(ActiveAnimation* self, const ZentuMethod*)
 {
     if (Alive(self->legacyReceiver) &&
         Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
@@ -95,13 +91,13 @@ void Game_ActiveAnimation_Start(Active* self, const ZentuMethod*)
     }
 }
 
-void Game_ActiveAnimation_Play_String_Game_PlayDirection(Active* self, ManagedString* clipName_, int32_t playDirection_, const ZentuMethod*)
+void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, ManagedString* clipName_, int32_t playDirection_, const ZentuMethod*)
 {
-    if (playDirection_ == kToggle)
-        playDirection_ = self->lastDirection != kForward ? kForward : kReverse;
+    if (playDirection_ == kActiveAnimationToggle)
+        playDirection_ = self->lastDirection != kActiveAnimationForward ? kActiveAnimationForward : kActiveAnimationReverse;
     if (Alive(self->legacyAnimation))
     {
-        Animation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         SetEnabled(self, true);
         SetEnabled(a, false); // its states' times are stepped here instead
         const bool noClip = !HasText(clipName_);
@@ -115,14 +111,14 @@ void Game_ActiveAnimation_Play_String_Game_PlayDirection(Active* self, ManagedSt
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
-            if (s == nullptr || (!noClip && !Call_System_String_op_Equality_String_String(NameOf(s), clipName_)))
+            if (s == nullptr || (!noClip && !Call_System_String_op_Equality_String_String(StateName(s), clipName_)))
                 continue;
             const float speed = std::fabs(Call_VornaEngine_AnimationState_get_speed(s));
             Call_VornaEngine_AnimationState_set_speed_Single(s, speed * static_cast<float>(playDirection_));
-            if (playDirection_ == kForward && TimeOf(s) == LengthOf(s))
+            if (playDirection_ == kActiveAnimationForward && TimeOf(s) == ActiveAnimationLengthOf(s))
                 SetTime(s, 0.0f);
-            else if (playDirection_ == kReverse && TimeOf(s) == 0.0f)
-                SetTime(s, LengthOf(s));
+            else if (playDirection_ == kActiveAnimationReverse && TimeOf(s) == 0.0f)
+                SetTime(s, ActiveAnimationLengthOf(s));
         }
         self->lastDirection = playDirection_;
         self->finishPending = true;
@@ -141,45 +137,45 @@ void Game_ActiveAnimation_Play_String_Game_PlayDirection(Active* self, ManagedSt
         self->finishPending = true;
         self->lastDirection = playDirection_;
         self->clipName = clipName_;
-        PlayState(self->animator, clipName_, playDirection_ == kForward ? 0.0f : 1.0f);
+        PlayState(self->animator, clipName_, playDirection_ == kActiveAnimationForward ? 0.0f : 1.0f);
     }
 }
 
-void Game_ActiveAnimation_Reset(Active* self, const ZentuMethod*)
+void Game_ActiveAnimation_Reset(ActiveAnimation* self, const ZentuMethod*)
 {
     if (Alive(self->legacyAnimation))
     {
-        Animation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
             if (s == nullptr)
                 continue;
-            if (self->lastDirection == kReverse)
-                SetTime(s, LengthOf(s));
-            else if (self->lastDirection == kForward)
+            if (self->lastDirection == kActiveAnimationReverse)
+                SetTime(s, ActiveAnimationLengthOf(s));
+            else if (self->lastDirection == kActiveAnimationForward)
                 SetTime(s, 0.0f);
         }
     }
     else if (Alive(self->animator))
-        PlayState(self->animator, self->clipName, self->lastDirection == kReverse ? 1.0f : 0.0f);
+        PlayState(self->animator, self->clipName, self->lastDirection == kActiveAnimationReverse ? 1.0f : 0.0f);
 }
 
-void Game_ActiveAnimation_Update(Active* self, const ZentuMethod*)
+void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
 {
     const float dt = Call_Game_UnscaledClock_get_deltaTime();
     if (dt == 0.0f)
         return;
     if (Alive(self->animator))
     {
-        Call_VornaEngine_Animator_Update_Single(self->animator, self->lastDirection == kReverse ? -dt : dt);
+        Call_VornaEngine_Animator_Update_Single(self->animator, self->lastDirection == kActiveAnimationReverse ? -dt : dt);
         if (Call_Game_ActiveAnimation_get_isPlaying(self))
             return;
         SetEnabled(self->animator, false);
     }
     else if (Alive(self->legacyAnimation))
     {
-        Animation* a = self->legacyAnimation;
+        LegacyAnimation* a = self->legacyAnimation;
         bool playing = false;
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
@@ -195,10 +191,10 @@ void Game_ActiveAnimation_Update(Active* self, const ZentuMethod*)
                 else
                     SetTime(s, 0.0f);
             }
-            else if (TimeOf(s) < LengthOf(s))
+            else if (TimeOf(s) < ActiveAnimationLengthOf(s))
                 playing = true;
             else
-                SetTime(s, LengthOf(s));
+                SetTime(s, ActiveAnimationLengthOf(s));
         }
         Call_VornaEngine_Animation_Sample(a);
         if (playing)
@@ -211,7 +207,7 @@ void Game_ActiveAnimation_Update(Active* self, const ZentuMethod*)
     }
     Call_Game_ActiveAnimation_Finish(self);
 }
-void Game_ActiveAnimation_Finish(Active* self, const ZentuMethod*)
+void Game_ActiveAnimation_Finish(ActiveAnimation* self, const ZentuMethod*)
 {
     SetEnabled(self, false);
     if (!self->finishPending)
@@ -223,7 +219,7 @@ void Game_ActiveAnimation_Finish(Active* self, const ZentuMethod*)
     if (Alive(self->legacyReceiver) && HasText(self->legacyFunction))
         Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver, self->legacyFunction, 1);
     statics->current = nullptr;
-    if (self->disableWhen != kKeepActive && self->disableWhen == self->lastDirection)
+    if (self->disableWhen != kActiveAnimationKeepActive && self->disableWhen == self->lastDirection)
         Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(GameObjectOf(self), false);
 }
 
@@ -233,7 +229,7 @@ bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondit
 {
     if (Call_Game_MivuTools_GetActive_VornaEngine_GameObject(go_))
         return true;
-    if (enableBeforePlay_ != kActivateFirst)
+    if (enableBeforePlay_ != kActiveAnimationActivateFirst)
         return false;
     Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(go_, true);
     ManagedArray* panels = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
@@ -242,22 +238,22 @@ bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondit
         Call_Game_Panel_ForceRefresh(At<Panel*>(panels, i));
     return true;
 }
-Active* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
+ActiveAnimation* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
 {
-    Active* aa = ComponentOf<Active>(go_, zentu::gen::kType_Game_ActiveAnimation);
-    return aa != nullptr ? aa : AddComponent<Active>(go_, zentu::gen::kType_Game_ActiveAnimation);
+    ActiveAnimation* aa = ComponentOf<ActiveAnimation>(go_, zentu::gen::kType_Game_ActiveAnimation);
+    return aa != nullptr ? aa : AddComponent<ActiveAnimation>(go_, zentu::gen::kType_Game_ActiveAnimation);
 }
 namespace active_animation_bodies
 {
 // The static starts of both kinds: the object made active first when asked, the component found or
 // added, its finish list cleared for the caller's entries, then played.
-Active* StartPlayback(void* target, Animation* legacy, Animator* animator, ManagedString* clipName, int32_t direction,
+ActiveAnimation* StartPlayback(void* target, LegacyAnimation* legacy, Animator* animator, ManagedString* clipName, int32_t direction,
                       int32_t enableBeforePlay, int32_t disableCondition)
 {
     GameObject* go = GameObjectOf(zentu::gen::NotNull(target));
     if (!Call_Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(go, enableBeforePlay))
         return nullptr;
-    Active* aa = Call_Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(go);
+    ActiveAnimation* aa = Call_Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(go);
     if (legacy != nullptr)
         aa->legacyAnimation = legacy;
     else
@@ -269,26 +265,26 @@ Active* StartPlayback(void* target, Animation* legacy, Animator* animator, Manag
 }
 } // namespace active_animation_bodies
 
-Active* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-    Animation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+    LegacyAnimation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
     const ZentuMethod*)
 {
     return StartPlayback(anim_, anim_, nullptr, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
 }
-Active* Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
     Animator* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
     const ZentuMethod*)
 {
     return StartPlayback(anim_, nullptr, anim_, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
 }
-Active* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(Animation* anim_, int32_t playDirection_, const ZentuMethod*)
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(LegacyAnimation* anim_, int32_t playDirection_, const ZentuMethod*)
 {
     return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-        anim_, nullptr, playDirection_, 0, kKeepActive);
+        anim_, nullptr, playDirection_, 0, kActiveAnimationKeepActive);
 }
-Active* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(Animation* anim_, ManagedString* clipName_,
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(LegacyAnimation* anim_, ManagedString* clipName_,
                                                                                 int32_t playDirection_, const ZentuMethod*)
 {
     return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-        anim_, clipName_, playDirection_, 0, kKeepActive);
+        anim_, clipName_, playDirection_, 0, kActiveAnimationKeepActive);
 }

@@ -22,7 +22,6 @@ Atlas* LastOf(Atlas* a)
         a = a->replacementField;
     return a;
 }
-bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 bool SameOrdinal(ManagedString* a, ManagedString* b)
 {
     if (a == nullptr || b == nullptr)

@@ -13,11 +13,10 @@ using AtlasRef = Game_Atlas_t;
 using RectV = VornaEngine_Rect_t;
 
 constexpr int32_t kSimple = 0, kSliced = 1, kTiled = 2, kFilled = 3, kPerSide = 4;
-constexpr int32_t kHorizontal = 0, kVertical = 1, kRadial90 = 2, kRadial180 = 3, kRadial360 = 4;
+constexpr int32_t kAtlasSpriteHorizontal = 0, kAtlasSpriteVertical = 1, kRadial90 = 2, kRadial180 = 3, kRadial360 = 4;
 constexpr int32_t kHidden = 0, kStretched = 1, kTiledSide = 2;
 
-bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
-bool SameOrdinal(ManagedString* a, ManagedString* b)
+bool AtlasSpriteSameOrdinal(ManagedString* a, ManagedString* b)
 {
     if (IsEmpty(a) || IsEmpty(b))
         return IsEmpty(a) && IsEmpty(b);
@@ -28,7 +27,6 @@ bool SameOrdinal(ManagedString* a, ManagedString* b)
             return false;
     return true;
 }
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float PixelSizeOf(Sprite* s) { return Alive(s->atlasField) ? Call_Game_Atlas_get_pixelSize(s->atlasField) : 1.0f; }
 float XMax(const RectV& r) { return r.m_XMin + r.m_Width; }
 float YMax(const RectV& r) { return r.m_YMin + r.m_Height; }
@@ -272,7 +270,7 @@ void FillFilled(Sprite* s, Sink& out)
     V4 uv{s->outerUV.m_XMin, s->outerUV.m_YMin, XMax(s->outerUV), YMax(s->outerUV)};
     const int32_t direction = s->fillDirectionField;
     const bool invert = s->invertField;
-    if (direction == kHorizontal)
+    if (direction == kAtlasSpriteHorizontal)
     {
         const float fu = (uv.z - uv.x) * amount, fx = (v.z - v.x) * amount;
         if (invert)
@@ -286,7 +284,7 @@ void FillFilled(Sprite* s, Sink& out)
             v.z = v.x + fx;
         }
     }
-    else if (direction == kVertical)
+    else if (direction == kAtlasSpriteVertical)
     {
         const float fv = (uv.w - uv.y) * amount, fy = (v.w - v.y) * amount;
         if (invert)
@@ -457,7 +455,7 @@ void Game_AtlasSprite_set_spriteName_String(Sprite* self, ManagedString* value, 
     }
     else
     {
-        if (SameOrdinal(value, self->spriteNameField))
+        if (AtlasSpriteSameOrdinal(value, self->spriteNameField))
             return;
         self->spriteNameField = value;
     }

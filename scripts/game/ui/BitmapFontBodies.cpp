@@ -17,7 +17,7 @@ namespace bitmap_font
 // Chains longer than this are taken to loop back on themselves; the walk stops at the font it reached.
 constexpr int32_t kLongestChain = 64;
 
-Font* LastOf(Font* f)
+Font* BitmapFontLastOf(Font* f)
 {
     for (int32_t hops = 0; hops < kLongestChain && Alive(f->forwardRef); ++hops)
         f = f->forwardRef;
@@ -28,8 +28,7 @@ using SymbolList = System_Collections_Generic_List_1_Game_FontSymbol_t;
 inline int32_t SymbolCount(SymbolList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_FontSymbol_get_Count(l) : 0; }
 inline Symbol* SymbolItem(SymbolList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_FontSymbol_get_Item_Int32(l, i); }
 
-bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
-bool SameText(ManagedString* a, ManagedString* b)
+bool BitmapFontSameText(ManagedString* a, ManagedString* b)
 {
     return Call_System_String_op_Equality_String_String(a, b);
 }
@@ -40,7 +39,7 @@ bool SameRect(const RectF& a, const RectF& b)
 
 void MarkSymbolsChanged(Font* f)
 {
-    SymbolList* list = LastOf(f)->symbolList;
+    SymbolList* list = BitmapFontLastOf(f)->symbolList;
     for (int32_t i = 0, n = SymbolCount(list); i < n; ++i)
         if (Symbol* s = SymbolItem(list, i))
             Call_Game_FontSymbol_MarkAsChanged(s);
@@ -66,17 +65,17 @@ void Game_UIFont_ctor(Font* self, const ZentuMethod*)
     self->premultipliedState = -1;
 }
 
-Font* Game_UIFont_get_last(Font* self, const ZentuMethod*) { return bitmap_font::LastOf(self); }
-FontData* Game_UIFont_get_bitmapData(Font* self, const ZentuMethod*) { return bitmap_font::LastOf(self)->glyphData; }
+Font* Game_UIFont_get_last(Font* self, const ZentuMethod*) { return bitmap_font::BitmapFontLastOf(self); }
+FontData* Game_UIFont_get_bitmapData(Font* self, const ZentuMethod*) { return bitmap_font::BitmapFontLastOf(self)->glyphData; }
 
 Atlas* Game_UIFont_get_atlas(Font* self, const ZentuMethod*)
 {
-    Atlas* a = bitmap_font::LastOf(self)->atlasRef;
+    Atlas* a = bitmap_font::BitmapFontLastOf(self)->atlasRef;
     return Alive(a) ? a : nullptr;
 }
 void Game_UIFont_set_atlas_Game_Atlas(Font* self, Atlas* value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Same(f->atlasRef, value))
         return;
     if (!Alive(value))
@@ -94,7 +93,7 @@ void Game_UIFont_set_atlas_Game_Atlas(Font* self, Atlas* value, const ZentuMetho
 
 Material* Game_UIFont_get_material(Font* self, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->atlasRef))
         return Call_Game_Atlas_get_spriteMaterial(f->atlasRef);
     if (Alive(f->ownMaterial))
@@ -116,7 +115,7 @@ Material* Game_UIFont_get_material(Font* self, const ZentuMethod*)
 }
 void Game_UIFont_set_material_VornaEngine_Material(Font* self, Material* value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Same(f->ownMaterial, value))
         return;
     f->premultipliedState = -1;
@@ -126,7 +125,7 @@ void Game_UIFont_set_material_VornaEngine_Material(Font* self, Material* value, 
 
 bool Game_UIFont_get_premultipliedShader(Font* self, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->atlasRef))
         return Call_Game_Atlas_get_premultipliedAlpha(f->atlasRef);
     if (f->premultipliedState == -1)
@@ -143,7 +142,7 @@ VornaEngine_Texture2D_t* Game_UIFont_get_glyphTexture(Font* self, const ZentuMet
 }
 Texture* Game_UIFont_get_wrappedFontTexture(Font* self, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (!Alive(f->ownWrappedFont))
         return nullptr;
     return bitmap_font::MainTextureOf(Call_VornaEngine_Font_get_material(f->ownWrappedFont));
@@ -178,7 +177,7 @@ RectF Game_UIFont_get_glyphRect(Font* self, const ZentuMethod*)
 }
 void Game_UIFont_set_glyphRect_VornaEngine_Rect(Font* self, RectF value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Call_Game_UIFont_get_spriteRecord(f) != nullptr) // the atlas sprite decides the area
         return;
     if (bitmap_font::SameRect(f->uvArea, value))
@@ -189,14 +188,14 @@ void Game_UIFont_set_glyphRect_VornaEngine_Rect(Font* self, RectF value, const Z
 
 ManagedString* Game_UIFont_get_spriteName(Font* self, const ZentuMethod*)
 {
-    FontData* d = bitmap_font::LastOf(self)->glyphData;
+    FontData* d = bitmap_font::BitmapFontLastOf(self)->glyphData;
     return d != nullptr ? Call_Game_BitmapFontData_get_spriteName(d) : nullptr;
 }
 void Game_UIFont_set_spriteName_String(Font* self, ManagedString* value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     FontData* d = zentu::gen::NotNull(f->glyphData);
-    if (bitmap_font::SameText(Call_Game_BitmapFontData_get_spriteName(d), value))
+    if (bitmap_font::BitmapFontSameText(Call_Game_BitmapFontData_get_spriteName(d), value))
         return;
     Call_Game_BitmapFontData_set_spriteName_String(d, value);
     Call_Game_UIFont_RefreshLabels(f);
@@ -205,7 +204,7 @@ void Game_UIFont_set_spriteName_String(Font* self, ManagedString* value, const Z
 Record* Game_UIFont_get_spriteRecord(Font* self, const ZentuMethod*)
 {
     using namespace bitmap_font;
-    Font* f = LastOf(self);
+    Font* f = BitmapFontLastOf(self);
     if (f->spriteResolved && f->cachedSprite != nullptr)
         return f->cachedSprite;
     if (!f->spriteResolved)
@@ -228,12 +227,12 @@ Record* Game_UIFont_get_spriteRecord(Font* self, const ZentuMethod*)
 
 float Game_UIFont_get_pixelScale(Font* self, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     return Alive(f->atlasRef) ? Call_Game_Atlas_get_pixelSize(f->atlasRef) : f->ownPixelScale;
 }
 void Game_UIFont_set_pixelScale_Single(Font* self, float value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->atlasRef))
     {
         Call_Game_Atlas_set_pixelSize_Single(f->atlasRef, value);
@@ -248,24 +247,24 @@ void Game_UIFont_set_pixelScale_Single(Font* self, float value, const ZentuMetho
 
 int32_t Game_UIFont_get_defaultSize(Font* self, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->ownWrappedFont))
         return f->wrappedFontSize;
     return f->glyphData != nullptr ? Call_Game_BitmapFontData_get_nominalSize(f->glyphData) : 0;
 }
-void Game_UIFont_set_defaultSize_Int32(Font* self, int32_t value, const ZentuMethod*) { bitmap_font::LastOf(self)->wrappedFontSize = value; }
+void Game_UIFont_set_defaultSize_Int32(Font* self, int32_t value, const ZentuMethod*) { bitmap_font::BitmapFontLastOf(self)->wrappedFontSize = value; }
 int32_t Game_UIFont_get_nominalSize(Font* self, const ZentuMethod*) { return Call_Game_UIFont_get_defaultSize(self); }
 void Game_UIFont_set_nominalSize_Int32(Font* self, int32_t value, const ZentuMethod*) { Call_Game_UIFont_set_defaultSize_Int32(self, value); }
 
-bool Game_UIFont_get_wrapsEngineFont(Font* self, const ZentuMethod*) { return Alive(bitmap_font::LastOf(self)->ownWrappedFont); }
+bool Game_UIFont_get_wrapsEngineFont(Font* self, const ZentuMethod*) { return Alive(bitmap_font::BitmapFontLastOf(self)->ownWrappedFont); }
 VornaEngine_Font_t* Game_UIFont_get_wrappedFont(Font* self, const ZentuMethod*)
 {
-    VornaEngine_Font_t* font = bitmap_font::LastOf(self)->ownWrappedFont;
+    VornaEngine_Font_t* font = bitmap_font::BitmapFontLastOf(self)->ownWrappedFont;
     return Alive(font) ? font : nullptr;
 }
 void Game_UIFont_set_wrappedFont_VornaEngine_Font(Font* self, VornaEngine_Font_t* value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Same(f->ownWrappedFont, value))
         return;
     if (Alive(f->ownWrappedFont))
@@ -273,10 +272,10 @@ void Game_UIFont_set_wrappedFont_VornaEngine_Font(Font* self, VornaEngine_Font_t
     f->ownWrappedFont = value;
     Call_Game_UIFont_RefreshLabels(f);
 }
-int32_t Game_UIFont_get_wrappedFontStyle(Font* self, const ZentuMethod*) { return bitmap_font::LastOf(self)->ownWrappedFontStyle; }
+int32_t Game_UIFont_get_wrappedFontStyle(Font* self, const ZentuMethod*) { return bitmap_font::BitmapFontLastOf(self)->ownWrappedFontStyle; }
 void Game_UIFont_set_wrappedFontStyle_VornaEngine_FontStyle(Font* self, int32_t value, const ZentuMethod*)
 {
-    Font* f = bitmap_font::LastOf(self);
+    Font* f = bitmap_font::BitmapFontLastOf(self);
     if (f->ownWrappedFontStyle == value)
         return;
     f->ownWrappedFontStyle = value;
@@ -310,20 +309,20 @@ bool Game_UIFont_get_hasGlyphs(Font* self, const ZentuMethod*)
 }
 bool Game_UIFont_get_hasSymbolEntries(Font* self, const ZentuMethod*)
 {
-    return bitmap_font::SymbolCount(bitmap_font::LastOf(self)->symbolList) > 0;
+    return bitmap_font::SymbolCount(bitmap_font::BitmapFontLastOf(self)->symbolList) > 0;
 }
 System_Collections_Generic_List_1_Game_FontSymbol_t* Game_UIFont_get_symbolEntries(Font* self, const ZentuMethod*)
 {
-    return bitmap_font::LastOf(self)->symbolList;
+    return bitmap_font::BitmapFontLastOf(self)->symbolList;
 }
 int32_t Game_UIFont_get_glyphTextureWidth(Font* self, const ZentuMethod*)
 {
-    FontData* d = bitmap_font::LastOf(self)->glyphData;
+    FontData* d = bitmap_font::BitmapFontLastOf(self)->glyphData;
     return d != nullptr ? Call_Game_BitmapFontData_get_textureWidth(d) : 1;
 }
 int32_t Game_UIFont_get_glyphTextureHeight(Font* self, const ZentuMethod*)
 {
-    FontData* d = bitmap_font::LastOf(self)->glyphData;
+    FontData* d = bitmap_font::BitmapFontLastOf(self)->glyphData;
     return d != nullptr ? Call_Game_BitmapFontData_get_textureHeight(d) : 1;
 }
 
@@ -388,7 +387,7 @@ bool Game_UIFont_AreRelated_Game_UIFont_Game_UIFont(Font* a, Font* b, const Zent
     {
         ManagedArray* na = Call_VornaEngine_Font_get_fontNames(Call_Game_UIFont_get_wrappedFont(a));
         ManagedArray* nb = Call_VornaEngine_Font_get_fontNames(Call_Game_UIFont_get_wrappedFont(b));
-        if (Length(na) > 0 && Length(nb) > 0 && bitmap_font::SameText(At<ManagedString*>(na, 0), At<ManagedString*>(nb, 0)))
+        if (Length(na) > 0 && Length(nb) > 0 && bitmap_font::BitmapFontSameText(At<ManagedString*>(na, 0), At<ManagedString*>(nb, 0)))
             return true;
     }
     return Same(a, b) || Call_Game_UIFont_LeadsTo_Game_UIFont(a, b) || Call_Game_UIFont_LeadsTo_Game_UIFont(b, a);
@@ -401,7 +400,7 @@ Symbol* Game_UIFont_SymbolFor_String_Boolean(Font* self, ManagedString* sequence
     for (int32_t i = 0, n = SymbolCount(list); i < n; ++i)
     {
         Symbol* s = SymbolItem(list, i);
-        if (s != nullptr && SameText(s->sequence, sequence))
+        if (s != nullptr && BitmapFontSameText(s->sequence, sequence))
             return s;
     }
     if (!create)
@@ -422,7 +421,7 @@ void Game_UIFont_DefineSymbol_String_String(Font* self, ManagedString* sequence,
 void Game_UIFont_DropSymbol_String(Font* self, ManagedString* sequence, const ZentuMethod*)
 {
     Symbol* s = Call_Game_UIFont_SymbolFor_String_Boolean(self, sequence, false);
-    bitmap_font::SymbolList* list = bitmap_font::LastOf(self)->symbolList;
+    bitmap_font::SymbolList* list = bitmap_font::BitmapFontLastOf(self)->symbolList;
     if (s != nullptr && list != nullptr)
         Call_System_Collections_Generic_List_1_Game_FontSymbol_Remove_T(list, s);
     Call_Game_UIFont_RefreshLabels(self);
@@ -441,13 +440,13 @@ bool Game_UIFont_ReferencesSprite_String(Font* self, ManagedString* name, const 
     using namespace bitmap_font;
     if (IsEmpty(name))
         return false;
-    if (SameText(name, Call_Game_UIFont_get_spriteName(self)))
+    if (BitmapFontSameText(name, Call_Game_UIFont_get_spriteName(self)))
         return true;
-    SymbolList* list = LastOf(self)->symbolList;
+    SymbolList* list = BitmapFontLastOf(self)->symbolList;
     for (int32_t i = 0, n = SymbolCount(list); i < n; ++i)
     {
         Symbol* s = SymbolItem(list, i);
-        if (s != nullptr && SameText(name, s->spriteName))
+        if (s != nullptr && BitmapFontSameText(name, s->spriteName))
             return true;
     }
     return false;

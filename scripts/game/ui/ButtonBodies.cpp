@@ -14,12 +14,8 @@ namespace button_bodies
 {
 constexpr float kEnabledLookDuration = 0.15f;
 
-inline GameObject* Own(const void* self) { return GameObjectOf(self); }
+inline GameObject* ButtonOwn(const void* self) { return GameObjectOf(self); }
 inline Game_UICamera_StaticFields* Events() { return Statics_Game_UICamera(); }
-inline void SetEnabled(void* behaviour, bool on)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
-}
 inline void EnsureInitialized(ButtonColor* self)
 {
     if (self->initialized)
@@ -29,17 +25,17 @@ inline void EnsureInitialized(ButtonColor* self)
 }
 // Starts the target's colour tween towards the colour. A target cleared by a failed initialisation (the
 // component stays enabled outside play mode) tweens nothing rather than raising on a missing object.
-inline TweenColor* Tint(ButtonColor* self, Colour colour, float duration)
+inline TweenColor* ButtonTint(ButtonColor* self, Colour colour, float duration)
 {
     if (!Alive(self->colorTarget))
         return nullptr;
     return Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(self->colorTarget, duration, colour);
 }
-inline TweenColor* Tint(ButtonColor* self, Colour colour) { return Tint(self, colour, self->fadeDuration); }
+inline TweenColor* ButtonTint(ButtonColor* self, Colour colour) { return ButtonTint(self, colour, self->fadeDuration); }
 inline bool PressedHere(void* self)
 {
     TouchState* touch = Events()->currentTouch;
-    return touch != nullptr && Same(touch->pressedTarget, Own(self));
+    return touch != nullptr && Same(touch->pressedTarget, ButtonOwn(self));
 }
 } // namespace button_bodies
 
@@ -67,7 +63,7 @@ void Game_ButtonColor_set_normalColor_VornaEngine_Color(ButtonColor* self, Colou
 void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
 {
     if (!Alive(self->colorTarget))
-        self->colorTarget = Own(self);
+        self->colorTarget = ButtonOwn(self);
     GameObject* target = self->colorTarget;
     self->targetWidget = ComponentOf<Widget>(target, zentu::gen::kType_Game_Widget);
     if (self->targetWidget != nullptr)
@@ -91,7 +87,7 @@ void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
     if (Playing())
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(
-            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(Own(self)), UI_TEXT(ButtonColor_NothingToTint))),
+            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(ButtonOwn(self)), UI_TEXT(ButtonColor_NothingToTint))),
             reinterpret_cast<VornaEngine_Object_t*>(self));
         SetEnabled(self, false);
     }
@@ -102,12 +98,12 @@ void Game_ButtonColor_Start(ButtonColor* self, const ZentuMethod*) { EnsureIniti
 void Game_ButtonColor_OnEnable(ButtonColor* self, const ZentuMethod*)
 {
     if (self->initialized)
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(Own(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(ButtonOwn(self)));
     if (TouchState* touch = Events()->currentTouch; touch != nullptr)
     {
-        if (Same(touch->pressedTarget, Own(self)))
+        if (Same(touch->pressedTarget, ButtonOwn(self)))
             CallVirtual_Game_ButtonColor_OnPress_Boolean(self, true);
-        else if (Same(touch->currentTarget, Own(self)))
+        else if (Same(touch->currentTarget, ButtonOwn(self)))
             CallVirtual_Game_ButtonColor_OnHover_Boolean(self, true);
     }
 }
@@ -128,7 +124,7 @@ void Game_ButtonColor_OnHover_Boolean(ButtonColor* self, bool isOver_, const Zen
     if (!Enabled(self))
         return;
     EnsureInitialized(self);
-    Tint(self, isOver_ ? self->hoverColor : self->normalColorField);
+    ButtonTint(self, isOver_ ? self->hoverColor : self->normalColorField);
 }
 void Game_ButtonColor_OnPress_Boolean(ButtonColor* self, bool isPressed_, const ZentuMethod*)
 {
@@ -139,25 +135,25 @@ void Game_ButtonColor_OnPress_Boolean(ButtonColor* self, bool isPressed_, const 
         return;
     EnsureInitialized(self);
     if (isPressed_)
-        Tint(self, self->pressedColor);
-    else if (Same(touch->currentTarget, Own(self)) && Events()->currentScheme == kSchemeController)
-        Tint(self, self->hoverColor);
+        ButtonTint(self, self->pressedColor);
+    else if (Same(touch->currentTarget, ButtonOwn(self)) && Events()->currentScheme == kSchemeController)
+        ButtonTint(self, self->hoverColor);
     else
-        Tint(self, self->normalColorField);
+        ButtonTint(self, self->normalColorField);
 }
 void Game_ButtonColor_OnDragOver_VornaEngine_GameObject(ButtonColor* self, GameObject*, const ZentuMethod*)
 {
     if (!Enabled(self))
         return;
     EnsureInitialized(self);
-    Tint(self, self->pressedColor);
+    ButtonTint(self, self->pressedColor);
 }
 void Game_ButtonColor_OnDragOut_VornaEngine_GameObject(ButtonColor* self, GameObject*, const ZentuMethod*)
 {
     if (!Enabled(self))
         return;
     EnsureInitialized(self);
-    Tint(self, self->normalColorField);
+    ButtonTint(self, self->normalColorField);
 }
 void Game_ButtonColor_OnSelect_Boolean(ButtonColor* self, bool isSelected_, const ZentuMethod*)
 {
@@ -203,10 +199,10 @@ void Game_Button_OnEnable(Button* self, const ZentuMethod*)
     switch (Events()->currentScheme)
     {
     case kSchemeController:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Call_Game_UICamera_get_selectedObject(), Own(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Call_Game_UICamera_get_selectedObject(), ButtonOwn(self)));
         break;
     case kSchemeMouse:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, Own(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, ButtonOwn(self)));
         break;
     case kSchemeTouch:
         Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, true, false);
@@ -263,7 +259,7 @@ void Game_Button_SetEnabledLook_Boolean_Boolean(Button* self, bool enabled_, boo
         return;
     EnsureInitialized(self);
     const Colour colour = enabled_ ? self->normalColorField : self->disabledColor;
-    TweenColor* tc = Tint(self, colour, kEnabledLookDuration);
+    TweenColor* tc = ButtonTint(self, colour, kEnabledLookDuration);
     if (tc != nullptr && instant_)
     {
         Call_Game_TweenColor_set_value_VornaEngine_Color(tc, colour);

@@ -9,7 +9,7 @@ using zentu::vm::ZentuMethod;
 using Quaternion = VornaEngine_Quaternion_t;
 using Offset = Game_ButtonOffset_t;
 using Rotation = Game_ButtonRotation_t;
-using Scale = Game_ButtonScale_t;
+using ButtonScale = Game_ButtonScale_t;
 using Message = Game_ButtonMessage_t;
 using MessageTooltip = Game_ButtonMessageTooltip_t;
 using ImageButton = Game_ImageButton_t;
@@ -18,16 +18,12 @@ namespace button_reaction_bodies
 {
 constexpr int32_t kSineInOut = 3;
 // The message triggers (the same numbers in both message components).
-constexpr int32_t kClick = 0, kMouseOver = 1, kMouseOut = 2, kPress = 3, kRelease = 4, kDoubleClick = 5;
+constexpr int32_t kButtonReactionClick = 0, kMouseOver = 1, kMouseOut = 2, kButtonReactionPress = 3, kButtonReactionRelease = 4, kButtonReactionDoubleClick = 5;
 constexpr float kRepeatInterval = 0.25f;
 
-inline GameObject* Own(const void* self) { return GameObjectOf(self); }
-inline bool Highlighted(const void* self) { return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(Own(self)); }
+inline GameObject* ButtonReactionOwn(const void* self) { return GameObjectOf(self); }
+inline bool Highlighted(const void* self) { return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(ButtonReactionOwn(self)); }
 inline bool ControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
-inline void SetEnabled(void* behaviour, bool on)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
-}
 
 // What differs between the three transform reactions: the tween, the captured value and how the hover
 // and press values apply to it.
@@ -69,7 +65,7 @@ struct RotationKind
 };
 struct ScaleKind
 {
-    using Self = Scale;
+    using Self = ButtonScale;
     using Value = V3;
     static constexpr int32_t kTween = zentu::gen::kType_Game_TweenScale;
     static Value Capture(Transform* t) { return LocalScale(t); }
@@ -82,13 +78,13 @@ struct ScaleKind
 };
 
 template <typename K>
-void Prepare(typename K::Self* self)
+void ButtonReactionPrepare(typename K::Self* self)
 {
     if (self->initialized)
         return;
     self->initialized = true;
     if (!Alive(self->motionTarget))
-        self->motionTarget = TransformOf(self);
+        self->motionTarget = ComponentTransform(self);
     self->restValue = K::Capture(self->motionTarget);
 }
 template <typename K>
@@ -102,7 +98,7 @@ void Hover(typename K::Self* self, bool isOver)
 {
     if (!Enabled(self))
         return;
-    Prepare<K>(self);
+    ButtonReactionPrepare<K>(self);
     TweenTo<K>(self, isOver ? K::Apply(self->restValue, self->hoverValue) : self->restValue);
 }
 template <typename K>
@@ -110,14 +106,14 @@ void Press(typename K::Self* self, bool isPressed)
 {
     if (!Enabled(self))
         return;
-    Prepare<K>(self);
+    ButtonReactionPrepare<K>(self);
     if (isPressed)
         TweenTo<K>(self, K::Apply(self->restValue, self->pressedValue));
     else
         TweenTo<K>(self, Highlighted(self) ? K::Apply(self->restValue, self->hoverValue) : self->restValue);
 }
 template <typename K>
-void Select(typename K::Self* self, bool isSelected)
+void ButtonReactionSelect(typename K::Self* self, bool isSelected)
 {
     if (!Enabled(self))
         return;
@@ -150,8 +146,8 @@ void SendMessageOf(M* self, bool fourthNumber, int32_t intArg4)
     if (!HasText(self->messageName))
         return;
     if (!Alive(self->messageReceiver))
-        self->messageReceiver = Own(self);
-    GameObject* own = Own(self);
+        self->messageReceiver = ButtonReactionOwn(self);
+    GameObject* own = ButtonReactionOwn(self);
     if (self->sendToChildren)
     {
         ManagedArray* below = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
@@ -182,12 +178,12 @@ void Game_ButtonOffset_ctor(Offset* self, const ZentuMethod*)
     self->pressedValue = V3{2.0f, -2.0f, 0.0f};
     self->fadeDuration = 0.2f;
 }
-void Game_ButtonOffset_Start(Offset* self, const ZentuMethod*) { Prepare<OffsetKind>(self); }
+void Game_ButtonOffset_Start(Offset* self, const ZentuMethod*) { ButtonReactionPrepare<OffsetKind>(self); }
 void Game_ButtonOffset_OnEnable(Offset* self, const ZentuMethod*) { Enable<OffsetKind>(self); }
 void Game_ButtonOffset_OnDisable(Offset* self, const ZentuMethod*) { Disable<OffsetKind>(self); }
 void Game_ButtonOffset_OnPress_Boolean(Offset* self, bool isPressed_, const ZentuMethod*) { Press<OffsetKind>(self, isPressed_); }
 void Game_ButtonOffset_OnHover_Boolean(Offset* self, bool isOver_, const ZentuMethod*) { Hover<OffsetKind>(self, isOver_); }
-void Game_ButtonOffset_OnSelect_Boolean(Offset* self, bool isSelected_, const ZentuMethod*) { Select<OffsetKind>(self, isSelected_); }
+void Game_ButtonOffset_OnSelect_Boolean(Offset* self, bool isSelected_, const ZentuMethod*) { ButtonReactionSelect<OffsetKind>(self, isSelected_); }
 
 void Game_ButtonRotation_ctor(Rotation* self, const ZentuMethod*)
 {
@@ -195,29 +191,29 @@ void Game_ButtonRotation_ctor(Rotation* self, const ZentuMethod*)
     self->restValue = Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
     self->fadeDuration = 0.2f;
 }
-void Game_ButtonRotation_Start(Rotation* self, const ZentuMethod*) { Prepare<RotationKind>(self); }
+void Game_ButtonRotation_Start(Rotation* self, const ZentuMethod*) { ButtonReactionPrepare<RotationKind>(self); }
 void Game_ButtonRotation_OnEnable(Rotation* self, const ZentuMethod*) { Enable<RotationKind>(self); }
 void Game_ButtonRotation_OnDisable(Rotation* self, const ZentuMethod*) { Disable<RotationKind>(self); }
 void Game_ButtonRotation_OnPress_Boolean(Rotation* self, bool isPressed_, const ZentuMethod*) { Press<RotationKind>(self, isPressed_); }
 void Game_ButtonRotation_OnHover_Boolean(Rotation* self, bool isOver_, const ZentuMethod*) { Hover<RotationKind>(self, isOver_); }
 void Game_ButtonRotation_OnSelect_Boolean(Rotation* self, bool isSelected_, const ZentuMethod*)
 {
-    Select<RotationKind>(self, isSelected_);
+    ButtonReactionSelect<RotationKind>(self, isSelected_);
 }
 
-void Game_ButtonScale_ctor(Scale* self, const ZentuMethod*)
+void Game_ButtonScale_ctor(ButtonScale* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->hoverValue = V3{1.1f, 1.1f, 1.1f};
     self->pressedValue = V3{1.05f, 1.05f, 1.05f};
     self->fadeDuration = 0.2f;
 }
-void Game_ButtonScale_Start(Scale* self, const ZentuMethod*) { Prepare<ScaleKind>(self); }
-void Game_ButtonScale_OnEnable(Scale* self, const ZentuMethod*) { Enable<ScaleKind>(self); }
-void Game_ButtonScale_OnDisable(Scale* self, const ZentuMethod*) { Disable<ScaleKind>(self); }
-void Game_ButtonScale_OnPress_Boolean(Scale* self, bool isPressed_, const ZentuMethod*) { Press<ScaleKind>(self, isPressed_); }
-void Game_ButtonScale_OnHover_Boolean(Scale* self, bool isOver_, const ZentuMethod*) { Hover<ScaleKind>(self, isOver_); }
-void Game_ButtonScale_OnSelect_Boolean(Scale* self, bool isSelected_, const ZentuMethod*) { Select<ScaleKind>(self, isSelected_); }
+void Game_ButtonScale_Start(ButtonScale* self, const ZentuMethod*) { ButtonReactionPrepare<ScaleKind>(self); }
+void Game_ButtonScale_OnEnable(ButtonScale* self, const ZentuMethod*) { Enable<ScaleKind>(self); }
+void Game_ButtonScale_OnDisable(ButtonScale* self, const ZentuMethod*) { Disable<ScaleKind>(self); }
+void Game_ButtonScale_OnPress_Boolean(ButtonScale* self, bool isPressed_, const ZentuMethod*) { Press<ScaleKind>(self, isPressed_); }
+void Game_ButtonScale_OnHover_Boolean(ButtonScale* self, bool isOver_, const ZentuMethod*) { Hover<ScaleKind>(self, isOver_); }
+void Game_ButtonScale_OnSelect_Boolean(ButtonScale* self, bool isSelected_, const ZentuMethod*) { ButtonReactionSelect<ScaleKind>(self, isSelected_); }
 
 // ButtonActivate acts whether or not it is enabled.
 void Game_ButtonActivate_ctor(Game_ButtonActivate_t* self, const ZentuMethod*)
@@ -250,7 +246,7 @@ void Game_ButtonMessage_OnHover_Boolean(Message* self, bool isOver_, const Zentu
 }
 void Game_ButtonMessage_OnPress_Boolean(Message* self, bool isPressed_, const ZentuMethod*)
 {
-    if (Enabled(self) && ((isPressed_ && self->firingEvent == kPress) || (!isPressed_ && self->firingEvent == kRelease)))
+    if (Enabled(self) && ((isPressed_ && self->firingEvent == kButtonReactionPress) || (!isPressed_ && self->firingEvent == kButtonReactionRelease)))
         Call_Game_ButtonMessage_Send(self);
 }
 void Game_ButtonMessage_OnSelect_Boolean(Message* self, bool isSelected_, const ZentuMethod*)
@@ -260,12 +256,12 @@ void Game_ButtonMessage_OnSelect_Boolean(Message* self, bool isSelected_, const 
 }
 void Game_ButtonMessage_OnClick(Message* self, const ZentuMethod*)
 {
-    if (Enabled(self) && self->firingEvent == kClick)
+    if (Enabled(self) && self->firingEvent == kButtonReactionClick)
         Call_Game_ButtonMessage_Send(self);
 }
 void Game_ButtonMessage_OnDoubleClick(Message* self, const ZentuMethod*)
 {
-    if (Enabled(self) && self->firingEvent == kDoubleClick)
+    if (Enabled(self) && self->firingEvent == kButtonReactionDoubleClick)
         Call_Game_ButtonMessage_Send(self);
 }
 void Game_ButtonMessage_Send(Message* self, const ZentuMethod*) { SendMessageOf(self, true, self->intArg4); }
@@ -274,7 +270,7 @@ void Game_ButtonMessage_Send(Message* self, const ZentuMethod*) { SendMessageOf(
 void Game_ButtonMessageTooltip_ctor(MessageTooltip* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->firingEvent = kPress;
+    self->firingEvent = kButtonReactionPress;
     self->textArg = zentu::vm::ZentuStringNewFromCString("");
 }
 void Game_ButtonMessageTooltip_Start(MessageTooltip* self, const ZentuMethod*) { self->initialized = true; }
@@ -291,7 +287,7 @@ void Game_ButtonMessageTooltip_OnHover_Boolean(MessageTooltip* self, bool isOver
 void Game_ButtonMessageTooltip_OnPress_Boolean(MessageTooltip* self, bool isPressed_, const ZentuMethod*)
 {
     if (Enabled(self))
-        self->holding = self->firingEvent == (isPressed_ ? kPress : kRelease);
+        self->holding = self->firingEvent == (isPressed_ ? kButtonReactionPress : kButtonReactionRelease);
 }
 void Game_ButtonMessageTooltip_OnSelect_Boolean(MessageTooltip* self, bool isSelected_, const ZentuMethod*)
 {
@@ -300,17 +296,17 @@ void Game_ButtonMessageTooltip_OnSelect_Boolean(MessageTooltip* self, bool isSel
 }
 void Game_ButtonMessageTooltip_OnClick(MessageTooltip* self, const ZentuMethod*)
 {
-    if (Enabled(self) && self->firingEvent == kClick)
+    if (Enabled(self) && self->firingEvent == kButtonReactionClick)
         Call_Game_ButtonMessageTooltip_Send(self);
 }
 void Game_ButtonMessageTooltip_OnDoubleClick(MessageTooltip* self, const ZentuMethod*)
 {
-    if (Enabled(self) && self->firingEvent == kDoubleClick)
+    if (Enabled(self) && self->firingEvent == kButtonReactionDoubleClick)
         Call_Game_ButtonMessageTooltip_Send(self);
 }
 void Game_ButtonMessageTooltip_Update(MessageTooltip* self, const ZentuMethod*)
 {
-    if (self->firingEvent == kPress)
+    if (self->firingEvent == kButtonReactionPress)
         self->holdTimer += Call_VornaEngine_Time_get_deltaTime();
     if (self->holding && self->holdTimer > kRepeatInterval)
     {

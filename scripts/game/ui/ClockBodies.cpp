@@ -4,10 +4,10 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Clock = Game_UnscaledClock_t;
+using UnscaledClock = Game_UnscaledClock_t;
 using Spring = Game_SpringPanel_t;
 
-void Game_UnscaledClock_ctor(Clock* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_UnscaledClock_ctor(UnscaledClock* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
 {
     auto* s = Statics_Game_UnscaledClock();
@@ -15,14 +15,14 @@ Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
     {
         auto* go = New_VornaEngine_GameObject_String(UI_TEXT(UnscaledClock_ObjectName));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
-        s->clock = AddComponent<Clock>(go, zentu::gen::kType_Game_UnscaledClock);
+        s->clock = AddComponent<UnscaledClock>(go, zentu::gen::kType_Game_UnscaledClock);
         s->clock->lastTime = RealTime();
     }
     return s->clock;
 }
 float Game_UnscaledClock_get_time(const ZentuMethod*) { return Call_Game_UnscaledClock_Ensure()->lastTime; }
 float Game_UnscaledClock_get_deltaTime(const ZentuMethod*) { return Call_Game_UnscaledClock_Ensure()->frameDelta; }
-void Game_UnscaledClock_Update(Clock* self, const ZentuMethod*)
+void Game_UnscaledClock_Update(UnscaledClock* self, const ZentuMethod*)
 {
     const float t = RealTime();
     const float d = t - self->lastTime;
@@ -53,19 +53,19 @@ void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
     GameObject* go = GameObjectOf(self);
     self->panel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
     self->scrollView = ComponentOf<Game_ScrollView_t>(go, zentu::gen::kType_Game_ScrollView);
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
 }
 void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self); }
 void Game_SpringPanel_AdvanceTowardsPosition(Spring* self, const ZentuMethod*)
 {
     const float dt = Call_Game_UnscaledClock_get_deltaTime();
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
     if (self->threshold == 0.0f)
-        self->threshold = std::fmax(Distance(LocalPosition(t), self->target) * 0.005f, 0.00001f);
+        self->threshold = std::fmax(PointDistance(LocalPosition(t), self->target) * 0.005f, 0.00001f);
     const V3 before = LocalPosition(t);
     V3 after = LerpV3(before, self->target, Call_Game_LayoutMath_SpringFactor_Single_Single(self->strength, dt));
     bool arrived = false;
-    if (self->threshold >= Distance(after, self->target))
+    if (self->threshold >= PointDistance(after, self->target))
     {
         after = self->target;
         Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);

@@ -12,7 +12,7 @@ namespace debug_overlay
 {
 int32_t LineCount(StringList* l) { return Call_System_Collections_Generic_List_1_String_get_Count(l); }
 ManagedString* LineAt(StringList* l, int32_t i) { return Call_System_Collections_Generic_List_1_String_get_Item_Int32(l, i); }
-void Label(ManagedString* text) { Call_VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(text, nullptr); }
+void DebugOverlayLabel(ManagedString* text) { Call_VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(text, nullptr); }
 } // namespace debug_overlay
 using namespace debug_overlay;
 
@@ -83,7 +83,7 @@ void Game_DebugOverlay_OnGUI(Overlay*, const ZentuMethod*)
     if (LineCount(s->lines) > 0)
     {
         for (int32_t i = 0; i < LineCount(s->lines); ++i)
-            Label(LineAt(s->lines, i));
+            DebugOverlayLabel(LineAt(s->lines, i));
         return;
     }
     GameObject* hovered = Statics_Game_UICamera()->hoveredObject;
@@ -93,7 +93,7 @@ void Game_DebugOverlay_OnGUI(Overlay*, const ZentuMethod*)
     if (path == nullptr)
         return;
     path = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(path), UI_TEXT(DebugOverlay_RemovedSequence), tween::NewText(""));
-    Label(Join(UI_TEXT(DebugOverlay_HoverPrefix), path));
+    DebugOverlayLabel(Join(UI_TEXT(DebugOverlay_HoverPrefix), path));
 }
 
 // The event logger: "<object> <message>[ <argument>]", an object argument by its name.

@@ -13,7 +13,7 @@ using DropItem = Game_DragAndDropItem_t;
 namespace drag_drop_bodies
 {
 constexpr int32_t kIdle = std::numeric_limits<int32_t>::min();
-constexpr int32_t kHorizontal = 1, kVertical = 2, kPressAndHold = 3;
+constexpr int32_t kDragDropHorizontal = 1, kDragDropVertical = 2, kPressAndHold = 3;
 
 GameObject* ObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
 void SetParent(Transform* t, Transform* parent) { Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent); }
@@ -27,7 +27,7 @@ void FindLayouts(DropItem* self)
     self->parentGrid = FindInParents<Game_Grid_t>(self->homeParent, zentu::gen::kType_Game_Grid);
     self->parentTable = FindInParents<Game_Table_t>(self->homeParent, zentu::gen::kType_Game_Table);
 }
-void Enable(void* behaviour, bool on)
+void DragDropEnable(void* behaviour, bool on)
 {
     if (Alive(behaviour))
         SetEnabled(behaviour, on);
@@ -43,7 +43,7 @@ void Game_DragAndDropItem_ctor(DropItem* self, const ZentuMethod*)
 }
 void Game_DragAndDropItem_Start(DropItem* self, const ZentuMethod*)
 {
-    self->ownTransform = TransformOf(self);
+    self->ownTransform = ComponentTransform(self);
     self->ownCollider = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
     self->dragScrollView = ComponentOf<Game_DragScrollView_t>(GameObjectOf(self), zentu::gen::kType_Game_DragScrollView);
 }
@@ -60,9 +60,9 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
     Game_UICamera_TouchState_t* touch = zentu::gen::NotNull(cam->currentTouch);
     const V2 d = touch->totalDelta;
     const int32_t r = self->dragRestriction;
-    if (r == kHorizontal && std::fabs(d.x) < std::fabs(d.y))
+    if (r == kDragDropHorizontal && std::fabs(d.x) < std::fabs(d.y))
         return;
-    if (r == kVertical && std::fabs(d.x) > std::fabs(d.y))
+    if (r == kDragDropVertical && std::fabs(d.x) > std::fabs(d.y))
         return;
     if (r == kPressAndHold && self->pressTime + 1.0f > Call_Game_UnscaledClock_get_time())
         return;
@@ -71,7 +71,7 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
         CallVirtual_Game_DragAndDropItem_StartDragging(self);
         return;
     }
-    Transform* t = TransformOf(self);
+    Transform* t = ComponentTransform(self);
     GameObject* copy = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(ObjectOfTransform(ParentOf(t)), GameObjectOf(self));
     Transform* ct = Call_VornaEngine_GameObject_get_transform(copy);
     SetLocalPosition(ct, LocalPosition(t));
@@ -98,11 +98,11 @@ void Game_DragAndDropItem_RequestLayouts(DropItem* self, const ZentuMethod*)
 }
 void Game_DragAndDropItem_StartDragging(DropItem* self, const ZentuMethod*)
 {
-    Enable(self->dragScrollView, false);
+    DragDropEnable(self->dragScrollView, false);
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, false);
     self->touchId = Statics_Game_UICamera()->currentTouchId;
-    Transform* t = TransformOf(self);
+    Transform* t = ComponentTransform(self);
     self->ownTransform = t;
     self->homeParent = ParentOf(t);
     self->root = FindInParents<Root>(self->homeParent, zentu::gen::kType_Game_Root);
@@ -124,7 +124,7 @@ void Game_DragAndDropItem_OnDrag_VornaEngine_Vector2(DropItem* self, VornaEngine
 }
 void Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(DropItem* self, VornaEngine_Vector3_t delta, const ZentuMethod*)
 {
-    Transform* t = TransformOf(self);
+    Transform* t = ComponentTransform(self);
     SetLocalPosition(t, Add(LocalPosition(t), delta));
 }
 void Game_DragAndDropItem_OnDragEnd(DropItem* self, const ZentuMethod*)
@@ -145,11 +145,11 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, true);
     auto* container = FindInParentsOf<Game_DragAndDropContainer_t>(surface, zentu::gen::kType_Game_DragAndDropContainer);
-    Transform* t = TransformOf(self);
+    Transform* t = ComponentTransform(self);
     Transform* parent = self->homeParent;
     if (container != nullptr)
     {
-        parent = Alive(container->dropParent) ? container->dropParent : TransformOf(container);
+        parent = Alive(container->dropParent) ? container->dropParent : ComponentTransform(container);
         SetParent(t, parent);
         FlattenZ(t);
     }
@@ -157,7 +157,7 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
         SetParent(t, parent);
     self->homeParent = parent;
     FindLayouts(self);
-    Enable(self->dragScrollView, true);
+    DragDropEnable(self->dragScrollView, true);
     Call_Game_MivuTools_NotifyParentChanged_VornaEngine_GameObject(GameObjectOf(self));
     Call_Game_DragAndDropItem_RequestLayouts(self);
 }
@@ -165,10 +165,10 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
 void Game_DragAndDropContainer_ctor(Game_DragAndDropContainer_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 void Game_DragAndDropRoot_ctor(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Statics_Game_DragAndDropRoot()->activeRoot = TransformOf(self); }
+void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Statics_Game_DragAndDropRoot()->activeRoot = ComponentTransform(self); }
 void Game_DragAndDropRoot_OnDisable(Game_DragAndDropRoot_t* self, const ZentuMethod*)
 {
     auto* s = Statics_Game_DragAndDropRoot();
-    if (Same(s->activeRoot, TransformOf(self)))
+    if (Same(s->activeRoot, ComponentTransform(self)))
         s->activeRoot = nullptr;
 }

@@ -13,11 +13,11 @@ int32_t IndexCount(IndexList* l) { return Call_System_Collections_Generic_List_1
 ManagedArray* IndexAt(IndexList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32Array_get_Item_Int32(l, i); }
 
 System_String_t* AsText(ManagedString* s) { return reinterpret_cast<System_String_t*>(s); }
-ManagedString* Replace(ManagedString* text, ManagedString* part, ManagedString* by)
+ManagedString* DrawCallReplace(ManagedString* text, ManagedString* part, ManagedString* by)
 {
     return Call_System_String_Replace_String_String(AsText(text), part, by);
 }
-ManagedString* Without(ManagedString* text, ManagedString* part) { return Replace(text, part, tween::NewText("")); }
+ManagedString* Without(ManagedString* text, ManagedString* part) { return DrawCallReplace(text, part, tween::NewText("")); }
 void DestroyObject(void* o)
 {
     if (Alive(o))
@@ -65,7 +65,7 @@ int32_t Game_UIDrawCall_get_effectiveRenderQueue(DrawCall* self, const ZentuMeth
 VornaEngine_Transform_t* Game_UIDrawCall_get_ownTransform(DrawCall* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
-        self->transformCache = TransformOf(self);
+        self->transformCache = ComponentTransform(self);
     return self->transformCache;
 }
 VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*) { return self->sourceMaterialField; }
@@ -240,7 +240,7 @@ void Game_UIDrawCall_BuildMaterial(DrawCall* self, const ZentuMethod*)
         name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Material_get_shader(self->sourceMaterialField));
     else
         name = UI_TEXT(UIShader_Default);
-    name = Replace(name, UI_TEXT(UIShader_ReplacedFragment), UI_TEXT(UIShader_Replacement));
+    name = DrawCallReplace(name, UI_TEXT(UIShader_ReplacedFragment), UI_TEXT(UIShader_Replacement));
     name = Without(name, UI_TEXT(UIShader_AlphaClipSuffix));
     name = Without(name, UI_TEXT(UIShader_SoftClipSuffix));
     ManagedString* variant = name;

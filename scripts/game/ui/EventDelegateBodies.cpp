@@ -29,7 +29,7 @@ inline Behaviour* ComponentTarget(Handler* h)
     return Alive(b) ? b : nullptr;
 }
 inline bool SameName(ManagedString* a, ManagedString* b) { return Call_System_String_op_Equality_String_String(a, b); }
-std::string Utf8(ManagedString* s) { return s != nullptr ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
+std::string EventDelegateUtf8(ManagedString* s) { return s != nullptr ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
 
 // The base library's delegate equality: the same kind, target and method, and equal older entries.
 bool SameDelegate(System_MulticastDelegate_t* a, System_MulticastDelegate_t* b)
@@ -61,11 +61,11 @@ const ZentuMethod* FindCallable(ManagedClass* klass, const std::string& name)
 Handler* Bind(Behaviour* target, ManagedString* methodName)
 {
     ManagedClass* klass = reinterpret_cast<ManagedObject*>(target)->klass;
-    const std::string name = Utf8(methodName);
+    const std::string name = EventDelegateUtf8(methodName);
     const ZentuMethod* m = FindCallable(klass, name);
     if (m == nullptr)
     {
-        const std::string message = Utf8(UI_TEXT(EventDelegate_NoSuchMethod)) + name + Utf8(UI_TEXT(EventDelegate_NoSuchMethodOn)) +
+        const std::string message = EventDelegateUtf8(UI_TEXT(EventDelegate_NoSuchMethod)) + name + EventDelegateUtf8(UI_TEXT(EventDelegate_NoSuchMethodOn)) +
                                     (klass->namespaze && *klass->namespaze ? std::string(klass->namespaze) + "." : std::string()) +
                                     klass->name;
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, message.c_str()));

@@ -6,13 +6,13 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Trigger = Game_EventTrigger_t;
+using EventTrigger = Game_EventTrigger_t;
 using Forward = Game_ForwardEvents_t;
 
 namespace event_trigger_bodies
 {
 // Runs one list with the trigger published; it is none again afterwards, even when a callback raises.
-void RunPublished(Trigger* self, DelegateList* list)
+void RunPublished(EventTrigger* self, DelegateList* list)
 {
     auto* statics = Statics_Game_EventTrigger();
     statics->current = self;
@@ -37,27 +37,27 @@ void ForwardedPlain(Forward* self, bool flag, ManagedString* message)
 
 using namespace event_trigger_bodies;
 
-void Game_EventTrigger_ctor(Trigger* self, const ZentuMethod*)
+void Game_EventTrigger_ctor(EventTrigger* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     for (DelegateList** list : {&self->onHoverIn, &self->onHoverOut, &self->onPress, &self->onRelease, &self->onSelect,
                                 &self->onDeselect, &self->onClick, &self->onDoubleClick})
         *list = NewDelegateList();
 }
-void Game_EventTrigger_OnHover_Boolean(Trigger* self, bool isOver_, const ZentuMethod*)
+void Game_EventTrigger_OnHover_Boolean(EventTrigger* self, bool isOver_, const ZentuMethod*)
 {
     RunPublished(self, isOver_ ? self->onHoverIn : self->onHoverOut);
 }
-void Game_EventTrigger_OnPress_Boolean(Trigger* self, bool isPressed_, const ZentuMethod*)
+void Game_EventTrigger_OnPress_Boolean(EventTrigger* self, bool isPressed_, const ZentuMethod*)
 {
     RunPublished(self, isPressed_ ? self->onPress : self->onRelease);
 }
-void Game_EventTrigger_OnSelect_Boolean(Trigger* self, bool selected_, const ZentuMethod*)
+void Game_EventTrigger_OnSelect_Boolean(EventTrigger* self, bool selected_, const ZentuMethod*)
 {
     RunPublished(self, selected_ ? self->onSelect : self->onDeselect);
 }
-void Game_EventTrigger_OnClick(Trigger* self, const ZentuMethod*) { RunPublished(self, self->onClick); }
-void Game_EventTrigger_OnDoubleClick(Trigger* self, const ZentuMethod*) { RunPublished(self, self->onDoubleClick); }
+void Game_EventTrigger_OnClick(EventTrigger* self, const ZentuMethod*) { RunPublished(self, self->onClick); }
+void Game_EventTrigger_OnDoubleClick(EventTrigger* self, const ZentuMethod*) { RunPublished(self, self->onDoubleClick); }
 
 void Game_ForwardEvents_ctor(Forward* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_ForwardEvents_OnHover_Boolean(Forward* self, bool isOver_, const ZentuMethod*)

@@ -11,10 +11,9 @@ namespace examples_bodies
 {
 using Quat = VornaEngine_Quaternion_t;
 
-Quat Mul(Quat a, Quat b) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b); }
-Quat Euler(float x, float y, float z) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z); }
+Quat QuatMul(Quat a, Quat b) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b); }
+Quat ExamplesEuler(float x, float y, float z) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z); }
 Quat Slerp(Quat a, Quat b, float t) { return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a, b, t); }
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float FrameDelta(bool unscaled) { return unscaled ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime(); }
 bool IsPause(char16_t c) { return c == u'.' || c == u'\n' || c == u'!' || c == u'?'; }
 } // namespace examples_bodies
@@ -69,7 +68,7 @@ void Game_LagPosition_ctor(Game_LagPosition_t* self, const ZentuMethod*)
 }
 void Game_LagPosition_Start(Game_LagPosition_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     self->absolutePosition = WorldPosition(self->cachedTransform);
     self->relativeOffset = LocalPosition(self->cachedTransform);
 }
@@ -95,7 +94,7 @@ void Game_LagRotation_ctor(Game_LagRotation_t* self, const ZentuMethod*)
 }
 void Game_LagRotation_Start(Game_LagRotation_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     self->relativeRotation = Call_VornaEngine_Transform_get_localRotation(self->cachedTransform);
     self->absoluteRotation = Call_VornaEngine_Transform_get_rotation(self->cachedTransform);
 }
@@ -107,7 +106,7 @@ void Game_LagRotation_Update(Game_LagRotation_t* self, const ZentuMethod*)
         return;
     const float d = FrameDelta(self->ignoreTimeScale);
     self->absoluteRotation =
-        Slerp(self->absoluteRotation, Mul(Call_VornaEngine_Transform_get_rotation(parent), self->relativeRotation), d * self->speed);
+        Slerp(self->absoluteRotation, QuatMul(Call_VornaEngine_Transform_get_rotation(parent), self->relativeRotation), d * self->speed);
     Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, self->absoluteRotation);
 }
 
@@ -125,7 +124,7 @@ void Game_LookAtTarget_ctor(Game_LookAtTarget_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 8.0f;
 }
-void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
 void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
 {
     if (!Alive(self->target) || !Alive(self->cachedTransform))
@@ -147,7 +146,7 @@ void Game_PanWithMouse_ctor(Game_PanWithMouse_t* self, const ZentuMethod*)
 }
 void Game_PanWithMouse_Start(Game_PanWithMouse_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     self->startRotation = Call_VornaEngine_Transform_get_localRotation(self->cachedTransform);
 }
 void Game_PanWithMouse_Update(Game_PanWithMouse_t* self, const ZentuMethod*)
@@ -166,7 +165,7 @@ void Game_PanWithMouse_Update(Game_PanWithMouse_t* self, const ZentuMethod*)
         Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(self->current, V2{x, y}, Call_Game_UnscaledClock_get_deltaTime() * 5.0f);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
         self->cachedTransform,
-        Mul(self->startRotation, Euler(-self->current.y * self->degrees.y, self->current.x * self->degrees.x, 0.0f)));
+        QuatMul(self->startRotation, ExamplesEuler(-self->current.y * self->degrees.y, self->current.x * self->degrees.x, 0.0f)));
 }
 
 // Shader quality.
@@ -192,7 +191,7 @@ void Game_Spin_ctor(Game_Spin_t* self, const ZentuMethod*)
 }
 void Game_Spin_Start(Game_Spin_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     self->body = ComponentOf<VornaEngine_Rigidbody_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Rigidbody);
 }
 void Game_Spin_Update(Game_Spin_t* self, const ZentuMethod*)
@@ -208,13 +207,13 @@ void Game_Spin_FixedUpdate(Game_Spin_t* self, const ZentuMethod*)
 void Game_Spin_ApplyDelta_Single(Game_Spin_t* self, float delta, const ZentuMethod*)
 {
     const float k = delta * 360.0f;
-    const Quat q = Euler(self->rotationsPerSecond.x * k, self->rotationsPerSecond.y * k, self->rotationsPerSecond.z * k);
+    const Quat q = ExamplesEuler(self->rotationsPerSecond.x * k, self->rotationsPerSecond.y * k, self->rotationsPerSecond.z * k);
     if (Alive(self->body))
-        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(self->body, Mul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
+        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(self->body, QuatMul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
     else
     {
-        Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
-        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, Mul(Call_VornaEngine_Transform_get_rotation(t), q));
+        Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
+        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, QuatMul(Call_VornaEngine_Transform_get_rotation(t), q));
     }
 }
 
@@ -226,7 +225,7 @@ void Game_WindowAutoYaw_ctor(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 }
 void Game_WindowAutoYaw_Start(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     if (!Alive(self->referenceCamera))
         self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
 }
@@ -236,7 +235,7 @@ void Game_WindowAutoYaw_Update(Game_WindowAutoYaw_t* self, const ZentuMethod*)
         return;
     const V3 p = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->referenceCamera, WorldPosition(self->cachedTransform));
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform,
-                                                                        Euler(0.0f, (p.x * 2.0f - 1.0f) * self->yawAmount, 0.0f));
+                                                                        ExamplesEuler(0.0f, (p.x * 2.0f - 1.0f) * self->yawAmount, 0.0f));
 }
 void Game_WindowAutoYaw_OnDisable(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
@@ -250,7 +249,7 @@ void Game_WindowDragTilt_ctor(Game_WindowDragTilt_t* self, const ZentuMethod*)
 }
 void Game_WindowDragTilt_Start(Game_WindowDragTilt_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     self->lastPosition = WorldPosition(self->cachedTransform);
 }
 void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
@@ -262,7 +261,7 @@ void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
     self->lastPosition = position;
     self->angle += delta.x * self->degrees;
     self->angle = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->angle, 0.0f, 20.0f, Call_VornaEngine_Time_get_deltaTime());
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, Euler(0.0f, 0.0f, -self->angle));
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, ExamplesEuler(0.0f, 0.0f, -self->angle));
 }
 
 // Chat input.
@@ -346,7 +345,7 @@ void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItem
     SetWorldPosition(t, hit.m_Point);
     if (marker->rotatePlacedObject)
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
-            t, Mul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal), Euler(90.0f, 0.0f, 0.0f)));
+            t, QuatMul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal), ExamplesEuler(90.0f, 0.0f, 0.0f)));
     Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
 }
 void Game_DragDropSurfaceExample_ctor(Game_DragDropSurfaceExample_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
@@ -504,14 +503,14 @@ void Game_SpinWithMouse_ctor(Game_SpinWithMouse_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 1.0f;
 }
-void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
 void Game_SpinWithMouse_OnDrag_VornaEngine_Vector2(Game_SpinWithMouse_t* self, V2 delta, const ZentuMethod*)
 {
     if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
         touch->clickMode = kClickNever;
-    Transform* t = Alive(self->target) ? self->target : TransformOf(self);
+    Transform* t = Alive(self->target) ? self->target : ComponentTransform(self);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        t, Mul(Euler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
+        t, QuatMul(ExamplesEuler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
 }
 void Game_SpinWithMouse_NotifySceneObject(Game_SpinWithMouse_t* self, const ZentuMethod*)
 {

@@ -69,9 +69,6 @@ inline bool AnimationPlaying(VornaEngine_Animation_t* a)
 {
     return Alive(a) && Enabled(a) && Call_VornaEngine_Animation_get_isPlaying(a);
 }
-inline void SetEnabled(void* behaviour, bool on)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
-}
+using ui::SetEnabled;
 inline bool SameVector(V3 a, V3 b) { return Call_VornaEngine_Vector3_op_Equality_VornaEngine_Vector3_VornaEngine_Vector3(a, b); }
 } // namespace ui::extras

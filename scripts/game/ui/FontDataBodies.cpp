@@ -12,8 +12,8 @@ using Symbol = Game_FontSymbol_t;
 namespace font_data
 {
 using IntList = System_Collections_Generic_List_1_Int32_t;
-inline int32_t Count(IntList* l) { return Call_System_Collections_Generic_List_1_Int32_get_Count(l); }
-inline int32_t Item(IntList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(l, i); }
+inline int32_t FontDataCount(IntList* l) { return Call_System_Collections_Generic_List_1_Int32_get_Count(l); }
+inline int32_t IntAt(IntList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(l, i); }
 
 inline int32_t GlyphCount(FontData* d)
 {
@@ -25,7 +25,7 @@ inline Glyph* GlyphAt(FontData* d, int32_t i)
 }
 using GlyphIndex = System_Collections_Generic_Dictionary_2_Int32_Object_t;
 inline GlyphIndex* NewIndex() { return New_System_Collections_Generic_Dictionary_2_Int32_Object(); }
-inline int32_t IndexCount(GlyphIndex* d) { return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(d); }
+inline int32_t FontDataIndexCount(GlyphIndex* d) { return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(d); }
 inline void IndexAdd(GlyphIndex* d, int32_t code, Glyph* g)
 {
     Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(d, code, reinterpret_cast<zentu::vm::ManagedObject*>(g));
@@ -46,10 +46,10 @@ int32_t Game_BitmapGlyph_GetKerning_Int32(Glyph* self, int32_t previousChar, con
     using namespace font_data;
     if (previousChar == 0 || self->kerning == nullptr)
         return 0;
-    const int32_t n = Count(self->kerning);
+    const int32_t n = FontDataCount(self->kerning);
     for (int32_t i = 0; i + 1 < n; i += 2)
-        if (Item(self->kerning, i) == previousChar)
-            return Item(self->kerning, i + 1);
+        if (IntAt(self->kerning, i) == previousChar)
+            return IntAt(self->kerning, i + 1);
     return 0;
 }
 
@@ -58,9 +58,9 @@ void Game_BitmapGlyph_SetKerning_Int32_Int32(Glyph* self, int32_t previousChar, 
     using namespace font_data;
     if (self->kerning == nullptr)
         self->kerning = New_System_Collections_Generic_List_1_Int32();
-    const int32_t n = Count(self->kerning);
+    const int32_t n = FontDataCount(self->kerning);
     for (int32_t i = 0; i + 1 < n; i += 2)
-        if (Item(self->kerning, i) == previousChar)
+        if (IntAt(self->kerning, i) == previousChar)
         {
             Call_System_Collections_Generic_List_1_Int32_set_Item_Int32_T(self->kerning, i + 1, amount);
             return;
@@ -122,7 +122,7 @@ Glyph* Game_BitmapFontData_GetGlyph_Int32_Boolean(FontData* self, int32_t code, 
         self->glyphs = New_System_Collections_Generic_List_1_Game_BitmapGlyph();
     if (self->glyphIndex == nullptr)
         self->glyphIndex = font_data::NewIndex();
-    if (IndexCount(self->glyphIndex) == 0)
+    if (FontDataIndexCount(self->glyphIndex) == 0)
     {
         const int32_t n = GlyphCount(self);
         for (int32_t i = 0; i < n; ++i)

@@ -11,15 +11,15 @@ using zentu::vm::ZentuMethod;
 namespace hud_text_bodies
 {
 using Hud = Game_HUDText_t;
-using Entry = Game_HUDText_Entry_t;
-using EntryList = System_Collections_Generic_List_1_Game_HUDText_Entry_t;
+using HUDTextEntry = Game_HUDText_Entry_t;
+using HUDTextEntryList = System_Collections_Generic_List_1_Game_HUDText_Entry_t;
 using Label = Game_UILabel_t;
 using Curve = VornaEngine_AnimationCurve_t;
 using Follow = Game_FollowTarget_t;
 using Keyframe = VornaEngine_Keyframe_t;
 
-int32_t EntryCount(EntryList* l) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Count(l); }
-Entry* EntryAt(EntryList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Item_Int32(l, i); }
+int32_t HUDTextEntryCount(HUDTextEntryList* l) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Count(l); }
+HUDTextEntry* HUDTextEntryAt(HUDTextEntryList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Item_Int32(l, i); }
 
 // A curve through two keys with straight tangents between them.
 Curve* TwoKeyCurve(float t0, float v0, float t1, float v1)
@@ -55,8 +55,8 @@ void SetLabelAlpha(Label* l, float a)
 
 using namespace hud_text_bodies;
 
-void Game_HUDText_Entry_ctor(Entry* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
-float Game_HUDText_Entry_get_movementStart(Entry* self, const ZentuMethod*) { return self->time + self->stay; }
+void Game_HUDText_Entry_ctor(HUDTextEntry* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+float Game_HUDText_Entry_get_movementStart(HUDTextEntry* self, const ZentuMethod*) { return self->time + self->stay; }
 
 void Game_HUDText_ctor(Hud* self, const ZentuMethod*)
 {
@@ -97,7 +97,7 @@ void Game_HUDText_set_font_VornaEngine_Object(Hud* self, VornaEngine_Object_t* v
         self->legacyFont = nullptr;
     }
 }
-bool Game_HUDText_get_isVisible(Hud* self, const ZentuMethod*) { return EntryCount(self->entries) != 0; }
+bool Game_HUDText_get_isVisible(Hud* self, const ZentuMethod*) { return HUDTextEntryCount(self->entries) != 0; }
 
 // The older single font field is converted before the first entry exists.
 void Game_HUDText_Awake(Hud* self, const ZentuMethod*)
@@ -147,8 +147,8 @@ void Game_HUDText_OnValidate(Hud* self, const ZentuMethod*)
 Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
 {
     const float now = RealTime();
-    Entry* e;
-    const int32_t spare = EntryCount(self->spare);
+    HUDTextEntry* e;
+    const int32_t spare = HUDTextEntryCount(self->spare);
     if (spare == 0)
     {
         e = New_Game_HUDText_Entry();
@@ -167,13 +167,13 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         Call_Game_UILabel_set_effect_Game_UILabel_TextEffect(l, self->effect);
         Call_Game_UILabel_set_effectTint_VornaEngine_Color(l, self->effectTint);
         Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(l, 2);
-        SetLocalScale(TransformOf(l), V3{0.001f, 0.001f, 0.001f});
+        SetLocalScale(ComponentTransform(l), V3{0.001f, 0.001f, 0.001f});
         e->label = l;
         ++self->counter;
     }
     else
     {
-        e = EntryAt(self->spare, spare - 1);
+        e = HUDTextEntryAt(self->spare, spare - 1);
         Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->spare, spare - 1);
         e->time = now;
         GameObject* g = GameObjectOf(e->label);
@@ -205,9 +205,9 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
     {
         if (v == 0.0f)
             return;
-        for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+        for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
         {
-            Entry* e = EntryAt(self->entries, i);
+            HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
             if (e->time + 1.0f < now || e->value == 0.0f || (e->value < 0.0f) != (v < 0.0f))
                 continue;
             e->value += v;
@@ -217,7 +217,7 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
     }
     else if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
-    Entry* e = Call_Game_HUDText_TakeEntry(self);
+    HUDTextEntry* e = Call_Game_HUDText_TakeEntry(self);
     e->stay = stay;
     Colour c = colour;
     c.a = 0.0f;
@@ -225,15 +225,15 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
     e->value = v;
     Call_Game_UILabel_set_text_String(e->label, numeric ? NumberText(v) : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
     // By the time each entry starts to move (insertion: entries of equal time keep their order).
-    const int32_t n = EntryCount(self->entries);
+    const int32_t n = HUDTextEntryCount(self->entries);
     for (int32_t i = 1; i < n; ++i)
     {
-        Entry* x = EntryAt(self->entries, i);
+        HUDTextEntry* x = HUDTextEntryAt(self->entries, i);
         const float key = Call_Game_HUDText_Entry_get_movementStart(x);
         int32_t j = i - 1;
-        while (j >= 0 && Call_Game_HUDText_Entry_get_movementStart(EntryAt(self->entries, j)) > key)
+        while (j >= 0 && Call_Game_HUDText_Entry_get_movementStart(HUDTextEntryAt(self->entries, j)) > key)
         {
-            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, EntryAt(self->entries, j));
+            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, HUDTextEntryAt(self->entries, j));
             --j;
         }
         Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, x);
@@ -243,14 +243,14 @@ void Game_HUDText_Update(Hud* self, const ZentuMethod*)
 {
     const float now = Call_Game_UnscaledClock_get_time();
     const float end = std::fmax(LastKeyTime(self->offsetCurve), std::fmax(LastKeyTime(self->alphaCurve), LastKeyTime(self->scaleCurve)));
-    for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+    for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
     {
-        Entry* e = EntryAt(self->entries, i);
+        HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         const float t = now - Call_Game_HUDText_Entry_get_movementStart(e);
         e->offset = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->offsetCurve, t);
         SetLabelAlpha(e->label, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->alphaCurve, t));
         const float s = std::fmax(0.001f, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->scaleCurve, now - e->time));
-        SetLocalScale(TransformOf(e->label), V3{s, s, s});
+        SetLocalScale(ComponentTransform(e->label), V3{s, s, s});
         if (t > end)
         {
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
@@ -261,20 +261,20 @@ void Game_HUDText_Update(Hud* self, const ZentuMethod*)
             Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(e->label), true);
     }
     float y = 0.0f;
-    for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+    for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
     {
-        Entry* e = EntryAt(self->entries, i);
+        HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         y = std::fmax(y, e->offset);
-        Transform* lt = TransformOf(e->label);
+        Transform* lt = ComponentTransform(e->label);
         SetLocalPosition(lt, V3{0, y, 0});
         y += RoundEven(LocalScale(lt).y * float(Call_Game_UILabel_get_fontSize(e->label)));
     }
 }
 void Game_HUDText_OnDisable(Hud* self, const ZentuMethod*)
 {
-    for (int32_t i = EntryCount(self->entries) - 1; i >= 0; --i)
+    for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
     {
-        Entry* e = EntryAt(self->entries, i);
+        HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         if (Alive(e->label))
             Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(e->label), false);
         else
@@ -289,7 +289,7 @@ void Game_FollowTarget_ctor(Follow* self, const ZentuMethod*)
     self->hideWhenOffScreen = true;
 }
 void Game_FollowTarget_OnFollowUpdate_Boolean(Follow*, bool, const ZentuMethod*) {}
-void Game_FollowTarget_Awake(Follow* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_FollowTarget_Awake(Follow* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
 void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
 {
     if (Alive(self->target))
@@ -310,7 +310,7 @@ void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
 void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const ZentuMethod*)
 {
     self->isVisible = visible;
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
     const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
     for (int32_t i = 0; i < n; ++i)
         Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(

@@ -19,9 +19,9 @@ constexpr int32_t kWithCorrection = 1;
 constexpr int32_t kOverflowClip = 1;
 enum Rule { kAny = 0, kWholeNumber, kDecimalNumber, kLettersAndDigits, kLoginName, kPersonName };
 // Widget.Pivot values.
-enum Pivot { kTopLeft = 0, kTop, kTopRight, kLeft, kCenter, kRight, kBottomLeft, kBottom, kBottomRight };
+enum Pivot { kInputFieldTopLeft = 0, kInputFieldTop, kInputFieldTopRight, kInputFieldLeft, kCenter, kInputFieldRight, kInputFieldBottomLeft, kInputFieldBottom, kInputFieldBottomRight };
 
-auto* S() { return Statics_Game_UIInput(); }
+auto* InputFieldS() { return Statics_Game_UIInput(); }
 inline bool IsSelected(Input* self) { return Call_Game_UIInput_get_isSelected(self); }
 inline ManagedString* Composition()
 {
@@ -42,8 +42,8 @@ void SetPivot(Input* self, int32_t pivot)
 void PivotToSide(Input* self, bool right)
 {
     const float v = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->labelPivot).y;
-    const int32_t pivot = v == 0.0f ? (right ? kBottomRight : kBottomLeft)
-                                    : v == 1.0f ? (right ? kTopRight : kTopLeft) : (right ? kRight : kLeft);
+    const int32_t pivot = v == 0.0f ? (right ? kInputFieldBottomRight : kInputFieldBottomLeft)
+                                    : v == 1.0f ? (right ? kInputFieldTopRight : kInputFieldTopLeft) : (right ? kInputFieldRight : kInputFieldLeft);
     SetPivot(self, pivot);
 }
 } // namespace input_field
@@ -59,7 +59,7 @@ void Game_UIInput_ctor(Input* self, const ZentuMethod*)
     self->placeholderTextField = EmptyText();
     self->placeholderColor = Colour{1, 1, 1, 1};
     self->needsInit = true;
-    self->labelPivot = kTopLeft;
+    self->labelPivot = kInputFieldTopLeft;
     self->lastKeyboardText = EmptyText();
     Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
 }
@@ -75,7 +75,7 @@ void Game_UIInput_Init(Input* self, const ZentuMethod*)
     if (Call_Game_UILabel_get_parseMarkup(label))
         Call_Game_UILabel_set_parseMarkup_Boolean(label, false);
     self->labelPivot = Call_Game_Widget_get_pivot(label);
-    self->labelX = LocalPosition(TransformOf(label)).x;
+    self->labelX = LocalPosition(ComponentTransform(label)).x;
     Call_Game_UIInput_RefreshLabel(self);
 }
 
@@ -89,11 +89,11 @@ void Game_UIInput_set_value_String(Input* self, ManagedString* value, const Zent
 {
     if (self->needsInit)
         Call_Game_UIInput_Init(self);
-    S()->scrollStart = 0;
+    InputFieldS()->scrollStart = 0;
     if (Call_VornaEngine_Application_get_platform() == kPlatformReplacing && value != nullptr)
         value = Replace(value, UI_TEXT(UIInput_PlatformEscape), UI_TEXT(UIInput_PlatformEscapeReplacement));
     ManagedString* v = Call_Game_UIInput_Filter_String(self, value);
-    Keyboard* keyboard = S()->keyboard;
+    Keyboard* keyboard = InputFieldS()->keyboard;
     if (IsSelected(self) && keyboard != nullptr && !SameText(v, self->lastKeyboardText))
     {
         Call_VornaEngine_TouchScreenKeyboard_set_text_String(keyboard, v);
@@ -110,7 +110,7 @@ void Game_UIInput_set_value_String(Input* self, ManagedString* value, const Zent
 ManagedString* Game_UIInput_get_content(Input* self, const ZentuMethod*) { return Call_Game_UIInput_get_value(self); }
 void Game_UIInput_set_content_String(Input* self, ManagedString* v, const ZentuMethod*) { Call_Game_UIInput_set_value_String(self, v); }
 
-bool Game_UIInput_get_isSelected(Input* self, const ZentuMethod*) { return S()->focused == self; }
+bool Game_UIInput_get_isSelected(Input* self, const ZentuMethod*) { return InputFieldS()->focused == self; }
 void Game_UIInput_set_isSelected_Boolean(Input* self, bool selected, const ZentuMethod*)
 {
     if (selected)
@@ -240,7 +240,7 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
         left = Join(Substring(shown, 0, caret), composition);
     }
     ManagedString* display = Join(left, Tail(shown, caret));
-    auto* s = S();
+    auto* s = InputFieldS();
     if (sel && Call_Game_UILabel_get_overflowMethod(label) == kOverflowClip)
     {
         const int32_t off = Call_Game_UILabel_OffsetToFit_String(label, display);
@@ -285,7 +285,7 @@ void Game_UIInput_RestorePivot(Input* self, const ZentuMethod*) { SetPivot(self,
 
 void Game_UIInput_BeginTyping(Input* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = InputFieldS();
     s->focused = self;
     if (self->needsInit)
         Call_Game_UIInput_Init(self);
@@ -324,7 +324,7 @@ void Game_UIInput_BeginTyping(Input* self, const ZentuMethod*)
 
 void Game_UIInput_EndTyping(Input* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = InputFieldS();
     if (self->needsInit)
         Call_Game_UIInput_Init(self);
     Label* label = self->label;
@@ -359,7 +359,7 @@ void Game_UIInput_OnSelect_Boolean(Input* self, bool selected, const ZentuMethod
 
 void Game_UIInput_Update(Input* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = InputFieldS();
     Keyboard* keyboard = s->keyboard;
     if (keyboard == nullptr || !IsSelected(self))
         return;
@@ -383,21 +383,21 @@ void Game_UIInput_Submit(Input* self, const ZentuMethod*)
 {
     if (!ActiveBehaviour(self))
         return;
-    S()->current = self;
+    InputFieldS()->current = self;
     if (self->needsInit)
         Call_Game_UIInput_Init(self);
     RunList(self->submitHandlers);
     Call_Game_UIInput_SaveValue_String(self, self->storedValue);
-    S()->current = nullptr;
+    InputFieldS()->current = nullptr;
 }
 
 void Game_UIInput_NotifyChange(Input* self, const ZentuMethod*)
 {
     if (!ListIsValid(self->changeHandlers))
         return;
-    S()->current = self;
+    InputFieldS()->current = self;
     RunList(self->changeHandlers);
-    S()->current = nullptr;
+    InputFieldS()->current = nullptr;
 }
 
 void Game_UIInput_SaveValue_String(Input* self, ManagedString* v, const ZentuMethod*)

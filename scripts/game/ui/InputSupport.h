@@ -21,7 +21,6 @@ inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count
 inline ManagedString* Tail(ManagedString* text, int32_t from) { return Substring(text, from, text->length - from); }
 inline ManagedString* EmptyText() { return tween::NewText(""); }
 using tween::SameText;
-inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 inline ManagedString* Replace(ManagedString* text, ManagedString* from, ManagedString* to)
 {
     return Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text), from, to);
@@ -60,10 +59,6 @@ inline T* FindInParents(GameObject* g, int32_t typeIndex)
     return nullptr;
 }
 
-inline bool ActiveBehaviour(const void* b)
-{
-    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(b)));
-}
 inline GameObject* SelectedObject() { return Call_Game_UICamera_get_selectedObject(); }
 inline void Select(GameObject* g) { Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(g); }
 

@@ -42,7 +42,7 @@ ManagedString* S(const std::u16string& s)
         out->chars[i] = s[i];
     return out;
 }
-void Append(std::u16string& out, ManagedString* s)
+void AppendText(std::u16string& out, ManagedString* s)
 {
     if (s != nullptr)
         out.append(s->chars, size_t(s->length));
@@ -140,9 +140,9 @@ ManagedString* Game_GameItem_get_name(GameItemT* self, const ZentuMethod*)
     if (base == nullptr)
         return nullptr;
     std::u16string out;
-    Append(out, EnumText(zentu::gen::kType_Game_ItemQuality, self->quality));
-    Append(out, UI_TEXT(GameItem_NameSeparator));
-    Append(out, base->name);
+    AppendText(out, EnumText(zentu::gen::kType_Game_ItemQuality, self->quality));
+    AppendText(out, UI_TEXT(GameItem_NameSeparator));
+    AppendText(out, base->name);
     return S(out);
 }
 float Game_GameItem_get_statMultiplier(GameItemT* self, const ZentuMethod*)
@@ -314,7 +314,7 @@ VornaEngine_GameObject_t* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject
     self->attachedChild = nullptr;
     if (Alive(prefab))
     {
-        Transform* t = TransformOf(self);
+        Transform* t = ComponentTransform(self);
         auto* made = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             reinterpret_cast<VornaEngine_Object_t*>(prefab), WorldPosition(t), Call_VornaEngine_Transform_get_rotation(t)));
         Transform* mt = Call_VornaEngine_GameObject_get_transform(made);
@@ -334,9 +334,9 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
         if (item != nullptr)
         {
             std::u16string m;
-            Append(m, UI_TEXT(Equipment_NoSlotStart));
-            Append(m, Call_Game_GameItem_get_name(item));
-            Append(m, UI_TEXT(Equipment_NoSlotEnd));
+            AppendText(m, UI_TEXT(Equipment_NoSlotStart));
+            AppendText(m, Call_Game_GameItem_get_name(item));
+            AppendText(m, UI_TEXT(Equipment_NoSlotEnd));
             LogWarningText(S(m));
         }
         return item;
@@ -460,7 +460,7 @@ void Game_UICursor_Awake(Cursor* self, const ZentuMethod*) { Statics_Game_UICurs
 void Game_UICursor_OnDestroy(Cursor*, const ZentuMethod*) { Statics_Game_UICursor()->instance = nullptr; }
 void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
                                                                                TypeObject(zentu::gen::kType_Game_AtlasSprite));
     self->cursorSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
@@ -530,34 +530,34 @@ ManagedString* Game_UIItemSlot_TooltipText_Game_GameItem(GameItemT* item, const 
 {
     Base* base = Call_Game_GameItem_get_baseItem(zentu::gen::NotNull(item));
     std::u16string t;
-    Append(t, UI_TEXT(ItemTooltip_ColorOpen));
-    Append(t, Call_Game_MivuText_EncodeColor_VornaEngine_Color(Call_Game_GameItem_get_color(item)));
-    Append(t, UI_TEXT(ItemTooltip_ColorClose));
-    Append(t, Call_Game_GameItem_get_name(item));
-    Append(t, UI_TEXT(ItemTooltip_NameEnd));
-    Append(t, UI_TEXT(ItemTooltip_LevelPrefix));
-    Append(t, IntText(item->itemLevel));
-    Append(t, UI_TEXT(ItemTooltip_SlotSeparator));
-    Append(t, EnumText(zentu::gen::kType_Game_EquipSlot, base != nullptr ? base->slot : 0));
-    Append(t, UI_TEXT(ItemTooltip_LevelEnd));
+    AppendText(t, UI_TEXT(ItemTooltip_ColorOpen));
+    AppendText(t, Call_Game_MivuText_EncodeColor_VornaEngine_Color(Call_Game_GameItem_get_color(item)));
+    AppendText(t, UI_TEXT(ItemTooltip_ColorClose));
+    AppendText(t, Call_Game_GameItem_get_name(item));
+    AppendText(t, UI_TEXT(ItemTooltip_NameEnd));
+    AppendText(t, UI_TEXT(ItemTooltip_LevelPrefix));
+    AppendText(t, IntText(item->itemLevel));
+    AppendText(t, UI_TEXT(ItemTooltip_SlotSeparator));
+    AppendText(t, EnumText(zentu::gen::kType_Game_EquipSlot, base != nullptr ? base->slot : 0));
+    AppendText(t, UI_TEXT(ItemTooltip_LevelEnd));
     StatList* stats = Call_Game_GameItem_CalculateStats(item);
     for (int32_t i = 0; i < StatCount(stats); ++i)
     {
         Stat* s = StatAt(stats, i);
         if (s->amount == 0)
             continue;
-        Append(t, s->amount < 0 ? UI_TEXT(ItemTooltip_Negative) : UI_TEXT(ItemTooltip_Positive));
-        Append(t, IntText(s->amount));
+        AppendText(t, s->amount < 0 ? UI_TEXT(ItemTooltip_Negative) : UI_TEXT(ItemTooltip_Positive));
+        AppendText(t, IntText(s->amount));
         if (s->modifier == 1)
-            Append(t, UI_TEXT(ItemTooltip_Percent));
-        Append(t, UI_TEXT(ItemTooltip_StatSeparator));
-        Append(t, EnumText(zentu::gen::kType_Game_StatId, s->id));
-        Append(t, UI_TEXT(ItemTooltip_StatEnd));
+            AppendText(t, UI_TEXT(ItemTooltip_Percent));
+        AppendText(t, UI_TEXT(ItemTooltip_StatSeparator));
+        AppendText(t, EnumText(zentu::gen::kType_Game_StatId, s->id));
+        AppendText(t, UI_TEXT(ItemTooltip_StatEnd));
     }
     if (base != nullptr && !Call_System_String_IsNullOrEmpty_String(base->description))
     {
-        Append(t, UI_TEXT(ItemTooltip_DescriptionPrefix));
-        Append(t, base->description);
+        AppendText(t, UI_TEXT(ItemTooltip_DescriptionPrefix));
+        AppendText(t, base->description);
     }
     return S(t);
 }
@@ -710,5 +710,5 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
             ++count;
         }
     if (Alive(self->background))
-        SetLocalScale(TransformOf(self->background), V3{bx, -by, 0});
+        SetLocalScale(ComponentTransform(self->background), V3{bx, -by, 0});
 }

@@ -15,7 +15,7 @@ constexpr int32_t kKeyLeftControl = 306;
 constexpr int32_t kKeyRightAlt = 307;
 constexpr int32_t kKeyLeftAlt = 308;
 constexpr int32_t kPressAndClick = 0;
-constexpr int32_t kSelect = 1;
+constexpr int32_t kKeyNavigationSelect = 1;
 
 // Selects the neighbour when it is usable; false when it is not.
 bool TrySelect(Keys* neighbour)
@@ -110,7 +110,7 @@ void Game_KeyBinding_Update(Binding* self, const ZentuMethod*)
         return;
     auto* s = Statics_Game_UICamera();
     GameObject* own = GameObjectOf(self);
-    if (self->keyAction == kSelect)
+    if (self->keyAction == kKeyNavigationSelect)
     {
         if (!KeyUp(self->boundKey))
             return;

@@ -10,7 +10,7 @@ using zentu::vm::ZentuMethod;
 using Label = Game_UILabel_t;
 using Font = Game_UIFont_t;
 using EngineFont = VornaEngine_Font_t;
-using Text = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 
 namespace label
 {
@@ -32,11 +32,11 @@ bool SameVector(V2 a, V2 b)
     const float dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy < 9.9999994e-11f;
 }
-bool SameText(ManagedString* a, ManagedString* b)
+bool LabelSameText(ManagedString* a, ManagedString* b)
 {
     return Call_System_String_op_Equality_String_String(a, b);
 }
-ManagedString* Empty() { return zentu::vm::ZentuStringNewFromCString(""); }
+ManagedString* LabelEmpty() { return zentu::vm::ZentuStringNewFromCString(""); }
 
 Font* BitmapFont(Label* l) { return Alive(l->bitmapFontField) ? l->bitmapFontField : nullptr; }
 // The font the label prints with is a dynamic one (its own, or the end of its bitmap font's chain).
@@ -74,7 +74,7 @@ bool PremultipliedFont(Label* l)
 
 int32_t Even(int32_t v) { return (v & 1) != 0 ? v + 1 : v; }
 
-VornaEngine_Font_FontTextureRebuildCallback_t* Handler(Label* l)
+VornaEngine_Font_FontTextureRebuildCallback_t* LabelHandler(Label* l)
 {
     return New_VornaEngine_Font_FontTextureRebuildCallback_Object_IntPtr(
         reinterpret_cast<ManagedObject*>(l),
@@ -90,7 +90,7 @@ void Game_UILabel_ctor(Label* self, const ZentuMethod*)
 {
     Call_Game_Widget_ctor(self);
     self->crispShrink = 1;
-    self->textField = label::Empty();
+    self->textField = label::LabelEmpty();
     self->fontSizeField = 16;
     self->parseMarkupField = true;
     self->effectTintField = Colour{0, 0, 0, 1};
@@ -118,13 +118,13 @@ void Game_UILabel_set_text_String(Label* self, ManagedString* value, const Zentu
     {
         if (self->textField == nullptr || self->textField->length == 0)
             return;
-        self->textField = Empty();
+        self->textField = LabelEmpty();
     }
     else
     {
         value = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(value), UI_TEXT(UILabel_LineBreakEscape),
                                                          UI_TEXT(UILabel_LineBreak));
-        if (SameText(value, self->textField))
+        if (LabelSameText(value, self->textField))
             return;
         self->textField = value;
     }
@@ -400,17 +400,17 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
     using namespace label;
     if (!Call_Game_UILabel_get_hasFont(self))
         return;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     self->changed = true;
     self->needsLayoutField = false;
     s->boxWidth = legacy ? (self->legacyWrapWidth != 0 ? self->legacyWrapWidth : kNoLimit) : self->widthField;
     s->boxHeight = legacy ? (self->legacyWrapHeight != 0 ? self->legacyWrapHeight : kNoLimit) : self->heightField;
-    const int32_t size = legacy ? RoundToInt(LocalScale(TransformOf(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
+    const int32_t size = legacy ? RoundToInt(LocalScale(ComponentTransform(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
     self->finalFontSize = std::abs(size);
     self->shrinkScale = 1.0f;
     if (s->boxWidth < 1 || s->boxHeight < 0)
     {
-        self->wrappedTextField = Empty();
+        self->wrappedTextField = LabelEmpty();
         return;
     }
     Call_Game_UILabel_ConfigureTextEngine_Int32_Int32(self, self->widthField, self->heightField);
@@ -420,8 +420,8 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
         s->boxHeight = kNoLimit;
     if (self->finalFontSize < 1)
     {
-        SetLocalScale(TransformOf(self), V3{1, 1, 1});
-        self->wrappedTextField = Empty();
+        SetLocalScale(ComponentTransform(self), V3{1, 1, 1});
+        self->wrappedTextField = LabelEmpty();
         self->shrinkScale = 1.0f;
         return;
     }
@@ -458,7 +458,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
         {
             Call_Game_Widget_set_width_Int32(self, RoundToInt(m.x));
             Call_Game_Widget_set_height_Int32(self, RoundToInt(m.y));
-            SetLocalScale(TransformOf(self), V3{1, 1, 1});
+            SetLocalScale(ComponentTransform(self), V3{1, 1, 1});
         }
         return;
     }
@@ -478,7 +478,7 @@ void Game_UILabel_ConfigureTextEngine(Label* self, const ZentuMethod*)
 void Game_UILabel_ConfigureTextEngine_Int32_Int32(Label* self, int32_t width, int32_t height, const ZentuMethod*)
 {
     using namespace label;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     s->fontSize = self->finalFontSize;
     s->fontStyle = self->fontStyleField;
     s->boxWidth = width;
@@ -617,7 +617,7 @@ void Game_UILabel_SnapToPixels(Label* self, const ZentuMethod*)
         return;
     }
     const float k = Alive(Call_Game_UILabel_get_engineFont(self)) ? 1.0f : Call_Game_UILabel_get_fontPixelSize(self);
-    Transform* t = TransformOf(self);
+    Transform* t = ComponentTransform(self);
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), RoundEven(p.z)});
     SetLocalScale(t, V3{1, 1, 1});
@@ -758,7 +758,7 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
         auto* joined = Call_VornaEngine_Font_get_textureRebuildCallback(self->watchedFont);
         Call_VornaEngine_Font_set_textureRebuildCallback_VornaEngine_Font_FontTextureRebuildCallback(
             self->watchedFont, Joined(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-                                   reinterpret_cast<System_Delegate_t*>(joined), reinterpret_cast<System_Delegate_t*>(Handler(self)))));
+                                   reinterpret_cast<System_Delegate_t*>(joined), reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
     }
     self->watchedFont = font;
     if (font != nullptr)
@@ -766,7 +766,7 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
         auto* joined = Call_VornaEngine_Font_get_textureRebuildCallback(font);
         Call_VornaEngine_Font_set_textureRebuildCallback_VornaEngine_Font_FontTextureRebuildCallback(
             font, Joined(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-                      reinterpret_cast<System_Delegate_t*>(joined), reinterpret_cast<System_Delegate_t*>(Handler(self)))));
+                      reinterpret_cast<System_Delegate_t*>(joined), reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
     }
 }
 

@@ -6,7 +6,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Text = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 using Geometry = Game_WidgetGeometry_t;
 
 namespace label_query
@@ -15,33 +15,33 @@ constexpr int32_t kKeyHome = 278;
 constexpr int32_t kKeyEnd = 279;
 constexpr int32_t kSymbolsOff = 0;
 
-auto* Scratch() { return Statics_Game_UILabel(); }
-void ClearScratch()
+auto* LabelQueryScratch() { return Statics_Game_UILabel(); }
+void LabelQueryClearScratch()
 {
-    Scratch()->scratchPositions->size = 0;
-    Scratch()->scratchIndices->size = 0;
+    LabelQueryScratch()->scratchPositions->size = 0;
+    LabelQueryScratch()->scratchIndices->size = 0;
 }
 // The caret stops of the printed text in the label's space (the engine configured from the label).
 void StopsOf(Label* self, ManagedString* printed)
 {
     Call_Game_UILabel_ConfigureTextEngine(self);
-    Call_Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(printed, Scratch()->scratchPositions,
-                                                                                   Scratch()->scratchIndices);
-    Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, Scratch()->scratchPositions, 0);
+    Call_Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(printed, LabelQueryScratch()->scratchPositions,
+                                                                                   LabelQueryScratch()->scratchIndices);
+    Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, LabelQueryScratch()->scratchPositions, 0);
 }
 int32_t NearestIndex(float x, float y)
 {
-    auto* s = Scratch();
+    auto* s = LabelQueryScratch();
     const int32_t k = Call_Game_MivuText_NearestVertexIndex_Game_ItemListVector3_Single_Single(s->scratchPositions, x, y);
     return At<int32_t>(s->scratchIndices->buffer, k);
 }
 V2 LocalOf(Label* self, V3 world)
 {
-    const V3 p = InverseTransformPoint(TransformOf(self), world);
+    const V3 p = InverseTransformPoint(ComponentTransform(self), world);
     return V2{p.x, p.y};
 }
 // The vertices from `from` on get the middle texture coordinate and the colour with its alpha scaled.
-void Finish(Geometry* g, int32_t from, Colour c, float alpha)
+void LabelQueryFinish(Geometry* g, int32_t from, Colour c, float alpha)
 {
     c.a *= alpha;
     const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
@@ -63,9 +63,9 @@ int32_t Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(Label* self, V2 
         return 0;
     StopsOf(self, printed);
     int32_t result = 0;
-    if (Scratch()->scratchPositions->size > 0)
+    if (LabelQueryScratch()->scratchPositions->size > 0)
         result = NearestIndex(local.x, local.y);
-    ClearScratch();
+    LabelQueryClearScratch();
     return result;
 }
 int32_t Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(Label* self, V3 world, const ZentuMethod*)
@@ -145,7 +145,7 @@ int32_t Game_UILabel_NavigateCharacter_Int32_VornaEngine_KeyCode(Label* self, in
         return 0;
     const float size = float(Call_Game_UILabel_get_baseFontSize(self));
     StopsOf(self, printed);
-    auto* s = Scratch();
+    auto* s = LabelQueryScratch();
     for (int32_t k = 0; k < s->scratchIndices->size; ++k)
     {
         if (At<int32_t>(s->scratchIndices->buffer, k) != current)
@@ -161,12 +161,12 @@ int32_t Game_UILabel_NavigateCharacter_Int32_VornaEngine_KeyCode(Label* self, in
         else if (key == kKeyEnd)
             p.x += 1000.0f;
         const int32_t moved = NearestIndex(p.x, p.y);
-        ClearScratch();
+        LabelQueryClearScratch();
         if (moved != current)
             return moved;
         break;
     }
-    ClearScratch();
+    LabelQueryClearScratch();
     if (key == kKeyUp || key == kKeyHome)
         return 0;
     if (key == kKeyDown || key == kKeyEnd)
@@ -196,14 +196,14 @@ void Game_UILabel_BuildCaretAndSelection_Int32_Int32_Game_WidgetGeometry_Game_Wi
         if (highlight->positions->size > h0)
         {
             Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, highlight->positions, h0);
-            Finish(highlight, h0, highlightColour, a);
+            LabelQueryFinish(highlight, h0, highlightColour, a);
         }
     }
     else
         Call_Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3_Game_ItemListVector3(
             printed, start, end, caret->positions, nullptr);
     Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, caret->positions, c0);
-    Finish(caret, c0, caretColour, a);
+    LabelQueryFinish(caret, c0, caretColour, a);
 }
 
 bool Game_UILabel_WrapToFit_String_StringRef(Label* self, ManagedString* text, ManagedString** result, const ZentuMethod*)
@@ -220,7 +220,7 @@ bool Game_UILabel_WrapToFit_String_StringRef_Int32(Label* self, ManagedString* t
 int32_t Game_UILabel_OffsetToFit_String(Label* self, ManagedString* text, const ZentuMethod*)
 {
     Call_Game_UILabel_ConfigureTextEngine(self);
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     s->parseMarkup = false;
     s->symbolTint = label_query::kSymbolsOff;
     Call_Game_MivuText_Refresh_Boolean(false); // symbols follow the two switches

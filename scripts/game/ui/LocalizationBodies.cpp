@@ -12,9 +12,9 @@ using TextAsset = VornaEngine_TextAsset_t;
 
 namespace localization
 {
-auto* S() { return Statics_Game_Localization(); }
+auto* LocalizationS() { return Statics_Game_Localization(); }
 inline Dictionary* NewDictionary() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
-inline ManagedString* NameOf(void* object)
+inline ManagedString* LocalizationNameOf(void* object)
 {
     return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object));
 }
@@ -92,7 +92,7 @@ void Game_Localization_ctor(Localization* self, const ZentuMethod*)
 
 Localization* Game_Localization_get_instance(const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = LocalizationS();
     if (!Alive(s->current))
     {
         auto* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_Game_Localization));
@@ -106,11 +106,11 @@ Localization* Game_Localization_get_instance(const ZentuMethod*)
     }
     return s->current;
 }
-bool Game_Localization_get_exists(const ZentuMethod*) { return Alive(S()->current); }
+bool Game_Localization_get_exists(const ZentuMethod*) { return Alive(LocalizationS()->current); }
 
 void Game_Localization_Awake(Localization* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = LocalizationS();
     if (Alive(s->current) && s->current != self)
     {
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
@@ -123,18 +123,18 @@ void Game_Localization_Awake(Localization* self, const ZentuMethod*)
     if (IsEmpty(self->activeLanguage) && self->languageAssets != nullptr && Length(self->languageAssets) > 0)
     {
         TextAsset* first = At<TextAsset*>(self->languageAssets, 0);
-        Call_Game_Localization_set_language_String(self, NameOf(zentu::gen::NotNull(first)));
+        Call_Game_Localization_set_language_String(self, LocalizationNameOf(zentu::gen::NotNull(first)));
     }
 }
 void Game_Localization_OnEnable(Localization* self, const ZentuMethod*)
 {
-    if (!Alive(S()->current))
-        S()->current = self;
+    if (!Alive(LocalizationS()->current))
+        LocalizationS()->current = self;
 }
 void Game_Localization_OnDestroy(Localization* self, const ZentuMethod*)
 {
-    if (S()->current == self)
-        S()->current = nullptr;
+    if (LocalizationS()->current == self)
+        LocalizationS()->current = nullptr;
 }
 
 ManagedString* Game_Localization_get_language(Localization* self, const ZentuMethod*) { return self->activeLanguage; }
@@ -148,7 +148,7 @@ void Game_Localization_set_language_String(Localization* self, ManagedString* va
         for (int32_t i = 0; i < Length(self->languageAssets); ++i)
         {
             TextAsset* asset = At<TextAsset*>(self->languageAssets, i);
-            if (Alive(asset) && SameText(NameOf(asset), value))
+            if (Alive(asset) && SameText(LocalizationNameOf(asset), value))
             {
                 Call_Game_Localization_Load_VornaEngine_TextAsset(self, asset);
                 return;
@@ -162,7 +162,7 @@ void Game_Localization_set_language_String(Localization* self, ManagedString* va
 void Game_Localization_Load_VornaEngine_TextAsset(Localization* self, TextAsset* asset, const ZentuMethod*)
 {
     Reader* reader = New_Game_LineReader_VornaEngine_TextAsset(asset);
-    Call_Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(self, NameOf(asset),
+    Call_Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(self, LocalizationNameOf(asset),
                                                                                            Call_Game_LineReader_ReadDictionary(reader));
 }
 

@@ -12,8 +12,8 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Box = VornaEngine_BoxCollider_t;
-using Listener = VornaEngine_AudioListener_t;
+using BoxCollider = VornaEngine_BoxCollider_t;
+using AudioListener = VornaEngine_AudioListener_t;
 using Source = VornaEngine_AudioSource_t;
 
 ManagedArray* ComponentsBelow(GameObject* g, int32_t typeIndex, bool includeInactive)
@@ -54,7 +54,7 @@ bool StartsWith(ManagedString* text, ManagedString* prefix)
             return false;
     return true;
 }
-ManagedString* Tail(ManagedString* text, int32_t from)
+ManagedString* MivuToolsBranchTail(ManagedString* text, int32_t from)
 {
     return zentu::vm::ZentuStringNewUtf16(text->chars + from, text->length - from);
 }
@@ -103,7 +103,7 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
     auto* s = Statics_Game_MivuTools();
     if (!Alive(s->cachedListener) || !ActiveAndEnabled(s->cachedListener))
     {
-        auto* found = reinterpret_cast<Listener*>(
+        auto* found = reinterpret_cast<AudioListener*>(
             Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_AudioListener)));
         if (!Alive(found))
         {
@@ -112,11 +112,11 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
                 cam = reinterpret_cast<Camera*>(
                     Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_Camera)));
             if (Alive(cam))
-                found = AddComponent<Listener>(GameObjectOf(cam), zentu::gen::kType_VornaEngine_AudioListener);
+                found = AddComponent<AudioListener>(GameObjectOf(cam), zentu::gen::kType_VornaEngine_AudioListener);
         }
         s->cachedListener = found;
     }
-    Listener* listener = s->cachedListener;
+    AudioListener* listener = s->cachedListener;
     if (!Alive(listener) || !ActiveAndEnabled(listener))
         return nullptr;
     GameObject* go = GameObjectOf(listener);
@@ -143,9 +143,9 @@ ManagedString* Game_MivuTools_ShortTypeName_Object(zentu::vm::ManagedObject* val
         return UI_TEXT(MivuTools_NullName);
     ManagedString* full = Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(value)));
     if (StartsWith(full, UI_TEXT(MivuTools_PrefixGame)))
-        return Tail(full, UI_TEXT(MivuTools_PrefixGame)->length);
+        return MivuToolsBranchTail(full, UI_TEXT(MivuTools_PrefixGame)->length);
     if (StartsWith(full, UI_TEXT(MivuTools_PrefixEngine)))
-        return Tail(full, UI_TEXT(MivuTools_PrefixEngine)->length);
+        return MivuToolsBranchTail(full, UI_TEXT(MivuTools_PrefixEngine)->length);
     return full;
 }
 
@@ -160,8 +160,8 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
     if (!Alive(g))
         return nullptr;
     auto* c = ComponentOf<VornaEngine_Collider_t>(g, zentu::gen::kType_VornaEngine_Collider);
-    Box* box = c != nullptr && zentu::gen::IsInstance<Box>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
-                   ? reinterpret_cast<Box*>(c)
+    BoxCollider* box = c != nullptr && zentu::gen::IsInstance<BoxCollider>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
+                   ? reinterpret_cast<BoxCollider*>(c)
                    : nullptr;
     if (box == nullptr)
     {
@@ -172,7 +172,7 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
             else
                 Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(c);
         }
-        box = AddComponent<Box>(g, zentu::gen::kType_VornaEngine_BoxCollider);
+        box = AddComponent<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider);
         Call_VornaEngine_Collider_set_isTrigger_Boolean(box, true);
         if (Widget* w = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget))
             w->fitBoxCollider = true;
@@ -188,14 +188,14 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g,
 {
     if (!Alive(g))
         return;
-    if (Box* box = ComponentOf<Box>(g, zentu::gen::kType_VornaEngine_BoxCollider))
+    if (BoxCollider* box = ComponentOf<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider))
         Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, includeInactive);
 }
-void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider(Box* box, const ZentuMethod*)
+void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider(BoxCollider* box, const ZentuMethod*)
 {
     Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, false);
 }
-void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(Box* box, bool includeInactive, const ZentuMethod*)
+void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* box, bool includeInactive, const ZentuMethod*)
 {
     if (!Alive(box))
         return;
@@ -207,7 +207,7 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(Box* box, boo
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{r.z - r.x, r.w - r.y, 0});
         return;
     }
-    Transform* t = TransformOf(box);
+    Transform* t = ComponentTransform(box);
     const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(t, t, includeInactive);
     Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, b.m_Center);
     Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{b.m_Extents.x * 2.0f, b.m_Extents.y * 2.0f, 0});

@@ -8,16 +8,12 @@ using namespace ui;
 using namespace ui::play;
 using zentu::vm::ZentuMethod;
 using PlayAnimation = Game_PlayAnimation_t;
-using Animation = VornaEngine_Animation_t;
+using LegacyAnimation = VornaEngine_Animation_t;
 using Animator = VornaEngine_Animator_t;
 
 namespace play_animation_bodies
 {
-inline GameObject* Own(const void* self) { return GameObjectOf(self); }
-inline void SetEnabled(void* behaviour, bool on)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
-}
+inline GameObject* PlayAnimationOwn(const void* self) { return GameObjectOf(self); }
 template <typename T>
 T* FirstBelow(void* self, int32_t typeIndex)
 {
@@ -25,7 +21,7 @@ T* FirstBelow(void* self, int32_t typeIndex)
                                                                                 TypeObject(typeIndex));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
-inline void Fire(PlayAnimation* self, MessageTriggers m, bool state)
+inline void PlayAnimationFire(PlayAnimation* self, MessageTriggers m, bool state)
 {
     if (Enabled(self) && Fires(self->firingEvent, m, state))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, state, Call_Game_PlayAnimation_get_dualState(self));
@@ -47,7 +43,7 @@ bool Game_PlayAnimation_get_dualState(PlayAnimation* self, const ZentuMethod*)
 
 void Game_PlayAnimation_Awake(PlayAnimation* self, const ZentuMethod*)
 {
-    if (auto* button = ComponentOf<Game_Button_t>(Own(self), zentu::gen::kType_Game_Button))
+    if (auto* button = ComponentOf<Game_Button_t>(PlayAnimationOwn(self), zentu::gen::kType_Game_Button))
         self->highlightWhileDragging = button->highlightWhileDragging;
     if (Alive(self->legacyReceiver) &&
         Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
@@ -70,7 +66,7 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
         return;
     }
     if (!Alive(self->animationTarget))
-        self->animationTarget = FirstBelow<Animation>(self, zentu::gen::kType_VornaEngine_Animation);
+        self->animationTarget = FirstBelow<LegacyAnimation>(self, zentu::gen::kType_VornaEngine_Animation);
     if (Alive(self->animationTarget) && Enabled(self->animationTarget))
         SetEnabled(self->animationTarget, false);
 }
@@ -78,28 +74,28 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
 void Game_PlayAnimation_OnEnable(PlayAnimation* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayAnimation_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(Own(self)));
+        Call_Game_PlayAnimation_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(PlayAnimationOwn(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
-            self->activated = Same(touch->pressedTarget, Own(self));
+            self->activated = Same(touch->pressedTarget, PlayAnimationOwn(self));
         if (self->firingEvent == kHover || self->firingEvent == kHoverStart)
-            self->activated = Same(touch->currentTarget, Own(self));
+            self->activated = Same(touch->currentTarget, PlayAnimationOwn(self));
     }
 }
 
-void Game_PlayAnimation_OnHover_Boolean(PlayAnimation* self, bool isOver_, const ZentuMethod*) { Fire(self, kHoverTriggers, isOver_); }
+void Game_PlayAnimation_OnHover_Boolean(PlayAnimation* self, bool isOver_, const ZentuMethod*) { PlayAnimationFire(self, kHoverTriggers, isOver_); }
 void Game_PlayAnimation_OnPress_Boolean(PlayAnimation* self, bool isPressed_, const ZentuMethod*)
 {
-    Fire(self, kPressTriggers, isPressed_);
+    PlayAnimationFire(self, kPressTriggers, isPressed_);
 }
 void Game_PlayAnimation_OnSelect_Boolean(PlayAnimation* self, bool isSelected_, const ZentuMethod*)
 {
-    Fire(self, kSelectTriggers, isSelected_);
+    PlayAnimationFire(self, kSelectTriggers, isSelected_);
 }
 void Game_PlayAnimation_OnActivate_Boolean(PlayAnimation* self, bool isActive_, const ZentuMethod*)
 {
-    Fire(self, kActivateTriggers, isActive_);
+    PlayAnimationFire(self, kActivateTriggers, isActive_);
 }
 void Game_PlayAnimation_OnClick(PlayAnimation* self, const ZentuMethod*)
 {
@@ -116,13 +112,13 @@ void Game_PlayAnimation_OnDragOver_VornaEngine_GameObject(PlayAnimation* self, G
     if (!Enabled(self) || !Call_Game_PlayAnimation_get_dualState(self))
         return;
     TouchState* touch = Statics_Game_UICamera()->currentTouch;
-    const bool draggedHere = touch != nullptr && Same(touch->draggedTarget, Own(self));
+    const bool draggedHere = touch != nullptr && Same(touch->draggedTarget, PlayAnimationOwn(self));
     if (draggedHere || (self->highlightWhileDragging && self->firingEvent == kPress))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, true, true);
 }
 void Game_PlayAnimation_OnDragOut_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
 {
-    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) && !Same(Statics_Game_UICamera()->hoveredObject, Own(self)))
+    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) && !Same(Statics_Game_UICamera()->hoveredObject, PlayAnimationOwn(self)))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
 }
 void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
@@ -130,7 +126,7 @@ void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameO
     if (!Enabled(self) || self->firingEvent != kPress)
         return;
     TouchState* touch = Statics_Game_UICamera()->currentTouch;
-    if (touch == nullptr || !Same(touch->draggedTarget, Own(self)))
+    if (touch == nullptr || !Same(touch->draggedTarget, PlayAnimationOwn(self)))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
 }
 
@@ -149,7 +145,7 @@ void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_,
             return;
         self->activated = forward_;
     }
-    if (self->deselectOnPlay && Same(Call_Game_UICamera_get_selectedObject(), Own(self)))
+    if (self->deselectOnPlay && Same(Call_Game_UICamera_get_selectedObject(), PlayAnimationOwn(self)))
         Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
     const int32_t d = forward_ ? self->direction : -self->direction;
     Game_ActiveAnimation_t* anim =

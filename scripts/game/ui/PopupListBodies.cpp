@@ -23,15 +23,15 @@ constexpr int32_t kPopupClickSound = 0; // the sound component's Click trigger
 constexpr int32_t kOverflowAutoSize = 2;
 constexpr int32_t kPivotTopLeft = 0;
 
-auto* S() { return Statics_Game_UIPopupList(); }
+auto* PopupListS() { return Statics_Game_UIPopupList(); }
 inline int32_t LabelCount(LabelList* l) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Count(l); }
-inline Label* LabelAt(LabelList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Item_Int32(l, i); }
-inline int32_t ItemCount(StringList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
+inline Label* ItemLabelAt(LabelList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Item_Int32(l, i); }
+inline int32_t PopupListItemCount(StringList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
 inline Game_RectBase_t* AsRect(void* w) { return reinterpret_cast<Game_RectBase_t*>(w); }
 inline GameObject* ObjectOf(void* c) { return GameObjectOf(c); }
 inline void Ease(void* tween) { reinterpret_cast<Game_Tweener_t*>(tween)->easing = kSineOut; }
 
-Game_SpriteRecord_t* RecordOf(Sprite* sprite) { return sprite != nullptr ? Call_Game_AtlasSprite_GetAtlasSprite(sprite) : nullptr; }
+Game_SpriteRecord_t* SpriteRecordOf(Sprite* sprite) { return sprite != nullptr ? Call_Game_AtlasSprite_GetAtlasSprite(sprite) : nullptr; }
 float AtlasPixelSize(Popup* self) { return Call_Game_Atlas_get_pixelSize(self->atlas); }
 Game_UIFont_t* BitmapFontOf(Popup* self) { return Alive(self->bitmapFont) ? self->bitmapFont : nullptr; }
 // The popup's dynamic font when it has one, else null.
@@ -126,7 +126,7 @@ void Game_UIPopupList_set_ownsKeyInput_Boolean(Popup* self, bool owns, const Zen
 
 void Game_UIPopupList_NotifyChange(Popup* self, const ZentuMethod*)
 {
-    S()->current = self;
+    PopupListS()->current = self;
     if (self->legacyChangeHandler != nullptr)
         Call_Game_UIPopupList_LegacyChangeHandler_Invoke_String(self->legacyChangeHandler, self->chosenItem);
     if (ListIsValid(self->onChange))
@@ -134,7 +134,7 @@ void Game_UIPopupList_NotifyChange(Popup* self, const ZentuMethod*)
     else if (Alive(self->legacyEventReceiver) && HasText(self->legacyFunctionName))
         Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
             self->legacyEventReceiver, self->legacyFunctionName, Obj(self->chosenItem), 1);
-    S()->current = nullptr;
+    PopupListS()->current = nullptr;
 }
 
 void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, bool instant, const ZentuMethod*)
@@ -145,11 +145,11 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
     if (sliding != nullptr && Enabled(sliding))
         return;
     self->markedLabel = label;
-    Game_SpriteRecord_t* hs = RecordOf(self->listMarker);
+    Game_SpriteRecord_t* hs = SpriteRecordOf(self->listMarker);
     if (hs == nullptr)
         return;
     const float p = AtlasPixelSize(self);
-    const V3 at = LocalPosition(TransformOf(label));
+    const V3 at = LocalPosition(ComponentTransform(label));
     const V3 target{at.x - float(hs->borderLeft) * p, at.y + float(hs->borderTop) * p, at.z + 1.0f};
     if (!instant && self->animateOpening)
     {
@@ -158,7 +158,7 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
         Ease(tween);
     }
     else
-        SetLocalPosition(TransformOf(self->listMarker), target);
+        SetLocalPosition(ComponentTransform(self->listMarker), target);
 }
 
 void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, bool instant, const ZentuMethod*)
@@ -197,16 +197,16 @@ void Game_UIPopupList_OnKey_VornaEngine_KeyCode(Popup* self, int32_t key, const 
         return;
     int32_t index = -1;
     for (int32_t i = 0; i < LabelCount(self->itemLabels); ++i)
-        if (LabelAt(self->itemLabels, i) == self->markedLabel)
+        if (ItemLabelAt(self->itemLabels, i) == self->markedLabel)
             index = i;
     if (index < 0)
         index = 0;
     if (key == kKeyEscape)
         Call_Game_UIPopupList_OnSelect_Boolean(self, false);
     else if (key == kKeyDown && index + 1 < LabelCount(self->itemLabels))
-        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, LabelAt(self->itemLabels, index + 1), false);
+        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, ItemLabelAt(self->itemLabels, index + 1), false);
     else if (key == kKeyUp && index >= 1)
-        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, LabelAt(self->itemLabels, index - 1), false);
+        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, ItemLabelAt(self->itemLabels, index - 1), false);
 }
 
 void Game_UIPopupList_OnSelect_Boolean(Popup* self, bool selected, const ZentuMethod*)
@@ -248,7 +248,7 @@ void Game_UIPopupList_FadeIn_Game_Widget(Popup*, Widget* w, const ZentuMethod*)
 }
 void Game_UIPopupList_SlideIn_Game_Widget_Boolean_Single(Popup*, Widget* w, bool placeAbove, float bottom, const ZentuMethod*)
 {
-    Transform* t = TransformOf(w);
+    Transform* t = ComponentTransform(w);
     const V3 target = LocalPosition(t);
     SetLocalPosition(t, V3{target.x, placeAbove ? bottom : 0.0f, target.z});
     Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(ObjectOf(w), kAnimation, target));
@@ -258,7 +258,7 @@ void Game_UIPopupList_GrowIn_Game_Widget_Boolean_Single(Popup* self, Widget* w, 
     const float m = float(Call_Game_UIPopupList_get_effectiveFontSize(self)) * Call_Game_UIPopupList_get_effectiveFontScale(self) +
                     2.0f * self->frameInset;
     const float height = float(Call_Game_Widget_get_height(w));
-    Transform* t = TransformOf(w);
+    Transform* t = ComponentTransform(w);
     SetLocalScale(t, V3{1.0f, height != 0.0f ? m / height : 1.0f, 1.0f});
     Ease(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(ObjectOf(w), kAnimation, V3{1, 1, 1}));
     if (placeAbove)
@@ -277,13 +277,13 @@ void Game_UIPopupList_Animate_Game_Widget_Boolean_Single(Popup* self, Widget* w,
 void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
 {
     if (!Enabled(self) || !ActiveBehaviour(self) || Alive(self->listRoot) || !Alive(self->atlas) ||
-        !Call_Game_UIPopupList_get_hasFont(self) || ItemCount(self->items) == 0)
+        !Call_Game_UIPopupList_get_hasFont(self) || PopupListItemCount(self->items) == 0)
     {
         Call_Game_UIPopupList_OnSelect_Boolean(self, false);
         return;
     }
     Call_System_Collections_Generic_List_1_Game_UILabel_Clear(self->itemLabels);
-    Transform* own = TransformOf(self);
+    Transform* own = ComponentTransform(self);
     if (!Alive(self->listPanel))
         self->listPanel = Call_Game_Panel_FindFor_VornaEngine_Transform(own);
     if (!Alive(self->listPanel))
@@ -313,13 +313,13 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     Call_Game_Widget_set_color_VornaEngine_Color(frame, self->frameColor);
     const V4 bp = CallVirtual_Game_Widget_get_borderInsets(frame);
     self->frameInset = bp.y;
-    SetLocalPosition(TransformOf(frame), V3{0, bp.y, 0});
+    SetLocalPosition(ComponentTransform(frame), V3{0, bp.y, 0});
 
     Sprite* marker = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas, self->markerSprite);
     self->listMarker = marker;
     Call_Game_Widget_set_pivot_Game_Widget_Pivot(marker, kPivotTopLeft);
     Call_Game_Widget_set_color_VornaEngine_Color(marker, self->markerColor);
-    Game_SpriteRecord_t* hs = RecordOf(marker);
+    Game_SpriteRecord_t* hs = SpriteRecordOf(marker);
     if (hs == nullptr)
         return;
 
@@ -333,7 +333,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
 
     float y = -self->labelPadding.y;
     float widest = 0.0f;
-    const int32_t n = ItemCount(self->items);
+    const int32_t n = PopupListItemCount(self->items);
     for (int32_t i = 0; i < n; ++i)
     {
         ManagedString* item = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, i);
@@ -350,11 +350,11 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         Call_Game_UILabel_set_fontStyle_VornaEngine_FontStyle(label, self->fontStyle);
         Call_Game_UILabel_set_text_String(label, translate ? Call_Game_Localization_Get_String(Call_Game_Localization_get_instance(), item) : item);
         Call_Game_Widget_set_color_VornaEngine_Color(label, self->textColor);
-        SetLocalPosition(TransformOf(label), V3{bp.x + self->labelPadding.x, y, -1.0f});
+        SetLocalPosition(ComponentTransform(label), V3{bp.x + self->labelPadding.x, y, -1.0f});
         Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(label, kOverflowAutoSize);
         CallVirtual_Game_Widget_SnapToPixels(label);
         if (scale != 1.0f)
-            SetLocalScale(TransformOf(label), V3{scale, scale, 1.0f});
+            SetLocalScale(ComponentTransform(label), V3{scale, scale, 1.0f});
         widest = std::max(widest, Call_Game_UILabel_get_measuredSize(label).x);
         Listener* listener = Call_Game_EventListener_Get_VornaEngine_GameObject(child);
         listener->onHover = New_Game_EventListener_BoolHandler_Object_IntPtr(
@@ -372,7 +372,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     const float x = std::max(widest, boundsWidth * scale - 2.0f * (bp.x + self->labelPadding.x));
     for (int32_t i = 0; i < LabelCount(self->itemLabels); ++i)
     {
-        Label* label = LabelAt(self->itemLabels, i);
+        Label* label = ItemLabelAt(self->itemLabels, i);
         auto* box = Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject(ObjectOf(label));
         const V3 centre = Call_VornaEngine_BoxCollider_get_center(box);
         Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, V3{x / scale * 0.5f, -fontHeight * 0.5f, centre.z});
@@ -400,7 +400,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         const float bottom = lineHeight + y - bp.y;
         Call_Game_UIPopupList_Animate_Game_Widget_Boolean_Single(self, marker, placeAbove, bottom);
         for (int32_t i = 0; i < LabelCount(self->itemLabels); ++i)
-            Call_Game_UIPopupList_Animate_Game_Widget_Boolean_Single(self, LabelAt(self->itemLabels, i), placeAbove, bottom);
+            Call_Game_UIPopupList_Animate_Game_Widget_Boolean_Single(self, ItemLabelAt(self->itemLabels, i), placeAbove, bottom);
         Call_Game_UIPopupList_FadeIn_Game_Widget(self, frame);
         Call_Game_UIPopupList_GrowIn_Game_Widget_Boolean_Single(self, frame, placeAbove, bottom);
     }
@@ -484,7 +484,7 @@ void Game_UIPopupList_Start(Popup* self, const ZentuMethod*)
     }
     if (!Playing())
         return;
-    if (IsEmpty(self->chosenItem) && ItemCount(self->items) > 0)
+    if (IsEmpty(self->chosenItem) && PopupListItemCount(self->items) > 0)
         Call_Game_UIPopupList_set_value_String(self, Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, 0));
     else if (!IsEmpty(self->chosenItem))
         Call_Game_UIPopupList_NotifyChange(self);

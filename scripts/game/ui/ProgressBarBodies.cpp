@@ -28,8 +28,8 @@ void RunChangeList(ProgressBar* self)
 }
 V3 Mid(V3 a, V3 b) { return V3{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f}; }
 V2 Pointer() { return Statics_Game_UICamera()->lastPointerPosition; }
-bool ControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
-GameObject* ObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
+bool ProgressBarControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
+GameObject* ProgressBarObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
 Collider* ColliderOf(GameObject* g) { return ComponentOf<Collider>(g, zentu::gen::kType_VornaEngine_Collider); }
 
 // The listener's press and drag delegates with the slider's handlers joined to them.
@@ -108,7 +108,7 @@ float Game_ProgressBar_get_alpha(ProgressBar* self, const ZentuMethod*)
 }
 void Game_ProgressBar_set_alpha_Single(ProgressBar* self, float value, const ZentuMethod*)
 {
-    Widget* thumbWidget = Alive(self->thumb) ? ComponentOf<Widget>(ObjectOfTransform(self->thumb), zentu::gen::kType_Game_Widget) : nullptr;
+    Widget* thumbWidget = Alive(self->thumb) ? ComponentOf<Widget>(ProgressBarObjectOfTransform(self->thumb), zentu::gen::kType_Game_Widget) : nullptr;
     Widget* widgets[3] = {self->fillWidgetField, self->trackWidgetField, thumbWidget};
     for (Widget* w : widgets)
     {
@@ -130,7 +130,7 @@ bool Game_ProgressBar_get_runsReversed(ProgressBar* self, const ZentuMethod*)
 VornaEngine_Transform_t* Game_ProgressBar_get_cachedTransform(ProgressBar* self, const ZentuMethod*)
 {
     if (!Alive(self->cachedTransformField))
-        self->cachedTransformField = TransformOf(self);
+        self->cachedTransformField = ComponentTransform(self);
     return self->cachedTransformField;
 }
 VornaEngine_Camera_t* Game_ProgressBar_get_cachedCamera(ProgressBar* self, const ZentuMethod*)
@@ -198,7 +198,7 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
     c[3].y += inset.y;
     c[1].y -= inset.w;
     c[2].y -= inset.w;
-    Transform* wt = TransformOf(w);
+    Transform* wt = ComponentTransform(w);
     for (V3& p : c)
         p = TransformPoint(wt, p);
     const V3 from = horizontal ? Mid(c[0], c[1]) : Mid(c[0], c[3]);
@@ -214,10 +214,10 @@ void Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(ProgressBar* self, VornaEng
     {
         V3 p = InverseTransformPoint(parent, world);
         p = V3{RoundEven(p.x), RoundEven(p.y), 0};
-        if (Distance(LocalPosition(thumb), p) > 0.001f)
+        if (PointDistance(LocalPosition(thumb), p) > 0.001f)
             SetLocalPosition(thumb, p);
     }
-    else if (Distance(WorldPosition(thumb), world) > 0.00001f)
+    else if (PointDistance(WorldPosition(thumb), world) > 0.00001f)
         SetWorldPosition(thumb, world);
 }
 
@@ -281,7 +281,7 @@ void Game_Slider_ConvertLegacy(Slider* self, const ZentuMethod*)
         return;
     self->storedValue = self->legacyRawValue;
     if (Alive(self->legacyForeground))
-        self->fillWidgetField = ComponentOf<Widget>(ObjectOfTransform(self->legacyForeground), zentu::gen::kType_Game_Widget);
+        self->fillWidgetField = ComponentOf<Widget>(ProgressBarObjectOfTransform(self->legacyForeground), zentu::gen::kType_Game_Widget);
     if (self->legacyDirection == kLegacyHorizontal)
         self->fillDirectionField = self->legacyInverted ? kRightToLeft : kLeftToRight;
     else
@@ -294,14 +294,14 @@ void Game_Slider_BindInput(Slider* self, const ZentuMethod*)
     GameObject* trackObject = Alive(track) && ColliderOf(GameObjectOf(track)) != nullptr ? GameObjectOf(track) : GameObjectOf(self);
     Listen(trackObject, self, zentu::gen::kToken_Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean,
            zentu::gen::kToken_Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2);
-    if (Alive(self->thumb) && ColliderOf(ObjectOfTransform(self->thumb)) != nullptr &&
-        (!Alive(self->fillWidgetField) || !Same(self->thumb, TransformOf(self->fillWidgetField))))
-        Listen(ObjectOfTransform(self->thumb), self, zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
+    if (Alive(self->thumb) && ColliderOf(ProgressBarObjectOfTransform(self->thumb)) != nullptr &&
+        (!Alive(self->fillWidgetField) || !Same(self->thumb, ComponentTransform(self->fillWidgetField))))
+        Listen(ProgressBarObjectOfTransform(self->thumb), self, zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
                zentu::gen::kToken_Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2);
 }
 void Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed, const ZentuMethod*)
 {
-    if (ControllerScheme())
+    if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
     Call_Game_ProgressBar_set_value_Single(self, Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
@@ -310,14 +310,14 @@ void Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean(Slider* self, GameO
 }
 void Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*, VornaEngine_Vector2_t, const ZentuMethod*)
 {
-    if (ControllerScheme())
+    if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
     Call_Game_ProgressBar_set_value_Single(self, Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
 }
 void Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed, const ZentuMethod*)
 {
-    if (ControllerScheme())
+    if (ProgressBarControllerScheme())
         return;
     if (isPressed)
         self->dragOffset = Alive(self->fillWidgetField)
@@ -328,7 +328,7 @@ void Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean(Slider* self, Game
 }
 void Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*, VornaEngine_Vector2_t, const ZentuMethod*)
 {
-    if (ControllerScheme())
+    if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
     Call_Game_ProgressBar_set_value_Single(self, self->dragOffset + Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
@@ -435,6 +435,6 @@ void Game_ScrollBar_Redraw(ScrollBar* self, const ZentuMethod*)
     if (Alive(self->thumb))
     {
         const V4 r = CallVirtual_Game_Widget_get_drawRect(fill);
-        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
+        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(ComponentTransform(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
     }
 }

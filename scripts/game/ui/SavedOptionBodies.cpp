@@ -17,7 +17,7 @@ ManagedArray* TogglesBelow(Saved* self)
     return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
         GameObjectOf(self), TypeObject(zentu::gen::kType_Game_Toggle), true, true, true, false);
 }
-inline ManagedString* NameOf(void* object)
+inline ManagedString* SavedOptionNameOf(void* object)
 {
     return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object));
 }
@@ -31,7 +31,7 @@ void Game_SavedOption_ctor(Saved* self, const ZentuMethod*)
 }
 ManagedString* Game_SavedOption_get_key(Saved* self, const ZentuMethod*)
 {
-    return IsEmpty(self->prefKey) ? Join(UI_TEXT(SavedOption_KeyPrefix), NameOf(GameObjectOf(self))) : self->prefKey;
+    return IsEmpty(self->prefKey) ? Join(UI_TEXT(SavedOption_KeyPrefix), SavedOptionNameOf(GameObjectOf(self))) : self->prefKey;
 }
 void Game_SavedOption_Awake(Saved* self, const ZentuMethod*)
 {
@@ -62,7 +62,7 @@ void Game_SavedOption_OnEnable(Saved* self, const ZentuMethod*)
         for (int32_t i = 0; i < Length(toggles); ++i)
         {
             Toggle* t = At<Toggle*>(toggles, i);
-            Call_Game_Toggle_set_value_Boolean(t, SameText(NameOf(GameObjectOf(t)), s));
+            Call_Game_Toggle_set_value_Boolean(t, SameText(SavedOptionNameOf(GameObjectOf(t)), s));
         }
     }
 }
@@ -81,7 +81,7 @@ void Game_SavedOption_OnDisable(Saved* self, const ZentuMethod*)
         Toggle* t = At<Toggle*>(toggles, i);
         if (Call_Game_Toggle_get_value(t))
         {
-            PrefsSetString(Call_Game_SavedOption_get_key(self), NameOf(GameObjectOf(t)));
+            PrefsSetString(Call_Game_SavedOption_get_key(self), SavedOptionNameOf(GameObjectOf(t)));
             break;
         }
     }
@@ -113,7 +113,7 @@ void Game_LanguageSelection_Start(Chooser* self, const ZentuMethod*)
         Call_System_Collections_Generic_List_1_String_Clear(popup->items);
         for (int32_t i = 0; i < Length(loc->languageAssets); ++i)
             if (TextAsset* asset = At<TextAsset*>(loc->languageAssets, i); Alive(asset))
-                Call_System_Collections_Generic_List_1_String_Add_T(popup->items, NameOf(asset));
+                Call_System_Collections_Generic_List_1_String_Add_T(popup->items, SavedOptionNameOf(asset));
         Call_Game_UIPopupList_set_value_String(popup, Call_Game_Localization_get_language(loc));
     }
     AddHandler(popup->onChange, self, zentu::gen::kToken_Game_LanguageSelection_OnLanguageChosen);

@@ -10,12 +10,12 @@ using zentu::vm::ZentuMethod;
 
 namespace scroll_helpers_bodies
 {
-constexpr int32_t kMotionNone = 0, kMotionMomentumAndSpring = 2;
+constexpr int32_t kScrollHelpersMotionNone = 0, kScrollHelpersMotionMomentumAndSpring = 2;
 using Draggable = Game_DraggableCamera_t;
 using Centerer = Game_CenterScrollViewOnChild_t;
 
 ScrollView* ViewAbove(Transform* t) { return FindInParents<ScrollView>(t, zentu::gen::kType_Game_ScrollView); }
-float Length(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float LengthV2(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 void DisableSpring(void* component) { DisableOn(GameObjectOf(component), zentu::gen::kType_Game_SpringPosition); }
 } // namespace scroll_helpers_bodies
 
@@ -25,7 +25,7 @@ using namespace scroll_helpers_bodies;
 void Game_DragScrollView_ctor(Game_DragScrollView_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_DragScrollView_OnEnable(Game_DragScrollView_t* self, const ZentuMethod*)
 {
-    self->ownTransform = TransformOf(self);
+    self->ownTransform = ComponentTransform(self);
     if (!Alive(self->scrollView) && Alive(self->legacyScrollView))
     {
         self->scrollView = self->legacyScrollView;
@@ -80,7 +80,7 @@ void Game_DragCamera_ctor(Game_DragCamera_t* self, const ZentuMethod*) { Call_Vo
 void Game_DragCamera_Awake(Game_DragCamera_t* self, const ZentuMethod*)
 {
     if (!Alive(self->draggable))
-        self->draggable = FindInParents<Draggable>(TransformOf(self), zentu::gen::kType_Game_DraggableCamera);
+        self->draggable = FindInParents<Draggable>(ComponentTransform(self), zentu::gen::kType_Game_DraggableCamera);
 }
 void Game_DragCamera_OnPress_Boolean(Game_DragCamera_t* self, bool isPressed, const ZentuMethod*)
 {
@@ -103,7 +103,7 @@ void Game_DraggableCamera_ctor(Draggable* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->dragScale = V2{1, 1};
-    self->motionEffect = kMotionMomentumAndSpring;
+    self->motionEffect = kScrollHelpersMotionMomentumAndSpring;
     self->ignoreFirstDrag = true;
     self->momentumStrength = 35.0f;
 }
@@ -115,7 +115,7 @@ void Game_DraggableCamera_set_dragMomentum_VornaEngine_Vector2(Draggable* self, 
 void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
 {
     self->cam = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
-    self->ownTransform = TransformOf(self);
+    self->ownTransform = ComponentTransform(self);
     if (!Alive(self->boundsRoot))
     {
         Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
@@ -126,7 +126,7 @@ void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
 }
 void Game_DraggableCamera_Start(Draggable* self, const ZentuMethod*)
 {
-    self->root = FindInParents<Root>(TransformOf(self), zentu::gen::kType_Game_Root);
+    self->root = FindInParents<Root>(ComponentTransform(self), zentu::gen::kType_Game_Root);
 }
 void Game_DraggableCamera_Press_Boolean(Draggable* self, bool isPressed, const ZentuMethod*)
 {
@@ -142,7 +142,7 @@ void Game_DraggableCamera_Press_Boolean(Draggable* self, bool isPressed, const Z
         self->wheelMomentum = 0.0f;
         DisableSpring(self);
     }
-    else if (self->motionEffect == kMotionMomentumAndSpring)
+    else if (self->motionEffect == kScrollHelpersMotionMomentumAndSpring)
         Call_Game_DraggableCamera_KeepInBounds_Boolean(self, false);
 }
 void Game_DraggableCamera_Drag_VornaEngine_Vector2(Draggable* self, VornaEngine_Vector2_t delta, const ZentuMethod*)
@@ -166,7 +166,7 @@ void Game_DraggableCamera_Drag_VornaEngine_Vector2(Draggable* self, VornaEngine_
     const V2 m = self->momentum;
     const V2 towards{m.x + offset.x * gain, m.y + offset.y * gain};
     self->momentum = V2{m.x + (towards.x - m.x) * 0.67f, m.y + (towards.y - m.y) * 0.67f};
-    if (self->motionEffect != kMotionMomentumAndSpring && Call_Game_DraggableCamera_KeepInBounds_Boolean(self, true))
+    if (self->motionEffect != kScrollHelpersMotionMomentumAndSpring && Call_Game_DraggableCamera_KeepInBounds_Boolean(self, true))
     {
         self->momentum = V2{0, 0};
         self->wheelMomentum = 0.0f;
@@ -229,14 +229,14 @@ void Game_DraggableCamera_Update(Draggable* self, const ZentuMethod*)
     const float w = self->wheelMomentum * 20.0f;
     m = V3{m.x + self->dragScale.x * w, m.y + self->dragScale.y * w, 0};
     self->wheelMomentum = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->wheelMomentum, 0.0f, 20.0f, dt);
-    if (Length(V2{m.x, m.y}) > 0.01f)
+    if (LengthV2(V2{m.x, m.y}) > 0.01f)
     {
         const V3 step = Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&m, 9.0f, dt);
         self->momentum = V2{m.x, m.y};
         Transform* t = self->ownTransform;
         SetLocalPosition(t, Add(LocalPosition(t), V3{step.x, step.y, 0}));
         self->bounds = Call_Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(self->boundsRoot);
-        if (!Call_Game_DraggableCamera_KeepInBounds_Boolean(self, self->motionEffect == kMotionNone))
+        if (!Call_Game_DraggableCamera_KeepInBounds_Boolean(self, self->motionEffect == kScrollHelpersMotionNone))
             DisableSpring(self);
         return;
     }
@@ -275,7 +275,7 @@ void Game_CenterScrollViewOnChild_Recenter(Centerer* self, const ZentuMethod*)
 {
     if (!Alive(self->scrollView))
     {
-        self->scrollView = ViewAbove(TransformOf(self));
+        self->scrollView = ViewAbove(ComponentTransform(self));
         if (!Alive(self->scrollView))
         {
             ManagedString* text = Join(Join(Call_Game_MivuTools_ShortTypeName_Object(Obj(self)), UI_TEXT(CenterScrollViewOnChild_NoViewBefore)),
@@ -299,7 +299,7 @@ void Game_CenterScrollViewOnChild_Recenter(Centerer* self, const ZentuMethod*)
     const V3 centre = PanelCentre(p);
     const V3 picking = Sub(centre, Scale(Call_Game_ScrollView_get_liveMomentum(sv), sv->momentumGain * 0.1f));
     Call_Game_ScrollView_set_liveMomentum_VornaEngine_Vector3(sv, Zero3());
-    Transform* own = TransformOf(self);
+    Transform* own = ComponentTransform(self);
     const int32_t n = Call_VornaEngine_Transform_get_childCount(own);
     Transform* closest = nullptr;
     int32_t index = 0;
@@ -339,7 +339,7 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vec
         return;
     }
     self->centeredObjectField = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(target));
-    Transform* pt = TransformOf(p);
+    Transform* pt = ComponentTransform(p);
     V3 offset = Sub(InverseTransformPoint(pt, WorldPosition(target)), InverseTransformPoint(pt, centre));
     if (!Call_Game_ScrollView_get_horizontalAllowed(sv))
         offset.x = 0.0f;
@@ -362,7 +362,7 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(Centerer* self,
 void Game_CenterScrollViewOnClick_ctor(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_CenterScrollViewOnClick_Start(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*)
 {
-    Transform* t = TransformOf(self);
+    Transform* t = ComponentTransform(self);
     self->centerer = FindInParents<Centerer>(t, zentu::gen::kType_Game_CenterScrollViewOnChild);
     self->panel = FindInParents<Panel>(t, zentu::gen::kType_Game_Panel);
 }
@@ -371,11 +371,11 @@ void Game_CenterScrollViewOnClick_OnClick(Game_CenterScrollViewOnClick_t* self, 
     if (Alive(self->centerer))
     {
         if (Enabled(self->centerer))
-            Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(self->centerer, TransformOf(self));
+            Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(self->centerer, ComponentTransform(self));
         return;
     }
     Panel* p = self->panel;
     if (Alive(p) && Call_Game_Panel_get_clipMode(p) != kClipNone)
         Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
-            GameObjectOf(p), InverseTransformPoint(TransformOf(p), WorldPosition(TransformOf(self))), 6.0f);
+            GameObjectOf(p), InverseTransformPoint(ComponentTransform(p), WorldPosition(ComponentTransform(self))), 6.0f);
 }

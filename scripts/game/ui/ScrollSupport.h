@@ -46,14 +46,6 @@ inline T* FindInParentsOf(GameObject* g, int32_t typeIndex)
     return Alive(g) ? FindInParents<T>(Call_VornaEngine_GameObject_get_transform(g), typeIndex) : nullptr;
 }
 
-inline bool ActiveBehaviour(const void* behaviour)
-{
-    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
-}
-inline void SetEnabled(void* behaviour, bool on)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
-}
 // The behaviour of the class on the object switched off, when there is one.
 inline void DisableOn(GameObject* g, int32_t typeIndex)
 {

@@ -8,7 +8,7 @@ using zentu::vm::ZentuMethod;
 
 namespace scroll_view_bodies
 {
-constexpr int32_t kHorizontal = 0, kVertical = 1, kBoth = 2, kCustom = 3;
+constexpr int32_t kScrollViewHorizontal = 0, kScrollViewVertical = 1, kScrollViewBoth = 2, kCustom = 3;
 constexpr int32_t kElastic = 2;
 constexpr int32_t kBarsAlways = 0, kBarsWhileMoving = 2;
 
@@ -18,10 +18,10 @@ Panel* PanelOf(ScrollView* self)
         self->panelField = ComponentOf<Panel>(GameObjectOf(self), zentu::gen::kType_Game_Panel);
     return self->panelField;
 }
-Transform* Own(ScrollView* self)
+Transform* ScrollViewOwn(ScrollView* self)
 {
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = TransformOf(self);
+        self->cachedTransform = ComponentTransform(self);
     return self->cachedTransform;
 }
 V3 ConstrainOf(ScrollView* self)
@@ -31,7 +31,7 @@ V3 ConstrainOf(ScrollView* self)
     return CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(zentu::gen::NotNull(PanelOf(self)),
                                                                                        V2{lo.x, lo.y}, V2{hi.x, hi.y});
 }
-bool Clips(ScrollView* self) { return self->keepInsideClip && Call_Game_Panel_get_clipMode(zentu::gen::NotNull(PanelOf(self))) != kClipNone; }
+bool ScrollViewClips(ScrollView* self) { return self->keepInsideClip && Call_Game_Panel_get_clipMode(zentu::gen::NotNull(PanelOf(self))) != kClipNone; }
 void Ended(ScrollView* self)
 {
     if (self->onDragEnded != nullptr)
@@ -62,7 +62,7 @@ using namespace scroll_view_bodies;
 void Game_ScrollView_ctor(ScrollView* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->movement = kHorizontal;
+    self->movement = kScrollViewHorizontal;
     self->edgeMode = kElastic;
     self->keepInsideClip = true;
     self->absorbDragStart = true;
@@ -81,7 +81,7 @@ VornaEngine_Bounds_t Game_ScrollView_get_bounds(ScrollView* self, const ZentuMet
     if (!self->boundsValid)
     {
         self->boundsValid = true;
-        self->cachedTransform = TransformOf(self);
+        self->cachedTransform = ComponentTransform(self);
         self->cachedBounds = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
             self->cachedTransform, self->cachedTransform, false);
     }
@@ -89,11 +89,11 @@ VornaEngine_Bounds_t Game_ScrollView_get_bounds(ScrollView* self, const ZentuMet
 }
 bool Game_ScrollView_get_horizontalAllowed(ScrollView* self, const ZentuMethod*)
 {
-    return self->movement == kHorizontal || self->movement == kBoth || (self->movement == kCustom && self->customAxes.x != 0.0f);
+    return self->movement == kScrollViewHorizontal || self->movement == kScrollViewBoth || (self->movement == kCustom && self->customAxes.x != 0.0f);
 }
 bool Game_ScrollView_get_verticalAllowed(ScrollView* self, const ZentuMethod*)
 {
-    return self->movement == kVertical || self->movement == kBoth || (self->movement == kCustom && self->customAxes.y != 0.0f);
+    return self->movement == kScrollViewVertical || self->movement == kScrollViewBoth || (self->movement == kCustom && self->customAxes.y != 0.0f);
 }
 bool Game_ScrollView_get_overflowsHorizontally(ScrollView* self, const ZentuMethod*)
 {
@@ -154,7 +154,7 @@ void Game_ScrollView_Press_Boolean(ScrollView* self, bool isPressed, const Zentu
         return;
     self->pressed = isPressed;
     Panel* p = zentu::gen::NotNull(PanelOf(self));
-    Transform* t = Own(self);
+    Transform* t = ScrollViewOwn(self);
     if (isPressed)
     {
         self->momentum = Zero3();
@@ -168,7 +168,7 @@ void Game_ScrollView_Press_Boolean(ScrollView* self, bool isPressed, const Zentu
         SetLocalPosition(t, V3{RoundEven(at.x), RoundEven(at.y), at.z});
         return;
     }
-    if (Clips(self) && self->edgeMode == kElastic)
+    if (ScrollViewClips(self) && self->edgeMode == kElastic)
         Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false, Call_Game_ScrollView_get_horizontalAllowed(self),
                                                                 Call_Game_ScrollView_get_verticalAllowed(self));
     Ended(self);
@@ -196,15 +196,15 @@ void Game_ScrollView_Drag(ScrollView* self, const ZentuMethod*)
         return;
     V3 offset = Sub(hit, self->lastDragPoint);
     self->lastDragPoint = hit;
-    Transform* t = Own(self);
+    Transform* t = ScrollViewOwn(self);
     if (offset.x != 0.0f || offset.y != 0.0f)
     {
         V3 local = Call_VornaEngine_Transform_InverseTransformDirection_VornaEngine_Vector3(t, offset);
         switch (self->movement)
         {
-        case kHorizontal: local = V3{local.x, 0, 0}; break;
-        case kVertical: local = V3{0, local.y, 0}; break;
-        case kBoth: local = V3{local.x, local.y, 0}; break;
+        case kScrollViewHorizontal: local = V3{local.x, 0, 0}; break;
+        case kScrollViewVertical: local = V3{0, local.y, 0}; break;
+        case kScrollViewBoth: local = V3{local.x, local.y, 0}; break;
         default: local = V3{local.x * self->customAxes.x, local.y * self->customAxes.y, 0}; break;
         }
         offset = Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(t, local);
@@ -217,7 +217,7 @@ void Game_ScrollView_Drag(ScrollView* self, const ZentuMethod*)
     }
     else
         Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, offset);
-    if (Clips(self) && self->edgeMode != kElastic)
+    if (ScrollViewClips(self) && self->edgeMode != kElastic)
         Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, true, Call_Game_ScrollView_get_horizontalAllowed(self),
                                                                 Call_Game_ScrollView_get_verticalAllowed(self));
 }
@@ -253,18 +253,18 @@ void Game_ScrollView_LateUpdate(ScrollView* self, const ZentuMethod*)
         V3 v{};
         switch (self->movement)
         {
-        case kHorizontal: v = V3{s, 0, 0}; break;
-        case kVertical: v = V3{0, s, 0}; break;
-        case kBoth: v = V3{s, s, 0}; break;
+        case kScrollViewHorizontal: v = V3{s, 0, 0}; break;
+        case kScrollViewVertical: v = V3{0, s, 0}; break;
+        case kScrollViewBoth: v = V3{s, s, 0}; break;
         default: v = V3{s * self->customAxes.x, s * self->customAxes.y, 0}; break;
         }
-        self->momentum = Sub(self->momentum, Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(Own(self), v));
+        self->momentum = Sub(self->momentum, Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(ScrollViewOwn(self), v));
         if (Magnitude(self->momentum) > 0.0001f)
         {
             self->scrollVelocity = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->scrollVelocity, 0.0f, 20.0f, dt);
             const V3 offset = Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt);
             Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, offset);
-            if (Clips(self))
+            if (ScrollViewClips(self))
                 Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false, Call_Game_ScrollView_get_horizontalAllowed(self),
                                                                         Call_Game_ScrollView_get_verticalAllowed(self));
             if (Magnitude(self->momentum) < 0.0001f)
@@ -294,7 +294,7 @@ bool Game_ScrollView_PullInside_Boolean_Boolean_Boolean(ScrollView* self, bool i
         return false;
     if (!instant && self->edgeMode == kElastic)
     {
-        const V3 to = Add(LocalPosition(Own(self)), c);
+        const V3 to = Add(LocalPosition(ScrollViewOwn(self)), c);
         Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(self),
                                                                                        V3{RoundEven(to.x), RoundEven(to.y), to.z}, 13.0f);
         return true;
@@ -383,7 +383,7 @@ void Game_ScrollView_ScrollToFraction_Single_Single_Boolean(ScrollView* self, fl
     const bool h = Call_Game_ScrollView_get_horizontalAllowed(self), v = Call_Game_ScrollView_get_verticalAllowed(self);
     if (!updateBars)
     {
-        Transform* t = Own(self);
+        Transform* t = ScrollViewOwn(self);
         V3 at = LocalPosition(t);
         if (h)
             at.x += clip.x - ox;
@@ -419,7 +419,7 @@ void Game_ScrollView_OnPanelGeometryUpdated(ScrollView* self, const ZentuMethod*
 
 void Game_ScrollView_ShiftLocal_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t offset, const ZentuMethod*)
 {
-    Transform* t = Own(self);
+    Transform* t = ScrollViewOwn(self);
     SetLocalPosition(t, Add(LocalPosition(t), offset));
     Panel* p = zentu::gen::NotNull(PanelOf(self));
     const V2 clip = Call_Game_Panel_get_clipOffset(p);
@@ -428,13 +428,13 @@ void Game_ScrollView_ShiftLocal_VornaEngine_Vector3(ScrollView* self, VornaEngin
 }
 void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t worldOffset, const ZentuMethod*)
 {
-    Transform* t = Own(self);
+    Transform* t = ScrollViewOwn(self);
     CallVirtual_Game_ScrollView_ShiftLocal_VornaEngine_Vector3(self, Sub(InverseTransformPoint(t, worldOffset), InverseTransformPoint(t, Zero3())));
 }
 
 void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
 {
-    self->cachedTransform = TransformOf(self);
+    self->cachedTransform = ComponentTransform(self);
     self->panelField = ComponentOf<Panel>(GameObjectOf(self), zentu::gen::kType_Game_Panel);
     Panel* p = self->panelField;
     if (p != nullptr && Call_Game_Panel_get_clipMode(p) == kClipNone)
@@ -443,11 +443,11 @@ void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
     if (self->movement != kCustom && s.x * s.x + s.y * s.y + s.z * s.z > 0.001f)
     {
         if (s.x == 1.0f && s.y == 0.0f)
-            self->movement = kHorizontal;
+            self->movement = kScrollViewHorizontal;
         else if (s.x == 0.0f && s.y == 1.0f)
-            self->movement = kVertical;
+            self->movement = kScrollViewVertical;
         else if (s.x == 1.0f && s.y == 1.0f)
-            self->movement = kBoth;
+            self->movement = kScrollViewBoth;
         else
         {
             self->movement = kCustom;

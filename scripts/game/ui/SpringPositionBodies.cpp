@@ -6,26 +6,26 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Spring = Game_SpringPosition_t;
+using SpringPosition = Game_SpringPosition_t;
 
 ZENTU_DELEGATE_CTOR(Game_SpringPosition_SpringFinished)
-void Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(Game_SpringPosition_SpringFinished_t* self, Spring* spring_,
+void Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(Game_SpringPosition_SpringFinished_t* self, SpringPosition* spring_,
                                                                   const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), spring_);
 }
 
-void Game_SpringPosition_ctor(Spring* self, const ZentuMethod*)
+void Game_SpringPosition_ctor(SpringPosition* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->strength = 10.0f;
 }
-Spring* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go_, V3 pos_, float strength_,
+SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go_, V3 pos_, float strength_,
                                                                                   const ZentuMethod*)
 {
-    Spring* sp = ComponentOf<Spring>(zentu::gen::NotNull(go_), zentu::gen::kType_Game_SpringPosition);
+    SpringPosition* sp = ComponentOf<SpringPosition>(zentu::gen::NotNull(go_), zentu::gen::kType_Game_SpringPosition);
     if (sp == nullptr)
-        sp = AddComponent<Spring>(go_, zentu::gen::kType_Game_SpringPosition);
+        sp = AddComponent<SpringPosition>(go_, zentu::gen::kType_Game_SpringPosition);
     sp->target = pos_;
     sp->strength = strength_;
     sp->arrived = nullptr;
@@ -37,16 +37,16 @@ Spring* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Sin
     }
     return sp;
 }
-void Game_SpringPosition_Start(Spring* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
-void Game_SpringPosition_Update(Spring* self, const ZentuMethod*)
+void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_SpringPosition_Update(SpringPosition* self, const ZentuMethod*)
 {
     const float dt = self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = TransformOf(self));
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = ComponentTransform(self));
     const V3 p = self->useWorldSpace ? WorldPosition(t) : LocalPosition(t);
     if (self->threshold == 0.0f)
-        self->threshold = Distance(p, self->target) * 0.001f;
+        self->threshold = PointDistance(p, self->target) * 0.001f;
     V3 next = LerpV3(p, self->target, Call_Game_LayoutMath_SpringFactor_Single_Single(self->strength, dt));
-    const bool done = self->threshold >= Distance(next, self->target);
+    const bool done = self->threshold >= PointDistance(next, self->target);
     if (done)
         next = self->target;
     if (self->useWorldSpace)

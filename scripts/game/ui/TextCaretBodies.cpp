@@ -5,17 +5,17 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Text = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 using Positions = Game_ItemListVector3_t;
 
 namespace text_caret
 {
 constexpr int32_t kAlignLeft = 0;
 
-inline void Put(Positions* p, float x, float y) { Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f}); }
+inline void AddPoint(Positions* p, float x, float y) { Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f}); }
 
 // Aligns the positions from `from` as one line of the given width (nothing for left-aligned text).
-inline void Align(Text* s, Positions* p, int32_t from, float lineWidth)
+inline void Align(MivuText* s, Positions* p, int32_t from, float lineWidth)
 {
     if (s->alignment != kAlignLeft)
         Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(p, from, lineWidth);
@@ -23,12 +23,12 @@ inline void Align(Text* s, Positions* p, int32_t from, float lineWidth)
 
 // One layout step: the width of what starts at text[i] (a symbol or a character), 0 when it draws nothing,
 // and the length of a symbol's character sequence (0 for a plain character).
-struct Step
+struct TextCaretStep
 {
     float width = 0.0f;
     int32_t symbolLength = 0;
 };
-Step Measure(Text* s, ManagedString* text, int32_t i, char16_t previous)
+TextCaretStep Measure(MivuText* s, ManagedString* text, int32_t i, char16_t previous)
 {
     if (s->symbolsActive)
     {
@@ -37,10 +37,10 @@ Step Measure(Text* s, ManagedString* text, int32_t i, char16_t previous)
     }
     return {Call_Game_MivuText_CharacterWidth_Char_Char(text->chars[i], previous), 0};
 }
-inline bool Wraps(Text* s, float x, float w) { return RoundToInt(x + w + s->scaledCharSpacing) > s->boxWidth; }
+inline bool Wraps(MivuText* s, float x, float w) { return RoundToInt(x + w + s->scaledCharSpacing) > s->boxWidth; }
 
 // A tag at text[i] (when markup is read): true, with i moved to its last character.
-inline bool SkipTag(Text* s, ManagedString* text, int32_t& i)
+inline bool SkipTag(MivuText* s, ManagedString* text, int32_t& i)
 {
     if (!s->parseMarkup)
         return false;
@@ -62,7 +62,7 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
                                                                               Game_ItemListInt_t* indices, const ZentuMethod*)
 {
     using namespace text_caret;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     zentu::gen::NotNull(positions);
     zentu::gen::NotNull(indices);
     text = LaidOut(text);
@@ -72,7 +72,7 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
     float x = 0.0f, penY = 0.0f;
     char16_t previous = 0;
     auto stop = [&](int32_t index) {
-        Put(positions, x, -penY - half);
+        AddPoint(positions, x, -penY - half);
         Call_Game_ItemListInt_Add_Int32(indices, index);
     };
     const int32_t length = text->length;
@@ -96,7 +96,7 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
         }
         if (SkipTag(s, text, i))
             continue;
-        const Step step = Measure(s, text, i, previous);
+        const TextCaretStep step = Measure(s, text, i, previous);
         if (step.width == 0.0f)
             continue;
         if (Wraps(s, x, step.width))
@@ -155,7 +155,7 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
     ManagedString* text, int32_t selectionStart, int32_t caretIndex, Positions* caret, Positions* highlight, const ZentuMethod*)
 {
     using namespace text_caret;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     text = LaidOut(text);
     Call_Game_MivuText_RequestCharacters_String(text);
     const float fs = float(s->fontSize) * s->fontScale;
@@ -168,21 +168,21 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
     char16_t previous = 0;
 
     auto placeCaret = [&] {
-        Put(caret, x - 1.0f, -penY - fs);
-        Put(caret, x - 1.0f, -penY);
-        Put(caret, x + 1.0f, -penY);
-        Put(caret, x + 1.0f, -penY - fs);
+        AddPoint(caret, x - 1.0f, -penY - fs);
+        AddPoint(caret, x - 1.0f, -penY);
+        AddPoint(caret, x + 1.0f, -penY);
+        AddPoint(caret, x + 1.0f, -penY - fs);
     };
     auto closeQuad = [&] {
-        Put(highlight, rightTop.x, rightTop.y);
-        Put(highlight, rightBottom.x, rightBottom.y);
+        AddPoint(highlight, rightTop.x, rightTop.y);
+        AddPoint(highlight, rightBottom.x, rightBottom.y);
     };
     // The 2-wide box that marks a selected line break at the pen.
     auto endBox = [&] {
-        Put(highlight, x, -penY - fs);
-        Put(highlight, x, -penY);
-        Put(highlight, x + 2.0f, -penY);
-        Put(highlight, x + 2.0f, -penY - fs);
+        AddPoint(highlight, x, -penY - fs);
+        AddPoint(highlight, x, -penY);
+        AddPoint(highlight, x + 2.0f, -penY);
+        AddPoint(highlight, x + 2.0f, -penY - fs);
     };
     auto inSelection = [&](int32_t i) { return i >= selMin && i < selMax; };
     auto lineEnd = [&](int32_t i) {
@@ -226,7 +226,7 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
         }
         if (SkipTag(s, text, i))
             continue;
-        const Step step = Measure(s, text, i, previous);
+        const TextCaretStep step = Measure(s, text, i, previous);
         if (step.width == 0.0f)
             continue;
         if (Wraps(s, x, step.width))
@@ -248,8 +248,8 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
             }
             else if (!open)
             {
-                Put(highlight, left, bottom);
-                Put(highlight, left, top);
+                AddPoint(highlight, left, bottom);
+                AddPoint(highlight, left, top);
                 open = true;
             }
         }

@@ -5,8 +5,8 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Text = Game_MivuText_StaticFields;
-using Glyph = Game_GlyphRecord_t;
+using MivuText = Game_MivuText_StaticFields;
+using GlyphRecord = Game_GlyphRecord_t;
 using Font = Game_UIFont_t;
 
 namespace text_engine
@@ -37,7 +37,7 @@ Game_BitmapGlyph_t* BitmapGlyphOf(Font* font, char16_t ch)
     return data != nullptr ? Call_Game_BitmapFontData_GetGlyph_Int32(data, int32_t(ch)) : nullptr;
 }
 
-bool DynamicInfo(Text* s, char16_t ch)
+bool DynamicInfo(MivuText* s, char16_t ch)
 {
     return Call_VornaEngine_Font_GetCharacterInfo_Char_VornaEngine_CharacterInfoRef_Int32_VornaEngine_FontStyle(
         s->engineFont, ch, &s->scratchCharInfo, s->requestSize, s->fontStyle);
@@ -53,7 +53,7 @@ inline void AddColour(Game_ItemListColor32_t* c, Colour32 colour) { Call_Game_It
 // The printer's running state over one text.
 struct Printer
 {
-    Text* s;
+    MivuText* s;
     Game_ItemListVector3_t* positions;
     Game_ItemListVector2_t* texCoords;
     Game_ItemListColor32_t* colors;
@@ -70,11 +70,11 @@ struct Printer
 };
 } // namespace text_engine
 
-void Game_GlyphRecord_ctor(Glyph* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_GlyphRecord_ctor(GlyphRecord* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 
 void Game_MivuText_cctor(const ZentuMethod*)
 {
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     s->bitmapFont = nullptr;
     s->engineFont = nullptr;
     s->scratchGlyph = New_Game_GlyphRecord();
@@ -108,7 +108,7 @@ void Game_MivuText_Refresh(const ZentuMethod*) { Call_Game_MivuText_Refresh_Bool
 void Game_MivuText_Refresh_Boolean(bool withBaseline, const ZentuMethod*)
 {
     using namespace text_engine;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     s->requestSize = RoundToInt(float(s->fontSize) / s->pixelRatio);
     s->scaledCharSpacing = s->charSpacing * s->fontScale;
     s->lineAdvance = (float(s->fontSize) + s->lineSpacing) * s->fontScale;
@@ -135,7 +135,7 @@ void Game_MivuText_Refresh_Boolean(bool withBaseline, const ZentuMethod*)
 
 void Game_MivuText_RequestCharacters_String(ManagedString* text, const ZentuMethod*)
 {
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     if (Alive(s->engineFont))
         Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(s->engineFont, text, s->requestSize,
                                                                                           s->fontStyle);
@@ -144,14 +144,14 @@ void Game_MivuText_RequestCharacters_String(ManagedString* text, const ZentuMeth
 Game_FontSymbol_t* Game_MivuText_FindSymbol_String_Int32_Int32(ManagedString* text, int32_t offset, int32_t textLength,
                                                                const ZentuMethod*)
 {
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     return Alive(s->bitmapFont) ? Call_Game_UIFont_SymbolAt_String_Int32_Int32(s->bitmapFont, text, offset, textLength) : nullptr;
 }
 
 float Game_MivuText_CharacterWidth_Char_Char(char16_t ch, char16_t previous, const ZentuMethod*)
 {
     using namespace text_engine;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     if (Alive(s->bitmapFont))
     {
         // A bitmap font never falls back to the dynamic one.
@@ -170,11 +170,11 @@ float Game_MivuText_CharacterWidth_Char_Char(char16_t ch, char16_t previous, con
     return 0.0f;
 }
 
-Glyph* Game_MivuText_FetchGlyph_Char_Char(char16_t ch, char16_t previous, const ZentuMethod*)
+GlyphRecord* Game_MivuText_FetchGlyph_Char_Char(char16_t ch, char16_t previous, const ZentuMethod*)
 {
     using namespace text_engine;
-    Text* s = Statics_Game_MivuText();
-    Glyph* r = s->scratchGlyph;
+    MivuText* s = Statics_Game_MivuText();
+    GlyphRecord* r = s->scratchGlyph;
     if (Alive(s->bitmapFont))
     {
         Game_BitmapGlyph_t* g = BitmapGlyphOf(s->bitmapFont, ch);
@@ -230,7 +230,7 @@ void Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(Game_ItemListVect
                                                                float lineWidth, const ZentuMethod*)
 {
     using namespace text_engine;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     if (s->alignment == kAlignLeft)
         return;
     const float box = float(s->boxWidth);
@@ -256,7 +256,7 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
     using namespace text_engine;
     if (text == nullptr || text->length == 0)
         return;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     Printer p{s, zentu::gen::NotNull(positions), texCoords, colors};
     p.lineStart = positions->size;
     Call_Game_MivuText_RequestCharacters_String(text);
@@ -359,7 +359,7 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
                 continue;
             }
         }
-        Glyph* g = Call_Game_MivuText_FetchGlyph_Char_Char(ch, previous);
+        GlyphRecord* g = Call_Game_MivuText_FetchGlyph_Char_Char(ch, previous);
         if (g == nullptr)
             continue;
         // The record is shared with the underline's lookup below: take what this glyph needs now.
@@ -466,7 +466,7 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
         }
         if (underline || strike)
         {
-            Glyph* d = Call_Game_MivuText_FetchGlyph_Char_Char(strike ? u'-' : u'_', ch);
+            GlyphRecord* d = Call_Game_MivuText_FetchGlyph_Char_Char(strike ? u'-' : u'_', ch);
             if (d != nullptr)
             {
                 if (texCoords != nullptr)

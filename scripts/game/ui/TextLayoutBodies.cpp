@@ -4,7 +4,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Text = Game_MivuText_StaticFields;
+using MivuText = Game_MivuText_StaticFields;
 using Builder = System_Text_StringBuilder_t;
 
 namespace text_layout
@@ -15,7 +15,7 @@ struct SymbolWidth
     float width = 0.0f;
     int32_t length = 0;
 };
-SymbolWidth SymbolAt(Text* s, ManagedString* text, int32_t i)
+SymbolWidth SymbolAt(MivuText* s, ManagedString* text, int32_t i)
 {
     if (!s->symbolsActive)
         return {};
@@ -30,7 +30,7 @@ inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count
 {
     return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), from, count);
 }
-inline ManagedString* Finish(Builder* b) { return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(b)); }
+inline ManagedString* TextLayoutFinish(Builder* b) { return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(b)); }
 
 // Copies text[from, to) into the builder as one run.
 void AppendRun(Builder* b, ManagedString* text, int32_t from, int32_t to)
@@ -54,7 +54,7 @@ VornaEngine_Vector2_t Game_MivuText_MeasureText_String(ManagedString* text, cons
     using namespace text_layout;
     if (text == nullptr || text->length == 0)
         return V2{0.0f, 0.0f};
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     if (s->parseMarkup)
         text = Call_Game_MivuText_StripSymbols_String(text);
     Call_Game_MivuText_RequestCharacters_String(text);
@@ -108,7 +108,7 @@ VornaEngine_Vector2_t Game_MivuText_MeasureText_String(ManagedString* text, cons
 int32_t Game_MivuText_VisibleTailStart_String(ManagedString* text, const ZentuMethod*)
 {
     using namespace text_layout;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     if (text == nullptr || text->length == 0 || s->boxWidth < 1)
         return 0;
     Call_Game_MivuText_RequestCharacters_String(text);
@@ -183,7 +183,7 @@ bool Game_MivuText_WrapToBox_String_StringRef_Boolean(ManagedString* text, Manag
                                                       const ZentuMethod*)
 {
     using namespace text_layout;
-    Text* s = Statics_Game_MivuText();
+    MivuText* s = Statics_Game_MivuText();
     if (s->boxWidth < 1 || s->boxHeight < 1 || s->lineAdvance < 1.0f)
     {
         *result = zentu::vm::ZentuStringNewFromCString("");
@@ -305,10 +305,10 @@ bool Game_MivuText_WrapToBox_String_StringRef_Boolean(ManagedString* text, Manag
     if (stopAt < 0)
     {
         AppendRun(builder, text, start, length);
-        *result = Finish(builder);
+        *result = TextLayoutFinish(builder);
         return true;
     }
     AppendRun(builder, text, start, stopAt);
-    *result = Finish(builder);
+    *result = TextLayoutFinish(builder);
     return lines <= std::min(s->lineLimit, maxLines);
 }

@@ -11,14 +11,14 @@ using zentu::vm::ZentuMethod;
 
 namespace text_list_bodies
 {
-using List = Game_TextList_t;
+using TextListWidget = Game_TextList_t;
 using Para = Game_TextList_Paragraph_t;
 using Label = Game_UILabel_t;
 using ParaList = System_Collections_Generic_List_1_Game_TextList_Paragraph_t;
 
 int32_t ParaCount(ParaList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_get_Count(l) : 0; }
 Para* ParaAt(ParaList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_get_Item_Int32(l, i); }
-Label* LabelOf(List* self) { return Alive(self->textLabel) ? self->textLabel : nullptr; }
+Label* LabelOf(TextListWidget* self) { return Alive(self->textLabel) ? self->textLabel : nullptr; }
 
 // The text split at each newline into an array of texts.
 ManagedArray* SplitLines(ManagedString* text)
@@ -52,21 +52,21 @@ ManagedString* FromUtf16(const std::u16string& s)
 using namespace text_list_bodies;
 
 void Game_TextList_Paragraph_ctor(Para* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
-void Game_TextList_ctor(List* self, const ZentuMethod*)
+void Game_TextList_ctor(TextListWidget* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->paragraphHistory = 50;
     self->paragraphs = New_System_Collections_Generic_List_1_Game_TextList_Paragraph();
 }
-bool Game_TextList_get_isValid(List* self, const ZentuMethod*)
+bool Game_TextList_get_isValid(TextListWidget* self, const ZentuMethod*)
 {
     Label* l = LabelOf(self);
     if (l == nullptr)
         return false;
     return Alive(Call_Game_UILabel_get_bitmapFont(l)) || Alive(Call_Game_UILabel_get_engineFont(l));
 }
-float Game_TextList_get_scrollValue(List* self, const ZentuMethod*) { return self->scrollPosition; }
-void Game_TextList_set_scrollValue_Single(List* self, float value, const ZentuMethod*)
+float Game_TextList_get_scrollValue(TextListWidget* self, const ZentuMethod*) { return self->scrollPosition; }
+void Game_TextList_set_scrollValue_Single(TextListWidget* self, float value, const ZentuMethod*)
 {
     value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
     if (!Call_Game_TextList_get_isValid(self) || value == self->scrollPosition)
@@ -80,25 +80,25 @@ void Game_TextList_set_scrollValue_Single(List* self, float value, const ZentuMe
     self->scrollPosition = value;
     Call_Game_TextList_UpdateVisibleText(self);
 }
-void Game_TextList_OnScrollBar(List* self, const ZentuMethod*)
+void Game_TextList_OnScrollBar(TextListWidget* self, const ZentuMethod*)
 {
     ProgressBar* current = Statics_Game_ProgressBar()->current;
     self->scrollPosition = Call_Game_ProgressBar_get_value(zentu::gen::NotNull(current));
     Call_Game_TextList_UpdateVisibleText(self);
 }
-float Game_TextList_get_lineHeight(List* self, const ZentuMethod*)
+float Game_TextList_get_lineHeight(TextListWidget* self, const ZentuMethod*)
 {
     Label* l = LabelOf(self);
     return l != nullptr ? float(Call_Game_UILabel_get_fontSize(l) + Call_Game_UILabel_get_spacingY(l)) : 20.0f;
 }
-int32_t Game_TextList_get_scrollHeight(List* self, const ZentuMethod*)
+int32_t Game_TextList_get_scrollHeight(TextListWidget* self, const ZentuMethod*)
 {
     if (!Call_Game_TextList_get_isValid(self))
         return 0;
     const int32_t visible = FloorToInt(float(self->textLabel->heightField) / Call_Game_TextList_get_lineHeight(self));
     return std::max(0, self->totalLines - visible);
 }
-void Game_TextList_Add_String(List* self, ManagedString* text, const ZentuMethod*)
+void Game_TextList_Add_String(TextListWidget* self, ManagedString* text, const ZentuMethod*)
 {
     Para* p;
     if (ParaCount(self->paragraphs) < self->paragraphHistory)
@@ -112,12 +112,12 @@ void Game_TextList_Add_String(List* self, ManagedString* text, const ZentuMethod
     Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_Add_T(self->paragraphs, p);
     Call_Game_TextList_Rebuild(self);
 }
-void Game_TextList_Clear(List* self, const ZentuMethod*)
+void Game_TextList_Clear(TextListWidget* self, const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_Clear(self->paragraphs);
     Call_Game_TextList_UpdateVisibleText(self);
 }
-void Game_TextList_Rebuild(List* self, const ZentuMethod*)
+void Game_TextList_Rebuild(TextListWidget* self, const ZentuMethod*)
 {
     if (!Call_Game_TextList_get_isValid(self))
         return;
@@ -154,7 +154,7 @@ void Game_TextList_Rebuild(List* self, const ZentuMethod*)
                                                   self->totalLines == 0 ? 1.0f : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) / float(self->totalLines));
     Call_Game_TextList_UpdateVisibleText(self);
 }
-void Game_TextList_UpdateVisibleText(List* self, const ZentuMethod*)
+void Game_TextList_UpdateVisibleText(TextListWidget* self, const ZentuMethod*)
 {
     if (!Call_Game_TextList_get_isValid(self))
         return;
@@ -190,19 +190,19 @@ void Game_TextList_UpdateVisibleText(List* self, const ZentuMethod*)
     }
     Call_Game_UILabel_set_text_String(label, FromUtf16(built));
 }
-void Game_TextList_OnScroll_Single(List* self, float delta, const ZentuMethod*)
+void Game_TextList_OnScroll_Single(TextListWidget* self, float delta, const ZentuMethod*)
 {
     const int32_t h = Call_Game_TextList_get_scrollHeight(self);
     if (h != 0)
         Call_Game_TextList_set_scrollValue_Single(self, self->scrollPosition - delta * Call_Game_TextList_get_lineHeight(self) / float(h));
 }
-void Game_TextList_OnDrag_VornaEngine_Vector2(List* self, V2 delta, const ZentuMethod*)
+void Game_TextList_OnDrag_VornaEngine_Vector2(TextListWidget* self, V2 delta, const ZentuMethod*)
 {
     const int32_t h = Call_Game_TextList_get_scrollHeight(self);
     if (h != 0)
         Call_Game_TextList_set_scrollValue_Single(self, self->scrollPosition + delta.y / Call_Game_TextList_get_lineHeight(self) / float(h));
 }
-void Game_TextList_Start(List* self, const ZentuMethod*)
+void Game_TextList_Start(TextListWidget* self, const ZentuMethod*)
 {
     if (!Alive(self->textLabel))
         self->textLabel = reinterpret_cast<Label*>(
@@ -226,7 +226,7 @@ void Game_TextList_Start(List* self, const ZentuMethod*)
         Call_Game_TextList_set_scrollValue_Single(self, 0.0f);
     }
 }
-void Game_TextList_Update(List* self, const ZentuMethod*)
+void Game_TextList_Update(TextListWidget* self, const ZentuMethod*)
 {
     if (!Call_Game_TextList_get_isValid(self))
         return;

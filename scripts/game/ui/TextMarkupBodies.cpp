@@ -19,7 +19,7 @@ const char* const kTags6[] = {"[/sub]", "[/sup]", "[/url]"};       // script off
 
 // The code of the tag of `length` characters at text[i] in `table`, or -1.
 template <size_t N>
-int32_t Lookup(const char* const (&table)[N], ManagedString* text, int32_t i, int32_t length)
+int32_t TextMarkupLookup(const char* const (&table)[N], ManagedString* text, int32_t i, int32_t length)
 {
     for (size_t k = 0; k < N; ++k)
     {
@@ -67,7 +67,7 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int3
             *index = i + 3;
             return true;
         }
-        const int32_t code = Lookup(kTags3, text, i, 3);
+        const int32_t code = TextMarkupLookup(kTags3, text, i, 3);
         if (code >= 0)
         {
             *StyleOf(code, bold, italic, underline, strike) = true;
@@ -79,7 +79,7 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int3
         return false;
     if (c[i + 3] == u']')
     {
-        const int32_t code = Lookup(kTags4, text, i, 4);
+        const int32_t code = TextMarkupLookup(kTags4, text, i, 4);
         if (code >= 0)
         {
             *StyleOf(code, bold, italic, underline, strike) = false;
@@ -91,7 +91,7 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int3
         return false;
     if (c[i + 4] == u']')
     {
-        const int32_t code = Lookup(kTags5, text, i, 5);
+        const int32_t code = TextMarkupLookup(kTags5, text, i, 5);
         if (code >= 0)
         {
             *script = code == 0 ? 1 : 2;
@@ -103,7 +103,7 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int3
         return false;
     if (c[i + 5] == u']')
     {
-        const int32_t code = Lookup(kTags6, text, i, 6);
+        const int32_t code = TextMarkupLookup(kTags6, text, i, 6);
         if (code >= 0)
         {
             if (code < 2)

@@ -8,7 +8,7 @@ using ToggleList = Game_ItemListToggle_t;
 
 namespace toggle_bodies
 {
-auto* S() { return Statics_Game_Toggle(); }
+auto* ToggleS() { return Statics_Game_Toggle(); }
 void ShowAtOnce(Toggle* self, bool state)
 {
     if (Alive(self->checkMark))
@@ -16,7 +16,7 @@ void ShowAtOnce(Toggle* self, bool state)
 }
 inline bool CurrentValue()
 {
-    Toggle* t = S()->current;
+    Toggle* t = ToggleS()->current;
     return Call_Game_Toggle_get_value(zentu::gen::NotNull(t));
 }
 using BehaviourList = System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_t;
@@ -61,7 +61,7 @@ void Game_Toggle_ctor(Toggle* self, const ZentuMethod*)
     self->isOn = true;
     Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
 }
-void Game_Toggle_cctor(const ZentuMethod*) { S()->list = New_Game_ItemListToggle(); }
+void Game_Toggle_cctor(const ZentuMethod*) { ToggleS()->list = New_Game_ItemListToggle(); }
 
 bool Game_Toggle_get_value(Toggle* self, const ZentuMethod*) { return self->isOn; }
 void Game_Toggle_set_value_Boolean(Toggle* self, bool state, const ZentuMethod*)
@@ -75,7 +75,7 @@ void Game_Toggle_set_oldChecked_Boolean(Toggle* self, bool v, const ZentuMethod*
 
 Toggle* Game_Toggle_FindOnInGroup_Int32(int32_t group, const ZentuMethod*)
 {
-    ToggleList* list = S()->list;
+    ToggleList* list = ToggleS()->list;
     for (int32_t i = 0; i < list->size; ++i)
     {
         Toggle* t = At<Toggle*>(list->buffer, i);
@@ -98,7 +98,7 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
         return;
     if (self->group != 0 && state)
     {
-        ToggleList* list = S()->list;
+        ToggleList* list = ToggleS()->list;
         int32_t size = list->size;
         for (int32_t i = 0; i < size;)
         {
@@ -122,20 +122,20 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
         else
             Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self->checkMark), 0.15f, state ? 1.0f : 0.0f);
     }
-    S()->current = self;
+    ToggleS()->current = self;
     if (ListIsValid(self->onChange))
         RunList(self->onChange);
     else if (Alive(self->legacyEventReceiver) && HasText(self->legacyFunctionName))
         Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
             self->legacyEventReceiver, self->legacyFunctionName, tween::BoxBool(state), 1);
-    S()->current = nullptr;
+    ToggleS()->current = nullptr;
     if (Alive(self->stateAnimation))
         Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
             self->stateAnimation, nullptr, state ? 1 : -1, 0, 0);
 }
 
-void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Add_Game_Toggle(S()->list, self); }
-void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Remove_Game_Toggle(S()->list, self); }
+void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Add_Game_Toggle(ToggleS()->list, self); }
+void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Remove_Game_Toggle(ToggleS()->list, self); }
 void Game_Toggle_Start(Toggle* self, const ZentuMethod*)
 {
     self->isOn = !self->initiallyOn;

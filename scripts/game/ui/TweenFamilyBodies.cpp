@@ -13,13 +13,13 @@ namespace tween_family_bodies
 {
 inline float Mix(float from, float to, float f) { return from * (1.0f - f) + to * f; }
 inline V3 MixV3(V3 from, V3 to, float f) { return V3{Mix(from.x, to.x, f), Mix(from.y, to.y, f), Mix(from.z, to.z, f)}; }
-inline Quaternion Euler(V3 e) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(e.x, e.y, e.z); }
+inline Quaternion TweenFamilyEuler(V3 e) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(e.x, e.y, e.z); }
 inline V3 EulerOf(Quaternion q) { return Call_VornaEngine_Quaternion_get_eulerAngles(&q); }
-inline GameObject* Own(void* component) { return GameObjectOf(component); }
+inline GameObject* TweenFamilyOwn(void* component) { return GameObjectOf(component); }
 template <typename T>
 inline T* OwnComponent(void* component, int32_t typeIndex)
 {
-    return ComponentOf<T>(Own(component), typeIndex);
+    return ComponentOf<T>(TweenFamilyOwn(component), typeIndex);
 }
 inline Camera* CameraOf(void* tween, Camera*& cache)
 {
@@ -36,14 +36,14 @@ inline Widget* WidgetOf(void* tween, Widget*& cache)
 inline Transform* TransformCache(void* tween, Transform*& cache)
 {
     if (!Alive(cache))
-        cache = TransformOf(tween);
+        cache = ComponentTransform(tween);
     return cache;
 }
 // The table on the object or above it lays out again at its next update after a size change; an object
 // outside any table switches the request off.
 inline void RefreshTable(void* tween, bool& refreshTable)
 {
-    Transform* at = TransformOf(tween);
+    Transform* at = ComponentTransform(tween);
     for (; Alive(at); at = ParentOf(at))
         if (auto* table = ComponentOf<Game_Table_t>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(at)),
                                                     zentu::gen::kType_Game_Table))
@@ -67,7 +67,7 @@ Rect* AlphaTarget(Game_TweenAlpha_t* self)
         self->cachedRect = OwnComponent<Rect>(self, zentu::gen::kType_Game_RectBase);
         if (self->cachedRect == nullptr)
         {
-            auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(Own(self), TypeObject(zentu::gen::kType_Game_RectBase));
+            auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(TweenFamilyOwn(self), TypeObject(zentu::gen::kType_Game_RectBase));
             self->cachedRect = Alive(below) ? reinterpret_cast<Rect*>(below) : nullptr;
         }
     }
@@ -124,7 +124,7 @@ void Game_TweenColor_ResolveTargets(Game_TweenColor_t* self, const ZentuMethod*)
     self->cachedLight = OwnComponent<VornaEngine_Light_t>(self, zentu::gen::kType_VornaEngine_Light);
     if (self->cachedWidget == nullptr && self->cachedMaterial == nullptr && self->cachedLight == nullptr)
     {
-        auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(Own(self), TypeObject(zentu::gen::kType_Game_Widget));
+        auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(TweenFamilyOwn(self), TypeObject(zentu::gen::kType_Game_Widget));
         self->cachedWidget = Alive(below) ? reinterpret_cast<Widget*>(below) : nullptr;
     }
 }
@@ -400,17 +400,17 @@ void Game_TweenRotation_set_rotation_VornaEngine_Quaternion(Game_TweenRotation_t
 void Game_TweenRotation_ApplyFactor_Single_Boolean(Game_TweenRotation_t* self, float factor_, bool, const ZentuMethod*)
 {
     Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(
-        self, Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(Euler(self->from), Euler(self->to), factor_));
+        self, Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(TweenFamilyEuler(self->from), TweenFamilyEuler(self->to), factor_));
 }
 void Game_TweenRotation_CaptureFrom(Game_TweenRotation_t* self, const ZentuMethod*) { self->from = EulerOf(Call_Game_TweenRotation_get_value(self)); }
 void Game_TweenRotation_CaptureTo(Game_TweenRotation_t* self, const ZentuMethod*) { self->to = EulerOf(Call_Game_TweenRotation_get_value(self)); }
 void Game_TweenRotation_ApplyFrom(Game_TweenRotation_t* self, const ZentuMethod*)
 {
-    Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(self, Euler(self->from));
+    Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(self, TweenFamilyEuler(self->from));
 }
 void Game_TweenRotation_ApplyTo(Game_TweenRotation_t* self, const ZentuMethod*)
 {
-    Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(self, Euler(self->to));
+    Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(self, TweenFamilyEuler(self->to));
 }
 Game_TweenRotation_t* Game_TweenRotation_Begin_VornaEngine_GameObject_Single_VornaEngine_Quaternion(GameObject* go_, float duration_,
                                                                                                   Quaternion rot_, const ZentuMethod*)
@@ -469,7 +469,7 @@ void Game_TweenTransform_ApplyFactor_Single_Boolean(Game_TweenTransform_t* self,
         return;
     if (!Alive(self->cachedTransform))
     {
-        self->cachedTransform = TransformOf(self);
+        self->cachedTransform = ComponentTransform(self);
         self->startPosition = WorldPosition(self->cachedTransform);
         self->startRotation = Call_VornaEngine_Transform_get_rotation(self->cachedTransform);
         self->startScale = LocalScale(self->cachedTransform);
@@ -514,7 +514,7 @@ VornaEngine_AudioSource_t* Game_TweenVolume_get_audioSource(Game_TweenVolume_t* 
     if (!self->sourceResolved)
     {
         self->sourceResolved = true;
-        VornaEngine_AudioSource_t* s = Call_VornaEngine_GameObject_get_audio(Own(self));
+        VornaEngine_AudioSource_t* s = Call_VornaEngine_GameObject_get_audio(TweenFamilyOwn(self));
         if (!Alive(s))
             s = OwnComponent<VornaEngine_AudioSource_t>(self, zentu::gen::kType_VornaEngine_AudioSource);
         self->cachedSource = Alive(s) ? s : nullptr;

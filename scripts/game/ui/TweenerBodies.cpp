@@ -11,12 +11,12 @@ using zentu::vm::ZentuMethod;
 
 namespace tweener_bodies
 {
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kTweenerHalfPi = 1.5707964f;
+constexpr float kTweenerTwoPi = 6.2831855f;
 constexpr int32_t kOnce = 0, kRepeat = 1, kPingPong = 2;
 constexpr int32_t kSineIn = 1, kSineOut = 2, kSineInOut = 3, kBounceAtEnd = 4, kBounceAtStart = 5;
 
-inline float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float TweenerSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
 
 // The standard piecewise parabola: 1 at the first break point, then three falling bounces.
 float Bounce(float x)
@@ -37,18 +37,18 @@ float Bounce(float x)
     return 7.5625f * x * x + 0.984375f;
 }
 
-float Ease(int32_t easing, bool sharper, float f)
+float TweenerEase(int32_t easing, bool sharper, float f)
 {
     switch (easing)
     {
     case kSineIn:
     {
-        float v = 1.0f - Sin((1.0f - f) * kHalfPi);
+        float v = 1.0f - TweenerSin((1.0f - f) * kTweenerHalfPi);
         return sharper ? v * v : v;
     }
     case kSineOut:
     {
-        float v = Sin(f * kHalfPi);
+        float v = TweenerSin(f * kTweenerHalfPi);
         if (sharper)
         {
             const float r = 1.0f - v;
@@ -58,7 +58,7 @@ float Ease(int32_t easing, bool sharper, float f)
     }
     case kSineInOut:
     {
-        float v = f - Sin(f * kTwoPi) / kTwoPi;
+        float v = f - TweenerSin(f * kTweenerTwoPi) / kTweenerTwoPi;
         if (sharper)
         {
             const float x = v * 2.0f - 1.0f;
@@ -77,15 +77,15 @@ float Ease(int32_t easing, bool sharper, float f)
     }
 }
 
-void SetEnabled(Tweener* t, bool on) { Call_VornaEngine_Behaviour_set_enabled_Boolean(t, on); }
+void SetTweenerEnabled(Tweener* t, bool on) { Call_VornaEngine_Behaviour_set_enabled_Boolean(t, on); }
 
-void Finish(Tweener* self)
+void TweenerFinish(Tweener* self)
 {
     self->factor = Clamp01(self->factor);
     Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, true);
     const float rate = Call_Game_Tweener_get_rate(self);
     if (self->duration == 0.0f || (self->factor == 1.0f && rate > 0.0f) || (self->factor == 0.0f && rate < 0.0f))
-        SetEnabled(self, false);
+        SetTweenerEnabled(self, false);
     auto* statics = Statics_Game_Tweener();
     statics->current = self;
     if (self->finishedHandlers != nullptr)
@@ -124,11 +124,11 @@ Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration)
     t->shapeCurve = Call_Game_Tweener_DefaultShapeCurve();
     t->finishTarget = nullptr;
     t->finishMessage = nullptr;
-    SetEnabled(t, true);
+    SetTweenerEnabled(t, true);
     if (duration <= 0.0f)
     {
         Call_Game_Tweener_Sample_Single_Boolean(t, 1.0f, true);
-        SetEnabled(t, false);
+        SetTweenerEnabled(t, false);
     }
     return t;
 }
@@ -137,7 +137,7 @@ void LandIfInstant(Tweener* t, float duration)
     if (duration <= 0.0f)
     {
         Call_Game_Tweener_Sample_Single_Boolean(t, 1.0f, true);
-        SetEnabled(t, false);
+        SetTweenerEnabled(t, false);
     }
 }
 } // namespace ui
@@ -176,7 +176,7 @@ int32_t Game_Tweener_get_playDirection(Tweener* self, const ZentuMethod*) { retu
 
 void Game_Tweener_Sample_Single_Boolean(Tweener* self, float factor_, bool isFinished_, const ZentuMethod*)
 {
-    float v = Ease(self->easing, self->sharperEasing, Clamp01(factor_));
+    float v = TweenerEase(self->easing, self->sharperEasing, Clamp01(factor_));
     if (self->shapeCurve != nullptr)
         v = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->shapeCurve, v);
     CallVirtual_Game_Tweener_ApplyFactor_Single_Boolean(self, v, isFinished_);
@@ -218,7 +218,7 @@ void Game_Tweener_Update(Tweener* self, const ZentuMethod*)
         return;
     case kOnce:
         if (self->duration == 0.0f || self->factor > 1.0f || self->factor < 0.0f)
-            Finish(self);
+            TweenerFinish(self);
         else
             Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, false);
         return;
@@ -242,7 +242,7 @@ void Game_Tweener_Play_Boolean(Tweener* self, bool forward_, const ZentuMethod*)
 {
     const float r = std::fabs(Call_Game_Tweener_get_rate(self));
     self->rateField = forward_ ? r : -r;
-    SetEnabled(self, true);
+    SetTweenerEnabled(self, true);
     Call_Game_Tweener_Update(self);
 }
 void Game_Tweener_PlayForward(Tweener* self, const ZentuMethod*) { Call_Game_Tweener_Play_Boolean(self, true); }
@@ -258,7 +258,7 @@ void Game_Tweener_TurnAround(Tweener* self, const ZentuMethod*)
 {
     const float r = Call_Game_Tweener_get_rate(self);
     self->rateField = self->factor > 0.0f ? -r : std::fabs(r);
-    SetEnabled(self, true);
+    SetTweenerEnabled(self, true);
 }
 void Game_Tweener_AddFinishHandler_Game_EventDelegate(Tweener* self, EventDelegate* del_, const ZentuMethod*)
 {

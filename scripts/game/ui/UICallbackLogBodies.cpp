@@ -5,11 +5,11 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Log = Game_UICallbackLog_t;
+using CallbackLog = Game_UICallbackLog_t;
 
 namespace ui_callback_log_bodies
 {
-void Record(Log* self, const char* name)
+void UICallbackLogRecord(CallbackLog* self, const char* name)
 {
     ManagedString* entry = Join(zentu::vm::ZentuStringNewFromCString(name), tween::NewText(" "));
     self->record = self->record != nullptr ? Join(self->record, entry) : entry;
@@ -17,41 +17,41 @@ void Record(Log* self, const char* name)
 }
 } // namespace ui_callback_log_bodies
 
-using ui_callback_log_bodies::Record;
+using ui_callback_log_bodies::UICallbackLogRecord;
 
-void Game_UICallbackLog_ctor(Log* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_UICallbackLog_Ping(Log* self, const ZentuMethod*) { Record(self, "Ping"); }
-void Game_UICallbackLog_Pong(Log* self, const ZentuMethod*) { Record(self, "Pong"); }
-void Game_UICallbackLog_Hidden(Log* self, const ZentuMethod*) { Record(self, "Hidden"); }
-void Game_UICallbackLog_RemoveSelf(Log* self, const ZentuMethod*)
+void Game_UICallbackLog_ctor(CallbackLog* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_UICallbackLog_Ping(CallbackLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Ping"); }
+void Game_UICallbackLog_Pong(CallbackLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Pong"); }
+void Game_UICallbackLog_Hidden(CallbackLog* self, const ZentuMethod*) { UICallbackLogRecord(self, "Hidden"); }
+void Game_UICallbackLog_RemoveSelf(CallbackLog* self, const ZentuMethod*)
 {
-    Record(self, "RemoveSelf");
+    UICallbackLogRecord(self, "RemoveSelf");
     Call_Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
         self->list, HandlerOver(self, zentu::gen::kToken_Game_UICallbackLog_RemoveSelf));
 }
-void Game_UICallbackLog_AppendPong(Log* self, const ZentuMethod*)
+void Game_UICallbackLog_AppendPong(CallbackLog* self, const ZentuMethod*)
 {
-    Record(self, "AppendPong");
+    UICallbackLogRecord(self, "AppendPong");
     Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
         self->list, HandlerOver(self, zentu::gen::kToken_Game_UICallbackLog_Pong));
 }
-void Game_UICallbackLog_Note_String(Log* self, ManagedString* name_, const ZentuMethod*)
+void Game_UICallbackLog_Note_String(CallbackLog* self, ManagedString* name_, const ZentuMethod*)
 {
     ManagedString* entry = Join(name_, tween::NewText(" "));
     self->record = self->record != nullptr ? Join(self->record, entry) : entry;
     ++self->calls;
 }
-void Game_UICallbackLog_OnTweenFinished_Game_Tweener(Log* self, Game_Tweener_t* tween_, const ZentuMethod*)
+void Game_UICallbackLog_OnTweenFinished_Game_Tweener(CallbackLog* self, Game_Tweener_t* tween_, const ZentuMethod*)
 {
-    Record(self, tween_ != nullptr && tween_ == Statics_Game_Tweener()->current ? "OnTweenFinished(current)" : "OnTweenFinished");
+    UICallbackLogRecord(self, tween_ != nullptr && tween_ == Statics_Game_Tweener()->current ? "OnTweenFinished(current)" : "OnTweenFinished");
 }
-void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(Log* self, Game_SpringPosition_t* spring_, const ZentuMethod*)
+void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(CallbackLog* self, Game_SpringPosition_t* spring_, const ZentuMethod*)
 {
-    Record(self, spring_ != nullptr ? "OnSpringArrived(spring)" : "OnSpringArrived");
+    UICallbackLogRecord(self, spring_ != nullptr ? "OnSpringArrived(spring)" : "OnSpringArrived");
 }
-void Game_UICallbackLog_OnAnimationFinished(Log* self, const ZentuMethod*)
+void Game_UICallbackLog_OnAnimationFinished(CallbackLog* self, const ZentuMethod*)
 {
-    Record(self, Statics_Game_ActiveAnimation()->current != nullptr ? "OnAnimationFinished(current)" : "OnAnimationFinished");
+    UICallbackLogRecord(self, Statics_Game_ActiveAnimation()->current != nullptr ? "OnAnimationFinished(current)" : "OnAnimationFinished");
 }
 void Game_UICallbackLogDerived_ctor(Game_UICallbackLogDerived_t* self, const ZentuMethod*) { Call_Game_UICallbackLog_ctor(self); }
 

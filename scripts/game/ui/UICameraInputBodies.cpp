@@ -8,7 +8,7 @@ using zentu::vm::ZentuMethod;
 
 namespace ui_camera_input
 {
-auto* S() { return Statics_Game_UICamera(); }
+auto* UICameraInputS() { return Statics_Game_UICamera(); }
 void HideTooltipIfShown(EventCamera* self)
 {
     if (Alive(self->tooltipObject))
@@ -21,7 +21,7 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
 {
     if (!Playing() || !Call_Game_UICamera_get_isPrimary(self))
         return;
-    auto* s = S();
+    auto* s = UICameraInputS();
     s->current = self;
     const int32_t w = ScreenWidth(), h = ScreenHeight();
     if (w != s->lastScreenWidth || h != s->lastScreenHeight)
@@ -90,7 +90,7 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
 // The hit test of a pointer, then the fallback and the observer when nothing is hit.
 void Game_UICamera_HitTestPointer_VornaEngine_Vector3(EventCamera*, V3 screenPos, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = UICameraInputS();
     if (!Call_Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(screenPos, &s->lastHit))
         s->hoveredObject = s->fallbackTarget;
     if (!Alive(s->hoveredObject))
@@ -99,7 +99,7 @@ void Game_UICamera_HitTestPointer_VornaEngine_Vector3(EventCamera*, V3 screenPos
 
 void Game_UICamera_ProcessTouches(EventCamera* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = UICameraInputS();
     s->currentScheme = kSchemeTouch;
     for (int32_t i = 0; i < Call_VornaEngine_Input_get_touchCount(); ++i)
     {
@@ -136,7 +136,7 @@ void Game_UICamera_ProcessTouches(EventCamera* self, const ZentuMethod*)
 
 void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = UICameraInputS();
     const V3 mouse = Call_VornaEngine_Input_get_mousePosition();
     s->lastPointerPosition = V2{mouse.x, mouse.y};
     TouchState* b0 = At<TouchState*>(s->mouseButtons, 0);
@@ -222,7 +222,7 @@ void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
 
 void Game_UICamera_ProcessKeys(EventCamera* self, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = UICameraInputS();
     s->currentTouchId = -100;
     s->currentTouch = s->controllerTouch;
     // A selected input field takes the letter keys for typing: only the arrows navigate then.
@@ -320,7 +320,7 @@ int32_t Game_UICamera_GetDirection_VornaEngine_KeyCode_VornaEngine_KeyCode_Vorna
 }
 int32_t Game_UICamera_GetDirection_String(ManagedString* axisName, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = UICameraInputS();
     const float now = Clock();
     if (!(now > s->nextAxisEventTime) || axisName == nullptr || axisName->length == 0)
         return 0;
@@ -341,7 +341,7 @@ int32_t Game_UICamera_GetDirection_String(ManagedString* axisName, const ZentuMe
 // The press, drag and click state machine of the current record.
 void Game_UICamera_ProcessPress_Boolean_Boolean(EventCamera* self, bool pressed, bool released, const ZentuMethod*)
 {
-    auto* s = S();
+    auto* s = UICameraInputS();
     TouchState* t = zentu::gen::NotNull(s->currentTouch);
     const bool mouse = s->currentScheme == kSchemeMouse;
     const float dragLimit = mouse ? self->mouseDragThreshold : self->touchDragThreshold;
@@ -467,7 +467,7 @@ void Game_UICamera_ProcessMouseAsTouch(EventCamera* self, const ZentuMethod*)
     const bool up = Call_VornaEngine_Input_GetMouseButtonUp_Int32(0);
     if (!down && !up && !Call_VornaEngine_Input_GetMouseButton_Int32(0))
         return;
-    auto* s = S();
+    auto* s = UICameraInputS();
     s->currentTouchId = 1;
     TouchState* t = At<TouchState*>(s->mouseButtons, 0);
     s->currentTouch = t;

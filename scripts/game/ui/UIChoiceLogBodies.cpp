@@ -8,7 +8,7 @@ using ChoiceLog = Game_UIChoiceLog_t;
 
 namespace ui_choice_log
 {
-void Append(ChoiceLog* self, ManagedString* entry)
+void UIChoiceLogAppend(ChoiceLog* self, ManagedString* entry)
 {
     self->record = Join(self->record != nullptr ? self->record : EmptyText(), Join(entry, tween::NewText("|")));
 }
@@ -24,21 +24,21 @@ void Game_UIChoiceLog_ctor(ChoiceLog* self, const ZentuMethod*)
 void Game_UIChoiceLog_LogInput(ChoiceLog* self, const ZentuMethod*)
 {
     Input* input = Statics_Game_UIInput()->current;
-    Append(self, Join(tween::NewText("input "), input != nullptr ? Or(input->storedValue, "<null>") : tween::NewText("<none>")));
+    UIChoiceLogAppend(self, Join(tween::NewText("input "), input != nullptr ? Or(input->storedValue, "<null>") : tween::NewText("<none>")));
 }
 void Game_UIChoiceLog_LogToggle(ChoiceLog* self, const ZentuMethod*)
 {
     Toggle* t = Statics_Game_Toggle()->current;
     if (t == nullptr)
     {
-        Append(self, tween::NewText("toggle <none>"));
+        UIChoiceLogAppend(self, tween::NewText("toggle <none>"));
         return;
     }
     ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(t)));
-    Append(self, Join(Join(tween::NewText("toggle "), name), tween::NewText(t->isOn ? " on" : " off")));
+    UIChoiceLogAppend(self, Join(Join(tween::NewText("toggle "), name), tween::NewText(t->isOn ? " on" : " off")));
 }
 void Game_UIChoiceLog_LogPopup(ChoiceLog* self, const ZentuMethod*)
 {
     Popup* p = Statics_Game_UIPopupList()->current;
-    Append(self, Join(tween::NewText("popup "), p != nullptr ? Or(p->chosenItem, "<null>") : tween::NewText("<none>")));
+    UIChoiceLogAppend(self, Join(tween::NewText("popup "), p != nullptr ? Or(p->chosenItem, "<null>") : tween::NewText("<none>")));
 }

@@ -14,6 +14,8 @@
 namespace ui
 {
 
+using game::Clamp01;
+
 using tween::Alive;
 using tween::At;
 using tween::Length;
@@ -79,7 +81,7 @@ inline float SqrDistance(V3 a, V3 b)
     const V3 d = Sub(a, b);
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-inline float Distance(V3 a, V3 b) { return std::sqrt(SqrDistance(a, b)); }
+inline float PointDistance(V3 a, V3 b) { return std::sqrt(SqrDistance(a, b)); }
 inline V3 LerpV3(V3 a, V3 b, float t)
 {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -107,7 +109,7 @@ inline V3 Normalized(V3 v)
     return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
 }
 
-inline Transform* TransformOf(const void* component)
+inline Transform* ComponentTransform(const void* component)
 {
     return Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
 }
@@ -230,6 +232,17 @@ inline void ExchangeSort(L* list, Cmp compare)
             }
         }
     }
+}
+
+inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
+// A behaviour's active-and-enabled test, and its switch.
+inline bool ActiveBehaviour(const void* behaviour)
+{
+    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+}
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
 }
 
 } // namespace ui

@@ -26,7 +26,6 @@ inline void SendOptional(GameObject* receiver, ManagedString* message, void* arg
     Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(receiver, message, Obj(argument), 1);
 }
 inline bool HasText(ManagedString* s) { return s != nullptr && s->length > 0; }
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // The common start of every tween's Begin (TweenerBodies.cpp): the tween of the type on the object, else a
 // new one, reset to play once forwards from factor 0; a duration of 0 or less lands on the end at once.

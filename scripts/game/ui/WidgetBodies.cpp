@@ -9,7 +9,7 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-Transform* Own(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
+Transform* WidgetOwn(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
 V2 PivotOffset(Widget* w) { return Call_Game_Widget_get_pivotOffset(w); }
 // The rectangle's corners in local space: x0, y0, x1, y1.
 void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
@@ -34,7 +34,7 @@ void FitIfAsked(Widget* w)
 }
 void RecomputeToPanel(Widget* w, int32_t frame)
 {
-    w->toPanel = Multiply(w->panel->worldToLocal, Call_VornaEngine_Transform_get_localToWorldMatrix(Own(w)));
+    w->toPanel = Multiply(w->panel->worldToLocal, Call_VornaEngine_Transform_get_localToWorldMatrix(WidgetOwn(w)));
     w->matrixFrame = frame;
 }
 } // namespace
@@ -148,7 +148,7 @@ void Game_Widget_set_pivot_Game_Widget_Pivot(Widget* self, int32_t value, const 
     self->pivotField = value;
     self->changed = true;
     const V3 d = At<V3>(CallVirtual_Game_RectBase_get_worldQuad(self), 0);
-    Transform* t = Own(self);
+    Transform* t = WidgetOwn(self);
     const float z = LocalPosition(t).z;
     SetWorldPosition(t, Add(WorldPosition(t), V3{c.x - d.x, c.y - d.y, 0}));
     const V3 p = LocalPosition(t);
@@ -241,7 +241,7 @@ Game_Panel_t* Game_Widget_FindOrCreatePanel(Widget* self, const ZentuMethod*)
     if (!self->started || Alive(self->panel) || !Enabled(self) ||
         !Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
         return self->panel;
-    self->panel = Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Own(self), true, LayerOf(GameObjectOf(self)));
+    self->panel = Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(WidgetOwn(self), true, LayerOf(GameObjectOf(self)));
     if (Alive(self->panel))
     {
         self->parentResolved = false;
@@ -340,7 +340,7 @@ ManagedArray* Game_Widget_get_localQuad(Widget* self, const ZentuMethod*)
 ManagedArray* Game_Widget_get_worldQuad(Widget* self, const ZentuMethod*)
 {
     ManagedArray* q = Call_Game_Widget_get_localQuad(self);
-    Transform* t = Own(self);
+    Transform* t = WidgetOwn(self);
     for (int32_t i = 0; i < 4; ++i)
         At<V3>(q, i) = TransformPoint(t, At<V3>(q, i));
     return q;
@@ -349,7 +349,7 @@ ManagedArray* Game_Widget_EdgeMidpoints_VornaEngine_Transform(Widget* self, Tran
 {
     float x0, y0, x1, y1;
     Extent(self, x0, y0, x1, y1);
-    return SideMidpoints(Own(self), x0, y0, x1, y1, relativeTo, self->cornerScratch);
+    return SideMidpoints(WidgetOwn(self), x0, y0, x1, y1, relativeTo, self->cornerScratch);
 }
 VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
 {
@@ -368,7 +368,7 @@ VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
 // The panel's per-frame calls.
 bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    Transform* t = Own(self);
+    Transform* t = WidgetOwn(self);
     if (!self->moved && !self->panel->staticWidgets && Call_VornaEngine_Transform_get_hasChanged(t))
     {
         Call_VornaEngine_Transform_set_hasChanged_Boolean(t, false);
@@ -475,7 +475,7 @@ int32_t Game_Widget_CompareByPanelThenDepth_Game_Widget_Game_Widget(Widget* a, W
 // Placement.
 void Game_Widget_SnapToPixels(Widget* self, const ZentuMethod*)
 {
-    Transform* t = Own(self);
+    Transform* t = WidgetOwn(self);
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), RoundEven(p.z)});
     const V3 s = LocalScale(t);
@@ -483,7 +483,7 @@ void Game_Widget_SnapToPixels(Widget* self, const ZentuMethod*)
 }
 void Game_Widget_ConvertLegacyScale(Widget* self, const ZentuMethod*)
 {
-    const V3 s = LocalScale(Own(self));
+    const V3 s = LocalScale(WidgetOwn(self));
     self->widthField = std::abs(RoundToInt(s.x));
     self->heightField = std::abs(RoundToInt(s.y));
     if (Call_Game_Widget_get_hasBoxCollider(self))
@@ -491,7 +491,7 @@ void Game_Widget_ConvertLegacyScale(Widget* self, const ZentuMethod*)
 }
 void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
 {
-    Transform* own = Own(self);
+    Transform* own = WidgetOwn(self);
     Transform* parent = ParentOf(own);
     const V3 pos = LocalPosition(own);
     const V2 pv = PivotOffset(self);
@@ -589,7 +589,7 @@ void Game_Widget_PlaceRect_Single_Single_Single_Single(Widget* self, float x, fl
         fw &= ~1;
     if (pv.y == 0.5f)
         fh &= ~1;
-    Transform* own = Own(self);
+    Transform* own = WidgetOwn(self);
     SetLocalPosition(own, V3{std::floor(fx + 0.5f), std::floor(fy + 0.5f), LocalPosition(own).z});
     const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self), minH = CallVirtual_Game_Widget_get_minimumHeight(self);
     if (fw < minW)
@@ -620,7 +620,7 @@ void Game_Widget_Initialize(Widget* self, const ZentuMethod*)
     Call_Game_RectBase_Initialize(self);
     Call_Game_Widget_DetachFromPanel(self);
     self->moved = true;
-    Transform* t = Own(self);
+    Transform* t = WidgetOwn(self);
     const V3 s = LocalScale(t);
     if (self->widthField == 100 && self->heightField == 100 && std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z) > 8.0f)
     {
@@ -638,7 +638,7 @@ void Game_Widget_Tick(Widget* self, const ZentuMethod*)
 void Game_Widget_RefreshParent(Widget* self, const ZentuMethod*)
 {
     Call_Game_RectBase_RefreshParent(self);
-    if (Alive(self->panel) && Call_Game_Panel_FindFor_VornaEngine_Transform(Own(self)) != self->panel)
+    if (Alive(self->panel) && Call_Game_Panel_FindFor_VornaEngine_Transform(WidgetOwn(self)) != self->panel)
     {
         Call_Game_Widget_DetachFromPanel(self);
         Call_Game_Widget_FindOrCreatePanel(self);

@@ -14,7 +14,7 @@ namespace online_list_post
 using GameObject = VornaEngine_GameObject_t;
 using Vector3 = VornaEngine_Vector3_t;
 
-Game_UILabel_t* LabelAt(zentu::vm::ManagedArray* labels, int32_t i)
+Game_UILabel_t* ListPostLabelAt(zentu::vm::ManagedArray* labels, int32_t i)
 {
     zentu::gen::NotNull(labels);
     if (i < 0 || static_cast<uint32_t>(i) >= labels->length)
@@ -22,7 +22,7 @@ Game_UILabel_t* LabelAt(zentu::vm::ManagedArray* labels, int32_t i)
     return ElementsOf<Game_UILabel_t*>(labels)[i];
 }
 
-GameObject* ObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
+GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
 {
     zentu::gen::NotNull(objects);
     if (i < 0 || static_cast<uint32_t>(i) >= objects->length)
@@ -30,7 +30,7 @@ GameObject* ObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
     return ElementsOf<GameObject*>(objects)[i];
 }
 
-void SetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
+void ListPostSetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
 
 void Place(GameObject* object, Vector3 position)
 {
@@ -39,7 +39,7 @@ void Place(GameObject* object, Vector3 position)
 }
 
 // Entry i of the reply's list (an index error when there is none).
-Json* EntryAt(Json* list, int32_t i)
+Json* ListPostEntryAt(Json* list, int32_t i)
 {
     if (i < 0 || i >= Call_LitJson_JsonData_get_Count(zentu::gen::NotNull(list)))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
@@ -198,15 +198,15 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_On
         const int32_t slots = static_cast<int32_t>(zentu::gen::NotNull(owner->slotLabelsA)->length);
         for (int32_t i = 0; i < slots; ++i)
         {
-            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(LabelAt(owner->slotLabelsA, i)), 0.0f);
-            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(LabelAt(owner->slotLabelsB, i)), 0.0f);
-            SetShown(ObjectAt(owner->slotMarksA, i), false);
-            SetShown(ObjectAt(owner->slotMarksB, i), false);
+            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(ListPostLabelAt(owner->slotLabelsA, i)), 0.0f);
+            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(ListPostLabelAt(owner->slotLabelsB, i)), 0.0f);
+            SetShown(ListPostObjectAt(owner->slotMarksA, i), false);
+            SetShown(ListPostObjectAt(owner->slotMarksB, i), false);
         }
         progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
-        Json* first = EntryAt(progress->list, 0);
-        SetLabel(LabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
-        SetLabel(LabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
+        Json* first = ListPostEntryAt(progress->list, 0);
+        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
+        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
         progress->index = 0;
         [[fallthrough]];
     }
@@ -217,12 +217,12 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_On
             return zentu::gen::Finish(self);
         const int32_t k = progress->index;
         const int32_t slot = shown - 1 - k;
-        Json* entry = EntryAt(progress->list, k);
-        SetLabel(LabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
-        SetLabel(LabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
-        SetShown(ObjectAt(owner->slotMarksA, slot), true);
-        SetShown(ObjectAt(owner->slotMarksB, slot), true);
-        ScriptOn<Game_EntryTag_t>(ObjectAt(owner->slotMarksB, slot), zentu::gen::kType_Game_EntryTag)->entryId = MemberText(entry, kEntryIdMember);
+        Json* entry = ListPostEntryAt(progress->list, k);
+        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
+        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
+        SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
+        SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
+        ScriptOn<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot), zentu::gen::kType_Game_EntryTag)->entryId = MemberText(entry, kEntryIdMember);
         Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
         progress->index = k + 1;
         if (progress->index < shown)
@@ -238,7 +238,7 @@ void Game_OnlineMenuController_FadeInSlot_Int32(Controller* self, int32_t slot_,
 {
     for (zentu::vm::ManagedArray* labels : {self->slotLabelsA, self->slotLabelsB})
         Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(
-            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(LabelAt(labels, slot_))), 0.6f, 1.0f);
+            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(ListPostLabelAt(labels, slot_))), 0.6f, 1.0f);
 }
 
 // --- The gallery ---
@@ -327,7 +327,7 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
             return zentu::gen::Yield(self, 3, nullptr);
         }
         const int32_t i = progress->index;
-        Json* entry = EntryAt(progress->list, i);
+        Json* entry = ListPostEntryAt(progress->list, i);
         auto* page = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(owner->pageTemplate)), Vector3{0.0f, 0.0f, 0.0f},
             Call_VornaEngine_Quaternion_get_identity()));
@@ -337,8 +337,8 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
         Game_UILabel_t* score = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageScoreChild), zentu::gen::kType_Game_UILabel);
         GameObject* pictureObject = ChildAt(page, kPagePictureChild);
         Game_EntryTag_t* tag = ScriptOn<Game_EntryTag_t>(ChildAt(page, kPageTagChild), zentu::gen::kType_Game_EntryTag);
-        SetLabel(name, MemberText(entry, kEntryNameMember));
-        SetLabel(score, MemberText(entry, kEntryScoreMember));
+        ListPostSetLabel(name, MemberText(entry, kEntryNameMember));
+        ListPostSetLabel(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);
         progress->picture = ScriptOn<Game_TextureWidget_t>(pictureObject, zentu::gen::kType_Game_TextureWidget);
         progress->request = New_VornaEngine_WWW_String(MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember));
@@ -424,8 +424,8 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kKindField), kind);
     Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
     owner->postGrade = 0;
-    SetLabel(labelA, Text(""));
-    SetLabel(labelB, Text(""));
+    ListPostSetLabel(labelA, Text(""));
+    ListPostSetLabel(labelB, Text(""));
     return zentu::gen::Yield(self, 1, nullptr);
 }
 

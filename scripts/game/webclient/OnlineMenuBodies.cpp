@@ -26,7 +26,7 @@ zentu::vm::ManagedArray* ObjectArray(uint32_t count)
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), count);
 }
 
-VornaEngine_GameObject_t* Child(VornaEngine_GameObject_t* parent, const char* path)
+VornaEngine_GameObject_t* OnlineMenuChild(VornaEngine_GameObject_t* parent, const char* path)
 {
     VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(
         Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
@@ -39,7 +39,7 @@ zentu::vm::ManagedArray* LabelArray(uint32_t count)
 }
 
 // The toolkit's label on the object (NullReferenceException when it has none).
-Game_UILabel_t* LabelOn(VornaEngine_GameObject_t* holder)
+Game_UILabel_t* OnlineMenuLabelOn(VornaEngine_GameObject_t* holder)
 {
     auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
         Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
@@ -197,28 +197,28 @@ void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMet
     self->signingKey = Settings()->ConfiguredKey;
     self->messageBox = Call_VornaEngine_GameObject_Find_String(Text(kMessageBoxName));
     self->panelRoot = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName));
-    self->busyPanel = Child(self->panelRoot, kBusyChild);
-    self->listPanel = Child(self->panelRoot, kListChild);
-    self->listFrame = Child(self->panelRoot, kListFrameChild);
-    self->resultPanel = Child(self->panelRoot, kResultChild);
-    self->noticePanel = Child(self->panelRoot, kNoticeChild);
-    self->shareDialog = Child(self->panelRoot, kShareChild);
-    self->formPanel = Child(self->panelRoot, kFormChild);
-    self->pageTemplate = Child(self->listFrame, kPageTemplateChild);
+    self->busyPanel = OnlineMenuChild(self->panelRoot, kBusyChild);
+    self->listPanel = OnlineMenuChild(self->panelRoot, kListChild);
+    self->listFrame = OnlineMenuChild(self->panelRoot, kListFrameChild);
+    self->resultPanel = OnlineMenuChild(self->panelRoot, kResultChild);
+    self->noticePanel = OnlineMenuChild(self->panelRoot, kNoticeChild);
+    self->shareDialog = OnlineMenuChild(self->panelRoot, kShareChild);
+    self->formPanel = OnlineMenuChild(self->panelRoot, kFormChild);
+    self->pageTemplate = OnlineMenuChild(self->listFrame, kPageTemplateChild);
     for (int32_t slot = 1; slot <= 3; ++slot)
     {
         const std::string number = std::to_string(slot);
         ElementsOf<Game_UILabel_t*>(self->slotLabelsA)[slot - 1] =
-            LabelOn(Child(self->listPanel, (std::string(kSlotLabelPrefixes[0]) + number).c_str()));
+            OnlineMenuLabelOn(OnlineMenuChild(self->listPanel, (std::string(kSlotLabelPrefixes[0]) + number).c_str()));
         ElementsOf<Game_UILabel_t*>(self->slotLabelsB)[slot - 1] =
-            LabelOn(Child(self->listPanel, (std::string(kSlotLabelPrefixes[1]) + number).c_str()));
+            OnlineMenuLabelOn(OnlineMenuChild(self->listPanel, (std::string(kSlotLabelPrefixes[1]) + number).c_str()));
         ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksA)[slot - 1] =
-            Child(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
+            OnlineMenuChild(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
         ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksB)[slot - 1] =
-            Child(self->listPanel, (std::string(kMarkPrefixes[1]) + number).c_str());
+            OnlineMenuChild(self->listPanel, (std::string(kMarkPrefixes[1]) + number).c_str());
     }
-    self->optionPanelA = Child(self->panelRoot, kOptionChildren[0]);
-    self->optionPanelB = Child(self->panelRoot, kOptionChildren[1]);
+    self->optionPanelA = OnlineMenuChild(self->panelRoot, kOptionChildren[0]);
+    self->optionPanelB = OnlineMenuChild(self->panelRoot, kOptionChildren[1]);
     self->platformName = Text(kPlatformText);
     // Bound again, the handlers are attached once.
     DetachShareResults(self);

@@ -12,7 +12,7 @@ namespace online_menu_handlers
 using GameObject = VornaEngine_GameObject_t;
 
 // The toolkit's label on the object (NullReferenceException when it has none).
-Game_UILabel_t* LabelOf(GameObject* holder)
+Game_UILabel_t* OnlineMenuHandlerLabelOf(GameObject* holder)
 {
     auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
         Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
@@ -24,11 +24,11 @@ Game_UILabel_t* LabelOf(GameObject* holder)
 void SetLabelText(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
 
 // The form's typed texts are the labels of its two input fields, found on first use.
-Game_UILabel_t* FormLabel(Controller* self, int which)
+Game_UILabel_t* OnlineMenuHandlerFormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Exists(label))
-        label = LabelOf(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel));
+        label = OnlineMenuHandlerLabelOf(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel));
     return label;
 }
 
@@ -133,11 +133,11 @@ void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* sel
     self->formTargetId = id;
     // The input fields' values are the labels' texts until the toolkit's input field exists.
     for (int which = 0; which < 2; ++which)
-        SetLabelText(FormLabel(self, which), Text(""));
-    SetLabelText(FormLabel(self, 0), Localized(kFormPlaceholderKeys[0]));
-    SetLabelText(FormLabel(self, 1), Localized(kFormPlaceholderKeys[1]));
+        SetLabelText(OnlineMenuHandlerFormLabel(self, which), Text(""));
+    SetLabelText(OnlineMenuHandlerFormLabel(self, 0), Localized(kFormPlaceholderKeys[0]));
+    SetLabelText(OnlineMenuHandlerFormLabel(self, 1), Localized(kFormPlaceholderKeys[1]));
     for (int which = 0; which < 2; ++which)
-        SetLabelText(LabelOf(ChildAt(self->formPanel, kFormCaptions[which])), Localized(kFormCaptionKeys[which]));
+        SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->formPanel, kFormCaptions[which])), Localized(kFormCaptionKeys[which]));
     SetShown(self->formPanel, true);
 }
 
@@ -152,7 +152,7 @@ bool Game_OnlineMenuController_IsFilled_String_String(ManagedString* text_, Mana
 
 void Game_OnlineMenuController_SubmitForm(Controller* self, const ZentuMethod*)
 {
-    ManagedString* texts[2] = {Call_Game_UILabel_get_text(FormLabel(self, 0)), Call_Game_UILabel_get_text(FormLabel(self, 1))};
+    ManagedString* texts[2] = {Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 0)), Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 1))};
     for (int which = 0; which < 2; ++which)
     {
         ManagedString* placeholder = Localized(kFormPlaceholderKeys[which]);
@@ -220,7 +220,7 @@ void Game_OnlineMenuController_OpenShareDialog(Controller* self, const ZentuMeth
 {
     Call_Game_OnlineMenuController_PlayClickSound(self);
     for (int i = 0; i < 4; ++i)
-        SetLabelText(LabelOf(ChildAt(self->shareDialog, kShareDialogLabels[i])), Localized(kShareDialogKeys[i]));
+        SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->shareDialog, kShareDialogLabels[i])), Localized(kShareDialogKeys[i]));
     SetShown(self->shareDialog, true);
 }
 

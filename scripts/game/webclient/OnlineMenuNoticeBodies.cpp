@@ -16,7 +16,7 @@ void Dispose(Request* request) { Call_VornaEngine_WWW_Dispose(request); }
 
 bool IsIos(Controller* self) { return SameText(self->platformName, Text(kPlatformText)); }
 
-ManagedObject* BoxedInt(int32_t value)
+ManagedObject* OnlineMenuNoticeBoxedInt(int32_t value)
 {
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
 }
@@ -199,7 +199,7 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_On
         Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, BoxedInt(4)));
+        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     }
     case 1:
     {
@@ -234,7 +234,7 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_MoveNext(
     {
     case 0:
         Call_Game_OnlineMenuController_PlayClickSound(owner);
-        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, BoxedInt(self->kind)));
+        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
     case 1:
     {
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.

@@ -15,12 +15,12 @@ void Destroy(void* object)
     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
 }
 
-int32_t Length(zentu::vm::ManagedArray* array) { return array == nullptr ? 0 : static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array)); }
+int32_t OnlineMenuPanelLength(zentu::vm::ManagedArray* array) { return array == nullptr ? 0 : static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array)); }
 
 // Convert.ToInt32 of a single: nearest, halves to even, OverflowException beyond the range.
 int32_t Nearest(float value) { return Call_System_Convert_ToInt32_Single(value); }
 
-void Click(Controller* self) { Call_Game_OnlineMenuController_PlayClickSound(self); }
+void OnlineMenuPanelClick(Controller* self) { Call_Game_OnlineMenuController_PlayClickSound(self); }
 
 } // namespace online_menu_panel_bodies
 
@@ -28,20 +28,20 @@ using namespace online_menu_panel_bodies;
 
 void Game_OnlineMenuController_CloseResultPanel(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     SetShown(self->resultPanel, false);
 }
 
 void Game_OnlineMenuController_OpenNoticeLink(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     Call_VornaEngine_Application_OpenURL_String(self->noticeUrl);
     SetShown(self->noticePanel, false);
 }
 
 void Game_OnlineMenuController_CloseNotice(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     SetShown(self->noticePanel, false);
     if (self->noticeJson != nullptr)
         Call_LitJson_JsonData_Clear(self->noticeJson);
@@ -49,7 +49,7 @@ void Game_OnlineMenuController_CloseNotice(Controller* self, const ZentuMethod*)
 
 void Game_OnlineMenuController_CloseList(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     VornaEngine_Vector3_t origin{0.0f, 0.0f, 0.0f};
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->listFrame)), origin);
@@ -59,8 +59,8 @@ void Game_OnlineMenuController_CloseList(Controller* self, const ZentuMethod*)
 // The first active page is hidden and the next one shown; after the last one every page goes.
 void Game_OnlineMenuController_ShowNextPage(Controller* self, const ZentuMethod*)
 {
-    Click(self);
-    const int32_t count = Length(self->pages);
+    OnlineMenuPanelClick(self);
+    const int32_t count = OnlineMenuPanelLength(self->pages);
     for (int32_t i = 0; i < count; ++i)
     {
         VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i];
@@ -77,10 +77,10 @@ void Game_OnlineMenuController_ShowNextPage(Controller* self, const ZentuMethod*
 
 void Game_OnlineMenuController_CloseAllPages(Controller* self, const ZentuMethod*)
 {
-    const int32_t count = Length(self->pages);
+    const int32_t count = OnlineMenuPanelLength(self->pages);
     for (int32_t i = 0; i < count; ++i)
     {
-        if (i < Length(self->pageTextures))
+        if (i < OnlineMenuPanelLength(self->pageTextures))
             if (ManagedObject* texture = ElementsOf<ManagedObject*>(self->pageTextures)[i]; Exists(texture))
                 Destroy(texture);
         if (VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i]; Exists(page))
@@ -91,20 +91,20 @@ void Game_OnlineMenuController_CloseAllPages(Controller* self, const ZentuMethod
 
 void Game_OnlineMenuController_CloseForm(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     SetShown(self->formPanel, false);
 }
 
 void Game_OnlineMenuController_CloseOptionPanels(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     SetShown(self->optionPanelA, false);
     SetShown(self->optionPanelB, false);
 }
 
 void Game_OnlineMenuController_OnOptionListReceived_StringArray(Controller* self, zentu::vm::ManagedArray* texts_, const ZentuMethod*)
 {
-    for (int32_t i = 0; i < Length(texts_); ++i)
+    for (int32_t i = 0; i < OnlineMenuPanelLength(texts_); ++i)
         if (SameText(ElementsOf<ManagedString*>(texts_)[i], Text(kOptionText)))
             self->optionAvailable = true;
 }
@@ -113,14 +113,14 @@ void Game_OnlineMenuController_HideBusyPanel(Controller* self, const ZentuMethod
 
 void Game_OnlineMenuController_CloseShareDialog(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     SetShown(self->shareDialog, false);
     Call_Game_OnlineMenuController_ReleaseCapture(self);
 }
 
 void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMethod*)
 {
-    Click(self);
+    OnlineMenuPanelClick(self);
     SetShown(self->shareConfirm, false);
 }
 

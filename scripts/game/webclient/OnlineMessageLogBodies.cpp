@@ -9,7 +9,7 @@ using Log_t = Game_OnlineMessageLog_t;
 namespace online_message_log_bodies
 {
 
-void Keep(const char* name, ManagedString* argument = nullptr)
+void OnlineMessageLogKeep(const char* name, ManagedString* argument = nullptr)
 {
     ManagedString* entry = argument == nullptr ? Text(name) : Concat({Text(name), Text(":"), argument});
     CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OnlineMessageLog()->entries, AsObject(entry));
@@ -41,18 +41,18 @@ void Game_OnlineMessageLog_cctor(const ZentuMethod*) { Statics_Game_OnlineMessag
 void Game_OnlineMessageLog_ctor(Log_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_OnlineMessageLog_ShowMessage_String(Log_t*, ManagedString* text_, const ZentuMethod*)
 {
-    Keep("ShowMessage", text_ != nullptr ? text_ : Text("null"));
+    OnlineMessageLogKeep("ShowMessage", text_ != nullptr ? text_ : Text("null"));
 }
-void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { Keep("OnServerReward"); }
-void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { Keep("RefreshGems"); }
-void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { Keep("RefreshGold"); }
-void Game_OnlineMessageLog_RefreshEnergy(Log_t*, const ZentuMethod*) { Keep("RefreshEnergy"); }
-void Game_OnlineMessageLog_OnSpecialGrant_Object(Log_t*, ManagedObject* text_, const ZentuMethod*) { Keep("OnSpecialGrant", ArgumentText(text_)); }
-void Game_OnlineMessageLog_OnUnlock_Object(Log_t*, ManagedObject* value_, const ZentuMethod*) { Keep("OnUnlock", ArgumentText(value_)); }
-void Game_OnlineMessageLog_OnItemGrant_Object(Log_t*, ManagedObject* pair_, const ZentuMethod*) { Keep("OnItemGrant", ArgumentText(pair_)); }
-void Game_OnlineMessageLog_OnServerGrant_Object(Log_t*, ManagedObject* amount_, const ZentuMethod*) { Keep("OnServerGrant", ArgumentText(amount_)); }
-void Game_OnlineMessageLog_UpdateEntryNotice(Log_t*, const ZentuMethod*) { Keep("UpdateEntryNotice"); }
-void Game_OnlineMessageLog_RebuildServerEntries(Log_t*, const ZentuMethod*) { Keep("RebuildServerEntries"); }
-void Game_OnlineMessageLog_ShowServerEntries(Log_t*, const ZentuMethod*) { Keep("ShowServerEntries"); }
-void Game_OnlineMessageLog_OnOnlineStartup(Log_t*, const ZentuMethod*) { Keep("OnOnlineStartup"); }
-void Game_OnlineMessageLog_RefreshAll(Log_t*, const ZentuMethod*) { Keep("RefreshAll"); }
+void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnServerReward"); }
+void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGems"); }
+void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGold"); }
+void Game_OnlineMessageLog_RefreshEnergy(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshEnergy"); }
+void Game_OnlineMessageLog_OnSpecialGrant_Object(Log_t*, ManagedObject* text_, const ZentuMethod*) { OnlineMessageLogKeep("OnSpecialGrant", ArgumentText(text_)); }
+void Game_OnlineMessageLog_OnUnlock_Object(Log_t*, ManagedObject* value_, const ZentuMethod*) { OnlineMessageLogKeep("OnUnlock", ArgumentText(value_)); }
+void Game_OnlineMessageLog_OnItemGrant_Object(Log_t*, ManagedObject* pair_, const ZentuMethod*) { OnlineMessageLogKeep("OnItemGrant", ArgumentText(pair_)); }
+void Game_OnlineMessageLog_OnServerGrant_Object(Log_t*, ManagedObject* amount_, const ZentuMethod*) { OnlineMessageLogKeep("OnServerGrant", ArgumentText(amount_)); }
+void Game_OnlineMessageLog_UpdateEntryNotice(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("UpdateEntryNotice"); }
+void Game_OnlineMessageLog_RebuildServerEntries(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RebuildServerEntries"); }
+void Game_OnlineMessageLog_ShowServerEntries(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("ShowServerEntries"); }
+void Game_OnlineMessageLog_OnOnlineStartup(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnOnlineStartup"); }
+void Game_OnlineMessageLog_RefreshAll(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshAll"); }

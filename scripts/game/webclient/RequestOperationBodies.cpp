@@ -11,9 +11,9 @@ using zentu::vm::ZentuMethod;
 namespace request_operation_bodies
 {
 
-ManagedString* ServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
+ManagedString* RequestOperationServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
 
-ManagedObject* StartNamed(Controller* self, const char* name)
+ManagedObject* RequestOperationStartNamed(Controller* self, const char* name)
 {
     return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
 }
@@ -32,7 +32,7 @@ void SendToMenuScreen(const char* message)
 
 ManagedString* NoConnectionText() { return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(kNoConnectionKey)); }
 
-bool Flag(ManagedString* text) { return Call_System_Convert_ToBoolean_String(text); }
+bool RequestOperationFlag(ManagedString* text) { return Call_System_Convert_ToBoolean_String(text); }
 
 // The gate's wait: state 0 checks reachability and starts the request; state 1 waits one more frame.
 template <typename Iterator>
@@ -46,7 +46,7 @@ bool RunGate(Iterator* self, ManagedString* (*noConnectionText)(), const char* r
             Call_Game_OnlineMenuController_ShowMessage_String(self->m_This, noConnectionText());
             return zentu::gen::Finish(self);
         }
-        return zentu::gen::Yield(self, 1, StartNamed(self->m_This, routine));
+        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(self->m_This, routine));
     case 1:
         return zentu::gen::Yield(self, 2, nullptr);
     default:
@@ -64,7 +64,7 @@ using namespace request_operation_bodies;
 
 void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const ZentuMethod*)
 {
-    StartNamed(self, kRefreshSequenceRoutine);
+    RequestOperationStartNamed(self, kRefreshSequenceRoutine);
 }
 
 bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_t* self,
@@ -74,9 +74,9 @@ bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_On
     {
     case 0:
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, true);
-        return zentu::gen::Yield(self, 1, StartNamed(self->m_This, kRegistrationGateRoutine));
+        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(self->m_This, kRegistrationGateRoutine));
     case 1:
-        return zentu::gen::Yield(self, 2, StartNamed(self->m_This, kEntryListGateRoutine));
+        return zentu::gen::Yield(self, 2, RequestOperationStartNamed(self->m_This, kEntryListGateRoutine));
     case 2:
         SendToMenuScreen(kShowServerEntries);
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
@@ -172,9 +172,9 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_MoveNext(Game_OnlineMe
         ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
         ManagedString* entryId = self->entry.entryId != nullptr ? self->entry.entryId : Text("");
         ManagedString* signature =
-            Call_Game_OnlineMenuController_SignText_String(owner, Concat({ServiceId(owner), code, entryId, nonce}));
+            Call_Game_OnlineMenuController_SignText_String(owner, Concat({RequestOperationServiceId(owner), code, entryId, nonce}));
         StringTable* fields = NewFields();
-        AddField(fields, kServiceField, ServiceId(owner));
+        AddField(fields, kServiceField, RequestOperationServiceId(owner));
         AddField(fields, kCodeField, code);
         AddField(fields, kEntryField, owner->selectedEntry.entryId != nullptr ? owner->selectedEntry.entryId : Text(""));
         AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
@@ -205,7 +205,7 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_Onl
             return zentu::gen::Yield(self, 2, nullptr);
         }
         if (SameText(MemberText(ParseReply(Call_VornaEngine_WWW_get_text(self->request)), kResultKey), Text(kSuccessText)))
-            StartNamed(owner, kFinishClaimRoutine);
+            RequestOperationStartNamed(owner, kFinishClaimRoutine);
         return zentu::gen::Yield(self, 2, nullptr);
     default:
         return zentu::gen::Finish(self);
@@ -227,7 +227,7 @@ bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_MoveNext(Game_Online
         owner->selectedEntry.rewardCode = nullptr;
         Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, true);
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 1, StartNamed(owner, kEntryListGateRoutine));
+        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kEntryListGateRoutine));
     }
     case 1:
         if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
@@ -270,13 +270,13 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
     Log(kChanceLogs[1], chanceValue);
 
     // Every value is converted before any is stored, so a reply with one bad value changes nothing.
-    const bool serverSwitch = Flag(switchText);
+    const bool serverSwitch = RequestOperationFlag(switchText);
     const int32_t share = Call_System_Convert_ToInt32_String(networks[1][1]);
-    const bool rollEnabled = Flag(chanceFlag);
+    const bool rollEnabled = RequestOperationFlag(chanceFlag);
     const int32_t rollPercent = Call_System_Convert_ToInt32_String(chanceValue);
-    const bool couponEnabled = Flag(couponFlag);
+    const bool couponEnabled = RequestOperationFlag(couponFlag);
     ManagedString* couponCode = couponEnabled ? MemberText(coupon, kCouponKey) : nullptr;
-    const bool show = Flag(showText);
+    const bool show = RequestOperationFlag(showText);
     Call_Game_GameState_set_ServerSwitch_Boolean(serverSwitch);
     Call_Game_GameState_set_AdNetworkShare_Int32(share);
     self->rollEnabled = rollEnabled;
@@ -313,7 +313,7 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_MoveNext(Game_Onlin
         owner->lastCouponCode = Text("");
         ManagedString* code = self->code != nullptr ? self->code : Text("");
         StringTable* fields = NewFields();
-        AddField(fields, kServiceField, ServiceId(owner));
+        AddField(fields, kServiceField, RequestOperationServiceId(owner));
         AddField(fields, kCouponField, code);
         AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
         AddField(fields, kPlatformField, owner->platformName);
@@ -357,7 +357,7 @@ void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, Managed
     if (IsNullOrEmpty(self->lastCouponCode))
         return;
     ManagedString* local =
-        Call_Game_OnlineMenuController_SignText_String(self, Concat({ServiceId(self), result, self->lastCouponCode, reward, extra}));
+        Call_Game_OnlineMenuController_SignText_String(self, Concat({RequestOperationServiceId(self), result, self->lastCouponCode, reward, extra}));
     if (!SameText(result, Text(kSuccessText)) || !SameText(local, signature))
         return;
     self->lastCouponCode = Text("");
@@ -367,7 +367,7 @@ void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, Managed
 void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMethod*)
 {
     StringTable* fields = NewFields();
-    AddField(fields, kServiceField, ServiceId(self));
+    AddField(fields, kServiceField, RequestOperationServiceId(self));
     ManagedString* device = Statics_Game_GameCenterLink()->DeviceText;
     AddField(fields, kDeviceField, device != nullptr ? device : Text(""));
     AddField(fields, kPlatformField, self->platformName);
@@ -401,7 +401,7 @@ bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_MoveNext(Game_Onl
     if (state >= 0 && state < 3)
     {
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, state + 1, StartNamed(owner, kSteps[state]));
+        return zentu::gen::Yield(self, state + 1, RequestOperationStartNamed(owner, kSteps[state]));
     }
     if (state == 3)
     {
@@ -420,7 +420,7 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_MoveNext(
     case 0:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
         Call_Game_OnlineMenuController_ReportDeviceText(owner);
-        return zentu::gen::Yield(self, 1, StartNamed(owner, kServerConfigRoutine));
+        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kServerConfigRoutine));
     case 1:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
         if (owner->autoCouponEnabled)
@@ -430,13 +430,13 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_MoveNext(
         [[fallthrough]];
     case 2:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 3, StartNamed(owner, kSecondRoutine));
+        return zentu::gen::Yield(self, 3, RequestOperationStartNamed(owner, kSecondRoutine));
     case 3:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 4, StartNamed(owner, kThirdRoutine));
+        return zentu::gen::Yield(self, 4, RequestOperationStartNamed(owner, kThirdRoutine));
     case 4:
         if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
-            return zentu::gen::Yield(self, 5, StartNamed(owner, kChanceRoutine));
+            return zentu::gen::Yield(self, 5, RequestOperationStartNamed(owner, kChanceRoutine));
         [[fallthrough]];
     case 5:
         if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kMenuSceneName)))

@@ -48,8 +48,8 @@ RewardCode Split(ManagedString* code)
 
 ManagedString* AmountText(int32_t amount) { return Text(std::to_string(amount)); }
 
-void Send(VornaEngine_GameObject_t* screen, const char* message) { Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message)); }
-void Send(VornaEngine_GameObject_t* screen, const char* message, ManagedObject* argument)
+void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message) { Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message)); }
+void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message, ManagedObject* argument)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(screen, Text(message), argument);
 }
@@ -64,15 +64,15 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
     {
     case 0:
         Call_Game_GameState_set_Gems_Int32(CheckedAdd(Call_Game_GameState_get_Gems(), amount));
-        Send(screen, kGemsMessage);
-        return Call_System_String_Format_String_Object(Localized(kGemsKey), AsObject(AmountText(amount)));
+        RewardCodeSend(screen, kGemsMessage);
+        return Call_System_String_Format_String_Object(Localized(kOnlineGemsKey), AsObject(AmountText(amount)));
     case 1:
         Call_Game_GameState_set_Gold_Int32(CheckedAdd(Call_Game_GameState_get_Gold(), amount));
-        Send(screen, kGoldMessage);
+        RewardCodeSend(screen, kGoldMessage);
         return counted(kRewardKeys[1]);
     case 2:
         Call_Game_GameState_set_Energy_Int32(CheckedAdd(Call_Game_GameState_get_Energy(), amount));
-        Send(screen, kEnergyMessage);
+        RewardCodeSend(screen, kEnergyMessage);
         return counted(kRewardKeys[2]);
     case 3:
         Call_Game_ExpiryTimers_ExtendTimer2_Int32(amount);
@@ -89,13 +89,13 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
     case 7:
     {
         const char* special = amount == 13 ? kSpecialTexts[0] : amount == 8 ? kSpecialTexts[1] : amount == 3 ? kSpecialTexts[2] : "";
-        Send(screen, kSpecialMessage, AsObject(Text(special)));
+        RewardCodeSend(screen, kSpecialMessage, AsObject(Text(special)));
         return Text(coupon ? kSpecialCouponText : "");
     }
     case 8:
     case 9:
     case 10:
-        Send(screen, kUnlockMessage, AsObject(Text(kUnlockValues[kind - 8])));
+        RewardCodeSend(screen, kUnlockMessage, AsObject(Text(kUnlockValues[kind - 8])));
         return Concat({Text(kUnlockPrefix), Localized(kUnlockKeys[kind - 8])});
     case 11:
     {
@@ -104,7 +104,7 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
         auto* pair = New_System_Collections_ArrayList();
         CallVirtual_System_Collections_ArrayList_Add_Object(pair, game::rules::BoxInt(reward.id));
         CallVirtual_System_Collections_ArrayList_Add_Object(pair, game::rules::BoxInt(amount));
-        Send(screen, kItemMessage, AsObject(pair));
+        RewardCodeSend(screen, kItemMessage, AsObject(pair));
         if (!coupon)
             return Text("");
         ManagedString* name = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), reward.id).name;
@@ -113,7 +113,7 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
         return Concat({name, Text(kItemTextSeparator), AmountText(amount)});
     }
     default:
-        Send(screen, kGrantMessage, game::rules::BoxInt(amount));
+        RewardCodeSend(screen, kGrantMessage, game::rules::BoxInt(amount));
         return Text(kGrantCouponText);
     }
 }
@@ -137,7 +137,7 @@ void Game_OnlineMenuController_ApplyRewardCode_String_Boolean(Controller* self, 
     if (scaled_)
         reward.amount = CheckedMultiply(reward.amount, self->selectedEntry.quantity);
     VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
-    Send(screen, kRewardPreMessage);
+    RewardCodeSend(screen, kRewardPreMessage);
     ManagedString* message = Text("");
     const int32_t kind = reward.kind != nullptr ? Call_Game_OnlineMenuController_RewardKind_String(reward.kind) : -1;
     if (kind >= 0)
@@ -154,7 +154,7 @@ void Game_OnlineMenuController_ApplyCouponReward_String(Controller* self, Manage
 {
     const RewardCode reward = Split(code_);
     VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
-    Send(screen, kRewardPreMessage);
+    RewardCodeSend(screen, kRewardPreMessage);
     ManagedString* message = Text("");
     const int32_t kind = reward.kind != nullptr ? Call_Game_OnlineMenuController_RewardKind_String(reward.kind) : -1;
     // The last kind is not redeemable by coupon.
@@ -182,10 +182,10 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     const int32_t gems = CheckedMultiply(n, kGemsPerInvite);
     const int32_t total = CheckedAdd(Call_Game_GameState_get_Gems(), gems);
     ManagedString* title = Call_System_String_Format_String_Object(Localized(kInviteTitleKey), AsObject(AmountText(n)));
-    ManagedString* message = Call_System_String_Format_String_Object(Localized(kGemsKey), AsObject(AmountText(gems)));
+    ManagedString* message = Call_System_String_Format_String_Object(Localized(kOnlineGemsKey), AsObject(AmountText(gems)));
     Call_Game_GameState_set_Gems_Int32(total);
     VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
-    Send(screen, kGemsMessage);
+    RewardCodeSend(screen, kGemsMessage);
     Call_Game_OnlineMenuController_ShowResult_String_String_String(self, title, message, Localized(kResultFooterKey));
     Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
 }

@@ -15,8 +15,8 @@ using Json = LitJson_JsonData_t;
 using Request = VornaEngine_WWW_t;
 using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 
-inline ManagedObject* AsObject(void* object) { return reinterpret_cast<ManagedObject*>(object); }
-inline void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(AsObject(text)); }
+using game::AsObject;
+using game::Log;
 inline void Log(const char* prefix, ManagedString* text) { Log(Concat({Text(prefix), text})); }
 
 // The engine's null test: a destroyed object counts as missing.
@@ -25,10 +25,7 @@ inline bool Exists(void* object)
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
 }
 
-inline void SetShown(VornaEngine_GameObject_t* object, bool shown)
-{
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown);
-}
+using game::SetShown;
 
 // The scene object of the menu screen, or null.
 inline VornaEngine_GameObject_t* MenuScreen() { return Call_VornaEngine_GameObject_Find_String(Text(kMenuScreenName)); }

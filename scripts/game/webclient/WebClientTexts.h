@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "scripts/game/services/ScriptText.h"
+
 namespace game::webclient
 {
 
@@ -142,7 +144,7 @@ constexpr const char* kItemTextSeparator = " +";
 constexpr const char* kUnlockPrefix = "Unlocked: ";
 constexpr const char* kSpecialCouponText = "A special reward is yours.";
 constexpr const char* kGrantCouponText = "A reward was granted.";
-constexpr const char* kGemsKey = "online.gems";
+constexpr const char* kOnlineGemsKey = "online.gems";
 constexpr const char* kRewardKeys[7] = {nullptr, "online.gold", "online.energy", "online.timer2",
                                         "online.ticket", "online.timer3", "online.timer1"};
 constexpr const char* kUnlockKeys[3] = {"online.unlock_a", "online.unlock_b", "online.unlock_c"};
@@ -154,7 +156,7 @@ constexpr int32_t kGemsPerInvite = 30;
 
 // The menu's buttons: the click sound, the fixed link, the in-app browser, the platform and target-app
 // texts of the share bridges, the share dialog's labels, the form's fields and the option panels' children.
-constexpr const char* kClickSound = "button_click";
+using game::kClickSound;
 constexpr const char* kFixedLinkText = "http://127.0.0.1:8640/game";
 constexpr const char* kBrowserObjectName = "WebPage";
 constexpr int32_t kIPhonePlatform = 8;
