@@ -25,4 +25,6 @@ fi
 cd "$build"
 # Software rendering settings for the headless GL tests.
 export MESA_SHADER_CACHE_DISABLE=true
-ctest -j "$jobs" --timeout 300 --output-on-failure "$@"
+# Two jobs more than cores: some tests spend their time waiting (the window's clicks, the local servers,
+# the retry pauses), and on a two-core machine the cores idled through those waits.
+ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"
