@@ -731,11 +731,21 @@ void ParticleSystem::IntegrateAndKill(ParticleBuffer& buffer, uint64_t first, fl
         else
             ++i;
     }
-    for (uint64_t p = first; p < buffer.GetCount(); ++p)
-        buffer.position[p] = buffer.position[p] + (buffer.velocity[p] + buffer.animatedVelocity[p]) * dt;
+    // The arrays' storage read once: a store through one of them could otherwise change another's pointer
+    // or the count as far as the compiler knows, and it would reload them every step.
+    const uint64_t count = buffer.GetCount();
+    Vector3f* position = buffer.position.data();
+    const Vector3f* velocity = buffer.velocity.data();
+    const Vector3f* animatedVelocity = buffer.animatedVelocity.data();
+    for (uint64_t p = first; p < count; ++p)
+        position[p] = position[p] + (velocity[p] + animatedVelocity[p]) * dt;
     if (buffer.HasAngularVelocity())
-        for (uint64_t p = first; p < buffer.GetCount(); ++p)
-            buffer.rotation[p] += buffer.angularVelocity[p] * dt;
+    {
+        float* rotation = buffer.rotation.data();
+        const float* angularVelocity = buffer.angularVelocity.data();
+        for (uint64_t p = first; p < count; ++p)
+            rotation[p] += angularVelocity[p] * dt;
+    }
 }
 
 void ParticleSystem::Emit(ParticleBuffer& buffer, uint32_t continuous, uint32_t total, float t1, float dt, int k)
