@@ -10,27 +10,6 @@
 # Usage: CompilerLauncher.sh <ccache> <compiler> <arguments>...
 ccache="$1"
 shift
-# ccache hashes the paths it does not know to rewrite as they are: the precompiled header's, which CMake
-# passes to clang behind -Xclang. Those lie in the build folder, the working folder here, so they are made
-# relative to it, as ccache makes the others.
-case "$1" in
-  *clang*)
-    count=$#
-    previous=
-    while [ "$count" -gt 0 ]; do
-      argument="$1"
-      shift
-      count=$((count - 1))
-      if [ "$previous" = -Xclang ]; then
-        case "$argument" in
-          "$PWD"/*) argument="${argument#"$PWD"/}" ;;
-        esac
-      fi
-      set -- "$@" "$argument"
-      previous="$argument"
-    done
-    ;;
-esac
 # The precompiled header a compile writes is its output (-o); the compiles that read one go through the cache.
 previous=
 for argument in "$@"; do

@@ -177,13 +177,7 @@ NavStatus dtNavMeshQuery::bakedPortal(const dtMeshTile* fromTile, const dtPolygo
                                       const dtMeshTile* toTile, const dtPolygon* toPoly, PolyRef to, float* left,
                                       float* right) const
 {
-    const dtPolyLink* link = nullptr;
-    for (uint32_t i = fromPoly->firstLink; i != kNullLink; i = fromTile->links[i].next)
-        if (fromTile->links[i].ref == to)
-        {
-            link = &fromTile->links[i];
-            break;
-        }
+    const dtPolyLink* link = navLinkTo(fromTile, fromPoly, to);
     if (!link)
         return kNavFailure | kNavInvalidParam;
     return portalOfLink(fromTile, fromPoly, from, *link, toTile, toPoly, left, right);

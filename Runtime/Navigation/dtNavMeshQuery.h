@@ -323,19 +323,22 @@ inline float dtNavMeshQuery::distanceToResolved(const dtMeshTile* tile, const dt
     return navDist(point, closest);
 }
 
+// The link of a polygon's list that leads to `to`; null when it has none.
+inline const dtPolyLink* navLinkTo(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef to)
+{
+    for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
+        if (tile->links[i].ref == to)
+            return &tile->links[i];
+    return nullptr;
+}
+
 inline NavStatus dtNavMeshQuery::portalOfLink(const dtMeshTile* fromTile, const dtPolygon* fromPoly, PolyRef from,
                                               const dtPolyLink& link, const dtMeshTile* toTile, const dtPolygon* toPoly,
                                               float* left, float* right) const
 {
     if (toPoly->GetType() == kPolygonOffMesh)
     {
-        const dtPolyLink* back = nullptr;
-        for (uint32_t i = toPoly->firstLink; i != kNullLink; i = toTile->links[i].next)
-            if (toTile->links[i].ref == from)
-            {
-                back = &toTile->links[i];
-                break;
-            }
+        const dtPolyLink* back = navLinkTo(toTile, toPoly, from);
         if (!back)
             return kNavFailure | kNavInvalidParam;
         const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
