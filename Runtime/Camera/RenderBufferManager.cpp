@@ -67,7 +67,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int32_t width, int32_t height,
     const int32_t dimension = cube ? kDimensionCube : kDimension2D;
     const bool sRGB =
         (readWrite == 2 || (readWrite == 0 && GetActiveColorSpace() == 1)) && colorFormat != defaultHDR;
-    const bool option = (flags & kTempBufferOption) != 0;
+    const uint32_t kept = flags & (kTempBufferMipMaps | kTempBufferOption);
 
     if (width < 1 || height < 1)
     {
@@ -94,7 +94,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int32_t width, int32_t height,
         if (texture == nullptr || texture->GetDepthFormat() != depthFormat ||
             texture->GetColorFormat() != colorFormat || texture->GetDimension() != dimension ||
             texture->GetSRGBReadWrite() != sRGB || texture->GetAntiAliasing() != antiAliasing ||
-            m_Options[it->textureID] != option || texture->GetWidth() != width || texture->GetHeight() != height)
+            m_RequestFlags[it->textureID] != kept || texture->GetWidth() != width || texture->GetHeight() != height)
             continue;
         m_TakenBuffers.insert(it->textureID);
         m_FreeBuffers.erase(it);
@@ -129,7 +129,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int32_t width, int32_t height,
     texture->SetAntiAliasing(antiAliasing);
     texture->SetMipMap((flags & kTempBufferMipMaps) != 0);
     texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    m_Options[texture->GetInstanceID()] = option;
+    m_RequestFlags[texture->GetInstanceID()] = kept;
     m_TakenBuffers.insert(texture->GetInstanceID());
     return texture;
 }
@@ -156,7 +156,7 @@ void RenderBufferManager::GarbageCollect(int32_t frames)
         if (age > frames || age < 0)
         {
             DestroyTexture(it->textureID);
-            m_Options.erase(it->textureID);
+            m_RequestFlags.erase(it->textureID);
             it = m_FreeBuffers.erase(it);
         }
         else
@@ -172,5 +172,5 @@ void RenderBufferManager::Cleanup()
     for (const FreeEntry& entry : m_FreeBuffers)
         DestroyTexture(entry.textureID);
     m_FreeBuffers.clear();
-    m_Options.clear();
+    m_RequestFlags.clear();
 }

@@ -50,7 +50,9 @@ private:
 
     std::list<FreeEntry> m_FreeBuffers; // oldest release first
     std::set<int32_t> m_TakenBuffers;
-    std::map<int32_t, bool> m_Options; // the option flag of each texture made here
+    // The mip-map and option bits each texture made here was requested with: a texture's surfaces cannot
+    // change their mip chain once created, so reuse matches the request's bits, not the texture's state.
+    std::map<int32_t, uint32_t> m_RequestFlags;
     int32_t m_CreatedCount = 0;
     int32_t m_CurrentFrame = 0;
 };

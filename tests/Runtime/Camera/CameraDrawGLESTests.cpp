@@ -197,6 +197,47 @@ TEST_P(CameraDrawGLESTest, AReusedTemporaryTextureGetsItsMipLevelsRebuilt)
     RenderBufferManager::Destroy();
 }
 
+// A free texture made without mip maps, whose surfaces exist, is not handed to a request with them: its chain
+// cannot be added once made. The request gets a texture of its own whose level 1 exists and takes the
+// colour of level 0; a request without mip maps still gets the first texture back.
+TEST_P(CameraDrawGLESTest, AFreeTextureWithoutMipMapsIsNotHandedToARequestWithThem)
+{
+    if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0] ||
+        !gGraphicsCaps.hasRenderTextureMips)
+        GTEST_SKIP() << "no render textures with mip maps";
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (GetParam() == 2 && (extensions == nullptr || std::strstr(extensions, "GL_OES_fbo_render_mipmap") == nullptr))
+        GTEST_SKIP() << "an ES 2.0 context without rendering into mip levels";
+    RenderBufferManager::Destroy();
+    RenderBufferManager::Create();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* plain = pool.GetTempBuffer(8, 8, 0, 0, 0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(RenderTexture::SetActive(plain)) << "its surfaces are made";
+    RenderTexture::SetActive(nullptr);
+    pool.ReleaseTempBuffer(plain);
+
+    RenderTexture* mipped = pool.GetTempBuffer(8, 8, 0, 0, kTempBufferMipMaps);
+    ASSERT_NE(mipped, nullptr);
+    EXPECT_NE(mipped, plain);
+    EXPECT_TRUE(mipped->HasMipMap());
+    ASSERT_TRUE(RenderTexture::SetActive(mipped));
+    m_Device->SetViewport(0, 0, 8, 8);
+    const float color[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+    m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    mipped->RegenerateMips();
+    m_Device->FinishRendering();
+    const std::vector<Rgba> level = ReadMipLevelOne(*mipped);
+    ASSERT_EQ(level.size(), 16u) << "level 1 exists and can be read";
+    ExpectPixels(level, 4, 4, [](int, int) { return Rgba{0, 255, 255, 255}; });
+
+    EXPECT_EQ(pool.GetTempBuffer(8, 8, 0, 0, 0), plain);
+    EXPECT_EQ(pool.GetCreatedCount(), 2);
+    pool.Cleanup();
+    RenderBufferManager::Destroy();
+}
+
 INSTANTIATE_TEST_SUITE_P(GLES, CameraDrawGLESTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "ES" + std::to_string(info.param); });

@@ -74,6 +74,7 @@ TEST_F(RenderBufferManagerTest, AReleasedTextureIsReusedOnlyForTheSameDescriptio
         {"another depth format", 64, 64, 2, 0, 0, 1, false},
         {"another colour format", 64, 64, 1, 2, 0, 1, false},
         {"the further option", 64, 64, 1, 0, kTempBufferOption, 1, false},
+        {"with mip maps", 64, 64, 1, 0, kTempBufferMipMaps, 1, false},
         {"anti-aliased", 64, 64, 1, 0, 0, 4, false},
         {"a cube map", 64, 64, 1, 0, kTempBufferCube, 1, false},
         {"the same description", 64, 64, 1, 0, 0, 1, true},
@@ -91,7 +92,7 @@ TEST_F(RenderBufferManagerTest, AReleasedTextureIsReusedOnlyForTheSameDescriptio
         if (texture != first)
             Pool().ReleaseTempBuffer(texture);
     }
-    EXPECT_EQ(Pool().GetCreatedCount(), 8) << "one texture per description";
+    EXPECT_EQ(Pool().GetCreatedCount(), 9) << "one texture per description";
     EXPECT_EQ(Pool().GetTakenCount(), 1u);
 
     // Two requests of one description while the first is still handed out: two textures.
