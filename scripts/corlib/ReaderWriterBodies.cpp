@@ -176,7 +176,7 @@ ManagedString* System_IO_BinaryReader_ReadString(Reader* self, const ZentuMethod
         int32_t piece = static_cast<int32_t>(std::min<uint32_t>(length - static_cast<uint32_t>(text.size()), 65536));
         text.append(reinterpret_cast<const char*>(Fill(self, piece)), static_cast<size_t>(piece));
     }
-    return zentu::vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size()));
+    return zentu::corlib::NewStringFromUtf8Replacing(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 ManagedArray* System_IO_BinaryReader_ReadBytes_Int32(Reader* self, int32_t count_, const ZentuMethod*)
@@ -295,7 +295,7 @@ bool Refill(TextReader* self)
 
 ManagedString* Decode(TextReader* self, int32_t from, int32_t to)
 {
-    return zentu::vm::ZentuStringNewUtf8(reinterpret_cast<const char*>(Bytes(self->buffer)) + from, to - from);
+    return zentu::corlib::NewStringFromUtf8Replacing(Bytes(self->buffer) + from, static_cast<size_t>(to - from));
 }
 
 } // namespace

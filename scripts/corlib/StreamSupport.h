@@ -2,6 +2,7 @@
 // new byte arrays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "libzentu/vm/Object.h"
@@ -19,6 +20,9 @@ zentu::vm::ManagedArray* NewByteArray(int32_t length);
 // What a seek's offset is counted from: 0 the start, 1 the position, 2 the end; ArgumentException
 // "Invalid seek origin." for anything else.
 int64_t SeekOriginBase(int32_t origin, int64_t position, int64_t length);
+// A managed string of UTF-8 bytes decoded as Encoding.UTF8 decodes them: U+FFFD for each maximal ill-formed
+// subpart (the runtime's own conversion keeps such bytes as Latin-1 characters).
+zentu::vm::ManagedString* NewStringFromUtf8Replacing(const uint8_t* bytes, size_t count);
 inline uint8_t* Bytes(zentu::vm::ManagedArray* array)
 {
     return static_cast<uint8_t*>(zentu::vm::ZentuArrayGetElementAddress(array, 1, 0));

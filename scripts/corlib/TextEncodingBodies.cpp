@@ -239,6 +239,12 @@ Encoding* Shared(Encoding*& slot, Encoding* (*make)())
 
 } // namespace
 
+zentu::vm::ManagedString* zentu::corlib::NewStringFromUtf8Replacing(const uint8_t* bytes, size_t count)
+{
+    const std::u16string text = Decode(kUtf8, bytes, count);
+    return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size()));
+}
+
 void System_Text_Encoding_ctor_Int32(Encoding* self, int32_t codePage_, const ZentuMethod*)
 {
     self->codePage = codePage_;

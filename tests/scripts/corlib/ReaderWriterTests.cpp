@@ -111,6 +111,28 @@ TEST_F(CorlibTest, TextLinesAndMarks)
     EXPECT_EQ(CaughtClass([&] { System_IO_StreamReader_ReadLine(r, nullptr); }), "ObjectDisposedException");
 }
 
+// Malformed UTF-8 reads as U+FFFD per maximal ill-formed subpart, in lines and in the rest, never as the
+// bytes' Latin-1 characters.
+TEST_F(CorlibTest, StreamReaderReplacesMalformedUtf8)
+{
+    auto units = [](ManagedString* s)
+    { return std::u16string(reinterpret_cast<const char16_t*>(s->chars), static_cast<size_t>(s->length)); };
+    auto* r =
+        reinterpret_cast<System_IO_StreamReader_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_IO_StreamReader)));
+    // A stray 0xFF; a lead byte before '('; an encoded surrogate (ED A0 80: three subparts); a valid e-acute;
+    // then a three-byte lead cut short by the end of the stream (one subpart).
+    System_IO_StreamReader_ctor_System_IO_Stream(r, Source("a\xff\n\xc3(\n\xed\xa0\x80\xc3\xa9\n\xe2\x82"), nullptr);
+    EXPECT_EQ(units(System_IO_StreamReader_ReadLine(r, nullptr)), u"a\uFFFD");
+    EXPECT_EQ(units(System_IO_StreamReader_ReadLine(r, nullptr)), u"\uFFFD(");
+    EXPECT_EQ(units(System_IO_StreamReader_ReadLine(r, nullptr)), u"\uFFFD\uFFFD\uFFFD\u00E9");
+    EXPECT_EQ(units(System_IO_StreamReader_ReadToEnd(r, nullptr)), u"\uFFFD");
+
+    auto* b =
+        reinterpret_cast<System_IO_BinaryReader_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_IO_BinaryReader)));
+    System_IO_BinaryReader_ctor_System_IO_Stream(b, Source(std::string("\x03x\xe9y", 4)), nullptr);
+    EXPECT_EQ(units(System_IO_BinaryReader_ReadString(b, nullptr)), u"x\uFFFDy");
+}
+
 } // namespace
 
 } // namespace corlib_reader_writer_tests
