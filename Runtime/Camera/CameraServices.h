@@ -4,9 +4,13 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Runtime/Core/ServiceTable.h"
 
 class Camera;
+class Object;
 struct CullResults;
 
 struct CameraServices
@@ -42,6 +46,13 @@ struct CameraServices
 
     // Level-of-detail groups
     bool (*SetLODGroupSettings)(float lodBias, int maximumLODLevel);
+
+    // An added level's lightmap settings merged into the scene's. The first answers -1 when `loaded` holds no
+    // lightmaps; otherwise it warns of a lightmaps mode other than the scene's, shifts the lightmapped renderers
+    // among `objectIDs` by the scene's lightmap count and answers that count. The second appends the loaded
+    // lightmaps to the scene's.
+    int (*PrepareLightmapMerge)(Object& loaded, const int32_t* objectIDs, size_t count);
+    void (*AppendLoadedLightmaps)(Object& loaded);
 };
 
 inline void InstallCameraServices(const CameraServices* table) { ServiceTable<CameraServices>::Install(table); }

@@ -11,6 +11,8 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/ManagerLoading.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Transform/Transform.h"
@@ -35,6 +38,30 @@ void AwakePhysicsManager()
 {
     if (Object* physics = GetManagerFromTable(kPhysicsManager))
         physics->AwakeAfterLoad(kDefaultAwakeFromLoad);
+}
+
+constexpr int kGameObjectsAndComponentsList = 4;
+constexpr int kScriptComponentsList = 7;
+constexpr int kMonoBehaviourClassID = 114;
+constexpr int kMonoScriptClassID = 115;
+
+// Tells the added level's behaviours of the built-in "Terrain" script (with no such script, the behaviours
+// without one) that their lightmap indices move up by `offset`.
+void ShiftTerrainLightmapIndices(PostLoadQueue& queue, int offset)
+{
+    Object* terrain = GetBuiltinResourceRegistry().GetResource(kMonoScriptClassID, "Terrain");
+    const int32_t terrainID = terrain != nullptr ? terrain->GetInstanceID() : 0;
+    for (const PostLoadQueue::Item& item : queue.GetList(kScriptComponentsList))
+    {
+        Object* object = FindObjectByInstanceID(item.instanceID);
+        if (object == nullptr || !object->IsDerivedFrom(kMonoBehaviourClassID))
+            continue;
+        if (MonoBehaviourGetScriptInstanceID(*static_cast<Component*>(object)) != terrainID)
+            continue;
+        MessageData data;
+        data.SetInt(offset);
+        SendNativeMessage(*object, kShiftLightmapIndex, data);
+    }
 }
 
 void RunDelayedCallsAfterLoad()
@@ -104,8 +131,6 @@ void FinishLevelLoad()
 
 void MergeLoadedLightmapSettings(PostLoadQueue& queue)
 {
-    // Lightmaps come with scene rendering; until then the added level's settings are only destroyed, so
-    // that the current level's stay in force.
     if (!IsClassRegistered(kLightmapSettingsClassID))
         return;
     for (const PostLoadQueue::Item& item : queue.GetList(0))
@@ -113,6 +138,20 @@ void MergeLoadedLightmapSettings(PostLoadQueue& queue)
         Object* object = FindObjectByInstanceID(item.instanceID);
         if (object == nullptr || !object->IsDerivedFrom(kLightmapSettingsClassID))
             continue;
+        // The added level's lightmaps join the scene's before its settings go (they were only destroyed,
+        // which left the added renderers pointing at the scene's own lightmaps).
+        const CameraServices* services = ServiceTable<CameraServices>::Find();
+        if (services != nullptr && services->PrepareLightmapMerge != nullptr)
+        {
+            std::vector<int32_t> objectIDs;
+            for (const PostLoadQueue::Item& added : queue.GetList(kGameObjectsAndComponentsList))
+                objectIDs.push_back(added.instanceID);
+            const int offset = services->PrepareLightmapMerge(*object, objectIDs.data(), objectIDs.size());
+            if (offset > 0)
+                ShiftTerrainLightmapIndices(queue, offset);
+            if (offset >= 0)
+                services->AppendLoadedLightmaps(*object);
+        }
         DestroyObjectImmediate(object, false);
         return;
     }

@@ -12,6 +12,7 @@
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 #include "Runtime/Animator/Animator.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Kinetra/NameHash.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -38,6 +39,8 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/ManagerLoading.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
@@ -437,6 +440,91 @@ TEST_F(LevelLoadingTest, AdditiveLoadsBringNoLevelManagersSingleLoadsDo)
     EXPECT_NE(after[0], first[0]);
     EXPECT_EQ(GetManagerFromTable(kRenderSettings)->GetInstanceID(), after[0]);
     EXPECT_EQ(LiveIDsOfClass(BuildSettings::kClassID).size(), 1u);
+}
+
+// An added level's lightmap settings: their lightmaps are appended after the scene's, its lightmapped renderers
+// move up by the scene's count (254 and 255 stay), a mode of its own is warned of and the scene keeps its mode;
+// the loaded settings object goes. Into a scene without lightmaps the indices stay and the lightmaps still join.
+TEST_F(LevelLoadingTest, AnAddedLevelsLightmapsAreAppendedAndItsRenderersShifted)
+{
+    BuildFolder("file mainData\n object 1 PlayerSettings\n object 2 InputManager\n object 3 BuildSettings\n"
+                "  level A.scene\n object 4 GraphicsSettings\n object 5 QualitySettings\n"
+                "file sharedassets0.assets\n object 1 PreloadData\n"
+                "file level0\n object 1 RenderSettings\n object 2 GameObject A Root\n");
+    Boot();
+    LightmapSettings* scene = GetLightmapSettings();
+    ASSERT_NE(scene, nullptr);
+    // Negative ids: references that never resolve, told apart by their value.
+    auto lightmaps = [](const std::vector<int>& ids)
+    {
+        std::vector<LightmapData> list;
+        for (int id : ids)
+        {
+            LightmapData data;
+            data.m_Lightmap = PPtr<Texture2D>(id);
+            list.push_back(data);
+        }
+        return list;
+    };
+    auto lightmapIDs = [](const LightmapSettings& settings)
+    {
+        std::vector<int> ids;
+        for (const LightmapData& data : settings.GetLightmaps())
+            ids.push_back(data.m_Lightmap.GetInstanceID());
+        return ids;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<int> sceneLightmaps;
+        int sceneMode, loadedMode;
+        std::vector<int> expectedIndices; // of renderers loaded with 0, 2, 254 and 255
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"two lightmaps, another mode", {-1, -2}, 1, 0, {2, 4, 254, 255},
+         "The loaded level has a different lightmaps mode than the current one. Current: Dual Lightmaps. "
+         "Loaded: Single Lightmaps. Will use: Dual Lightmaps."},
+        {"no lightmaps, the same mode", {}, 2, 2, {0, 2, 254, 255}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        scene->SetLightmaps(lightmaps(c.sceneLightmaps));
+        scene->SetLightmapsMode(c.sceneMode);
+        auto* loaded = static_cast<LightmapSettings*>(
+            CreateObjectOfClass(LightmapSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        ASSERT_NE(loaded, nullptr);
+        loaded->SetLightmaps(lightmaps({-11, -12, -13}));
+        loaded->SetLightmapsMode(c.loadedMode);
+        const int loadedID = loaded->GetInstanceID();
+        PostLoadQueue queue(VORNA_MEMLABEL(BaseObject));
+        queue.Add(loaded);
+        std::vector<MeshRenderer*> renderers;
+        for (int index : {0, 2, 254, 255})
+        {
+            auto* renderer = static_cast<MeshRenderer*>(
+                CreateObjectOfClass(MeshRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+            ASSERT_NE(renderer, nullptr);
+            renderer->SetLightmapIndex(index);
+            renderers.push_back(renderer);
+            queue.Add(renderer);
+        }
+
+        LogCapture log;
+        MergeLoadedLightmapSettings(queue);
+        std::vector<int> expectedLightmaps = c.sceneLightmaps;
+        expectedLightmaps.insert(expectedLightmaps.end(), {-11, -12, -13});
+        EXPECT_EQ(lightmapIDs(*scene), expectedLightmaps) << c.what;
+        EXPECT_EQ(scene->GetLightmapsMode(), c.sceneMode) << c.what;
+        for (size_t i = 0; i < renderers.size(); ++i)
+            EXPECT_EQ(renderers[i]->GetLightmapIndex(), c.expectedIndices[i]) << c.what << ", renderer " << i;
+        EXPECT_EQ(log.Count("different lightmaps mode"), c.warning != nullptr ? 1 : 0) << c.what;
+        if (c.warning != nullptr)
+            EXPECT_TRUE(log.Contains(c.warning)) << log.Text();
+        EXPECT_EQ(FindObjectByInstanceID(loadedID), nullptr) << c.what;
+        for (MeshRenderer* renderer : renderers)
+            DestroyObjectImmediate(renderer, false);
+    }
 }
 
 TEST_F(LevelLoadingTest, DestroyWorldKeepsFlaggedObjectsAndReportsItsTime)
