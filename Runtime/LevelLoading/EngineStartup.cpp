@@ -95,6 +95,12 @@ void CleanupAllObjects()
                 DestroyObjectImmediate(&object, false);
         });
 
+    // The persistence lock first: loading takes it before the object-creation lock (its inserts into the id
+    // map), and the manager pass below makes objects unpersistent under the creation lock. Taken the other
+    // way round, a load on the preload thread during clean-up deadlocked with it.
+    PersistentManager* persistent = GetPersistentManager();
+    if (persistent != nullptr)
+        persistent->Lock();
     LockObjectCreation();
     FlushTextMeshCache();
     if (HasSceneObjectCache())
@@ -120,7 +126,7 @@ void CleanupAllObjects()
         Object* manager = table.managers[slot];
         if (manager == nullptr)
             continue;
-        if (PersistentManager* persistent = GetPersistentManager())
+        if (persistent != nullptr)
             persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
         DeleteObjectUnlocked(manager);
         table.managers[slot] = nullptr;
@@ -132,6 +138,8 @@ void CleanupAllObjects()
 
     JoinScreenshotThread();
     UnlockObjectCreation();
+    if (persistent != nullptr)
+        persistent->Unlock();
 }
 
 void CleanupEngine()

@@ -118,6 +118,7 @@ public:
     bool IsThreadLoadPending(int instanceID);
 
     void Lock() { m_MainLock.Lock(); }
+    bool TryLock() { return m_MainLock.TryLock(); }
     void Unlock() { m_MainLock.Unlock(); }
 
     // ---- Content support: writing a new file for a path (the content builder and tests) ----

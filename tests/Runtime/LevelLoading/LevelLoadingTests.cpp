@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -525,6 +526,44 @@ TEST_F(LevelLoadingTest, AnAddedLevelsLightmapsAreAppendedAndItsRenderersShifted
         for (MeshRenderer* renderer : renderers)
             DestroyObjectImmediate(renderer, false);
     }
+}
+
+// Clean-up takes the persistence lock before the object-creation lock, as loading does: while it deletes objects
+// under the creation lock, another thread (the preload thread) cannot take the persistence lock, so it can
+// never hold that lock and wait for the creation lock while clean-up waits for the persistence lock.
+TEST_F(LevelLoadingTest, CleanUpHoldsThePersistenceLockWhileItHoldsTheCreationLock)
+{
+    Object* mesh = CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    ASSERT_NE(mesh, nullptr);
+    struct Seen
+    {
+        int deletions = 0;
+        int persistenceLockFree = 0;
+    } seen;
+    mesh->AddEventCallback(
+        [](void* userData, Object*, int eventKind)
+        {
+            if (eventKind != kObjectEventWillDestroy)
+                return;
+            auto& record = *static_cast<Seen*>(userData);
+            ++record.deletions;
+            std::thread other(
+                [&record]
+                {
+                    if (GetPersistentManager()->TryLock())
+                    {
+                        ++record.persistenceLockFree;
+                        GetPersistentManager()->Unlock();
+                    }
+                });
+            other.join();
+        },
+        &seen);
+    CleanupAllObjects();
+    EXPECT_EQ(seen.deletions, 1);
+    EXPECT_EQ(seen.persistenceLockFree, 0);
+    ASSERT_TRUE(GetPersistentManager()->TryLock()) << "released at the end";
+    GetPersistentManager()->Unlock();
 }
 
 TEST_F(LevelLoadingTest, DestroyWorldKeepsFlaggedObjectsAndReportsItsTime)
