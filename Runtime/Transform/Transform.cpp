@@ -583,22 +583,58 @@ void Transform::NotifyChanged(int mask)
     }
 }
 
+// The walks below go over the subtree on an explicit stack, as NotifyChanged does: a very deep hierarchy would
+// otherwise be as many nested calls and overflow the thread's stack.
 void Transform::InvalidateWorldMatrixCache()
 {
-    m_CacheValid = 0;
-    m_HasChanged = 1;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = GetOwnChild(i))
-            child->InvalidateWorldMatrixCache();
+    std::vector<Transform*> walk;
+    walk.push_back(this);
+    while (!walk.empty())
+    {
+        Transform* transform = walk.back();
+        walk.pop_back();
+        transform->m_CacheValid = 0;
+        transform->m_HasChanged = 1;
+        for (size_t i = 0; i < transform->m_Children.size(); ++i)
+            if (Transform* child = transform->GetOwnChild(i))
+                walk.push_back(child);
+    }
 }
 
+namespace
+{
+// A Transform whose children a walk is going through, and the index of the next one. The list is indexed
+// afresh at each step, as nested calls did, because a message handler may change it.
+struct ChildWalkFrame
+{
+    Transform* transform;
+    size_t next;
+};
+} // namespace
+
+// Pre-order, children in sibling order: each game object gets the message before its descendants.
 void Transform::BroadcastNativeMessage(const MessageIdentifier& message, MessageData& data)
 {
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SendNativeMessage(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = GetOwnChild(i))
-            child->BroadcastNativeMessage(message, data);
+    std::vector<ChildWalkFrame> walk;
+    walk.push_back(ChildWalkFrame{this, 0});
+    while (!walk.empty())
+    {
+        ChildWalkFrame& top = walk.back();
+        if (top.next >= top.transform->m_Children.size())
+        {
+            walk.pop_back();
+            continue;
+        }
+        Transform* child = top.transform->GetOwnChild(top.next++);
+        if (child == nullptr)
+            continue;
+        // Warning: the handlers may re-enter the hierarchy; `top` is not used past this call.
+        if (GameObject* gameObject = child->GetGameObjectPtr())
+            gameObject->SendNativeMessage(message, data);
+        walk.push_back(ChildWalkFrame{child, 0});
+    }
 }
 
 void Transform::SendBeforeParentChanged()
@@ -736,17 +772,33 @@ void Transform::SetLocalScaleDeferred(const Vector3f& v)
     RecomputeScaleKind();
 }
 
+// A Transform with pending changes is notified once (the notification covers its descendants); below one
+// without, the walk goes on to its children.
 void Transform::FlushPendingChanges()
 {
+    std::vector<ChildWalkFrame> walk;
     if (m_PendingChangeMask != 0)
     {
-        // The notification covers the descendants.
         NotifyChanged(0);
         return;
     }
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = GetOwnChild(i))
-            child->FlushPendingChanges();
+    walk.push_back(ChildWalkFrame{this, 0});
+    while (!walk.empty())
+    {
+        ChildWalkFrame& top = walk.back();
+        if (top.next >= top.transform->m_Children.size())
+        {
+            walk.pop_back();
+            continue;
+        }
+        Transform* child = top.transform->GetOwnChild(top.next++);
+        if (child == nullptr)
+            continue;
+        if (child->m_PendingChangeMask != 0)
+            child->NotifyChanged(0); // Warning: the handlers may re-enter the hierarchy.
+        else
+            walk.push_back(ChildWalkFrame{child, 0});
+    }
 }
 
 // ---- Re-parenting and sibling order ----

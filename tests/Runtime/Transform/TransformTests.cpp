@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <pthread.h>
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rotation.h"
@@ -285,6 +288,78 @@ TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
                               "C OnBeforeTransformParentChanged", "C OnTransformChanged 43",
                               "C OnTransformParentChanged", "P OnTransformChildrenChanged",
                               "B OnTransformChanged 257", "C OnTransformChanged 257"}));
+}
+
+// Runs `body` on a thread of its own with a stack of `bytes`; false when no such thread could be made.
+bool RunOnSmallStack(size_t bytes, const std::function<void()>& body)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto entry = [](void* argument) -> void*
+    {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    const bool started =
+        pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    return started;
+}
+
+// Re-parenting the root of a very deep chain (the message before the change goes to every level, every cache
+// is invalidated) and flushing a deferred change at its far end, on a thread whose 256 KB stack holds far fewer
+// nested calls than the chain has levels.
+TEST_F(TransformTest, ReparentingAndFlushingAVeryDeepChainFitOnASmallStack)
+{
+    constexpr int kDepth = 100000;
+    std::vector<Transform*> chain;
+    chain.reserve(kDepth);
+    for (int i = 0; i < kDepth; ++i)
+    {
+        auto* t = static_cast<Transform*>(
+            CreateObjectOfClass(Transform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        t->Reset();
+        t->SetLocalPositionWithoutNotification(Vector3f(0, 1, 0));
+        if (!chain.empty())
+        {
+            t->SetParentLinkInternal(chain.back());
+            chain.back()->GetChildrenInternal().push_back(TransformLink(t));
+        }
+        chain.push_back(t);
+    }
+    auto* holder = static_cast<Transform*>(
+        CreateObjectOfClass(Transform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    holder->Reset();
+    holder->SetLocalPositionWithoutNotification(Vector3f(5, 0, 0));
+    Transform* leaf = chain.back();
+    leaf->GetLocalToWorldMatrix();
+    leaf->SetHasChanged(false);
+
+    bool reparented = false;
+    ASSERT_TRUE(RunOnSmallStack(256 * 1024,
+                                [&] { reparented = chain.front()->SetParent(holder, kLocalPositionStays); }));
+    EXPECT_TRUE(reparented);
+    EXPECT_FALSE(leaf->IsWorldMatrixCacheValid());
+    EXPECT_TRUE(leaf->GetHasChanged());
+    Vector3f world = leaf->GetLocalToWorldMatrix().GetPosition();
+    EXPECT_FLOAT_EQ(world.x, 5.0f);
+    EXPECT_FLOAT_EQ(world.y, float(kDepth));
+
+    leaf->SetLocalPositionDeferred(Vector3f(0, 3, 0));
+    leaf->SetHasChanged(false);
+    ASSERT_TRUE(RunOnSmallStack(256 * 1024, [&] { holder->FlushPendingChanges(); }));
+    EXPECT_TRUE(leaf->GetHasChanged()) << "the deferred change was announced";
+    world = leaf->GetLocalToWorldMatrix().GetPosition();
+    EXPECT_FLOAT_EQ(world.y, float(kDepth + 2));
+
+    chain.front()->SetParent(nullptr, kLocalPositionStays);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        DeleteObject(*it);
+    DeleteObject(holder);
 }
 
 // A chain far deeper than a walk of nested calls could go on a thread's stack: one move of the root reaches
