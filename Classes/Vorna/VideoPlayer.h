@@ -10,6 +10,8 @@
 
 #include "Classes/Vorna/CameraCapture.h"
 #include "Platform/Media/Media.h"
+// The engine's colour of four floats: a second struct of that name here had its inline members merged with it.
+#include "Runtime/Math/Color.h"
 
 class VideoPlayerDelegate
 {
@@ -116,11 +118,6 @@ public:
 
     HostView* movieView = nullptr;
     bool cancelOnTouch = false;
-};
-
-struct ColorRGBAf
-{
-    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
 };
 
 class MoviePlayerContext

@@ -27,10 +27,10 @@ int32_t ScaledSize(int32_t size, float scale)
 UIVertex TextGenerator::DefaultVertex()
 {
     UIVertex v;
-    v.normal[2] = -1.0f;
+    v.normal.z = -1.0f;
     v.color = ColorRGBA32(255, 255, 255, 255);
-    v.tangent[0] = 1.0f;
-    v.tangent[3] = -1.0f;
+    v.tangent.x = 1.0f;
+    v.tangent.w = -1.0f;
     return v;
 }
 
@@ -104,8 +104,8 @@ bool TextGenerator::Populate(const std::string& text, Font* font, ColorRGBA32 co
     m_Vertices.resize(size_t(m_VertexCount));
     for (UIVertex& v : m_Vertices)
     {
-        v.position[0] += ox;
-        v.position[1] = -(v.position[1] + oy);
+        v.position.x += ox;
+        v.position.y = -(v.position.y + oy);
     }
     const std::vector<Vector2f>& cursors = layout->GetCursorPositions();
     const std::vector<float>& advances = layout->GetAdvances();

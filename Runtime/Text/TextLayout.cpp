@@ -184,11 +184,11 @@ bool TextLayout::ApplyFormatChanges(int32_t& i)
             const float vs[4] = {q.y + q.height, q.y + q.height, q.y, q.y};
             for (int k = 0; k < 4; ++k)
             {
-                v[k].position[0] = xs[k];
-                v[k].position[1] = ys[k];
-                v[k].position[2] = m_PenZ;
-                v[k].uv0[0] = us[k];
-                v[k].uv0[1] = vs[k];
+                v[k].position.x = xs[k];
+                v[k].position.y = ys[k];
+                v[k].position.z = m_PenZ;
+                v[k].uv0.x = us[k];
+                v[k].uv0.y = vs[k];
                 v[k].color = Current().color;
             }
             m_PenX += Snap(w);
@@ -212,9 +212,9 @@ void TextLayout::WriteDegenerateQuad(int32_t i)
     UIVertex* v = &m_Output[size_t(i) * 4];
     for (int k = 0; k < 4; ++k)
     {
-        v[k].position[0] = m_PenX;
-        v[k].position[1] = m_PenY;
-        v[k].position[2] = m_PenZ;
+        v[k].position.x = m_PenX;
+        v[k].position.y = m_PenY;
+        v[k].position.z = m_PenZ;
         v[k].color = Current().color;
     }
 }
@@ -227,8 +227,8 @@ void TextLayout::MoveCharacters(int32_t first, int32_t last, float dx, float dy)
     {
         for (int j = 0; j < 4; ++j)
         {
-            m_Output[size_t(k) * 4 + j].position[0] += dx;
-            m_Output[size_t(k) * 4 + j].position[1] += dy;
+            m_Output[size_t(k) * 4 + j].position.x += dx;
+            m_Output[size_t(k) * 4 + j].position.y += dy;
         }
         m_Cursors[k].x += dx;
         m_Cursors[k].y += dy;
@@ -386,11 +386,11 @@ bool TextLayout::LayoutGlyph(int32_t i, uint16_t c)
     }
     for (int k = 0; k < 4; ++k)
     {
-        v[k].position[0] = xs[k];
-        v[k].position[1] = ys[k];
-        v[k].position[2] = m_PenZ;
-        v[k].uv0[0] = us[k];
-        v[k].uv0[1] = vs[k];
+        v[k].position.x = xs[k];
+        v[k].position.y = ys[k];
+        v[k].position.z = m_PenZ;
+        v[k].uv0.x = us[k];
+        v[k].uv0.y = vs[k];
         v[k].color = Current().color;
     }
     std::vector<uint16_t>& list = m_Indices[std::clamp(Current().material, 0, kMaxMaterials - 1)];
@@ -427,8 +427,8 @@ bool TextLayout::LayoutGlyph(int32_t i, uint16_t c)
                 list.resize(list.size() - 6);
                 for (int k = 0; k < 4; ++k)
                 {
-                    v[k].position[0] = m_PenX;
-                    v[k].position[1] = m_PenY;
+                    v[k].position.x = m_PenX;
+                    v[k].position.y = m_PenY;
                 }
                 AlignCharacters(m_LineStart, i - m_WhitespaceCount - 1, m_PenX - m_WhitespaceWidth);
                 m_MaxLineWidth = std::max(m_MaxLineWidth, m_PenX);

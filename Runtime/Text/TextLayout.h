@@ -12,22 +12,11 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Mesh/UIVertex.h"
 #include "Runtime/Text/RichText.h"
 #include "Runtime/Text/UTF16String.h"
 
 class Font;
-
-// The vertex record the layout writes (60 bytes); normal, uv1 and tangent are not written.
-struct UIVertex
-{
-    float position[3] = {0.0f, 0.0f, 0.0f};
-    float normal[3] = {0.0f, 0.0f, 0.0f};
-    ColorRGBA32 color;
-    float uv0[2] = {0.0f, 0.0f};
-    float uv1[2] = {0.0f, 0.0f};
-    float tangent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-};
-static_assert(sizeof(UIVertex) == 60, "UIVertex is 60 bytes");
 
 enum TextAlignment
 {

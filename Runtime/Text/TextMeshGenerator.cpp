@@ -130,9 +130,9 @@ void CachedTextMesh::Generate()
         std::vector<Vector2f> uvs(count);
         for (size_t k = 0; k < count; ++k)
         {
-            positions[k] = Vector3f(vertices[k].position[0], vertices[k].position[1], vertices[k].position[2]);
+            positions[k] = Vector3f(vertices[k].position.x, vertices[k].position.y, vertices[k].position.z);
             colors[k] = vertices[k].color;
-            uvs[k] = Vector2f(vertices[k].uv0[0], vertices[k].uv0[1]);
+            uvs[k] = Vector2f(vertices[k].uv0.x, vertices[k].uv0.y);
         }
         const uint32_t vertexCount = static_cast<uint32_t>(count);
         mesh->SetVertices(positions.data(), vertexCount);

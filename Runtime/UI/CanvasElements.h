@@ -14,22 +14,11 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Mesh/UIVertex.h"
 
 class CanvasRenderList;
 struct CustomPropertyBlock;
 class Mesh;
-
-// 60 bytes, the layout scripts hand over.
-struct UIVertex
-{
-    Vector3f position;
-    Vector3f normal;
-    ColorRGBA32 color;
-    Vector2f uv0;
-    Vector2f uv1;
-    Vector4f tangent;
-};
-static_assert(sizeof(UIVertex) == 60, "UIVertex crosses to scripts as 60 bytes");
 
 // A renderer's place in a canvas's render list; unregistered when list is null.
 struct RendererSlot

@@ -58,10 +58,10 @@ TEST_F(TextGeneratorTest, PlacesTheTextByAnchorAndPivotWithYUp)
         TextGenerator g;
         ASSERT_TRUE(Populate(g, "AA", c.anchor, Vector2f(100, 50), c.pivot));
         ASSERT_EQ(g.GetVertexCount(), 12);
-        EXPECT_NEAR(g.GetVertices()[0].position[0], c.x, 1e-3) << c.anchor;
-        EXPECT_NEAR(g.GetVertices()[0].position[1], c.y, 1e-3) << c.anchor;
+        EXPECT_NEAR(g.GetVertices()[0].position.x, c.x, 1e-3) << c.anchor;
+        EXPECT_NEAR(g.GetVertices()[0].position.y, c.y, 1e-3) << c.anchor;
         // y up: the glyph's bottom is 10 below its top.
-        EXPECT_NEAR(g.GetVertices()[2].position[1], c.y - 10, 1e-3) << c.anchor;
+        EXPECT_NEAR(g.GetVertices()[2].position.y, c.y - 10, 1e-3) << c.anchor;
     }
 }
 

@@ -40,8 +40,8 @@ struct Generation
     bool setup = false, laidOut = false;
 
     // The glyph's top left corner (vertex 0) of character i.
-    float X(int i) const { return vertices[size_t(i) * 4].position[0]; }
-    float Y(int i) const { return vertices[size_t(i) * 4].position[1]; }
+    float X(int i) const { return vertices[size_t(i) * 4].position.x; }
+    float Y(int i) const { return vertices[size_t(i) * 4].position.y; }
 };
 
 std::unique_ptr<Generation> LayOut(Font& font, const std::u16string& text, const LayoutOptions& o = LayoutOptions())
@@ -146,7 +146,7 @@ TEST_F(TextLayoutTest, PlacesGlyphsByLinesAlignmentWrapTabsAndKerning)
             EXPECT_FLOAT_EQ(g->X(p.index), p.x + 1) << p.index;
             EXPECT_FLOAT_EQ(g->Y(p.index), p.y + 1) << p.index;
             // Vertex 2 is the opposite corner.
-            EXPECT_FLOAT_EQ(g->vertices[size_t(p.index) * 4 + 2].position[1], p.y + 10) << p.index;
+            EXPECT_FLOAT_EQ(g->vertices[size_t(p.index) * 4 + 2].position.y, p.y + 10) << p.index;
         }
         EXPECT_EQ(g->layout->GetLineStarts(), c.lineStarts);
         EXPECT_EQ(g->layout->GetBounds(), c.bounds);
@@ -168,10 +168,10 @@ TEST_F(TextLayoutTest, IndicesVerticesUvsAndColours)
     const float rotated[4][2] = {{0.375f, 0.5f}, {0.375f, 0.5625f}, {0.25f, 0.5625f}, {0.25f, 0.5f}};
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_FLOAT_EQ(g->vertices[k].uv0[0], plain[k][0]);
-        EXPECT_FLOAT_EQ(g->vertices[k].uv0[1], plain[k][1]);
-        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].uv0[0], rotated[k][0]);
-        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].uv0[1], rotated[k][1]);
+        EXPECT_FLOAT_EQ(g->vertices[k].uv0.x, plain[k][0]);
+        EXPECT_FLOAT_EQ(g->vertices[k].uv0.y, plain[k][1]);
+        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].uv0.x, rotated[k][0]);
+        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].uv0.y, rotated[k][1]);
         EXPECT_EQ(g->vertices[k].color.AsUInt32(), ColorRGBA32(10, 20, 30, 255).AsUInt32());
         EXPECT_EQ(g->vertices[18 * 4 + k].color.AsUInt32(), ColorRGBA32(255, 0, 0, 128).AsUInt32());
     }
@@ -179,8 +179,8 @@ TEST_F(TextLayoutTest, IndicesVerticesUvsAndColours)
     const float corners[4][2] = {{11, 1}, {17, 1}, {17, 10}, {11, 10}};
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].position[0], corners[k][0]);
-        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].position[1], corners[k][1]);
+        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].position.x, corners[k][0]);
+        EXPECT_FLOAT_EQ(g->vertices[18 * 4 + k].position.y, corners[k][1]);
     }
     // Cursors and advances: the space after the tag sits at the pen after F.
     EXPECT_FLOAT_EQ(g->layout->GetCursorPositions()[27].x, 18.0f);
@@ -253,7 +253,7 @@ TEST_F(TextLayoutTest, PixelCorrectSnapsGlyphsButNotSpaces)
     const auto snapped = LayOut(*font, u"AA A", options);
     EXPECT_FLOAT_EQ(snapped->X(1), 10.0f + 1.0f);
     // Glyph rectangle 1, -1, 8.4, -9 snaps to 1, -1, 8, -9.
-    EXPECT_FLOAT_EQ(snapped->vertices[4 + 1].position[0], 10.0f + 9.0f);
+    EXPECT_FLOAT_EQ(snapped->vertices[4 + 1].position.x, 10.0f + 9.0f);
     EXPECT_FLOAT_EQ(snapped->X(3), 24.4f + 1.0f);
     EXPECT_EQ(snapped->layout->GetLineHeights(), std::vector<float>{12.0f});
 
@@ -302,10 +302,10 @@ TEST_F(TextLayoutTest, MaterialsAndQuads)
     for (int k = 0; k < 4; ++k)
     {
         const UIVertex& v = q->vertices[size_t(slot) * 4 + k];
-        EXPECT_FLOAT_EQ(v.position[0], corners[k][0]) << k;
-        EXPECT_FLOAT_EQ(v.position[1], corners[k][1]) << k;
-        EXPECT_FLOAT_EQ(v.uv0[0], corners[k][2]) << k;
-        EXPECT_FLOAT_EQ(v.uv0[1], corners[k][3]) << k;
+        EXPECT_FLOAT_EQ(v.position.x, corners[k][0]) << k;
+        EXPECT_FLOAT_EQ(v.position.y, corners[k][1]) << k;
+        EXPECT_FLOAT_EQ(v.uv0.x, corners[k][2]) << k;
+        EXPECT_FLOAT_EQ(v.uv0.y, corners[k][3]) << k;
     }
     EXPECT_FLOAT_EQ(q->X(slot + 1), 17.0f);
     EXPECT_FLOAT_EQ(q->Y(slot + 1), 5.0f);
@@ -356,10 +356,10 @@ protected:
     void ExpectGlyph(const Generation& g, int i, const GlyphMetrics& m, float x, float y)
     {
         const float ascent = m_Font->m_Ascent;
-        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4].position[0], x + m.left) << i;
-        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4].position[1], y + ascent - m.top) << i;
-        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4 + 2].position[0], x + m.left + m.width) << i;
-        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4 + 2].position[1], y + ascent - m.top + m.rows) << i;
+        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4].position.x, x + m.left) << i;
+        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4].position.y, y + ascent - m.top) << i;
+        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4 + 2].position.x, x + m.left + m.width) << i;
+        EXPECT_FLOAT_EQ(g.vertices[size_t(i) * 4 + 2].position.y, y + ascent - m.top + m.rows) << i;
     }
     Font* m_Font = nullptr;
 };
