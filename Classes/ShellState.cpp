@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Classes/DeviceHelpers.h"
@@ -68,8 +69,23 @@ void ShellSetOSVersionFlags(const char* systemVersion)
     ShellOSVersion9_0 = ShellCompareVersions(systemVersion, "9.0") >= 0;
 }
 
+namespace
+{
+// Whether standard error is the same open file as standard output (one terminal or pipe for both).
+bool ErrorIsOutput()
+{
+    struct stat out, error;
+    return fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &error) == 0 && out.st_dev == error.st_dev &&
+           out.st_ino == error.st_ino;
+}
+} // namespace
+
 int ShellLogToSystemLog(int level, const char* format, va_list args)
 {
+    // This host's system log is standard error: where that is standard output too, a copy would show
+    // every line twice.
+    if (ErrorIsOutput())
+        return 1;
     char buffer[4096];
     CLocaleVsnprintf(buffer, sizeof(buffer), format, args);
     HostLog("%s", buffer);

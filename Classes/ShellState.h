@@ -43,7 +43,8 @@ void ShellPreInit();
 // Writes one newline to `out`; when its position then reads negative (not seekable), installs
 // ShellLogToSystemLog as the engine's console hook.
 void ShellSetUpConsoleHook(FILE* out);
-// Console hook: the message also goes to the system log; answers 1 so standard output still gets it.
+// Console hook: the message also goes to the system log (standard error), unless standard error is the
+// same file as standard output; answers 1 so standard output still gets it.
 int ShellLogToSystemLog(int level, const char* format, va_list args);
 
 // The process entry (main): answers the exit status.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "Platform/Host/Application.h"
@@ -358,6 +359,18 @@ std::unique_ptr<HostBackend> HostCreateSdlBackend()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Where no display opens, SDL falls back to a driver that shows nothing: its window could never be
+    // seen or closed, so the run would not end. Only SDL_VIDEODRIVER naming such a driver keeps it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* named = getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0) &&
+        (named == nullptr || strcmp(named, driver) != 0))
+    {
+        fprintf(stderr, "SDL video could not start: no display could be opened (only the '%s' driver started)\n",
+                driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -117,3 +117,32 @@ TEST_F(Reposting, ConsoleGoesToTheSystemLogOnlyWhenStdoutIsNotSeekable)
     EXPECT_EQ(err, "hello 5\n");
     SetConsoleOutputHook(previous);
 }
+
+TEST_F(Reposting, ConsoleShownOnceWhereStderrIsStdout)
+{
+    // Standard output and standard error on one pipe, as on a terminal or `2>&1 | less`.
+    const ConsoleOutputHook previous = GetConsoleOutputHook();
+    SetConsoleOutputHook(&ShellLogToSystemLog);
+    fflush(stdout);
+    fflush(stderr);
+    const int savedOut = dup(STDOUT_FILENO), savedError = dup(STDERR_FILENO);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    LogToConsole("hello %d\n", 7);
+    fflush(stdout);
+    fflush(stderr);
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedError, STDERR_FILENO);
+    close(savedOut);
+    close(savedError);
+    close(fds[1]);
+    std::string both;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        both.append(buffer, size_t(n));
+    close(fds[0]);
+    SetConsoleOutputHook(previous);
+    EXPECT_EQ(both, "hello 7\n");
+}

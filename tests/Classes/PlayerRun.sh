@@ -147,6 +147,11 @@ for pattern in "${expect_pattern[@]}"; do
     exit 1
   fi
 done
+# The engine finds every script type it looks up by name at start-up.
+if grep -F -- "Unable to find type" <<<"$output"; then
+  echo "PlayerRun: the start-up reported a missing script type"
+  exit 1
+fi
 # The frame written by the device: the title scene's camera clears to its background colour (0.06, 0.08,
 # 0.16 of the declaration, bytes 15, 20, 41), which the corners show, and its objects cover the centre.
 # Without a rendering context the player keeps the recording device: skipped (status 77).

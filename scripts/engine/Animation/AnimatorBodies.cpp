@@ -1,5 +1,6 @@
 // The animator's short forms: names hashed, then the internal calls with layer -1 and "no time given"
-// (negative infinity) where the script leaves them out; AnimatorStateInfo's readers.
+// (negative infinity) where the script leaves them out; the readers of AnimatorStateInfo and
+// AnimatorTransitionInfo.
 #include <limits>
 
 #include "VornaEngine.gen.h"
@@ -49,6 +50,31 @@ bool VornaEngine_AnimatorStateInfo_IsTag_String(VornaEngine_AnimatorStateInfo_t*
 bool VornaEngine_AnimatorStateInfo_get_loop(VornaEngine_AnimatorStateInfo_t* self, const ZentuMethod*)
 {
     return self->m_Loop != 0;
+}
+
+bool VornaEngine_AnimatorTransitionInfo_IsName_String(VornaEngine_AnimatorTransitionInfo_t* self, ManagedString* name_,
+                                                      const ZentuMethod*)
+{
+    return StateNameHash(name_) == self->m_Name;
+}
+bool VornaEngine_AnimatorTransitionInfo_IsUserName_String(VornaEngine_AnimatorTransitionInfo_t* self,
+                                                          ManagedString* name_, const ZentuMethod*)
+{
+    return StateNameHash(name_) == self->m_UserName;
+}
+int32_t VornaEngine_AnimatorTransitionInfo_get_nameHash(VornaEngine_AnimatorTransitionInfo_t* self, const ZentuMethod*)
+{
+    return self->m_Name;
+}
+int32_t VornaEngine_AnimatorTransitionInfo_get_userNameHash(VornaEngine_AnimatorTransitionInfo_t* self,
+                                                            const ZentuMethod*)
+{
+    return self->m_UserName;
+}
+float VornaEngine_AnimatorTransitionInfo_get_normalizedTime(VornaEngine_AnimatorTransitionInfo_t* self,
+                                                            const ZentuMethod*)
+{
+    return self->m_NormalizedTime;
 }
 
 void VornaEngine_Animator_SetBool_String_Boolean(VornaEngine_Animator_t* self, ManagedString* name_, bool value_,

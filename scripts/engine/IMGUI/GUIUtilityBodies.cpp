@@ -16,7 +16,7 @@ namespace
 {
 constexpr int32_t kLayoutEvent = 8;
 
-void RaiseArgument(const char* message)
+void RaiseGUIArgument(const char* message)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, message));
 }
@@ -91,7 +91,7 @@ ManagedObject* VornaEngine_GUIUtility_GetStateObject_System_Type_Int32(System_Ty
 void VornaEngine_GUIUtility_CheckOnGUI(const ZentuMethod*)
 {
     if (Call_VornaEngine_GUIUtility_Internal_GetGUIDepth() <= 0)
-        RaiseArgument("You can only call GUI functions from inside OnGUI.");
+        RaiseGUIArgument("You can only call GUI functions from inside OnGUI.");
 }
 
 void VornaEngine_GUIUtility_BeginGUI_Int32_Int32_Int32(int32_t skinMode_, int32_t instanceID_, int32_t useGUILayout_,
