@@ -271,7 +271,7 @@ class Handler(BaseHTTPRequestHandler):
         except ValueError:
             return "expired"
         now = time.time()
-        if abs(now - when) > WINDOW_SECONDS:
+        if abs(now - when) > self.server.window:
             return "expired"
         seen = (purpose, identity, nonce, stamp)
         with LOCK:
@@ -280,7 +280,7 @@ class Handler(BaseHTTPRequestHandler):
                 del nonces[old]
             if seen in nonces:
                 return "replayed"
-            nonces[seen] = now + 2 * WINDOW_SECONDS
+            nonces[seen] = now + 2 * self.server.window
         return "ok"
 
     def answer(self, path, query, form, key):
@@ -465,10 +465,13 @@ def main():
     parser.add_argument("--port", type=int, default=8640, help="port to listen on (0: any free port)")
     parser.add_argument("--key", default=None, help="signing key (else VORNA_SIGNING_KEY, else the default)")
     parser.add_argument("--lifetime", type=float, default=600.0, help="seconds after which the server stops")
+    parser.add_argument("--window", type=float, default=WINDOW_SECONDS,
+                        help="seconds a signed request's time may be from this clock (its nonce is kept twice that)")
     args = parser.parse_args()
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.signing_key = args.key or os.environ.get("VORNA_SIGNING_KEY") or DEFAULT_KEY
+    server.window = args.window
     threading.Thread(target=writer, daemon=True).start()
     emit("listening %d" % server.server_address[1])
     threading.Thread(target=commands, args=(server,), daemon=True).start()

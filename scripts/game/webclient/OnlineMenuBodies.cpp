@@ -399,7 +399,7 @@ bool Game_OnlineMenuController_RecordApplied_String(ManagedString* key_, const Z
     }
     if (std::find(lines.begin(), lines.end(), key) != lines.end())
     {
-        Log(Text(std::string(kAppliedBeforeText) + key));
+        Log(Text(std::string(kAppliedBeforeText) + key.substr(0, 120)));
         return false;
     }
     lines.push_back(key);

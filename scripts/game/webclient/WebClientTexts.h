@@ -72,11 +72,13 @@ constexpr const char* kSignPost = "post";
 constexpr const char* kSignRewardCode = "rewardcode";
 constexpr const char* kSignRewardCodeReply = "rewardcode-reply";
 
-// The most bytes a reply may have: what the largest reply of its kind can need. A longer one is given up
-// as it arrives and never decoded, so no reply holds up a frame with its text and parse.
-constexpr int32_t kReplyLimit = 64 * 1024;     // registration, settings, claim, coupon, invite, reward code, notice, record
-constexpr int32_t kListReplyLimit = 512 * 1024; // the entry list, the top list and the gallery
-constexpr int32_t kPictureLimit = 2 * 1024 * 1024; // a notice or page picture
+// The most bytes a reply may have: what the largest reply of its kind can need (a few hundred list
+// entries, a picture of the panel's size). A longer one is given up as it arrives and never decoded, so no
+// reply holds up a frame with its text and parse (the JSON reader takes about 3 ms for 16 KiB and 9 ms for
+// 64 KiB of list entries on the build machine, under load).
+constexpr int32_t kReplyLimit = 16 * 1024;      // registration, settings, claim, coupon, invite, reward code, notice, record
+constexpr int32_t kListReplyLimit = 64 * 1024;  // the entry list, the top list and the gallery
+constexpr int32_t kPictureLimit = 1024 * 1024;  // a notice or page picture
 // The most pages a gallery builds (one a frame at least), whatever its list holds.
 constexpr int32_t kGalleryPageLimit = 64;
 constexpr const char* kTooLargePrefix = "Web service reply refused, more bytes than it may have: ";
