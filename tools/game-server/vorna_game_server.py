@@ -6,14 +6,26 @@ invite reward, notice with its picture, own record, top list and gallery, entry 
 their enciphered replies) on 127.0.0.1 only, checks their signatures, and can be told to hold a reply back
 (time-out), drop the connection, or answer damaged JSON.
 
+Every request that identifies the player or grants something is signed: the signature is Base64 of
+HMAC-SHA256, under the key's UTF-8 bytes, over the request's fields in an unambiguous encoding (each field
+as its UTF-8 byte count in decimal, ":", then its UTF-8 bytes; the first field names the request), with a
+nonce and a time (Unix seconds) among them. A request whose time is more than WINDOW_SECONDS away from
+this machine's clock is refused, and so is one whose nonce and time were seen already within that window
+(a replay). Replies that grant (claim, coupon, invite, reward code) are signed the same way over the
+request's nonce, so a reply answers only the request it was made for.
+
 Started as `vorna_game_server.py --port 0`, it prints one line "listening <port>" and then one line per
-request it answered:
-    request {"method": ..., "path": ..., "target": ..., "body": ..., "query": ..., "form": ...,
-             "signature": "ok"|"bad"|"none", "expected": <the signature the request should carry>}
+request it answered, every text in it cut to LOG_VALUE_LIMIT characters:
+    request {"method": ..., "path": ..., "target": ..., "body": ..., "bytes": <body length>, "query": ...,
+             "form": ..., "signature": "ok"|"bad"|"replayed"|"expired"|"none",
+             "expected": <the signature, only when the request carried it>}
+Its output goes through a queue to a writer thread: a reader that falls behind loses request lines
+(counted in a "dropped <n>" line), never holds up a request.
 Commands arrive on standard input, one per line, each answered with a line "ok" (or "error <why>"):
     fault <path> none|timeout|drop|damaged      what the next replies of that path do (until changed)
     reply <path> <json text>                    the body of that path's replies from now on
-    clear <path>                                that path's fault and reply back to the service's own
+    pad <path> <bytes>                          that path's replies led by spaces to that many bytes
+    clear <path>                                that path's fault, reply and padding back to the service's own
     entries <json array>                        the player's entries (objects with the list's six keys)
     coupon <code> <reward code> <extra>         a coupon that grants that reward code
     invites <n>                                 how many invites the invite reply lists
@@ -31,6 +43,7 @@ import hashlib
 import hmac
 import json
 import os
+import queue
 import socket
 import sys
 import threading
@@ -46,11 +59,23 @@ PLATFORM_IOS = "ios"
 
 # How long a held reply waits before the connection is closed anyway.
 HOLD_SECONDS = 30.0
+# How far a signed request's time may be from this machine's clock; its nonce is kept that long after.
+WINDOW_SECONDS = 300.0
+# The longest text of one value in a request line, and how many lines wait for a slow reader.
+LOG_VALUE_LIMIT = 240
+# The largest form body read (an entry post carries a picture).
+MAX_BODY_BYTES = 8 * 1024 * 1024
+OUTPUT_QUEUE_LINES = 2048
+# How long a request waits for its line to be written, while fewer lines than this are waiting.
+FLUSH_WAIT_SECONDS = 0.2
+FLUSH_WAIT_LINES = 32
 
 LOCK = threading.Lock()
 STATE = {
     "faults": {},
     "replies": {},
+    "padding": {},
+    "nonces": {},
     "entries": [],
     "coupons": {},
     "invites": 0,
@@ -62,7 +87,8 @@ STATE = {
     "redeemed": set(),
     "serial": 0,
 }
-OUTPUT_LOCK = threading.Lock()
+OUTPUT = queue.Queue(maxsize=OUTPUT_QUEUE_LINES)
+DROPPED = [0]
 STOP = threading.Event()
 
 
@@ -84,16 +110,63 @@ PICTURE = png(4, 2, (200, 40, 10))
 
 
 def emit(line):
-    with OUTPUT_LOCK:
-        sys.stdout.write(line + "\n")
-        sys.stdout.flush()
+    """A line that must be written (the port, command answers): waits for room in the queue."""
+    OUTPUT.put((line, None))
 
 
-def sign(key, text):
-    """Base64 of HMAC-SHA256 over the text's ASCII bytes (characters above 127 become '?')."""
-    def ascii_bytes(s):
-        return bytes(ord(c) if ord(c) < 128 else 0x3F for c in s)
-    return base64.b64encode(hmac.new(ascii_bytes(key), ascii_bytes(text), hashlib.sha256).digest()).decode()
+def emit_request(line):
+    """A request line, written before its reply goes out when the reader keeps up (so a reader that has
+    the reply finds the line too), waiting at most FLUSH_WAIT_SECONDS; dropped (and counted) when the
+    reader is too far behind. A request is never held up for long by its line."""
+    written = threading.Event()
+    try:
+        OUTPUT.put_nowait((line, written))
+    except queue.Full:
+        with LOCK:
+            DROPPED[0] += 1
+        return
+    if OUTPUT.qsize() < FLUSH_WAIT_LINES:
+        written.wait(FLUSH_WAIT_SECONDS)
+
+
+def writer():
+    while True:
+        line, written = OUTPUT.get()
+        with LOCK:
+            dropped, DROPPED[0] = DROPPED[0], 0
+        try:
+            if dropped:
+                sys.stdout.write("dropped %d\n" % dropped)
+            sys.stdout.write(line + "\n")
+            sys.stdout.flush()
+        except (OSError, ValueError):
+            return
+        finally:
+            if written is not None:
+                written.set()
+            OUTPUT.task_done()
+
+
+def bounded(text):
+    """The text cut to LOG_VALUE_LIMIT characters, with how much was left out."""
+    if len(text) <= LOG_VALUE_LIMIT:
+        return text
+    return text[:LOG_VALUE_LIMIT] + "...(%d more)" % (len(text) - LOG_VALUE_LIMIT)
+
+
+def encode_fields(fields):
+    """Each field as its UTF-8 byte count, ":", then its UTF-8 bytes: no two lists give the same bytes."""
+    out = bytearray()
+    for field in fields:
+        data = field.encode("utf-8", "replace")
+        out += str(len(data)).encode("ascii") + b":" + data
+    return bytes(out)
+
+
+def sign(key, fields):
+    """Base64 of HMAC-SHA256 under the key's UTF-8 bytes over the fields' encoding."""
+    digest = hmac.new(key.encode("utf-8", "replace"), encode_fields(fields), hashlib.sha256).digest()
+    return base64.b64encode(digest).decode()
 
 
 def encipher(key, text):
@@ -124,7 +197,14 @@ class Handler(BaseHTTPRequestHandler):
         self.handle_request(None)
 
     def do_POST(self):
-        length = int(self.headers.get("Content-Length") or 0)
+        try:
+            length = int(self.headers.get("Content-Length") or 0)
+        except ValueError:
+            length = -1
+        if length < 0 or length > MAX_BODY_BYTES:
+            self.send_error(413)
+            self.close_connection = True
+            return
         body = self.rfile.read(length).decode("utf-8", "replace") if length > 0 else ""
         self.handle_request(body)
 
@@ -139,11 +219,14 @@ class Handler(BaseHTTPRequestHandler):
         with LOCK:
             fault = STATE["faults"].get(path, "none")
             custom = STATE["replies"].get(path)
+            padding = STATE["padding"].get(path, 0)
         if custom is not None and status == 200:
             reply = custom
-        emit("request " + json.dumps({
-            "method": self.command, "path": path, "target": self.path, "body": body,
-            "query": {k: v[0] for k, v in query.items()}, "form": {k: v[0] for k, v in form.items()},
+        emit_request("request " + json.dumps({
+            "method": self.command, "path": bounded(path), "target": bounded(self.path),
+            "body": bounded(body) if body is not None else None, "bytes": len(body or ""),
+            "query": {bounded(k): bounded(v[0]) for k, v in query.items()},
+            "form": {bounded(k): bounded(v[0]) for k, v in form.items()},
             "signature": signature, "expected": self.expected, "fault": fault}, sort_keys=True))
         if fault == "drop":
             self.close_connection = True
@@ -160,43 +243,78 @@ class Handler(BaseHTTPRequestHandler):
         if fault == "damaged":
             reply = reply[: max(1, len(reply) // 2)] + (b"\x00}{" if picture else "\x00}{")
         data = reply if picture else reply.encode("utf-8")
+        if padding > len(data):
+            data = b" " * (padding - len(data)) + data
         self.send_response(status)
         self.send_header("Content-Type", "image/png" if picture else "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(data)
+        try:
+            self.wfile.write(data)
+        except OSError:
+            pass  # the client gave up on a long reply
         self.close_connection = True
+
+    def verify(self, key, values, purpose, names, identity):
+        """The verdict on a signed request: "ok", "bad" (no or a wrong signature), "expired" (its time is
+        outside the window) or "replayed" (its nonce and time were seen within the window). The fields
+        signed are the purpose, then the named values in order, then the nonce and the time."""
+        nonce, stamp = first(values, "nonce"), first(values, "ts")
+        fields = [purpose] + [first(values, name) for name in names] + [nonce, stamp]
+        expected = sign(key, fields)
+        if not hmac.compare_digest(first(values, "sig").encode(), expected.encode()):
+            return "bad"
+        self.expected = expected
+        try:
+            when = int(stamp)
+        except ValueError:
+            return "expired"
+        now = time.time()
+        if abs(now - when) > self.server.window:
+            return "expired"
+        seen = (purpose, identity, nonce, stamp)
+        with LOCK:
+            nonces = STATE["nonces"]
+            for old in [k for k, until in nonces.items() if until < now]:
+                del nonces[old]
+            if seen in nonces:
+                return "replayed"
+            nonces[seen] = now + 2 * self.server.window
+        return "ok"
 
     def answer(self, path, query, form, key):
         """(status, reply text, signature verdict) of one request."""
+        service = first(query, "service") or first(form, "service")
         if path == "/register":
             player = first(query, "player")
-            ok = self.check(key, first(query, "sig"), first(query, "service") + player + first(query, "nonce"))
-            if not ok:
-                return 403, json.dumps({"error": "signature"}), "bad"
+            verdict = self.verify(key, query, "register", ("service", "player", "platform", "client"), player)
+            if verdict != "ok":
+                return 403, json.dumps({"error": verdict}), verdict
             with LOCK:
                 code = STATE["registered"].setdefault(player, "C%04d" % (len(STATE["registered"]) + 1))
             return 200, json.dumps({"code": code, "number": str(len(code))}), "ok"
         if path == "/entries":
             code = first(query, "code")
-            ok = self.check(key, first(query, "sig"), first(query, "service") + code + first(query, "nonce"))
-            if not ok:
-                return 403, json.dumps({"error": "signature"}), "bad"
+            verdict = self.verify(key, query, "entries", ("service", "code"), code)
+            if verdict != "ok":
+                return 403, json.dumps({"error": verdict}), verdict
             with LOCK:
                 entries = [e for e in STATE["entries"] if e.get("id") not in STATE["claimed"]]
             return 200, json.dumps(entries), "ok"
         if path == "/claim":
             code, entry = first(form, "code"), first(form, "entry")
-            ok = self.check(key, first(form, "sig"), first(form, "service") + code + entry + first(form, "nonce"))
-            if not ok:
-                return 200, json.dumps({"result": "signature"}), "bad"
+            verdict = self.verify(key, form, "claim", ("service", "code", "entry", "player"), code)
+            if verdict != "ok":
+                return 200, json.dumps({"result": verdict}), verdict
             with LOCK:
                 known = any(e.get("id") == entry for e in STATE["entries"])
                 fresh = known and entry not in STATE["claimed"]
                 if fresh:
                     STATE["claimed"].add(entry)
-            return 200, json.dumps({"result": SUCCESS if fresh else "used"}), "ok"
+            result = SUCCESS if fresh else "used"
+            reply_signature = sign(key, ["claim-reply", service, code, entry, first(form, "nonce"), result])
+            return 200, json.dumps({"result": result, "sig": reply_signature}), "ok"
         if path == "/config":
             return 200, json.dumps({
                 "switch": "False", "show": "False",
@@ -205,21 +323,31 @@ class Handler(BaseHTTPRequestHandler):
                 "coupon": {"enabled": "False", "coupon": ""}}), "none"
         if path == "/coupon":
             code = first(form, "coupon")
+            verdict = self.verify(key, form, "coupon", ("service", "coupon", "player", "platform", "lang"),
+                                  first(form, "player"))
+            if verdict != "ok":
+                return 403, json.dumps({"result": verdict}), verdict
             with LOCK:
                 grant = STATE["coupons"].pop(code, None)
             if grant is None:
                 result, reward, extra = "unknown", "", ""
             else:
                 result, (reward, extra) = SUCCESS, grant
-            signature = sign(key, first(form, "service") + result + code + reward + extra)
-            self.expected = signature
-            return 200, json.dumps({"result": result, "reward": reward, "extra": extra, "sig": signature}), "none"
+            reply_signature = sign(key, ["coupon-reply", service, result, code, reward, extra, first(form, "nonce")])
+            self.expected = reply_signature
+            return 200, json.dumps({"result": result, "reward": reward, "extra": extra, "sig": reply_signature}), "ok"
         if path == "/device":
             return 200, "{}", "none"
         if path == "/invite":
+            player = first(query, "player")
+            verdict = self.verify(key, query, "invite", ("service", "player", "platform"), player)
+            if verdict != "ok":
+                return 403, json.dumps({"error": verdict}), verdict
+            # Each invite is rewarded once: the reply lists the invites not yet handed out.
             with LOCK:
-                n = STATE["invites"]
-            return 200, json.dumps({"invites": ["friend%d" % i for i in range(n)]}), "none"
+                n, STATE["invites"] = STATE["invites"], 0
+            reply_signature = sign(key, ["invite-reply", service, player, first(query, "nonce"), str(n)])
+            return 200, json.dumps({"invites": ["friend%d" % i for i in range(n)], "sig": reply_signature}), "ok"
         if path == "/notice":
             base = "http://127.0.0.1:%d" % self.server.server_address[1]
             return 200, json.dumps({"picture": base + "/picture.png", "link": base + "/promo",
@@ -240,6 +368,13 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/entry-picture.png":
             return 200, PICTURE, "none"
         if path == "/post":
+            signed = dict(form)
+            for name in ("service", "list"):
+                signed[name] = query.get(name, [""])
+            verdict = self.verify(key, signed, "post", ("service", "list", "owner", "name", "comment", "picture", "kind"),
+                                  first(form, "owner"))
+            if verdict != "ok":
+                return 403, json.dumps({"result": verdict}), verdict
             fields = ("owner", "name", "comment", "picture", "kind")
             missing = [f for f in fields if f not in form]
             try:
@@ -247,10 +382,13 @@ class Handler(BaseHTTPRequestHandler):
             except ValueError:
                 missing.append("picture")
             if missing or not first(query, "service") or not first(query, "list"):
-                return 400, json.dumps({"result": "refused"}), "none"
-            return 200, json.dumps({"result": SUCCESS}), "none"
+                return 400, json.dumps({"result": "refused"}), "ok"
+            return 200, json.dumps({"result": SUCCESS}), "ok"
         if path == "/rewardcode":
-            code = first(query, "code")
+            code, player = first(query, "code"), first(query, "player")
+            verdict = self.verify(key, query, "rewardcode", ("service", "code", "player", "name", "platform"), player)
+            if verdict != "ok":
+                return 403, json.dumps({"error": verdict}), verdict
             with LOCK:
                 reward = STATE["rewardcodes"].get(code)
                 if reward is None:
@@ -262,14 +400,10 @@ class Handler(BaseHTTPRequestHandler):
                     STATE["redeemed"].add(code)
                 STATE["serial"] += 1
                 serial = STATE["serial"]
-            record = "|".join([status, code, first(query, "player"), str(serial), reward if status == SUCCESS else ""])
-            return 200, json.dumps({"payload": encipher(key, record)}), "none"
+            fields = [status, code, player, str(serial), reward if status == SUCCESS else ""]
+            reply_signature = sign(key, ["rewardcode-reply", service] + fields + [first(query, "nonce")])
+            return 200, json.dumps({"payload": encipher(key, "|".join(fields)), "sig": reply_signature}), "ok"
         return 404, json.dumps({"error": "unknown path"}), "none"
-
-    def check(self, key, given, text):
-        """Whether the request's signature is the one the key gives; the expected one goes to the log."""
-        self.expected = sign(key, text)
-        return hmac.compare_digest(given.encode(), self.expected.encode())
 
 
 def commands(server):
@@ -289,6 +423,10 @@ def commands(server):
                 elif verb == "clear":
                     STATE["faults"].pop(rest, None)
                     STATE["replies"].pop(rest, None)
+                    STATE["padding"].pop(rest, None)
+                elif verb == "pad":
+                    path, size = rest.split(" ", 1)
+                    STATE["padding"][path] = int(size)
                 elif verb == "entries":
                     entries = json.loads(rest)
                     if not isinstance(entries, list):
@@ -327,10 +465,14 @@ def main():
     parser.add_argument("--port", type=int, default=8640, help="port to listen on (0: any free port)")
     parser.add_argument("--key", default=None, help="signing key (else VORNA_SIGNING_KEY, else the default)")
     parser.add_argument("--lifetime", type=float, default=600.0, help="seconds after which the server stops")
+    parser.add_argument("--window", type=float, default=WINDOW_SECONDS,
+                        help="seconds a signed request's time may be from this clock (its nonce is kept twice that)")
     args = parser.parse_args()
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.signing_key = args.key or os.environ.get("VORNA_SIGNING_KEY") or DEFAULT_KEY
+    server.window = args.window
+    threading.Thread(target=writer, daemon=True).start()
     emit("listening %d" % server.server_address[1])
     threading.Thread(target=commands, args=(server,), daemon=True).start()
     timer = threading.Timer(args.lifetime, lambda: (STOP.set(), server.shutdown()))
@@ -339,6 +481,10 @@ def main():
     server.serve_forever(poll_interval=0.1)
     STOP.set()
     timer.cancel()
+    # The last lines (the answer to "quit") are written before the process ends, for at most two seconds.
+    deadline = time.time() + 2.0
+    while OUTPUT.unfinished_tasks and time.time() < deadline:
+        time.sleep(0.01)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Natives of VornaEngine.WWW over the engine's download object, whose address is the managed request's
 // first field. Every call but InitWWW and DestroyWWW on a disposed request (or none) raises
 // NullReferenceException "WWW class has already been disposed.".
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,19 @@ ManagedArray* VornaEngine_WWW_get_bytes(VornaEngine_WWW_t* self)
         return ScriptingByteArrayFrom(nullptr, 0);
     const int32_t size = download.GetSize();
     return ScriptingByteArrayFrom(download.GetData(), size > 0 && download.GetData() != nullptr ? static_cast<size_t>(size) : 0);
+}
+
+// The bytes received so far, read under the partial-data lock (the bridge appends under it); a cached
+// download's data belong to its asset bundle, so it reports none.
+int32_t VornaEngine_WWW_get_bytesDownloaded(VornaEngine_WWW_t* self)
+{
+    WWW& download = Download(self);
+    if (download.GetKind() == kCachedDownloadKind)
+        return 0;
+    download.LockPartialData();
+    const size_t size = download.GetPartialSize();
+    download.UnlockPartialData();
+    return size > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(size);
 }
 
 } // namespace zentu::icall

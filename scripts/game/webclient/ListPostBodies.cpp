@@ -83,6 +83,26 @@ ManagedString* RatingText(int32_t rating)
     return Text(std::to_string(whole) + kRatingSeparator + std::to_string(v % 10) + kRatingSuffix);
 }
 
+// A gallery page's picture (null for none: the widget keeps its texture), its widget's size, and the page
+// placed under the frame; then the next entry.
+void PlacePage(Controller* owner, Game_ListProgress_t* progress, VornaEngine_Texture2D_t* texture)
+{
+    const int32_t i = progress->index;
+    ElementsOf<ManagedObject*>(owner->pageTextures)[i] = AsObject(texture);
+    Game_TextureWidget_t* widget = progress->picture;
+    if (texture != nullptr)
+        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
+    SetShown(Call_VornaEngine_Component_get_gameObject(widget), true);
+    Call_Game_Widget_set_depth_Int32(widget, 3);
+    Call_Game_Widget_set_width_Int32(widget, 843);
+    Call_Game_Widget_set_height_Int32(widget, 344);
+    VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(progress->page);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, Call_VornaEngine_GameObject_get_transform(owner->listFrame));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, Vector3{1.0f, 1.0f, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, Vector3{0.0f, -21.0f, 0.0f});
+    progress->index = i + 1;
+}
+
 } // namespace online_list_post
 
 using namespace online_list_post;
@@ -144,7 +164,7 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_MoveNext(Game_Online
     {
     case 0:
         Call_Game_OnlineMenuController_SelectLanguageSet(owner);
-        StartWait(pending, ListUrl(owner, owner->currentPairFirst), 4.0f);
+        StartWait(pending, ListUrl(owner, owner->currentPairFirst), 4.0f, kListReplyLimit);
         [[fallthrough]];
     case 1:
     {
@@ -257,7 +277,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_MoveNext(Game_Online
     {
     case 0:
         Call_Game_OnlineMenuController_SelectLanguageSet(owner);
-        StartWait(pending, ListUrl(owner, owner->currentPairSecond), 6.0f);
+        StartWait(pending, ListUrl(owner, owner->currentPairSecond), 6.0f, kListReplyLimit);
         [[fallthrough]];
     case 1:
     {
@@ -269,9 +289,11 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_MoveNext(Game_Online
             Call_VornaEngine_WWW_Dispose(pending->request);
             return zentu::gen::Finish(self);
         }
-        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        ManagedString* error = pending->tooLarge ? nullptr : Call_VornaEngine_WWW_get_error(pending->request);
+        if (pending->tooLarge || error != nullptr)
         {
-            Log(kGalleryErrorPrefix, error);
+            if (error != nullptr)
+                Log(kGalleryErrorPrefix, error);
             SetShown(owner->listFrame, false);
             SetShown(owner->busyPanel, false);
             return zentu::gen::Yield(self, 3, nullptr);
@@ -307,6 +329,9 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
         const bool hasList = Call_LitJson_JsonData_ContainsKey_String(reply, Text(kListMember));
         progress->list = hasList ? Member(reply, kListMember) : nullptr;
         progress->count = hasList ? Call_LitJson_JsonData_get_Count(progress->list) : 0;
+        // A page per entry, up to what a gallery can show.
+        if (progress->count > kGalleryPageLimit)
+            progress->count = kGalleryPageLimit;
         owner->pages = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
                                                                static_cast<uint32_t>(progress->count));
         owner->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object),
@@ -341,37 +366,39 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
         ListPostSetLabel(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);
         progress->picture = ScriptOn<Game_TextureWidget_t>(pictureObject, zentu::gen::kType_Game_TextureWidget);
-        progress->request = New_VornaEngine_WWW_String(MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember));
-        return zentu::gen::Yield(self, 2, AsObject(progress->request));
+        ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
+        // Only the server's own pictures are fetched; another address leaves the page without one.
+        if (!Call_Game_OnlineMenuController_IsServerLink_String(address))
+        {
+            Log(Text(kRefusedLinkPrefix));
+            progress->request = nullptr;
+            PlacePage(owner, progress, nullptr);
+            return zentu::gen::Yield(self, 1, nullptr);
+        }
+        progress->request = New_VornaEngine_WWW_String(address);
+        [[fallthrough]];
     }
     case 2:
     {
-        const int32_t i = progress->index;
+        const ReplyWait state = PollReply(progress->request, kPictureLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 2, nullptr);
         // The request is disposed whatever the texture read does.
         VornaEngine_Texture2D_t* texture = nullptr;
-        try
+        if (state == ReplyWait::Done)
         {
-            texture = Call_VornaEngine_WWW_get_texture(progress->request);
-        }
-        catch (...)
-        {
+            try
+            {
+                texture = Call_VornaEngine_WWW_get_texture(progress->request);
+            }
+            catch (...)
+            {
+                Call_VornaEngine_WWW_Dispose(progress->request);
+                throw;
+            }
             Call_VornaEngine_WWW_Dispose(progress->request);
-            throw;
         }
-        Call_VornaEngine_WWW_Dispose(progress->request);
-        ElementsOf<ManagedObject*>(owner->pageTextures)[i] = AsObject(texture);
-        Game_TextureWidget_t* widget = progress->picture;
-        if (texture != nullptr)
-            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
-        SetShown(Call_VornaEngine_Component_get_gameObject(widget), true);
-        Call_Game_Widget_set_depth_Int32(widget, 3);
-        Call_Game_Widget_set_width_Int32(widget, 843);
-        Call_Game_Widget_set_height_Int32(widget, 344);
-        VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(progress->page);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, Call_VornaEngine_GameObject_get_transform(owner->listFrame));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, Vector3{1.0f, 1.0f, 1.0f});
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, Vector3{0.0f, -21.0f, 0.0f});
-        progress->index = i + 1;
+        PlacePage(owner, progress, texture);
     }
         goto next_page;
     default:
@@ -413,15 +440,26 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
                                  Text(kPostListParam), Escape(listKey)});
     SetShown(owner->busyPanel, true);
     StringTable* fields = New_System_Collections_Generic_Dictionary_2_String_String();
-    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kOwnerField), Call_Game_GameState_get_TextA());
-    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kEntryNameMember), name);
-    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kCommentField),
-                                                                               Escape(zentu::gen::NotNull(comment)));
+    auto add = [fields](const char* field, ManagedString* value) {
+        Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(field), value);
+    };
+    ManagedString* owned = Call_Game_GameState_get_TextA();
+    ManagedString* escapedComment = Escape(zentu::gen::NotNull(comment));
+    add(kOwnerField, owned);
+    add(kEntryNameMember, name);
+    add(kCommentField, escapedComment);
     // Without a capture there is no picture to encode: the post ends here, busy panel and texts as they are.
     if (owner->shareImageData == nullptr)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("value"));
-    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kNoticePictureKey), owner->shareImageData);
-    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(kKindField), kind);
+    add(kNoticePictureKey, owner->shareImageData);
+    add(kKindField, kind);
+    // Signed over every field with a nonce and the time, after the fields above.
+    ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
+    ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
+    add(kNonceField, nonce);
+    add(kStampField, stamp);
+    add(kSignatureField, SignedFields(owner, {Text(kSignPost), serviceId, listKey, owned, name, escapedComment, owner->shareImageData,
+                                              kind, nonce, stamp}));
     Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
     owner->postGrade = 0;
     ListPostSetLabel(labelA, Text(""));
@@ -446,11 +484,15 @@ bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator24_MoveNext(Game_Onl
     switch (self->m_State)
     {
     case 0:
-        return zentu::gen::Yield(self, 1, AsObject(self->request));
     case 1:
     {
+        const ReplyWait state = PollReply(self->request, kReplyLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
         const char* key = kPostDoneKey;
-        if (ManagedString* error = Call_VornaEngine_WWW_get_error(self->request))
+        if (state == ReplyWait::TooLarge)
+            key = kPostFailedKey;
+        else if (ManagedString* error = Call_VornaEngine_WWW_get_error(self->request))
         {
             Log(kPostErrorPrefix, error);
             key = kPostFailedKey;
@@ -494,18 +536,31 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_Onl
             Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, false);
             return zentu::gen::Finish(self);
         }
-        pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRewardCodePath)),
-                               Escape(ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0]), Text(kCodeParam), Escape(code),
-                               Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam), Escape(owner->platformName)});
+        // It grants: signed over the raw values with a nonce and the time, which follow the other parameters.
+        ManagedString* service = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0];
+        pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
+        pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
+        pending->signature = SignedFields(owner, {Text(kSignRewardCode), service, code, Call_Game_GameCenterLink_get_PlayerId(),
+                                                  Call_Game_GameCenterLink_get_PlayerName(), owner->platformName, pending->nonce,
+                                                  pending->stamp});
+        pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRewardCodePath)), Escape(service),
+                               Text(kCodeParam), Escape(code), Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam),
+                               Escape(owner->platformName), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
+                               Escape(pending->signature), Text(kStampParam), pending->stamp});
         owner->pendingRewardCode = code;
+        owner->pendingRewardNonce = pending->nonce;
         pending->request = New_VornaEngine_WWW_String(pending->url);
-        return zentu::gen::Yield(self, 1, AsObject(pending->request));
+        [[fallthrough]];
     }
     case 1:
     {
-        if (Call_VornaEngine_WWW_get_error(pending->request) != nullptr)
+        const ReplyWait state = PollReply(pending->request, kReplyLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(pending->request) != nullptr)
         {
             owner->pendingRewardCode = nullptr;
+            owner->pendingRewardNonce = nullptr;
             Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRewardCodeFailedText));
             SetShown(owner->busyPanel, false);
             return zentu::gen::Yield(self, 3, nullptr);
@@ -522,7 +577,9 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_Onl
 }
 
 // The record is "status|code|player|serial|reward code". A success applies the reward only when it answers
-// the request awaiting its reply, for that code, once: a replayed or foreign reply grants nothing.
+// the request awaiting its reply: for that code and this player, with the service's signature over the
+// record and the request's nonce, and a serial not applied before. A replayed, foreign or forged reply
+// grants nothing.
 bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_MoveNext(
     Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_t* self, const ZentuMethod*)
 {
@@ -537,7 +594,10 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_MoveNext(
         return zentu::gen::Finish(self);
     }
     ManagedString* expected = owner->pendingRewardCode;
+    ManagedString* nonce = owner->pendingRewardNonce;
     owner->pendingRewardCode = nullptr;
+    owner->pendingRewardNonce = nullptr;
+    ManagedString* signature = ReplySignature(parsed);
     ManagedString* payload = Call_LitJson_JsonData_GetString(Member(parsed, kPayloadMember));
     ManagedString* plain = Call_Game_TextCipher_DecryptBase64_String_String(payload, owner->signingKey);
     Log(kRewardCodePlainPrefix, plain);
@@ -551,7 +611,15 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_MoveNext(
     {
         if (fields->length < 5)
             zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-        if (expected == nullptr || !SameText(field[1], expected))
+        ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+        const bool answers =
+            expected != nullptr && nonce != nullptr && signature != nullptr && fields->length == 5 && SameText(field[1], expected) &&
+            SameText(field[2], player != nullptr ? player : Text("")) &&
+            SameText(signature, SignedFields(owner, {Text(kSignRewardCodeReply), ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0],
+                                                     field[0], field[1], field[2], field[3], field[4], nonce}));
+        if (!answers)
+            Log(Text(kUnverifiedReplyText));
+        if (!answers || !Call_Game_OnlineMenuController_RecordApplied_String(Concat({Text(kAppliedRewardCodePrefix), field[1], Text(":"), field[3]})))
         {
             Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
             return zentu::gen::Yield(self, 1, nullptr);

@@ -1,6 +1,9 @@
 // Game.OnlineMenuController: settings, construction, start-up and the common request steps (player id,
 // nonce, signatures, the signed GET with its per-frame time-out, the unsigned GET, the form POSTs);
 // the server data of Game.GameState; the server-list entry and the request's locals.
+#include <algorithm>
+#include <deque>
+
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -65,7 +68,8 @@ void DetachShareResults(Controller* self)
 
 ManagedString* ServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
 
-// The URL of a signed GET of that kind (0 registration, 1 entry list); every value escaped.
+// The URL of a signed GET of that kind (0 registration, 1 entry list); every value escaped, the request
+// time after the signature.
 ManagedString* SignedUrl(Controller* self, Game_PendingRequest_t* pending)
 {
     ManagedString* service = ServiceId(self);
@@ -73,10 +77,10 @@ ManagedString* SignedUrl(Controller* self, Game_PendingRequest_t* pending)
         return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kRegisterPath)), Escape(service),
                        Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
                        Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kNonceParam),
-                       pending->nonce, Text(kSignatureParam), Escape(pending->signature)});
+                       pending->nonce, Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
     return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kEntriesPath)), Escape(service),
                    Text(kCodeParam), Escape(Call_Game_GameState_get_OnlineCode()), Text(kNonceParam), pending->nonce,
-                   Text(kSignatureParam), Escape(pending->signature)});
+                   Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
 }
 
 // The URL of an unsigned GET of that kind (2 settings, 3 invite reward).
@@ -88,8 +92,48 @@ ManagedString* UnsignedUrl(Controller* self, Game_PendingRequest_t* pending)
                        Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kPlatformParam),
                        Escape(self->platformName), Text(kLanguageParam), Escape(self->currentLanguageCode)});
     return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kInvitePath)), Escape(service),
-                   Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName)});
+                   Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
+                   Text(kNonceParam), pending->nonce, Text(kSignatureParam), Escape(pending->signature), Text(kStampParam),
+                   pending->stamp});
 }
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The authority ("host:port") of an http or https address in lower case; empty when the address has
+// another scheme, no authority, or one with a user part or a backslash.
+std::string HttpAuthority(const std::string& url)
+{
+    const size_t separator = url.find("://");
+    if (separator == std::string::npos)
+        return std::string();
+    const std::string scheme = LowerAscii(url.substr(0, separator));
+    if (scheme != "http" && scheme != "https")
+        return std::string();
+    const size_t start = separator + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (authority.empty() || authority.find_first_of("@\\") != std::string::npos)
+        return std::string();
+    return LowerAscii(authority);
+}
+
+// Nonces this process handed out lately: a new one is drawn again when it is among them, so the service
+// never sees one of this client's nonces twice within its window.
+std::deque<int32_t>& RecentNonces()
+{
+    static std::deque<int32_t> recent;
+    return recent;
+}
+constexpr size_t kRecentNonces = 512;
+
+// 0001-01-01 to 1970-01-01 in ticks of 100 ns.
+constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
 
 } // namespace online_menu_bodies
 
@@ -143,6 +187,7 @@ void Game_PendingRequest_ctor_Int32(Game_PendingRequest_t* self, int32_t kind_, 
 {
     self->kind = kind_;
     self->timeout = kSignedTimeoutSeconds;
+    self->limit = kind_ == 1 ? kListReplyLimit : kReplyLimit;
 }
 
 // --- Settings ---
@@ -265,21 +310,34 @@ bool Game_OnlineMenuController_HasPlayerId(Controller*, const ZentuMethod*)
 
 ManagedString* Game_OnlineMenuController_MakeNonce(const ZentuMethod*)
 {
-    return Text(std::to_string(Call_VornaEngine_Random_Range_Int32_Int32(1000, 9999)));
+    std::deque<int32_t>& recent = RecentNonces();
+    int32_t nonce = Call_VornaEngine_Random_Range_Int32_Int32(1000, 9999);
+    for (int tries = 0; tries < 64 && std::find(recent.begin(), recent.end(), nonce) != recent.end(); ++tries)
+        nonce = Call_VornaEngine_Random_Range_Int32_Int32(1000, 9999);
+    recent.push_back(nonce);
+    if (recent.size() > kRecentNonces)
+        recent.pop_front();
+    return Text(std::to_string(nonce));
 }
 
-// Base64 of HMAC-SHA256 over the text's ASCII bytes under the key's ASCII bytes; the hash object is
-// released however hashing ends.
+ManagedString* Game_OnlineMenuController_MakeStamp(const ZentuMethod*)
+{
+    System_DateTime_t now = Call_System_DateTime_get_UtcNow();
+    return Text(std::to_string((Call_System_DateTime_get_Ticks(&now) - kUnixEpochTicks) / 10000000LL));
+}
+
+// Base64 of HMAC-SHA256 over the text's UTF-8 bytes under the key's UTF-8 bytes (every character keeps
+// its identity: none is replaced before hashing); the hash object is released however hashing ends.
 ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, ManagedString* text_, const ZentuMethod*)
 {
-    System_Text_Encoding_t* ascii = Call_System_Text_Encoding_get_ASCII();
+    System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
     ManagedString* key = self->signingKey != nullptr ? self->signingKey : Text("");
-    auto* hmac = New_System_Security_Cryptography_HMACSHA256_ByteArray(CallVirtual_System_Text_Encoding_GetBytes_String(ascii, key));
+    auto* hmac = New_System_Security_Cryptography_HMACSHA256_ByteArray(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, key));
     zentu::vm::ManagedArray* digest = nullptr;
     try
     {
         digest = Call_System_Security_Cryptography_HashAlgorithm_ComputeHash_ByteArray(
-            hmac, CallVirtual_System_Text_Encoding_GetBytes_String(ascii, zentu::gen::NotNull(text_)));
+            hmac, CallVirtual_System_Text_Encoding_GetBytes_String(utf8, zentu::gen::NotNull(text_)));
     }
     catch (...)
     {
@@ -288,6 +346,70 @@ ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, Manag
     }
     Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
     return Call_System_Convert_ToBase64String_ByteArray(digest);
+}
+
+// Each field as its UTF-8 byte count in decimal, ":", then the field: where one field ends is part of
+// what is signed. A null field counts as empty.
+ManagedString* Game_OnlineMenuController_SignFields_StringArray(Controller* self, zentu::vm::ManagedArray* fields_, const ZentuMethod*)
+{
+    System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
+    const uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(fields_));
+    ManagedString* message = Text("");
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        ManagedString* field = ElementsOf<ManagedString*>(fields_)[i];
+        if (field == nullptr)
+            field = Text("");
+        const uint32_t bytes = zentu::vm::ZentuArrayGetLength(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, field));
+        message = Concat({message, Text(std::to_string(bytes) + ":"), field});
+    }
+    return Call_Game_OnlineMenuController_SignText_String(self, message);
+}
+
+// Only the configured server's own addresses, over http or https: no local file, no other host, no address
+// with a user part, spaces, control characters or backslashes.
+bool Game_OnlineMenuController_IsServerLink_String(ManagedString* url_, const ZentuMethod*)
+{
+    if (IsNullOrEmpty(url_))
+        return false;
+    const std::string url = Utf8(url_);
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\')
+            return false;
+    const std::string authority = HttpAuthority(url);
+    return !authority.empty() && authority == HttpAuthority(Utf8(Settings()->ServerAddress));
+}
+
+bool Game_OnlineMenuController_RecordApplied_String(ManagedString* key_, const ZentuMethod*)
+{
+    std::string key = Utf8(zentu::gen::NotNull(key_));
+    for (char& c : key)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const std::string stored = Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kAppliedRecordKey), Text("")));
+    std::deque<std::string> lines;
+    for (size_t start = 0; start < stored.size();)
+    {
+        size_t end = stored.find('\n', start);
+        if (end == std::string::npos)
+            end = stored.size();
+        if (end > start)
+            lines.push_back(stored.substr(start, end - start));
+        start = end + 1;
+    }
+    if (std::find(lines.begin(), lines.end(), key) != lines.end())
+    {
+        Log(Text(std::string(kAppliedBeforeText) + key.substr(0, 120)));
+        return false;
+    }
+    lines.push_back(key);
+    while (lines.size() > static_cast<size_t>(kAppliedRecordSize))
+        lines.pop_front();
+    std::string record;
+    for (const std::string& line : lines)
+        record += line + "\n";
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kAppliedRecordKey), Text(record));
+    return true;
 }
 
 void Game_OnlineMenuController_ShowMessage_String(Controller* self, ManagedString* text_, const ZentuMethod*)
@@ -326,9 +448,13 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_MoveNext(Game_Onlin
         }
         pending->playerId = Call_Game_GameCenterLink_get_PlayerId();
         pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
-        ManagedString* identity = needsCode ? Call_Game_GameState_get_OnlineCode() : pending->playerId;
-        pending->signature =
-            Call_Game_OnlineMenuController_SignText_String(owner, Concat({ServiceId(owner), identity, pending->nonce}));
+        pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
+        if (needsCode)
+            pending->signature = SignedFields(owner, {Text(kSignEntries), ServiceId(owner), Call_Game_GameState_get_OnlineCode(),
+                                                      pending->nonce, pending->stamp});
+        else
+            pending->signature = SignedFields(owner, {Text(kSignRegister), ServiceId(owner), pending->playerId, owner->platformName,
+                                                      Call_Game_GameState_get_ClientText(), pending->nonce, pending->stamp});
         pending->url = SignedUrl(owner, pending);
         pending->request = New_VornaEngine_WWW_String(pending->url);
         pending->timeout = kSignedTimeoutSeconds;
@@ -337,7 +463,11 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_MoveNext(Game_Onlin
         [[fallthrough]];
     }
     case 1:
-        if (!Call_VornaEngine_WWW_get_isDone(pending->request))
+    {
+        const ReplyWait state = PollReply(pending->request, pending->limit);
+        if (state == ReplyWait::TooLarge)
+            return zentu::gen::Yield(self, 2, nullptr);
+        if (state == ReplyWait::Running)
         {
             if (pending->elapsed > pending->timeout)
             {
@@ -358,12 +488,14 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_MoveNext(Game_Onlin
             Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(owner, pending, reply);
         }
         return zentu::gen::Yield(self, 2, nullptr);
+    }
     default:
         return zentu::gen::Finish(self);
     }
 }
 
-// --- The unsigned GET: resumed when the download has finished, no time-out ---
+// --- The unsigned GET (the settings) and the invite reward's signed one: checked once a frame against the
+// bound of the reply, no time-out ---
 
 bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_MoveNext(
     Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_t* self, const ZentuMethod*)
@@ -381,11 +513,23 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_MoveNext(
                 return zentu::gen::Finish(self);
             if (pending->playerId == nullptr)
                 pending->playerId = Text("");
+            // It grants: signed with a nonce, whose reply must sign it back.
+            pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
+            pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
+            pending->signature = SignedFields(owner, {Text(kSignInvite), ServiceId(owner), pending->playerId, owner->platformName,
+                                                      pending->nonce, pending->stamp});
+            owner->pendingInviteNonce = pending->nonce;
         }
         pending->url = UnsignedUrl(owner, pending);
         pending->request = New_VornaEngine_WWW_String(pending->url);
-        return zentu::gen::Yield(self, 1, AsObject(pending->request));
+        [[fallthrough]];
     case 1:
+    {
+        const ReplyWait state = PollReply(pending->request, pending->limit);
+        if (state == ReplyWait::TooLarge)
+            return zentu::gen::Finish(self);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
         if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
         {
             if (pending->kind == 3)
@@ -395,6 +539,7 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_MoveNext(
         Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(owner, pending,
                                                                              Call_VornaEngine_WWW_get_text(pending->request));
         return zentu::gen::Finish(self);
+    }
     default:
         return zentu::gen::Finish(self);
     }

@@ -104,6 +104,12 @@ void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* 
 {
     Call_Game_OnlineMenuController_PlayClickSound(self);
     ManagedString* link = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(RowElement(row_, 2))));
+    // Only the server's own http and https addresses are opened.
+    if (!Call_Game_OnlineMenuController_IsServerLink_String(link))
+    {
+        Log(Text(kRefusedLinkPrefix));
+        return;
+    }
     if (Call_VornaEngine_Application_get_platform() == kIPhonePlatform)
     {
         GameObject* browser = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kBrowserObjectName)));

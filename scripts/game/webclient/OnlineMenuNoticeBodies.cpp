@@ -63,7 +63,7 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineM
                   Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kNoticePath)),
                           Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlatformParam), Escape(owner->platformName),
                           Text(kLanguageParam), Escape(code)}),
-                  kNoticeTimeoutSeconds);
+                  kNoticeTimeoutSeconds, kReplyLimit);
         [[fallthrough]];
     }
     case 1:
@@ -76,6 +76,8 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineM
             Dispose(pending->request);
             return zentu::gen::Finish(self);
         }
+        if (pending->tooLarge)
+            return zentu::gen::Yield(self, 5, nullptr);
         ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request);
         ManagedString* reply = error == nullptr ? Call_VornaEngine_WWW_get_text(pending->request) : Text("");
         Log(kNoticeReplyPrefix, reply);
@@ -88,32 +90,45 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineM
         ManagedString* link = MemberText(notice, kNoticeLinkKey);
         ManagedString* appLink = MemberText(notice, IsIos(owner) ? kNoticeIosAppKey : kNoticeOtherAppKey);
         owner->noticeJson = notice;
-        owner->noticeUrl = link;
-        pending->playerId = picture; // the picture's address, kept for the next steps
+        // Only the server's own addresses are followed: another link is not kept, another picture not
+        // fetched (the notice shows without it).
+        const bool linkAllowed = Call_Game_OnlineMenuController_IsServerLink_String(link);
+        const bool pictureAllowed = Call_Game_OnlineMenuController_IsServerLink_String(picture);
+        if (!linkAllowed || !pictureAllowed)
+            Log(Text(kRefusedLinkPrefix));
+        owner->noticeUrl = linkAllowed ? link : Text("");
+        pending->playerId = pictureAllowed ? picture : nullptr; // the picture's address, kept for the next steps
         Call_Game_GameCenterLink_CheckUrl_String(appLink);
         return zentu::gen::Yield(self, 2, AsObject(New_VornaEngine_WaitForSeconds_Single(kAppCheckWait)));
     }
     case 2:
         if (Statics_Game_GameCenterLink()->UrlAvailable)
             return zentu::gen::Yield(self, 5, nullptr);
-        StartWait(pending, pending->playerId, kNoticePictureTimeoutSeconds);
+        if (pending->playerId == nullptr)
+            pending->request = nullptr;
+        else
+            StartWait(pending, pending->playerId, kNoticePictureTimeoutSeconds, kPictureLimit);
         [[fallthrough]];
     case 3:
     {
-        if (StillWaiting(pending))
+        if (pending->request != nullptr && StillWaiting(pending))
             return zentu::gen::Yield(self, 3, nullptr);
         Game_TextureWidget_t* widget = ScriptOn<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild),
                                                                       zentu::gen::kType_Game_TextureWidget);
         GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
-        if (pending->timedOut)
+        if (pending->request != nullptr && pending->timedOut)
         {
             SetShown(owner->busyPanel, false);
             Dispose(pending->request);
             SetShown(widgetObject, false);
             return zentu::gen::Finish(self);
         }
-        VornaEngine_Texture2D_t* texture = Call_VornaEngine_WWW_get_texture(pending->request);
-        Dispose(pending->request);
+        VornaEngine_Texture2D_t* texture = nullptr;
+        if (pending->request != nullptr && !pending->tooLarge)
+        {
+            texture = Call_VornaEngine_WWW_get_texture(pending->request);
+            Dispose(pending->request);
+        }
         if (texture != nullptr)
             Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
         else
@@ -156,10 +171,19 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_MoveNext(Game_Onli
                                Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlayerParam),
                                Escape(Call_Game_GameCenterLink_get_PlayerId()), Text(kPlatformParam), Escape(owner->platformName)});
         pending->request = New_VornaEngine_WWW_String(pending->url);
-        return zentu::gen::Yield(self, 1, AsObject(pending->request));
+        [[fallthrough]];
     case 1:
     {
         Request* request = pending->request;
+        const ReplyWait state = PollReply(request, kReplyLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (state == ReplyWait::TooLarge)
+        {
+            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRecordFailedText));
+            SetShown(owner->busyPanel, false);
+            return zentu::gen::Yield(self, 3, nullptr);
+        }
         if (ManagedString* error = Call_VornaEngine_WWW_get_error(request))
         {
             Log(kRecordErrorPrefix, error);

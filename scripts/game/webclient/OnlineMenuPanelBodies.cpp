@@ -35,7 +35,11 @@ void Game_OnlineMenuController_CloseResultPanel(Controller* self, const ZentuMet
 void Game_OnlineMenuController_OpenNoticeLink(Controller* self, const ZentuMethod*)
 {
     OnlineMenuPanelClick(self);
-    Call_VornaEngine_Application_OpenURL_String(self->noticeUrl);
+    // The link was checked when the notice came; checked again, as the field may be set elsewhere.
+    if (Call_Game_OnlineMenuController_IsServerLink_String(self->noticeUrl))
+        Call_VornaEngine_Application_OpenURL_String(self->noticeUrl);
+    else
+        Log(Text(kRefusedLinkPrefix));
     SetShown(self->noticePanel, false);
 }
 

@@ -1,7 +1,8 @@
 // Game.OnlineMenuController's request operations: registration, the entry list, claims, the server's
 // settings, coupons, the device report, the invite reward, and the sequences that chain them. A reply
-// that is not the JSON these parsers read raises a managed error that ends the operation; a claim's
-// or a coupon's reward is applied once, whatever the server sends again.
+// that is not the JSON these parsers read raises a managed error that ends the operation; a reply longer
+// than its kind can need is given up unread. A claim's or a coupon's reward is applied only for the
+// service's signature over the pending request's nonce, and once (the record of applied rewards).
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -170,16 +171,23 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_MoveNext(Game_OnlineMe
             return zentu::gen::Finish(self);
         }
         ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
+        ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
         ManagedString* entryId = self->entry.entryId != nullptr ? self->entry.entryId : Text("");
+        ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
         ManagedString* signature =
-            Call_Game_OnlineMenuController_SignText_String(owner, Concat({RequestOperationServiceId(owner), code, entryId, nonce}));
+            SignedFields(owner, {Text(kSignClaim), RequestOperationServiceId(owner), code, entryId, player, nonce, stamp});
+        // The reply must answer this request: its signature covers this nonce, code and entry.
+        owner->pendingClaimNonce = nonce;
+        owner->pendingClaimCode = code;
+        owner->pendingClaimEntry = entryId;
         StringTable* fields = NewFields();
         AddField(fields, kServiceField, RequestOperationServiceId(owner));
         AddField(fields, kCodeField, code);
-        AddField(fields, kEntryField, owner->selectedEntry.entryId != nullptr ? owner->selectedEntry.entryId : Text(""));
-        AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
+        AddField(fields, kEntryField, entryId);
+        AddField(fields, kPlayerField, player);
         AddField(fields, kNonceField, nonce);
         AddField(fields, kSignatureField, signature);
+        AddField(fields, kStampField, stamp);
         Call_Game_OnlineMenuController_PostForm_String_System_Collections_Generic_Dictionary_2_String_String(
             owner, Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kClaimPath)), fields);
         return zentu::gen::Yield(self, 1, nullptr);
@@ -196,17 +204,39 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_Onl
     switch (self->m_State)
     {
     case 0:
-        return zentu::gen::Yield(self, 1, AsObject(self->request));
     case 1:
-        if (Call_VornaEngine_WWW_get_error(self->request) != nullptr)
+    {
+        const ReplyWait state = PollReply(self->request, kReplyLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(self->request) != nullptr)
         {
             Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
             Call_Game_OnlineMenuController_ShowMessage_String(owner, NoConnectionText());
             return zentu::gen::Yield(self, 2, nullptr);
         }
-        if (SameText(MemberText(ParseReply(Call_VornaEngine_WWW_get_text(self->request)), kResultKey), Text(kSuccessText)))
+        Json* reply = ParseReply(Call_VornaEngine_WWW_get_text(self->request));
+        ManagedString* result = MemberText(reply, kResultKey);
+        ManagedString* signature = ReplySignature(reply);
+        // One reply per request: whatever it says, the next one for the same nonce grants nothing.
+        ManagedString* nonce = owner->pendingClaimNonce;
+        owner->pendingClaimNonce = nullptr;
+        if (!SameText(result, Text(kSuccessText)))
+            return zentu::gen::Yield(self, 2, nullptr);
+        const bool answers =
+            nonce != nullptr && signature != nullptr && SameText(owner->selectedEntry.entryId, owner->pendingClaimEntry) &&
+            SameText(signature, SignedFields(owner, {Text(kSignClaimReply), RequestOperationServiceId(owner), owner->pendingClaimCode,
+                                                     owner->pendingClaimEntry, nonce, result}));
+        if (!answers)
+        {
+            Log(Text(kUnverifiedReplyText));
+            return zentu::gen::Yield(self, 2, nullptr);
+        }
+        if (Call_Game_OnlineMenuController_RecordApplied_String(
+                Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
             RequestOperationStartNamed(owner, kFinishClaimRoutine);
         return zentu::gen::Yield(self, 2, nullptr);
+    }
     default:
         return zentu::gen::Finish(self);
     }
@@ -317,8 +347,19 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_MoveNext(Game_Onlin
         AddField(fields, kCouponField, code);
         AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
         AddField(fields, kPlatformField, owner->platformName);
-        AddField(fields, kLanguageField, Call_Game_OnlineMenuController_GetLanguageCode(owner));
+        ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+        ManagedString* language = Call_Game_OnlineMenuController_GetLanguageCode(owner);
+        AddField(fields, kLanguageField, language);
+        // It grants: signed with a nonce, which the reply's signature must cover.
+        ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
+        ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
+        AddField(fields, kNonceField, nonce);
+        AddField(fields, kStampField, stamp);
+        AddField(fields, kSignatureField,
+                 SignedFields(owner, {Text(kSignCoupon), RequestOperationServiceId(owner), code, player, owner->platformName,
+                                      language, nonce, stamp}));
         owner->lastCouponCode = code;
+        owner->lastCouponNonce = nonce;
         Call_Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
             owner, Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kCouponPath)), fields);
         return zentu::gen::Yield(self, 1, nullptr);
@@ -334,19 +375,24 @@ bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator9_MoveNext(Game_On
     switch (self->m_State)
     {
     case 0:
-        return zentu::gen::Yield(self, 1, AsObject(self->request));
     case 1:
-        if (Call_VornaEngine_WWW_get_error(self->request) != nullptr)
+    {
+        const ReplyWait state = PollReply(self->request, kReplyLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(self->request) != nullptr)
             return zentu::gen::Finish(self);
         Call_Game_OnlineMenuController_CheckCouponReply_String(self->m_This, Call_VornaEngine_WWW_get_text(self->request));
         return zentu::gen::Yield(self, 2, nullptr);
+    }
     default:
         return zentu::gen::Finish(self);
     }
 }
 
-// The reward only when the result is the success text and the server signed exactly what this client
-// sent; the code is spent then, so a repeated reply no longer verifies.
+// The reward only when the result is the success text and the service signed it for the request awaiting
+// its reply (its code and nonce); the nonce is spent on the first reply and the code recorded as applied,
+// so a repeated reply, or one kept from an earlier redemption, grants nothing.
 void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
 {
     Json* reply = ParseReply(reply_);
@@ -354,14 +400,23 @@ void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, Managed
     ManagedString* reward = MemberText(reply, kRewardKey);
     ManagedString* extra = MemberText(reply, kExtraKey);
     ManagedString* signature = MemberText(reply, kSignatureKey);
-    if (IsNullOrEmpty(self->lastCouponCode))
+    ManagedString* nonce = self->lastCouponNonce;
+    self->lastCouponNonce = nullptr;
+    if (IsNullOrEmpty(self->lastCouponCode) || IsNullOrEmpty(nonce))
         return;
-    ManagedString* local =
-        Call_Game_OnlineMenuController_SignText_String(self, Concat({RequestOperationServiceId(self), result, self->lastCouponCode, reward, extra}));
-    if (!SameText(result, Text(kSuccessText)) || !SameText(local, signature))
+    ManagedString* local = SignedFields(self, {Text(kSignCouponReply), RequestOperationServiceId(self), result, self->lastCouponCode,
+                                               reward, extra, nonce});
+    if (!SameText(result, Text(kSuccessText)))
         return;
+    if (!SameText(local, signature))
+    {
+        Log(Text(kUnverifiedReplyText));
+        return;
+    }
+    ManagedString* code = self->lastCouponCode;
     self->lastCouponCode = Text("");
-    Call_Game_OnlineMenuController_ApplyCouponReward_String(self, reward);
+    if (Call_Game_OnlineMenuController_RecordApplied_String(Concat({Text(kAppliedCouponPrefix), code})))
+        Call_Game_OnlineMenuController_ApplyCouponReward_String(self, reward);
 }
 
 void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMethod*)
@@ -381,10 +436,15 @@ bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator10_MoveNext(Game_Onl
     switch (self->m_State)
     {
     case 0:
-        return zentu::gen::Yield(self, 1, AsObject(self->request));
     case 1:
-        Call_VornaEngine_WWW_get_error(self->request);
+    {
+        const ReplyWait state = PollReply(self->request, kReplyLimit);
+        if (state == ReplyWait::Running)
+            return zentu::gen::Yield(self, 1, nullptr);
+        if (state == ReplyWait::Done)
+            Call_VornaEngine_WWW_get_error(self->request);
         return zentu::gen::Yield(self, 2, nullptr);
+    }
     default:
         return zentu::gen::Finish(self);
     }

@@ -1,6 +1,6 @@
 // Game.OnlineMenuController's reward codes: "kind_amount" or "kind_id_amount" turned into changes of the
 // saved game state and a message, for claims and server grants (the message box), coupons (the result
-// panel) and invites (30 premium-currency units each). Amounts are added in checked 32-bit arithmetic:
+// panel) and invites (30 premium-currency units each, for the service's signed reply to the pending request). Amounts are added in checked 32-bit arithmetic:
 // a sum or scaled amount beyond the range raises OverflowException before anything changes.
 #include "scripts/game/rules/RuleSupport.h"
 #include "scripts/game/webclient/WebClientSupport.h"
@@ -176,6 +176,20 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     const int32_t n = Call_LitJson_JsonData_get_Count(invites);
     if (n <= 0)
     {
+        Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+        return;
+    }
+    // Granted only for the service's signature over the pending request's nonce, the player and the
+    // count; the nonce is spent by the first reply.
+    ManagedString* nonce = self->pendingInviteNonce;
+    self->pendingInviteNonce = nullptr;
+    ManagedString* signature = ReplySignature(reply);
+    ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+    if (nonce == nullptr || signature == nullptr ||
+        !SameText(signature, SignedFields(self, {Text(kSignInviteReply), ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0],
+                                                 player != nullptr ? player : Text(""), nonce, AmountText(n)})))
+    {
+        Log(Text(kUnverifiedReplyText));
         Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
         return;
     }

@@ -85,21 +85,52 @@ inline ManagedObject* Started(Controller* self, const char* routine, ManagedObje
     return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
 }
 
-// Starts a request of the URL with a time-out on the frame clock.
-inline void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout)
+// Where a reply stands in a wait with a bound on its size.
+enum class ReplyWait
+{
+    Running,
+    Done,
+    // More bytes arrived than the request can need: the request is given up (disposed) and the bytes
+    // logged; nothing of the reply is read.
+    TooLarge,
+};
+
+inline ReplyWait PollReply(Request* request, int32_t limit)
+{
+    const int32_t received = Call_VornaEngine_WWW_get_bytesDownloaded(zentu::gen::NotNull(request));
+    if (received > limit)
+    {
+        Log(kTooLargePrefix, Text(std::to_string(received)));
+        Call_VornaEngine_WWW_Dispose(request);
+        return ReplyWait::TooLarge;
+    }
+    return Call_VornaEngine_WWW_get_isDone(request) ? ReplyWait::Done : ReplyWait::Running;
+}
+
+// Starts a request of the URL with a time-out on the frame clock and a bound on its reply.
+inline void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout, int32_t limit)
 {
     pending->url = url;
     pending->request = New_VornaEngine_WWW_String(url);
     pending->timeout = timeout;
     pending->elapsed = 0.0f;
     pending->timedOut = false;
+    pending->limit = limit;
+    pending->tooLarge = false;
 }
 
 // One frame of a wait with a time-out on the frame clock: true while the request is still running and the
-// time is not up (the caller yields), false when it is done or timed out (`timedOut` tells which).
+// time is not up (the caller yields), false when it is done, timed out or given up for its size
+// (`timedOut` and `tooLarge` tell which; a request given up is disposed already).
 inline bool StillWaiting(Game_PendingRequest_t* pending)
 {
-    if (Call_VornaEngine_WWW_get_isDone(pending->request))
+    const ReplyWait state = PollReply(pending->request, pending->limit);
+    if (state == ReplyWait::TooLarge)
+    {
+        pending->tooLarge = true;
+        return false;
+    }
+    if (state == ReplyWait::Done)
         return false;
     if (pending->elapsed > pending->timeout)
     {
@@ -108,6 +139,26 @@ inline bool StillWaiting(Game_PendingRequest_t* pending)
     }
     pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
     return true;
+}
+
+// The signature of the fields in order (the first names what is signed).
+inline ManagedString* SignedFields(Controller* self, std::initializer_list<ManagedString*> fields)
+{
+    zentu::vm::ManagedArray* array = NewStringArray(static_cast<uint32_t>(fields.size()));
+    uint32_t i = 0;
+    for (ManagedString* field : fields)
+        ElementsOf<ManagedString*>(array)[i++] = field != nullptr ? field : Text("");
+    return Call_Game_OnlineMenuController_SignFields_StringArray(self, array);
+}
+
+// A reply's signature member, or null when it has none (or it is not text).
+inline ManagedString* ReplySignature(Json* reply)
+{
+    if (!Call_LitJson_JsonData_get_IsObject(zentu::gen::NotNull(reply)) ||
+        !Call_LitJson_JsonData_ContainsKey_String(reply, Text(kSignatureKey)))
+        return nullptr;
+    Json* member = Call_LitJson_JsonData_get_Item_String(reply, Text(kSignatureKey));
+    return member != nullptr && Call_LitJson_JsonData_get_IsString(member) ? Call_LitJson_JsonData_GetString(member) : nullptr;
 }
 
 } // namespace game::webclient

@@ -42,6 +42,8 @@ constexpr const char* kCodeParam = "&code=";
 constexpr const char* kLanguageParam = "&lang=";
 constexpr const char* kNonceParam = "&nonce=";
 constexpr const char* kSignatureParam = "&sig=";
+// The request time, signed with the nonce; it follows the other parameters.
+constexpr const char* kStampParam = "&ts=";
 
 // Form fields.
 constexpr const char* kServiceField = "service";
@@ -54,6 +56,42 @@ constexpr const char* kCouponField = "coupon";
 constexpr const char* kPlatformField = "platform";
 constexpr const char* kLanguageField = "lang";
 constexpr const char* kDeviceField = "device";
+constexpr const char* kStampField = "ts";
+
+// What each signature is of: the first field of every signed list, so that no request's signature serves
+// as another's or as a reply's.
+constexpr const char* kSignRegister = "register";
+constexpr const char* kSignEntries = "entries";
+constexpr const char* kSignClaim = "claim";
+constexpr const char* kSignClaimReply = "claim-reply";
+constexpr const char* kSignCoupon = "coupon";
+constexpr const char* kSignCouponReply = "coupon-reply";
+constexpr const char* kSignInvite = "invite";
+constexpr const char* kSignInviteReply = "invite-reply";
+constexpr const char* kSignPost = "post";
+constexpr const char* kSignRewardCode = "rewardcode";
+constexpr const char* kSignRewardCodeReply = "rewardcode-reply";
+
+// The most bytes a reply may have: what the largest reply of its kind can need (a few hundred list
+// entries, a picture of the panel's size). A longer one is given up as it arrives and never decoded, so no
+// reply holds up a frame with its text and parse (the JSON reader takes about 3 ms for 16 KiB and 9 ms for
+// 64 KiB of list entries on the build machine, under load).
+constexpr int32_t kReplyLimit = 16 * 1024;      // registration, settings, claim, coupon, invite, reward code, notice, record
+constexpr int32_t kListReplyLimit = 64 * 1024;  // the entry list, the top list and the gallery
+constexpr int32_t kPictureLimit = 1024 * 1024;  // a notice or page picture
+// The most pages a gallery builds (one a frame at least), whatever its list holds.
+constexpr int32_t kGalleryPageLimit = 64;
+constexpr const char* kTooLargePrefix = "Web service reply refused, more bytes than it may have: ";
+constexpr const char* kRefusedLinkPrefix = "Web service link refused: not an http or https address of the server";
+constexpr const char* kUnverifiedReplyText = "Web service reply refused: its signature does not answer this request.";
+constexpr const char* kAppliedBeforeText = "Web service reward already applied: ";
+
+// The preference key of the rewards applied (one key a line, the newest last, at most kAppliedRecordSize).
+constexpr const char* kAppliedRecordKey = "online.applied";
+constexpr int32_t kAppliedRecordSize = 256;
+constexpr const char* kAppliedClaimPrefix = "claim:";
+constexpr const char* kAppliedCouponPrefix = "coupon:";
+constexpr const char* kAppliedRewardCodePrefix = "rewardcode:";
 
 // Reply keys.
 constexpr const char* kCodeKey = "code";

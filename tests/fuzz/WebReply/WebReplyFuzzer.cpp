@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/fuzz/WebReply/WebReplyTarget.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/scripts/game/OnlineMenuFixture.h"
 
 void InstallLinkedStandIns();
@@ -21,6 +22,13 @@ class WebReplyFuzzHost : public OnlineMenuTest
 {
 public:
     void TestBody() override {}
+    // The gallery's and the notice's pictures become textures.
+    void RegisterExtraClasses() override
+    {
+        OnlineMenuTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+    }
     Game_OnlineMenuController_t* Bind()
     {
         SetUpTestSuite();

@@ -80,10 +80,12 @@ TEST_F(WWWScriptTest, AGetIsPolledUntilDoneThenGivesItsTextBytesAndHeaders)
     VornaEngine_WWW_t* www = New_VornaEngine_WWW_String(S(server.Url("/greet")));
     EXPECT_FALSE(Call_VornaEngine_WWW_get_isDone(www));
     EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "");
+    EXPECT_EQ(Call_VornaEngine_WWW_get_bytesDownloaded(www), 0);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_text(www); }), "VornaException: WWW is not ready downloading yet");
 
     ASSERT_GT(FramesUntilDone(www), 0);
     EXPECT_EQ(Call_VornaEngine_WWW_get_error(www), nullptr);
+    EXPECT_EQ(Call_VornaEngine_WWW_get_bytesDownloaded(www), 6); // "h", two bytes of e-acute, "llo"
     // No charset: UTF-8, not the ASCII default encoding.
     EXPECT_EQ(Text(Call_VornaEngine_WWW_get_text(www)), "h\xC3\xA9llo");
     EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "h\xC3\xA9llo");
@@ -194,6 +196,7 @@ TEST_F(WWWScriptTest, ADisposedRequestRaisesOnEveryCall)
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_isDone(www); }), disposed);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_error(www); }), disposed);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_bytes(www); }), disposed);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_bytesDownloaded(www); }), disposed);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_text(www); }), disposed);
     // A second release (Dispose again, then the finalizer) does nothing.
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_Dispose(www); }), "");

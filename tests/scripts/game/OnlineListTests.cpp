@@ -336,6 +336,7 @@ TEST_F(OnlineListTest, PostsSendTheFormFieldsAndComposeTheReview)
         EXPECT_NE(GameServerProcess::Field(request, "comment"), c.comment) << "escaped by the client";
         EXPECT_EQ(GameServerProcess::Field(request, "picture"), "AAEC");
         EXPECT_EQ(GameServerProcess::Field(request, "kind"), c.kind);
+        EXPECT_EQ(GameServerProcess::Field(request, "signature"), "ok") << "signed over every field";
         EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:Your entry was posted."}));
         EXPECT_FALSE(Busy());
         EXPECT_FALSE(form->IsSelfActive());
@@ -377,8 +378,12 @@ TEST_F(OnlineListTest, RewardCodesAreRedeemedOnceThroughTheService)
     EXPECT_TRUE(Busy());
     ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 5; }));
     RunFrames(3);
-    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "target"),
-              std::string("/rewardcode?service=vorna-en&code=GIFT-1&player=") + kEscapedPlayerId + "&name=Ada&platform=ios");
+    // The request's values first, then the nonce, the signature and the time the service checks.
+    const std::string target = GameServerProcess::Field(LastRequest(), "target");
+    const std::string values = std::string("/rewardcode?service=vorna-en&code=GIFT-1&player=") + kEscapedPlayerId + "&name=Ada&platform=ios";
+    EXPECT_EQ(target.substr(0, values.size()), values);
+    EXPECT_EQ(target.substr(values.size(), 7), "&nonce=");
+    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "signature"), "ok");
     EXPECT_FALSE(Busy());
     const std::vector<std::string> granted = Messages();
     ASSERT_FALSE(granted.empty());
@@ -420,6 +425,19 @@ TEST_F(OnlineListTest, RewardCodesAreRedeemedOnceThroughTheService)
     RunFrames(3);
     EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 14) << "a replayed reply";
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:This reward code is not valid."}));
+    // The same reply answering three new requests for the same code: each request has its own nonce,
+    // which the kept reply's signature does not cover.
+    ASSERT_TRUE(m_Server->Command("reply /rewardcode " + reply));
+    for (int replay = 0; replay < 3; ++replay)
+    {
+        SCOPED_TRACE(replay);
+        Log()->entries = New_System_Collections_ArrayList();
+        Start("RedeemRewardCode", "GIFT-2");
+        ASSERT_TRUE(FramesUntil([&] { return !Messages().empty(); }));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:This reward code is not valid."}));
+        EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 14);
+    }
+    ASSERT_TRUE(m_Server->Command("clear /rewardcode"));
     ASSERT_TRUE(m_Server->Command("rewardcode GIFT-3 gem_9"));
 
     // A damaged reply ends the reply's handling with an error; nothing is granted and the panel is hidden.

@@ -2,6 +2,10 @@
 // share dialog, the share buttons by platform and their results, the option panels' layout, and the notice
 // against the game's own service (shown with its picture, not shown for an installed app, time-outs and
 // damaged replies).
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "OnlineMenuFixture.h"
 #include "Platform/Host/Application.h"
 #include "Runtime/Player/PlayerScriptServices.h"
@@ -125,9 +129,46 @@ TEST_F(OnlineHandlersTest, ClickedButtonsPlayTheClickAndTheFixedLinkOpens)
     EXPECT_EQ(Clicks(), 7);
     EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{game::webclient::kFixedLinkText}));
     // On this player (the iPhone's) a row's link goes to the in-app browser, which the scene must have.
-    EXPECT_EQ(RaisedClass([&] { Call_Game_OnlineMenuController_OpenRowLink_System_Collections_IList(m_Controller, Row(Boxed(4), "http://127.0.0.1/x")); }),
+    const std::string own = m_Server->Address() + "/x";
+    EXPECT_EQ(RaisedClass([&] { Call_Game_OnlineMenuController_OpenRowLink_System_Collections_IList(m_Controller, Row(Boxed(4), own.c_str())); }),
               "NullReferenceException");
     EXPECT_EQ(app.OpenedURLs().size(), 1u);
+}
+
+// Only http and https addresses of the configured server are followed: a local file, another port or
+// host, a user part naming another host, or a backslash is refused (a row's link is then not opened at
+// all, so the missing in-app browser is never looked for).
+TEST_F(OnlineHandlersTest, OnlyTheServersOwnAddressesAreFollowed)
+{
+    const std::string port = std::to_string(m_Server->Port());
+    struct Case
+    {
+        std::string url;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + port + "/promo", true},
+        {"HTTPS://127.0.0.1:" + port + "/promo?x=1", true},
+        {"http://127.0.0.1:" + port, true},
+        {"file:///tmp/picture.png", false},
+        {"FILE://127.0.0.1:" + port + "/x", false},
+        {"http://127.0.0.1:1/promo", false},
+        {"http://127.0.0.1/promo", false},
+        {"http://127.0.0.1:" + port + "@example.org/", false},
+        {"http://127.0.0.1:" + port + "\\@example.org/", false},
+        {"http://example.org/?127.0.0.1:" + port, false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(Call_Game_OnlineMenuController_IsServerLink_String(S(c.url.c_str())), c.followed);
+        if (!c.followed)
+            EXPECT_EQ(RaisedClass([&] { Call_Game_OnlineMenuController_OpenRowLink_System_Collections_IList(m_Controller, Row(Boxed(4), c.url.c_str())); }),
+                      "");
+    }
+    EXPECT_FALSE(Call_Game_OnlineMenuController_IsServerLink_String(nullptr));
 }
 
 // The form opens for a positive boxed id with its placeholders; its texts are checked before the post
@@ -375,6 +416,45 @@ TEST_F(OnlineNoticeTest, InstalledAppsDamagedRepliesAndBadPictures)
     Start("RequestNotice");
     ASSERT_TRUE(FramesUntil([this] { return NoticeShown(); }));
     EXPECT_FALSE(m_NoticePicture->IsSelfActive());
+}
+
+// A notice naming local files: the picture is not fetched (the notice shows without it), the link is not
+// kept, and the notice's link button opens nothing.
+TEST_F(OnlineNoticeTest, ANoticeNamingLocalFilesFollowsNeither)
+{
+    HostApplicationDelegate quiet;
+    HostApplication app(&quiet);
+    const std::filesystem::path local = std::filesystem::temp_directory_path() / ("vorna-notice-" + std::to_string(getpid()) + ".png");
+    {
+        // A real PNG on this machine (1 x 1), so that a client that followed the address would show it.
+        static const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+                                             0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90,
+                                             0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0xf8,
+                                             0xcf, 0xc0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xdd, 0x8d, 0xb0, 0x00, 0x00, 0x00,
+                                             0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+        std::ofstream out(local, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+    }
+    const std::string file = "file://" + local.string();
+    ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + file + "\", \"link\": \"" + file +
+                                  "\", \"ios_app\": \"app://\", \"other_app\": \"\"}"));
+    {
+        LogCapture log;
+        Start("RequestNotice");
+        ASSERT_TRUE(FramesUntil([this] { return NoticeShown(); }));
+        EXPECT_TRUE(log.Contains("Web service link refused"));
+    }
+    EXPECT_FALSE(m_NoticePicture->IsSelfActive());
+    EXPECT_EQ(Call_Game_TextureWidget_get_mainTexture(Picture()), nullptr);
+    EXPECT_EQ(Utf8(m_Controller->noticeUrl), "");
+    Call_Game_OnlineMenuController_OpenNoticeLink(m_Controller);
+    EXPECT_TRUE(app.OpenedURLs().empty());
+    EXPECT_FALSE(NoticeShown());
+    // A link set on the component some other way is checked again when the button opens it.
+    m_Controller->noticeUrl = S(file.c_str());
+    Call_Game_OnlineMenuController_OpenNoticeLink(m_Controller);
+    EXPECT_TRUE(app.OpenedURLs().empty());
+    std::filesystem::remove(local);
 }
 
 // A notice held back past 10 s of frame time: the busy panel goes and nothing is shown.

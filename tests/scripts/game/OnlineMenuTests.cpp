@@ -2,6 +2,9 @@
 // byte for byte with the signature the service computes itself, the replies applied to the game state,
 // and time-outs, dropped connections, damaged and mistyped replies ending the operations as the client
 // says, never granting a reward twice.
+#include <cstdlib>
+#include <ctime>
+
 #include "OnlineMenuFixture.h"
 #include "scripts/game/services/ScriptText.h"
 
@@ -28,6 +31,19 @@ std::string Nonce(const std::string& request)
     const std::string query = GameServerProcess::Field(request, "target") + GameServerProcess::Field(request, "body");
     const size_t at = query.find("nonce=");
     return at == std::string::npos ? std::string() : query.substr(at + 6, 4);
+}
+
+// The request's time (the "ts" value, Unix seconds), checked against this machine's clock.
+std::string Stamp(const std::string& request)
+{
+    const std::string query = GameServerProcess::Field(request, "target") + GameServerProcess::Field(request, "body");
+    const size_t at = query.find("ts=");
+    if (at == std::string::npos)
+        return std::string();
+    const std::string stamp = query.substr(at + 3, query.find('&', at) == std::string::npos ? std::string::npos : query.find('&', at) - at - 3);
+    const long long seconds = std::stoll(stamp);
+    EXPECT_LT(std::llabs(seconds - static_cast<long long>(std::time(nullptr))), 120) << "the request's time is the clock's";
+    return stamp;
 }
 
 class WebClientTest : public OnlineMenuTest
@@ -60,7 +76,7 @@ TEST_F(WebClientTest, RegistrationIsSignedEscapedAndStoresTheCode)
     EXPECT_EQ(GameServerProcess::Field(request, "target"),
               std::string("/register?service=vorna-en&player=") + kEscapedPlayer +
                   "&platform=ios&client=vorna-client-4.7&nonce=" + nonce +
-                  "&sig=" + EscapedBase64(GameServerProcess::Field(request, "expected")));
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(request, "expected")) + "&ts=" + Stamp(request));
     EXPECT_EQ(OnlineCode(), "C0001");
     EXPECT_EQ(Call_Game_GameState_get_OnlineNumber(), 5);
 }
@@ -76,7 +92,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
     EXPECT_EQ(GameServerProcess::Field(list, "signature"), "ok");
     EXPECT_EQ(GameServerProcess::Field(list, "target"),
               "/entries?service=vorna-en&code=C0001&nonce=" + Nonce(list) +
-                  "&sig=" + EscapedBase64(GameServerProcess::Field(list, "expected")));
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(list, "expected")) + "&ts=" + Stamp(list));
     ASSERT_EQ(EntryCount(), 2);
     const Game_ServerListEntry_t first = Entry(0);
     EXPECT_EQ(Utf8(first.entryId), "e1");
@@ -101,7 +117,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
     EXPECT_EQ(GameServerProcess::Field(claim, "signature"), "ok");
     EXPECT_EQ(GameServerProcess::Field(claim, "body"),
               std::string("service=vorna-en&code=C0001&entry=e1&player=") + kEscapedPlayer + "&nonce=" + Nonce(claim) +
-                  "&sig=" + EscapedBase64(GameServerProcess::Field(claim, "expected")));
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(claim, "expected")) + "&ts=" + Stamp(claim));
     RunFrames(5);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"OnServerReward", "RefreshGold", "ShowMessage:Gold x15",
@@ -113,6 +129,75 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
     ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 5; }));
     RunFrames(10);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+
+    // Three claims of the same entry answered by a replayed success: none answers its request.
+    ASSERT_TRUE(m_Server->Command(R"(reply /claim {"result":"ok"})"));
+    for (int replay = 0; replay < 3; ++replay)
+    {
+        SCOPED_TRACE(replay);
+        const size_t before = m_Server->Requests().size();
+        LogCapture log;
+        Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        RunFrames(10);
+        EXPECT_TRUE(log.Contains("its signature does not answer this request"));
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+    }
+}
+
+// The record of applied rewards: a key is applied once; the oldest keys go once it holds 256.
+TEST_F(WebClientTest, TheRecordOfAppliedRewardsKeepsEachKeyOnce)
+{
+    EXPECT_TRUE(Call_Game_OnlineMenuController_RecordApplied_String(S("claim:C1:e1")));
+    EXPECT_FALSE(Call_Game_OnlineMenuController_RecordApplied_String(S("claim:C1:e1")));
+    EXPECT_TRUE(Call_Game_OnlineMenuController_RecordApplied_String(S("claim:C1:e2")));
+    // A line break in a key cannot split it into two entries.
+    EXPECT_TRUE(Call_Game_OnlineMenuController_RecordApplied_String(S("coupon:A\nclaim:C1:e3")));
+    EXPECT_TRUE(Call_Game_OnlineMenuController_RecordApplied_String(S("claim:C1:e3")));
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(Call_Game_OnlineMenuController_RecordApplied_String(S(("coupon:K" + std::to_string(i)).c_str())));
+    EXPECT_TRUE(Call_Game_OnlineMenuController_RecordApplied_String(S("claim:C1:e1"))) << "forgotten after 256 newer keys";
+    EXPECT_FALSE(Call_Game_OnlineMenuController_RecordApplied_String(S("coupon:K255")));
+}
+
+// Replies far longer than their request can need are given up as they arrive, before any is decoded: the
+// registration keeps no code, the settings change nothing, the coupon grants nothing.
+TEST_F(WebClientTest, RepliesLongerThanTheirKindCanNeedAreGivenUp)
+{
+    ASSERT_TRUE(m_Server->Command("coupon BIG gem_5 x"));
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    struct Case
+    {
+        const char* path;
+        const char* routine;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"/register", "RequestRegistration", nullptr},
+        {"/config", "RequestServerConfig", nullptr},
+        {"/coupon", "RedeemCoupon", "BIG"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        // 4 MB: spaces, then the service's own valid reply.
+        ASSERT_TRUE(m_Server->Command(std::string("pad ") + c.path + " 4000000"));
+        const size_t before = m_Server->Requests().size();
+        LogCapture log;
+        if (c.argument != nullptr)
+            Start(c.routine, c.argument);
+        else
+            Start(c.routine);
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before && log.Contains("more bytes than it may have"); }));
+        RunFrames(10);
+        EXPECT_EQ(OnlineCode(), "");
+        EXPECT_EQ(Call_Game_GameState_get_AdNetworkShare(), 90);
+        EXPECT_EQ(Call_Game_GameState_get_Gems(), gems);
+        ASSERT_TRUE(m_Server->Command(std::string("clear ") + c.path));
+    }
+    // Unpadded, the same requests are answered.
+    Start("RequestRegistration");
+    ASSERT_TRUE(FramesUntil([] { return OnlineCode() == "C0001"; }));
 }
 
 TEST_F(WebClientTest, SettingsCouponDeviceAndInviteRequestsAndTheirReplies)
@@ -130,8 +215,12 @@ TEST_F(WebClientTest, SettingsCouponDeviceAndInviteRequestsAndTheirReplies)
 
     Start("RedeemCoupon", "SPRING-1");
     ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 7; }));
-    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "body"),
-              std::string("service=vorna-en&coupon=SPRING-1&player=") + kEscapedPlayer + "&platform=ios&lang=en");
+    // The coupon's fields, then the nonce and time, and the signature over all of them.
+    const std::string coupon = LastRequest();
+    EXPECT_EQ(GameServerProcess::Field(coupon, "signature"), "ok");
+    EXPECT_EQ(GameServerProcess::Field(coupon, "body"),
+              std::string("service=vorna-en&coupon=SPRING-1&player=") + kEscapedPlayer + "&platform=ios&lang=en&nonce=" +
+                  Nonce(coupon) + "&ts=" + Stamp(coupon) + "&sig=" + EscapedBase64(GameServerProcess::Field(coupon, "sig")));
     EXPECT_TRUE(m_Result->IsSelfActive());
     EXPECT_EQ(Utf8(m_Controller->resultMessage), "7 gems");
     EXPECT_EQ(Utf8(m_Controller->resultFooter), "Thank you for playing!");
@@ -143,8 +232,11 @@ TEST_F(WebClientTest, SettingsCouponDeviceAndInviteRequestsAndTheirReplies)
 
     Start("RequestInviteReward");
     ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 67; }));
-    EXPECT_EQ(GameServerProcess::Field(LastRequest(), "target"),
-              std::string("/invite?service=vorna-en&player=") + kEscapedPlayer + "&platform=ios");
+    const std::string invite = LastRequest();
+    EXPECT_EQ(GameServerProcess::Field(invite, "signature"), "ok");
+    EXPECT_EQ(GameServerProcess::Field(invite, "target"),
+              std::string("/invite?service=vorna-en&player=") + kEscapedPlayer + "&platform=ios&nonce=" + Nonce(invite) +
+                  "&sig=" + EscapedBase64(GameServerProcess::Field(invite, "expected")) + "&ts=" + Stamp(invite));
     EXPECT_EQ(Utf8(m_Controller->resultTitle), "2 friends joined");
     EXPECT_EQ(Utf8(m_Controller->resultMessage), "60 gems");
     EXPECT_FALSE(Busy());
@@ -247,6 +339,9 @@ TEST_F(WebClientTest, CouponRepliesAreCheckedAndGrantOnce)
     const Case cases[] = {
         {"unknown code", "clear /coupon", "B"},
         {"replayed for another code", replayed.c_str(), "C"},
+        {"replayed for the same code", replayed.c_str(), "A"},
+        {"replayed again", replayed.c_str(), "A"},
+        {"replayed a third time", replayed.c_str(), "A"},
         {"wrong signature", R"(reply /coupon {"result":"ok","reward":"gem_5","extra":"x","sig":"AAAA"})", "A"},
         {"huge amount", "coupon H gem_2147483647 x", "H"},
         {"damaged", "fault /coupon damaged", "A"},

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "OnlineMenuFixture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/fuzz/WebReply/WebReplyTarget.h"
 #include "tests/support/TestFolders.h"
 
@@ -14,6 +15,14 @@ namespace
 
 class WebReplyFuzzSeeds : public OnlineMenuTest
 {
+protected:
+    // The gallery's and the notice's pictures become textures.
+    void RegisterExtraClasses() override
+    {
+        OnlineMenuTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+    }
 };
 
 TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
@@ -41,6 +50,18 @@ TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
         {"crafted-reward-code-foreign.json", "accepted: gems 30"},
         {"crafted-reward-code-short-record.json", "refused (IndexOutOfRangeException): gems 30"},
         {"crafted-reward-code-damaged.json", "refused ("},
+        {"crafted-reward-code-other-nonce.json", "accepted: gems 30"},
+        {"crafted-reward-code-other-player.json", "accepted: gems 30"},
+        {"crafted-invites-other-nonce.json", "accepted: gems 30"},
+        {"gallery.json", "accepted: gems 30, code '', entries 0, pages 2, asked server/entry-picture.png server/entry-picture.png"},
+        {"crafted-gallery-local-files.json", "accepted: gems 30, code '', entries 0, pages 3, asked"},
+        {"crafted-gallery-many-entries.json", "accepted: gems 30, code '', entries 0, pages 64, asked"},
+        {"crafted-gallery-picture-not-object.json", "refused (InvalidOperationException): gems 30, code '', entries 0, pages 1, asked"},
+        {"notice.json", "accepted: gems 30, code '', entries 0, asked server/notice server/picture.png, notice shown, link 'http://vorna.test/promo', picture shown"},
+        {"crafted-notice-local-files.json", "accepted: gems 30, code '', entries 0, asked server/notice, notice shown, link '', picture hidden"},
+        {"crafted-notice-missing-link.json", "refused (KeyNotFoundException): gems 30, code '', entries 0, asked server/notice, notice hidden, link ''"},
+        {"own-record.json", "accepted: gems 30, code '', entries 0, asked server/record, notice hidden, link '', picture shown, rank '12'"},
+        {"crafted-own-record-rank-null.json", "accepted: gems 30, code '', entries 0, asked server/record, notice hidden, link '', picture shown, rank ''"},
     };
     size_t seeds = 0;
     LogCapture quiet;

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The game's own web service against hand-made requests on 127.0.0.1: the signatures over an unambiguous
+encoding (worked out here independently, byte by byte), nonces kept for their window, the requests that
+grant refused unsigned, bounded request lines, and a reader of its output that never reads.
+
+Run by ctest (tools/game-server/CMakeLists.txt); every wait is bounded."""
+
+import base64
+import hashlib
+import hmac
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+import urllib.error
+import urllib.parse
+import urllib.request
+
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vorna_game_server.py")
+KEY = "Brenzil-Vorna-Web-Service-5813-K"
+
+
+def signature(fields, key=KEY):
+    """Each field as its UTF-8 byte count, ':', its bytes; HMAC-SHA256 under the key's UTF-8 bytes; Base64."""
+    message = b""
+    for field in fields:
+        data = field.encode("utf-8")
+        message += str(len(data)).encode() + b":" + data
+    return base64.b64encode(hmac.new(key.encode("utf-8"), message, hashlib.sha256).digest()).decode()
+
+
+class Server:
+    def __init__(self, read_output=True):
+        self.process = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--lifetime", "120"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        line = self.process.stdout.readline()
+        assert line.startswith("listening "), line
+        self.base = "http://127.0.0.1:%d" % int(line.split()[1])
+        self.read_output = read_output
+
+    def command(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        while True:
+            answer = self.process.stdout.readline()
+            if not answer.startswith("request ") and not answer.startswith("dropped "):
+                return answer.strip()
+
+    def request_line(self):
+        """The next request line the server printed."""
+        while True:
+            line = self.process.stdout.readline()
+            if line.startswith("request "):
+                return json.loads(line[8:])
+            if not line:
+                raise AssertionError("the server's output ended")
+
+    def get(self, target, data=None):
+        """(status, reply text) of one request, waiting at most 10 s."""
+        try:
+            with urllib.request.urlopen(self.base + target, data=data, timeout=10) as reply:
+                return reply.status, reply.read().decode()
+        except urllib.error.HTTPError as error:
+            return error.code, error.read().decode()
+
+    def close(self):
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        self.process.stdout.close()
+
+
+def registration(service, player, nonce="1234", stamp=None, signed=None):
+    """The registration target with its signature (over `signed` when given, else over what it sends)."""
+    stamp = str(int(time.time())) if stamp is None else stamp
+    values = [service, player, "ios", "vorna-client-4.7"]
+    sig = signature(["register"] + (signed or values) + [nonce, stamp])
+    return "/register?" + urllib.parse.urlencode({"service": service, "player": player, "platform": "ios",
+                                                  "client": "vorna-client-4.7", "nonce": nonce, "sig": sig, "ts": stamp})
+
+
+class GameServerTest(unittest.TestCase):
+    def setUp(self):
+        self.server = Server()
+
+    def tearDown(self):
+        self.server.close()
+
+    def test_a_registration_verifies_once(self):
+        target = registration("vorna-en", "G:1 é")
+        status, reply = self.server.get(target)
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(reply)["code"], "C0001")
+        self.assertEqual(self.server.request_line()["signature"], "ok")
+        # The same request again is a replay.
+        status, reply = self.server.get(target)
+        self.assertEqual(status, 403)
+        self.assertEqual(self.server.request_line()["signature"], "replayed")
+
+    def test_moving_a_field_boundary_breaks_the_signature(self):
+        # Signed as ("vorna-enP", "1"), sent as ("vorna-en", "P1"): the joined texts are equal, the
+        # encodings are not.
+        target = registration("vorna-en", "P1", signed=["vorna-enP", "1", "ios", "vorna-client-4.7"])
+        self.assertEqual(self.server.get(target)[0], 403)
+        self.assertEqual(self.server.request_line()["signature"], "bad")
+
+    def test_characters_above_127_keep_their_identity(self):
+        # Signed for "G?" (what an ASCII encoder makes of "Gé"), sent as "Gé".
+        target = registration("vorna-en", "G\u00e9", signed=["vorna-en", "G?", "ios", "vorna-client-4.7"])
+        self.assertEqual(self.server.get(target)[0], 403)
+        self.assertEqual(self.server.request_line()["signature"], "bad")
+
+    def test_a_request_outside_the_window_is_refused(self):
+        old = str(int(time.time()) - 3600)
+        self.assertEqual(self.server.get(registration("vorna-en", "P", stamp=old))[0], 403)
+        self.assertEqual(self.server.request_line()["signature"], "expired")
+
+    def test_a_wrong_signature_is_not_answered_with_the_right_one(self):
+        target = registration("vorna-en", "P", signed=["other", "P", "ios", "vorna-client-4.7"])
+        self.assertEqual(self.server.get(target)[0], 403)
+        self.assertEqual(self.server.request_line()["expected"], "")
+
+    def coupon_form(self, code, nonce="2345", signed=True):
+        stamp = str(int(time.time()))
+        fields = {"service": "vorna-en", "coupon": code, "player": "P", "platform": "ios", "lang": "en",
+                  "nonce": nonce, "ts": stamp}
+        if signed:
+            fields["sig"] = signature(["coupon", "vorna-en", code, "P", "ios", "en", nonce, stamp])
+        return urllib.parse.urlencode(fields).encode()
+
+    def test_coupons_need_a_signature_and_the_reply_signs_the_nonce(self):
+        self.assertEqual(self.server.command("coupon SPRING gem_5 x"), "ok")
+        status, _ = self.server.get("/coupon", self.coupon_form("SPRING", signed=False))
+        self.assertEqual(status, 403)
+        status, reply = self.server.get("/coupon", self.coupon_form("SPRING", nonce="3456"))
+        self.assertEqual(status, 200)
+        reply = json.loads(reply)
+        self.assertEqual((reply["result"], reply["reward"]), ("ok", "gem_5"))
+        self.assertEqual(reply["sig"], signature(["coupon-reply", "vorna-en", "ok", "SPRING", "gem_5", "x", "3456"]))
+
+    def test_claim_replies_sign_the_nonce(self):
+        self.assertEqual(self.server.command('entries [{"id":"e1","reward":"gold_5"}]'), "ok")
+        stamp = str(int(time.time()))
+        form = {"service": "vorna-en", "code": "C1", "entry": "e1", "player": "P", "nonce": "4567", "ts": stamp,
+                "sig": signature(["claim", "vorna-en", "C1", "e1", "P", "4567", stamp])}
+        status, reply = self.server.get("/claim", urllib.parse.urlencode(form).encode())
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(reply),
+                         {"result": "ok", "sig": signature(["claim-reply", "vorna-en", "C1", "e1", "4567", "ok"])})
+        # Replayed: no second success.
+        status, reply = self.server.get("/claim", urllib.parse.urlencode(form).encode())
+        self.assertEqual(json.loads(reply)["result"], "replayed")
+
+    def test_posts_need_a_signature(self):
+        form = {"owner": "o", "name": "n", "comment": "c", "picture": "AAEC", "kind": "photo"}
+        status, _ = self.server.get("/post?service=vorna-en&list=en-photos", urllib.parse.urlencode(form).encode())
+        self.assertEqual(status, 403)
+        stamp = str(int(time.time()))
+        form.update({"nonce": "5678", "ts": stamp,
+                     "sig": signature(["post", "vorna-en", "en-photos", "o", "n", "c", "AAEC", "photo", "5678", stamp])})
+        status, _ = self.server.get("/post?service=vorna-en&list=en-photos", urllib.parse.urlencode(form).encode())
+        self.assertEqual(status, 200)
+
+    def test_request_lines_are_bounded(self):
+        body = urllib.parse.urlencode({"owner": "o", "picture": "A" * 1000000}).encode()
+        self.server.get("/post?service=vorna-en&list=en-photos", body)
+        line = self.server.request_line()
+        self.assertEqual(line["bytes"], len(body))
+        self.assertLess(len(json.dumps(line)), 4096)
+
+
+class SlowReaderTest(unittest.TestCase):
+    def test_a_reader_that_never_reads_holds_up_no_request(self):
+        server = Server()
+        try:
+            # Far more request lines than a pipe holds (64 KiB), none of them read while they are made.
+            long_target = "/config?service=vorna-en&pad=" + "x" * 200
+            for i in range(600):
+                status, _ = server.get(long_target + str(i))
+                self.assertEqual(status, 200)
+        finally:
+            server.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
