@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
 #include "Classes/MotionInput.h"
 #include "Classes/PlayerEntryPoints.h"
@@ -83,6 +84,13 @@ bool VornaAppController::DidFinishLaunchingWithOptions(HostApplication& app, con
     _mainDisplay->createView(true, false);
     _window = _mainDisplay->window();
 
+    // The keyboard's input line goes into the main game view; its toolbar's touches stay its own.
+    KeyboardShellHooks keyboardHooks;
+    keyboardHooks.gameView = []() -> HostView* { return ShellGetMainView(); };
+    keyboardHooks.screenDensity = &ShellDeviceDPI;
+    keyboardHooks.registerTouchView = &VornaRegisterTouchView;
+    keyboardHooks.unregisterTouchView = &VornaUnregisterTouchView;
+    KeyboardDelegate::SetShellHooks(keyboardHooks);
     KeyboardDelegate::Initialize();
     createViewHierarchy();
     preStartVorna();

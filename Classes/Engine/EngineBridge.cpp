@@ -434,7 +434,12 @@ void VornaDisplaySurfaceRecreated(void* color, void* depth)
         gGles30Device->GetRenderSurfaces().SetBackBufferTargets(Surface30Of(color), Surface30Of(depth));
     else if (gGlesDeviceRunning && depth != nullptr)
         SetBackBufferTargetsGLES20(*SurfaceOf(color), *SurfaceOf(depth));
-    const RenderSurfaceBase* record = static_cast<const RenderSurfaceBase*>(color);
+    // The size through the record's own type, as CreateDisplaySurface made it: an OpenGL ES 3.0 record keeps
+    // its base after its table pointer, so taking the untyped pointer as the base read the wrong bytes (a
+    // window of 11 x 0, on which every screenshot failed).
+    const RenderSurfaceBase* record = gGlesDeviceRunning && gGles30Device != nullptr
+                                          ? static_cast<const RenderSurfaceBase*>(Surface30Of(color))
+                                          : static_cast<const RenderSurfaceBase*>(SurfaceOf(color));
     ScreenManagerSurfaceRecreated(record->width, record->height);
 }
 

@@ -36,8 +36,7 @@ KeyboardRequest* OpenKeyboard(const KeyboardRequestSettings& settings, const std
     request->param.secure = settings.secure;
     request->param.alert = settings.alert;
     request->param.placeholder = settings.placeholder;
-    if (KeyboardDelegate* keyboard = KeyboardDelegate::Instance())
-        keyboard->Show(request->param, text);
+    KeyboardDelegate::Instance()->Show(request->param, text);
     return request;
 }
 
@@ -45,42 +44,39 @@ void DestroyKeyboard(KeyboardRequest* request) { delete request; }
 
 std::string KeyboardText()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Instance();
+    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
     return keyboard != nullptr ? keyboard->Text() : std::string();
 }
 
 void SetKeyboardText(const std::string& text)
 {
-    if (KeyboardDelegate* keyboard = KeyboardDelegate::Instance())
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->SetText(text);
 }
 
 bool KeyboardActive()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Instance();
+    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
     return keyboard != nullptr && keyboard->Active();
 }
 
 bool KeyboardDone()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Instance();
+    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
     return keyboard != nullptr && keyboard->Done();
 }
 
 bool KeyboardCanceled()
 {
-    const KeyboardDelegate* keyboard = KeyboardDelegate::Instance();
+    const KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
     return keyboard != nullptr && keyboard->Canceled();
 }
 
 void SetKeyboardActive(KeyboardRequest* request, bool active)
 {
-    KeyboardDelegate* keyboard = KeyboardDelegate::Instance();
-    if (keyboard == nullptr)
-        return;
     if (active)
-        keyboard->Show(request->param, std::string());
-    else
+        KeyboardDelegate::Instance()->Show(request->param, std::string());
+    else if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->Hide();
 }
 

@@ -629,6 +629,10 @@ void GfxDeviceGLES30::EndFrame()
 
 void GfxDeviceGLES30::ReloadDeviceResources()
 {
+    // The skinning programs and objects and the uniform buffers are made again too: they kept the dead
+    // context's names, so skinned meshes stopped moving and uniform blocks read nothing. The skinning infos
+    // hand their pooled bone buffers back before the pool is emptied.
+    ForgetTransformFeedbackSkinningGLES30();
     ReleaseImmediateBuffer();
     GetBufferManagerGLES30().ReleaseDataBuffer(m_QuadIndexBuffer);
     m_QuadIndexBuffer = nullptr;
@@ -637,6 +641,7 @@ void GfxDeviceGLES30::ReloadDeviceResources()
     ReloadResourcesOfKinds(kReloadTextures | kReloadShaders | kReloadRenderTextures);
     DeleteFixedFunctionCaches(true);
     m_Surfaces.ForgetFramebuffers();
+    m_UniformBuffers.Recreate();
     InvalidateState();
 }
 

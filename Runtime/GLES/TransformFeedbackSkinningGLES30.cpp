@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -40,6 +41,8 @@ struct SkinningPrograms
 {
     std::map<uint64_t, std::unique_ptr<TFProgramGLES30>> programs;
     uint32_t fragmentShader = 0;
+    // Every live info, for the walk after a context loss.
+    std::set<TransformFeedbackSkinningInfo*> infos;
     // (program << 32 | transform feedback object) -> the info, run in key order.
     std::map<uint64_t, TransformFeedbackSkinningInfo*> pending;
 };
@@ -176,6 +179,14 @@ bool UniformTFMethod::SupportsBoneCount(int32_t count) const { return count < Un
 
 UniformBufferTFMethod::~UniformBufferTFMethod() { GetBufferManagerGLES30().ReleaseDataBuffer(m_Buffer); }
 
+// The pooled buffer goes back to the pool, whose free buffers the device drops after a context loss.
+void UniformBufferTFMethod::ForgetGLObjects()
+{
+    GetBufferManagerGLES30().ReleaseDataBuffer(m_Buffer);
+    m_Buffer = nullptr;
+    m_Mapped = false;
+}
+
 float* UniformBufferTFMethod::BeginBoneUpdate(int32_t floatCount)
 {
     BufferManagerGLES30& pool = GetBufferManagerGLES30();
@@ -230,6 +241,12 @@ bool UniformBufferTFMethod::SupportsBoneCount(int32_t count) const
 TextureTFMethod::TextureTFMethod() : TFMethod(kTFMethodTexture) { glGenTextures(3, m_Textures); }
 
 TextureTFMethod::~TextureTFMethod() { glDeleteTextures(3, m_Textures); }
+
+void TextureTFMethod::ForgetGLObjects()
+{
+    for (uint32_t& texture : m_Textures)
+        texture = 0;
+}
 
 float* TextureTFMethod::BeginBoneUpdate(int32_t floatCount)
 {
@@ -339,8 +356,11 @@ std::string GenerateSkinningVertexShaderGLES30(uint32_t channelMask, int32_t bon
 
 // ---- The info ----
 
+TransformFeedbackSkinningInfo::TransformFeedbackSkinningInfo() { Programs().infos.insert(this); }
+
 TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
 {
+    Programs().infos.erase(this);
     // A deleted info leaves no queued pass behind.
     std::map<uint64_t, TransformFeedbackSkinningInfo*>& pending = Programs().pending;
     for (auto it = pending.begin(); it != pending.end();)
@@ -396,8 +416,34 @@ void TransformFeedbackSkinningInfo::UpdateSourceData(const void* vertices, const
             glBufferData(GL_ARRAY_BUFFER, size, records.data(), GL_STATIC_DRAW);
         else
             glBufferSubData(GL_ARRAY_BUFFER, 0, size, records.data());
+        m_SourceRecords = std::move(records);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void TransformFeedbackSkinningInfo::UploadSourceRecords()
+{
+    if (m_SourceBuffer != 0 || m_SourceRecords.empty())
+        return;
+    const GLsizeiptr size = GLsizeiptr(m_SourceRecords.size() * sizeof(uint32_t));
+    glGenBuffers(1, &m_SourceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_SourceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, size, m_SourceRecords.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_SourceCapacity = int32_t(size);
+}
+
+void TransformFeedbackSkinningInfo::ForgetGLObjects()
+{
+    m_SourceBuffer = 0;
+    m_SourceCapacity = 0;
+    m_VertexArray = 0;
+    m_TransformFeedback = 0;
+    m_Program = nullptr;
+    if (m_Method != nullptr)
+        m_Method->ForgetGLObjects();
+    delete m_Method;
+    m_Method = nullptr;
 }
 
 void TransformFeedbackSkinningInfo::UpdateBonePoses(int32_t boneCount, const float* poses)
@@ -450,6 +496,7 @@ void TransformFeedbackSkinningInfo::EnsureProgramAndVertexArray()
     m_Program = found != cache.programs.end()
                     ? found->second.get()
                     : MakeProgram(m_ChannelMask, m_BonesPerVertex, m_Method->GetKind(), m_BoneCount);
+    UploadSourceRecords();
     if (m_Program == nullptr || m_SourceBuffer == 0)
         return;
     const GLsizei stride = GLsizei(RecordUnits() * 4);
@@ -543,6 +590,13 @@ void TransformFeedbackSkinningInfo::RunPass()
 int32_t PendingSkinningPassCountGLES30() { return int32_t(Programs().pending.size()); }
 
 size_t CachedSkinningProgramCountGLES30() { return Programs().programs.size(); }
+
+void ForgetTransformFeedbackSkinningGLES30()
+{
+    for (TransformFeedbackSkinningInfo* info : Programs().infos)
+        info->ForgetGLObjects();
+    ShutdownTransformFeedbackSkinningGLES30(false);
+}
 
 void ShutdownTransformFeedbackSkinningGLES30(bool deleteGLObjects)
 {

@@ -32,6 +32,8 @@ public:
     virtual void BindBones(int32_t location) = 0;
     virtual void AfterSkinningPass() = 0;
     virtual bool SupportsBoneCount(int32_t count) const = 0;
+    // After a context loss: the GL objects are dropped without GL calls on them.
+    virtual void ForgetGLObjects() {}
     int32_t GetKind() const { return m_Kind; }
 
 private:
@@ -62,6 +64,7 @@ public:
     void BindBones(int32_t location) override;
     void AfterSkinningPass() override;
     bool SupportsBoneCount(int32_t count) const override;
+    void ForgetGLObjects() override;
 
 private:
     DataBufferGLES30* m_Buffer = nullptr;
@@ -79,6 +82,7 @@ public:
     void BindBones(int32_t location) override;
     void AfterSkinningPass() override;
     bool SupportsBoneCount(int32_t count) const override;
+    void ForgetGLObjects() override;
 
 private:
     uint32_t m_Textures[3] = {0, 0, 0};
@@ -99,7 +103,7 @@ struct TFProgramGLES30
 class TransformFeedbackSkinningInfo : public GPUSkinningInfo
 {
 public:
-    TransformFeedbackSkinningInfo() = default;
+    TransformFeedbackSkinningInfo();
     ~TransformFeedbackSkinningInfo() override;
     TransformFeedbackSkinningInfo(const TransformFeedbackSkinningInfo&) = delete;
     TransformFeedbackSkinningInfo& operator=(const TransformFeedbackSkinningInfo&) = delete;
@@ -117,11 +121,19 @@ public:
     const TFProgramGLES30* GetProgram() const { return m_Program; }
     uint32_t GetSourceBuffer() const { return m_SourceBuffer; }
 
+    // After a context loss: every GL object (source buffer, vertex array, transform feedback, the bone method's
+    // buffers) is dropped without GL calls; the next bone update makes them again, the source from the kept copy.
+    void ForgetGLObjects();
+
 private:
     void EnsureProgramAndVertexArray();
+    void UploadSourceRecords();
 
     uint32_t m_SourceBuffer = 0;
     int32_t m_SourceCapacity = 0;
+    // The last source records uploaded, kept to make the source buffer again after a context loss (the
+    // renderer hands the source over only when the mesh changes).
+    std::vector<uint32_t> m_SourceRecords;
     TFMethod* m_Method = nullptr; // owned
     int32_t m_BoneCount = 0;
     uint32_t m_VertexArray = 0;
@@ -139,3 +151,6 @@ size_t CachedSkinningProgramCountGLES30();
 // Deletes every cached program and vertex shader and the shared fragment shader (device shut-down); after a
 // context loss the names are forgotten without GL calls.
 void ShutdownTransformFeedbackSkinningGLES30(bool deleteGLObjects = true);
+// After a context loss: every skinning info forgets its GL objects and the program cache and queued passes are
+// dropped, all without GL calls; programs are made again on the next bone update.
+void ForgetTransformFeedbackSkinningGLES30();

@@ -99,6 +99,25 @@ void UniformBufferSetGLES::UploadAndBind()
     }
 }
 
+void UniformBufferSetGLES::Recreate()
+{
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        Entry& entry = m_Buffers[i];
+        const int size = GetSize(int(i));
+        UnregisterGpuMemory(0xB0000000u | entry.buffer);
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
+        entry.buffer = buffer;
+        RegisterGpuMemory(0xB0000000u | buffer, size_t(size), this);
+        entry.dirty = true;
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    std::memset(m_Bound, 0, sizeof(m_Bound));
+}
+
 void UniformBufferSetGLES::Clear()
 {
     for (Entry& entry : m_Buffers)

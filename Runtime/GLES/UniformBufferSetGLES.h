@@ -31,6 +31,9 @@ public:
     // Copies and marks dirty only when the bytes differ. Writes outside the buffer are refused.
     void SetData(int index, int offset, const void* data, int length);
     void UploadAndBind();
+    // After a context loss: each buffer is made again under a new name (the old one died with the context and
+    // is not deleted), its copy marked for upload, and every binding point counted empty.
+    void Recreate();
     void Clear();
 
     size_t Count() const { return m_Keys.size(); }
