@@ -667,6 +667,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
         particle != kSceneValueNotHandled)
         return particle;
+    if (const SceneValueResult physics = SetPhysicsSceneValue(object, key, value, find);
+        physics != kSceneValueNotHandled)
+        return physics;
     if (const SceneValueResult skinned = SetSkinnedSceneValue(object, key, value, find);
         skinned != kSceneValueNotHandled)
         return skinned;

@@ -38,6 +38,14 @@ SceneValueResult SetParticleSceneValue(Object& object, const std::string& key, c
 SceneValueResult SetSkinnedSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
 
+// The physics classes' values and tags and layers (colliders, rigid bodies, the physics manager's gravity
+// and layer matrix, the tag manager's tags and layer names, a game object's tag and layer by name); asked
+// by SetSceneValue first.
+SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, const std::string& value,
+                                      const FindDeclaredObject& find);
+// Forgets the tags and layer names a build declared (the registry's built-in ones stay).
+void ResetDeclaredTagsAndLayers();
+
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
 
