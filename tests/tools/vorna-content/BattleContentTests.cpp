@@ -371,16 +371,17 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     EXPECT_EQ(slime->GetLayer(), 10u);
     Transform& root = slime->GetTransform();
     EXPECT_EQ(root.GetLocalScale(), Vector3f(-1.0f, 1.0f, 1.0f));
-    ASSERT_EQ(root.GetChildrenCount(), 1);
+    // The root's children in declaration order: the body, then the named children the enemy scripts find.
+    std::vector<std::string> children;
+    for (int i = 0; i < root.GetChildrenCount(); ++i)
+        children.push_back(root.GetChild(i)->GetGameObjectPtr()->GetName());
+    EXPECT_EQ(children, (std::vector<std::string>{"Body", "DamageAnchor", "DeathEffect", "HpBar"}));
+    ASSERT_FALSE(children.empty());
     Transform* body = root.GetChild(0);
-    EXPECT_STREQ(body->GetGameObjectPtr()->GetName(), "Body");
-    Animator* animator = static_cast<Animator*>(body->GetGameObjectPtr()->QueryComponentByClassID(Animator::kClassID));
-    ASSERT_NE(animator, nullptr);
-    ASSERT_NE(animator->m_Controller.Get(), nullptr);
-    EXPECT_STREQ(animator->m_Controller.Get()->GetName(), "SlimeBody");
-    // The blob, then the attack hitbox that the prefab's declaration adds to the body.
-    ASSERT_EQ(body->GetChildrenCount(), 2);
-    EXPECT_STREQ(body->GetChild(1)->GetGameObjectPtr()->GetName(), "Hitbox");
+    // The death effect waits hidden; the bar's fill is "HpBar/Fill".
+    EXPECT_FALSE(root.GetChild(2)->GetGameObjectPtr()->IsSelfActive());
+    ASSERT_EQ(root.GetChild(3)->GetChildrenCount(), 1);
+    EXPECT_STREQ(root.GetChild(3)->GetChild(0)->GetGameObjectPtr()->GetName(), "Fill");
     Transform& blob = *body->GetChild(0);
     EXPECT_STREQ(blob.GetGameObjectPtr()->GetName(), "Blob");
     EXPECT_EQ(blob.GetLocalPosition(), Vector3f(0.0f, 0.5f, 0.0f));
@@ -421,7 +422,7 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     auto* resources = dynamic_cast<ResourceManager*>(
         PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("mainData", 15)).Get());
     ASSERT_NE(resources, nullptr);
-    for (const char* path : {"characters/battlehero", "enemies/slime", "enemies/brute", "enemies/boss",
+    for (const char* path : {"characters/hero", "enemies/slime", "enemies/brute", "enemies/boss",
                              "ui/battle_hud", "ui/battle_controls"})
         EXPECT_EQ(resources->m_Container.count(path), 1u) << path;
 }

@@ -5,7 +5,7 @@
 # 100 and 160 display-link ticks after it (50 and 80 frames, 1.67 s and 2.67 s). Each run writes its last
 # frame; the check reads both back: the hero's torso and head colours (the fills of content/battle's hero
 # art) lie inside the boxes worked out from the declared geometry, hardly anywhere else, and the hero's
-# part of the frame changed between the two frames while the sky far from every figure did not.
+# part of the frame changed between the two frames while the sky far from every figure and panel did not.
 # Usage: BattleFrames.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -127,12 +127,12 @@ for (width, height, rows), name in zip(frames, ("early", "late")):
             sys.exit("BattleFrames: the %s frame shows the hero's %s colour outside its box" % (name, label))
 
 # Between the frames: the hero's part (around its box, legs and swinging arm included) changed; a patch of
-# sky at the top left, away from every figure, the cloud and the sun, did not.
+# sky at the top, away from every figure, the HUD, the cloud and the sun, did not.
 early, late = frames[0][2], frames[1][2]
 def differing(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if early[y][x] != late[y][x])
 hero_changed = differing(80, 160, 175, 300)
-sky_changed = differing(0, 0, 60, 40)
+sky_changed = differing(250, 0, 330, 30)
 print("pixels changed between the frames: %d around the hero, %d in the sky patch" % (hero_changed, sky_changed))
 if hero_changed < 100:
     sys.exit("BattleFrames: the hero did not move between the frames")

@@ -134,8 +134,8 @@ double AngleAboutZ(const Quaternionf& q) { return 2.0 * std::atan2(double(q.z), 
 
 TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodies)
 {
-    ASSERT_EQ(GameObjectsNamed("Battle Camera").size(), 1u);
-    EXPECT_EQ(GameObjectsNamed("Battle Camera")[0]->GetTag(), StringToTag("MainCamera"));
+    ASSERT_EQ(GameObjectsNamed("BattleCamera").size(), 1u);
+    EXPECT_EQ(GameObjectsNamed("BattleCamera")[0]->GetTag(), StringToTag("MainCamera"));
     // The tags and layers came from mainData's tag manager.
     EXPECT_EQ(StringToTag("Enemy"), 20000);
     EXPECT_EQ(StringToTag("Boss"), 20001);
