@@ -1,5 +1,5 @@
 // The content builder's values of the physics classes and of tags and layers: the primitive colliders'
-// sizes and trigger flags, rigid bodies, the physics manager's gravity and layer collision matrix, the tag
+// sizes and trigger flags, the mesh collider's mesh, rigid bodies, the physics manager's gravity and layer collision matrix, the tag
 // manager's tags and layer names, and a game object's tag and layer by name.
 #include "SceneContent.h"
 
@@ -11,7 +11,9 @@
 #include "Runtime/Managers/TagManager.h"
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -103,6 +105,30 @@ SceneValueResult SetCapsuleValue(CapsuleCollider& capsule, const std::string& ke
     }
     if (key == "direction")
         return PhysicsResult(ParseWhole(value, 0, 2, number) && capsule.SetDirectionBeforeShape(static_cast<int>(number)));
+    return kSceneValueNotHandled;
+}
+
+// "mesh <local id> [file]" (a Mesh; the collider cooks it when it wakes in the player), "convex 0/1",
+// "smoothSphereCollisions 0/1".
+SceneValueResult SetMeshColliderValue(MeshCollider& collider, const std::string& key, const std::string& value,
+                                      const FindDeclaredObject& find)
+{
+    bool flag = false;
+    if (key == "mesh")
+    {
+        Object* target = find(value);
+        if (target == nullptr || !target->IsDerivedFrom(Mesh::kClassID))
+            return kSceneValueRefused;
+        collider.SetSharedMesh(PPtr<Mesh>(target->GetInstanceID()));
+        return kSceneValueSet;
+    }
+    if (key == "convex" || key == "smoothSphereCollisions")
+    {
+        if (!ParseFlag(value, flag))
+            return kSceneValueRefused;
+        key == "convex" ? collider.SetConvex(flag) : collider.SetSmoothSphereCollisions(flag);
+        return kSceneValueSet;
+    }
     return kSceneValueNotHandled;
 }
 
@@ -302,5 +328,7 @@ SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, co
         return SetSphereValue(static_cast<SphereCollider&>(object), key, value);
     if (classID == CapsuleCollider::kClassID)
         return SetCapsuleValue(static_cast<CapsuleCollider&>(object), key, value);
+    if (classID == MeshCollider::kClassID)
+        return SetMeshColliderValue(static_cast<MeshCollider&>(object), key, value, find);
     return kSceneValueNotHandled;
 }

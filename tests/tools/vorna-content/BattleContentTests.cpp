@@ -16,6 +16,8 @@
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Managers/TagManager.h"
 #include "Runtime/Managers/TagRegistry.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -189,7 +191,9 @@ const char* const kPhysicsDeclaration =
     " object 6 CapsuleCollider\n  gameObject 3\n  radius 0.4\n  height 2.5\n  direction 2\n  center 1 2 3\n"
     " object 7 Rigidbody\n  gameObject 3\n  mass 2.5\n  drag 0.5\n  angularDrag 0.25\n  kinematic 1\n"
     "  gravity 0\n  constraints 112\n  interpolate 1\n  collisionDetection 1\n"
-    " object 8 BoxCollider\n  gameObject 3\n  size 1 2 3\n  trigger 1\n";
+    " object 8 BoxCollider\n  gameObject 3\n  size 1 2 3\n  trigger 1\n"
+    " object 9 Mesh Block\n  shape cube\n"
+    " object 10 MeshCollider\n  gameObject 3\n  mesh 9\n  convex 1\n  smoothSphereCollisions 1\n";
 
 TEST_F(BattleContentTest, CollidersBodiesTagsLayersAndTheLayerMatrixReadBack)
 {
@@ -243,6 +247,11 @@ TEST_F(BattleContentTest, CollidersBodiesTagsLayersAndTheLayerMatrixReadBack)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->GetIsTrigger());
     EXPECT_EQ(box->GetSize(), Vector3f(1.0f, 2.0f, 3.0f));
+    MeshCollider* meshCollider = Load<MeshCollider>("a", 10);
+    ASSERT_NE(meshCollider, nullptr);
+    EXPECT_EQ(meshCollider->GetSharedMesh().GetInstanceID(), Load<Mesh>("a", 9)->GetInstanceID());
+    EXPECT_TRUE(meshCollider->GetConvex());
+    EXPECT_TRUE(meshCollider->GetSmoothSphereCollisions());
     Rigidbody* body = Load<Rigidbody>("a", 7);
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->GetMass(), 2.5f);
@@ -275,6 +284,7 @@ TEST_F(BattleContentTest, RefusesPhysicsTagAndLayerValuesItCannotStore)
         {"file a\n object 1 Rigidbody\n  mass 0\n", "line 2: cannot set mass to '0' on Rigidbody"},
         {"file a\n object 1 Rigidbody\n  constraints 3\n", "line 2: cannot set constraints to '3' on Rigidbody"},
         {"file a\n object 1 Rigidbody\n  gameObject 1\n", "line 2: cannot set gameObject to '1' on Rigidbody"},
+        {"file a\n object 1 Rigidbody\n object 2 MeshCollider\n  mesh 1\n", "line 3: cannot set mesh to '1' on MeshCollider"},
     };
     for (const auto& [text, message] : cases)
     {
@@ -423,7 +433,8 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
         PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("mainData", 15)).Get());
     ASSERT_NE(resources, nullptr);
     for (const char* path : {"characters/hero", "enemies/slime", "enemies/brute", "enemies/boss",
-                             "ui/battle_hud", "ui/battle_controls"})
+                             "ui/battle_hud", "ui/battle_controls", "effects/damagepopup", "effects/spark", "sounds/jump",
+                             "sounds/death"})
         EXPECT_EQ(resources->m_Container.count(path), 1u) << path;
 }
 } // namespace
