@@ -886,12 +886,18 @@ bool BuildContent(const ContentDeclaration& declaration, const std::string& outp
     ForgetSceneContent();
     ForgetUIContent();
     ForgetAnimatorContent();
+    // The build declares its own tags and layers over the built-in ones; the caller's come back afterwards.
+    const TagRegistryState caller = SaveTagRegistryState();
     ResetDeclaredTagsAndLayers();
-    Builder builder(error);
-    const bool built = builder.Build(declaration, outputFolder);
+    bool built = false;
+    {
+        Builder builder(error);
+        built = builder.Build(declaration, outputFolder);
+    }
     ForgetSceneContent();
     ForgetUIContent();
     ForgetAnimatorContent();
+    RestoreTagRegistryState(caller);
     return built;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/TagManager.h"
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Math/Vector3.h"
@@ -277,6 +278,41 @@ SceneValueResult SetTagManagerValue(const std::string& key, const std::string& v
 using namespace physics_content;
 
 void ResetDeclaredTagsAndLayers() { RegisterDefaultTagsAndLayers(); }
+
+TagRegistryState SaveTagRegistryState()
+{
+    TagRegistryState state;
+    for (int tag = kFirstUserTag; tag <= kLastUserTag && !TagToString(tag).empty(); ++tag)
+        state.userTags.emplace_back(tag, TagToString(tag));
+    for (int layer = 0; layer < 32; ++layer)
+        state.layerNames.push_back(LayerToName(layer));
+    Object* manager = GetManagerFromTable(kTagManager);
+    if (manager != nullptr && manager->IsDerivedFrom(TagManager::kClassID))
+    {
+        state.hadTagManager = true;
+        for (const SortingLayerEntry& entry : static_cast<TagManager*>(manager)->GetSortingLayers())
+            state.sortingLayers.push_back({entry.name, entry.userID, entry.uniqueID});
+    }
+    return state;
+}
+
+void RestoreTagRegistryState(const TagRegistryState& state)
+{
+    RegisterDefaultTagsAndLayers();
+    for (const auto& [tag, name] : state.userTags)
+        RegisterTag(tag, name);
+    for (int layer = 8; layer < 32 && layer < int(state.layerNames.size()); ++layer)
+        if (!state.layerNames[layer].empty())
+            RegisterLayer(layer, state.layerNames[layer]);
+    Object* manager = GetManagerFromTable(kTagManager);
+    if (state.hadTagManager && manager != nullptr && manager->IsDerivedFrom(TagManager::kClassID))
+    {
+        std::vector<SortingLayerEntry>& layers = static_cast<TagManager*>(manager)->GetSortingLayers();
+        layers.clear();
+        for (const TagRegistryState::SortingLayer& each : state.sortingLayers)
+            layers.push_back({each.name, each.userID, each.uniqueID});
+    }
+}
 
 SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find)

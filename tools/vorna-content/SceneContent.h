@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Object;
@@ -43,7 +44,23 @@ SceneValueResult SetSkinnedSceneValue(Object& object, const std::string& key, co
 // by SetSceneValue first.
 SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
-// Forgets the tags and layer names a build declared (the registry's built-in ones stay).
+// The process's tags, layer names and the tag manager's sorting layers, kept while a build declares its own:
+// a build starts from the built-in tags and layers and gives the caller's back when it ends.
+struct TagRegistryState
+{
+    std::vector<std::pair<int, std::string>> userTags;
+    std::vector<std::string> layerNames; // 32
+    struct SortingLayer
+    {
+        std::string name;
+        uint32_t userID = 0, uniqueID = 0;
+    };
+    bool hadTagManager = false;
+    std::vector<SortingLayer> sortingLayers;
+};
+TagRegistryState SaveTagRegistryState();
+void RestoreTagRegistryState(const TagRegistryState& state);
+// Forgets the tags and layer names declared so far (the registry's built-in ones stay).
 void ResetDeclaredTagsAndLayers();
 
 // Exactly `count` blank-separated finite numbers in the C locale.

@@ -263,6 +263,23 @@ TEST_F(BattleContentTest, CollidersBodiesTagsLayersAndTheLayerMatrixReadBack)
     EXPECT_EQ(body->GetGameObjectPtr(), target);
 }
 
+// A build declares its tags over the built-in ones only, and leaves the caller's registry as it found it.
+TEST_F(BattleContentTest, ABuildLeavesTheCallersTagsAndLayersAsTheyWere)
+{
+    RegisterDefaultTagsAndLayers();
+    RegisterTag(20000, "Caller");
+    RegisterLayer(20, "CallerLayer");
+    std::string error;
+    // "Caller" is no tag of the build's own: the game object cannot take it.
+    EXPECT_FALSE(Build("file a\n object 1 GameObject G\n  tag Caller\n", error));
+    ASSERT_TRUE(Build("file a\n object 1 TagManager\n  tag Enemy\n  layer 20 Other\n", error)) << error;
+    EXPECT_EQ(StringToTag("Caller"), 20000);
+    EXPECT_EQ(StringToTag("Enemy"), -1);
+    EXPECT_EQ(LayerToName(20), "CallerLayer");
+    EXPECT_EQ(NameToLayer("Other"), -1);
+    RegisterDefaultTagsAndLayers();
+}
+
 TEST_F(BattleContentTest, RefusesPhysicsTagAndLayerValuesItCannotStore)
 {
     const std::string head = "file a\n object 1 TagManager\n  tag Enemy\n  layer 9 Hero\n";
