@@ -149,6 +149,7 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
         float x;
     } figures[] = {{"Battle Showcase Hero", "Player", 9, -5.0f},
                    {"Battle Slime", "Enemy", 10, -1.5f},
+                   {"Battle Bat", "Enemy", 10, 0.6f},
                    {"Battle Brute", "Enemy", 10, 2.5f},
                    {"Battle Boss", "Boss", 10, 6.5f}};
     for (const auto& figure : figures)
@@ -235,5 +236,45 @@ TEST_F(BattleSceneTest, TheHeroWalksThenStrikesAndTheStrikesEventsFireOnTime)
     EXPECT_EQ(slimeEvents[0].number, 1);
     EXPECT_GE(slimeEvents[0].time, 1.2 + 0.25 - 1e-6);
     EXPECT_LT(slimeEvents[0].time, 1.2 + 0.25 + kStep + 1e-6);
+}
+// The bat flaps through two wing beats of 0.4 s (its front wing at 40 degrees, -40 at 0.2 s, linear between,
+// its body bobbing 0.08 up at 0.2 s), then dives; the dive's event fires 0.3 s into it.
+TEST_F(BattleSceneTest, TheBatFlapsThenDivesAndItsDivesEventFiresOnTime)
+{
+    Animator* bat = BodyAnimator("Battle Bat");
+    ASSERT_NE(bat, nullptr);
+    SetAnimationEventCall(&RecordEvent);
+    Transform* wing = ChildNamed(bat->GetGameObjectPtr()->GetTransform(), "WingFront");
+    Transform* torso = ChildNamed(bat->GetGameObjectPtr()->GetTransform(), "Torso");
+    ASSERT_NE(wing, nullptr);
+    ASSERT_NE(torso, nullptr);
+    constexpr double kStep = 1.0 / 60.0;
+    const struct
+    {
+        int frames;
+        double wingAngle;
+        double torsoY;
+    } samples[] = {{3, 20.0, 0.02}, {3, 0.0, 0.04}, {6, -40.0, 0.08}, {3, -20.0, 0.06}};
+    for (const auto& sample : samples)
+    {
+        for (int f = 0; f < sample.frames; ++f)
+        {
+            gClock += kStep;
+            bat->Update(float(kStep));
+        }
+        EXPECT_NEAR(AngleAboutZ(wing->GetLocalRotation()), sample.wingAngle, 0.05) << gClock;
+        EXPECT_NEAR(torso->GetLocalPosition().y, sample.torsoY, 1e-3) << gClock;
+    }
+    while (gClock < 2.0)
+    {
+        gClock += kStep;
+        bat->Update(float(kStep));
+    }
+    ASSERT_EQ(gFired.size(), 1u);
+    EXPECT_EQ(gFired[0].source, bat);
+    EXPECT_EQ(gFired[0].function, "OnAnimationEvent");
+    EXPECT_EQ(gFired[0].number, 1);
+    EXPECT_GE(gFired[0].time, 0.8 + 0.3 - 1e-6);
+    EXPECT_LT(gFired[0].time, 0.8 + 0.3 + kStep + 1e-6);
 }
 } // namespace
