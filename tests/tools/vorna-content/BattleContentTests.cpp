@@ -444,12 +444,49 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->GetIsTrigger());
     EXPECT_EQ(box->GetSize(), Vector3f(0.9f, 1.2f, 0.6f));
+    // Under its body the children its health and skills find: the hidden status effect with one hidden
+    // child per status, the freeze anchor and the buff mount.
+    Transform* heroBody = hitbox->GetTransform().GetParent();
+    auto childNamed = [](Transform* parent, const char* name) -> Transform* {
+        for (int i = 0; i < parent->GetChildrenCount(); ++i)
+            if (std::string(parent->GetChild(i)->GetGameObjectPtr()->GetName()) == name)
+                return parent->GetChild(i);
+        return nullptr;
+    };
+    Transform* status = childNamed(heroBody, "StatusEffect");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->GetGameObjectPtr()->IsSelfActive());
+    for (const char* name : {"StatusA", "StatusB"})
+    {
+        Transform* effect = childNamed(status, name);
+        ASSERT_NE(effect, nullptr) << name;
+        EXPECT_FALSE(effect->GetGameObjectPtr()->IsSelfActive()) << name;
+        EXPECT_NE(effect->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID), nullptr) << name;
+    }
+    ASSERT_NE(childNamed(heroBody, "FreezeAnchor"), nullptr);
+    ASSERT_NE(childNamed(heroBody, "BuffMount"), nullptr);
+    EXPECT_EQ(childNamed(heroBody, "BuffMount")->GetLocalPosition(), Vector3f(0.0f, 2.5f, -0.2f));
+    // The versus mode's hero: the same figure under the tag "VersusHero" on the enemies' layer, its hitbox
+    // on theirs; the preview hero has neither body nor hitbox.
+    auto* versus = dynamic_cast<GameObject*>(load(4000));
+    ASSERT_NE(versus, nullptr);
+    EXPECT_STREQ(versus->GetName(), "VersusHero");
+    EXPECT_EQ(versus->GetTag(), StringToTag("VersusHero"));
+    EXPECT_EQ(versus->GetLayer(), 10u);
+    auto* versusHitbox = dynamic_cast<GameObject*>(load(4050));
+    ASSERT_NE(versusHitbox, nullptr);
+    EXPECT_EQ(versusHitbox->GetLayer(), 12u);
+    auto* preview = dynamic_cast<GameObject*>(load(4100));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTag(), 0u);
+    EXPECT_EQ(preview->GetLayer(), 0u);
 
     // The resource paths the stage director loads them by.
     auto* resources = dynamic_cast<ResourceManager*>(
         PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("mainData", 15)).Get());
     ASSERT_NE(resources, nullptr);
     for (const char* path : {"characters/hero", "enemies/slime", "enemies/brute", "enemies/boss", "enemies/bat",
+                             "characters/versushero", "characters/previewhero",
                              "ui/battle_hud", "ui/battle_controls", "effects/damagepopup", "effects/spark", "sounds/jump",
                              "sounds/death"})
         EXPECT_EQ(resources->m_Container.count(path), 1u) << path;

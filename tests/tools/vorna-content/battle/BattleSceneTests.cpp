@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/LevelLoading/EngineStartup.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
@@ -276,5 +277,49 @@ TEST_F(BattleSceneTest, TheBatFlapsThenDivesAndItsDivesEventFiresOnTime)
     EXPECT_EQ(gFired[0].number, 1);
     EXPECT_GE(gFired[0].time, 0.8 + 0.3 - 1e-6);
     EXPECT_LT(gFired[0].time, 0.8 + 0.3 + kStep + 1e-6);
+}
+// The combo badge's animator plays its pop at once: the count swells to 1.4 at 0.1 s and settles by 0.25 s.
+TEST_F(BattleSceneTest, TheComboBadgePopsItsCount)
+{
+    const std::vector<GameObject*> badge = GameObjectsNamed("Combo");
+    ASSERT_EQ(badge.size(), 1u);
+    auto* animator = static_cast<Animator*>(badge[0]->QueryComponentByClassID(Animator::kClassID));
+    ASSERT_NE(animator, nullptr);
+    Transform* count = ChildNamed(badge[0]->GetTransform(), "Count");
+    ASSERT_NE(count, nullptr);
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int f = 0; f < 3; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(count->GetLocalScale().x, 1.2f, 1e-3f);
+    for (int f = 0; f < 3; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(count->GetLocalScale().x, 1.4f, 1e-3f);
+    EXPECT_NEAR(count->GetLocalScale().z, 1.0f, 1e-3f);
+    for (int f = 0; f < 12; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(count->GetLocalScale().x, 1.0f, 1e-3f);
+}
+
+// A copy of the damage popup prefab plays its rise: the label grows in (0.5 to 1.2 over 0.15 s) and floats
+// up a unit over the second.
+TEST_F(BattleSceneTest, ACopyOfTheDamagePopupRisesAsItPlays)
+{
+    Object* asset = PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("resources.assets", 3670)).Get();
+    ASSERT_NE(asset, nullptr);
+    auto* popup = dynamic_cast<GameObject*>(CloneObject(*asset));
+    ASSERT_NE(popup, nullptr);
+    auto* animator = static_cast<Animator*>(popup->QueryComponentByClassID(Animator::kClassID));
+    ASSERT_NE(animator, nullptr);
+    Transform* label = ChildNamed(popup->GetTransform(), "Label");
+    ASSERT_NE(label, nullptr);
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int f = 0; f < 9; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(label->GetLocalScale().x, 1.2f, 1e-3f);
+    EXPECT_NEAR(label->GetLocalPosition().y, 0.15f, 1e-3f);
+    for (int f = 0; f < 21; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(label->GetLocalScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(label->GetLocalPosition().y, 0.5f, 1e-3f);
 }
 } // namespace
