@@ -486,7 +486,7 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
         PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("mainData", 15)).Get());
     ASSERT_NE(resources, nullptr);
     for (const char* path : {"characters/hero", "enemies/slime", "enemies/brute", "enemies/boss", "enemies/bat",
-                             "characters/versushero", "characters/previewhero",
+                             "characters/versushero", "characters/previewhero", "battle/gatemarker",
                              "ui/battle_hud", "ui/battle_controls", "effects/damagepopup", "effects/spark", "sounds/jump",
                              "sounds/death"})
         EXPECT_EQ(resources->m_Container.count(path), 1u) << path;

@@ -165,6 +165,20 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
         EXPECT_TRUE(body->GetIsKinematic()) << figure.name;
         EXPECT_NE(BodyAnimator(figure.name), nullptr) << figure.name;
     }
+    // The battle screen's panels: the HUD, the controls, and the hidden speech bubble and versus gauge.
+    const std::vector<GameObject*> ui = GameObjectsNamed("BattleUI");
+    ASSERT_EQ(ui.size(), 1u);
+    for (const char* path : {"HpBar/Fill", "SpBar/Fill", "Combo/Count", "Controls/Joystick/Knob", "Controls/Attack",
+                             "Controls/Jump", "Controls/Dash", "Controls/Skills/Slot1", "Controls/Skills/Slot4",
+                             "SpeechBubble/Label", "VersusGauge/HpBar/Fill", "VersusGauge/Label"})
+        EXPECT_NE(ChildNamed(ui[0]->GetTransform(), path), nullptr) << path;
+    for (const char* path : {"SpeechBubble", "VersusGauge"})
+    {
+        Transform* hidden = ChildNamed(ui[0]->GetTransform(), path);
+        ASSERT_NE(hidden, nullptr) << path;
+        EXPECT_FALSE(hidden->GetGameObjectPtr()->IsActive()) << path;
+    }
+    EXPECT_TRUE(ChildNamed(ui[0]->GetTransform(), "Combo")->GetGameObjectPtr()->IsActive());
     // The physics manager's matrix: hitboxes meet only the other side, the two sides pass each other.
     PhysicsManager* physics = GetPhysicsManager();
     ASSERT_NE(physics, nullptr);
