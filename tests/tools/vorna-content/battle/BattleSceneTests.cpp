@@ -137,6 +137,8 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
 {
     ASSERT_EQ(GameObjectsNamed("BattleCamera").size(), 1u);
     EXPECT_EQ(GameObjectsNamed("BattleCamera")[0]->GetTag(), StringToTag("MainCamera"));
+    ASSERT_EQ(GameObjectsNamed("BattleFarCamera").size(), 1u);
+    EXPECT_EQ(GameObjectsNamed("BattleFarCamera")[0]->GetTransform().GetLocalPosition(), Vector3f(3.2f, -146.0f, -33.0f));
     // The tags and layers came from mainData's tag manager.
     EXPECT_EQ(StringToTag("Enemy"), 20000);
     EXPECT_EQ(StringToTag("Boss"), 20001);
