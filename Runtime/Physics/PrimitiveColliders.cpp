@@ -345,6 +345,14 @@ void CapsuleCollider::SetHeight(float height)
     ShapeResized();
 }
 
+bool CapsuleCollider::SetDirectionBeforeShape(int direction)
+{
+    if (direction < 0 || direction > 2 || m_Shape != nullptr)
+        return false;
+    m_Direction = direction;
+    return true;
+}
+
 void CapsuleCollider::AwakeAfterLoad(int awakeMode)
 {
     if (m_Shape != nullptr)

@@ -117,8 +117,10 @@ public:
     float GetRadius() const { return m_Radius; }
     void SetHeight(float height);
     float GetHeight() const { return m_Height; }
-    // 0 = X, 1 = Y, 2 = Z; set only by loading.
+    // 0 = X, 1 = Y, 2 = Z; set by loading, or before the collider has a shape (the content builder).
     int GetDirection() const { return m_Direction; }
+    // False (and nothing changes) for another axis number or once the shape exists.
+    bool SetDirectionBeforeShape(int direction);
     // The kit's radius and height (the distance between the cap centres), from the lossy scale.
     float GetScaledRadius() const;
     float GetScaledHeight() const;

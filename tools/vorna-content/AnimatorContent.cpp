@@ -108,12 +108,23 @@ struct StagedCurve
     std::vector<float> values;  // per frame: x y z (rotations: Euler degrees)
 };
 
+// A curve given by keys: (time, x, y, z) groups, sampled linearly onto the clip's frames once its length
+// and rate are known; held before the first key and after the last.
+struct StagedKeyedCurve
+{
+    std::string path;
+    int attribute = 0;
+    std::vector<float> keys; // time x y z, times ascending
+};
+
 struct StagedClip
 {
     float length = -1.0f;
     float sampleRate = -1.0f;
     bool loop = true;
     std::vector<StagedCurve> curves;
+    std::vector<StagedKeyedCurve> keyedCurves;
+    std::vector<AnimationEvent> events;
 };
 
 // ---- Controllers ----
@@ -201,6 +212,67 @@ SceneValueResult SetClipValue(AnimationClip& clip, const std::string& key, const
         staged.loop = value == "1";
         return kSceneValueSet;
     }
+    if (key == "event")
+    {
+        // "event <time> <function> [int <n> | float <v> | string <text>]".
+        AnimationEvent event;
+        if (words.size() < 2 || !ParseFloatWord(words[0], event.time) || event.time < 0.0f)
+            return kSceneValueRefused;
+        event.functionName = words[1];
+        if (words.size() >= 3)
+        {
+            const std::string& kind = words[2];
+            if (kind == "string")
+            {
+                const size_t at = value.find(" string");
+                event.data = at + 8 <= value.size() ? value.substr(at + 8) : std::string();
+            }
+            else if (words.size() != 4)
+                return kSceneValueRefused;
+            else if (kind == "float")
+            {
+                if (!ParseFloatWord(words[3], event.floatParameter))
+                    return kSceneValueRefused;
+            }
+            else if (kind == "int")
+            {
+                float number = 0.0f;
+                if (!ParseFloatWord(words[3], number) || number != std::floor(number) || std::fabs(number) > 1e9f)
+                    return kSceneValueRefused;
+                event.intParameter = int32_t(number);
+            }
+            else
+                return kSceneValueRefused;
+        }
+        // Ascending time; events of one time keep their declared order.
+        auto at = staged.events.begin();
+        while (at != staged.events.end() && at->time <= event.time)
+            ++at;
+        staged.events.insert(at, event);
+        return kSceneValueSet;
+    }
+    if (key == "positionKeys" || key == "rotationKeys" || key == "scaleKeys")
+    {
+        StagedKeyedCurve curve;
+        curve.attribute = key == "positionKeys" ? 1 : key == "rotationKeys" ? 2 : 3;
+        if (words.size() < 5 || !IsTransformPath(words[0]) || !ParseFloatWords(words, 1, curve.keys) ||
+            curve.keys.size() % 4 != 0)
+            return kSceneValueRefused;
+        for (size_t k = 4; k < curve.keys.size(); k += 4)
+            if (!(curve.keys[k] > curve.keys[k - 4]))
+                return kSceneValueRefused;
+        if (curve.keys[0] < 0.0f)
+            return kSceneValueRefused;
+        curve.path = words[0];
+        for (const StagedCurve& other : staged.curves)
+            if (other.path == curve.path && other.attribute == curve.attribute)
+                return kSceneValueRefused;
+        for (const StagedKeyedCurve& other : staged.keyedCurves)
+            if (other.path == curve.path && other.attribute == curve.attribute)
+                return kSceneValueRefused;
+        staged.keyedCurves.push_back(std::move(curve));
+        return kSceneValueSet;
+    }
     if (key != "position" && key != "rotation" && key != "scale")
         return kSceneValueNotHandled;
     StagedCurve curve;
@@ -210,6 +282,9 @@ SceneValueResult SetClipValue(AnimationClip& clip, const std::string& key, const
         return kSceneValueRefused;
     curve.path = words[0];
     for (const StagedCurve& other : staged.curves)
+        if (other.path == curve.path && other.attribute == curve.attribute)
+            return kSceneValueRefused;
+    for (const StagedKeyedCurve& other : staged.keyedCurves)
         if (other.path == curve.path && other.attribute == curve.attribute)
             return kSceneValueRefused;
     staged.curves.push_back(std::move(curve));
@@ -403,14 +478,52 @@ OffsetPtr<T>* PointerArray(memory::Allocator& a, uint32_t n)
     return n == 0 ? nullptr : memory::NewArray<OffsetPtr<T>>(a, n);
 }
 
-bool BuildClip(AnimationClip& clip, const StagedClip& staged, std::string& error)
+// A keyed curve's value at a time: linear between the keys around it, held outside them.
+void SampleKeys(const std::vector<float>& keys, float time, float* out)
 {
-    if (staged.length < 0.0f || staged.sampleRate < 0.0f)
+    const size_t count = keys.size() / 4;
+    size_t next = 0;
+    while (next < count && keys[next * 4] < time)
+        ++next;
+    if (next == 0 || next == count)
+    {
+        const float* key = &keys[(next == 0 ? 0 : count - 1) * 4];
+        out[0] = key[1], out[1] = key[2], out[2] = key[3];
+        return;
+    }
+    const float* a = &keys[(next - 1) * 4];
+    const float* b = &keys[next * 4];
+    const float t = (time - a[0]) / (b[0] - a[0]);
+    for (int c = 0; c < 3; ++c)
+        out[c] = a[c + 1] + (b[c + 1] - a[c + 1]) * t;
+}
+
+bool BuildClip(AnimationClip& clip, const StagedClip& stagedAsDeclared, std::string& error)
+{
+    if (stagedAsDeclared.length < 0.0f || stagedAsDeclared.sampleRate < 0.0f)
         return (error = "it has no length or no sampleRate"), false;
-    const double frameSpan = double(staged.length) * staged.sampleRate;
+    const double frameSpan = double(stagedAsDeclared.length) * stagedAsDeclared.sampleRate;
     if (frameSpan > 100000.0 || std::fabs(frameSpan - std::round(frameSpan)) > 1e-3)
         return (error = "its length times its sampleRate is not a whole number of frames (at most 100000)"), false;
     const uint32_t frames = uint32_t(std::lround(frameSpan)) + 1;
+    // Keyed curves become per-frame curves at the frames' times.
+    StagedClip staged = stagedAsDeclared;
+    for (const StagedKeyedCurve& keyed : stagedAsDeclared.keyedCurves)
+    {
+        StagedCurve curve;
+        curve.path = keyed.path;
+        curve.attribute = keyed.attribute;
+        curve.values.resize(size_t(frames) * 3);
+        for (uint32_t f = 0; f < frames; ++f)
+            SampleKeys(keyed.keys, float(f) / staged.sampleRate, &curve.values[size_t(f) * 3]);
+        staged.curves.push_back(std::move(curve));
+    }
+    for (const AnimationEvent& event : staged.events)
+        if (event.time > staged.length)
+            return (error = "its event " + event.functionName + " lies after its end"), false;
+    clip.m_Events.clear();
+    for (const AnimationEvent& event : staged.events)
+        clip.m_Events.push_back(event);
     uint32_t curveCount = 0;
     for (const StagedCurve& curve : staged.curves)
     {

@@ -20,6 +20,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
+#include "Runtime/Managers/TagManager.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
@@ -189,11 +190,17 @@ public:
             for (const DeclaredObject& object : file.objects)
                 if (!Create(file, object))
                     return false;
-        // Script components last: their structured fields describe pictures and atlases packed before.
-        for (int pass = 0; pass < 2; ++pass)
+        // The tag manager first (game objects name its tags and layers), script components last: their
+        // structured fields describe pictures and atlases packed before.
+        const auto pass = [](const Object& object)
+        {
+            return object.GetClassID() == TagManager::kClassID           ? 0
+                   : object.IsDerivedFrom(MonoBehaviour::kClassID) ? 2
+                                                                         : 1;
+        };
+        for (int each = 0; each < 3; ++each)
             for (Made& made : m_Made)
-                if (made.object != nullptr && made.object->IsDerivedFrom(MonoBehaviour::kClassID) == (pass == 1) &&
-                    !SetValues(made))
+                if (made.object != nullptr && pass(*made.object) == each && !SetValues(made))
                     return false;
         if (!MapShaders())
             return false;
@@ -209,7 +216,8 @@ public:
 private:
     bool Fail(const DeclaredObject* object, const std::string& message)
     {
-        m_Error = object != nullptr ? "line " + std::to_string(object->line) + ": " + message : message;
+        m_Error = object == nullptr ? message
+                  : (object->where.empty() ? "line " + std::to_string(object->line) : object->where) + ": " + message;
         return false;
     }
 
@@ -878,11 +886,18 @@ bool BuildContent(const ContentDeclaration& declaration, const std::string& outp
     ForgetSceneContent();
     ForgetUIContent();
     ForgetAnimatorContent();
-    Builder builder(error);
-    const bool built = builder.Build(declaration, outputFolder);
+    // The build declares its own tags and layers over the built-in ones; the caller's come back afterwards.
+    const TagRegistryState caller = SaveTagRegistryState();
+    ResetDeclaredTagsAndLayers();
+    bool built = false;
+    {
+        Builder builder(error);
+        built = builder.Build(declaration, outputFolder);
+    }
     ForgetSceneContent();
     ForgetUIContent();
     ForgetAnimatorContent();
+    RestoreTagRegistryState(caller);
     return built;
 }
 

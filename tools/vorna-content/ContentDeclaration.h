@@ -15,6 +15,9 @@ struct DeclaredObject
     // "key value" lines under the object, in order.
     std::vector<std::pair<std::string, std::string>> values;
     int line = 0;
+    // Where the object line is, for messages: "line N" of the declaration, "<included file> line N", with
+    // " (template T)" after a template's expansion.
+    std::string where;
 };
 
 struct DeclaredFile
@@ -31,5 +34,11 @@ struct ContentDeclaration
 };
 
 // Lines: "file <path name>", "object <local id> <class name> [name]", "<key> <value>" for the last
-// object; "#" starts a comment line; indentation is ignored. False with a message naming the line.
+// object; "#" starts a comment line; indentation is ignored. Three lines shape the text itself:
+//   include <file>                      the lines of a file below the source folder, read in place
+//   template <name> <parameter>...      the lines up to "end" are the template's body, kept unread
+//   use <name> <argument>...            the body read in place, "{parameter}" replaced by the argument and
+//                                       "{parameter+N}" / "{parameter-N}" by an integer argument plus or minus N
+// An argument in double quotes may hold blanks. False with a message naming the line (and the file or
+// template it came from).
 bool ParseContentDeclaration(const std::string& text, ContentDeclaration& declaration, std::string& error);

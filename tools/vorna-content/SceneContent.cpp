@@ -506,12 +506,18 @@ bool ReadBox(const std::vector<float>& n, size_t first, float min[3], float max[
     return true;
 }
 
+// The bakes of one build by the scene settings' instance ids (a later build's objects may take the same ids
+// again, so each build starts with none).
+std::map<int32_t, OcclusionBake>& OcclusionBakes()
+{
+    static std::map<int32_t, OcclusionBake> bakes;
+    return bakes;
+}
+
 SceneValueResult SetSceneSettingsValue(SceneSettings& settings, const std::string& key, const std::string& value,
                                        const FindDeclaredObject& find)
 {
-    // By instance id, which no later object takes again.
-    static std::map<int32_t, OcclusionBake> bakes;
-    OcclusionBake& bake = bakes[settings.GetInstanceID()];
+    OcclusionBake& bake = OcclusionBakes()[settings.GetInstanceID()];
     std::vector<float> n;
     if (key == "occlusionObject")
     {
@@ -637,7 +643,11 @@ bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>
     return ParseNumbers(text, count, values);
 }
 
-void ForgetSceneContent() { Atlases().clear(); }
+void ForgetSceneContent()
+{
+    Atlases().clear();
+    OcclusionBakes().clear();
+}
 
 bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects)
 {
@@ -667,6 +677,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
         particle != kSceneValueNotHandled)
         return particle;
+    if (const SceneValueResult physics = SetPhysicsSceneValue(object, key, value, find);
+        physics != kSceneValueNotHandled)
+        return physics;
     if (const SceneValueResult skinned = SetSkinnedSceneValue(object, key, value, find);
         skinned != kSceneValueNotHandled)
         return skinned;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Object;
@@ -37,6 +38,30 @@ SceneValueResult SetParticleSceneValue(Object& object, const std::string& key, c
 // asked by SetSceneValue first.
 SceneValueResult SetSkinnedSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
+
+// The physics classes' values and tags and layers (colliders, rigid bodies, the physics manager's gravity
+// and layer matrix, the tag manager's tags and layer names, a game object's tag and layer by name); asked
+// by SetSceneValue first.
+SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, const std::string& value,
+                                      const FindDeclaredObject& find);
+// The process's tags, layer names and the tag manager's sorting layers, kept while a build declares its own:
+// a build starts from the built-in tags and layers and gives the caller's back when it ends.
+struct TagRegistryState
+{
+    std::vector<std::pair<int, std::string>> userTags;
+    std::vector<std::string> layerNames; // 32
+    struct SortingLayer
+    {
+        std::string name;
+        uint32_t userID = 0, uniqueID = 0;
+    };
+    bool hadTagManager = false;
+    std::vector<SortingLayer> sortingLayers;
+};
+TagRegistryState SaveTagRegistryState();
+void RestoreTagRegistryState(const TagRegistryState& state);
+// Forgets the tags and layer names declared so far (the registry's built-in ones stay).
+void ResetDeclaredTagsAndLayers();
 
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);

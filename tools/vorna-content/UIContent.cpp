@@ -111,7 +111,19 @@ bool DrawShape(Texture2D& texture, const std::string& value)
     std::string rest;
     std::getline(words, rest);
     std::vector<float> n;
-    if (!ParseSceneNumbers(rest, 12, n))
+    // A polygon's corners follow the colours: x y pairs in pixels, y up from the bottom row.
+    size_t count = 12;
+    if (kind == "polygon")
+    {
+        std::istringstream numbers(rest);
+        std::string each;
+        count = 0;
+        while (numbers >> each)
+            ++count;
+        if (count < 18 || count % 2 != 0 || count > 12 + 2 * 256)
+            return false;
+    }
+    if (!ParseSceneNumbers(rest, count, n))
         return false;
     const int width = int(n[0]), height = int(n[1]);
     const float radius = n[2], line = n[3];
@@ -136,6 +148,11 @@ bool DrawShape(Texture2D& texture, const std::string& value)
             const float r = (i & 1) ? radius : outer;
             polygon.push_back({hx + r * std::cos(angle), hy + r * std::sin(angle)});
         }
+    }
+    else if (kind == "polygon")
+    {
+        for (size_t i = 12; i + 1 < n.size(); i += 2)
+            polygon.push_back({n[i], n[i + 1]});
     }
     else if (kind == "triangle")
         polygon = {{0.0f, 0.0f}, {float(width), hy}, {0.0f, float(height)}}; // pointing right

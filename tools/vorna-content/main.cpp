@@ -22,13 +22,14 @@ int main(int argc, char** argv)
         return 1;
     }
     ContentDeclaration declaration;
+    // Included files are read from the declaration's own folder.
+    declaration.sourceFolder = DeleteLastPathNameComponent(argv[1]);
     std::string error;
     if (!ParseContentDeclaration(text, declaration, error))
     {
         std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
         return 1;
     }
-    declaration.sourceFolder = DeleteLastPathNameComponent(argv[1]);
     InitializeContentEnvironment();
     const bool built = BuildContent(declaration, argv[2], error);
     CleanupContentEnvironment();

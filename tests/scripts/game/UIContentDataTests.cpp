@@ -38,6 +38,8 @@ protected:
         UIToolkitTest::SetUp();
         std::string text, error;
         ASSERT_TRUE(ReadTextFile(text, std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt"));
+        // The declaration includes files of its folder.
+        m_Declaration.sourceFolder = VORNA_GAME_CONTENT_DIR;
         ASSERT_TRUE(ParseContentDeclaration(text, m_Declaration, error)) << error;
         ForgetSceneContent();
     }

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The battle scene's hero animating in the player's frame: two headless runs on the sample data (virtual
+# clock, 568 x 320 at one pixel a point) walk from the title through the loading screen's tips to the menu
+# scene by scripted taps (FirstPlay.sh's, at half its coordinates), tap the menu's battle button, and end
+# 100 and 160 display-link ticks after it (50 and 80 frames, 1.67 s and 2.67 s). Each run writes its last
+# frame; the check reads both back: the hero's torso and head colours (the fills of content/battle's hero
+# art) lie inside the boxes worked out from the declared geometry, hardly anywhere else, and the hero's
+# part of the frame changed between the two frames while the sky far from every figure and panel did not.
+# Usage: BattleFrames.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
+# context.
+set -u
+player="$1" data="$2" work="$3"
+rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
+cp -R "$data/." "$work/bundle/Data/" || exit 2
+export VORNA_BUNDLE_PATH="$work/bundle" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
+       VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true
+
+tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+run() {
+  local ticks="$1" png="$2" home="$work/home-$1"
+  mkdir -p "$home" || exit 2
+  # The title: "English", then the name panel's OK and START; the loading screen's next-tip button four
+  # times; the menu scene's battle button (280 x 72 at (0, -170), tapped at (0, -170)).
+  local script="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
+  for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 494 280) ticks:118"; done
+  script="$script ticks:120 $(tap 20 284 245) ticks:$ticks terminate"
+  local output
+  output="$(VORNA_HOME="$home" VORNA_HEADLESS_PNG="$png" VORNA_HEADLESS_SCRIPT="$script" "$player" 2>&1)"
+  local status=$?
+  echo "$output" | grep -E "^(SoundManager: level loaded|headless:|player:)"
+  [ "$status" -eq 0 ] || { echo "$output"; echo "BattleFrames: exit status $status"; exit 1; }
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+    echo "BattleFrames: no OpenGL ES context here: skipped"
+    exit 77
+  fi
+  grep -qE -- "^SoundManager: level loaded at [0-9.]+: Battle$" <<<"$output" || { echo "BattleFrames: the battle scene did not load"; exit 1; }
+  for line in "Exception" "corrupted"; do
+    if grep -qF -- "$line" <<<"$output"; then echo "BattleFrames: unexpected output: $line"; exit 1; fi
+  done
+}
+run 100 "$work/early.png"
+run 160 "$work/late.png"
+
+python3 - "$work/early.png" "$work/late.png" <<'PYTHON' || exit 1
+import struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is no PNG"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG format"
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    channels = 4 if colour == 6 else 3
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            a = row[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1: row[i] = (row[i] + a) & 255
+            elif kind == 2: row[i] = (row[i] + b) & 255
+            elif kind == 3: row[i] = (row[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(row[x * channels:x * channels + 3]) for x in range(width)])
+        previous = row
+    return width, height, rows
+
+# The camera: centre (0, 4), orthographic size 5 over 320 rows: 32 pixels a unit, x from the middle column.
+def screen(wx, wy):
+    return 284 + 32 * wx, 160 - 32 * (wy - 4)
+
+def near(colour, expected, slack=4):
+    return all(abs(a - b) <= slack for a, b in zip(colour, expected))
+
+def count(rows, box, expected):
+    x0, y0, x1, y1 = box
+    inside = outside = 0
+    for y, row in enumerate(rows):
+        for x, colour in enumerate(row):
+            if near(colour, expected):
+                if x0 <= x < x1 and y0 <= y < y1:
+                    inside += 1
+                else:
+                    outside += 1
+    return inside, outside
+
+# The hero stands at x = -5 at 1.5 times its art's size (32 picture pixels a unit): its torso, 24 x 32
+# pixels, centred 1.2 above its feet and bobbing up to 0.07 more in the walk, filled (0.22, 0.42, 0.86);
+# its head, a 22-pixel disc 2.0 up (to 2.07) and 0.02 ahead, filled (1.0, 0.86, 0.72).
+scale = 1.5
+torso_x, torso_y = screen(-5, 1.2 * scale)
+torso = (torso_x - 12 * scale - 2, torso_y - 16 * scale - 0.07 * scale * 32 - 2,
+         torso_x + 12 * scale + 2, torso_y + 16 * scale + 2)
+head_x, head_y = screen(-5 + 0.02 * scale, 2.0 * scale)
+head = (head_x - 11 * scale - 2, head_y - 11 * scale - 0.07 * scale * 32 - 2,
+        head_x + 11 * scale + 2, head_y + 11 * scale + 2)
+torso_fill = tuple(round(v * 255) for v in (0.22, 0.42, 0.86))
+skin_fill = tuple(round(v * 255) for v in (1.0, 0.86, 0.72))
+
+# The fills' own areas on the screen (inside their 2-pixel outlines): the torso's rounded rectangle about
+# 20 x 28 picture pixels, the head's disc of radius 9; the front arm and the weapon may cover part of them.
+torso_area = 20 * 28 * scale * scale
+head_area = 3.14159 * (9 * scale) ** 2
+
+frames = [read_png(path) for path in sys.argv[1:3]]
+for (width, height, rows), name in zip(frames, ("early", "late")):
+    assert (width, height) == (568, 320), "%s frame is %dx%d" % (name, width, height)
+    for label, box, fill, area in (("torso", torso, torso_fill, torso_area), ("head", head, skin_fill, head_area)):
+        inside, outside = count(rows, box, fill)
+        print("%s %s: %d pixels of its fill inside its box (of a fill of %d), %d outside" % (name, label, inside, area, outside))
+        if inside < 0.35 * area:
+            sys.exit("BattleFrames: the %s frame shows too little of the hero's %s in its box" % (name, label))
+        if outside > 0.05 * inside:
+            sys.exit("BattleFrames: the %s frame shows the hero's %s colour outside its box" % (name, label))
+
+# Between the frames: the hero's part (around its box, legs and swinging arm included) changed; a patch of
+# sky at the top, away from every figure, the HUD, the cloud and the sun, did not.
+early, late = frames[0][2], frames[1][2]
+def differing(x0, y0, x1, y1):
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if early[y][x] != late[y][x])
+hero_changed = differing(80, 160, 175, 300)
+sky_changed = differing(250, 0, 330, 30)
+print("pixels changed between the frames: %d around the hero, %d in the sky patch" % (hero_changed, sky_changed))
+if hero_changed < 100:
+    sys.exit("BattleFrames: the hero did not move between the frames")
+if sky_changed != 0:
+    sys.exit("BattleFrames: the sky changed between the frames")
+PYTHON
+echo "BattleFrames: the hero is drawn where its art puts it and moves between the frames"

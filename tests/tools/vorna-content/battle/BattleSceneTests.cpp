@@ -1,0 +1,341 @@
+// The sample data's battle scene in the engine: booted from the generated data folder as the player boots
+// it, the level "Battle" loaded, its figures found with their tags and layers, played by their animators
+// step by step, and the events of their clips fired at the times the clips declare.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/LevelLoading/EngineStartup.h"
+#include "Runtime/LevelLoading/LevelSteps.h"
+#include "Runtime/LevelLoading/PlayerLevelSwitch.h"
+#include "Runtime/LevelLoading/PreloadLevelOperation.h"
+#include "Runtime/Managers/ManagerLoading.h"
+#include "Runtime/Managers/TagRegistry.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Transform/Transform.h"
+#include "Platform/Host/SystemInfo.h"
+#include "tests/support/TestFolders.h"
+
+namespace
+{
+std::vector<GameObject*> GameObjectsNamed(const std::string& name)
+{
+    std::vector<Object*> objects;
+    FindObjectsOfType(GameObject::kClassID, &objects, true);
+    std::vector<GameObject*> found;
+    for (Object* object : objects)
+        if (name == object->GetName())
+            found.push_back(static_cast<GameObject*>(object));
+    return found;
+}
+
+Transform* ChildNamed(Transform& parent, const std::string& path)
+{
+    Transform* at = &parent;
+    size_t start = 0;
+    while (at != nullptr && start <= path.size())
+    {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        Transform* next = nullptr;
+        for (int i = 0; i < at->GetChildrenCount(); ++i)
+            if (name == at->GetChild(i)->GetGameObjectPtr()->GetName())
+                next = at->GetChild(i);
+        at = next;
+        start = end + 1;
+    }
+    return at;
+}
+
+// The events fired while a test steps an animator: the firing animator, the clock, the event.
+struct FiredEvent
+{
+    const Component* source;
+    double time;
+    std::string function;
+    int32_t number;
+};
+std::vector<FiredEvent> gFired;
+double gClock = 0.0;
+
+void RecordEvent(AnimationEvent& event, AnimationState*, Component& target)
+{
+    gFired.push_back({&target, gClock, event.functionName, event.intParameter});
+}
+
+class BattleSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallPlayerEngineFunctions();
+        InitializeObjectRegistries();
+        ASSERT_TRUE(InitializeEngineNoGraphics());
+        CreatePathNamePersistentManager(2);
+        SetCurrentDirectory(VORNA_TEST_DATA_FOLDER);
+        GetPersistentManager()->SetPathRemap("library/vorna default resources",
+                                             JoinPath(VORNA_TEST_DATA_FOLDER, "vorna default resources"));
+        ASSERT_EQ(PreloadGlobalManagers("mainData"), "");
+        ASSERT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+        ASSERT_TRUE(InitializeEngineGraphics());
+        PreloadLevelOperation* first =
+            PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0, kLoadMainData, true);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        first->Release();
+        PreloadLevelOperation* battle = LoadLevelAsync("Battle", -1, false, false);
+        ASSERT_NE(battle, nullptr);
+        const double end = GetMonotonicSeconds() + 10.0;
+        while (!battle->IsDone() && GetMonotonicSeconds() < end)
+            GetPreloadManager().UpdatePreloading();
+        ASSERT_TRUE(battle->IsDone());
+        battle->Release();
+        gFired.clear();
+        gClock = 0.0;
+    }
+    void TearDown() override
+    {
+        SetAnimationEventCall(nullptr);
+        GetLevelLoadState() = LevelLoadState();
+        ReleasePreloadManager();
+        CleanupEngine();
+        CleanupPersistentManager();
+        CleanupObjectRegistries();
+    }
+
+    static Animator* BodyAnimator(const std::string& figure)
+    {
+        const std::vector<GameObject*> found = GameObjectsNamed(figure);
+        if (found.size() != 1)
+            return nullptr;
+        Transform* body = ChildNamed(found[0]->GetTransform(), "Body");
+        return body == nullptr ? nullptr
+                               : static_cast<Animator*>(body->GetGameObjectPtr()->QueryComponentByClassID(Animator::kClassID));
+    }
+};
+
+// The angle about z of a rotation that turns only about z, in degrees.
+double AngleAboutZ(const Quaternionf& q) { return 2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / M_PI; }
+
+TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodies)
+{
+    ASSERT_EQ(GameObjectsNamed("BattleCamera").size(), 1u);
+    EXPECT_EQ(GameObjectsNamed("BattleCamera")[0]->GetTag(), StringToTag("MainCamera"));
+    ASSERT_EQ(GameObjectsNamed("BattleFarCamera").size(), 1u);
+    EXPECT_EQ(GameObjectsNamed("BattleFarCamera")[0]->GetTransform().GetLocalPosition(), Vector3f(3.2f, -146.0f, -33.0f));
+    // The tags and layers came from mainData's tag manager.
+    EXPECT_EQ(StringToTag("Enemy"), 20000);
+    EXPECT_EQ(StringToTag("Boss"), 20001);
+    EXPECT_EQ(NameToLayer("Hero"), 9);
+    EXPECT_EQ(NameToLayer("EnemyHit"), 12);
+    const struct
+    {
+        const char* name;
+        const char* tag;
+        uint32_t layer;
+        float x;
+    } figures[] = {{"Battle Showcase Hero", "Player", 9, -5.0f},
+                   {"Battle Slime", "Enemy", 10, -1.5f},
+                   {"Battle Bat", "Enemy", 10, 0.6f},
+                   {"Battle Brute", "Enemy", 10, 2.5f},
+                   {"Battle Boss", "Boss", 10, 6.5f}};
+    for (const auto& figure : figures)
+    {
+        const std::vector<GameObject*> found = GameObjectsNamed(figure.name);
+        ASSERT_EQ(found.size(), 1u) << figure.name;
+        EXPECT_EQ(found[0]->GetTag(), StringToTag(figure.tag)) << figure.name;
+        EXPECT_EQ(found[0]->GetLayer(), figure.layer) << figure.name;
+        EXPECT_FLOAT_EQ(found[0]->GetTransform().GetPosition().x, figure.x) << figure.name;
+        auto* body = static_cast<Rigidbody*>(found[0]->QueryComponentByClassID(Rigidbody::kClassID));
+        ASSERT_NE(body, nullptr) << figure.name;
+        EXPECT_TRUE(body->GetIsKinematic()) << figure.name;
+        EXPECT_NE(BodyAnimator(figure.name), nullptr) << figure.name;
+    }
+    // The battle screen's panels: the HUD, the controls, and the hidden speech bubble and versus gauge.
+    const std::vector<GameObject*> ui = GameObjectsNamed("BattleUI");
+    ASSERT_EQ(ui.size(), 1u);
+    for (const char* path : {"HpBar/Fill", "SpBar/Fill", "Combo/Count", "Controls/Joystick/Knob", "Controls/Attack",
+                             "Controls/Jump", "Controls/Dash", "Controls/Skills/Slot1", "Controls/Skills/Slot4",
+                             "SpeechBubble/Label", "VersusGauge/HpBar/Fill", "VersusGauge/Label"})
+        EXPECT_NE(ChildNamed(ui[0]->GetTransform(), path), nullptr) << path;
+    for (const char* path : {"SpeechBubble", "VersusGauge"})
+    {
+        Transform* hidden = ChildNamed(ui[0]->GetTransform(), path);
+        ASSERT_NE(hidden, nullptr) << path;
+        EXPECT_FALSE(hidden->GetGameObjectPtr()->IsActive()) << path;
+    }
+    EXPECT_TRUE(ChildNamed(ui[0]->GetTransform(), "Combo")->GetGameObjectPtr()->IsActive());
+    // The physics manager's matrix: hitboxes meet only the other side, the two sides pass each other.
+    PhysicsManager* physics = GetPhysicsManager();
+    ASSERT_NE(physics, nullptr);
+    const std::vector<uint32_t>& matrix = physics->GetLayerCollisionMatrix();
+    EXPECT_EQ(matrix[11], 1u << 10);
+    EXPECT_EQ(matrix[12], 1u << 9);
+    EXPECT_EQ(matrix[9] & (1u << 10), 0u);
+    EXPECT_NE(matrix[9] & (1u << 12), 0u);
+    EXPECT_NE(matrix[0] & (1u << 9), 0u);
+}
+
+// The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike
+// clip's events (0 at 0.05 s, 1 at 0.35 s, 7 at 0.55 s of the strike) fire once each, in that order.
+TEST_F(BattleSceneTest, TheHeroWalksThenStrikesAndTheStrikesEventsFireOnTime)
+{
+    Animator* hero = BodyAnimator("Battle Showcase Hero");
+    Animator* slime = BodyAnimator("Battle Slime");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(slime, nullptr);
+    SetAnimationEventCall(&RecordEvent);
+    Transform* leg = ChildNamed(hero->GetGameObjectPtr()->GetTransform(), "LegFront");
+    Transform* blob = ChildNamed(slime->GetGameObjectPtr()->GetTransform(), "Blob");
+    ASSERT_NE(leg, nullptr);
+    ASSERT_NE(blob, nullptr);
+    constexpr double kStep = 1.0 / 60.0;
+    // The walk's front leg: 30 degrees at 0, -30 at 0.4 s, linear between. The slime's blob rises from 0.5
+    // to 0.9 over its hop's first 0.3 s and falls back by 0.6 s.
+    const struct
+    {
+        int frames;
+        double legAngle;
+        double blobY;
+    } samples[] = {{6, 15.0, 0.5 + 0.4 / 3.0}, {6, 0.0, 0.5 + 0.8 / 3.0}, {12, -30.0, 0.9 - 0.4 / 3.0}};
+    for (const auto& sample : samples)
+    {
+        for (int f = 0; f < sample.frames; ++f)
+        {
+            gClock += kStep;
+            hero->Update(float(kStep));
+            slime->Update(float(kStep));
+        }
+        EXPECT_NEAR(AngleAboutZ(leg->GetLocalRotation()), sample.legAngle, 0.05) << gClock;
+        EXPECT_NEAR(blob->GetLocalPosition().y, sample.blobY, 1e-3) << gClock;
+    }
+    while (gClock < 3.0)
+    {
+        gClock += kStep;
+        hero->Update(float(kStep));
+        slime->Update(float(kStep));
+    }
+    std::vector<FiredEvent> heroEvents, slimeEvents;
+    for (const FiredEvent& event : gFired)
+    {
+        ASSERT_TRUE(event.source == hero || event.source == slime);
+        (event.source == hero ? heroEvents : slimeEvents).push_back(event);
+    }
+    // The strike starts when the walk has run two cycles (1.6 s); an event fires in the step that passes it.
+    const double expected[] = {1.6 + 0.05, 1.6 + 0.35, 1.6 + 0.55};
+    const int numbers[] = {0, 1, 7};
+    ASSERT_EQ(heroEvents.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(heroEvents[i].function, "OnAnimationEvent");
+        EXPECT_EQ(heroEvents[i].number, numbers[i]);
+        EXPECT_GE(heroEvents[i].time, expected[i] - 1e-6) << i;
+        EXPECT_LT(heroEvents[i].time, expected[i] + kStep + 1e-6) << i;
+    }
+    // The slime walks two hops of 0.6 s, then lunges; its one event lands 0.25 s into the lunge.
+    ASSERT_EQ(slimeEvents.size(), 1u);
+    EXPECT_EQ(slimeEvents[0].number, 1);
+    EXPECT_GE(slimeEvents[0].time, 1.2 + 0.25 - 1e-6);
+    EXPECT_LT(slimeEvents[0].time, 1.2 + 0.25 + kStep + 1e-6);
+}
+// The bat flaps through two wing beats of 0.4 s (its front wing at 40 degrees, -40 at 0.2 s, linear between,
+// its body bobbing 0.08 up at 0.2 s), then dives; the dive's event fires 0.3 s into it.
+TEST_F(BattleSceneTest, TheBatFlapsThenDivesAndItsDivesEventFiresOnTime)
+{
+    Animator* bat = BodyAnimator("Battle Bat");
+    ASSERT_NE(bat, nullptr);
+    SetAnimationEventCall(&RecordEvent);
+    Transform* wing = ChildNamed(bat->GetGameObjectPtr()->GetTransform(), "WingFront");
+    Transform* torso = ChildNamed(bat->GetGameObjectPtr()->GetTransform(), "Torso");
+    ASSERT_NE(wing, nullptr);
+    ASSERT_NE(torso, nullptr);
+    constexpr double kStep = 1.0 / 60.0;
+    const struct
+    {
+        int frames;
+        double wingAngle;
+        double torsoY;
+    } samples[] = {{3, 20.0, 0.02}, {3, 0.0, 0.04}, {6, -40.0, 0.08}, {3, -20.0, 0.06}};
+    for (const auto& sample : samples)
+    {
+        for (int f = 0; f < sample.frames; ++f)
+        {
+            gClock += kStep;
+            bat->Update(float(kStep));
+        }
+        EXPECT_NEAR(AngleAboutZ(wing->GetLocalRotation()), sample.wingAngle, 0.05) << gClock;
+        EXPECT_NEAR(torso->GetLocalPosition().y, sample.torsoY, 1e-3) << gClock;
+    }
+    while (gClock < 2.0)
+    {
+        gClock += kStep;
+        bat->Update(float(kStep));
+    }
+    ASSERT_EQ(gFired.size(), 1u);
+    EXPECT_EQ(gFired[0].source, bat);
+    EXPECT_EQ(gFired[0].function, "OnAnimationEvent");
+    EXPECT_EQ(gFired[0].number, 1);
+    EXPECT_GE(gFired[0].time, 0.8 + 0.3 - 1e-6);
+    EXPECT_LT(gFired[0].time, 0.8 + 0.3 + kStep + 1e-6);
+}
+// The combo badge's animator plays its pop at once: the count swells to 1.4 at 0.1 s and settles by 0.25 s.
+TEST_F(BattleSceneTest, TheComboBadgePopsItsCount)
+{
+    const std::vector<GameObject*> badge = GameObjectsNamed("Combo");
+    ASSERT_EQ(badge.size(), 1u);
+    auto* animator = static_cast<Animator*>(badge[0]->QueryComponentByClassID(Animator::kClassID));
+    ASSERT_NE(animator, nullptr);
+    Transform* count = ChildNamed(badge[0]->GetTransform(), "Count");
+    ASSERT_NE(count, nullptr);
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int f = 0; f < 3; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(count->GetLocalScale().x, 1.2f, 1e-3f);
+    for (int f = 0; f < 3; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(count->GetLocalScale().x, 1.4f, 1e-3f);
+    EXPECT_NEAR(count->GetLocalScale().z, 1.0f, 1e-3f);
+    for (int f = 0; f < 12; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(count->GetLocalScale().x, 1.0f, 1e-3f);
+}
+
+// A copy of the damage popup prefab plays its rise: the label grows in (0.5 to 1.2 over 0.15 s) and floats
+// up a unit over the second.
+TEST_F(BattleSceneTest, ACopyOfTheDamagePopupRisesAsItPlays)
+{
+    Object* asset = PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("resources.assets", 3670)).Get();
+    ASSERT_NE(asset, nullptr);
+    auto* popup = dynamic_cast<GameObject*>(CloneObject(*asset));
+    ASSERT_NE(popup, nullptr);
+    auto* animator = static_cast<Animator*>(popup->QueryComponentByClassID(Animator::kClassID));
+    ASSERT_NE(animator, nullptr);
+    Transform* label = ChildNamed(popup->GetTransform(), "Label");
+    ASSERT_NE(label, nullptr);
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int f = 0; f < 9; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(label->GetLocalScale().x, 1.2f, 1e-3f);
+    EXPECT_NEAR(label->GetLocalPosition().y, 0.15f, 1e-3f);
+    for (int f = 0; f < 21; ++f)
+        animator->Update(kStep);
+    EXPECT_NEAR(label->GetLocalScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(label->GetLocalPosition().y, 0.5f, 1e-3f);
+}
+} // namespace
