@@ -116,9 +116,12 @@ void ShellPlayerLoop()
 
 void ShellPlayerLoopAlways() { PlayerLoop(false, true); }
 
-void ShellInputProcess()
+void ShellInputProcess(bool resigning)
 {
-    if (PlayerGetPauseState() != 0)
+    // The resigning frame runs the player loop although the player is paused: its input moves on as well,
+    // or that frame would see the touches of the frame before it again (a tap ending just before a pause
+    // would act twice).
+    if (PlayerGetPauseState() != 0 && !resigning)
         return;
     SampleMotion();
     PublishTouches();
