@@ -118,11 +118,15 @@ void ShellPlayerLoopAlways() { PlayerLoop(false, true); }
 
 void ShellInputProcess(bool resigning)
 {
-    // The resigning frame runs the player loop although the player is paused: its input moves on as well,
-    // or that frame would see the touches of the frame before it again (a tap ending just before a pause
-    // would act twice).
-    if (PlayerGetPauseState() != 0 && !resigning)
+    if (PlayerGetPauseState() != 0)
+    {
+        // The resigning frame runs the player loop although the player is paused: motion is not sampled,
+        // but its touches move on, or that frame would see the touches of the frame before it again (a tap
+        // ending just before a pause would act twice).
+        if (resigning)
+            PublishTouches();
         return;
+    }
     SampleMotion();
     PublishTouches();
 }

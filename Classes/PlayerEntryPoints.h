@@ -19,8 +19,8 @@ void ShellInitEngineGraphics();
 void ShellLoadFirstLevel();
 void ShellPlayerLoop();
 void ShellPlayerLoopAlways();
-// Samples motion and publishes the frame's touches, unless paused; the resigning frame publishes them
-// although the player is paused.
+// Samples motion and publishes the frame's touches, unless paused; the resigning frame publishes its
+// touches although the player is paused.
 void ShellInputProcess(bool resigning = false);
 void ShellSetPlayerPause(bool paused);
 bool ShellIsPlayerPaused();
