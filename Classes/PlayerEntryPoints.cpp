@@ -116,10 +116,17 @@ void ShellPlayerLoop()
 
 void ShellPlayerLoopAlways() { PlayerLoop(false, true); }
 
-void ShellInputProcess()
+void ShellInputProcess(bool resigning)
 {
     if (PlayerGetPauseState() != 0)
+    {
+        // The resigning frame runs the player loop although the player is paused: motion is not sampled,
+        // but its touches move on, or that frame would see the touches of the frame before it again (a tap
+        // ending just before a pause would act twice).
+        if (resigning)
+            PublishTouches();
         return;
+    }
     SampleMotion();
     PublishTouches();
 }

@@ -19,7 +19,9 @@ void ShellInitEngineGraphics();
 void ShellLoadFirstLevel();
 void ShellPlayerLoop();
 void ShellPlayerLoopAlways();
-void ShellInputProcess();
+// Samples motion and publishes the frame's touches, unless paused; the resigning frame publishes its
+// touches although the player is paused.
+void ShellInputProcess(bool resigning = false);
 void ShellSetPlayerPause(bool paused);
 bool ShellIsPlayerPaused();
 void ShellSetPlayerFocus(bool focused);

@@ -154,6 +154,12 @@ int CheckStoredData()
 {
     HostUserDefaults& defaults = Defaults();
     const int damaged = defaults.DamagedLineCount();
+    // An empty file holds no values, as no file does, but the store never writes one for a player who has
+    // played: the game starts afresh, and says why.
+    std::error_code sizeError;
+    if (damaged == 0 && std::filesystem::is_regular_file(defaults.Path(), sizeError) &&
+        std::filesystem::file_size(defaults.Path(), sizeError) == 0 && !sizeError)
+        WarningString("Player preferences: \"" + defaults.Path() + "\" is empty; no saved values were read.");
     if (damaged == 0)
         return 0;
     bool alreadyKept = false;

@@ -30,8 +30,8 @@ bool Sync();
 
 // Checks what the store read from its file: when entries were damaged, logs one error naming the file
 // and keeps the file as it was, byte for byte, beside it ("<file>.damaged", then "<file>.damaged-2" ...)
-// before any later write replaces it. Returns the number of damaged entries. The shell calls it when it
-// installs the store.
+// before any later write replaces it; an empty file is named in a warning. Returns the number of damaged
+// entries. The shell calls it when it installs the store.
 int CheckStoredData();
 
 } // namespace PlayerPrefs

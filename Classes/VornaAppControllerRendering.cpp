@@ -186,7 +186,7 @@ void ShellRenderFrame(bool resigning)
     DisplayManager* displays = DisplayManager::Existing();
     DisplayConnection* main = displays != nullptr ? displays->mainDisplay() : nullptr;
     ContextScope current(main != nullptr ? main->context() : nullptr);
-    ShellInputProcess();
+    ShellInputProcess(resigning);
     if (displays != nullptr)
         displays->prepareFrameRendering();
     if (resigning)

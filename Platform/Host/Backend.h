@@ -42,6 +42,8 @@ enum class HostScriptEventKind
     EnterForeground,
     MemoryWarning,
     Terminate,
+    // Ends the process at once with SIGKILL, as the system kills an application: nothing is saved.
+    Kill,
     Ticks,
     Touch,
     OpenURL,

@@ -1,5 +1,6 @@
 // The headless back end: runs a scripted list of life-cycle events, ticks and touches.
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,8 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
             event.kind = HostScriptEventKind::MemoryWarning;
         else if (name == "terminate")
             event.kind = HostScriptEventKind::Terminate;
+        else if (name == "kill")
+            event.kind = HostScriptEventKind::Kill;
         else if (name == "ticks")
         {
             event.kind = HostScriptEventKind::Ticks;
@@ -293,6 +296,11 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
     case HostScriptEventKind::Terminate:
         app.SendWillTerminate();
         break;
+    case HostScriptEventKind::Kill:
+        fflush(stdout);
+        fflush(stderr);
+        raise(SIGKILL);
+        break;
     case HostScriptEventKind::Ticks:
         for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
             Tick();
@@ -384,7 +392,8 @@ bool HostHeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& ev
     {
         if (!HostParseScript(script, events, error))
             return false;
-        if (events.empty() || events.back().kind != HostScriptEventKind::Terminate)
+        if (events.empty() ||
+            (events.back().kind != HostScriptEventKind::Terminate && events.back().kind != HostScriptEventKind::Kill))
             events.push_back(HostScriptEvent{HostScriptEventKind::Terminate});
         return true;
     }

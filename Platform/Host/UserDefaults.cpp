@@ -1,16 +1,21 @@
 // User defaults file store. One entry per line: type letter, tab, escaped key, tab, escaped value(s).
 #include "Platform/Host/UserDefaults.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
 
 #include "Platform/Host/Folders.h"
+#include "Platform/Host/HostAssert.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
 #include "Platform/NumberText/NumberText.h"
 
 namespace
@@ -21,6 +26,30 @@ std::unique_ptr<HostUserDefaults> gStandard;
 // Like the system's defaults, changes not yet synchronised are written when the process ends normally
 // (exit after a quit request included), so a missed synchronise does not lose saves.
 void SynchronizeStandardAtExit() { HostUserDefaults::SynchronizeStandardIfLoaded(); }
+
+// When the standard store's own write is due (monotonic seconds), or below 0 when none is scheduled.
+std::atomic<double> gAutoSynchronizeDue{-1.0};
+
+// Schedules the standard store's own write unless one is due already. A due time long past means the
+// scheduled work was dropped (a cleared run loop), and one far ahead that the clock was replaced (a
+// virtual clock): it is scheduled again.
+void ScheduleStandardSynchronize()
+{
+    constexpr double delay = HostUserDefaults::kAutoSynchronizeDelaySeconds;
+    const double now = GetMonotonicSeconds();
+    double due = gAutoSynchronizeDue.load();
+    if (due >= 0.0 && now <= due + delay && now >= due - 2.0 * delay)
+        return;
+    if (!gAutoSynchronizeDue.compare_exchange_strong(due, now + delay))
+        return;
+    HostRunLoop::Main().PerformAfterDelay(
+        []
+        {
+            gAutoSynchronizeDue.store(-1.0);
+            HostUserDefaults::SynchronizeStandardIfLoaded();
+        },
+        delay);
+}
 
 std::string Escape(const std::string& text)
 {
@@ -151,6 +180,7 @@ HostUserDefaults& HostUserDefaults::Standard()
         const std::string folder = HostJoinPath(HostLibraryFolder(), "Preferences");
         HostCreateFolders(folder);
         gStandard = std::make_unique<HostUserDefaults>(HostJoinPath(folder, HostBundleIdentifier() + ".defaults"));
+        gStandard->m_AutoSynchronize = true;
         static const bool registered = atexit(&SynchronizeStandardAtExit) == 0;
         (void)registered;
     }
@@ -167,6 +197,8 @@ void HostUserDefaults::ResetStandard()
 {
     std::lock_guard<std::mutex> lock(gStandardMutex);
     gStandard.reset();
+    // A write still scheduled finds the next store, or none; the next change schedules its own.
+    gAutoSynchronizeDue.store(-1.0);
 }
 
 HostUserDefaults::HostUserDefaults(std::string path) : m_Path(std::move(path)) { Reload(); }
@@ -230,24 +262,45 @@ std::optional<std::vector<std::string>> HostUserDefaults::GetStringArray(const s
     return std::nullopt;
 }
 
+void HostUserDefaults::Changed()
+{
+    if (m_AutoSynchronize)
+        ScheduleStandardSynchronize();
+}
+
 void HostUserDefaults::Set(const std::string& key, HostDefaultsValue value)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Values[key] = std::move(value);
-    m_Dirty = true;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Values[key] = std::move(value);
+        m_Dirty = true;
+    }
+    Changed();
 }
 
 void HostUserDefaults::Remove(const std::string& key)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Dirty |= m_Values.erase(key) != 0;
+    bool removed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        removed = m_Values.erase(key) != 0;
+        m_Dirty |= removed;
+    }
+    if (removed)
+        Changed();
 }
 
 void HostUserDefaults::RemoveAll()
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Dirty |= !m_Values.empty();
-    m_Values.clear();
+    bool removed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        removed = !m_Values.empty();
+        m_Dirty |= removed;
+        m_Values.clear();
+    }
+    if (removed)
+        Changed();
 }
 
 std::vector<std::string> HostUserDefaults::Keys() const
@@ -287,18 +340,31 @@ bool HostUserDefaults::Synchronize()
     }
     const std::string text = out.str();
     const std::string temporary = m_Path + ".tmp";
+    // A failed write (a full disk, a folder that cannot be written) leaves the file as it was; it is logged,
+    // since the changes are not durable until a later write succeeds.
+    auto failed = [&](int error)
+    {
+        HostLog("User defaults: \"%s\" could not be written (%s); the file keeps what it held before.", m_Path.c_str(),
+                strerror(error));
+        return false;
+    };
     FILE* file = fopen(temporary.c_str(), "wb");
     if (file == nullptr)
-        return false;
+        return failed(errno);
+    errno = 0;
     const bool written =
         fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (fclose(file) != 0 || !written || rename(temporary.c_str(), m_Path.c_str()) != 0)
+    int error = errno;
+    const bool closed = fclose(file) == 0;
+    if (closed && written && rename(temporary.c_str(), m_Path.c_str()) == 0)
     {
-        remove(temporary.c_str());
-        return false;
+        m_Dirty = false;
+        return true;
     }
-    m_Dirty = false;
-    return true;
+    if (error == 0)
+        error = errno != 0 ? errno : EIO;
+    remove(temporary.c_str());
+    return failed(error);
 }
 
 void HostUserDefaults::Reload()
@@ -312,6 +378,9 @@ void HostUserDefaults::Reload()
     std::vector<std::string> fields;
     while (std::getline(in, line))
     {
+        // The writer escapes every CR, so one ending a line is a CR LF line end, not part of the value.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.empty())
             continue;
         if (!SplitFields(line, fields) || fields.size() < 2 || fields[0].size() != 1)

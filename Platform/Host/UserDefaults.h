@@ -23,6 +23,10 @@ public:
     // Synchronises the standard store when it has been loaded; also runs when the process exits normally
     // and when the application terminates.
     static bool SynchronizeStandardIfLoaded();
+    // The standard store also writes itself, on the main run loop, this many seconds (monotonic time)
+    // after a change, so a process killed later keeps what was saved until then. Changes in between
+    // join the same write.
+    static constexpr double kAutoSynchronizeDelaySeconds = 2.0;
 
     explicit HostUserDefaults(std::string path);
 
@@ -39,9 +43,11 @@ public:
     std::vector<std::string> Keys() const;
 
     // Writes the file when something changed: a temporary file beside it, flushed, then renamed over
-    // it, so a crash leaves either the old or the new file. Answers false when the write failed.
+    // it, so a crash leaves either the old or the new file. Answers false when the write failed, which
+    // is logged; the file keeps its earlier contents and the changes stay to be written.
     bool Synchronize();
-    // Rereads the file, dropping unsaved changes. Damaged lines are skipped and counted.
+    // Rereads the file, dropping unsaved changes. Damaged lines are skipped and counted. Lines may end
+    // with CR LF (a file edited elsewhere) as well as LF.
     void Reload();
     int DamagedLineCount() const;
     const std::string& Path() const { return m_Path; }
@@ -52,4 +58,8 @@ private:
     std::map<std::string, HostDefaultsValue> m_Values;
     bool m_Dirty = false;
     int m_DamagedLines = 0;
+    // Set on the standard store only: changes schedule its own write.
+    bool m_AutoSynchronize = false;
+
+    void Changed();
 };

@@ -2,8 +2,10 @@
 #include "Runtime/LevelLoading/PreloadLevelOperation.h"
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
+#include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Substance/SubstanceServices.h"
@@ -15,6 +17,20 @@ namespace
 {
 constexpr int kLightmapSettingsClassID = 157;
 constexpr int32_t kPreloadDataLocalID = 1;
+
+// A level's file (or its shared assets) that is there but does not open (empty, cut short, overwritten)
+// would load as an empty scene without a word: the load says so. The file's own checks may have logged
+// what they found first. Caller holds the persistent manager's lock.
+void ReportUnreadableFile(PersistentManager& manager, const std::string& path, const char* role)
+{
+    if (path.empty() || manager.GetStreamAtPath(path) != nullptr)
+        return;
+    const std::string absolute = manager.RemapToAbsolutePath(path);
+    if (!FileExists(absolute))
+        return;
+    ErrorString(std::string("The ") + role + " '" + absolute +
+                "' could not be read: it is damaged. The level loads without its objects.");
+}
 }
 
 PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& levelPath, const std::string& preloadPath,
@@ -37,6 +53,8 @@ void PreloadLevelOperation::ChooseLevelObjects(std::vector<int32_t>& pathIDs)
 {
     PersistentManager& manager = *GetPersistentManager();
     manager.Lock();
+    ReportUnreadableFile(manager, m_PreloadPath, "level's shared assets file");
+    ReportUnreadableFile(manager, m_LevelPath, "level file");
     if (SerializedFile* file = manager.GetStreamAtPath(m_LevelPath))
     {
         std::vector<int32_t> all;

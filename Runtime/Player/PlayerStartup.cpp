@@ -332,6 +332,11 @@ bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& le
         sharedAssetsName = SharedAssetsNameForIndex(index);
         return true;
     }
+    // A level the build settings list whose file is gone (a damaged installation) is named as such first:
+    // the build-settings message alone would send the reader to the wrong place.
+    if (index >= 0 && !file.empty())
+        ErrorString("Level '" + levelName + "' (" + std::to_string(index) + "): its file '" + MakeAbsolutePath(file) +
+                    "' is missing.");
     char message[512];
     snprintf(message, sizeof(message),
              "Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\nTo add a "

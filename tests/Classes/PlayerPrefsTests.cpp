@@ -225,4 +225,41 @@ TEST_F(PlayerPrefsStoreTest, ADamagedFileIsReportedAndKeptWhole)
     EXPECT_EQ(PlayerPrefs::CheckStoredData(), 0);
 }
 
+TEST_F(PlayerPrefsStoreTest, AFileWithCarriageReturnLineEndsReadsWholeAndIsWrittenBackWithout)
+{
+    const std::string path = LoadFile("i\tgems\t12\r\n"
+                                      "d\tspeed\t0.5\r\n"
+                                      "s\tname\tAda\r\n"
+                                      "s\tnote\tends with a CR\\r\r\n");
+    {
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::CheckStoredData(), 0) << log.Text();
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("gems", 0), 12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("speed", 0), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("name", ""), "Ada");
+    // A CR the writer escaped is the value's own.
+    EXPECT_EQ(PlayerPrefs::GetString("note", ""), "ends with a CR\r");
+    PlayerPrefs::SetInt("gems", 13);
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    EXPECT_EQ(Bytes(path), "i\tgems\t13\n"
+                           "s\tname\tAda\n"
+                           "s\tnote\tends with a CR\\r\n"
+                           "d\tspeed\t0.5\n");
+}
+
+TEST_F(PlayerPrefsStoreTest, AnEmptyFileIsNamedInAWarning)
+{
+    const std::string path = LoadFile("");
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::CheckStoredData(), 0);
+    EXPECT_TRUE(log.Contains("Player preferences: \"" + path + "\" is empty; no saved values were read.")) << log.Text();
+    // No file at all is a first start, and says nothing.
+    fs::remove(path);
+    HostUserDefaults::ResetStandard();
+    LogCapture quiet;
+    EXPECT_EQ(PlayerPrefs::CheckStoredData(), 0);
+    EXPECT_FALSE(quiet.Contains("Player preferences")) << quiet.Text();
+}
+
 } // namespace

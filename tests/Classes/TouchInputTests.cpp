@@ -86,6 +86,34 @@ TEST_F(TouchInput, ATapIsPublishedOnceAsBeganThenOnceAsEnded)
     EXPECT_EQ(GetTouchCount(), 0) << "the ended touch is not published again";
 }
 
+// The last frame before the application resigns runs although the player is paused: its touches move on
+// like any frame's, so a tap that ended in the frame before is not seen a second time (it acted twice), and
+// an end that arrived after that frame is published there, once.
+TEST_F(TouchInput, TheResigningFrameSeesEachTouchPhaseOnce)
+{
+    Run("touch:began:7:5:6 touch:ended:7:5:6");
+    PublishTouches();
+    PublishTouches();
+    ASSERT_EQ(Published().size(), 1u);
+    ASSERT_EQ(Published()[0].phase, 3);
+    testing::internal::CaptureStdout();
+    Run("resign");
+    EXPECT_EQ(GetTouchCount(), 0) << "the resigning frame saw the ended tap again";
+    Run("active");
+
+    Run("touch:began:8:5:6");
+    PublishTouches();
+    ASSERT_EQ(Published().size(), 1u);
+    Run("touch:ended:8:5:6 resign");
+    std::vector<Touch> touches = Published();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, 3) << "the end is published in the resigning frame";
+    Run("active");
+    testing::internal::GetCapturedStdout();
+    PublishTouches();
+    EXPECT_EQ(GetTouchCount(), 0) << "and not again after the resume";
+}
+
 TEST_F(TouchInput, AFingerAtRestIsStationaryWithZeroDeltaAndKeepsItsDeltaTime)
 {
     Run("touch:began:1:4:4");

@@ -293,6 +293,9 @@ std::vector<FuzzInput> UserDefaultsSeeds()
         {"damaged-lines", Text("i\tbad\t5x\nq\tunknown\tv\ns\tdangling\tabc\\\njunk\n"), "accepted: keys [] damaged 4"},
         {"crafted-doubles-outside-int64", Text("d\thuge\t1e300\nd\tsmall\t-1e19\nd\tnan\tnan\nd\tinf\tinf\n"),
          "accepted: keys [huge inf nan small] damaged 0"},
+        // A file edited elsewhere, with CR LF line ends: every line reads, the CR is no part of a value.
+        {"crafted-crlf-line-ends", Text("i\tint\t7\r\nd\tdouble\t0.5\r\ns\ttext\tx\r\n"),
+         "accepted: keys [double int text] damaged 0"},
     };
 }
 

@@ -1,10 +1,12 @@
 // Natives of the script API's resource loads (VornaEngine.Resources), ScriptableObject creation, the
 // release of a managed AsyncOperation's native operation, and Application.LoadLevelAsync.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/StringUtils.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/LevelLoading/LevelLoadingServices.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
@@ -12,7 +14,9 @@
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Log/Log.h"
 #include "Runtime/Persistence/AsyncOperation.h"
+#include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "libzentu/vm/Api.h"
@@ -40,18 +44,51 @@ bool BelongsToPath(const std::string& entry, const std::string& path)
     return path.empty() || entry.size() == path.size() || entry[path.size()] == '/' || path.back() == '/';
 }
 
+// A resource whose file is missing or does not open (an incomplete or overwritten installation) loads as
+// nothing, and the scripts would only fail on null later: the file is named, once a file and run. Main
+// thread.
+void ReportUnreadableResourceFile(int32_t instanceID, const std::string& resourcePath)
+{
+    static std::set<std::string> reported;
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr)
+        return;
+    manager->Lock();
+    ObjectIdentifier identifier;
+    std::string file;
+    bool opens = false;
+    if (manager->InstanceIDToObjectIdentifier(instanceID, identifier) && identifier.serializedFileIndex >= 0)
+    {
+        const std::string pathName = manager->PathIDToPathName(identifier.serializedFileIndex);
+        file = pathName.empty() ? pathName : manager->RemapToAbsolutePath(pathName);
+        opens = !file.empty() && manager->GetStreamAtPath(pathName) != nullptr;
+    }
+    manager->Unlock();
+    if (file.empty() || opens || !reported.insert(file).second)
+        return;
+    if (!FileExists(file))
+        ErrorString("The game file '" + file + "' is missing: the resources it holds (\"" + resourcePath +
+                    "\" among them) cannot be loaded.");
+    else
+        ErrorString("The game file '" + file + "' could not be read: it is damaged. The resources it holds (\"" +
+                    resourcePath + "\" among them) cannot be loaded.");
+}
+
 // The entries' objects that exist, in order, each loaded with its dependencies and tested for the class:
 // the instance ids of the matches (the first only when firstOnly). The ids are taken before the walk, since
 // a dependency load reads files.
 std::vector<int32_t> MatchResources(ResourceManager& resources, const std::vector<int32_t>& ids,
-                                    ScriptingClassRecord klass, bool firstOnly)
+                                    ScriptingClassRecord klass, bool firstOnly, const std::string& resourcePath)
 {
     std::vector<int32_t> matches;
     for (int32_t id : ids)
     {
         Object* object = PPtrBase::Dereference(id);
         if (object == nullptr)
+        {
+            ReportUnreadableResourceFile(id, resourcePath);
             continue;
+        }
         resources.PreloadDependencies(id);
         if (int32_t match = ScriptingInstanceIDOfClass(*object, klass))
         {
@@ -110,7 +147,7 @@ VornaEngine_Object_t* VornaEngine_Resources_Load_String_System_Type(ManagedStrin
     std::vector<int32_t> ids;
     for (auto [it, end] = resources->FindResourcesByPath(path); it != end; ++it)
         ids.push_back(it->second.GetInstanceID());
-    const std::vector<int32_t> found = MatchResources(*resources, ids, klass, true);
+    const std::vector<int32_t> found = MatchResources(*resources, ids, klass, true, path);
     return found.empty() ? nullptr : ResourceWrapper(InstanceIDToManagedObject(found.front()));
 }
 
@@ -126,7 +163,7 @@ ManagedArray* VornaEngine_Resources_LoadAll_String_System_Type(ManagedString* pa
         for (auto [it, end] = resources->GetContainerRange(); it != end; ++it)
             if (BelongsToPath(it->first, path))
                 ids.push_back(it->second.GetInstanceID());
-        found = MatchResources(*resources, ids, klass, false);
+        found = MatchResources(*resources, ids, klass, false, path);
     }
     ScriptingClassRecord element = ManagedObjectClass();
     if (element == nullptr)

@@ -141,8 +141,10 @@ void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*
     {
         // A value that is not a row raises InvalidCastException.
         Game_TableRecord_t* row = Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries));
+        // An equipment-slot row holds its item id in column 3, as every other reader of these rows takes it;
+        // its column 1 is never read from the text and is always "0".
         if (SameText(zentu::gen::NotNull(row)->Column2, equipped))
-            Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->character, row->Column1);
+            Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->character, row->Column3);
     }
 }
 

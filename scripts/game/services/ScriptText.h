@@ -114,6 +114,11 @@ inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<ze
 
 // A text written to the engine's log.
 inline void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
+// A warning written to the engine's log.
+inline void LogWarning(ManagedString* text)
+{
+    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text));
+}
 
 // A value clamped to [0, 1].
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }

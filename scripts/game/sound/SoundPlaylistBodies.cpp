@@ -155,14 +155,12 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
             Call_Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(self, song, factor);
             self->leavingSong = false;
             self->watchedMusicSource = Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(self, song, false);
-            if (self->watchedMusicSource != nullptr)
-            {
-                if (KeepWaiting(run))
-                    return PlaylistWait(run, kWaitSong, nullptr);
-            }
-            else if (PauseKind(entry) == 0)
-                // A song that is not heard is left at once; one frame passes first, so that a list whose
-                // songs cannot be heard (a paused manager) does not spin within one frame.
+            if (self->watchedMusicSource != nullptr && KeepWaiting(run))
+                return PlaylistWait(run, kWaitSong, nullptr);
+            // A song that is not heard, or whose wait ends at once (a song shorter than the crossfade that
+            // no fade shortened, a source not yet playing again after a resume), is left; one frame passes
+            // first, so that a list whose songs all end at once does not spin within one frame.
+            if (PauseKind(entry) == 0)
                 return PlaylistWait(run, kLeaveSoon, nullptr);
         }
     leave:

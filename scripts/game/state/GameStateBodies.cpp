@@ -1,6 +1,9 @@
 // Game.GameState: class initialisation, the singleton accessor and its engine messages, the start-up
 // sequence, the load of the checked values and the new-game values; the checked values outside the mode
 // sets, the memory-only values and the constants.
+#include <iterator>
+#include <vector>
+
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/state/GameStateKeys.h"
 
@@ -33,6 +36,62 @@ int32_t LoadInt(CheckedKey key, int32_t current) { return Call_Game_CheckedPrefs
 ManagedString* LoadText(CheckedKey key, ManagedString* current)
 {
     return Call_Game_CheckedPrefs_GetString_String_String(GameStateKey(key), current);
+}
+
+// Copies the value stored under `from` (a text, an integer or a float) to `to`; nothing when none is stored.
+// A kind is told apart by asking with two different defaults: only a stored value of that kind answers
+// the same to both.
+void CopyStoredValue(ManagedString* from, ManagedString* to)
+{
+    ManagedString* text = Call_VornaEngine_PlayerPrefs_GetString_String_String(from, Text("a"));
+    if (Call_System_String_op_Equality_String_String(text, Call_VornaEngine_PlayerPrefs_GetString_String_String(from, Text("b"))))
+    {
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(to, text);
+        return;
+    }
+    const int32_t number = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(from, 1);
+    if (number == Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(from, 2))
+    {
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(to, number);
+        return;
+    }
+    const float real = Call_VornaEngine_PlayerPrefs_GetFloat_String_Single(from, 1.0f);
+    if (real == Call_VornaEngine_PlayerPrefs_GetFloat_String_Single(from, 2.0f))
+        Call_VornaEngine_PlayerPrefs_SetFloat_String_Single(to, real);
+}
+
+// A stored player name that fails its check sends the start down the new-game path, which writes the
+// new-game values over the saved progress. Before it does, every checked value with its checksum record
+// and salt slot is kept under its key with ".replaced" added ("gs.Gems.replaced", "gs.Gems.chk.replaced",
+// "gs.Gems.idx.replaced"), so the progress can be restored, and a warning says so. The new game stores no
+// name, so later starts find the same name failing: the copy already made for it is kept.
+void KeepSaveReplacedByNewGame(ManagedString* storedName)
+{
+    constexpr const char* kSuffix = ".replaced";
+    ManagedString* nameKey = GameStateKey(kTextAKey);
+    ManagedString* nameCheck = Concat({nameKey, Text(".chk")});
+    const bool kept =
+        Call_System_String_op_Equality_String_String(
+            Call_VornaEngine_PlayerPrefs_GetString_String(Concat({nameKey, Text(kSuffix)})), storedName) &&
+        Call_System_String_op_Equality_String_String(
+            Call_VornaEngine_PlayerPrefs_GetString_String(Concat({nameCheck, Text(kSuffix)})),
+            Call_VornaEngine_PlayerPrefs_GetString_String(nameCheck));
+    if (!kept)
+    {
+        std::vector<const char*> keys(std::begin(kCheckedKeys), std::end(kCheckedKeys));
+        keys.push_back(kCheckedIntAKey);
+        for (const char* key : keys)
+            for (const char* part : {"", ".chk", ".idx"})
+            {
+                ManagedString* stored = Concat({Text(key), Text(part)});
+                CopyStoredValue(stored, Concat({stored, Text(kSuffix)}));
+            }
+    }
+    LogWarning(Concat({Text("GameState: the saved player name \""), storedName,
+                       Text(kept ? "\" failed its check; a new game starts, and the save it replaced is still kept under "
+                                   "its keys with \".replaced\" added."
+                                 : "\" failed its check; a new game replaces the saved progress, which is kept under its "
+                                   "keys with \".replaced\" added.")}));
 }
 
 } // namespace
@@ -151,6 +210,9 @@ void Game_GameState_StartUp(const ZentuMethod*)
     ManagedString* name = Call_Game_CheckedPrefs_GetString_String_String(GameStateKey(kTextAKey), Text(""));
     if (IsNullOrEmpty(name))
     {
+        ManagedString* storedName = Call_VornaEngine_PlayerPrefs_GetString_String(GameStateKey(kTextAKey));
+        if (!IsNullOrEmpty(storedName))
+            KeepSaveReplacedByNewGame(storedName);
         Call_Game_GameState_InitNewGameValues();
         Call_Game_GameState_LoadCheckedValues();
         Call_Game_GameState_ReloadSavedTables();

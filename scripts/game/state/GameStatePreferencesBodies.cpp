@@ -6,6 +6,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "scripts/game/services/ScriptText.h"
+#include "scripts/game/state/SavedDates.h"
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
@@ -51,10 +52,7 @@ void WriteFlag(const char* key, bool value)
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Text(value ? "True" : "False"));
 }
 
-System_DateTime_t GameStatePreferencesReadDate(const char* key)
-{
-    return Call_Game_GameState_DateFromText_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
-}
+System_DateTime_t GameStatePreferencesReadDate(const char* key) { return game::state::ReadSavedDate(key); }
 void GameStatePreferencesWriteDate(const char* key, System_DateTime_t value)
 {
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
@@ -116,7 +114,7 @@ bool EqualsIgnoringCase(const char16_t* chars, int32_t length, const char* word)
         Statics_Game_GameState()->s_##Name = value_;                                                                   \
         WriteFlag(key, value_);                                                                                        \
     }
-// A key without a date raises FormatException and leaves the static as it was.
+// A key without a readable date gets the game's current time (written back and logged), as the static does.
 #define GAME_STATE_DATE_TEXT(Name, key)                                                                                \
     System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*)                                                    \
     {                                                                                                                  \
@@ -210,3 +208,30 @@ bool Game_GameState_ParseFlagText_String(ManagedString* text_, const ZentuMethod
 }
 
 ManagedString* Game_GameState_get_LanguageKey(const ZentuMethod*) { return Text(kLanguageKey); }
+
+namespace game::state
+{
+
+System_DateTime_t ReadSavedDate(const char* key)
+{
+    ManagedString* text = Call_VornaEngine_PlayerPrefs_GetString_String(Text(key));
+    if (!Call_System_String_IsNullOrEmpty_String(text))
+    {
+        try
+        {
+            return Call_Game_GameState_DateFromText_String(text);
+        }
+        catch (const zentu::vm::ZentuExceptionWrapper& raised)
+        {
+            if (!zentu::gen::IsInstance<zentu::vm::ManagedObject>(raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_FormatException)))
+                throw;
+        }
+    }
+    const System_DateTime_t now = Call_Game_GameState_GameNow();
+    LogWarning(Concat({Text("GameState: the saved date \""), Text(key), Text("\" is missing or unreadable (\""),
+                       text != nullptr ? text : Text(""), Text("\"); the current time replaces it.")}));
+    GameStatePreferencesWriteDate(key, now);
+    return now;
+}
+
+} // namespace game::state

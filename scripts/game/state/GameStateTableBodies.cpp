@@ -166,7 +166,64 @@ void StoreTable(ManagedString* text, int32_t kind)
     *slot = rows;
 }
 
-void ReloadKind(int32_t kind) { *CacheSlot(kind) = ParseTable(kind, TableTextOf(kind)); }
+ManagedString* NewGameTableText(int32_t kind);
+
+// Keeps a saved text aside under "<key>.damaged" (or "<key>.damaged-2" ... when an earlier, different
+// copy is kept there already) and answers the key used.
+ManagedString* KeepDamagedText(ManagedString* key, ManagedString* stored)
+{
+    ManagedString* aside = Concat({key, Text(".damaged")});
+    for (int32_t n = 2; Call_VornaEngine_PlayerPrefs_HasKey_String(aside); ++n)
+    {
+        if (Call_System_String_op_Equality_String_String(Call_VornaEngine_PlayerPrefs_GetString_String(aside), stored))
+            return aside;
+        aside = Concat({key, Text(".damaged-"), Text(std::to_string(n))});
+    }
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(aside, stored);
+    return aside;
+}
+
+// A kind whose saved text does not read (missing, emptied, cut short, or edited so that it failed its check
+// and the working copy stayed empty) would stop every start-up before the energy timer and the upgrades:
+// its new-game table replaces it, saved as the kind's text, and a warning says so. The text the store
+// holds under the key is kept aside first, so the table can be restored.
+void ReplaceUnreadableTable(int32_t kind, ManagedString* reason)
+{
+    ManagedString* key = Text(kCheckedKeys[TableKey(kind)]);
+    ManagedString* stored = Call_VornaEngine_PlayerPrefs_GetString_String(key);
+    ManagedString* message = IsNullOrEmpty(reason)
+                                 ? Concat({Text("GameState: the saved table \""), key, Text("\" is missing or failed its check")})
+                                 : Concat({Text("GameState: the saved table \""), key, Text("\" could not be read ("), reason, Text(")")});
+    if (IsNullOrEmpty(stored))
+        message = Concat({message, Text("; its new-game table replaces it.")});
+    else
+        message = Concat({message, Text("; its new-game table replaces it, and the saved text is kept under \""),
+                          KeepDamagedText(key, stored), Text("\".")});
+    LogWarning(message);
+    ManagedString* text = NewGameTableText(kind);
+    SetTableText(kind, text);
+    *CacheSlot(kind) = ParseTable(kind, text);
+}
+
+void ReloadKind(int32_t kind)
+{
+    ManagedString* text = TableTextOf(kind);
+    ManagedString* reason = nullptr;
+    if (!IsNullOrEmpty(text))
+    {
+        try
+        {
+            *CacheSlot(kind) = ParseTable(kind, text);
+            return;
+        }
+        catch (const zentu::vm::ZentuExceptionWrapper& raised)
+        {
+            // A saved text is outside input: whatever its reader raises, the table cannot be read.
+            reason = reinterpret_cast<System_Exception_t*>(raised.ex)->message;
+        }
+    }
+    ReplaceUnreadableTable(kind, reason);
+}
 
 int32_t GameStateTableRowCount(System_Collections_Hashtable_t* table)
 {
@@ -238,6 +295,27 @@ ManagedString* SlotTableText(ManagedString* s1, ManagedString* s2, ManagedString
 }
 
 void SaveChecked(int32_t kind, ManagedString* text) { Call_Game_CheckedPrefs_SetString_String_String(Text(kCheckedKeys[TableKey(kind)]), text); }
+
+// The text a new save starts with for an effective kind.
+ManagedString* NewGameTableText(int32_t kind)
+{
+    switch (kind)
+    {
+    case 100:
+    case 110: return FirstAttributeText();
+    case 1:
+    case 11: return FirstKind1Text();
+    case 2:
+    case 12: return FirstKind2Text();
+    case 9:
+    case 19: return FirstKind9Text();
+    case 4:
+    case 14: return SlotTableText(Text("1"), Text("1"), Text("2"));
+    case 5:
+    case 15: return Call_Game_SaveSetup_PresetText_Int32(0);
+    default: return EmptyTableText();
+    }
+}
 
 void WritePlainInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
 void WritePlainText(const char* key, ManagedString* value) { Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), value); }
@@ -362,27 +440,8 @@ void Game_SaveSetup_WriteInitialSaveData(const ZentuMethod*)
     Call_Game_GameState_set_BoolTextA_Boolean(false);
     Call_Game_GameState_set_BoolTextB_Boolean(false);
 
-    ManagedString* attributes = FirstAttributeText();
-    ManagedString* kind1 = FirstKind1Text();
-    ManagedString* kind2 = FirstKind2Text();
-    ManagedString* empty = EmptyTableText();
-    ManagedString* kind9 = FirstKind9Text();
-    ManagedString* slots = SlotTableText(Text("1"), Text("1"), Text("2"));
-    ManagedString* stages = Call_Game_SaveSetup_PresetText_Int32(0);
-    SaveChecked(100, attributes);
-    SaveChecked(110, attributes);
-    SaveChecked(1, kind1);
-    SaveChecked(11, kind1);
-    SaveChecked(2, kind2);
-    SaveChecked(12, kind2);
-    SaveChecked(3, empty);
-    SaveChecked(13, empty);
-    SaveChecked(9, kind9);
-    SaveChecked(19, kind9);
-    SaveChecked(4, slots);
-    SaveChecked(14, slots);
-    SaveChecked(5, stages);
-    SaveChecked(15, stages);
+    for (int32_t kind : {100, 110, 1, 11, 2, 12, 3, 13, 9, 19, 4, 14, 5, 15})
+        SaveChecked(kind, NewGameTableText(kind));
 
     // The texts just written have the current layout: the upgrades of older saves must never run over them.
     Call_Game_GameState_set_UpgradeFlagA_Int32(1);

@@ -3,6 +3,7 @@
 // texts in the game state's date form (ISO 8601 with whole seconds; the current culture's general form of
 // older saves reads too).
 #include "scripts/game/services/ScriptText.h"
+#include "scripts/game/state/SavedDates.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -22,10 +23,7 @@ constexpr const char* kRegenStartKeys[2] = {"regen.StartMode0", "regen.StartMode
 
 System_DateTime_t Now() { return Call_Game_GameState_GameNow(); }
 
-System_DateTime_t ReadDate(const char* key)
-{
-    return Call_Game_GameState_DateFromText_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
-}
+System_DateTime_t ReadDate(const char* key) { return game::state::ReadSavedDate(key); }
 void WriteDate(const char* key, System_DateTime_t value)
 {
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
@@ -93,7 +91,7 @@ void SetStartIfFull(int32_t modeSet, System_DateTime_t value)
 
 void Game_ExpiryTimers_ctor(Game_ExpiryTimers_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-// Every read parses the saved text again; a key without a date raises FormatException.
+// Every read parses the saved text again; a key without a readable date gets the current time.
 System_DateTime_t Game_ExpiryTimers_Read_Int32_Int32(int32_t entitlement_, int32_t modeSet_, const ZentuMethod*)
 {
     const System_DateTime_t value = ReadDate(kTimerKeys[entitlement_ - 1][modeSet_]);

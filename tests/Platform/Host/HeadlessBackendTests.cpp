@@ -73,8 +73,9 @@ std::vector<HostScriptEvent> Parse(const std::string& text)
 TEST(HeadlessScript, ParsesEveryEventKind)
 {
     const auto events = Parse("launch, active ticks:3 resign,background foreground memory wait:0.5 "
-                              "touch:moved:2:10.5:20 openurl:vorna://a:b terminate");
-    ASSERT_EQ(events.size(), 11u);
+                              "touch:moved:2:10.5:20 openurl:vorna://a:b terminate kill");
+    ASSERT_EQ(events.size(), 12u);
+    EXPECT_EQ(events[11].kind, HostScriptEventKind::Kill);
     EXPECT_EQ(events[0].kind, HostScriptEventKind::Launch);
     EXPECT_EQ(events[2].kind, HostScriptEventKind::Ticks);
     EXPECT_EQ(events[2].count, 3);

@@ -8,6 +8,8 @@
 #include "HostTestSupport.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Folders.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/UserDefaults.h"
 #include "tests/support/CommaDecimalLocale.h"
 
@@ -129,8 +131,32 @@ TEST(HostUserDefaults, WriteFailureIsReportedAndKeepsValues)
 {
     HostUserDefaults defaults("/nonexistent-folder/for/defaults");
     defaults.Set("a", int64_t{1});
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "User defaults: \"/nonexistent-folder/for/defaults\" could not be written (No such file or directory); "
+              "the file keeps what it held before.\n");
     EXPECT_EQ(defaults.GetInteger("a"), 1);
+}
+
+TEST(HostUserDefaults, AFailedWriteKeepsTheOldFileAndTheChangesForTheNextWrite)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    HostUserDefaults defaults(path);
+    defaults.Set("level", int64_t{3});
+    ASSERT_TRUE(defaults.Synchronize());
+    // The temporary file's name taken by a folder: the write cannot start.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
+    defaults.Set("level", int64_t{4});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(defaults.Synchronize());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("User defaults: \"" + path + "\" could not be written ("), std::string::npos) << said;
+    EXPECT_EQ(HostUserDefaults(path).GetInteger("level"), 3);
+    ASSERT_EQ(rmdir((path + ".tmp").c_str()), 0);
+    EXPECT_TRUE(defaults.Synchronize());
+    EXPECT_EQ(HostUserDefaults(path).GetInteger("level"), 4);
 }
 
 TEST(HostUserDefaults, StandardStoreLivesInTheApplicationLibrary)
@@ -254,4 +280,48 @@ TEST(HostUserDefaults, StoredDoublesOutsideTheIntegerRangeSaturate)
     };
     for (const Case& c : cases)
         EXPECT_EQ(defaults.GetInteger(c.key), c.expected) << c.key;
+}
+
+namespace
+{
+double gTestClock = 0.0;
+double TestClock() { return gTestClock; }
+}
+
+TEST(HostUserDefaults, StandardChangesAreWrittenOnTheirOwnSoonAfter)
+{
+    TemporaryFolder folder;
+    HostSetHomeFolder(folder.Path());
+    HostRunLoop::Main().Clear();
+    HostUserDefaults::ResetStandard();
+    gTestClock = 100.0;
+    HostSetMonotonicClockSource(&TestClock);
+    const std::string path = HostUserDefaults::Standard().Path();
+    auto onDisk = [&] { return HostUserDefaults(path).GetInteger("gold", -1); };
+
+    HostUserDefaults::Standard().Set("gold", int64_t{5});
+    gTestClock = 101.0;
+    HostUserDefaults::Standard().Set("gold", int64_t{6});
+    gTestClock = 101.9;
+    HostRunLoop::Main().Drain();
+    EXPECT_EQ(onDisk(), -1) << "written before two seconds had passed";
+    gTestClock = 102.0;
+    HostRunLoop::Main().Drain();
+    EXPECT_EQ(onDisk(), 6) << "the second change joins the first one's write";
+    EXPECT_FALSE(HostRunLoop::Main().HasPendingWork());
+
+    // A later change schedules the next write; a removal too.
+    HostUserDefaults::Standard().Remove("gold");
+    gTestClock = 104.0;
+    HostRunLoop::Main().Drain();
+    EXPECT_EQ(onDisk(), -1);
+
+    // A store of its own writes only when asked.
+    HostUserDefaults own(folder.Path() + "/own");
+    own.Set("gold", int64_t{1});
+    EXPECT_FALSE(HostRunLoop::Main().HasPendingWork());
+
+    HostSetMonotonicClockSource(nullptr);
+    HostUserDefaults::ResetStandard();
+    HostSetHomeFolder("");
 }

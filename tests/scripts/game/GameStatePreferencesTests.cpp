@@ -1,7 +1,9 @@
 // The game state's plain preference values: numbers with and without a static copy, flags stored as text
 // (written as false on the first read of an empty key, any letter case read back, anything else a format
 // error), dates stored as ISO 8601 text (read back in either that or the current culture's form; an empty
-// key a format error that leaves the static alone) and the language with its unwritten fallback.
+// or unreadable key replaced by the game's current time, with a warning) and the language with its
+// unwritten fallback.
+#include "Classes/TrustedClock.h"
 #include "CsvTableFixture.h"
 #include "tests/support/CommaDecimalLocale.h"
 
@@ -13,10 +15,18 @@ class GameStatePreferencesTest : public CsvTableTest
 protected:
     void SetUp() override
     {
+        // A date that cannot be read is replaced by the game clock's time.
+        InstallTrustedClockServices();
         CsvTableTest::SetUp();
         for (const char* key : {"SoundOffA", "CounterF", "RollNumber", "UpgradeDoneD", "SettingA", "SettingB", "DateA",
                                 "DateB", "DateE", "Language"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str(key));
+    }
+    // The game clock that a replaced date made.
+    void TearDown() override
+    {
+        game_test::DestroyNamedObject("ClockService");
+        CsvTableTest::TearDown();
     }
     static std::string Stored(const char* key) { return Text(Call_VornaEngine_PlayerPrefs_GetString_String(Str(key))); }
     static int32_t StoredInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Str(key)); }
@@ -129,23 +139,49 @@ TEST_F(GameStatePreferencesTest, SavedDatesKeepTheirDayInEveryCulture)
         Call_Game_GameState_set_StampB_System_DateTime(Date(2026, c.month, c.day, 10, 20, 30));
         EXPECT_EQ(Stored("DateB"), c.month == 3 ? "2026-03-04T10:20:30" : "2026-04-03T10:20:30") << c.culture;
     }
-    // An ISO-shaped text that is no date is a format error, not another culture's reading.
+    // An ISO-shaped text that is no date is unreadable, not another culture's reading: the current time
+    // replaces it.
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateB"), Str("2026-13-04T10:20:30"));
-    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_get_StampB(); }), "FormatException");
+    LogCapture log;
+    Call_Game_GameState_get_StampB();
+    EXPECT_EQ(log.Count("GameState: the saved date \"DateB\" is missing or unreadable (\"2026-13-04T10:20:30\"); "
+                        "the current time replaces it."),
+              1)
+        << log.Text();
+    EXPECT_NE(Stored("DateB"), "2026-13-04T10:20:30");
 }
 
-TEST_F(GameStatePreferencesTest, AKeyWithoutADateRaisesAndKeepsTheStatic)
+// A damaged save would make every reader of the date fail (the title's start among them): an empty,
+// unreadable or missing date is replaced by the game's current time, written back, and named in a warning.
+TEST_F(GameStatePreferencesTest, AKeyWithoutADateGetsTheCurrentTimeWithAWarning)
 {
     const System_DateTime_t date = Date(2024, 2, 29, 1, 2, 3);
     Call_Game_GameState_set_StampA_System_DateTime(date);
-    for (const char* stored : {"", "not a date"})
+    const char* const storedTexts[] = {"", "not a date", nullptr};
+    for (const char* stored : storedTexts)
     {
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateA"), Str(stored));
-        EXPECT_EQ(RaisedClass([] { Call_Game_GameState_get_StampA(); }), "FormatException") << stored;
-        EXPECT_EQ(Ticks(Statics_Game_GameState()->s_StampA), Ticks(date));
+        if (stored != nullptr)
+            Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateA"), Str(stored));
+        else
+            Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str("DateA"));
+        LogCapture log;
+        const int64_t before = Ticks(Call_Game_GameState_GameNow());
+        const int64_t read = Ticks(Call_Game_GameState_get_StampA());
+        const int64_t after = Ticks(Call_Game_GameState_GameNow());
+        EXPECT_LE(before, read);
+        EXPECT_LE(read, after);
+        EXPECT_EQ(Ticks(Statics_Game_GameState()->s_StampA), read);
+        EXPECT_EQ(log.Count(std::string("GameState: the saved date \"DateA\" is missing or unreadable (\"") +
+                            (stored != nullptr ? stored : "") + "\"); the current time replaces it."),
+                  1)
+            << log.Text();
+        // Written back in the save's form: the next read finds it, to the second, and says nothing.
+        const std::string written = Stored("DateA");
+        EXPECT_EQ(written.size(), 19u) << written;
+        LogCapture quiet;
+        EXPECT_EQ(Ticks(Call_Game_GameState_get_StampA()) / 10000000, read / 10000000);
+        EXPECT_EQ(quiet.Count("GameState: the saved date"), 0);
     }
-    Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str("DateA"));
-    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_get_StampA(); }), "FormatException");
 }
 
 TEST_F(GameStatePreferencesTest, WithoutAChoiceTheLanguageIsTheDevicesAndStaysUnwritten)

@@ -163,6 +163,97 @@ TEST_F(GameStateTest, ExperienceMovesToTextAboveTheBound)
     EXPECT_EQ(game_test::RaisedClass([] { Call_Game_GameState_get_Experience(); }), "FormatException");
 }
 
+// A saved table that cannot be read would stop every start-up: one whose text passes its check but does not
+// parse, one edited outside the game (its checksum stale, so the working copy stays empty, as in a new
+// process) and one missing altogether are each replaced by the new game's table, with a warning, and the
+// start-up runs to its end (the energy timer runs). The texts the store held are kept aside.
+TEST_F(GameStateTest, UnreadableSavedTablesAreReplacedByTheirNewGameTables)
+{
+    ASSERT_NE(Instance(), nullptr);
+    const std::string newGameSlots = Utf8(Call_Game_GameState_get_TableText4());
+    const std::string newGameStack = Utf8(Call_Game_GameState_get_TableText9());
+    ASSERT_NE(newGameSlots.find("<Row "), std::string::npos);
+    Call_Game_GameState_set_TextA_String(S("Ada"));
+    Call_Game_GameState_set_TableText4_String(S("<Rows><Row Sl"));
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gs.Table3"), S("<Rows><Row Serial=\"7\" /></Rows>"));
+    for (const char* key : {"gs.Table9", "gs.Table9.chk", "gs.Table9.idx"})
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S(key));
+    for (const char* key : {"gs.Table3.damaged", "gs.Table4.damaged", "gs.Table9.damaged"})
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S(key));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    Statics_Game_GameState()->s_TableText3 = S("");
+    Statics_Game_GameState()->s_TableText9 = S("");
+    Statics_Game_RegenTimer()->s_Running = false;
+
+    LogCapture log;
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(log.Count("GameState: the saved table \"gs.Table4\" could not be read ("), 1) << log.Text();
+    EXPECT_EQ(log.Count("); its new-game table replaces it, and the saved text is kept under \"gs.Table4.damaged\"."), 1);
+    EXPECT_EQ(log.Count("GameState: the saved table \"gs.Table3\" is missing or failed its check; its new-game table "
+                        "replaces it, and the saved text is kept under \"gs.Table3.damaged\"."),
+              1);
+    EXPECT_EQ(log.Count("GameState: the saved table \"gs.Table9\" is missing or failed its check; its new-game table "
+                        "replaces it."),
+              1);
+    EXPECT_EQ(log.Count("Exception"), 0) << log.Text();
+    EXPECT_TRUE(Statics_Game_RegenTimer()->s_Running) << "the start-up did not reach the energy timer";
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "Ada") << "the save itself was kept";
+
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText4()), newGameSlots);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText9()), newGameStack);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText3()), "<Rows></Rows>");
+    EXPECT_EQ(CallVirtual_System_Collections_Hashtable_get_Count(Call_Game_GameState_GetCachedTableKind4()), 3);
+    EXPECT_EQ(Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.Table4.damaged"))), "<Rows><Row Sl");
+    EXPECT_EQ(Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.Table3.damaged"))), "<Rows><Row Serial=\"7\" /></Rows>");
+    EXPECT_FALSE(Call_VornaEngine_PlayerPrefs_HasKey_String(S("gs.Table9.damaged")));
+    // The replacements are saved with their checks: the next start reads them and says nothing.
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    LogCapture quiet;
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(quiet.Count("GameState: the saved table"), 0) << quiet.Text();
+    EXPECT_EQ(Utf8(Call_Game_CheckedPrefs_GetString_String_String(S("gs.Table4"), S("failed"))), newGameSlots);
+}
+
+// A stored name that fails its check still starts a new game, but the progress it replaces is kept under
+// the keys with ".replaced" added, values and check records alike, and a warning says so; the next start,
+// on the same failing name, keeps that copy.
+TEST_F(GameStateTest, ANameFailingItsCheckKeepsTheSaveTheNewGameReplaces)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_TextA_String(S("Ada"));
+    Call_Game_GameState_set_Gems_Int32(75);
+    const std::string gemsCheck = Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.Gems.chk")));
+    const int32_t gemsSlot = Call_VornaEngine_PlayerPrefs_GetInt_String(S("gs.Gems.idx"));
+    for (const char* key : {"gs.PlayerName.replaced", "gs.Gems.replaced"})
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S(key));
+    // One byte of the name changed outside the game.
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gs.PlayerName"), S("Adb"));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    {
+        LogCapture log;
+        ASSERT_NE(Instance(), nullptr);
+        EXPECT_EQ(log.Count("GameState: the saved player name \"Adb\" failed its check; a new game replaces the saved "
+                            "progress, which is kept under its keys with \".replaced\" added."),
+                  1)
+            << log.Text();
+    }
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 30) << "the new game still runs";
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("gs.Gems.replaced"), -1), 75);
+    EXPECT_EQ(Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.Gems.chk.replaced"))), gemsCheck);
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("gs.Gems.idx.replaced"), -1), gemsSlot);
+    EXPECT_EQ(Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.PlayerName.replaced"))), "Adb");
+    EXPECT_NE(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.Table1.replaced"))->length, 0);
+
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    LogCapture again;
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(again.Count("GameState: the saved player name \"Adb\" failed its check; a new game starts, and the save "
+                          "it replaced is still kept under its keys with \".replaced\" added."),
+              1)
+        << again.Text();
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("gs.Gems.replaced"), -1), 75);
+}
+
 TEST_F(GameStateTest, ConstantsAndBuiltInTexts)
 {
     ASSERT_NE(Instance(), nullptr);

@@ -4,7 +4,8 @@
 // loading screen's root with its tip label, picture and next-tip control; the story screen's root with its
 // stage, speaker side (tip bubble, entrance cover), dialog box (text panel and label, marker, exit part), its
 // UI event camera, and the character prefab under its resource path (a body with an animator, sprites of
-// which two are white placeholders, one on the hidden layer and one inactive).
+// which two are white placeholders, one on the hidden layer and one inactive, and the slots the equipped
+// items dress).
 #pragma once
 
 #include <cmath>
@@ -138,6 +139,21 @@ protected:
         SpriteChild(body, "Placeholder", ColorRGBAf(1, 1, 1, 1));
         SpriteChild(body, "Guide", ColorRGBAf(0.2f, 0.8f, 0.2f, 1.0f), 8);
         SpriteChild(body, "Spare", ColorRGBAf(1, 1, 1, 1), 0, false);
+        // The slots the new game's equipped items dress, named as the item table names them: the short
+        // sword's (category 1: the icon with its glow, shade and blinking frame) and the leather armour's
+        // (category 3: the body and five pieces).
+        const ColorRGBAf tint(1, 1, 0.99f, 1);
+        SpriteChild(SpriteChild(prefab, "Icon", tint), "Glow", tint);
+        SpriteChild(prefab, "IconShade", tint);
+        AddScript(SpriteChild(prefab, "IconFrame", tint), "SpriteBlink");
+        std::string bodyError;
+        auto* bodyRenderer =
+            static_cast<SpriteRenderer*>(AddComponentUnchecked(body, SpriteRenderer::kClassID, nullptr, nullptr, &bodyError));
+        EXPECT_NE(bodyRenderer, nullptr) << bodyError;
+        if (bodyRenderer != nullptr)
+            bodyRenderer->SetColor(tint);
+        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
+            SpriteChild(prefab, piece, tint);
         m_Resources->m_Container.emplace("characters/storyhero", PPtr<Object>(&prefab));
 
         GameObject& camera = NewGameObject();

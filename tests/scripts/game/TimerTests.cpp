@@ -120,11 +120,27 @@ TEST_F(TimerTest, RefillFollowsTheGameClockAndBothSetsEveryCheck)
     Call_Game_RegenTimer_CheckRefill();
     elapsed = Call_Game_RegenTimer_get_Elapsed();
     EXPECT_EQ(Call_System_TimeSpan_get_Hours(&elapsed), 1);
-    // A key without a date: FormatException, nothing changed.
+    // A key without a date (a damaged save): the current game time replaces it with a warning, so the
+    // period starts now and nothing is refilled yet.
+    Call_Game_GameState_set_ModeSlot_Int32(0);
     Call_Game_GameState_set_EnergyMode0_Int32(1);
     Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("regen.StartMode0"));
-    EXPECT_EQ(RaisedClass([] { Call_Game_RegenTimer_CheckRefill(); }), "FormatException");
-    EXPECT_EQ(Call_Game_GameState_get_EnergyMode0(), 1);
+    {
+        LogCapture log;
+        const int64_t before = Ticks(GameNow());
+        Call_Game_RegenTimer_CheckRefill();
+        EXPECT_EQ(log.Count("GameState: the saved date \"regen.StartMode0\" is missing or unreadable (\"\"); the "
+                            "current time replaces it."),
+                  1)
+            << log.Text();
+        EXPECT_EQ(Call_Game_GameState_get_EnergyMode0(), 1);
+        EXPECT_GE(Start(0), before - before % kSecond);
+        EXPECT_LE(Start(0), Ticks(GameNow()));
+    }
+    // An hour later the replaced start credits four periods.
+    ShiftGameTime(3600 + 7200);
+    Call_Game_RegenTimer_CheckRefill();
+    EXPECT_EQ(Call_Game_GameState_get_EnergyMode0(), 1 + 4);
 }
 
 // The behaviour checks once its accumulated frame time passes a second, the first frame at once, and only
@@ -256,8 +272,15 @@ TEST_F(TimerTest, ModeSetsKeepTheirOwnExpiriesAndANewSaveHasExpiredOnes)
     System_DateTime_t old = Call_Game_ExpiryTimers_get_Timer1Mode0();
     EXPECT_EQ(Call_System_DateTime_get_Month(&old), 3);
     EXPECT_EQ(Call_System_DateTime_get_Hour(&old), 17);
+    // A key without a date: the current game time replaces it with a warning (the entitlement has expired).
     Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("timer.Expiry1Mode0"));
-    EXPECT_EQ(RaisedClass([] { Call_Game_ExpiryTimers_get_Timer1Mode0(); }), "FormatException");
+    LogCapture log;
+    const int64_t before = Ticks(GameNow());
+    const int64_t read = Ticks(Call_Game_ExpiryTimers_get_Timer1Mode0());
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, Ticks(GameNow()));
+    EXPECT_EQ(log.Count("GameState: the saved date \"timer.Expiry1Mode0\" is missing or unreadable"), 1) << log.Text();
+    EXPECT_TRUE(Call_VornaEngine_PlayerPrefs_HasKey_String(S("timer.Expiry1Mode0")));
 }
 
 } // namespace
