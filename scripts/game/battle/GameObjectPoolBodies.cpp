@@ -1,7 +1,6 @@
 // GameObjectPool: a fixed pool of inactive copies of one prefab.
 #include "Game.gen.h"
 
-#include <vector>
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
@@ -136,13 +135,17 @@ void Game_GameObjectPool_ReleaseAll(Game_GameObjectPool_t* self, const ZentuMeth
 
 ManagedArray* Game_GameObjectPool_GetTakenEntries(Game_GameObjectPool_t* self, const ZentuMethod*)
 {
-    std::vector<Game_PoolEntry_t*> taken;
-    if (ManagedArray* entries = self->entries)
+    ManagedArray* entries = self->entries;
+    int32_t count = 0;
+    if (entries != nullptr)
         for (uint64_t i = 0; i < entries->length; ++i)
             if (Game_PoolEntry_t* entry = PoolEntries(entries)[i]; entry != nullptr && entry->inUse)
-                taken.push_back(entry);
-    ManagedArray* result = NewPoolEntryArray(static_cast<int32_t>(taken.size()));
-    for (size_t i = 0; i < taken.size(); ++i)
-        PoolEntries(result)[i] = taken[i];
+                ++count;
+    ManagedArray* result = NewPoolEntryArray(count);
+    int32_t next = 0;
+    if (entries != nullptr)
+        for (uint64_t i = 0; i < entries->length; ++i)
+            if (Game_PoolEntry_t* entry = PoolEntries(entries)[i]; entry != nullptr && entry->inUse)
+                PoolEntries(result)[next++] = entry;
     return result;
 }

@@ -3,11 +3,11 @@
 // destroyed from outside.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
 
 #include "Game.gen.h"
 #include "GameScriptFixture.h"
+#include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
 
 namespace
@@ -25,9 +25,13 @@ protected:
     }
     void TearDown() override
     {
-        for (VornaEngine_GameObject_t* copy : m_Copies)
-            if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(copy)))
-                Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(copy));
+        for (uint32_t handle : m_Copies)
+        {
+            auto* copy = static_cast<VornaEngine_Object_t*>(static_cast<void*>(zentu::vm::ZentuGcHandleGetTarget(handle)));
+            if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(copy))
+                Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(copy);
+            zentu::vm::ZentuGcHandleFree(handle);
+        }
         GameScriptHelpers::TearDown();
     }
 
@@ -38,21 +42,20 @@ protected:
         Remember(pool);
         return pool;
     }
-    // Every copy the pool holds, for the clean-up.
+    // Every copy the pool holds, held by a collector handle for the clean-up.
     void Remember(Game_GameObjectPool_t* pool)
     {
-        for (Game_PoolEntry_t* entry : Entries(pool))
-            if (entry != nullptr)
-                m_Copies.push_back(entry->instance);
+        for (int32_t i = 0; i < Count(pool); ++i)
+            if (Game_PoolEntry_t* entry = Entry(pool, i))
+                m_Copies.push_back(zentu::vm::ZentuGcHandleNew(reinterpret_cast<zentu::vm::ManagedObject*>(entry->instance), false));
     }
-    static std::vector<Game_PoolEntry_t*> Entries(Game_GameObjectPool_t* pool)
+    static int32_t Count(Game_GameObjectPool_t* pool)
     {
-        std::vector<Game_PoolEntry_t*> entries;
-        if (zentu::vm::ManagedArray* array = pool->entries)
-            for (uint64_t i = 0; i < array->length; ++i)
-                entries.push_back(*static_cast<Game_PoolEntry_t**>(
-                    zentu::vm::ZentuArrayGetElementAddress(array, sizeof(void*), static_cast<int32_t>(i))));
-        return entries;
+        return pool->entries == nullptr ? 0 : static_cast<int32_t>(pool->entries->length);
+    }
+    static Game_PoolEntry_t* Entry(Game_GameObjectPool_t* pool, int32_t i)
+    {
+        return *static_cast<Game_PoolEntry_t**>(zentu::vm::ZentuArrayGetElementAddress(pool->entries, sizeof(void*), i));
     }
     static bool Active(VornaEngine_GameObject_t* object) { return Call_VornaEngine_GameObject_get_activeSelf(object); }
     static bool Alive(VornaEngine_GameObject_t* object)
@@ -63,24 +66,23 @@ protected:
     static VornaEngine_GameObject_t* Take(Game_GameObjectPool_t* pool) { return Call_Game_GameObjectPool_Take(pool); }
 
     VornaEngine_GameObject_t* m_Prefab = nullptr;
-    std::vector<VornaEngine_GameObject_t*> m_Copies;
+    std::vector<uint32_t> m_Copies;
 };
 
 TEST_F(GameObjectPoolTest, AFillMakesInactiveCopiesAndLeavesThePrefabAsItWas)
 {
     Game_GameObjectPool_t* pool = FilledPool(3);
-    const std::vector<Game_PoolEntry_t*> entries = Entries(pool);
-    ASSERT_EQ(entries.size(), 3u);
-    std::set<VornaEngine_GameObject_t*> copies;
-    for (Game_PoolEntry_t* entry : entries)
+    ASSERT_EQ(Count(pool), 3);
+    for (int32_t i = 0; i < 3; ++i)
     {
+        Game_PoolEntry_t* entry = Entry(pool, i);
         ASSERT_NE(entry, nullptr);
         EXPECT_FALSE(entry->inUse);
         EXPECT_FALSE(Active(entry->instance));
         EXPECT_NE(entry->instance, m_Prefab);
-        copies.insert(entry->instance);
+        for (int32_t j = 0; j < i; ++j)
+            EXPECT_NE(Entry(pool, j)->instance, entry->instance);
     }
-    EXPECT_EQ(copies.size(), 3u);
     EXPECT_TRUE(Active(m_Prefab));
     EXPECT_EQ(Free(pool), 3);
 }
@@ -90,13 +92,12 @@ TEST_F(GameObjectPoolTest, AFillMakesInactiveCopiesAndLeavesThePrefabAsItWas)
 TEST_F(GameObjectPoolTest, TakesGoInIndexOrderAndAReturnedCopyComesBackFirst)
 {
     Game_GameObjectPool_t* pool = FilledPool(3);
-    const std::vector<Game_PoolEntry_t*> entries = Entries(pool);
     VornaEngine_GameObject_t* first = Take(pool);
     VornaEngine_GameObject_t* second = Take(pool);
     VornaEngine_GameObject_t* third = Take(pool);
-    EXPECT_EQ(first, entries[0]->instance);
-    EXPECT_EQ(second, entries[1]->instance);
-    EXPECT_EQ(third, entries[2]->instance);
+    EXPECT_EQ(first, Entry(pool, 0)->instance);
+    EXPECT_EQ(second, Entry(pool, 1)->instance);
+    EXPECT_EQ(third, Entry(pool, 2)->instance);
     EXPECT_TRUE(Active(first) && Active(second) && Active(third));
     EXPECT_EQ(Free(pool), 0);
     EXPECT_EQ(Take(pool), nullptr);
@@ -106,7 +107,7 @@ TEST_F(GameObjectPoolTest, TakesGoInIndexOrderAndAReturnedCopyComesBackFirst)
 
     Call_Game_GameObjectPool_Return_VornaEngine_GameObject(pool, second);
     EXPECT_FALSE(Active(second));
-    EXPECT_FALSE(entries[1]->inUse);
+    EXPECT_FALSE(Entry(pool, 1)->inUse);
     EXPECT_EQ(Free(pool), 1);
     VornaEngine_GameObject_t* again = nullptr;
     EXPECT_TRUE(Call_Game_GameObjectPool_TryTake_VornaEngine_GameObjectRef(pool, &again));
@@ -183,7 +184,7 @@ TEST_F(GameObjectPoolTest, AClearedPoolDestroysItsCopiesAndHasNothingToTake)
 {
     Game_GameObjectPool_t* pool = FilledPool(3);
     VornaEngine_GameObject_t* taken = Take(pool);
-    const std::vector<Game_PoolEntry_t*> entries = Entries(pool);
+    zentu::vm::ManagedArray* entries = pool->entries;
     CallVirtual_Game_GameObjectPool_Clear(pool);
     EXPECT_EQ(pool->entries, nullptr);
     EXPECT_EQ(Take(pool), nullptr);
@@ -193,21 +194,22 @@ TEST_F(GameObjectPoolTest, AClearedPoolDestroysItsCopiesAndHasNothingToTake)
     Call_Game_GameObjectPool_Return_VornaEngine_GameObject(pool, taken);
     Call_Game_GameObjectPool_ReleaseAll(pool);
     Frame();
-    for (Game_PoolEntry_t* entry : entries)
-        EXPECT_FALSE(Alive(entry->instance));
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(Alive((*static_cast<Game_PoolEntry_t**>(zentu::vm::ZentuArrayGetElementAddress(entries, sizeof(void*), i)))->instance));
     EXPECT_TRUE(Alive(m_Prefab));
 }
 
 TEST_F(GameObjectPoolTest, ASecondFillDestroysTheFirstFillsCopies)
 {
     Game_GameObjectPool_t* pool = FilledPool(2);
-    const std::vector<Game_PoolEntry_t*> before = Entries(pool);
+    VornaEngine_GameObject_t* before0 = Entry(pool, 0)->instance;
+    VornaEngine_GameObject_t* before1 = Entry(pool, 1)->instance;
     Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(pool, m_Prefab, 3);
     Remember(pool);
     Frame();
-    for (Game_PoolEntry_t* entry : before)
-        EXPECT_FALSE(Alive(entry->instance));
-    EXPECT_EQ(Entries(pool).size(), 3u);
+    EXPECT_FALSE(Alive(before0));
+    EXPECT_FALSE(Alive(before1));
+    EXPECT_EQ(Count(pool), 3);
     EXPECT_EQ(Free(pool), 3);
 }
 
@@ -216,10 +218,9 @@ TEST_F(GameObjectPoolTest, ASecondFillDestroysTheFirstFillsCopies)
 TEST_F(GameObjectPoolTest, ACopyDestroyedFromOutsideIsNeverHandedOut)
 {
     Game_GameObjectPool_t* pool = FilledPool(2);
-    const std::vector<Game_PoolEntry_t*> entries = Entries(pool);
-    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(entries[0]->instance));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(Entry(pool, 0)->instance));
     EXPECT_EQ(Free(pool), 1);
-    EXPECT_EQ(Take(pool), entries[1]->instance);
+    EXPECT_EQ(Take(pool), Entry(pool, 1)->instance);
     EXPECT_EQ(Take(pool), nullptr);
     Call_Game_GameObjectPool_ReleaseAll(pool);
     EXPECT_EQ(Free(pool), 1);
