@@ -12,7 +12,9 @@
 
 #include "GameStartFixture.h"
 #include "scripts/game/tables/TableSupport.h"
+#include "Runtime/Files/FileSystem.h"
 #include "tests/support/TestFolders.h"
+#include "tools/vorna-content/ContentDeclaration.h"
 
 namespace
 {
@@ -71,23 +73,27 @@ TEST(BattleDataTest, EveryEnemyIdTheWavesPoolsAndChallengesNameHasAnEnemyRow)
         check("challenges", row, 2, 13);
 }
 
-// Every enemy's model path (the third column) is a resource of the sample data.
+// Every enemy's model path (the third column) is a resource of the sample data (as the content builder reads it).
 TEST(BattleDataTest, EveryEnemysModelIsAResourceOfTheSampleData)
 {
-    std::ifstream data(std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt");
-    ASSERT_TRUE(data.good());
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(text, std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt"));
+    ContentDeclaration declaration;
+    declaration.sourceFolder = VORNA_GAME_CONTENT_DIR;
+    std::string error;
+    ASSERT_TRUE(ParseContentDeclaration(text, declaration, error)) << error;
     std::set<std::string> resources;
-    std::string line;
-    while (std::getline(data, line))
-    {
-        std::istringstream words(line);
-        std::string word, id, file, path;
-        if (words >> word && word == "resource" && words >> id >> file)
-        {
-            std::getline(words >> std::ws, path);
-            resources.insert(path);
-        }
-    }
+    for (const DeclaredFile& file : declaration.files)
+        for (const DeclaredObject& object : file.objects)
+            for (const auto& [key, value] : object.values)
+                if (object.className == "ResourceManager" && key == "resource")
+                {
+                    std::istringstream words(value);
+                    std::string id, inFile, path;
+                    words >> id >> inFile;
+                    std::getline(words >> std::ws, path);
+                    resources.insert(path);
+                }
     for (const Row& row : Rows("enemies"))
         EXPECT_TRUE(resources.count(row.at(2))) << "enemy " << row[0] << " has the model " << row[2];
 }

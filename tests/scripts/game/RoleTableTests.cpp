@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Files/FileSystem.h"
 #include "scripts/game/GameRoles.h"
 #include "tests/support/TestFolders.h"
+#include "tools/vorna-content/ContentDeclaration.h"
 
 namespace
 {
@@ -71,12 +73,6 @@ std::vector<RoleRow> ReadRoleTable()
 // parents, resource paths, scenes, tags, animator states and parameters.
 struct SampleData
 {
-    struct Node
-    {
-        std::string name;
-        std::string file;
-        int parentTransform = 0;
-    };
     std::map<std::pair<std::string, int>, int> gameObjectOfTransform;  // (file, transform id) -> object id
     std::map<std::pair<std::string, int>, int> parentOfTransform;       // (file, transform id) -> parent id
     std::map<std::pair<std::string, int>, std::string> objectNames;     // (file, object id) -> name
@@ -128,85 +124,67 @@ struct SampleData
     }
 };
 
+// The sample data as the content builder reads it (its includes and templates expanded).
 SampleData ReadSampleData()
 {
-    std::ifstream in(std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt");
-    EXPECT_TRUE(in.good()) << "content/data.txt cannot be read";
     SampleData data;
-    std::string line, file, objectClass;
-    int objectId = 0;
-    while (std::getline(in, line))
-    {
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word) || word[0] == '#')
-            continue;
-        if (word == "file")
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(text, std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt")) << "content/data.txt cannot be read";
+    ContentDeclaration declaration;
+    declaration.sourceFolder = VORNA_GAME_CONTENT_DIR;
+    std::string error;
+    EXPECT_TRUE(ParseContentDeclaration(text, declaration, error)) << error;
+    for (const DeclaredFile& file : declaration.files)
+        for (const DeclaredObject& object : file.objects)
         {
-            std::getline(words >> std::ws, file);
-            file = Trimmed(file);
-            objectClass.clear();
+            const std::string& file_ = file.pathName;
+            const int32_t id = object.localID;
+            if (object.className == "GameObject")
+                data.objectNames[{file_, id}] = Trimmed(object.name);
+            for (const auto& [key, value] : object.values)
+            {
+                std::istringstream words(value);
+                if (object.className == "Transform" && key == "gameObject")
+                    words >> data.gameObjectOfTransform[{file_, id}];
+                else if (object.className == "Transform" && key == "parent")
+                    words >> data.parentOfTransform[{file_, id}];
+                else if (object.className == "ResourceManager" && key == "resource")
+                {
+                    std::string resourceId, inFile, path;
+                    words >> resourceId >> inFile;
+                    std::getline(words >> std::ws, path);
+                    data.resources.insert(Lower(Trimmed(path)));
+                }
+                else if (object.className == "BuildSettings" && key == "level")
+                {
+                    std::string path = Trimmed(value);
+                    const size_t slash = path.rfind('/');
+                    const size_t from = slash == std::string::npos ? 0 : slash + 1;
+                    const size_t dot = path.rfind(".scene");
+                    if (dot != std::string::npos && dot >= from)
+                        data.scenes.insert(path.substr(from, dot - from));
+                }
+                else if (object.className == "TagManager" && key == "tag")
+                {
+                    // "tag <name>" or "tag <number> <name>".
+                    std::string first, second;
+                    words >> first;
+                    data.tags.insert(words >> second ? second : first);
+                }
+                else if (object.className == "AnimatorController" && (key == "state" || key == "blendState"))
+                {
+                    std::string name;
+                    words >> name;
+                    data.states.insert(name);
+                }
+                else if (object.className == "AnimatorController" && key == "parameter")
+                {
+                    std::string kind, name;
+                    words >> kind >> name;
+                    data.parameters.insert(name);
+                }
+            }
         }
-        else if (word == "object")
-        {
-            words >> objectId >> objectClass;
-            std::string name;
-            std::getline(words >> std::ws, name);
-            if (objectClass == "GameObject")
-                data.objectNames[{file, objectId}] = Trimmed(name);
-        }
-        else if (objectClass == "Transform" && word == "gameObject")
-        {
-            int id = 0;
-            words >> id;
-            data.gameObjectOfTransform[{file, objectId}] = id;
-        }
-        else if (objectClass == "Transform" && word == "parent")
-        {
-            int id = 0;
-            words >> id;
-            data.parentOfTransform[{file, objectId}] = id;
-        }
-        else if (objectClass == "ResourceManager" && word == "resource")
-        {
-            std::string id, inFile, path;
-            words >> id >> inFile;
-            std::getline(words >> std::ws, path);
-            data.resources.insert(Lower(Trimmed(path)));
-        }
-        else if (objectClass == "BuildSettings" && word == "level")
-        {
-            std::string path;
-            words >> path;
-            const size_t slash = path.rfind('/');
-            const size_t dot = path.rfind(".scene");
-            if (dot != std::string::npos)
-                data.scenes.insert(path.substr(slash == std::string::npos ? 0 : slash + 1,
-                                               dot - (slash == std::string::npos ? 0 : slash + 1)));
-        }
-        else if (objectClass == "TagManager" && word == "tag")
-        {
-            // "tag <name>" or "tag <number> <name>".
-            std::string first, second;
-            words >> first;
-            if (words >> second)
-                data.tags.insert(second);
-            else
-                data.tags.insert(first);
-        }
-        else if (objectClass == "AnimatorController" && (word == "state" || word == "blendState"))
-        {
-            std::string name;
-            words >> name;
-            data.states.insert(name);
-        }
-        else if (objectClass == "AnimatorController" && word == "parameter")
-        {
-            std::string kind, name;
-            words >> kind >> name;
-            data.parameters.insert(name);
-        }
-    }
     return data;
 }
 
