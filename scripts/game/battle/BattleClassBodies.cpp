@@ -1,5 +1,5 @@
 // The constructors of the battle classes declared ahead of their bodies: each runs its base's constructor; the
-// fields keep their zero values until the class's own constructor lands with its bodies.
+// fields keep their zero values until the class's own constructor lands with its bodies (the battle-loading screen's is here).
 #include "Game.gen.h"
 #include "scripts/corlib/DelegateBodies.h"
 
@@ -43,4 +43,17 @@ void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self,
 void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
 void Game_VCButtonSpriteKit_ctor(Game_VCButtonSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
 void Game_VCButtonGuiTexture_ctor(Game_VCButtonGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
-void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The battle-loading screen: 25 tips, drawn from a generator of the game's random sources.
+void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->tipCount = 25;
+    self->random = Call_Game_RandomSources_NewGenerator();
+}
+
+// A tip number from 1 to the tip count; a count under 1 gives tip 1.
+int32_t Game_BattleLoadingScreen_PickTipNumber(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    const int32_t count = self->tipCount < 1 ? 1 : self->tipCount;
+    return CallVirtual_System_Random_Next_Int32_Int32(zentu::gen::NotNull(self->random), 1, count + 1);
+}

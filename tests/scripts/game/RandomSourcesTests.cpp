@@ -131,3 +131,28 @@ TEST_F(RandomSourcesTest, APendingOperationRaisesNotImplementedNamingIt)
 }
 
 } // namespace
+
+// The battle-loading screen: 25 tips, numbered 1 to 25, from a generator handed out by the random sources,
+// so a seeded run shows the same tips; a tip count under 1 gives tip 1.
+TEST_F(RandomSourcesTest, TheBattleLoadingScreenPicksItsTipsFromAHandedOutGenerator)
+{
+    auto tips = [this](int32_t seed) {
+        Call_Game_RandomSources_SeedAll_Int32(seed);
+        GameObject& owner = NewGameObject();
+        auto* screen = Wrap<Game_BattleLoadingScreen_t>(AddScript(owner, "BattleLoadingScreen"));
+        EXPECT_EQ(screen->tipCount, 25);
+        EXPECT_EQ(Statics_Game_RandomSources()->handedOut, 1);
+        std::vector<int32_t> numbers;
+        for (int32_t i = 0; i < 400; ++i)
+            numbers.push_back(Call_Game_BattleLoadingScreen_PickTipNumber(screen));
+        screen->tipCount = 0;
+        EXPECT_EQ(Call_Game_BattleLoadingScreen_PickTipNumber(screen), 1);
+        return numbers;
+    };
+    const std::vector<int32_t> first = tips(9);
+    EXPECT_EQ(*std::min_element(first.begin(), first.end()), 1);
+    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 25);
+    EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 25u);
+    EXPECT_EQ(tips(9), first);
+    EXPECT_NE(tips(10), first);
+}
