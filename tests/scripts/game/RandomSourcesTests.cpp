@@ -130,7 +130,6 @@ TEST_F(RandomSourcesTest, APendingOperationRaisesNotImplementedNamingIt)
               "NotImplementedException: Game.StageDirector.ClearAllEnemies is not built yet");
 }
 
-} // namespace
 
 // The battle-loading screen: 25 tips, numbered 1 to 25, from a generator handed out by the random sources,
 // so a seeded run shows the same tips; a tip count under 1 gives tip 1.
@@ -156,3 +155,5 @@ TEST_F(RandomSourcesTest, TheBattleLoadingScreenPicksItsTipsFromAHandedOutGenera
     EXPECT_EQ(tips(9), first);
     EXPECT_NE(tips(10), first);
 }
+
+} // namespace
