@@ -1,5 +1,6 @@
 // Game.PlayerStats: the singleton under the singletons parent and the level arithmetic over the level table.
 #include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -9,7 +10,7 @@ namespace
 
 // Game data: the stats object's name and the name of the scene object that holds the game's singletons.
 constexpr const char* kPlayerStatsObjectName = "Player Stats";
-constexpr const char* kParentName = "Game Data";
+constexpr const char* kParentName = game::roles::kPersistentManagerObject;
 constexpr const char* kPlayerStatsMissingText = "PlayerStats: the stats component could not be made";
 
 bool Missing(Game_PlayerStats_t* stats)
