@@ -1,5 +1,6 @@
-// The constructors of the battle classes declared ahead of their bodies: each runs its base's constructor; the
-// fields keep their zero values until the class's own constructor lands with its bodies (the battle-loading screen's is here).
+// The constructors of the battle classes declared ahead of their bodies: each runs its base's constructor and
+// sets the fields that have constructor values (the radar's, the flying object's, the battle-loading screen's);
+// the other fields keep their zero values.
 #include "Game.gen.h"
 #include "scripts/corlib/DelegateBodies.h"
 
@@ -18,8 +19,28 @@ void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self,
 void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_BouncingDrop_ctor(Game_BouncingDrop_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_RequestSigner_ctor(Game_RequestSigner_t*, const ZentuMethod*) {}
-void Game_BattleRadar_ctor(Game_BattleRadar_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The radar: empty lists of the last refresh, an empty marker pool, at most 30 markers, 3 radar units per
+// world unit.
+void Game_BattleRadar_ctor(Game_BattleRadar_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->trackedPositions = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), 0);
+    self->enemyObjects = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 0);
+    self->bossObjects = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 0);
+    self->trackedObjects = New_System_Collections_ArrayList();
+    self->markerPool = New_Game_GameObjectPool();
+    self->maxMarkers = 30;
+    self->radarScale = 3.0f;
+}
+// A pooled flying object: no direction yet, 4 units a second.
+void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->speed = 4.0f;
+}
 void Game_VCAnalogJoystickBase_ctor(Game_VCAnalogJoystickBase_t* self, const ZentuMethod*) { Call_Game_VCControlBase_ctor(self); }
 void Game_VCAnalogJoystickWidget_ctor(Game_VCAnalogJoystickWidget_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
 void Game_VCTouchTracker_ctor(Game_VCTouchTracker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

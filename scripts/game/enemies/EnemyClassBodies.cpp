@@ -1,12 +1,18 @@
 // The constructors of the enemies' classes declared ahead of their bodies: each runs its base's constructor; the
 // fields keep their zero values until the class's own constructor lands with its bodies.
 #include "Game.gen.h"
+#include "scripts/game/services/ScriptText.h"
 
 using zentu::vm::ZentuMethod;
 
 void Game_EnemyBase_ctor(Game_EnemyBase_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_DebugRelayA_ctor(Game_DebugRelayA_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_MinorEnemyBase_ctor(Game_MinorEnemyBase_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// A minor enemy: no kind text until its set-up.
+void Game_MinorEnemyBase_ctor(Game_MinorEnemyBase_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->kindName = game::Text("");
+}
 void Game_DebugRelayB_ctor(Game_DebugRelayB_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_EnemyType1_ctor(Game_EnemyType1_t* self, const ZentuMethod*) { Call_Game_EnemyBase_ctor(self); }
 void Game_EnemyType2_ctor(Game_EnemyType2_t* self, const ZentuMethod*) { Call_Game_EnemyBase_ctor(self); }

@@ -291,7 +291,13 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
 
 // ---- stand-ins of the battle screen and stage ----
 
-void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The battle screen: a timed mode of 60 s; the camera held until the intro lets it go.
+void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->timedModeLimit = 60.0f;
+    self->cameraHold = true;
+}
 void Game_BattleScreenController_PauseBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), true);
