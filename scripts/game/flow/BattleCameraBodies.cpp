@@ -1,5 +1,6 @@
 // Game.BattleCameraRig: the battle cameras' follow, zoom, depth and shake, frame by frame.
 #include "scripts/game/flow/FlowSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -9,8 +10,8 @@ namespace battle_camera
 {
 
 // Game data: the scene's object names and the limit-passed message of the battle screen.
-constexpr const char* kCameraAName = "BattleCamera";
-constexpr const char* kCameraBName = "BattleFarCamera";
+constexpr const char* kCameraAName = game::roles::kMainCameraObject;
+constexpr const char* kCameraBName = game::roles::kFarCameraObject;
 constexpr const char* kFacingChildName = "Facing";
 constexpr const char* kBattleCameraReferenceCameraName = "ReferenceCamera";
 constexpr const char* kLimitPassedMessage = "OnLimitPassed";
@@ -290,7 +291,13 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
 
 // ---- stand-ins of the battle screen and stage ----
 
-void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The battle screen: a timed mode of 60 s; the camera held until the intro lets it go.
+void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->timedModeLimit = 60.0f;
+    self->cameraHold = true;
+}
 void Game_BattleScreenController_PauseBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), true);

@@ -1,6 +1,7 @@
 // Game.SceneFlowController: start-up, the back key by scene, the pause overlay, the toast and the
 // display name. The facility's timers and buttons are in FacilityBodies.cpp.
 #include "scripts/game/flow/FlowSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using namespace game::flow;
@@ -21,8 +22,8 @@ constexpr const char* kToastLabelName = "Label";
 constexpr const char* kExtraPanelAName = "ExtraPanelA";
 constexpr const char* kExtraPanelBName = "ExtraPanelB";
 constexpr const char* kWebViewObjectName = "WebView";
-constexpr const char* kMenuPopupObjectName = "MenuPopup";
-constexpr const char* kStageObjectName = "Stage";
+constexpr const char* kMenuPopupObjectName = game::roles::kMenuPopupObject;
+constexpr const char* kStageObjectName = game::roles::kStageObject;
 constexpr const char* kSecondMenuObjectName = "ShopMenu";
 constexpr const char* kSpecialOwnerName = "SpecialPopups";
 constexpr const char* kSpecialPopupAName = "SpecialPopupA";

@@ -29,7 +29,12 @@ void HideIfSet(VornaEngine_GameObject_t* panel)
 
 using namespace flow_stand_ins;
 
-void Game_MenuScreenControllerB_ctor(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The menu screen's second controller: the event test button's counter starts at -1.
+void Game_MenuScreenControllerB_ctor(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->eventTestCounter = -1;
+}
 void Game_MenuScreenControllerB_Start(Game_MenuScreenControllerB_t*, const ZentuMethod*)
 {
     Call_Game_GameState_set_IntA_Int32(Call_Game_GameState_get_IntA() + 1);

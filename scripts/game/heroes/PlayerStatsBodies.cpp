@@ -1,5 +1,6 @@
 // Game.PlayerStats: the singleton under the singletons parent and the level arithmetic over the level table.
 #include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -9,7 +10,7 @@ namespace
 
 // Game data: the stats object's name and the name of the scene object that holds the game's singletons.
 constexpr const char* kPlayerStatsObjectName = "Player Stats";
-constexpr const char* kParentName = "Game Data";
+constexpr const char* kParentName = game::roles::kPersistentManagerObject;
 constexpr const char* kPlayerStatsMissingText = "PlayerStats: the stats component could not be made";
 
 bool Missing(Game_PlayerStats_t* stats)
@@ -27,6 +28,15 @@ int32_t MaxLevel() { return Statics_Game_GameState()->MaxLevel; }
 } // namespace
 
 void Game_PlayerStats_ctor(Game_PlayerStats_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// The seven element resistances, all 0 until the calculator runs.
+void Game_PlayerStats_cctor(const ZentuMethod*)
+{
+    Statics_Game_PlayerStats()->elementResistance = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), 7);
+}
+
+float Game_PlayerStats_GetBonusFactor(const ZentuMethod*) { return 2.5f; }
 
 void Game_PlayerStats_Awake(Game_PlayerStats_t* self, const ZentuMethod*)
 {

@@ -1,6 +1,7 @@
 // LoadingScreen: numbered tips (a localised text and a picture each) fading in and out, stepped on by a
 // timer or the next-tip control, then the menu scene; the skip control asks for the menu scene at once.
 #include "scripts/game/menus/MenuScreenSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using namespace game::menu_screens;
@@ -10,9 +11,9 @@ namespace loading_screen
 {
 
 // Game data: the names the screen finds, its coroutines and the prefixes of the tips' keys and pictures.
-constexpr const char* kLoadingScreenUiRootName = "LoadingRoot";
+constexpr const char* kLoadingScreenUiRootName = game::roles::kLoadingRootObject;
 constexpr const char* kTipLabelPath = "TipPanel/TipLabel";
-constexpr const char* kNextControlPath = "NextButton";
+constexpr const char* kNextControlPath = game::roles::kNextTipControlPath;
 constexpr const char* kTipPictureName = "TipPicture";
 constexpr const char* kTipTextPrefix = "loading.tip";
 constexpr const char* kTipPicturePrefix = "tip_";

@@ -4,6 +4,7 @@
 // the last line and either starts the next stage's dialog or slides everything away and loads the stage
 // screen's scene. A tip bubble beside the character shows a random tip now and then.
 #include "scripts/game/menus/MenuScreenSupport.h"
+#include "scripts/game/GameRoles.h"
 #include "scripts/game/records/RecordTexts.h"
 
 using namespace game;
@@ -15,16 +16,16 @@ namespace story_dialog
 
 // Game data: the names the screen finds, the character's prefab and idle state, its coroutines, the keys
 // of the dialog lines and the tips.
-constexpr const char* kRootName = "StoryRoot";
+constexpr const char* kRootName = game::roles::kStoryRootObject;
 constexpr const char* kUiCameraName = "StoryCamera";
-constexpr const char* kStageName = "Stage";
+constexpr const char* kStageName = game::roles::kStageObject;
 constexpr const char* kSpeakerName = "Speaker";
 constexpr const char* kDialogBoxName = "DialogBox";
 constexpr const char* kPanelName = "TextPanel";
 constexpr const char* kLabelName = "Label";
-constexpr const char* kCharacterPrefab = "characters/StoryHero";
-constexpr const char* kBodyName = "Body";
-constexpr const char* kIdleState = "Idle";
+constexpr const char* kCharacterPrefab = game::roles::kStoryHeroPrefab;
+constexpr const char* kBodyName = game::roles::kBodySpriteChild;
+constexpr const char* kIdleState = game::roles::kStoryHeroIdleState;
 constexpr const char* kEntranceHiddenName = "EntranceCover";
 constexpr const char* kMarkerName = "NextMarker";
 constexpr const char* kExitPartName = "Tail";
@@ -35,12 +36,12 @@ constexpr const char* kDialogKeyPrefix = "story.";
 constexpr const char* kDialogKeySeparator = ".";
 constexpr const char* kTipKeyPrefix = "story.tip";
 // The tween keys and the ease every slide uses.
-constexpr const char* kKeyX = "x";
-constexpr const char* kKeyY = "y";
-constexpr const char* kKeyLocal = "islocal";
-constexpr const char* kKeyEase = "easetype";
+constexpr const char* kKeyX = game::roles::kTweenXKey;
+constexpr const char* kKeyY = game::roles::kTweenYKey;
+constexpr const char* kKeyLocal = game::roles::kTweenLocalKey;
+constexpr const char* kKeyEase = game::roles::kTweenEaseKey;
 constexpr const char* kEaseName = "CubicOut";
-constexpr const char* kKeyTime = "time";
+constexpr const char* kKeyTime = game::roles::kTweenTimeKey;
 // Sprites on this layer (and the pure white placeholders) are the prefab's editing aids, never shown.
 constexpr int32_t kHiddenSpriteLayer = 8;
 

@@ -2,6 +2,7 @@
 // and quit buttons; the developer panel's buttons and the enemy gallery; the game state's developer
 // setting, information text and menu hint flags.
 #include <cstdlib>
+#include "scripts/game/GameRoles.h"
 #include <cstring>
 
 #include "scripts/game/menus/MenuSupport.h"
@@ -18,7 +19,7 @@ namespace title_screen
 using Title = Game_TitleScreen_t;
 
 // Game data: object names and paths of the title scene.
-constexpr const char* kTitleRootName = "TitleRoot";
+constexpr const char* kTitleRootName = game::roles::kTitleRootObject;
 constexpr const char* kFadeCoverPath = "FadeCover";
 constexpr const char* kStartPromptPath = "StartPrompt";
 constexpr const char* kNamePanelPath = "NamePanel";

@@ -1,6 +1,7 @@
 // Game.AdRewardGlue with the two video-ad networks it drives (EngineAdNetwork, SecondAdNetwork: no ads on
 // this player, each keeps what it was asked), Game.MessageRelay, Game.ControlRelay and Game.ServiceMessageLog.
 #include "scripts/corlib/DelegateBodies.h"
+#include "scripts/game/GameRoles.h"
 #include "scripts/game/services/EventChains.h"
 
 using namespace game;
@@ -16,15 +17,15 @@ constexpr const char* kAndroidGameId = "1046282";
 constexpr const char* kZoneKey = "rewardedVideo";
 constexpr const char* kZonePrefix = "zone.";
 // The sound manager's object, and the message by which the music is muted and unmuted.
-constexpr const char* kAdRewardGlueSoundManagerName = "SoundManager";
+constexpr const char* kAdRewardGlueSoundManagerName = game::roles::kSoundManagerObject;
 constexpr const char* kAdRewardGlueMusicMuteMessage = "SetMusicMute";
 // Receiver A: the menu screen that takes rewards 3 and 4; receiver B, the notice object, takes 5 to 7.
-constexpr const char* kReceiverA = "MenuScreen";
+constexpr const char* kReceiverA = game::roles::kMenuScreenObject;
 constexpr const char* kAdRewardGlueNoticeMessage = "ShowPopupText";
 constexpr const char* kRewardMessages[7] = {"GrantAdReward1", "GrantAdReward2", "GrantAdReward3", "GrantAdReward4",
                                             "GrantAdReward5", "GrantAdReward6", "GrantAdReward7"};
 // Sent to the data singletons' parent when neither network has an ad.
-constexpr const char* kSharedParentName = "Game Data";
+constexpr const char* kSharedParentName = game::roles::kPersistentManagerObject;
 constexpr const char* kNoAdMessage = "ShowNoAdNotice";
 constexpr const char* kFailureText = "The video could not be played to the end.";
 constexpr const char* kSkippedKey = "ad.skipped";

@@ -1,6 +1,7 @@
 // Game.InAppWebView and Game.SimpleWebView (the in-app web views, recorded on this host) and
 // Game.WebPageGlue, which opens the game's pages in them.
 #include "scripts/corlib/DelegateBodies.h"
+#include "scripts/game/GameRoles.h"
 #include "scripts/game/services/EventChains.h"
 
 using namespace game;
@@ -23,7 +24,7 @@ constexpr const char* kLoadingIndicatorPath = "LoadingIndicator";
 constexpr const char* kInAppWebViewNoticeMessage = "ShowPopupText";
 constexpr const char* kLoadErrorPrefix = "The page could not be loaded: ";
 constexpr const char* kSimpleLogPrefix = "Web page message: ";
-constexpr const char* kSoundManagerName = "SoundManager";
+constexpr const char* kSoundManagerName = game::roles::kSoundManagerObject;
 constexpr const char* kMusicMuteMessage = "SetMusicMute";
 
 Game_WebViewLoadHandler_t* CastLoad(ManagedObject* o) { return Cast_Game_WebViewLoadHandler(o); }

@@ -1,6 +1,7 @@
 // The enemy, enemy level, player level and skill tables: their records' Reset and row parsers. The player
 // level lookup reads the top level's row for any level above it.
 #include "TableSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
@@ -9,7 +10,7 @@ using namespace game::tables;
 
 // ---- EnemyTable ----
 
-GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, "Enemy Table", "tables/enemies", "The enemy table could not be created.")
+GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, game::roles::kTableObjectEnemies, "tables/enemies", "The enemy table could not be created.")
 GAME_ID_TABLE_LOOKUP(EnemyTable, EnemyRecord)
 
 void Game_EnemyRecord_Reset(Game_EnemyRecord_t* self, const ZentuMethod*)

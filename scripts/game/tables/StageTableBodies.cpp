@@ -1,6 +1,7 @@
 // The stage, chapter level, stage information, wave, enemy pool and challenge tables: their records' Reset
 // and row parsers, the derived id and level arrays, and the challenge count.
 #include "TableSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
@@ -104,7 +105,7 @@ void Game_StageInfoTable_AddRow_StringArray(Game_StageInfoTable_t*, ManagedArray
 
 // ---- WaveTable ----
 
-GAME_ID_TABLE_MEMBERS(WaveTable, WaveRecord, "Wave Table", "tables/waves", "WaveTable: the table component could not be created")
+GAME_ID_TABLE_MEMBERS(WaveTable, WaveRecord, game::roles::kTableObjectWaves, "tables/waves", "WaveTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(WaveTable, WaveRecord)
 
 // A reset record has no mode tag (-1); a line always sets it.
@@ -165,7 +166,7 @@ void Game_EnemyPoolTable_AddRow_StringArray(Game_EnemyPoolTable_t*, ManagedArray
 
 // ---- ChallengeTable ----
 
-GAME_ID_TABLE_MEMBERS(ChallengeTable, ChallengeRecord, "Challenge Table", "tables/challenges",
+GAME_ID_TABLE_MEMBERS(ChallengeTable, ChallengeRecord, game::roles::kTableObjectRounds, "tables/challenges",
                       "ChallengeTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(ChallengeTable, ChallengeRecord)
 

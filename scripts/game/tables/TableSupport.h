@@ -11,6 +11,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
+#include "scripts/game/GameRoles.h"
 #include "scripts/game/services/EventChains.h"
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/tween/TweenSupport.h"
@@ -21,7 +22,7 @@ namespace game::tables
 using IntDictionary = System_Collections_Generic_Dictionary_2_Int32_Object_t;
 
 // The object every table object hangs under (found by name; the scene flow makes it).
-inline constexpr const char* kDataRootObjectName = "Game Data";
+inline constexpr const char* kDataRootObjectName = game::roles::kPersistentManagerObject;
 
 // The class library's text of a UTF-8 string (the one the game's other scripts use).
 using game::Text;

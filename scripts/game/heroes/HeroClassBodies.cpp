@@ -1,0 +1,87 @@
+// The constructors of the heroes' classes declared ahead of their bodies: each runs its base's constructor and
+// sets the fields that have constructor values (the combo threshold and window, the animator state hashes,
+// the empty captions and renderer lists); the other fields keep their zero values.
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// The hits in a row that make a combo, and the seconds a combo window stays open.
+constexpr int32_t kComboThreshold = 8;
+constexpr float kComboWindow = 0.4f;
+
+zentu::vm::ManagedArray* EmptyArray(int32_t elementTypeIndex)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementTypeIndex), 0);
+}
+
+int32_t StateHash(const char* state) { return Call_VornaEngine_Animator_StringToHash_String(game::Text(state)); }
+
+// The player heroes' constructor values: the combo threshold and window and the hashes of the eleven
+// animator states, in their fields' order.
+template <typename Hero>
+void SetHeroDefaults(Hero* self)
+{
+    self->comboThreshold = kComboThreshold;
+    self->attack1State = StateHash(game::roles::kHeroAttack1State);
+    self->attack2State = StateHash(game::roles::kHeroAttack2State);
+    self->attack3State = StateHash(game::roles::kHeroAttack3State);
+    self->skillState = StateHash(game::roles::kHeroSkillState);
+    self->jumpState = StateHash(game::roles::kHeroJumpState);
+    self->followUpReadyState = StateHash(game::roles::kHeroFollowUpReadyState);
+    self->runAttackState = StateHash(game::roles::kHeroRunAttackState);
+    self->hurtState = StateHash(game::roles::kHeroHurtState);
+    self->airFollowUpState = StateHash(game::roles::kHeroAirFollowUpState);
+    self->airAttackState = StateHash(game::roles::kHeroAirAttackState);
+    self->finishState = StateHash(game::roles::kHeroFinishState);
+    self->comboWindow = kComboWindow;
+}
+
+} // namespace
+
+void Game_HeroAutoPilot_ctor(Game_HeroAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_HeroTypeD_ctor(Game_HeroTypeD_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->comboThreshold = kComboThreshold;
+}
+void Game_AttackEffectSpawnerB_ctor(Game_AttackEffectSpawnerB_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->skillCaption = game::Text("");
+}
+void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    SetHeroDefaults(self);
+}
+void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_HeroTypeB_ctor(Game_HeroTypeB_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
+void Game_HeroTypeC_ctor(Game_HeroTypeC_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
+void Game_AttackEffectSpawner_ctor(Game_AttackEffectSpawner_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->skillCaption = game::Text("");
+}
+void Game_HeroTypeA_ctor(Game_HeroTypeA_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    SetHeroDefaults(self);
+}
+void Game_HeroHealthB_ctor(Game_HeroHealthB_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->critFactor = 1.2f;
+    self->allRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
+    self->outlineRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
+    self->tintRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
+}
+void Game_HeroCompanion_ctor(Game_HeroCompanion_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OpponentHeroDisplay_ctor(Game_OpponentHeroDisplay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
