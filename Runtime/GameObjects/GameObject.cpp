@@ -83,16 +83,34 @@ Component* ComponentEntry::Resolve()
     return static_cast<Component*>(component.Resolve(classID));
 }
 
+Component* GameObject::ResolveComponentAt(size_t index)
+{
+    if (index >= m_Component.size())
+        return nullptr;
+    if (!m_Component[index].component.IsTagged())
+        return m_Component[index].Resolve();
+    ComponentEntry copy = m_Component[index];
+    Component* component = copy.Resolve();
+    if (component != nullptr && index < m_Component.size() && m_Component[index].classID == copy.classID &&
+        m_Component[index].component.IsTagged() &&
+        m_Component[index].component.GetInstanceID() == component->GetInstanceID())
+        m_Component[index].component = copy.component;
+    return component;
+}
+
 void GameObject::AwakeAfterLoad(int)
 {
     // An entry whose object exists but is not a component of the entry's class (a damaged file) is dropped.
     for (size_t i = 0; i < m_Component.size();)
     {
-        ComponentEntry& entry = m_Component[i];
-        if (entry.Resolve() == nullptr && entry.component.IsTagged() &&
-            PPtrBase::Dereference(entry.component.GetInstanceID()) != nullptr)
+        const bool missing = ResolveComponentAt(i) == nullptr;
+        if (i >= m_Component.size())
+            break;
+        const bool loadable = missing && m_Component[i].component.IsTagged() &&
+                              PPtrBase::Dereference(m_Component[i].component.GetInstanceID()) != nullptr;
+        if (loadable && i < m_Component.size())
         {
-            ErrorString("Component " + ::GetClassName(entry.classID) +
+            ErrorString("Component " + ::GetClassName(m_Component[i].classID) +
                             " could not be loaded when loading game object. Cleaning up!",
                         GetInstanceID());
             m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
@@ -115,8 +133,8 @@ void GameObject::SetName(const char* name) { m_Name.AssignText(name ? name : "",
 void GameObject::SetHideFlags(int flags)
 {
     Object::SetHideFlags(flags);
-    for (ComponentEntry& entry : m_Component)
-        if (Object* component = entry.Resolve())
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Object* component = ResolveComponentAt(i))
             component->SetHideFlags(flags);
 }
 
@@ -124,25 +142,25 @@ void GameObject::SetHideFlags(int flags)
 
 Transform* GameObject::GetTransformPtr()
 {
-    for (ComponentEntry& entry : m_Component)
-        if (entry.classID == Transform::kClassID || entry.classID == Transform::kRectTransformClassID)
-            return static_cast<Transform*>(entry.Resolve());
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].classID == Transform::kClassID || m_Component[i].classID == Transform::kRectTransformClassID)
+            return static_cast<Transform*>(ResolveComponentAt(i));
     return nullptr;
 }
 
 Component* GameObject::QueryComponentExactClassID(int classID)
 {
-    for (ComponentEntry& entry : m_Component)
-        if (entry.classID == classID)
-            return entry.Resolve();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].classID == classID)
+            return ResolveComponentAt(i);
     return nullptr;
 }
 
 Component* GameObject::QueryComponentByClassID(int classID)
 {
-    for (ComponentEntry& entry : m_Component)
-        if (::IsDerivedFrom(entry.classID, classID))
-            return entry.Resolve();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (::IsDerivedFrom(m_Component[i].classID, classID))
+            return ResolveComponentAt(i);
     return nullptr;
 }
 
@@ -160,10 +178,10 @@ Component* GameObject::FindConflictingComponent(int classID)
     const std::vector<int32_t>& conflicts = GetConflictingComponentClasses(classID);
     if (conflicts.empty())
         return nullptr;
-    for (ComponentEntry& entry : m_Component)
+    for (size_t i = 0; i < m_Component.size(); ++i)
         for (int32_t conflict : conflicts)
-            if (::IsDerivedFrom(entry.classID, conflict))
-                return entry.Resolve();
+            if (::IsDerivedFrom(m_Component[i].classID, conflict))
+                return ResolveComponentAt(i);
     return nullptr;
 }
 
@@ -171,13 +189,13 @@ Component* GameObject::GetComponentPtrAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return nullptr;
-    return m_Component[index].Resolve();
+    return ResolveComponentAt(size_t(index));
 }
 
 int GameObject::GetComponentIndex(const Component* component)
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (m_Component[i].Resolve() == component)
+        if (ResolveComponentAt(i) == component)
             return static_cast<int>(i);
     return -1;
 }
@@ -242,7 +260,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
-            Component* component = m_Component[i].Resolve();
+            Component* component = ResolveComponentAt(i);
             if (component == nullptr)
                 continue;
             if (state)
@@ -331,7 +349,9 @@ void GameObject::RemoveComponentAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return;
-    Component* component = m_Component[index].Resolve();
+    Component* component = ResolveComponentAt(size_t(index));
+    if (index >= GetComponentCount())
+        return;
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -345,14 +365,14 @@ void GameObject::UpdateWantedNotifications()
     if (m_IsDestroying)
         return;
     int32_t mask = 0;
-    for (ComponentEntry& entry : m_Component)
-        if (Component* component = entry.Resolve())
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = ResolveComponentAt(i))
             mask |= component->GetWantedNotifications();
     m_WantedNotifications = mask;
     if (mask == old)
         return;
-    for (ComponentEntry& entry : m_Component)
-        if (Component* component = entry.Resolve())
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = ResolveComponentAt(i))
             component->SetWantedNotifications(mask);
 }
 
@@ -360,7 +380,7 @@ void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = m_Component[i].Resolve())
+        if (Component* component = ResolveComponentAt(i))
             component->WillDestroyComponent();
 }
 
@@ -399,7 +419,7 @@ void GameObject::SendNativeMessage(const MessageIdentifier& message, MessageData
         const int classID = m_Component[i].classID;
         if (!table.HasMessageCallback(classID, message.messageID))
             continue;
-        Object* component = m_Component[i].Resolve();
+        Object* component = ResolveComponentAt(i);
         if (component != nullptr)
             table.HandleMessage(component, classID, message.messageID, data);
     }
@@ -415,7 +435,7 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
         const int classID = m_Component[i].classID;
         if (!table.HasMessageCallback(classID, message.messageID))
             continue;
-        Object* component = m_Component[i].Resolve();
+        Object* component = ResolveComponentAt(i);
         if (component != nullptr && table.WillHandleMessage(component, classID, message))
             return true;
     }

@@ -53,6 +53,7 @@ struct ObjectBytes
 constexpr int32_t kGameObject = 1;
 constexpr int32_t kTransform = 4;
 constexpr int32_t kAssetBundle = 142;
+constexpr int32_t kComputeShader = 72;
 
 Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components, const std::string& name)
 {
@@ -64,6 +65,14 @@ Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components
     b.data.push_back(0); // m_Tag
     b.data.push_back(0);
     b.data.push_back(1); // m_IsActive
+    return b.data;
+}
+
+// A compute shader with no kernels and one constant buffer "Globals" of the size given.
+Bytes ComputeShaderBytes(int32_t constantBufferSize)
+{
+    ObjectBytes b;
+    b.Text("Shader").Int(0).Int(1).Text("Globals").Int(constantBufferSize).Int(0);
     return b.data;
 }
 
@@ -167,6 +176,23 @@ std::vector<FuzzInput> SerializedFileSeeds()
                              {}),
          "accepted: 1 GameObject 'Wrong' []; 2 Transform father 0 children []; 3 GameObject 'Other' [4]; 4 Transform "
          "father 0 children []"},
+        // The first Transform lists the third as its child, whose father is the second, whose father is the
+        // first: resolving the first one's child loads the second, whose repair appends it to the first
+        // one's child list while that list's entry is being resolved.
+        {"crafted-child-load-appends-to-the-walked-list",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}}, "A")},
+                              {2, kTransform, TransformBytes(1, {6}, 0)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}}, "B")},
+                              {4, kTransform, TransformBytes(3, {6}, 2)},
+                              {5, kGameObject, GameObjectBytes({{kTransform, 6}}, "C")},
+                              {6, kTransform, TransformBytes(5, {}, 4)}},
+                             {}),
+         "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children [4]; 3 GameObject 'B' [4]; 4 Transform "
+         "father 2 children [6]; 5 GameObject 'C' [6]; 6 Transform father 4 children []"},
+        // A compute shader whose one constant buffer claims 1,850,000,000 bytes: refused with its error, not
+        // zero-filled.
+        {"crafted-compute-constant-buffer-1850000000",
+         WriteSerializedFile({{1, kComputeShader, ComputeShaderBytes(1850000000)}}, {}), "accepted: 1 ComputeShader"},
     };
 }
 
@@ -483,6 +509,8 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return ShaderSeeds();
     if (target == "mesh")
         return FuzzMeshSeeds();
+    if (target == "texture")
+        return FuzzTextureSeeds();
     if (target == "png_image")
         return PngImageSeeds();
     if (target == "jpeg_image")

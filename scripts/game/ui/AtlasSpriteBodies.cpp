@@ -609,10 +609,10 @@ void Game_AtlasSprite_SnapToPixels(Sprite* self, const ZentuMethod*)
     if ((kind != kSimple && kind != kFilled) || !Alive(CallVirtual_Game_Widget_get_mainTexture(self)))
         return;
     const float k = PixelSizeOf(self);
-    int32_t w = RoundToInt(k * float(r->width + r->paddingLeft + r->paddingRight));
-    int32_t h = RoundToInt(k * float(r->height + r->paddingTop + r->paddingBottom));
-    w += w & 1;
-    h += h & 1;
+    int32_t w = RoundToInt(k * float(int64_t(r->width) + r->paddingLeft + r->paddingRight));
+    int32_t h = RoundToInt(k * float(int64_t(r->height) + r->paddingTop + r->paddingBottom));
+    w = AddSaturated(w, w & 1);
+    h = AddSaturated(h, h & 1);
     Call_Game_Widget_set_width_Int32(self, w);
     Call_Game_Widget_set_height_Int32(self, h);
 }

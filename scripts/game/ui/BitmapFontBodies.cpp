@@ -360,7 +360,8 @@ void Game_UIFont_TrimToSprite(Font* self, const ZentuMethod*)
         return;
     const RectF p = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(
         self->uvArea, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t), true);
-    const float xMin = float(s->x), yMin = float(s->y), xMax = float(s->x + s->width), yMax = float(s->y + s->height);
+    const float xMin = float(s->x), yMin = float(s->y), xMax = float(int64_t(s->x) + s->width),
+                yMax = float(int64_t(s->y) + s->height);
     Call_Game_BitmapFontData_Trim_Int32_Int32_Int32_Int32(self->glyphData, RoundToInt(xMin - p.m_XMin), RoundToInt(yMin - p.m_YMin),
                                                          RoundToInt(xMax - p.m_XMin), RoundToInt(yMax - p.m_YMin));
 }
