@@ -223,8 +223,9 @@ bool Texture2D::Resize(int32_t width, int32_t height, TextureFormat format, bool
 
 bool Texture2D::GetImageView(ImageView& view, int32_t image, int32_t mipLevel)
 {
-    if (m_Data.empty() || IsCompressedTextureFormat(m_TextureFormat) || image < 0 || image >= m_ImageCount ||
-        mipLevel < 0 || mipLevel >= CountDataMipmaps())
+    // A texture of no pixels has none to view (its levels would read as 1 texel wide or high).
+    if (m_Data.empty() || m_Width <= 0 || m_Height <= 0 || IsCompressedTextureFormat(m_TextureFormat) || image < 0 ||
+        image >= m_ImageCount || mipLevel < 0 || mipLevel >= CountDataMipmaps())
         return false;
     const int32_t width = LevelSize(m_Width, mipLevel);
     const int32_t height = LevelSize(m_Height, mipLevel);
@@ -246,7 +247,7 @@ bool Texture2D::ExtractImageInternal(ImageView& destination, bool bilinear, int3
         ErrorString("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    if (image < 0 || image >= m_ImageCount)
+    if (image < 0 || image >= m_ImageCount || m_Width <= 0 || m_Height <= 0)
         return false;
     const int32_t level = std::min(CalculateBestMipLevel(m_Width, m_Height, destination.GetWidth(),
                                                          destination.GetHeight()),
@@ -577,8 +578,10 @@ void Texture2D::SanitizeLoadedLayout(uint32_t byteCount)
         else if (uint64_t(m_CompleteImageSize) != imageSize)
             m_CompleteImageSize = static_cast<int32_t>(imageSize);
     }
-    // Data is kept only under images that cover it: with no image the bytes have no layout to be read by.
-    if (!validSize || needed > byteCount || (m_ImageCount == 0 && byteCount != 0))
+    // Data is kept only under images that cover it: with no image, or an image of no pixels (whose levels the
+    // readers would still take as 1 texel wide or high), the bytes have no layout to be read by.
+    const bool noPixels = m_Width == 0 || m_Height == 0;
+    if (!validSize || needed > byteCount || ((m_ImageCount == 0 || noPixels) && !m_Data.empty()))
     {
         if (byteCount != 0)
             ErrorString("Texture data does not match its size and format", GetInstanceID());
@@ -643,7 +646,7 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, i
 ColorRGBAf Texture2D::GetPixelBilinear(int32_t image, float u, float v) const
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!CheckReadable())
+    if (!CheckReadable() || m_Width <= 0 || m_Height <= 0)
         return white;
     if (image < 0 || image >= m_ImageCount)
     {

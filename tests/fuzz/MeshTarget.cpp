@@ -115,6 +115,13 @@ size_t Find(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& patte
             return i;
     return bytes.size();
 }
+
+// The offset of the last run of `pattern` in bytes (bytes.size() when there is none).
+size_t FindLast(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& pattern)
+{
+    const auto found = std::find_end(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    return found == bytes.end() ? bytes.size() : size_t(found - bytes.begin());
+}
 } // namespace
 
 std::vector<FuzzInput> FuzzMeshSeeds()
@@ -151,17 +158,19 @@ std::vector<FuzzInput> FuzzMeshSeeds()
     // so their stored count (3, before the data's length 0) can be raised to 1,073,741,827 with no bytes to
     // match.
     std::vector<uint8_t> zeroBits = MeshBytes(1, false, true, {0, 0, 0});
-    const size_t zeroAt = Find(zeroBits, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+    // The last such run: the submesh's index count 3 comes first, the colors (empty) and bounds after.
+    const size_t zeroAt = FindLast(zeroBits, {3, 0, 0, 0, 0, 0, 0, 0, 0});
     if (zeroAt < zeroBits.size())
         zeroBits[zeroAt + 3] = 0x40;
     seeds.push_back({"crafted-zero-bit-triangles-1073741827", zeroBits, kFuzzRefused});
     // Four vertices with normals and no positions: recalculating the normals has nothing to work from.
     Mesh* normalsOnly = NewFuzzMesh();
     normalsOnly->FormatVertices(4, kVertexChannelMaskNormal);
+    normalsOnly->SetIndices(0, {0, 1, 2, 2, 1, 3}, kMeshTopologyTriangles);
     std::vector<uint8_t> noPositions;
     WriteObjectToVector(*normalsOnly, noPositions, 0);
     DestroyObjectImmediate(normalsOnly, true);
     seeds.push_back({"crafted-vertices-without-positions", noPositions,
-                     FuzzAccepted("4 vertices, channels 0x02, 1 submeshes, 0 triangle indices, 0 weights")});
+                     FuzzAccepted("4 vertices, channels 0x02, 1 submeshes, 6 triangle indices, 0 weights")});
     return seeds;
 }

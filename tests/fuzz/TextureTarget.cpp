@@ -158,5 +158,13 @@ std::vector<FuzzInput> FuzzTextureSeeds()
     PutInt(noLayout, at + 8, 0);
     PutInt(noLayout, at + 12, 38);
     seeds.push_back({"crafted-format-38-with-data", noLayout, FuzzAccepted("0x0 format 5, 0 images, 0 bytes")});
+    // An RGBA32 texture stored 74 wide, 0 high, with mips, over 64 bytes: its levels would be viewed 1 row
+    // high each, past the bytes; a texture of no pixels keeps none.
+    Bytes noRows = TextureBytes(4, 4, kTexFormatRGBA32, false, 1);
+    const size_t rows = LayoutAt(noRows, 4, 4, 64, kTexFormatRGBA32);
+    PutInt(noRows, rows, 74);
+    PutInt(noRows, rows + 4, 0);
+    noRows[rows + 16] = 1; // the mip-map flag
+    seeds.push_back({"crafted-74x0-mipmapped-with-data", noRows, FuzzAccepted("74x0 format 4, 1 images, 0 bytes")});
     return seeds;
 }

@@ -164,9 +164,10 @@ RectF Game_UIFont_get_glyphRect(Font* self, const ZentuMethod*)
         Texture* t = Call_Game_Atlas_get_texture(self->atlasRef);
         if (s != nullptr && Alive(t))
         {
-            const RectF pixels{float(s->x - s->paddingLeft), float(s->y - s->paddingTop),
-                               float(s->width + s->paddingLeft + s->paddingRight),
-                               float(s->height + s->paddingTop + s->paddingBottom)};
+            // In 64 bits: a stored record near the ends of the int range must not wrap.
+            const RectF pixels{float(int64_t(s->x) - s->paddingLeft), float(int64_t(s->y) - s->paddingTop),
+                               float(int64_t(s->width) + s->paddingLeft + s->paddingRight),
+                               float(int64_t(s->height) + s->paddingTop + s->paddingBottom)};
             self->uvArea = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
                 pixels, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t));
             if (Call_Game_SpriteRecord_get_hasPadding(s))
