@@ -83,6 +83,15 @@ Component* ComponentEntry::Resolve()
     return static_cast<Component*>(component.Resolve(classID));
 }
 
+bool GameObject::ListsComponent(const Component& component) const
+{
+    const int32_t id = component.GetInstanceID();
+    for (const ComponentEntry& entry : m_Component)
+        if (entry.component.GetPointerIfResolved() == &component || (id != 0 && entry.component.GetInstanceID() == id))
+            return true;
+    return false;
+}
+
 Component* GameObject::ResolveComponentAt(size_t index)
 {
     if (index >= m_Component.size())
@@ -98,22 +107,47 @@ Component* GameObject::ResolveComponentAt(size_t index)
     return component;
 }
 
-void GameObject::AwakeAfterLoad(int)
+void GameObject::AwakeAfterLoad(int awakeMode)
 {
     // An entry whose object exists but is not a component of the entry's class (a damaged file) is dropped.
+    // Read from a file, an entry whose component names another owner is dropped too: destroying either
+    // owner would free the component the other still lists.
+    const bool fromFile = (awakeMode & ~kActivateAwakeFromLoad) >= kDidLoadFromDisk &&
+                          (awakeMode & ~kActivateAwakeFromLoad) <= kDidLoadThreaded;
     for (size_t i = 0; i < m_Component.size();)
     {
-        const bool missing = ResolveComponentAt(i) == nullptr;
+        Component* component = ResolveComponentAt(i);
+        const bool missing = component == nullptr;
         if (i >= m_Component.size())
             break;
-        const bool loadable = missing && m_Component[i].component.IsTagged() &&
-                              PPtrBase::Dereference(m_Component[i].component.GetInstanceID()) != nullptr;
-        if (loadable && i < m_Component.size())
+        if (component != nullptr && fromFile && component->GetGameObjectInstanceID() != GetInstanceID())
+        {
+            if (component->GetGameObjectInstanceID() == 0)
+                component->SetGameObjectInternal(this);
+            else
+            {
+                ErrorString(std::string("Component ") + component->GetClassName() +
+                                " belongs to another game object; removed from this one.",
+                            GetInstanceID());
+                m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+        }
+        Object* loaded = missing && m_Component[i].component.IsTagged()
+                             ? PPtrBase::Dereference(m_Component[i].component.GetInstanceID())
+                             : nullptr;
+        if (loaded != nullptr && i < m_Component.size())
         {
             ErrorString("Component " + ::GetClassName(m_Component[i].classID) +
                             " could not be loaded when loading game object. Cleaning up!",
                         GetInstanceID());
             m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            // A component of another class that names this game object as its owner is no longer listed
+            // here: its owner link goes too, so that destroying this one leaves it no link to freed memory.
+            if (loaded->IsDerivedFrom(Component::kClassID) &&
+                static_cast<Component*>(loaded)->GetGameObjectInstanceID() == GetInstanceID() &&
+                !ListsComponent(*static_cast<Component*>(loaded)))
+                static_cast<Component*>(loaded)->SetGameObjectInternal(nullptr);
             continue;
         }
         ++i;

@@ -312,7 +312,8 @@ bool Texture2D::AllocateUploadImage(UploadImage& copy, TextureFormat format) con
 
 void Texture2D::FillUploadMip(UploadImage& copy, int32_t image, int32_t level, bool exact, bool bilinear) const
 {
-    if (copy.width == 0 || copy.height == 0)
+    const int32_t copyLevels = m_MipMap ? CalculateMipMapCount3D(copy.width, copy.height, 1) : 1;
+    if (copy.width == 0 || copy.height == 0 || level >= copyLevels)
         return;
     uint8_t* destination = copy.owned.data() + size_t(image) * size_t(copy.imageSize) +
                            CalculateMipMapOffset(copy.width, copy.height, copy.format, level);
@@ -375,6 +376,11 @@ void Texture2D::SendUploadImage(TextureID id, const UploadImage& copy, uint32_t 
                                 int32_t baseLevel)
 {
     const int32_t colorSpace = GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
+    // A copy at its own format's size may have fewer levels than the texture's device size (a compressed 1x1
+    // texture is 4x4 on the device, its decoded copy 1x1): the device is given the levels the copy holds.
+    const int32_t copyLevels = m_MipMap ? CalculateMipMapCount3D(copy.width, copy.height, 1) : 1;
+    mipCount = std::max(1, std::min(mipCount, copyLevels));
+    baseLevel = std::min(baseLevel, mipCount - 1);
     GetGfxDevice().UploadTexture2D(id, GetDimension(), copy.data, int32_t(copy.imageSize), copy.width, copy.height,
                                    copy.format, mipCount, uploadFlags, baseLevel, m_LightmapFormat, colorSpace);
     AddTextureIdMapEntry(id, this);

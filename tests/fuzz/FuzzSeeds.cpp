@@ -189,6 +189,36 @@ std::vector<FuzzInput> SerializedFileSeeds()
                              {}),
          "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children [4]; 3 GameObject 'B' [4]; 4 Transform "
          "father 2 children [6]; 5 GameObject 'C' [6]; 6 Transform father 4 children []"},
+        // Two game objects list one Transform (whose owner is the first): destroying the first freed the
+        // component the second still listed. The second one's entry goes.
+        {"crafted-component-listed-by-two-game-objects",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}}, "A")},
+                              {2, kTransform, TransformBytes(1, {}, 0)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}, {kTransform, 2}}, "B")},
+                              {4, kTransform, TransformBytes(3, {}, 0)}},
+                             {}),
+         "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 GameObject 'B' [4]; 4 Transform "
+         "father 0 children []"},
+        // The root's entry names its Transform as a script component (dropped), and the Transform still named
+        // the root its owner: destroying the root left the child's father with a link to freed memory.
+        {"crafted-entry-of-another-class-over-its-owned-component",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{114, 2}}, "Root")},
+                              {2, kTransform, TransformBytes(1, {4}, 0)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}}, "Child")},
+                              {4, kTransform, TransformBytes(3, {}, 2)}},
+                             {}),
+         "accepted: 1 GameObject 'Root' []; 2 Transform father 0 children [4]; 3 GameObject 'Child' [4]; 4 "
+         "Transform father 2 children []"},
+        // A Transform naming an owner that does not list it, father of another game object's Transform.
+        {"crafted-owner-not-listing-its-component",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}}, "A")},
+                              {2, kTransform, TransformBytes(1, {}, 0)},
+                              {3, kTransform, TransformBytes(1, {5}, 0)},
+                              {4, kGameObject, GameObjectBytes({{kTransform, 5}}, "C")},
+                              {5, kTransform, TransformBytes(4, {}, 3)}},
+                             {}),
+         "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 Transform father 0 children [5]; 4 "
+         "GameObject 'C' [5]; 5 Transform father 3 children []"},
         // A compute shader whose one constant buffer claims 1,850,000,000 bytes: refused with its error, not
         // zero-filled.
         {"crafted-compute-constant-buffer-1850000000",

@@ -130,6 +130,10 @@ std::vector<FuzzInput> FuzzTextureSeeds()
          FuzzAccepted("14x10 format 30, 1 images, 136 bytes")},
         {"pvrtc-4bpp-12x12", TextureBytes(12, 12, kTexFormatPVRTC_RGB4, false, 1),
          FuzzAccepted("12x12 format 32, 1 images, 72 bytes")},
+        // ETC2 1x1 with its chain (one level, one block): the device takes it as 4x4 with three levels, and
+        // its decoded copy must hold all three.
+        {"etc2-1x1-mipmapped", TextureBytes(1, 1, kTexFormatETC2_RGBA1, true, 1),
+         FuzzAccepted("1x1 format 46, 1 images, 8 bytes")},
     };
     // An ETC2 4x4 texture (16 bytes) stored as 12x20 with no image: the 240 bytes of a 12x20 image are not
     // there, and with no image the 16 bytes have no layout.
