@@ -1,5 +1,6 @@
 // Seeds of the fuzz targets: small inputs built with the project's own writers (serialized files, web
 // archives) or spelled out byte by byte, and the damaged inputs of the faults mended in the parsers.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Text/Font.h"
@@ -135,6 +138,31 @@ Bytes BundleFile(std::vector<SerializedFileWriterObject> objects)
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// A skinned mesh renderer as the engine writes it, its mesh link (written as a zero file id and the mesh's
+// instance id) turned into a link to the object of the file's local id given.
+Bytes SkinnedRendererWithMeshLinkTo(int32_t localID)
+{
+    EnsureFuzzEngine();
+    Object* mesh = CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    mesh->Reset();
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        CreateObjectOfClass(SkinnedMeshRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    renderer->Reset();
+    renderer->SetMesh(static_cast<Mesh*>(mesh));
+    Bytes bytes;
+    WriteObjectToVector(*renderer, bytes, 0);
+    ObjectBytes link;
+    link.Int(0).Int(mesh->GetInstanceID());
+    const auto at = std::search(bytes.begin(), bytes.end(), link.data.begin(), link.data.end());
+    if (at == bytes.end())
+        abort();
+    ObjectBytes local;
+    local.Int(0).Int(localID);
+    std::copy(local.data.begin(), local.data.end(), at);
+    DestroyAllFuzzObjects();
+    return bytes;
+}
+
 std::vector<FuzzInput> SerializedFileSeeds()
 {
     return {
@@ -219,6 +247,12 @@ std::vector<FuzzInput> SerializedFileSeeds()
                              {}),
          "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 Transform father 0 children [5]; 4 "
          "GameObject 'C' [5]; 5 Transform father 3 children []"},
+        // A skinned mesh renderer whose mesh link names its game object: the link reads as no mesh.
+        {"crafted-skinned-renderer-mesh-naming-a-game-object",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{137, 2}}, "Skinned")},
+                              {2, 137, SkinnedRendererWithMeshLinkTo(1)}},
+                             {}),
+         "accepted: 1 GameObject 'Skinned' [2]; 2 SkinnedMeshRenderer"},
         // A compute shader whose one constant buffer claims 1,850,000,000 bytes: refused with its error, not
         // zero-filled.
         {"crafted-compute-constant-buffer-1850000000",
