@@ -163,6 +163,11 @@ std::vector<FuzzInput> FuzzMeshSeeds()
     if (zeroAt < zeroBits.size())
         zeroBits[zeroAt + 3] = 0x40;
     seeds.push_back({"crafted-zero-bit-triangles-1073741827", zeroBits, kFuzzRefused});
+    // The same with the submesh claiming as many indices (its count, the first such run, raised alike).
+    const size_t submeshAt = Find(zeroBits, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (submeshAt < zeroAt)
+        zeroBits[submeshAt + 3] = 0x40;
+    seeds.push_back({"crafted-zero-bit-triangles-as-many-as-the-submesh-takes", zeroBits, kFuzzRefused});
     // Four vertices with normals and no positions: recalculating the normals has nothing to work from.
     Mesh* normalsOnly = NewFuzzMesh();
     normalsOnly->FormatVertices(4, kVertexChannelMaskNormal);
