@@ -138,8 +138,8 @@ Bytes BundleFile(std::vector<SerializedFileWriterObject> objects)
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// A skinned mesh renderer as the engine writes it, its mesh link (written as a zero file id and the mesh's
-// instance id) turned into a link to the object of the file's local id given.
+// A skinned mesh renderer as the engine writes it, its mesh link (in memory the mesh's instance id and a zero
+// word) turned into a file's link (a zero file id and a local id) to the object of the local id given.
 Bytes SkinnedRendererWithMeshLinkTo(int32_t localID)
 {
     EnsureFuzzEngine();
@@ -152,7 +152,7 @@ Bytes SkinnedRendererWithMeshLinkTo(int32_t localID)
     Bytes bytes;
     WriteObjectToVector(*renderer, bytes, 0);
     ObjectBytes link;
-    link.Int(0).Int(mesh->GetInstanceID());
+    link.Int(mesh->GetInstanceID()).Int(0);
     const auto at = std::search(bytes.begin(), bytes.end(), link.data.begin(), link.data.end());
     if (at == bytes.end())
         abort();
@@ -247,6 +247,14 @@ std::vector<FuzzInput> SerializedFileSeeds()
                              {}),
          "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 Transform father 0 children [5]; 4 "
          "GameObject 'C' [5]; 5 Transform father 3 children []"},
+        // One game object with two Transforms, the second a child of the first: its children lead back to
+        // itself, and destroying it marked and collected it without end.
+        {"crafted-game-object-below-itself",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {kTransform, 3}}, "Twice")},
+                              {2, kTransform, TransformBytes(1, {3}, 0)},
+                              {3, kTransform, TransformBytes(1, {}, 2)}},
+                             {}),
+         "accepted: 1 GameObject 'Twice' [2 3]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
         // A skinned mesh renderer whose mesh link names its game object: the link reads as no mesh.
         {"crafted-skinned-renderer-mesh-naming-a-game-object",
          WriteSerializedFile({{1, kGameObject, GameObjectBytes({{137, 2}}, "Skinned")},
