@@ -152,6 +152,35 @@ void GameObject::AwakeAfterLoad(int awakeMode)
         }
         ++i;
     }
+    // Read from a file, one Transform only: with a second one below the first, walks through the children's
+    // game objects came back to this one (activity, destruction). The first one that resolves is kept; the
+    // others lose this owner.
+    if (fromFile)
+    {
+        bool kept = false;
+        for (size_t i = 0; i < m_Component.size();)
+        {
+            const int classID = m_Component[i].classID;
+            if (classID != Transform::kClassID && classID != Transform::kRectTransformClassID)
+            {
+                ++i;
+                continue;
+            }
+            Component* transform = ResolveComponentAt(i);
+            if (i >= m_Component.size())
+                break;
+            if (transform == nullptr || !kept)
+            {
+                kept = kept || transform != nullptr;
+                ++i;
+                continue;
+            }
+            ErrorString("Game object has more than one Transform; removed the extra one.", GetInstanceID());
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            if (transform->GetGameObjectInstanceID() == GetInstanceID())
+                transform->SetGameObjectInternal(nullptr);
+        }
+    }
     UpdateWantedNotifications();
     UpdateActiveList();
 }

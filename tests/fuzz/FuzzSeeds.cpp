@@ -247,14 +247,14 @@ std::vector<FuzzInput> SerializedFileSeeds()
                              {}),
          "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 Transform father 0 children [5]; 4 "
          "GameObject 'C' [5]; 5 Transform father 3 children []"},
-        // One game object with two Transforms, the second a child of the first: its children lead back to
-        // itself, and destroying it marked and collected it without end.
+        // One game object with two Transforms, the second a child of the first: its children led back to
+        // itself, and destroying it marked and collected it without end. The second one is removed.
         {"crafted-game-object-below-itself",
          WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {kTransform, 3}}, "Twice")},
                               {2, kTransform, TransformBytes(1, {3}, 0)},
                               {3, kTransform, TransformBytes(1, {}, 2)}},
                              {}),
-         "accepted: 1 GameObject 'Twice' [2 3]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
+         "accepted: 1 GameObject 'Twice' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
         // A skinned mesh renderer whose mesh link names its game object: the link reads as no mesh.
         {"crafted-skinned-renderer-mesh-naming-a-game-object",
          WriteSerializedFile({{1, kGameObject, GameObjectBytes({{137, 2}}, "Skinned")},
