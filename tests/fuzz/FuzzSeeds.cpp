@@ -71,6 +71,15 @@ Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components
     return b.data;
 }
 
+// A script component of the owner given, enabled, naming as its script asset the local id given, with the
+// name given.
+Bytes ScriptComponentBytes(int32_t owner, int32_t script, const std::string& name)
+{
+    ObjectBytes b;
+    b.Ref(owner).Int(1).Ref(script).Text(name);
+    return b.data;
+}
+
 // A compute shader with no kernels and one constant buffer "Globals" of the size given.
 Bytes ComputeShaderBytes(int32_t constantBufferSize)
 {
@@ -255,6 +264,14 @@ std::vector<FuzzInput> SerializedFileSeeds()
                               {3, kTransform, TransformBytes(1, {}, 2)}},
                              {}),
          "accepted: 1 GameObject 'Twice' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
+        // A game object with a script component naming a script asset the file lacks: it is read and bound
+        // like any other object (the script class resolves as missing) instead of stopping the run.
+        {"script-component-with-a-missing-script",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {114, 3}}, "Scripted")},
+                              {2, kTransform, TransformBytes(1, {}, 0)},
+                              {3, 114, ScriptComponentBytes(1, 9, "Player")}},
+                             {}),
+         "accepted: 1 GameObject 'Scripted' [2 3]; 2 Transform father 0 children []; 3 MonoBehaviour"},
         // A skinned mesh renderer whose mesh link names its game object: the link reads as no mesh.
         {"crafted-skinned-renderer-mesh-naming-a-game-object",
          WriteSerializedFile({{1, kGameObject, GameObjectBytes({{137, 2}}, "Skinned")},
@@ -284,6 +301,14 @@ std::vector<FuzzInput> WebArchiveSeeds()
          "accepted: bundle, root GameObject"},
         {"crafted-bundle-with-one-sided-child",
          WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored),
+         "accepted: bundle, root GameObject"},
+        // A bundle whose game object has a script component naming a script asset the bundle lacks.
+        {"bundle-with-script-component",
+         WriteWebArchive({{"CAB-fuzz", BundleFile({{2, kGameObject, GameObjectBytes({{kTransform, 3}, {114, 4}}, "Root")},
+                                                   {3, kTransform, TransformBytes(2, {}, 0)},
+                                                   {4, 114, ScriptComponentBytes(2, 9, "Player")},
+                                                   {5, kGameObject, GameObjectBytes({}, "Spare")}})}},
+                         stored),
          "accepted: bundle, root GameObject"},
         // A contained file named like the player's own "level1" but for its case.
         {"crafted-bundle-file-named-Level1", WriteWebArchive({{"CAB-fuzz", bundle}, {"Level1", bundle}}, stored),
