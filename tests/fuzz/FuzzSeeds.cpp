@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Text/Font.h"
@@ -69,6 +70,21 @@ Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components
     b.data.push_back(0);
     b.data.push_back(1); // m_IsActive
     return b.data;
+}
+
+// Quality settings as the engine writes them: one level, with the anisotropic texture mode given.
+Bytes QualitySettingsBytes(int32_t anisotropicTextures)
+{
+    EnsureFuzzEngine();
+    auto* settings = static_cast<QualitySettings*>(
+        CreateObjectOfClass(QualitySettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    settings->Reset();
+    settings->m_QualitySettings.assign(1, QualitySetting());
+    settings->m_QualitySettings[0].anisotropicTextures = anisotropicTextures;
+    Bytes bytes;
+    WriteObjectToVector(*settings, bytes, 0);
+    DestroyAllFuzzObjects();
+    return bytes;
 }
 
 // A script component of the owner given, enabled, naming as its script asset the local id given, with the
@@ -278,6 +294,12 @@ std::vector<FuzzInput> SerializedFileSeeds()
                               {2, 137, SkinnedRendererWithMeshLinkTo(1)}},
                              {}),
          "accepted: 1 GameObject 'Skinned' [2]; 2 SkinnedMeshRenderer"},
+        // A texture, then two quality settings of different anisotropic modes: the second reapplies every
+        // texture's sampling settings, on no device.
+        {"crafted-quality-change-without-a-device",
+         WriteSerializedFile({{1, 28, Bytes(256, 0)}, {2, 47, QualitySettingsBytes(1)}, {3, 47, QualitySettingsBytes(2)}},
+                             {}),
+         "accepted: 1 Texture2D; 2 QualitySettings; 3 QualitySettings"},
         // A compute shader whose one constant buffer claims 1,850,000,000 bytes: refused with its error, not
         // zero-filled.
         {"crafted-compute-constant-buffer-1850000000",
