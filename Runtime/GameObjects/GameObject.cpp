@@ -120,6 +120,18 @@ void GameObject::AwakeAfterLoad(int awakeMode)
         const bool missing = component == nullptr;
         if (i >= m_Component.size())
             break;
+        // The same component listed twice would be destroyed twice.
+        bool listedBefore = false;
+        for (size_t j = 0; component != nullptr && j < i && !listedBefore; ++j)
+            listedBefore = m_Component[j].component.GetInstanceID() == component->GetInstanceID();
+        if (listedBefore && fromFile)
+        {
+            ErrorString(std::string("Component ") + component->GetClassName() +
+                            " is listed twice by its game object; removed the second entry.",
+                        GetInstanceID());
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (component != nullptr && fromFile && component->GetGameObjectInstanceID() != GetInstanceID())
         {
             if (component->GetGameObjectInstanceID() == 0)
@@ -157,21 +169,16 @@ void GameObject::AwakeAfterLoad(int awakeMode)
     // others lose this owner.
     if (fromFile)
     {
+        // By the object's class: an entry of a base class (Component) may name a Transform too.
         bool kept = false;
         for (size_t i = 0; i < m_Component.size();)
         {
-            const int classID = m_Component[i].classID;
-            if (classID != Transform::kClassID && classID != Transform::kRectTransformClassID)
-            {
-                ++i;
-                continue;
-            }
             Component* transform = ResolveComponentAt(i);
             if (i >= m_Component.size())
                 break;
-            if (transform == nullptr || !kept)
+            if (transform == nullptr || !transform->IsDerivedFrom(Transform::kClassID) || !kept)
             {
-                kept = kept || transform != nullptr;
+                kept = kept || (transform != nullptr && transform->IsDerivedFrom(Transform::kClassID));
                 ++i;
                 continue;
             }

@@ -188,6 +188,24 @@ Bytes SkinnedRendererWithMeshLinkTo(int32_t localID)
     return bytes;
 }
 
+// Found by fuzzing: a game object listing its Transform and, under the base class of components, a second
+// Transform below the first; destroying it left a Transform's father link naming a deleted Transform.
+const Bytes kTransformUnderTheBaseClassFile = {
+        0, 0, 0, 89, 0, 0, 1, 36, 0, 0, 0, 9, 0, 0, 0, 112, 0, 0, 0, 0, 52, 46, 55, 46,
+        48, 102, 49, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 47, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 48, 0, 0, 0,
+        68, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 120, 0, 0, 0, 60, 0, 0, 0,
+        4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+        0, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0,
+        5, 0, 0, 0, 84, 119, 105, 99, 101, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 64,
+        0, 0, 64, 64, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 128, 63, 1, 0, 0, 0, 0, 0, 0, 0,
+        3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 64,
+        0, 0, 64, 64, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 0, 0, 0, 0, 0,
+        2, 0, 0, 0,
+};
+
 std::vector<FuzzInput> SerializedFileSeeds()
 {
     return {
@@ -288,6 +306,16 @@ std::vector<FuzzInput> SerializedFileSeeds()
                               {3, 114, ScriptComponentBytes(1, 9, "Player")}},
                              {}),
          "accepted: 1 GameObject 'Scripted' [2 3]; 2 Transform father 0 children []; 3 MonoBehaviour"},
+        // The same Transform listed twice, and a second Transform listed under the base class of components:
+        // each would be destroyed with the game object more than once, or walked back to it.
+        {"crafted-transform-listed-twice-and-under-its-base-class",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {kTransform, 2}, {2, 3}}, "Listed")},
+                              {2, kTransform, TransformBytes(1, {3}, 0)},
+                              {3, kTransform, TransformBytes(1, {}, 2)}},
+                             {}),
+         "accepted: 1 GameObject 'Listed' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
+        {"crafted-transform-under-the-base-class-of-components", kTransformUnderTheBaseClassFile,
+         "accepted: 1 GameObject 'Twice' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
         // A skinned mesh renderer whose mesh link names its game object: the link reads as no mesh.
         {"crafted-skinned-renderer-mesh-naming-a-game-object",
          WriteSerializedFile({{1, kGameObject, GameObjectBytes({{137, 2}}, "Skinned")},
