@@ -24,14 +24,24 @@ bool Component::IsActive() const
     return gameObject != nullptr && gameObject->IsActive();
 }
 
-void Component::AwakeAfterLoad(int)
+void Component::AwakeAfterLoad(int awakeMode)
 {
     // An owner id that names an object of another class (a damaged file) is dropped: the component is
     // then not attached.
-    if (GetGameObjectPtr() == nullptr && m_GameObject.IsTagged() &&
-        PPtrBase::Dereference(m_GameObject.GetInstanceID()) != nullptr)
+    GameObject* owner = GetGameObjectPtr();
+    if (owner == nullptr && m_GameObject.IsTagged() && PPtrBase::Dereference(m_GameObject.GetInstanceID()) != nullptr)
     {
         ErrorString(std::string("The game object of component ") + GetClassName() + " can't be loaded",
+                    GetInstanceID());
+        m_GameObject = TaggedObjectPtr();
+        return;
+    }
+    // Read from a file, an owner that does not list the component is dropped as well: destroying that game
+    // object would leave this link naming freed memory.
+    const int mode = awakeMode & ~kActivateAwakeFromLoad;
+    if (owner != nullptr && mode >= kDidLoadFromDisk && mode <= kDidLoadThreaded && !owner->ListsComponent(*this))
+    {
+        ErrorString(std::string("The game object of component ") + GetClassName() + " does not list it",
                     GetInstanceID());
         m_GameObject = TaggedObjectPtr();
     }

@@ -41,8 +41,8 @@ void GameObject::CheckConsistency()
         ++i;
     }
 
-    for (ComponentEntry& entry : m_Component)
-        entry.Resolve();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        ResolveComponentAt(i);
 
     // Ownership.
     for (size_t i = 0; i < m_Component.size();)
@@ -90,7 +90,9 @@ void GameObject::EnsureUniqueTransform(bool preferAddedTransform, bool force)
             ++i;
             continue;
         }
-        Transform* current = static_cast<Transform*>(m_Component[i].Resolve());
+        Transform* current = static_cast<Transform*>(ResolveComponentAt(i));
+        if (i >= m_Component.size())
+            break;
         if (first == nullptr)
         {
             if (current != nullptr)

@@ -1,6 +1,8 @@
 // Immediate destruction of components, GameObject hierarchies and other objects, with the refusals that
 // keep the object model whole, and deletion lists that free many objects under one lock.
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "Runtime/Persistence/PersistentManagerCalls.h"
 #include "Runtime/Core/WordFormatting.h"
@@ -62,12 +64,18 @@ void MarkForDestruction(GameObject& gameObject, uint64_t& count)
         gDestroyHook(gameObject);
     gameObject.WillDestroyGameObject();
     count += 1 + gameObject.GetComponentCount();
+    // A damaged file can give one game object two Transforms, one below the other: its children lead back
+    // to it. Each game object is marked once.
     for (GameObject* child : ChildGameObjects(gameObject))
-        MarkForDestruction(*child, count);
+        if (!child->IsDestroying())
+            MarkForDestruction(*child, count);
 }
 
-void CollectForDeletion(GameObject& gameObject, DeletionList& list)
+void CollectForDeletion(GameObject& gameObject, DeletionList& list, std::unordered_set<GameObject*>& collected)
 {
+    // Each game object once, however its children lead back to it (see MarkForDestruction).
+    if (!collected.insert(&gameObject).second)
+        return;
     if (gameObject.IsActivating())
     {
         // Kept alive as a root of its own. The parent link is cleared here as well: the parent is freed below.
@@ -80,7 +88,7 @@ void CollectForDeletion(GameObject& gameObject, DeletionList& list)
         return;
     }
     for (GameObject* child : ChildGameObjects(gameObject))
-        CollectForDeletion(*child, list);
+        CollectForDeletion(*child, list, collected);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         AddToDeletionList(gameObject.GetComponentPtrAtIndex(i), list);
     AddToDeletionList(&gameObject, list);
@@ -267,7 +275,8 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
     if (Transform* transform = gameObject.GetTransformPtr())
         transform->RemoveFromParent();
     DeletionList* list = CreateDeletionList(count);
-    CollectForDeletion(gameObject, *list);
+    std::unordered_set<GameObject*> collected;
+    CollectForDeletion(gameObject, *list, collected);
     DeleteObjectList(list);
 }
 

@@ -83,22 +83,110 @@ Component* ComponentEntry::Resolve()
     return static_cast<Component*>(component.Resolve(classID));
 }
 
-void GameObject::AwakeAfterLoad(int)
+bool GameObject::ListsComponent(const Component& component) const
+{
+    const int32_t id = component.GetInstanceID();
+    for (const ComponentEntry& entry : m_Component)
+        if (entry.component.GetPointerIfResolved() == &component || (id != 0 && entry.component.GetInstanceID() == id))
+            return true;
+    return false;
+}
+
+Component* GameObject::ResolveComponentAt(size_t index)
+{
+    if (index >= m_Component.size())
+        return nullptr;
+    if (!m_Component[index].component.IsTagged())
+        return m_Component[index].Resolve();
+    ComponentEntry copy = m_Component[index];
+    Component* component = copy.Resolve();
+    if (component != nullptr && index < m_Component.size() && m_Component[index].classID == copy.classID &&
+        m_Component[index].component.IsTagged() &&
+        m_Component[index].component.GetInstanceID() == component->GetInstanceID())
+        m_Component[index].component = copy.component;
+    return component;
+}
+
+void GameObject::AwakeAfterLoad(int awakeMode)
 {
     // An entry whose object exists but is not a component of the entry's class (a damaged file) is dropped.
+    // Read from a file, an entry whose component names another owner is dropped too: destroying either
+    // owner would free the component the other still lists.
+    const bool fromFile = (awakeMode & ~kActivateAwakeFromLoad) >= kDidLoadFromDisk &&
+                          (awakeMode & ~kActivateAwakeFromLoad) <= kDidLoadThreaded;
     for (size_t i = 0; i < m_Component.size();)
     {
-        ComponentEntry& entry = m_Component[i];
-        if (entry.Resolve() == nullptr && entry.component.IsTagged() &&
-            PPtrBase::Dereference(entry.component.GetInstanceID()) != nullptr)
+        Component* component = ResolveComponentAt(i);
+        const bool missing = component == nullptr;
+        if (i >= m_Component.size())
+            break;
+        // The same component listed twice would be destroyed twice.
+        bool listedBefore = false;
+        for (size_t j = 0; component != nullptr && j < i && !listedBefore; ++j)
+            listedBefore = m_Component[j].component.GetInstanceID() == component->GetInstanceID();
+        if (listedBefore && fromFile)
         {
-            ErrorString("Component " + ::GetClassName(entry.classID) +
-                            " could not be loaded when loading game object. Cleaning up!",
+            ErrorString(std::string("Component ") + component->GetClassName() +
+                            " is listed twice by its game object; removed the second entry.",
                         GetInstanceID());
             m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        if (component != nullptr && fromFile && component->GetGameObjectInstanceID() != GetInstanceID())
+        {
+            if (component->GetGameObjectInstanceID() == 0)
+                component->SetGameObjectInternal(this);
+            else
+            {
+                ErrorString(std::string("Component ") + component->GetClassName() +
+                                " belongs to another game object; removed from this one.",
+                            GetInstanceID());
+                m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+        }
+        Object* loaded = missing && m_Component[i].component.IsTagged()
+                             ? PPtrBase::Dereference(m_Component[i].component.GetInstanceID())
+                             : nullptr;
+        if (loaded != nullptr && i < m_Component.size())
+        {
+            ErrorString("Component " + ::GetClassName(m_Component[i].classID) +
+                            " could not be loaded when loading game object. Cleaning up!",
+                        GetInstanceID());
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            // A component of another class that names this game object as its owner is no longer listed
+            // here: its owner link goes too, so that destroying this one leaves it no link to freed memory.
+            if (loaded->IsDerivedFrom(Component::kClassID) &&
+                static_cast<Component*>(loaded)->GetGameObjectInstanceID() == GetInstanceID() &&
+                !ListsComponent(*static_cast<Component*>(loaded)))
+                static_cast<Component*>(loaded)->SetGameObjectInternal(nullptr);
+            continue;
+        }
         ++i;
+    }
+    // Read from a file, one Transform only: with a second one below the first, walks through the children's
+    // game objects came back to this one (activity, destruction). The first one that resolves is kept; the
+    // others lose this owner.
+    if (fromFile)
+    {
+        // By the object's class: an entry of a base class (Component) may name a Transform too.
+        bool kept = false;
+        for (size_t i = 0; i < m_Component.size();)
+        {
+            Component* transform = ResolveComponentAt(i);
+            if (i >= m_Component.size())
+                break;
+            if (transform == nullptr || !transform->IsDerivedFrom(Transform::kClassID) || !kept)
+            {
+                kept = kept || (transform != nullptr && transform->IsDerivedFrom(Transform::kClassID));
+                ++i;
+                continue;
+            }
+            ErrorString("Game object has more than one Transform; removed the extra one.", GetInstanceID());
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            if (transform->GetGameObjectInstanceID() == GetInstanceID())
+                transform->SetGameObjectInternal(nullptr);
+        }
     }
     UpdateWantedNotifications();
     UpdateActiveList();
@@ -115,8 +203,8 @@ void GameObject::SetName(const char* name) { m_Name.AssignText(name ? name : "",
 void GameObject::SetHideFlags(int flags)
 {
     Object::SetHideFlags(flags);
-    for (ComponentEntry& entry : m_Component)
-        if (Object* component = entry.Resolve())
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Object* component = ResolveComponentAt(i))
             component->SetHideFlags(flags);
 }
 
@@ -124,25 +212,25 @@ void GameObject::SetHideFlags(int flags)
 
 Transform* GameObject::GetTransformPtr()
 {
-    for (ComponentEntry& entry : m_Component)
-        if (entry.classID == Transform::kClassID || entry.classID == Transform::kRectTransformClassID)
-            return static_cast<Transform*>(entry.Resolve());
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].classID == Transform::kClassID || m_Component[i].classID == Transform::kRectTransformClassID)
+            return static_cast<Transform*>(ResolveComponentAt(i));
     return nullptr;
 }
 
 Component* GameObject::QueryComponentExactClassID(int classID)
 {
-    for (ComponentEntry& entry : m_Component)
-        if (entry.classID == classID)
-            return entry.Resolve();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].classID == classID)
+            return ResolveComponentAt(i);
     return nullptr;
 }
 
 Component* GameObject::QueryComponentByClassID(int classID)
 {
-    for (ComponentEntry& entry : m_Component)
-        if (::IsDerivedFrom(entry.classID, classID))
-            return entry.Resolve();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (::IsDerivedFrom(m_Component[i].classID, classID))
+            return ResolveComponentAt(i);
     return nullptr;
 }
 
@@ -160,10 +248,10 @@ Component* GameObject::FindConflictingComponent(int classID)
     const std::vector<int32_t>& conflicts = GetConflictingComponentClasses(classID);
     if (conflicts.empty())
         return nullptr;
-    for (ComponentEntry& entry : m_Component)
+    for (size_t i = 0; i < m_Component.size(); ++i)
         for (int32_t conflict : conflicts)
-            if (::IsDerivedFrom(entry.classID, conflict))
-                return entry.Resolve();
+            if (::IsDerivedFrom(m_Component[i].classID, conflict))
+                return ResolveComponentAt(i);
     return nullptr;
 }
 
@@ -171,13 +259,13 @@ Component* GameObject::GetComponentPtrAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return nullptr;
-    return m_Component[index].Resolve();
+    return ResolveComponentAt(size_t(index));
 }
 
 int GameObject::GetComponentIndex(const Component* component)
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (m_Component[i].Resolve() == component)
+        if (ResolveComponentAt(i) == component)
             return static_cast<int>(i);
     return -1;
 }
@@ -242,7 +330,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
-            Component* component = m_Component[i].Resolve();
+            Component* component = ResolveComponentAt(i);
             if (component == nullptr)
                 continue;
             if (state)
@@ -331,7 +419,9 @@ void GameObject::RemoveComponentAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return;
-    Component* component = m_Component[index].Resolve();
+    Component* component = ResolveComponentAt(size_t(index));
+    if (index >= GetComponentCount())
+        return;
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -345,14 +435,14 @@ void GameObject::UpdateWantedNotifications()
     if (m_IsDestroying)
         return;
     int32_t mask = 0;
-    for (ComponentEntry& entry : m_Component)
-        if (Component* component = entry.Resolve())
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = ResolveComponentAt(i))
             mask |= component->GetWantedNotifications();
     m_WantedNotifications = mask;
     if (mask == old)
         return;
-    for (ComponentEntry& entry : m_Component)
-        if (Component* component = entry.Resolve())
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = ResolveComponentAt(i))
             component->SetWantedNotifications(mask);
 }
 
@@ -360,7 +450,7 @@ void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = m_Component[i].Resolve())
+        if (Component* component = ResolveComponentAt(i))
             component->WillDestroyComponent();
 }
 
@@ -399,7 +489,7 @@ void GameObject::SendNativeMessage(const MessageIdentifier& message, MessageData
         const int classID = m_Component[i].classID;
         if (!table.HasMessageCallback(classID, message.messageID))
             continue;
-        Object* component = m_Component[i].Resolve();
+        Object* component = ResolveComponentAt(i);
         if (component != nullptr)
             table.HandleMessage(component, classID, message.messageID, data);
     }
@@ -415,7 +505,7 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
         const int classID = m_Component[i].classID;
         if (!table.HasMessageCallback(classID, message.messageID))
             continue;
-        Object* component = m_Component[i].Resolve();
+        Object* component = ResolveComponentAt(i);
         if (component != nullptr && table.WillHandleMessage(component, classID, message))
             return true;
     }

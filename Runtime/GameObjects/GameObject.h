@@ -129,6 +129,11 @@ public:
     void AddComponentInternal(Component* component);
     void AddComponentEntry(Component* component);
     void RemoveComponentAtIndex(int index);
+    // The component of an entry, resolved once. Resolving may load objects whose repair changes this list:
+    // the entry is read again afterwards and the pointer stored back only while it still names that id.
+    Component* ResolveComponentAt(size_t index);
+    // True when an entry names the component, by pointer or id, without resolving any.
+    bool ListsComponent(const Component& component) const;
     void UpdateWantedNotifications();
     int32_t GetWantedNotifications() const { return m_WantedNotifications; }
     void UpdateActiveList();

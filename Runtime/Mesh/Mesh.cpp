@@ -588,7 +588,9 @@ void Mesh::RecalculateNormals()
         return;
     WaitOnRenderThreadUse();
     const uint32_t count = GetVertexCount();
-    if (count != 0)
+    // Without positions (a stored layout may have vertices and no position channel) there is nothing to
+    // compute the normals from: the mesh is left as it is.
+    if (count != 0 && (GetAvailableChannels() & kVertexChannelMaskVertex) != 0)
     {
         // Adds the channel when absent, and brings a loaded layout to the float formats the normals need.
         FormatVertices(count, GetAvailableChannels() | kVertexChannelMaskNormal);

@@ -479,7 +479,12 @@ void Mesh::Transfer(TransferFunction& transfer)
         transfer.Align();
         CompressedMesh packed;
         transfer.Transfer(packed, "m_CompressedMesh", 1);
-        if (!DecompressMesh(packed))
+        // Packed indices of bit size 0 store no bytes, so their count is bounded by the submeshes read above:
+        // no more indices than they take.
+        uint64_t submeshIndices = 0;
+        for (const SubMesh& sub : m_SubMeshes)
+            submeshIndices += sub.indexCount;
+        if (packed.m_Triangles.m_NumItems > submeshIndices || !DecompressMesh(packed))
             m_DamagedWhenRead = true;
     }
     else

@@ -187,6 +187,14 @@ bool Mesh::DecompressMesh(const CompressedMesh& compressed)
         !sized(compressed.m_Colors.m_NumItems, n) || compressed.m_BindPoses.m_NumItems % 16 != 0 ||
         (compressed.m_UV.m_NumItems != 0 && compressed.m_UV.m_NumItems != 2 * n && compressed.m_UV.m_NumItems != 4 * n))
         return false;
+    // A vector of bit size 0 stores no bytes, so its bytes bound nothing: the counts are bounded by what they
+    // describe: at most four influences per vertex and 65536 bind poses of 16 floats (far beyond any skinned
+    // mesh's bones). Zero-bit triangle indices all name vertex 0, so every triangle is degenerate: at most one
+    // such triangle per vertex is taken (the stored form also bounds them by its submeshes, Mesh::Transfer).
+    if (compressed.m_Weights.m_NumItems > 4 * n || compressed.m_BoneIndices.m_NumItems > 4 * n ||
+        compressed.m_BindPoses.m_NumItems > 16u * 65536u ||
+        (compressed.m_Triangles.m_BitSize == 0 && compressed.m_Triangles.m_NumItems > 3 * std::max<uint64_t>(n, 1)))
+        return false;
 
     m_IndexBuffer.assign(size_t(compressed.m_Triangles.m_NumItems) * 2, 0);
     std::vector<uint16_t> indices(compressed.m_Triangles.m_NumItems);

@@ -25,8 +25,16 @@ public:
 
     int32_t GetInstanceID() const { return m_InstanceID; }
     void SetInstanceID(int32_t id) { m_InstanceID = id; }
-    // The live object, a load from its file, or null.
-    T* Get() const { return static_cast<T*>(PPtrBase::Dereference(m_InstanceID)); }
+    // The live object, a load from its file, or null. A stored id may name an object of any class (a
+    // damaged file): one that is not a T (or derived from it) reads as missing.
+    T* Get() const
+    {
+        Object* object = PPtrBase::Dereference(m_InstanceID);
+        if constexpr (T::kClassID == Object::kClassID)
+            return object;
+        else
+            return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
+    }
 
 private:
     int32_t m_InstanceID = 0;

@@ -142,19 +142,30 @@ void ComputeShader::CreateRuntimeData()
     // The constant buffers one after the other in one zeroed block; negative sizes count as 0.
     m_CBCount = CopyBounded(m_ConstantBuffers, "constant buffers", *this, [](size_t, const ComputeShaderCB&) {});
     uint64_t total = 0;
+    const ComputeShaderCB* tooLarge = nullptr;
     for (int b = 0; b < m_CBCount; ++b)
     {
         const uint32_t size = uint32_t(std::max(m_ConstantBuffers[size_t(b)].byteSize, 0));
-        m_CBOffsets[b] = int32_t(total);
+        if (size > kMaxConstantBufferSize && tooLarge == nullptr)
+            tooLarge = &m_ConstantBuffers[size_t(b)];
+        m_CBOffsets[b] = int32_t(std::min<uint64_t>(total, INT32_MAX));
         m_CBSizes[b] = size;
         m_CBHandles[b] = 0;
         total += size;
     }
-    // A stored size that adds up past 2 GiB is damaged: no block and no device buffers.
-    if (total > uint64_t(INT32_MAX))
+    // No device binds a constant buffer larger than 64 KiB: a stored size past it is damaged, and the shader
+    // is refused whole (no kernels, no block, no device buffers) rather than zero-filling what it claims.
+    if (tooLarge != nullptr)
     {
-        LogMessage(("Compute shader '" + std::string(GetName()) + "' has constant buffers too large to hold.").c_str(),
+        LogMessage(("Compute shader '" + std::string(GetName()) + "' is refused: its constant buffer '" +
+                    (tooLarge->name.GetName() != nullptr ? tooLarge->name.GetName() : "") + "' declares " + std::to_string(tooLarge->byteSize) +
+                    " bytes, more than the " + std::to_string(kMaxConstantBufferSize) + " a device can bind.")
+                       .c_str(),
                    0, "", 0, 1, GetInstanceID());
+        for (RuntimeKernel& runtime : m_RuntimeKernels)
+            if (device != nullptr)
+                device->DestroyComputeProgram(runtime.program);
+        m_RuntimeKernels.clear();
         m_CBCount = 0;
         total = 0;
     }

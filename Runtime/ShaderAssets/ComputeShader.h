@@ -76,6 +76,8 @@ public:
     static constexpr int kClassID = 72;
     // Room of every runtime table: a kernel's textures, samplers and buffers, a shader's constant buffers.
     static constexpr int kMaxBindings = 16;
+    // The largest constant buffer a device binds (64 KiB); with kMaxBindings buffers the block stays at 1 MiB.
+    static constexpr uint32_t kMaxConstantBufferSize = 65536;
 
     // The runtime record of one kernel (not stored); -1 bind points are unused.
     struct RuntimeKernel

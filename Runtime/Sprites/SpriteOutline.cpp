@@ -559,10 +559,14 @@ void GenerateSpriteOutline(Texture2D* texture, const Rectf& rect, const Vector2f
     const int32_t H = texture->GetDataHeight();
     // The crop is kept inside the texture on every side (a rectangle starting left of or below it would
     // read before the pixel buffer).
-    const int32_t x0 = std::max(static_cast<int32_t>(std::floor(rect.x)), 0);
-    const int32_t y0 = std::max(static_cast<int32_t>(std::floor(rect.y)), 0);
-    const int32_t x1 = std::min(static_cast<int32_t>(std::ceil(rect.x + rect.width)), W);
-    const int32_t y1 = std::min(static_cast<int32_t>(std::ceil(rect.y + rect.height)), H);
+    // Clamped as floats before the conversion: a NaN or huge stored rectangle has no int value (a NaN side
+    // gives an empty crop).
+    const auto clampTo = [](float v, int32_t high) -> int32_t
+    { return v >= 0.0f ? (v < float(high) ? static_cast<int32_t>(v) : high) : 0; };
+    const int32_t x0 = clampTo(std::floor(rect.x), W);
+    const int32_t y0 = clampTo(std::floor(rect.y), H);
+    const int32_t x1 = clampTo(std::ceil(rect.x + rect.width), W);
+    const int32_t y1 = clampTo(std::ceil(rect.y + rect.height), H);
     const int32_t w = x1 - x0, h = y1 - y0;
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0)
         return;

@@ -223,8 +223,9 @@ bool Texture2D::Resize(int32_t width, int32_t height, TextureFormat format, bool
 
 bool Texture2D::GetImageView(ImageView& view, int32_t image, int32_t mipLevel)
 {
-    if (m_Data.empty() || IsCompressedTextureFormat(m_TextureFormat) || image < 0 || image >= m_ImageCount ||
-        mipLevel < 0 || mipLevel >= CountDataMipmaps())
+    // A texture of no pixels has none to view (its levels would read as 1 texel wide or high).
+    if (m_Data.empty() || m_Width <= 0 || m_Height <= 0 || IsCompressedTextureFormat(m_TextureFormat) || image < 0 ||
+        image >= m_ImageCount || mipLevel < 0 || mipLevel >= CountDataMipmaps())
         return false;
     const int32_t width = LevelSize(m_Width, mipLevel);
     const int32_t height = LevelSize(m_Height, mipLevel);
@@ -246,7 +247,7 @@ bool Texture2D::ExtractImageInternal(ImageView& destination, bool bilinear, int3
         ErrorString("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    if (image < 0 || image >= m_ImageCount)
+    if (image < 0 || image >= m_ImageCount || m_Width <= 0 || m_Height <= 0)
         return false;
     const int32_t level = std::min(CalculateBestMipLevel(m_Width, m_Height, destination.GetWidth(),
                                                          destination.GetHeight()),
@@ -292,20 +293,27 @@ void Texture2D::ExtractCompressedBlocks(uint8_t* destination, int32_t width, int
                         width, height, true);
 }
 
-void Texture2D::AllocateUploadImage(UploadImage& copy, TextureFormat format) const
+bool Texture2D::AllocateUploadImage(UploadImage& copy, TextureFormat format) const
 {
     copy.format = format;
     copy.width = CalculateDeviceTextureSize(m_Width, m_MipMap, format);
     copy.height = CalculateDeviceTextureSize(m_Height, m_MipMap, format);
-    copy.imageSize = m_MipMap ? CalculateImageMipMapSize(copy.width, copy.height, format)
-                              : CalculateImageSize(copy.width, copy.height, format);
-    copy.owned.assign(size_t(copy.imageSize) * size_t(m_ImageCount) + size_t(GetBytesPerPixel(format)), 0);
+    const uint64_t imageSize = m_MipMap ? CalculateImageMipMapSize64(copy.width, copy.height, format)
+                                        : CalculateImageSize64(copy.width, copy.height, format);
+    const uint64_t total = imageSize * uint64_t(std::max(m_ImageCount, 0)) + uint64_t(GetBytesPerPixel(format));
+    // The device takes the size as a 32-bit signed count.
+    if (imageSize > uint64_t(INT32_MAX) || total > uint64_t(INT32_MAX))
+        return false;
+    copy.imageSize = uint32_t(imageSize);
+    copy.owned.assign(size_t(total), 0);
     copy.data = copy.owned.data();
+    return true;
 }
 
 void Texture2D::FillUploadMip(UploadImage& copy, int32_t image, int32_t level, bool exact, bool bilinear) const
 {
-    if (copy.width == 0 || copy.height == 0)
+    const int32_t copyLevels = m_MipMap ? CalculateMipMapCount3D(copy.width, copy.height, 1) : 1;
+    if (copy.width == 0 || copy.height == 0 || level >= copyLevels)
         return;
     uint8_t* destination = copy.owned.data() + size_t(image) * size_t(copy.imageSize) +
                            CalculateMipMapOffset(copy.width, copy.height, copy.format, level);
@@ -320,7 +328,7 @@ void Texture2D::FillUploadMip(UploadImage& copy, int32_t image, int32_t level, b
     ExtractImageInternal(view, bilinear, image);
 }
 
-void Texture2D::PrepareUploadImages(UploadImage& scaled, UploadImage& unscaled)
+bool Texture2D::PrepareUploadImages(UploadImage& scaled, UploadImage& unscaled)
 {
     if (m_TextureDimension == 1)
         m_TextureDimension = 2;
@@ -339,12 +347,14 @@ void Texture2D::PrepareUploadImages(UploadImage& scaled, UploadImage& unscaled)
         own(scaled);
         own(unscaled);
         SetTexelSize(1.0f / float(std::max(1, m_Width)), 1.0f / float(std::max(1, m_Height)));
-        return;
+        return true;
     }
     const bool padded = m_LightmapFormat == 6;
-    if (!padded)
-        AllocateUploadImage(scaled, IsCompressedTextureFormat(m_TextureFormat) ? kTexFormatRGBA32 : m_TextureFormat);
-    AllocateUploadImage(unscaled, m_TextureFormat);
+    if (!padded &&
+        !AllocateUploadImage(scaled, IsCompressedTextureFormat(m_TextureFormat) ? kTexFormatRGBA32 : m_TextureFormat))
+        return false;
+    if (!AllocateUploadImage(unscaled, m_TextureFormat))
+        return false;
     const int32_t levels = CountMipmaps();
     for (int32_t image = 0; image < m_ImageCount; ++image)
         for (int32_t level = 0; level < levels; ++level)
@@ -359,12 +369,18 @@ void Texture2D::PrepareUploadImages(UploadImage& scaled, UploadImage& unscaled)
         scaled.data = scaled.owned.data();
         own(unscaled);
     }
+    return true;
 }
 
 void Texture2D::SendUploadImage(TextureID id, const UploadImage& copy, uint32_t uploadFlags, int32_t mipCount,
                                 int32_t baseLevel)
 {
     const int32_t colorSpace = GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
+    // A copy at its own format's size may have fewer levels than the texture's device size (a compressed 1x1
+    // texture is 4x4 on the device, its decoded copy 1x1): the device is given the levels the copy holds.
+    const int32_t copyLevels = m_MipMap ? CalculateMipMapCount3D(copy.width, copy.height, 1) : 1;
+    mipCount = std::max(1, std::min(mipCount, copyLevels));
+    baseLevel = std::min(baseLevel, mipCount - 1);
     GetGfxDevice().UploadTexture2D(id, GetDimension(), copy.data, int32_t(copy.imageSize), copy.width, copy.height,
                                    copy.format, mipCount, uploadFlags, baseLevel, m_LightmapFormat, colorSpace);
     AddTextureIdMapEntry(id, this);
@@ -381,7 +397,11 @@ void Texture2D::UploadTexture(bool fullUpload)
     if (m_Width == 0 || m_Height == 0 || !IsGfxDevice() || m_TexID.m_ID == 0)
         return;
     UploadImage scaled, unscaled;
-    PrepareUploadImages(scaled, unscaled);
+    if (!PrepareUploadImages(scaled, unscaled))
+    {
+        ErrorString("Texture is too large to upload at the size the device needs", GetInstanceID());
+        return;
+    }
     if (m_LightmapFormat == 6)
     {
         m_DeviceWidth = scaled.width;
@@ -548,18 +568,26 @@ void Texture2D::SanitizeLoadedLayout(uint32_t byteCount)
 {
     // Stored fields that do not describe the stored bytes would make every reader of the data run past it:
     // such a texture keeps no data.
-    const bool validSize = m_Width >= 0 && m_Height >= 0 && m_Width <= 10000 && m_Height <= 10000 &&
-                           IsValidTextureFormat(m_TextureFormat) && m_ImageCount >= 0;
+    // A size whose image takes no bytes (the formats without a data layout) describes no data either, and
+    // an image count whose images could not be held in a stored texture at all is no layout.
+    bool validSize = m_Width >= 0 && m_Height >= 0 && m_Width <= 10000 && m_Height <= 10000 &&
+                     IsValidTextureFormat(m_TextureFormat) && m_ImageCount >= 0;
     uint64_t needed = 0;
     if (validSize)
     {
-        const uint64_t imageSize = m_MipMap ? CalculateImageMipMapSize(m_Width, m_Height, m_TextureFormat)
-                                            : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
+        const uint64_t imageSize = m_MipMap ? CalculateImageMipMapSize64(m_Width, m_Height, m_TextureFormat)
+                                            : CalculateImageSize64(m_Width, m_Height, m_TextureFormat);
         needed = imageSize * uint64_t(m_ImageCount);
-        if (uint64_t(m_CompleteImageSize) != imageSize)
-            m_CompleteImageSize = static_cast<int32_t>(std::min<uint64_t>(imageSize, INT32_MAX));
+        if (imageSize > uint64_t(INT32_MAX) || needed > uint64_t(UINT32_MAX) ||
+            (imageSize == 0 && m_Width > 0 && m_Height > 0))
+            validSize = false;
+        else if (uint64_t(m_CompleteImageSize) != imageSize)
+            m_CompleteImageSize = static_cast<int32_t>(imageSize);
     }
-    if (!validSize || needed > byteCount)
+    // Data is kept only under images that cover it: with no image, or an image of no pixels (whose levels the
+    // readers would still take as 1 texel wide or high), the bytes have no layout to be read by.
+    const bool noPixels = m_Width == 0 || m_Height == 0;
+    if (!validSize || needed > byteCount || ((m_ImageCount == 0 || noPixels) && !m_Data.empty()))
     {
         if (byteCount != 0)
             ErrorString("Texture data does not match its size and format", GetInstanceID());
@@ -624,7 +652,7 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, i
 ColorRGBAf Texture2D::GetPixelBilinear(int32_t image, float u, float v) const
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!CheckReadable())
+    if (!CheckReadable() || m_Width <= 0 || m_Height <= 0)
         return white;
     if (image < 0 || image >= m_ImageCount)
     {
@@ -654,8 +682,12 @@ bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* destination)
     // A size that is not a multiple of the block size decodes into a block-aligned image first.
     const int32_t alignedWidth = (width + minimum - 1) / minimum * minimum;
     const int32_t alignedHeight = (height + minimum - 1) / minimum * minimum;
-    const uint8_t* source = m_Data.data();
-    const size_t sourceSize = size_t(m_CompleteImageSize);
+    // The level's own bytes, and no more than the data holds.
+    const uint64_t offset = CalculateMipMapOffset64(m_Width, m_Height, m_TextureFormat, mipLevel);
+    if (offset >= m_Data.size())
+        return false;
+    const uint8_t* source = m_Data.data() + offset;
+    const size_t sourceSize = std::min<size_t>(m_Data.size() - size_t(offset), size_t(m_CompleteImageSize));
     if (alignedWidth == width && alignedHeight == height)
         return DecompressTextureData(m_TextureFormat, width, height, source, sourceSize, width, height,
                                      reinterpret_cast<uint8_t*>(destination));

@@ -153,8 +153,9 @@ protected:
         TextureFormat format = 0;
         uint32_t imageSize = 0;
     };
-    void PrepareUploadImages(UploadImage& scaled, UploadImage& unscaled);
-    void AllocateUploadImage(UploadImage& copy, TextureFormat format) const;
+    // False when a copy the device needs would not fit the upload's 31-bit size.
+    bool PrepareUploadImages(UploadImage& scaled, UploadImage& unscaled);
+    bool AllocateUploadImage(UploadImage& copy, TextureFormat format) const;
     void FillUploadMip(UploadImage& copy, int32_t image, int32_t level, bool exact, bool bilinear) const;
     bool ExtractImageInternal(ImageView& destination, bool bilinear, int32_t image) const;
     void ExtractCompressedBlocks(uint8_t* destination, int32_t width, int32_t height, int32_t image) const;

@@ -84,23 +84,28 @@ bool IsHalfOrDepthRTFormat(int32_t rtFormat)
     return rtFormat == 2 || rtFormat == 13 || rtFormat == 15 || IsDepthRTFormat(rtFormat);
 }
 
-uint32_t CalculateImageSize(int32_t w, int32_t h, TextureFormat f)
+namespace
 {
+// Sizes in 64 bits: a 9216x8192 float texture padded to a power of two takes 4 GiB, past 32 bits.
+uint64_t ImageSize64(int64_t w, int64_t h, TextureFormat f)
+{
+    w = std::max<int64_t>(w, 0);
+    h = std::max<int64_t>(h, 0);
     switch (f)
     {
     case kTexFormatDXT3:
     case kTexFormatDXT5:
     case kTexFormatATC_RGBA8:
-        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 16);
+        return uint64_t(((w + 3) / 4) * ((h + 3) / 4) * 16);
     case kTexFormatDXT1:
     case kTexFormatATC_RGB4:
-        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 8);
+        return uint64_t(((w + 3) / 4) * ((h + 3) / 4) * 8);
     case kTexFormatPVRTC_RGB2:
     case kTexFormatPVRTC_RGBA2:
-        return uint32_t((std::max(h, 8) * (w < 16 ? 32 : 2 * w) + 7) / 8);
+        return uint64_t((std::max<int64_t>(h, 8) * (w < 16 ? 32 : 2 * w) + 7) / 8);
     case kTexFormatPVRTC_RGB4:
     case kTexFormatPVRTC_RGBA4:
-        return uint32_t((std::max(h, 8) * (w < 8 ? 32 : 4 * w) + 7) / 8);
+        return uint64_t((std::max<int64_t>(h, 8) * (w < 8 ? 32 : 4 * w) + 7) / 8);
     // ETC and EAC data is whole 4x4 blocks, as the block copies and the device read it: a side that is
     // no multiple of 4 still takes its last block whole.
     case kTexFormatETC1_RGB4:
@@ -108,11 +113,11 @@ uint32_t CalculateImageSize(int32_t w, int32_t h, TextureFormat f)
     case kTexFormatEAC_R_SIGNED:
     case kTexFormatETC2_RGB:
     case kTexFormatETC2_RGBA1:
-        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 8);
+        return uint64_t(((w + 3) / 4) * ((h + 3) / 4) * 8);
     case kTexFormatEAC_RG:
     case kTexFormatEAC_RG_SIGNED:
     case kTexFormatETC2_RGBA8:
-        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 16);
+        return uint64_t(((w + 3) / 4) * ((h + 3) / 4) * 16);
     case 38:
     case 39:
     case 40:
@@ -122,11 +127,18 @@ uint32_t CalculateImageSize(int32_t w, int32_t h, TextureFormat f)
     }
     if (InRange(f, kTexFormatASTC_A_4x4, kTexFormatASTC_B_12x12))
     {
-        const int32_t n = AstcBlockSize(f);
-        return uint32_t(((w + n - 1) / n) * ((h + n - 1) / n) * 16);
+        const int64_t n = AstcBlockSize(f);
+        return uint64_t(((w + n - 1) / n) * ((h + n - 1) / n) * 16);
     }
-    return uint32_t(h * (w * GetBytesPerPixel(f)));
+    return uint64_t(h * (w * GetBytesPerPixel(f)));
 }
+
+uint32_t Saturate32(uint64_t v) { return v > UINT32_MAX ? UINT32_MAX : uint32_t(v); }
+} // namespace
+
+uint32_t CalculateImageSize(int32_t w, int32_t h, TextureFormat f) { return Saturate32(ImageSize64(w, h, f)); }
+
+uint64_t CalculateImageSize64(int32_t w, int32_t h, TextureFormat f) { return ImageSize64(w, h, f); }
 
 uint32_t CalculateImageSizeForMetal(int32_t w, int32_t h, TextureFormat f)
 {
@@ -135,19 +147,30 @@ uint32_t CalculateImageSizeForMetal(int32_t w, int32_t h, TextureFormat f)
     return CalculateImageSize(w, h, f);
 }
 
+uint64_t CalculateMipMapOffset64(int32_t w, int32_t h, TextureFormat f, int32_t level)
+{
+    if (w <= 0 || h <= 0 || level <= 0)
+        return 0;
+    level = std::min(level, 32);
+    uint64_t offset = 0;
+    for (int32_t i = 0; i < level; ++i)
+        offset += ImageSize64(std::max(1, w >> i), std::max(1, h >> i), f);
+    return offset;
+}
+
 uint32_t CalculateMipMapOffset(int32_t w, int32_t h, TextureFormat f, int32_t level)
 {
-    if (w == 0 || h == 0 || level <= 0)
-        return 0;
-    uint32_t offset = 0;
-    for (int32_t i = 0; i < level; ++i)
-        offset += CalculateImageSize(std::max(1, w >> i), std::max(1, h >> i), f);
-    return offset;
+    return Saturate32(CalculateMipMapOffset64(w, h, f, level));
 }
 
 uint32_t CalculateImageMipMapSize(int32_t w, int32_t h, TextureFormat f)
 {
     return CalculateMipMapOffset(w, h, f, CalculateMipMapCount3D(w, h, 1));
+}
+
+uint64_t CalculateImageMipMapSize64(int32_t w, int32_t h, TextureFormat f)
+{
+    return CalculateMipMapOffset64(w, h, f, CalculateMipMapCount3D(w, h, 1));
 }
 
 int32_t CalculateMipMapCount3D(int32_t w, int32_t h, int32_t d)
@@ -162,29 +185,47 @@ int32_t CalculateBestMipLevel(int32_t sw, int32_t sh, int32_t dw, int32_t dh)
     return std::max(level, 0);
 }
 
+CompressedBlock GetCompressedBlock(TextureFormat f)
+{
+    if (f == kTexFormatDXT1 || f == kTexFormatETC1_RGB4 || f == kTexFormatATC_RGB4 || f == kTexFormatEAC_R ||
+        f == kTexFormatEAC_R_SIGNED || f == kTexFormatETC2_RGB || f == kTexFormatETC2_RGBA1)
+        return {4, 4, 8};
+    if (IsFourByFourBlockFormat(f))
+        return {4, 4, 16};
+    if (InRange(f, kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2))
+        return {8, 4, 8};
+    if (InRange(f, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4))
+        return {4, 4, 8};
+    if (InRange(f, kTexFormatASTC_A_4x4, kTexFormatASTC_B_12x12))
+        return {AstcBlockSize(f), AstcBlockSize(f), 16};
+    return {1, 1, 0};
+}
+
 void PadCompressedBlocks(TextureFormat f, const uint8_t* src, int32_t srcWidth, int32_t srcHeight, uint8_t* dst,
                          int32_t dstWidth, int32_t dstHeight, bool zeroFill)
 {
-    const int blockBytes =
-        (f == kTexFormatDXT1 || f == kTexFormatETC1_RGB4 || f == kTexFormatATC_RGB4 || f == kTexFormatEAC_R ||
-         f == kTexFormatEAC_R_SIGNED || f == kTexFormatETC2_RGB || f == kTexFormatETC2_RGBA1)
-            ? 8
-            : 16;
-    const size_t srcRow = size_t((srcWidth + 3) / 4) * blockBytes;
-    const size_t dstRow = size_t((dstWidth + 3) / 4) * blockBytes;
-    const int srcRows = (srcHeight + 3) / 4;
-    const int dstRows = (dstHeight + 3) / 4;
+    const CompressedBlock block = GetCompressedBlock(f);
+    // Each side holds its image size's bytes and no more (PVRTC's smallest levels are larger than their
+    // blocks, its odd sizes smaller): rows are copied while both sides hold them whole.
+    const uint64_t srcTotal = ImageSize64(srcWidth, srcHeight, f);
+    const uint64_t dstTotal = ImageSize64(dstWidth, dstHeight, f);
+    if (block.bytes == 0 || dstTotal == 0 || dst == nullptr)
+        return;
+    const uint64_t srcRow = uint64_t((std::max(srcWidth, 0) + block.width - 1) / block.width) * block.bytes;
+    const uint64_t dstRow = uint64_t((std::max(dstWidth, 0) + block.width - 1) / block.width) * block.bytes;
+    const uint64_t srcRows = srcRow == 0 ? 0 : std::min<uint64_t>((std::max(srcHeight, 0) + block.height - 1) / block.height, srcTotal / srcRow);
+    const uint64_t dstRows = dstRow == 0 ? 0 : std::min<uint64_t>((std::max(dstHeight, 0) + block.height - 1) / block.height, dstTotal / dstRow);
     // A source wider or taller than the destination is cut to it instead of written past its end.
-    const size_t copyRow = std::min(srcRow, dstRow);
-    const int copyRows = std::min(srcRows, dstRows);
-    for (int row = 0; row < copyRows; ++row)
+    const uint64_t copyRow = std::min(srcRow, dstRow);
+    const uint64_t copyRows = src == nullptr ? 0 : std::min(srcRows, dstRows);
+    for (uint64_t row = 0; row < copyRows; ++row)
     {
-        std::memcpy(dst + row * dstRow, src + row * srcRow, copyRow);
+        std::memcpy(dst + row * dstRow, src + row * srcRow, size_t(copyRow));
         if (zeroFill)
-            std::memset(dst + row * dstRow + copyRow, 0, dstRow - copyRow);
+            std::memset(dst + row * dstRow + copyRow, 0, size_t(dstRow - copyRow));
     }
-    if (zeroFill && dstRows > copyRows)
-        std::memset(dst + copyRows * dstRow, 0, size_t(dstRows - copyRows) * dstRow);
+    if (zeroFill && dstTotal > copyRows * dstRow)
+        std::memset(dst + copyRows * dstRow, 0, size_t(dstTotal - copyRows * dstRow));
 }
 
 const uint8_t* ExpandDXT1ToOpaqueDXT5(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst, int32_t dstWidth)

@@ -60,18 +60,31 @@ inline int32_t GetImagePaddingBytes() { return 16; }
 bool IsDepthRTFormat(int32_t renderTextureFormat);
 bool IsHalfOrDepthRTFormat(int32_t renderTextureFormat);
 
+// At most UINT32_MAX (a larger size is held as that); the 64-bit forms give the whole size.
 uint32_t CalculateImageSize(int32_t width, int32_t height, TextureFormat format);
+uint64_t CalculateImageSize64(int32_t width, int32_t height, TextureFormat format);
 // 24-bit formats are stored as 32-bit by the Metal back end.
 uint32_t CalculateImageSizeForMetal(int32_t width, int32_t height, TextureFormat format);
 // Byte offset of a mip level inside a chain.
 uint32_t CalculateMipMapOffset(int32_t width, int32_t height, TextureFormat format, int32_t level);
 uint32_t CalculateImageMipMapSize(int32_t width, int32_t height, TextureFormat format);
+uint64_t CalculateMipMapOffset64(int32_t width, int32_t height, TextureFormat format, int32_t level);
+uint64_t CalculateImageMipMapSize64(int32_t width, int32_t height, TextureFormat format);
 // 1 + the index of the highest set bit of the largest size.
 int32_t CalculateMipMapCount3D(int32_t width, int32_t height, int32_t depth);
 // The highest level still at least as large as the target in both directions.
 int32_t CalculateBestMipLevel(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight);
 
-// Copies the source's 4x4 block rows into wider (and taller) destination rows; zeroFill clears the rest.
+// The block a compressed format's data is made of (texels across and down, bytes); bytes 0 for others.
+struct CompressedBlock
+{
+    int32_t width;
+    int32_t height;
+    int32_t bytes;
+};
+CompressedBlock GetCompressedBlock(TextureFormat format);
+// Copies the source's block rows (by the format's block) into wider (and taller) destination rows, each side
+// read or written within its image size; zeroFill clears the rest of the destination's image size.
 void PadCompressedBlocks(TextureFormat format, const uint8_t* src, int32_t srcWidth, int32_t srcHeight, uint8_t* dst,
                          int32_t dstWidth, int32_t dstHeight, bool zeroFill);
 // Writes each DXT1 block as a DXT5 block behind an opaque alpha block; returns the source after its blocks.

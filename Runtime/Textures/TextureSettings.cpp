@@ -27,6 +27,10 @@ int32_t GLTextureSettings::GetEffectiveAniso() const
 
 void GLTextureSettings::Apply(TextureID texture, int32_t dimension, bool hasMipMap, int32_t colorSpace) const
 {
+    // Without a device (a process that renders nothing) there is no texture to set: a quality change that
+    // reapplies every texture's settings does nothing then.
+    if (!IsGfxDevice())
+        return;
     GetGfxDevice().SetTextureParams(texture, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMap,
                                     colorSpace);
 }

@@ -174,8 +174,9 @@ int Transform::GetDepth() const
 
 int Transform::FindChildEntry(const Transform* t) const
 {
+    // By pointer or id, without resolving: resolving may load and so change this list under the walk.
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (m_Children[i] == t)
+        if (t != nullptr ? m_Children[i].Names(t) : static_cast<Transform*>(TransformLink(m_Children[i])) == nullptr)
             return static_cast<int>(i);
     return static_cast<int>(m_Children.size());
 }

@@ -171,16 +171,28 @@ void Transform::RepairHierarchyLinks()
         if (parent->FindChildEntry(this) == parent->GetChildrenCount())
             parent->m_Children.push_back(TransformLink(this));
 
+    // Resolving a child may load it, and its own repair may append to this list: the walk goes by index,
+    // resolves a copy of the link and stores the pointer back only while the entry still names that id.
     for (size_t i = 0; i < m_Children.size();)
     {
-        Transform* child = m_Children[i];
+        TransformLink link = m_Children[i];
+        const int32_t id = link.GetInstanceID();
+        Transform* child = link;
+        Transform* childParent = child != nullptr ? child->GetParent() : nullptr;
+        // The loads above may have changed the list: the entry is read again.
+        if (i >= m_Children.size())
+            break;
+        if (m_Children[i].GetInstanceID() != id)
+            continue;
+        if (child != nullptr)
+            m_Children[i] = link;
         if (child == nullptr)
         {
             ErrorString("CheckConsistency: Transform child can't be loaded", GetInstanceID());
             m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (child->GetParent() != this)
+        if (childParent != this)
         {
             ErrorString("CheckConsistency: Transform child has another parent", child->GetInstanceID());
             m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));

@@ -11,7 +11,10 @@
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
+#include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Memory/AllocatorRouter.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Textures/TextureSystemServices.h"
 #include "Runtime/Threads/Thread.h"
@@ -21,6 +24,17 @@ namespace
 // Damaged inputs log on every run; printing them would slow the fuzzer down to the console's pace
 // (VORNA_FUZZ_LOG set keeps the log).
 int Silent(int, const char*, va_list) { return 0; }
+
+// The scripting manager the environment made; a loaded file may bring its own, which takes the slot while it
+// lives.
+int32_t gScriptingManagerID = 0;
+
+void RestoreScriptingManager()
+{
+    if (GetManagerFromTable(kMonoManager) == nullptr)
+        if (Object* manager = FindObjectByInstanceID(gScriptingManagerID))
+            SetManagerInTable(kMonoManager, manager);
+}
 }
 
 void EnsureFuzzEngine()
@@ -41,6 +55,15 @@ void EnsureFuzzEngine()
         BuildMessageTables();
         CreatePathNamePersistentManager(2);
         InstallTextureSystemServices();
+        // The scripting bridge and the scripting manager, as the player installs them: script components
+        // (and what they name) are read and bound like any other object. The runtime is not started, so the
+        // manager is data only and script classes resolve as missing.
+        InstallMonoScriptingBridge();
+        Object* manager =
+            CreateObjectOfClass(MonoManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+        manager->Reset();
+        manager->AwakeAfterLoad(0);
+        gScriptingManagerID = manager->GetInstanceID();
         return true;
     }();
     (void)made;
@@ -52,6 +75,8 @@ void DestroyAllFuzzObjects()
     std::vector<Object*> objects;
     FindObjectsOfType(0, &objects, false);
     for (Object* object : objects)
-        DeleteObjectUnlocked(object);
+        if (object->GetInstanceID() != gScriptingManagerID)
+            DeleteObjectUnlocked(object);
     UnlockObjectCreation();
+    RestoreScriptingManager();
 }

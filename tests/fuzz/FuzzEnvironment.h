@@ -1,5 +1,6 @@
 // The engine state the object-loading targets share: classes registered, message tables built, a path
-// persistent manager, the main thread's allocators set up and the console silenced. Made once per process.
+// persistent manager, the scripting bridge and a scripting manager, the main thread's allocators set up and the
+// console silenced. Made once per process.
 #pragma once
 
 void EnsureFuzzEngine();

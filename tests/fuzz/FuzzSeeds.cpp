@@ -1,5 +1,6 @@
 // Seeds of the fuzz targets: small inputs built with the project's own writers (serialized files, web
 // archives) or spelled out byte by byte, and the damaged inputs of the faults mended in the parsers.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Text/Font.h"
@@ -53,6 +57,7 @@ struct ObjectBytes
 constexpr int32_t kGameObject = 1;
 constexpr int32_t kTransform = 4;
 constexpr int32_t kAssetBundle = 142;
+constexpr int32_t kComputeShader = 72;
 
 Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components, const std::string& name)
 {
@@ -64,6 +69,38 @@ Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components
     b.data.push_back(0); // m_Tag
     b.data.push_back(0);
     b.data.push_back(1); // m_IsActive
+    return b.data;
+}
+
+// Quality settings as the engine writes them: one level, with the anisotropic texture mode given.
+Bytes QualitySettingsBytes(int32_t anisotropicTextures)
+{
+    EnsureFuzzEngine();
+    auto* settings = static_cast<QualitySettings*>(
+        CreateObjectOfClass(QualitySettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    settings->Reset();
+    settings->m_QualitySettings.assign(1, QualitySetting());
+    settings->m_QualitySettings[0].anisotropicTextures = anisotropicTextures;
+    Bytes bytes;
+    WriteObjectToVector(*settings, bytes, 0);
+    DestroyAllFuzzObjects();
+    return bytes;
+}
+
+// A script component of the owner given, enabled, naming as its script asset the local id given, with the
+// name given.
+Bytes ScriptComponentBytes(int32_t owner, int32_t script, const std::string& name)
+{
+    ObjectBytes b;
+    b.Ref(owner).Int(1).Ref(script).Text(name);
+    return b.data;
+}
+
+// A compute shader with no kernels and one constant buffer "Globals" of the size given.
+Bytes ComputeShaderBytes(int32_t constantBufferSize)
+{
+    ObjectBytes b;
+    b.Text("Shader").Int(0).Int(1).Text("Globals").Int(constantBufferSize).Int(0);
     return b.data;
 }
 
@@ -126,6 +163,49 @@ Bytes BundleFile(std::vector<SerializedFileWriterObject> objects)
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// A skinned mesh renderer as the engine writes it, its mesh link (in memory the mesh's instance id and a zero
+// word) turned into a file's link (a zero file id and a local id) to the object of the local id given.
+Bytes SkinnedRendererWithMeshLinkTo(int32_t localID)
+{
+    EnsureFuzzEngine();
+    Object* mesh = CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    mesh->Reset();
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        CreateObjectOfClass(SkinnedMeshRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    renderer->Reset();
+    renderer->SetMesh(static_cast<Mesh*>(mesh));
+    Bytes bytes;
+    WriteObjectToVector(*renderer, bytes, 0);
+    ObjectBytes link;
+    link.Int(mesh->GetInstanceID()).Int(0);
+    const auto at = std::search(bytes.begin(), bytes.end(), link.data.begin(), link.data.end());
+    if (at == bytes.end())
+        abort();
+    ObjectBytes local;
+    local.Int(0).Int(localID);
+    std::copy(local.data.begin(), local.data.end(), at);
+    DestroyAllFuzzObjects();
+    return bytes;
+}
+
+// Found by fuzzing: a game object listing its Transform and, under the base class of components, a second
+// Transform below the first; destroying it left a Transform's father link naming a deleted Transform.
+const Bytes kTransformUnderTheBaseClassFile = {
+        0, 0, 0, 89, 0, 0, 1, 36, 0, 0, 0, 9, 0, 0, 0, 112, 0, 0, 0, 0, 52, 46, 55, 46,
+        48, 102, 49, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 47, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 48, 0, 0, 0,
+        68, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 120, 0, 0, 0, 60, 0, 0, 0,
+        4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+        0, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0,
+        5, 0, 0, 0, 84, 119, 105, 99, 101, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 64,
+        0, 0, 64, 64, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 128, 63, 1, 0, 0, 0, 0, 0, 0, 0,
+        3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 64,
+        0, 0, 64, 64, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 0, 0, 0, 0, 0,
+        2, 0, 0, 0,
+};
+
 std::vector<FuzzInput> SerializedFileSeeds()
 {
     return {
@@ -167,6 +247,91 @@ std::vector<FuzzInput> SerializedFileSeeds()
                              {}),
          "accepted: 1 GameObject 'Wrong' []; 2 Transform father 0 children []; 3 GameObject 'Other' [4]; 4 Transform "
          "father 0 children []"},
+        // The first Transform lists the third as its child, whose father is the second, whose father is the
+        // first: resolving the first one's child loads the second, whose repair appends it to the first
+        // one's child list while that list's entry is being resolved.
+        {"crafted-child-load-appends-to-the-walked-list",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}}, "A")},
+                              {2, kTransform, TransformBytes(1, {6}, 0)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}}, "B")},
+                              {4, kTransform, TransformBytes(3, {6}, 2)},
+                              {5, kGameObject, GameObjectBytes({{kTransform, 6}}, "C")},
+                              {6, kTransform, TransformBytes(5, {}, 4)}},
+                             {}),
+         "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children [4]; 3 GameObject 'B' [4]; 4 Transform "
+         "father 2 children [6]; 5 GameObject 'C' [6]; 6 Transform father 4 children []"},
+        // Two game objects list one Transform (whose owner is the first): destroying the first freed the
+        // component the second still listed. The second one's entry goes.
+        {"crafted-component-listed-by-two-game-objects",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}}, "A")},
+                              {2, kTransform, TransformBytes(1, {}, 0)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}, {kTransform, 2}}, "B")},
+                              {4, kTransform, TransformBytes(3, {}, 0)}},
+                             {}),
+         "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 GameObject 'B' [4]; 4 Transform "
+         "father 0 children []"},
+        // The root's entry names its Transform as a script component (dropped), and the Transform still named
+        // the root its owner: destroying the root left the child's father with a link to freed memory.
+        {"crafted-entry-of-another-class-over-its-owned-component",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{114, 2}}, "Root")},
+                              {2, kTransform, TransformBytes(1, {4}, 0)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}}, "Child")},
+                              {4, kTransform, TransformBytes(3, {}, 2)}},
+                             {}),
+         "accepted: 1 GameObject 'Root' []; 2 Transform father 0 children [4]; 3 GameObject 'Child' [4]; 4 "
+         "Transform father 2 children []"},
+        // A Transform naming an owner that does not list it, father of another game object's Transform.
+        {"crafted-owner-not-listing-its-component",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}}, "A")},
+                              {2, kTransform, TransformBytes(1, {}, 0)},
+                              {3, kTransform, TransformBytes(1, {5}, 0)},
+                              {4, kGameObject, GameObjectBytes({{kTransform, 5}}, "C")},
+                              {5, kTransform, TransformBytes(4, {}, 3)}},
+                             {}),
+         "accepted: 1 GameObject 'A' [2]; 2 Transform father 0 children []; 3 Transform father 0 children [5]; 4 "
+         "GameObject 'C' [5]; 5 Transform father 3 children []"},
+        // One game object with two Transforms, the second a child of the first: its children led back to
+        // itself, and destroying it marked and collected it without end. The second one is removed.
+        {"crafted-game-object-below-itself",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {kTransform, 3}}, "Twice")},
+                              {2, kTransform, TransformBytes(1, {3}, 0)},
+                              {3, kTransform, TransformBytes(1, {}, 2)}},
+                             {}),
+         "accepted: 1 GameObject 'Twice' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
+        // A game object with a script component naming a script asset the file lacks: it is read and bound
+        // like any other object (the script class resolves as missing) instead of stopping the run.
+        {"script-component-with-a-missing-script",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {114, 3}}, "Scripted")},
+                              {2, kTransform, TransformBytes(1, {}, 0)},
+                              {3, 114, ScriptComponentBytes(1, 9, "Player")}},
+                             {}),
+         "accepted: 1 GameObject 'Scripted' [2 3]; 2 Transform father 0 children []; 3 MonoBehaviour"},
+        // The same Transform listed twice, and a second Transform listed under the base class of components:
+        // each would be destroyed with the game object more than once, or walked back to it.
+        {"crafted-transform-listed-twice-and-under-its-base-class",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 2}, {kTransform, 2}, {2, 3}}, "Listed")},
+                              {2, kTransform, TransformBytes(1, {3}, 0)},
+                              {3, kTransform, TransformBytes(1, {}, 2)}},
+                             {}),
+         "accepted: 1 GameObject 'Listed' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
+        {"crafted-transform-under-the-base-class-of-components", kTransformUnderTheBaseClassFile,
+         "accepted: 1 GameObject 'Twice' [2]; 2 Transform father 0 children [3]; 3 Transform father 2 children []"},
+        // A skinned mesh renderer whose mesh link names its game object: the link reads as no mesh.
+        {"crafted-skinned-renderer-mesh-naming-a-game-object",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{137, 2}}, "Skinned")},
+                              {2, 137, SkinnedRendererWithMeshLinkTo(1)}},
+                             {}),
+         "accepted: 1 GameObject 'Skinned' [2]; 2 SkinnedMeshRenderer"},
+        // A texture, then two quality settings of different anisotropic modes: the second reapplies every
+        // texture's sampling settings, on no device.
+        {"crafted-quality-change-without-a-device",
+         WriteSerializedFile({{1, 28, Bytes(256, 0)}, {2, 47, QualitySettingsBytes(1)}, {3, 47, QualitySettingsBytes(2)}},
+                             {}),
+         "accepted: 1 Texture2D; 2 QualitySettings; 3 QualitySettings"},
+        // A compute shader whose one constant buffer claims 1,850,000,000 bytes: refused with its error, not
+        // zero-filled.
+        {"crafted-compute-constant-buffer-1850000000",
+         WriteSerializedFile({{1, kComputeShader, ComputeShaderBytes(1850000000)}}, {}), "accepted: 1 ComputeShader"},
     };
 }
 
@@ -186,6 +351,14 @@ std::vector<FuzzInput> WebArchiveSeeds()
          "accepted: bundle, root GameObject"},
         {"crafted-bundle-with-one-sided-child",
          WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored),
+         "accepted: bundle, root GameObject"},
+        // A bundle whose game object has a script component naming a script asset the bundle lacks.
+        {"bundle-with-script-component",
+         WriteWebArchive({{"CAB-fuzz", BundleFile({{2, kGameObject, GameObjectBytes({{kTransform, 3}, {114, 4}}, "Root")},
+                                                   {3, kTransform, TransformBytes(2, {}, 0)},
+                                                   {4, 114, ScriptComponentBytes(2, 9, "Player")},
+                                                   {5, kGameObject, GameObjectBytes({}, "Spare")}})}},
+                         stored),
          "accepted: bundle, root GameObject"},
         // A contained file named like the player's own "level1" but for its case.
         {"crafted-bundle-file-named-Level1", WriteWebArchive({{"CAB-fuzz", bundle}, {"Level1", bundle}}, stored),
@@ -486,6 +659,8 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return ShaderSeeds();
     if (target == "mesh")
         return FuzzMeshSeeds();
+    if (target == "texture")
+        return FuzzTextureSeeds();
     if (target == "png_image")
         return PngImageSeeds();
     if (target == "jpeg_image")

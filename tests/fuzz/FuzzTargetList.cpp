@@ -17,6 +17,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"sound", FuzzSound, "refused"},
         {"shader", FuzzShader, "refused"},
         {"mesh", FuzzMesh, "refused"},
+        {"texture", FuzzTexture, "accepted: 0x0 format 5, 0 images, 0 bytes"},
         {"png_image", FuzzPngImage, "refused"},
         {"jpeg_image", FuzzJpegImage, "refused"},
     };

@@ -23,6 +23,7 @@ std::string FuzzFont(const uint8_t* data, size_t size);
 std::string FuzzSound(const uint8_t* data, size_t size);
 std::string FuzzShader(const uint8_t* data, size_t size);
 std::string FuzzMesh(const uint8_t* data, size_t size);
+std::string FuzzTexture(const uint8_t* data, size_t size);
 std::string FuzzPngImage(const uint8_t* data, size_t size);
 std::string FuzzJpegImage(const uint8_t* data, size_t size);
 
@@ -63,3 +64,5 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target);
 std::vector<FuzzInput> ShaderSeeds();
 // The mesh target's seeds, made next to the target (MeshTarget.cpp).
 std::vector<FuzzInput> FuzzMeshSeeds();
+// The texture target's seeds, made next to the target (TextureTarget.cpp).
+std::vector<FuzzInput> FuzzTextureSeeds();

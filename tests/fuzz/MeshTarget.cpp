@@ -80,7 +80,8 @@ std::string FuzzMesh(const uint8_t* data, size_t size)
 
 namespace
 {
-std::vector<uint8_t> MeshBytes(int compression, bool withSkin, bool readable)
+std::vector<uint8_t> MeshBytes(int compression, bool withSkin, bool readable,
+                               const std::vector<uint16_t>& triangles = {0, 1, 2, 2, 1, 3})
 {
     Mesh* mesh = NewFuzzMesh();
     mesh->SetName("Seed");
@@ -90,7 +91,7 @@ std::vector<uint8_t> MeshBytes(int compression, bool withSkin, bool readable)
     mesh->SetNormals(normals.data(), 4);
     const std::vector<Vector2f> uvs = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
     mesh->SetUv(0, uvs.data(), 4);
-    mesh->SetIndices(0, {0, 1, 2, 2, 1, 3}, kMeshTopologyTriangles);
+    mesh->SetIndices(0, triangles, kMeshTopologyTriangles);
     if (withSkin)
     {
         std::vector<BoneInfluence> skin(4);
@@ -113,6 +114,13 @@ size_t Find(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& patte
         if (std::equal(pattern.begin(), pattern.end(), bytes.begin() + long(i)))
             return i;
     return bytes.size();
+}
+
+// The offset of the last run of `pattern` in bytes (bytes.size() when there is none).
+size_t FindLast(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& pattern)
+{
+    const auto found = std::find_end(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    return found == bytes.end() ? bytes.size() : size_t(found - bytes.begin());
 }
 } // namespace
 
@@ -146,5 +154,28 @@ std::vector<FuzzInput> FuzzMeshSeeds()
     std::vector<uint8_t> cut = MeshBytes(0, false, true);
     cut.resize(cut.size() / 2);
     seeds.push_back({"crafted-cut-in-half", cut, kFuzzRefused});
+    // A compressed mesh whose one triangle is (0, 0, 0): its packed indices take 0 bits each and no bytes,
+    // so their stored count (3, before the data's length 0) can be raised to 1,073,741,827 with no bytes to
+    // match.
+    std::vector<uint8_t> zeroBits = MeshBytes(1, false, true, {0, 0, 0});
+    // The last such run: the submesh's index count 3 comes first, the colors (empty) and bounds after.
+    const size_t zeroAt = FindLast(zeroBits, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (zeroAt < zeroBits.size())
+        zeroBits[zeroAt + 3] = 0x40;
+    seeds.push_back({"crafted-zero-bit-triangles-1073741827", zeroBits, kFuzzRefused});
+    // The same with the submesh claiming as many indices (its count, the first such run, raised alike).
+    const size_t submeshAt = Find(zeroBits, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (submeshAt < zeroAt)
+        zeroBits[submeshAt + 3] = 0x40;
+    seeds.push_back({"crafted-zero-bit-triangles-as-many-as-the-submesh-takes", zeroBits, kFuzzRefused});
+    // Four vertices with normals and no positions: recalculating the normals has nothing to work from.
+    Mesh* normalsOnly = NewFuzzMesh();
+    normalsOnly->FormatVertices(4, kVertexChannelMaskNormal);
+    normalsOnly->SetIndices(0, {0, 1, 2, 2, 1, 3}, kMeshTopologyTriangles);
+    std::vector<uint8_t> noPositions;
+    WriteObjectToVector(*normalsOnly, noPositions, 0);
+    DestroyObjectImmediate(normalsOnly, true);
+    seeds.push_back({"crafted-vertices-without-positions", noPositions,
+                     FuzzAccepted("4 vertices, channels 0x02, 1 submeshes, 6 triangle indices, 0 weights")});
     return seeds;
 }

@@ -1,12 +1,13 @@
 // Serialized files with object loading: the file is opened from memory blocks as an asset bundle's file
-// is, every object in its table is loaded (and awoken), the loaded hierarchies are walked and changed,
-// and everything is deleted again.
+// is, every object in its table is loaded (and awoken), the loaded hierarchies are walked and changed, the
+// game objects destroyed with their components as a level change does, and everything else deleted.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Transform/Transform.h"
@@ -114,6 +115,12 @@ std::string FuzzSerializedFile(const uint8_t* data, size_t size)
     for (int32_t id : ids)
         if (Object* object = FindObjectByInstanceID(id))
             Exercise(*object);
+    // A level change destroys the loaded game objects with their components, as scripts' DestroyImmediate
+    // does: the damaged entries and owner links are followed once more on the way out.
+    for (int32_t id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            if (object->IsDerivedFrom(GameObject::kClassID))
+                DestroyObjectImmediate(object, false);
     DestroyAllFuzzObjects();
     manager.UnloadStream(kFuzzFileName);
     manager.RemoveStreamInstanceIDs(kFuzzFileName);

@@ -609,10 +609,10 @@ void Game_AtlasSprite_SnapToPixels(Sprite* self, const ZentuMethod*)
     if ((kind != kSimple && kind != kFilled) || !Alive(CallVirtual_Game_Widget_get_mainTexture(self)))
         return;
     const float k = PixelSizeOf(self);
-    int32_t w = RoundToInt(k * float(r->width + r->paddingLeft + r->paddingRight));
-    int32_t h = RoundToInt(k * float(r->height + r->paddingTop + r->paddingBottom));
-    w += w & 1;
-    h += h & 1;
+    int32_t w = RoundToInt(k * float(int64_t(r->width) + r->paddingLeft + r->paddingRight));
+    int32_t h = RoundToInt(k * float(int64_t(r->height) + r->paddingTop + r->paddingBottom));
+    w = AddSaturated(w, w & 1);
+    h = AddSaturated(h, h & 1);
     Call_Game_Widget_set_width_Int32(self, w);
     Call_Game_Widget_set_height_Int32(self, h);
 }
@@ -632,8 +632,9 @@ void Game_AtlasSprite_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Gam
     Record* r = self->cachedSprite;
     const int32_t W = CallVirtual_VornaEngine_Texture_get_width(tex), H = CallVirtual_VornaEngine_Texture_get_height(tex);
     const RectV outer{float(r->x), float(r->y), float(r->width), float(r->height)};
-    const RectV inner{float(r->x + r->borderLeft), float(r->y + r->borderTop), float(r->width - r->borderLeft - r->borderRight),
-                      float(r->height - r->borderTop - r->borderBottom)};
+    const RectV inner{float(int64_t(r->x) + r->borderLeft), float(int64_t(r->y) + r->borderTop),
+                      float(int64_t(r->width) - r->borderLeft - r->borderRight),
+                      float(int64_t(r->height) - r->borderTop - r->borderBottom)};
     self->outerUV = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(outer, W, H);
     self->innerUV = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(inner, W, H);
     Sink out{positions, texCoords, colors, VertexColour(self)};

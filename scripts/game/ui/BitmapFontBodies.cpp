@@ -164,9 +164,10 @@ RectF Game_UIFont_get_glyphRect(Font* self, const ZentuMethod*)
         Texture* t = Call_Game_Atlas_get_texture(self->atlasRef);
         if (s != nullptr && Alive(t))
         {
-            const RectF pixels{float(s->x - s->paddingLeft), float(s->y - s->paddingTop),
-                               float(s->width + s->paddingLeft + s->paddingRight),
-                               float(s->height + s->paddingTop + s->paddingBottom)};
+            // In 64 bits: a stored record near the ends of the int range must not wrap.
+            const RectF pixels{float(int64_t(s->x) - s->paddingLeft), float(int64_t(s->y) - s->paddingTop),
+                               float(int64_t(s->width) + s->paddingLeft + s->paddingRight),
+                               float(int64_t(s->height) + s->paddingTop + s->paddingBottom)};
             self->uvArea = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
                 pixels, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t));
             if (Call_Game_SpriteRecord_get_hasPadding(s))
@@ -360,7 +361,8 @@ void Game_UIFont_TrimToSprite(Font* self, const ZentuMethod*)
         return;
     const RectF p = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(
         self->uvArea, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t), true);
-    const float xMin = float(s->x), yMin = float(s->y), xMax = float(s->x + s->width), yMax = float(s->y + s->height);
+    const float xMin = float(s->x), yMin = float(s->y), xMax = float(int64_t(s->x) + s->width),
+                yMax = float(int64_t(s->y) + s->height);
     Call_Game_BitmapFontData_Trim_Int32_Int32_Int32_Int32(self->glyphData, RoundToInt(xMin - p.m_XMin), RoundToInt(yMin - p.m_YMin),
                                                          RoundToInt(xMax - p.m_XMin), RoundToInt(yMax - p.m_YMin));
 }

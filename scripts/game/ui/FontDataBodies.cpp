@@ -73,25 +73,26 @@ void Game_BitmapGlyph_SetKerning_Int32_Int32(Glyph* self, int32_t previousChar, 
 void Game_BitmapGlyph_Trim_Int32_Int32_Int32_Int32(Glyph* self, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax,
                                                    const ZentuMethod*)
 {
-    const int32_t right = self->x + self->width, bottom = self->y + self->height;
+    // In 64 bits: a stored rectangle near the ends of the int range must not wrap; the results saturate.
+    const int64_t right = int64_t(self->x) + self->width, bottom = int64_t(self->y) + self->height;
     if (self->x < xMin)
     {
-        const int32_t d = xMin - self->x;
+        const int64_t d = int64_t(xMin) - self->x;
         self->x = xMin;
-        self->width -= d;
-        self->offsetX += d;
+        self->width = SaturateToInt(int64_t(self->width) - d);
+        self->offsetX = SaturateToInt(int64_t(self->offsetX) + d);
     }
     if (self->y < yMin)
     {
-        const int32_t d = yMin - self->y;
+        const int64_t d = int64_t(yMin) - self->y;
         self->y = yMin;
-        self->height -= d;
-        self->offsetY += d;
+        self->height = SaturateToInt(int64_t(self->height) - d);
+        self->offsetY = SaturateToInt(int64_t(self->offsetY) + d);
     }
     if (right > xMax)
-        self->width -= right - xMax;
+        self->width = SaturateToInt(int64_t(self->width) - (right - xMax));
     if (bottom > yMax)
-        self->height -= bottom - yMax;
+        self->height = SaturateToInt(int64_t(self->height) - (bottom - yMax));
 }
 
 void Game_BitmapFontData_ctor(FontData* self, const ZentuMethod*)
@@ -201,7 +202,7 @@ bool Game_FontSymbol_Validate_Game_Atlas(Symbol* self, Game_Atlas_t* atlas, cons
     self->offsetYField = s->paddingTop;
     self->widthField = s->width;
     self->heightField = s->height;
-    self->advanceField = s->paddingLeft + s->width + s->paddingRight;
+    self->advanceField = SaturateToInt(int64_t(s->paddingLeft) + s->width + s->paddingRight);
     self->validated = true;
     return true;
 }

@@ -72,7 +72,7 @@ bool PremultipliedFont(Label* l)
     return f != nullptr && Call_Game_UIFont_get_premultipliedShader(f);
 }
 
-int32_t Even(int32_t v) { return (v & 1) != 0 ? v + 1 : v; }
+int32_t Even(int32_t v) { return (v & 1) != 0 ? AddSaturated(v, 1) : v; }
 
 VornaEngine_Font_FontTextureRebuildCallback_t* LabelHandler(Label* l)
 {

@@ -182,11 +182,12 @@ GlyphRecord* Game_MivuText_FetchGlyph_Char_Char(char16_t ch, char16_t previous, 
             return nullptr;
         const float k = previous != 0 ? float(Call_Game_BitmapGlyph_GetKerning_Int32(g, int32_t(previous))) : 0.0f;
         r->posMin.x = float(g->offsetX) + k;
-        r->posMax.y = float(-g->offsetY);
+        // The glyph's ints summed in 64 bits: a stored glyph near the ends of the int range must not wrap.
+        r->posMax.y = float(-int64_t(g->offsetY));
         r->posMax.x = r->posMin.x + float(g->width);
         r->posMin.y = r->posMax.y - float(g->height);
-        r->uvMin = V2{float(g->x), float(g->y + g->height)};
-        r->uvMax = V2{float(g->x + g->width), float(g->y)};
+        r->uvMin = V2{float(g->x), float(int64_t(g->y) + g->height)};
+        r->uvMax = V2{float(int64_t(g->x) + g->width), float(g->y)};
         r->advance = float(g->advance) + k;
         r->channel = g->channel;
         r->uvRotated = false;

@@ -65,8 +65,28 @@ inline int32_t ScreenHeight() { return Call_VornaEngine_Screen_get_height(); }
 
 // Halves to the even neighbour, as the engine's RoundToInt.
 inline float RoundEven(float v) { return std::nearbyint(v); }
-inline int32_t RoundToInt(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
-inline int32_t FloorToInt(float v) { return static_cast<int32_t>(std::floor(v)); }
+// Converting a NaN or a value outside the int range is undefined: a NaN gives 0, others the nearer end of the
+// range (damaged stored records and runaway layouts reach here).
+inline int32_t SaturateToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+inline int32_t SaturateToInt(int64_t v)
+{
+    return v > std::numeric_limits<int32_t>::max()   ? std::numeric_limits<int32_t>::max()
+           : v < std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::min()
+                                                     : static_cast<int32_t>(v);
+}
+// Stored ints added without wrapping past the range (a record near -2^31 plus its size).
+inline int32_t AddSaturated(int32_t a, int32_t b) { return SaturateToInt(int64_t(a) + int64_t(b)); }
+inline int32_t RoundToInt(float v) { return SaturateToInt(double(std::nearbyint(v))); }
+inline int32_t FloorToInt(float v) { return SaturateToInt(double(std::floor(v))); }
 inline float Lerp(float a, float b, float t)
 {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);

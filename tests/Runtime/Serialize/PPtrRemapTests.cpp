@@ -81,3 +81,21 @@ TEST_F(PPtrRemapTest, CollectsStrongReferencesTransitively)
     CollectReferencedIDs(*c, self);
     EXPECT_EQ(self, (std::set<int32_t>{c->GetInstanceID(), listed->GetInstanceID()}));
 }
+
+TEST_F(PPtrRemapTest, ALinkToAnObjectOfAnotherClassReadsAsMissing)
+{
+    // A stored link may name any object: only one of the link's class, or of a class derived from it, is
+    // handed out.
+    TestAsset* asset = Create<TestAsset>();
+    TestTransform* transform = Create<TestTransform>();
+    TestScript* script = Create<TestScript>();
+    EXPECT_EQ(PPtr<TestAsset>(asset->GetInstanceID()).Get(), asset);
+    EXPECT_EQ(PPtr<TestAsset>(transform->GetInstanceID()).Get(), nullptr);
+    EXPECT_EQ(PPtr<TestTransform>(asset->GetInstanceID()).Get(), nullptr);
+    EXPECT_EQ(PPtr<TestTransform>(script->GetInstanceID()).Get(), nullptr);
+    EXPECT_EQ(PPtr<TestComponentBase>(transform->GetInstanceID()).Get(), transform);
+    EXPECT_EQ(PPtr<TestComponentBase>(script->GetInstanceID()).Get(), script);
+    EXPECT_EQ(PPtr<TestComponentBase>(asset->GetInstanceID()).Get(), nullptr);
+    EXPECT_EQ(PPtr<Object>(transform->GetInstanceID()).Get(), transform);
+    EXPECT_EQ(PPtr<TestAsset>(0).Get(), nullptr);
+}

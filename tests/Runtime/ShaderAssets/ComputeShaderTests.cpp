@@ -172,4 +172,44 @@ TEST_F(ComputeShaderTest, BindingsBeyondTheTablesAreCutWithAMessage)
     EXPECT_EQ(runtime.textureBindPoints[15], 15);
     EXPECT_EQ(runtime.builtinSamplers[0], (2 << 16) | 9);
 }
+
+TEST_F(ComputeShaderTest, AConstantBufferLargerThanADeviceBindsRefusesTheShader)
+{
+    // 64 KiB is the most a device binds: one byte more refuses the whole shader (no kernels, no block);
+    // 64 KiB itself is kept.
+    for (const int32_t size : {65537, 1850000000})
+    {
+        SCOPED_TRACE(size);
+        ComputeShader* shader = Make();
+        shader->SetName("Huge");
+        ComputeShaderCB cb;
+        cb.name = Name("Globals");
+        cb.byteSize = size;
+        shader->m_ConstantBuffers = {cb};
+        ComputeShaderKernel kernel;
+        kernel.cbs.push_back({Name("Globals"), 0});
+        shader->m_Kernels = {kernel};
+        LogCapture log;
+        shader->AwakeAfterLoad(0);
+        EXPECT_TRUE(log.Contains("Compute shader 'Huge' is refused: its constant buffer 'Globals' declares " +
+                                 std::to_string(size) + " bytes, more than the 65536 a device can bind."))
+            << log.Text();
+        EXPECT_TRUE(shader->GetRuntimeKernels().empty());
+        EXPECT_EQ(shader->GetRuntimeConstantBufferCount(), 0);
+        EXPECT_TRUE(shader->GetConstantBufferData().empty());
+    }
+    ComputeShader* shader = Make();
+    ComputeShaderCB a, b;
+    a.name = Name("A");
+    a.byteSize = 65536;
+    b.name = Name("B");
+    b.byteSize = 16;
+    shader->m_ConstantBuffers = {a, b};
+    shader->m_Kernels = {ComputeShaderKernel()};
+    shader->AwakeAfterLoad(0);
+    EXPECT_EQ(shader->GetRuntimeKernels().size(), 1u);
+    EXPECT_EQ(shader->GetRuntimeConstantBufferCount(), 2);
+    EXPECT_EQ(shader->GetConstantBufferOffset(1), 65536);
+    EXPECT_EQ(shader->GetConstantBufferData().size(), 65552u);
+}
 } // namespace

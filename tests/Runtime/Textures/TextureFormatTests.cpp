@@ -162,3 +162,75 @@ TEST(TextureFormat, PaddingFillsExactlyTheImageSizeOfEveryBlockFormat)
             EXPECT_EQ(std::count(dst.begin() + bytes, dst.end(), 0xAA), static_cast<ptrdiff_t>(kGuard));
         }
 }
+
+TEST(TextureFormat, SizesPastThirtyTwoBitsAreWholeIn64BitsAndHeldAtTheLimitIn32)
+{
+    // A float texture padded to 16384 x 16384: 16 bytes a texel, 2^32 bytes.
+    EXPECT_EQ(CalculateImageSize64(16384, 16384, kTexFormatRGBAFloat), uint64_t(1) << 32);
+    EXPECT_EQ(CalculateImageSize(16384, 16384, kTexFormatRGBAFloat), UINT32_MAX);
+    // 16384 x 8192 with its chain: 2^31 at level 0, a quarter of the one before down to 2 x 1 (32 bytes),
+    // then 16 bytes for 1 x 1: (2^33 - 32) / 3 + 16.
+    EXPECT_EQ(CalculateImageMipMapSize64(16384, 8192, kTexFormatRGBAFloat), uint64_t(2863311536));
+    EXPECT_EQ(CalculateImageMipMapSize(16384, 8192, kTexFormatRGBAFloat), uint32_t(2863311536));
+}
+
+TEST(TextureFormat, BlocksOfEachFormat)
+{
+    struct Case
+    {
+        TextureFormat format;
+        int32_t width, height, bytes;
+    };
+    const Case cases[] = {{kTexFormatDXT1, 4, 4, 8},         {kTexFormatDXT5, 4, 4, 16},
+                          {kTexFormatETC2_RGBA8, 4, 4, 16},  {kTexFormatPVRTC_RGB2, 8, 4, 8},
+                          {kTexFormatPVRTC_RGBA4, 4, 4, 8},  {kTexFormatASTC_A_4x4, 4, 4, 16},
+                          {kTexFormatASTC_A_12x12, 12, 12, 16}, {kTexFormatASTC_B_12x12, 12, 12, 16},
+                          {kTexFormatRGBA32, 1, 1, 0},       {38, 1, 1, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        const CompressedBlock block = GetCompressedBlock(c.format);
+        EXPECT_EQ(block.width, c.width);
+        EXPECT_EQ(block.height, c.height);
+        EXPECT_EQ(block.bytes, c.bytes);
+    }
+}
+
+TEST(TextureFormat, PaddingToAPowerOfTwoReadsOnlyTheSourceAndWritesOnlyTheDestination)
+{
+    // Each source in a buffer of exactly its image size followed by guard bytes the copy must not read
+    // (0x99 never reaches the destination), into a destination of its image size followed by guard bytes
+    // it must not write.
+    struct Case
+    {
+        TextureFormat format;
+        int32_t sw, sh, dw, dh;
+        size_t copied; // source bytes that land in the destination, by hand
+    };
+    const Case cases[] = {
+        // One 12x12 block of 16 bytes into 2 x 2 blocks.
+        {kTexFormatASTC_A_12x12, 12, 12, 16, 16, 16},
+        // 2 bpp 14x10: 40 bytes, two rows of two 8x4 blocks (32 bytes) fit whole; 16x16 holds 64 bytes.
+        {kTexFormatPVRTC_RGB2, 14, 10, 16, 16, 32},
+        // The 1x1 level of the same chain takes 32 bytes; its one 8x4 block (8 bytes) goes into 2x2.
+        {kTexFormatPVRTC_RGB2, 1, 1, 2, 2, 8},
+        // 4 bpp 12x12: 72 bytes in rows of three 4x4 blocks (24 bytes), three rows; 16x16 holds 128.
+        {kTexFormatPVRTC_RGB4, 12, 12, 16, 16, 72},
+        {kTexFormatDXT5, 12, 12, 16, 16, 144},
+    };
+    constexpr size_t kGuard = 64;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.sw << "x" << c.sh);
+        const size_t srcBytes = CalculateImageSize(c.sw, c.sh, c.format);
+        const size_t dstBytes = CalculateImageSize(c.dw, c.dh, c.format);
+        std::vector<uint8_t> src(srcBytes + kGuard, 0x99);
+        std::fill(src.begin(), src.begin() + long(srcBytes), 0x11);
+        std::vector<uint8_t> dst(dstBytes + kGuard, 0xAA);
+        PadCompressedBlocks(c.format, src.data(), c.sw, c.sh, dst.data(), c.dw, c.dh, true);
+        EXPECT_EQ(std::count(dst.begin(), dst.end(), 0x99), 0);
+        EXPECT_EQ(size_t(std::count(dst.begin(), dst.begin() + long(dstBytes), 0x11)), c.copied);
+        EXPECT_EQ(size_t(std::count(dst.begin(), dst.begin() + long(dstBytes), 0x00)), dstBytes - c.copied);
+        EXPECT_EQ(size_t(std::count(dst.begin() + long(dstBytes), dst.end(), 0xAA)), kGuard);
+    }
+}

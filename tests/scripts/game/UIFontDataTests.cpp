@@ -1,6 +1,7 @@
 // A bitmap font's glyph data: the lookup by character code (built from the list, created on request,
 // duplicate codes refused), kerning pairs, trimming glyphs to a sprite's area, and symbols resolved to
 // atlas sprites with their texture rectangles.
+#include <cstdint>
 #include <string>
 
 #include "Runtime/Textures/Texture2D.h"
@@ -92,6 +93,9 @@ TEST_F(UIFontDataTest, TrimToTheSpriteArea)
         {{12, 15, 8, 9, 1, 2}, {12, 20, 8, 4, 1, 7}},   // over the top
         {{45, 55, 8, 9, 1, 2}, {45, 55, 5, 5, 1, 2}},   // over the right and bottom
         {{0, 22, 4, 9, 0, 0}, {10, 22, -6, 9, 10, 0}},  // wholly left of the area
+        // Stored near the ends of the int range: the edges and shifts do not wrap, the results saturate.
+        {{12, INT32_MIN, 8, -5, 1, 2}, {12, 20, 8, INT32_MIN, 1, INT32_MAX}},
+        {{12, 2147483640, 8, 100, 1, 2}, {12, 2147483640, 8, -2147483580, 1, 2}},
     };
     DataRef data = New_Game_BitmapFontData();
     for (const Case& c : cases)

@@ -3,6 +3,7 @@
 // coordinates every drawing kind appends, by table, against rectangles and angles worked out by hand;
 // the texture widget's quad; the layout maths' texture-rectangle, text and distance helpers.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,38 @@ TEST_F(UISpriteTest, LegacySpritesConvertOnceToPixelRecords)
     EXPECT_EQ(r->paddingTop, 8);
     EXPECT_EQ(Call_System_Collections_Generic_List_1_Game_Atlas_LegacySprite_get_Count(atlas->legacySprites), 0);
     EXPECT_FALSE(Call_Game_Atlas_Upgrade(atlas));
+}
+
+// Damaged legacy data in pixels: a NaN rectangle converts to zeros, one past the int range to its ends,
+// instead of undefined conversions.
+TEST_F(UISpriteTest, LegacySpritesOutsideTheIntRangeConvertSaturated)
+{
+    AtlasRef atlas = NewAtlas(256, 128);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto* damaged = New_Game_Atlas_LegacySprite();
+    damaged->name = Managed("NaN");
+    damaged->outer = RectV{nan, nan, nan, nan};
+    damaged->inner = RectV{nan, nan, nan, nan};
+    auto* huge = New_Game_Atlas_LegacySprite();
+    huge->name = Managed("Huge");
+    huge->outer = RectV{-1e20f, 3e9f, 1e20f, 8.0f};
+    huge->inner = RectV{-1e20f, 3e9f, 1e20f, 8.0f};
+    Call_System_Collections_Generic_List_1_Game_Atlas_LegacySprite_Add_T(atlas->legacySprites, damaged);
+    Call_System_Collections_Generic_List_1_Game_Atlas_LegacySprite_Add_T(atlas->legacySprites, huge);
+
+    RecordRef r = Call_Game_Atlas_GetSprite_String(atlas, Managed("NaN"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->x, 0);
+    EXPECT_EQ(r->y, 0);
+    EXPECT_EQ(r->width, 0);
+    EXPECT_EQ(r->height, 0);
+    EXPECT_EQ(r->borderLeft, 0);
+    RecordRef h = Call_Game_Atlas_GetSprite_String(atlas, Managed("Huge"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->x, INT32_MIN);
+    EXPECT_EQ(h->y, INT32_MAX);
+    EXPECT_EQ(h->width, INT32_MAX);
+    EXPECT_EQ(h->height, 8);
 }
 
 // The sprite's setters: clamping, no change flag for an equal value, the first record adopted by an
