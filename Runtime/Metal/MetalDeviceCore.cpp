@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Runtime/Metal/MetalBuffers.h"
+#include "Runtime/Metal/MetalStateCaches.h"
 
 namespace
 {
@@ -65,6 +66,7 @@ MetalDeviceCore::MetalDeviceCore(mtl::Ref<mtl::Device> device) : m_Device(std::m
     m_FogBuffer = m_Device->newBufferWithLength(kMetalFogBufferSize, 0);
     m_FogBuffer->setLabel("FogConstantBuffer");
     m_Caches = std::make_unique<MetalDeviceCoreCaches>();
+    m_StateCaches = std::make_unique<MetalStateCaches>(*m_Device);
 }
 
 MetalDeviceCore::~MetalDeviceCore()
@@ -72,6 +74,7 @@ MetalDeviceCore::~MetalDeviceCore()
     ReleaseScratchRing();
     m_DynamicVBO.reset();
     m_Caches.reset();
+    m_StateCaches.reset();
     m_ConstantRing->Release();
 }
 

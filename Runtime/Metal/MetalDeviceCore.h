@@ -17,6 +17,7 @@ class MetalConstantBufferRing;
 class DynamicMetalVBO;
 class GpuProgramMetal;
 struct MetalDeviceCoreCaches;
+class MetalStateCaches;
 
 // A cached vertex descriptor with whether it reads the default stream (buffer index 5).
 struct MetalVertexDescriptorEntry
@@ -51,6 +52,7 @@ public:
     mtl::RenderCommandEncoder* GetEncoder() const { return m_Encoder; }
     void SetEncoder(mtl::RenderCommandEncoder* encoder);
     MetalConstantBufferRing& GetConstantRing() { return *m_ConstantRing; }
+    MetalStateCaches& GetStateCaches() { return *m_StateCaches; }
     DynamicMetalVBO& GetDynamicMetalVBO();
 
     // Stores the frame being recorded and moves the constant ring and every scratch ring to it.
@@ -102,6 +104,7 @@ protected:
     std::unique_ptr<MetalConstantBufferRing> m_ConstantRing;
     std::unique_ptr<DynamicMetalVBO> m_DynamicVBO; // created on first use
     std::unique_ptr<MetalDeviceCoreCaches> m_Caches; // vertex descriptors, never evicted
+    std::unique_ptr<MetalStateCaches> m_StateCaches;
     mtl::Ref<mtl::Buffer> m_DefaultStream;
     mtl::Ref<mtl::Buffer> m_FogBuffer;
     const mtl::Buffer* m_BoundStreams[kMaxVertexStreams] = {};
