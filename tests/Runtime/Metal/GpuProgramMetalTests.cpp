@@ -266,3 +266,28 @@ TEST_F(GpuProgramMetalTest, VertexProgramTexturesHaveNoMipBiasAndNoTransform)
     EXPECT_EQ(device.textureCalls[0].mipBias, 0.0f);
     EXPECT_TRUE(device.transformCalls.empty());
 }
+
+TEST_F(GpuProgramMetalTest, BuiltinValuesComeFromTheDeviceTables)
+{
+    std::unique_ptr<GpuProgramMetal> vs(CreateGpuProgramMetal(device, VertexText()));
+    GpuProgramParameterSet set;
+    set.AddVectorParam(0, 0, 4, "glstate_lightmodel_ambient", -1, nullptr);
+    set.AddMatrixParam(16, 0, "vorna_MatrixV", 4, 4, -1, nullptr);
+    set.MakeReady();
+    std::vector<float> vectors(size_t(kShaderVecCount) * 4, 0.0f), matrices(size_t(kShaderMatCount) * 16, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        vectors[size_t(kShaderVecLightModelAmbient) * 4 + size_t(i)] = 0.25f * float(i + 1);
+    for (int i = 0; i < 16; ++i)
+        matrices[size_t(kShaderMatView) * 16 + size_t(i)] = float(100 + i);
+    MetalConstantBufferRing& ring = device.GetConstantRing();
+    ring.BeginBlock();
+    ring.ReserveStage(1, 80);
+    ring.EndLayout();
+    vs->ApplyBuiltinValues(set, vectors.data(), matrices.data());
+    float written[20];
+    std::memcpy(written, ring.StageData(1), sizeof(written));
+    EXPECT_EQ(written[0], 0.25f);
+    EXPECT_EQ(written[3], 1.0f);
+    EXPECT_EQ(written[4], 100.0f);
+    EXPECT_EQ(written[19], 115.0f);
+}
