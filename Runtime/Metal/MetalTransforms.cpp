@@ -9,6 +9,8 @@
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureCombinerStages.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/FloatToHalfConverter.h"
@@ -269,6 +271,68 @@ void MetalTransformState::SetTexturesThreadable(int32_t count, const TextureBind
     const uint32_t keep = (1u << m_UnitCount) - 1;
     m_TexGenPositionMask &= keep;
     m_TexGenNormalMask &= keep;
+}
+
+namespace
+{
+struct TextureCombinersMetal
+{
+    int32_t count = 0;
+    TexEnvCombiner stages[kMetalMaxTextureUnits];
+    uint8_t texGen[kMetalMaxTextureUnits] = {15, 15, 15, 15, 15, 15, 15, 15};
+};
+} // namespace
+
+TextureCombinersHandle MetalTransformState::CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages)
+{
+    if (count < 0 || (count > 0 && stages == nullptr))
+        return TextureCombinersHandle();
+    TextureCombinersMetal* record = VORNA_NEW(TextureCombinersMetal, VORNA_MEMLABEL(GfxDevice));
+    // Stages beyond the eighth are never used: the device has 8 units.
+    record->count = std::min(count, int32_t(kMetalMaxTextureUnits));
+    std::copy(stages, stages + record->count, record->stages);
+    return TextureCombinersHandle(record);
+}
+
+void MetalTransformState::DeleteTextureCombiners(TextureCombinersHandle& combiners)
+{
+    if (auto* record = static_cast<TextureCombinersMetal*>(combiners.object))
+    {
+        record->~TextureCombinersMetal();
+        FreeMemory(record, VORNA_MEMLABEL(GfxDevice));
+    }
+    combiners.Reset();
+}
+
+void MetalTransformState::SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props)
+{
+    const auto* record = static_cast<const TextureCombinersMetal*>(combiners.object);
+    if (!record)
+        return;
+    TextureBinding bindings[kMetalMaxTextureUnits];
+    float colors[kMetalMaxTextureUnits][4] = {};
+    PrepareTextureCombinerStages(record->stages, record->count, props, bindings, &colors[0][0]);
+    for (int32_t i = 0; i < record->count; ++i)
+        if (record->texGen[i] != 15)
+            bindings[i].bits = uint16_t((bindings[i].bits & ~kTexBindingTexGenMask) |
+                                        (record->texGen[i] << kTexBindingTexGenShift));
+    SetTexturesThreadable(combiners, bindings, &colors[0][0]);
+}
+
+void MetalTransformState::SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings,
+                                                const float* colors)
+{
+    const auto* record = static_cast<const TextureCombinersMetal*>(combiners.object);
+    if (!record || !bindings || !colors)
+        return;
+    int32_t colorWords[kMetalMaxTextureUnits], alphaWords[kMetalMaxTextureUnits];
+    for (int32_t i = 0; i < record->count; ++i)
+    {
+        colorWords[i] = int32_t(record->stages[i].colorCombiner);
+        alphaWords[i] = int32_t(record->stages[i].alphaCombiner);
+    }
+    SetTexturesThreadable(record->count, bindings, reinterpret_cast<const float(*)[4]>(colors), colorWords,
+                          alphaWords);
 }
 
 void MetalTransformState::ResetTextureUnits()

@@ -12,6 +12,7 @@
 
 class MetalDeviceCore;
 class GpuProgramMetal;
+struct TexEnvCombiner;
 class GpuProgramParameterSet;
 struct TextureBinding;
 
@@ -79,6 +80,14 @@ public:
     void SetTexturesThreadable(int32_t count, const TextureBinding* bindings, const float (*colors)[4],
                                const int32_t* colorCombiners, const int32_t* alphaCombiners);
     void ResetTextureUnits();
+    // Texture-combiner records: the stages (at most 8 are used) and per stage a texture-generation mode that
+    // replaces the binding's (15: the stage sets none, which is every stage the shaders hand over today).
+    TextureCombinersHandle CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages);
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners);
+    // Resolves each stage's binding and constant colour from the sheet (may be null) and sets the units.
+    void SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props);
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings,
+                               const float* colors);
     int32_t GetUnitCount() const { return m_UnitCount; }
     const TextureUnitStateMetal& GetUnit(int32_t unit) const { return m_Units[unit]; }
     // The bindings of the active user vertex program, null when none is set. While one is set the texture

@@ -338,3 +338,29 @@ TEST_F(MetalTransformsTest, ImmediateVerticesCarryTheCurrentAttributes)
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args, (std::vector<int64_t>{int64_t(mtl::kPrimitiveLine), 0, 2}));
 }
+
+TEST_F(MetalTransformsTest, CombinerRecordsSetAtMostEightUnits)
+{
+    TexEnvCombiner stages[10];
+    for (int i = 0; i < 10; ++i)
+    {
+        stages[i].colorCombiner = 0x100u + uint32_t(i);
+        stages[i].alphaCombiner = 0x200u + uint32_t(i);
+        for (int c = 0; c < 4; ++c)
+            stages[i].constant[c].value = float(i) + 0.25f * float(c);
+    }
+    EXPECT_FALSE(state.CreateTextureCombiners(2, nullptr).IsValid());
+    TextureCombinersHandle record = state.CreateTextureCombiners(10, stages);
+    ASSERT_TRUE(record.IsValid());
+    state.SetTextureCombiners(record, nullptr);
+    EXPECT_EQ(state.GetUnitCount(), 8);
+    EXPECT_EQ(device.textureCalls.size(), 8u);
+    EXPECT_EQ(state.GetUnit(7).colorCombiner, 0x107);
+    EXPECT_EQ(state.GetUnit(7).alphaCombiner, 0x207);
+    EXPECT_EQ(std::vector<float>(state.GetUnit(3).envColor, state.GetUnit(3).envColor + 4),
+              (std::vector<float>{3.0f, 3.25f, 3.5f, 3.75f}));
+    state.DeleteTextureCombiners(record);
+    EXPECT_FALSE(record.IsValid());
+    state.SetTextureCombiners(record, nullptr); // nothing
+    EXPECT_EQ(device.textureCalls.size(), 8u);
+}
