@@ -12,6 +12,7 @@
 #include "Runtime/Math/FloatToHalfConverter.h"
 #include "Runtime/Metal/MetalBuffers.h"
 #include "Runtime/Metal/MetalDeviceCore.h"
+#include "Runtime/Shaders/PropertyTextureOverride.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
@@ -298,4 +299,35 @@ void GpuProgramMetal::ApplyBuiltinValues(const GpuProgramParameterSet& params, c
                                          const float* builtinMatrices)
 {
     WriteValues(params, nullptr, builtinVectors, builtinMatrices);
+}
+
+void GpuProgramMetal::ApplyPropertyOverrides(const GpuProgramParameterSet& params,
+                                             const std::vector<MaterialPropertyBlock::Property>& properties,
+                                             const std::vector<float>& values)
+{
+    uint8_t* base = m_Device.GetConstantRing().StageData(m_Stage);
+    for (const MaterialPropertyBlock::Property& property : properties)
+    {
+        if (property.offset < 0 || property.count < 0 ||
+            size_t(property.offset) + size_t(property.count) > values.size())
+            continue;
+        const float* value = values.data() + property.offset;
+        if (property.type == kPropertyOverrideTexture)
+        {
+            if (property.count < kPropertyOverrideTextureFloats)
+                continue;
+            const TextureID id(DecodeTextureOverrideId(value));
+            for (const GpuProgramParameterSet::TextureParameter& t : params.GetTextureParams())
+                if (t.m_Name == property.nameId)
+                    m_Device.SetTexture(m_Stage, t.m_Index, t.m_SamplerIndex, id,
+                                        DecodeTextureOverrideDimension(value), 0.0f);
+            continue;
+        }
+        const GpuProgramParameterSet::ValueParameter* p = params.FindParam(property.nameId, nullptr);
+        if (!p || !base || p->m_Index < 0 || (property.type == 2) != (p->m_RowCount != 1))
+            continue;
+        const int capacity = p->m_RowCount == 1 ? std::clamp<int>(p->m_ColCount, 1, 4)
+                                                : std::clamp<int>(int(p->m_RowCount) * int(p->m_ColCount), 1, 16);
+        StoreValues(base + p->m_Index, p->m_Type, value, std::min(capacity, int(property.count)));
+    }
 }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Platform/Metal/MetalKit.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 class MetalDeviceCore;
 class GpuProgramParameterSet;
+
 
 class GpuProgramMetal : public GpuProgram
 {
@@ -23,6 +26,12 @@ public:
     // Writes the set's constants from the built-in tables (vectors of 4 floats, matrices of 16).
     void ApplyBuiltinValues(const GpuProgramParameterSet& params, const float* builtinVectors,
                             const float* builtinMatrices);
+
+    // A draw's property overrides (vectors and matrices into the constant block, converted by type;
+    // textures bound to every sampler of their name). Entries that do not fit their values are skipped.
+    void ApplyPropertyOverrides(const GpuProgramParameterSet& params,
+                                const std::vector<MaterialPropertyBlock::Property>& properties,
+                                const std::vector<float>& values);
 
     // The function a pipeline uses for a fog mode: a patched variant built on first request, or the plain
     // function when that variant failed.

@@ -453,7 +453,9 @@ void MetalTransformState::ResetImmediate()
 // ---- per-draw constants
 
 void MetalTransformState::BeforeDrawCall(GpuProgramMetal* const programs[6],
-                                         const GpuProgramParameterSet* const sets[6])
+                                         const GpuProgramParameterSet* const sets[6],
+                                         std::vector<MaterialPropertyBlock::Property>* pendingProperties,
+                                         std::vector<float>* pendingValues)
 {
     ComputeWorldView();
     m_MatrixDirty = 0;
@@ -554,6 +556,14 @@ void MetalTransformState::BeforeDrawCall(GpuProgramMetal* const programs[6],
         if (mtl::RenderCommandEncoder* encoder = m_Device.GetEncoder())
             if (stage == 1 || stage == 2)
                 ring.BindStage(stage, *encoder);
+    }
+    if (pendingProperties && pendingValues)
+    {
+        for (int stage = 1; stage <= 5; ++stage)
+            if (programs[stage] && sets[stage])
+                programs[stage]->ApplyPropertyOverrides(*sets[stage], *pendingProperties, *pendingValues);
+        pendingProperties->clear();
+        pendingValues->clear();
     }
     ring.CopyBlockForward();
 }

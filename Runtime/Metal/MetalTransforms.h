@@ -112,8 +112,11 @@ public:
     size_t ImmediateVertexCount() const { return m_Immediate.size(); }
 
     // The per-draw built-ins of every stage with a program, written into the current block; stages 1 and 2
-    // bound on the encoder; the block then copied forward.
-    void BeforeDrawCall(GpuProgramMetal* const programs[6], const GpuProgramParameterSet* const sets[6]);
+    // bound on the encoder; then the pending property overrides (may be null; emptied here) applied by every
+    // stage's program; the block then copied forward.
+    void BeforeDrawCall(GpuProgramMetal* const programs[6], const GpuProgramParameterSet* const sets[6],
+                        std::vector<MaterialPropertyBlock::Property>* pendingProperties = nullptr,
+                        std::vector<float>* pendingValues = nullptr);
 
     // Fixed-function values the key and the generated programs read.
     bool LightingOn() const { return m_LightingOn; }

@@ -10,6 +10,7 @@
 #include "Runtime/Metal/FixedFunctionMetal.h"
 #include "Runtime/Metal/GpuProgramMetal.h"
 #include "Runtime/Metal/MetalTransforms.h"
+#include "Runtime/Shaders/PropertyTextureOverride.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 #include "tests/Runtime/Metal/MetalTestDevice.h"
 #include "tests/support/LogCapture.h"
@@ -363,4 +364,47 @@ TEST_F(MetalTransformsTest, CombinerRecordsSetAtMostEightUnits)
     EXPECT_FALSE(record.IsValid());
     state.SetTextureCombiners(record, nullptr); // nothing
     EXPECT_EQ(device.textureCalls.size(), 8u);
+}
+
+TEST_F(MetalTransformsTest, PendingPropertyOverridesAreWrittenAfterTheBuiltinsAndThenDropped)
+{
+    std::unique_ptr<GpuProgramMetal> program(
+        CreateGpuProgramMetalFromSource(device, 2, "fragment half4 f() { return half4(0); }\n", "f"));
+    GpuProgramParameterSet set;
+    set.AddVectorParam(0, 3, 2, "_Tint", -1, nullptr);    // half2
+    set.AddMatrixParam(16, 0, "_Warp", 4, 4, -1, nullptr);
+    set.AddTextureParam(2, 4, "_MainTex", 2, nullptr);
+    set.MakeReady();
+    MetalConstantBufferRing& ring = device.GetConstantRing();
+    ring.BeginBlock();
+    ring.ReserveStage(2, 128);
+    ring.EndLayout();
+    const uint8_t* block = ring.StageData(2);
+    std::vector<MaterialPropertyBlock::Property> properties = {
+        {ShaderPropertyName::Init("_Tint"), 1, 4, 0},
+        {ShaderPropertyName::Init("_Warp"), 2, 16, 4},
+        {ShaderPropertyName::Init("_Tint"), 1, 4, 40}, // beyond the values: skipped
+        {ShaderPropertyName::Init("_MainTex"), kPropertyOverrideTexture, 3, 20},
+    };
+    std::vector<float> values(23, 0.0f);
+    values[0] = 0.5f, values[1] = 2.0f;
+    for (int i = 0; i < 16; ++i)
+        values[size_t(4 + i)] = float(i);
+    EncodeTextureOverride(&values[20], 2, 77);
+    GpuProgramMetal* programs[6] = {nullptr, nullptr, program.get(), nullptr, nullptr, nullptr};
+    const GpuProgramParameterSet* sets[6] = {nullptr, nullptr, &set, nullptr, nullptr, nullptr};
+    state.BeforeDrawCall(programs, sets, &properties, &values);
+    uint16_t halves[2];
+    std::memcpy(halves, block, 4);
+    EXPECT_EQ(halves[0], 0x3800);
+    EXPECT_EQ(halves[1], 0x4000);
+    EXPECT_EQ(Floats(block + 16, 16)[15], 15.0f);
+    ASSERT_EQ(device.textureCalls.size(), 1u);
+    EXPECT_EQ(device.textureCalls[0].texture.m_ID, 77);
+    EXPECT_EQ(device.textureCalls[0].unit, 2);
+    EXPECT_EQ(device.textureCalls[0].sampler, 4);
+    EXPECT_TRUE(properties.empty());
+    EXPECT_TRUE(values.empty());
+    // The next block starts from these values.
+    EXPECT_EQ(Floats(ring.StageData(2) + 16, 16)[15], 15.0f);
 }
