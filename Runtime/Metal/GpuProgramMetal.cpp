@@ -21,6 +21,12 @@ const char kEntryPoint[] = "xlatMtlMain";
 const char kUniformParameter[] = "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]";
 const char kReturn[] = "return _mtl_o;";
 FloatToHalfConverter gHalfConverter;
+MetalDeviceCore* gBuilderDevice = nullptr;
+
+GpuProgram* BuildMetalProgram(const std::string& text, int32_t, CreateGpuProgramOutput&)
+{
+    return gBuilderDevice ? CreateGpuProgramMetal(*gBuilderDevice, text) : nullptr;
+}
 
 bool InsertBefore(std::string& text, const char* anchor, const std::string& insert, size_t from = 0)
 {
@@ -107,6 +113,12 @@ mtl::Ref<mtl::Library> CompileLibrary(MetalDeviceCore& device, const std::string
         }
     }
     return library;
+}
+
+void RegisterGpuProgramMetalBuilder(MetalDeviceCore* device)
+{
+    gBuilderDevice = device;
+    RegisterGpuProgramBuilder(kGpuProgramFamilyMetal, device ? BuildMetalProgram : nullptr);
 }
 
 GpuProgramMetal::GpuProgramMetal(MetalDeviceCore& device) : m_Device(device) {}

@@ -73,6 +73,9 @@ GpuProgramMetal* CreateGpuProgramMetalFromSource(MetalDeviceCore& device, int32_
                                                  const std::string& entryPoint);
 GpuProgramMetal* CreateGpuProgramMetalFromLibrary(MetalDeviceCore& device, int32_t stage, const mtl::Library* library,
                                                   const std::string& entryPoint);
+// Makes "metal_vs"/"metal_fs" texts build on this device through the program-kind rules (CreateGpuProgramFromText
+// with the Metal renderer); null removes the builder. Set by the device while it exists.
+void RegisterGpuProgramMetalBuilder(MetalDeviceCore* device);
 // Compiles on the device's Metal device; logs the error and the source line by line on failure.
 mtl::Ref<mtl::Library> CompileLibrary(MetalDeviceCore& device, const std::string& text);
 

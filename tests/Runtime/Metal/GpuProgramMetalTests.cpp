@@ -291,3 +291,20 @@ TEST_F(GpuProgramMetalTest, BuiltinValuesComeFromTheDeviceTables)
     EXPECT_EQ(written[4], 100.0f);
     EXPECT_EQ(written[19], 115.0f);
 }
+
+TEST_F(GpuProgramMetalTest, TranslatedTextsBuildThroughTheProgramKindRules)
+{
+    RegisterGpuProgramMetalBuilder(&device);
+    CreateGpuProgramOutput output;
+    std::unique_ptr<GpuProgram> vs(CreateGpuProgramFromText(VertexText(), output, kGfxRendererMetal));
+    CreateGpuProgramOutput other;
+    std::unique_ptr<GpuProgram> gles(CreateGpuProgramFromText(VertexText(), other, kGfxRendererOpenGLES20));
+    RegisterGpuProgramMetalBuilder(nullptr);
+    CreateGpuProgramOutput after;
+    std::unique_ptr<GpuProgram> none(CreateGpuProgramFromText(VertexText(), after, kGfxRendererMetal));
+    ASSERT_NE(vs, nullptr);
+    EXPECT_EQ(vs->GetProgramType(), 1);
+    EXPECT_TRUE(vs->IsSupported());
+    EXPECT_EQ(gles, nullptr);
+    EXPECT_EQ(none, nullptr);
+}
