@@ -379,3 +379,28 @@ TEST_F(MetalBuffersTest, SphereMappedUnitReadsTheNormalOrElseTheDefaultStream)
     // Equal keys give the same entry.
     EXPECT_EQ(device.GetVertexDescriptor(b, layout, 24), withNormal);
 }
+
+TEST_F(MetalBuffersTest, ChunkRingEntriesAreReplacedWhileTheirFrameIsInFlight)
+{
+    DynamicMetalVBO& chunk = device.GetDynamicMetalVBO();
+    void* vertices = nullptr;
+    ASSERT_TRUE(chunk.AcquireChunk(kVertexChannelMaskVertex, 4, 0, kDrawTriangleStrip, &vertices, nullptr));
+    chunk.ReleaseChunk(4, 0);
+    const mtl::Buffer* frame0 = chunk.VertexRing().current->buffer.get();
+    EXPECT_EQ(chunk.VertexRing().current->capacity, 1048576u);
+    for (int f = 1; f <= 3; ++f)
+        device.SetFrameIndex(f);
+    // Entry 0 again, frame 0 not completed: its next reservation gets a buffer of its own.
+    ASSERT_TRUE(chunk.AcquireChunk(kVertexChannelMaskVertex, 4, 0, kDrawTriangleStrip, &vertices, nullptr));
+    chunk.ReleaseChunk(4, 0);
+    EXPECT_NE(chunk.VertexRing().current->buffer.get(), frame0);
+    EXPECT_EQ(chunk.VertexRing().current->capacity, 48u);
+    const mtl::Buffer* frame3 = chunk.VertexRing().current->buffer.get();
+    device.FrameCompleted(3);
+    for (int f = 4; f <= 6; ++f)
+        device.SetFrameIndex(f);
+    ASSERT_TRUE(chunk.AcquireChunk(kVertexChannelMaskVertex, 4, 0, kDrawTriangleStrip, &vertices, nullptr));
+    EXPECT_EQ(chunk.VertexRing().current->buffer.get(), frame3);
+    EXPECT_EQ(vertices, frame3->contents());
+    chunk.ReleaseChunk(4, 0);
+}
