@@ -11,15 +11,34 @@ uint32_t PixelFormatBytesPerPixel(uint64_t format)
 {
     switch (format)
     {
-    case 1: case 10: case 11: case 253:
+    case 1:
+    case 10:
+    case 11:
+    case 253:
         return 1;
-    case 20: case 25: case 40: case 41: case 42:
+    case 20:
+    case 25:
+    case 40:
+    case 41:
+    case 42:
         return 2;
-    case 53: case 55: case 65: case 70: case 71: case 80: case 81: case 90: case 92: case 252:
+    case 53:
+    case 55:
+    case 65:
+    case 70:
+    case 71:
+    case 80:
+    case 81:
+    case 90:
+    case 92:
+    case 252:
         return 4;
-    case 103: case 105: case 115:
+    case 103:
+    case 105:
+    case 115:
         return 8;
-    case 123: case 125:
+    case 123:
+    case 125:
         return 16;
     default:
         return 0;
@@ -27,24 +46,39 @@ uint32_t PixelFormatBytesPerPixel(uint64_t format)
 }
 
 bool IsCompressedPixelFormat(uint64_t format) { return format >= 160 && format <= 183; }
-bool IsKnownPixelFormat(uint64_t format) { return PixelFormatBytesPerPixel(format) != 0 || IsCompressedPixelFormat(format); }
+bool IsKnownPixelFormat(uint64_t format)
+{
+    return PixelFormatBytesPerPixel(format) != 0 || IsCompressedPixelFormat(format);
+}
 bool IsDepthOrStencilPixelFormat(uint64_t format) { return format == 252 || format == 253; }
 
 uint32_t VertexFormatSize(uint64_t format)
 {
     switch (format)
     {
-    case kVertexFormatUChar2: return 2;
-    case kVertexFormatUChar3: return 3;
-    case kVertexFormatUChar4: case kVertexFormatUChar4Normalized: return 4;
-    case kVertexFormatHalf2: return 4;
-    case kVertexFormatHalf3: return 6;
-    case kVertexFormatHalf4: return 8;
-    case kVertexFormatFloat: return 4;
-    case kVertexFormatFloat2: return 8;
-    case kVertexFormatFloat3: return 12;
-    case kVertexFormatFloat4: return 16;
-    default: return 0;
+    case kVertexFormatUChar2:
+        return 2;
+    case kVertexFormatUChar3:
+        return 3;
+    case kVertexFormatUChar4:
+    case kVertexFormatUChar4Normalized:
+        return 4;
+    case kVertexFormatHalf2:
+        return 4;
+    case kVertexFormatHalf3:
+        return 6;
+    case kVertexFormatHalf4:
+        return 8;
+    case kVertexFormatFloat:
+        return 4;
+    case kVertexFormatFloat2:
+        return 8;
+    case kVertexFormatFloat3:
+        return 12;
+    case kVertexFormatFloat4:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -75,7 +109,8 @@ static uint64_t SliceCount(const TextureDescriptor& d)
 void Texture::replaceRegion(const Region& region, uint64_t level, uint64_t slice, const void* bytes,
                             uint64_t bytesPerRow, uint64_t bytesPerImage)
 {
-    auto refuse = [&](const char* why) {
+    auto refuse = [&](const char* why)
+    {
         if (m_Device)
             m_Device->ReportValidationError(std::string("replaceRegion: ") + why);
     };
@@ -150,7 +185,10 @@ Ref<Function> Library::newFunctionWithName(const std::string& name) const
     return nullptr;
 }
 
-static bool IsIdentChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+static bool IsIdentChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // Reads "<kind> <type> <name>(" at position p (p at the keyword); returns the name or "".
 static std::string FunctionNameAt(const std::string& s, size_t p, size_t keywordLength)
@@ -224,7 +262,8 @@ int Device::LiveBufferCount() const
 
 Ref<Texture> Device::newTextureWithDescriptor(const TextureDescriptor& d)
 {
-    auto refuse = [&](const std::string& why) -> Ref<Texture> {
+    auto refuse = [&](const std::string& why) -> Ref<Texture>
+    {
         ReportValidationError("newTextureWithDescriptor: " + why);
         return nullptr;
     };
@@ -265,7 +304,8 @@ Ref<Library> Device::newLibraryWithSource(const std::string& source, Error* outE
         if (braces < 0 || parens < 0 || brackets < 0)
             break;
     }
-    auto fail = [&](const char* reason) -> Ref<Library> {
+    auto fail = [&](const char* reason) -> Ref<Library>
+    {
         if (outError)
             *outError = Error{"Compilation failed", reason};
         return nullptr;
@@ -311,7 +351,8 @@ Ref<Library> Device::newLibraryWithSource(const std::string& source, Error* outE
 Ref<RenderPipelineState> Device::newRenderPipelineStateWithDescriptor(const RenderPipelineDescriptor& d,
                                                                       Error* outError)
 {
-    auto fail = [&](const std::string& reason) -> Ref<RenderPipelineState> {
+    auto fail = [&](const std::string& reason) -> Ref<RenderPipelineState>
+    {
         if (outError)
             *outError = Error{"Invalid pipeline descriptor", reason};
         ReportValidationError("newRenderPipelineState: " + reason);
@@ -409,7 +450,8 @@ RenderCommandEncoder* CommandBuffer::renderCommandEncoderWithDescriptor(const Re
         any = any || c.texture;
         if (c.texture && c.storeAction == 2 && (!c.resolveTexture || c.texture->sampleCount() < 2))
         {
-            m_Device->ReportValidationError("renderCommandEncoder: resolve without a multisample texture and resolve texture");
+            m_Device->ReportValidationError(
+                "renderCommandEncoder: resolve without a multisample texture and resolve texture");
             return nullptr;
         }
     }
@@ -507,7 +549,8 @@ void RenderCommandEncoder::setTriangleFillMode(uint64_t mode)
 }
 void RenderCommandEncoder::setViewport(double x, double y, double width, double height, double znear, double zfar)
 {
-    m_Commands.push_back({"setViewport", {int64_t(x), int64_t(y), int64_t(width), int64_t(height), int64_t(znear), int64_t(zfar)}});
+    m_Commands.push_back(
+        {"setViewport", {int64_t(x), int64_t(y), int64_t(width), int64_t(height), int64_t(znear), int64_t(zfar)}});
 }
 void RenderCommandEncoder::setScissorRect(uint64_t x, uint64_t y, uint64_t width, uint64_t height)
 {
@@ -595,7 +638,8 @@ void RenderCommandEncoder::drawIndexedPrimitives(uint64_t primitive, uint64_t in
         return;
     m_Commands.push_back({"drawIndexedPrimitives",
                           {int64_t(primitive), int64_t(indexCount), int64_t(indexType), int64_t(indexBufferOffset)},
-                          nullptr, indexBuffer.get()});
+                          nullptr,
+                          indexBuffer.get()});
 }
 
 void RenderCommandEncoder::endEncoding()
@@ -644,11 +688,12 @@ void BlitCommandEncoder::copyFromTexture(const Ref<Texture>& source, uint64_t so
         m_Device->ReportValidationError("copyFromTexture: formats differ or region out of range");
         return;
     }
-    m_Commands.push_back({"copyFromTexture",
-                          {int64_t(sourceSlice), int64_t(sourceLevel), int64_t(sourceOrigin.x), int64_t(sourceOrigin.y),
-                           int64_t(sourceSize.width), int64_t(sourceSize.height), int64_t(destinationSlice),
-                           int64_t(destinationLevel)},
-                          source.get(), destination.get()});
+    m_Commands.push_back(
+        {"copyFromTexture",
+         {int64_t(sourceSlice), int64_t(sourceLevel), int64_t(sourceOrigin.x), int64_t(sourceOrigin.y),
+          int64_t(sourceSize.width), int64_t(sourceSize.height), int64_t(destinationSlice), int64_t(destinationLevel)},
+         source.get(),
+         destination.get()});
 }
 
 void BlitCommandEncoder::endEncoding() { m_Ended = true; }

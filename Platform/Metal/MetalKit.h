@@ -137,8 +137,8 @@ struct Region
 class TextureDescriptor
 {
 public:
-    static Ref<TextureDescriptor> texture2DDescriptorWithPixelFormat(uint64_t format, uint64_t width,
-                                                                     uint64_t height, bool mipmapped);
+    static Ref<TextureDescriptor> texture2DDescriptorWithPixelFormat(uint64_t format, uint64_t width, uint64_t height,
+                                                                     bool mipmapped);
     Ref<TextureDescriptor> copyWithZone() const { return std::make_shared<TextureDescriptor>(*this); }
 
     uint64_t textureType = kTextureType2D;
@@ -162,8 +162,8 @@ public:
     void setLabel(const std::string& label) { m_Label = label; }
     const std::string& label() const { return m_Label; }
 
-    void replaceRegion(const Region& region, uint64_t level, uint64_t slice, const void* bytes,
-                       uint64_t bytesPerRow, uint64_t bytesPerImage);
+    void replaceRegion(const Region& region, uint64_t level, uint64_t slice, const void* bytes, uint64_t bytesPerRow,
+                       uint64_t bytesPerImage);
     void replaceRegion(const Region& region, uint64_t level, const void* bytes, uint64_t bytesPerRow)
     {
         replaceRegion(region, level, 0, bytes, bytesPerRow, 0);

@@ -10,11 +10,13 @@ void BuildFixedFunctionParameterSets(GpuProgramParameterSet& vertexSet, GpuProgr
 {
     const int32_t vb = vertexSet.AddConstantBuffer("ffpMtlVProgUniform", kFixedFunctionVertexUniformSize);
     int32_t offset = 0;
-    auto matrix = [&](const std::string& name) {
+    auto matrix = [&](const std::string& name)
+    {
         vertexSet.AddMatrixParam(offset, 0, name.c_str(), 4, 4, vb, nullptr);
         offset += 64;
     };
-    auto vector = [&](GpuProgramParameterSet& set, int32_t buffer, const std::string& name) {
+    auto vector = [&](GpuProgramParameterSet& set, int32_t buffer, const std::string& name)
+    {
         set.AddVectorParam(offset, 0, 4, name.c_str(), buffer, nullptr);
         offset += 16;
     };

@@ -98,7 +98,8 @@ mtl::Ref<mtl::Library> CompileLibrary(MetalDeviceCore& device, const std::string
     mtl::Ref<mtl::Library> library = device.GetMetalDevice()->newLibraryWithSource(text, &error);
     if (!library)
     {
-        LogToConsole("%s\n%s\n\n", error.localizedDescription.empty() ? "<unknown>" : error.localizedDescription.c_str(),
+        LogToConsole("%s\n%s\n\n",
+                     error.localizedDescription.empty() ? "<unknown>" : error.localizedDescription.c_str(),
                      error.localizedFailureReason.c_str());
         size_t p = text.find_first_not_of("\r\n");
         while (p != std::string::npos && p < text.size())
@@ -242,7 +243,8 @@ void GpuProgramMetal::WriteValues(const GpuProgramParameterSet& params, const ui
     uint8_t* base = m_Device.GetConstantRing().StageData(m_Stage);
     if (!base)
         return;
-    auto writeList = [&](const std::vector<GpuProgramParameterSet::ValueParameter>& list) {
+    auto writeList = [&](const std::vector<GpuProgramParameterSet::ValueParameter>& list)
+    {
         for (const GpuProgramParameterSet::ValueParameter& p : list)
         {
             float values[16] = {};
@@ -331,8 +333,8 @@ void GpuProgramMetal::ApplyPropertyOverrides(const GpuProgramParameterSet& param
             const TextureID id(DecodeTextureOverrideId(value));
             for (const GpuProgramParameterSet::TextureParameter& t : params.GetTextureParams())
                 if (t.m_Name == property.nameId)
-                    m_Device.SetTexture(m_Stage, t.m_Index, t.m_SamplerIndex, id,
-                                        DecodeTextureOverrideDimension(value), 0.0f);
+                    m_Device.SetTexture(m_Stage, t.m_Index, t.m_SamplerIndex, id, DecodeTextureOverrideDimension(value),
+                                        0.0f);
             continue;
         }
         const GpuProgramParameterSet::ValueParameter* p = params.FindParam(property.nameId, nullptr);

@@ -13,7 +13,6 @@
 class MetalDeviceCore;
 class GpuProgramParameterSet;
 
-
 class GpuProgramMetal : public GpuProgram
 {
 public:

@@ -263,13 +263,20 @@ static int32_t TrianglesOf(uint32_t topology, uint32_t n)
 {
     switch (topology)
     {
-    case 0: return int32_t(n / 3);
-    case 1: return n >= 2 ? int32_t(n - 2) : 0;
-    case 2: return int32_t(n / 4 * 2);
-    case 3: return int32_t(n / 2);
-    case 4: return n >= 1 ? int32_t(n - 1) : 0;
-    case 5: return int32_t(n);
-    default: return 0;
+    case 0:
+        return int32_t(n / 3);
+    case 1:
+        return n >= 2 ? int32_t(n - 2) : 0;
+    case 2:
+        return int32_t(n / 4 * 2);
+    case 3:
+        return int32_t(n / 2);
+    case 4:
+        return n >= 1 ? int32_t(n - 1) : 0;
+    case 5:
+        return int32_t(n);
+    default:
+        return 0;
     }
 }
 
@@ -309,8 +316,8 @@ void MetalVBO::DrawIndexRange(const VertexChannelBindings& bindings, uint32_t fi
         const uint16_t* quads =
             reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(m_IndexBuffer->contents()) + firstIndexByte);
         const uint16_t* end = ConvertQuadsToTriangles(scratch.pointer, scratch.bytes, quads, indexCount / 4);
-        const uint64_t bytes = uint64_t(reinterpret_cast<const uint8_t*>(end) -
-                                        reinterpret_cast<const uint8_t*>(scratch.pointer));
+        const uint64_t bytes =
+            uint64_t(reinterpret_cast<const uint8_t*>(end) - reinterpret_cast<const uint8_t*>(scratch.pointer));
         const uint64_t at = entry.used;
         entry.used += bytes;
         encoder->drawIndexedPrimitives(mtl::kPrimitiveTriangle, bytes / 2, 0, entry.buffer, at);
@@ -357,8 +364,7 @@ void MetalVBO::DrawWithIndices(const VertexChannelBindings& bindings, const uint
 
 // ---- DynamicMetalVBO
 
-DynamicMetalVBO::DynamicMetalVBO(MetalDeviceCore& device, uint64_t vertexBytes, uint64_t indexBytes)
-    : m_Device(device)
+DynamicMetalVBO::DynamicMetalVBO(MetalDeviceCore& device, uint64_t vertexBytes, uint64_t indexBytes) : m_Device(device)
 {
     mtl::Device& d = *device.GetMetalDevice();
     for (int i = 0; i < 3; ++i)
@@ -377,8 +383,8 @@ void DynamicMetalVBO::SelectChunkFrame(int32_t frame, int32_t completedFrame)
     m_IndexRing.Select(frame, completedFrame);
 }
 
-bool DynamicMetalVBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
-                                   uint32_t renderMode, void** outVertices, uint16_t** outIndices)
+bool DynamicMetalVBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
+                                   void** outVertices, uint16_t** outIndices)
 {
     if (renderMode == kDrawQuads && maxVertices > kMetalMaxQuads * 4)
     {
@@ -495,9 +501,8 @@ void DynamicMetalVBO::DrawChunk(const VertexChannelBindings& bindings)
     m_Device.AddDrawStats(triangles, int32_t(v));
 }
 
-void DynamicMetalVBO::DrawImmediate(int32_t primitiveMode, int32_t texCoordCount,
-                                    const VertexChannelBindings& bindings, uint32_t vertexCount,
-                                    const void* vertices)
+void DynamicMetalVBO::DrawImmediate(int32_t primitiveMode, int32_t texCoordCount, const VertexChannelBindings& bindings,
+                                    uint32_t vertexCount, const void* vertices)
 {
     if (vertexCount == 0 || !vertices || primitiveMode < 0 || primitiveMode > 3)
         return;

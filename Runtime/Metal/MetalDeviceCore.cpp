@@ -40,9 +40,12 @@ struct ImmediateKey
     int32_t texCoordCount, sourceMask, positionMask, normalMask;
     bool operator<(const ImmediateKey& o) const
     {
-        if (texCoordCount != o.texCoordCount) return texCoordCount < o.texCoordCount;
-        if (sourceMask != o.sourceMask) return sourceMask < o.sourceMask;
-        if (positionMask != o.positionMask) return positionMask < o.positionMask;
+        if (texCoordCount != o.texCoordCount)
+            return texCoordCount < o.texCoordCount;
+        if (sourceMask != o.sourceMask)
+            return sourceMask < o.sourceMask;
+        if (positionMask != o.positionMask)
+            return positionMask < o.positionMask;
         return normalMask < o.normalMask;
     }
 };

@@ -74,8 +74,7 @@ public:
     // The layout of a chunk: the mask's channels in channel order at consecutive offsets in stream 0.
     const MetalVertexDescriptorEntry* GetChunkVertexDescriptor(const VertexChannelBindings& bindings,
                                                                uint32_t channelMask);
-    virtual const MetalVertexDescriptorEntry* GetImmediateVertexDescriptor(int32_t texCoordCount,
-                                                                           uint32_t sourceMask);
+    virtual const MetalVertexDescriptorEntry* GetImmediateVertexDescriptor(int32_t texCoordCount, uint32_t sourceMask);
     // Texture generation needs of a unit (the device's unit flags); false by default.
     virtual bool TexGenNeedsPosition(int32_t unit) const { return false; }
     virtual bool TexGenNeedsNormal(int32_t unit) const { return false; }
@@ -102,7 +101,7 @@ protected:
     mtl::Ref<mtl::Device> m_Device;
     mtl::RenderCommandEncoder* m_Encoder = nullptr;
     std::unique_ptr<MetalConstantBufferRing> m_ConstantRing;
-    std::unique_ptr<DynamicMetalVBO> m_DynamicVBO; // created on first use
+    std::unique_ptr<DynamicMetalVBO> m_DynamicVBO;   // created on first use
     std::unique_ptr<MetalDeviceCoreCaches> m_Caches; // vertex descriptors, never evicted
     std::unique_ptr<MetalStateCaches> m_StateCaches;
     mtl::Ref<mtl::Buffer> m_DefaultStream;

@@ -140,8 +140,8 @@ mtl::Ref<mtl::RenderPipelineState> MetalStateCaches::GetPipelineState(const Pipe
 }
 
 mtl::Ref<mtl::DepthStencilState> MetalStateCaches::GetDepthStencilState(const MetalDepthState* depth,
-                                                                         const MetalStencilState* stencil,
-                                                                         bool projectionFlipped)
+                                                                        const MetalStencilState* stencil,
+                                                                        bool projectionFlipped)
 {
     DepthStencilKey key;
     key.depth = depth;

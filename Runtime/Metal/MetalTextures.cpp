@@ -70,10 +70,7 @@ bool UploadLevel(const mtl::Ref<mtl::Texture>& texture, const uint8_t* data, int
     return true;
 }
 
-void ReportShortData()
-{
-    LogToConsole("Metal: texture data is shorter than its levels; the rest is not uploaded\n");
-}
+void ReportShortData() { LogToConsole("Metal: texture data is shorter than its levels; the rest is not uploaded\n"); }
 } // namespace
 
 uint64_t MetalTexturePixelFormat(int32_t f, bool sRGB)
@@ -81,26 +78,50 @@ uint64_t MetalTexturePixelFormat(int32_t f, bool sRGB)
     const uint64_t s = sRGB ? 1 : 0;
     switch (f)
     {
-    case 1: return 1;
-    case 2: case 13: return 42;
-    case 3: case 4: case 5: case 8: return 70 + s;
-    case 6: return 125;
-    case 7: return 40;
-    case 9: return 20;
-    case 14: return 80 + s;
-    case 17: return 115;
-    case 30: return 160 + s;
-    case 31: return 164 + s;
-    case 32: return 162 + s;
-    case 33: return 166 + s;
-    case 41: return 170;
-    case 42: return 172;
-    case 43: return 174;
-    case 44: return 176;
-    case 45: return 180 + s;
-    case 46: return 182 + s;
-    case 47: return 178 + s;
-    default: return 0;
+    case 1:
+        return 1;
+    case 2:
+    case 13:
+        return 42;
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+        return 70 + s;
+    case 6:
+        return 125;
+    case 7:
+        return 40;
+    case 9:
+        return 20;
+    case 14:
+        return 80 + s;
+    case 17:
+        return 115;
+    case 30:
+        return 160 + s;
+    case 31:
+        return 164 + s;
+    case 32:
+        return 162 + s;
+    case 33:
+        return 166 + s;
+    case 41:
+        return 170;
+    case 42:
+        return 172;
+    case 43:
+        return 174;
+    case 44:
+        return 176;
+    case 45:
+        return 180 + s;
+    case 46:
+        return 182 + s;
+    case 47:
+        return 178 + s;
+    default:
+        return 0;
     }
 }
 
@@ -108,9 +129,14 @@ int32_t MetalTextureConversionFormat(int32_t f)
 {
     switch (f)
     {
-    case 2: return kTexFormatRGBA4444;
-    case 3: case 5: case 8: return kTexFormatRGBA32;
-    default: return -1;
+    case 2:
+        return kTexFormatRGBA4444;
+    case 3:
+    case 5:
+    case 8:
+        return kTexFormatRGBA32;
+    default:
+        return -1;
     }
 }
 
@@ -118,24 +144,43 @@ uint64_t MetalRenderTexturePixelFormat(int32_t f, bool sRGB)
 {
     switch (f)
     {
-    case 0: case 20: return sRGB ? 81 : 80;
-    case 2: return 115;
-    case 4: return 40;
-    case 5: return 42;
-    case 6: return 41;
-    case 7: return sRGB ? 71 : 70;
-    case 8: return 90;
-    case 9: return 92;
-    case 11: return 125;
-    case 12: return 105;
-    case 13: return 65;
-    case 14: return 55;
-    case 15: return 25;
-    case 16: return sRGB ? 11 : 10;
-    case 17: return 123;
-    case 18: return 103;
-    case 19: return 53;
-    default: return 0; // 1, 3, 10 and unknown formats
+    case 0:
+    case 20:
+        return sRGB ? 81 : 80;
+    case 2:
+        return 115;
+    case 4:
+        return 40;
+    case 5:
+        return 42;
+    case 6:
+        return 41;
+    case 7:
+        return sRGB ? 71 : 70;
+    case 8:
+        return 90;
+    case 9:
+        return 92;
+    case 11:
+        return 125;
+    case 12:
+        return 105;
+    case 13:
+        return 65;
+    case 14:
+        return 55;
+    case 15:
+        return 25;
+    case 16:
+        return sRGB ? 11 : 10;
+    case 17:
+        return 123;
+    case 18:
+        return 103;
+    case 19:
+        return 53;
+    default:
+        return 0; // 1, 3, 10 and unknown formats
     }
 }
 
@@ -289,7 +334,8 @@ void UploadTexture2D(MetalDeviceCore& device, TextureID id, int32_t dimension, c
         --n;
     size_t offset = 0;
     int32_t levels = mipCount;
-    auto skipLevel = [&] {
+    auto skipLevel = [&]
+    {
         offset += CalculateImageSize(width, height, format);
         width = Half(width);
         height = Half(height);
@@ -331,13 +377,13 @@ void UploadTextureSubData2D(MetalDeviceCore&, TextureID id, const uint8_t* data,
 }
 
 void UploadTextureCube(MetalDeviceCore& device, TextureID id, const uint8_t* data, int32_t dataSize,
-                       int32_t faceDataSize, int32_t size, int32_t format, int32_t mipCount, uint32_t, int32_t colorSpace)
+                       int32_t faceDataSize, int32_t size, int32_t format, int32_t mipCount, uint32_t,
+                       int32_t colorSpace)
 {
     if (size <= 0 || mipCount <= 0 || dataSize < 0 || faceDataSize < 0 || !data)
         return;
-    const int32_t minimum = format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4
-                                ? 16
-                                : GetMinimumCompressedSize(format);
+    const int32_t minimum =
+        format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4 ? 16 : GetMinimumCompressedSize(format);
     int32_t levelsOfMinimum = 1;
     for (int32_t s = minimum; s > 1; s >>= 1)
         ++levelsOfMinimum;
@@ -391,9 +437,10 @@ void UploadTexture3D(MetalDeviceCore& device, TextureID id, const uint8_t* data,
         d.mipmapLevelCount = uint64_t(mipCount);
         RegisterTexture(id, device.GetMetalDevice()->newTextureWithDescriptor(d));
         UnregisterGpuMemory(MemoryName(id), kGpuTextureMemory);
-        RegisterGpuMemory(MemoryName(id),
-                          size_t(double(CalculateImageSize(width, height, format)) * depth * (mipCount >= 2 ? 1.33 : 1.0)),
-                          nullptr, kGpuTextureMemory);
+        RegisterGpuMemory(
+            MemoryName(id),
+            size_t(double(CalculateImageSize(width, height, format)) * depth * (mipCount >= 2 ? 1.33 : 1.0)), nullptr,
+            kGpuTextureMemory);
     }
     const mtl::Ref<mtl::Texture> texture = GetTexture(id);
     size_t offset = 0;
@@ -457,7 +504,8 @@ static mtl::Ref<mtl::TextureDescriptor> CreateSurfaceTexture(MetalDeviceCore& de
     // Metal has no three-sample targets: three becomes two.
     const int32_t samples = surface.samples == 3 ? 2 : std::min(surface.samples, 4);
     d->textureType = dimension == 4 ? mtl::kTextureTypeCube
-                                    : samples <= 1 ? mtl::kTextureType2D : mtl::kTextureType2DMultisample;
+                     : samples <= 1 ? mtl::kTextureType2D
+                                    : mtl::kTextureType2DMultisample;
     d->width = uint64_t(std::max(surface.width, 1));
     d->height = uint64_t(std::max(surface.height, 1));
     d->pixelFormat = pixelFormat;

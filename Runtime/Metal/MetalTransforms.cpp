@@ -80,8 +80,7 @@ void TextureUnitStateMetal::Reset()
     projected = texGenUsesPosition = texGenUsesNormal = 0;
 }
 
-MetalTransformState::MetalTransformState(MetalDeviceCore& device, BuiltinShaderParamValues& builtins,
-                                         GfxFogParams& fog)
+MetalTransformState::MetalTransformState(MetalDeviceCore& device, BuiltinShaderParamValues& builtins, GfxFogParams& fog)
     : m_Device(device), m_Builtins(builtins), m_Fog(fog)
 {
     std::memcpy(m_World, kIdentity, 64);
@@ -213,7 +212,7 @@ void MetalTransformState::EnableFog(const GfxFogParams& fog)
         m_Builtins.SetVector(m_FogColorIndex, fog.color[0], fog.color[1], fog.color[2], fog.color[3]);
     if (m_FogParamsIndex >= 0)
         m_Builtins.SetVector(m_FogParamsIndex, params[0], params[1], params[2], params[3]);
-    const float values[8] = {params[0], params[1], params[2], params[3],
+    const float values[8] = {params[0],    params[1],    params[2],    params[3],
                              fog.color[0], fog.color[1], fog.color[2], fog.color[3]};
     if (std::memcmp(values, m_LastFog, sizeof(values)) == 0)
         return;
@@ -252,9 +251,8 @@ void MetalTransformState::SetTextureTransform(int32_t unit, int32_t dimension, i
     m_TexGenNormalMask = u.texGenUsesNormal ? (m_TexGenNormalMask | bit) : (m_TexGenNormalMask & ~bit);
 }
 
-void MetalTransformState::SetTexturesThreadable(int32_t count, const TextureBinding* bindings,
-                                                const float (*colors)[4], const int32_t* colorCombiners,
-                                                const int32_t* alphaCombiners)
+void MetalTransformState::SetTexturesThreadable(int32_t count, const TextureBinding* bindings, const float (*colors)[4],
+                                                const int32_t* colorCombiners, const int32_t* alphaCombiners)
 {
     m_UnitCount = std::clamp(count, 0, int32_t(kMetalMaxTextureUnits));
     for (int32_t i = 0; i < m_UnitCount; ++i)
@@ -314,8 +312,8 @@ void MetalTransformState::SetTextureCombiners(TextureCombinersHandle combiners, 
     PrepareTextureCombinerStages(record->stages, record->count, props, bindings, &colors[0][0]);
     for (int32_t i = 0; i < record->count; ++i)
         if (record->texGen[i] != 15)
-            bindings[i].bits = uint16_t((bindings[i].bits & ~kTexBindingTexGenMask) |
-                                        (record->texGen[i] << kTexBindingTexGenShift));
+            bindings[i].bits =
+                uint16_t((bindings[i].bits & ~kTexBindingTexGenMask) | (record->texGen[i] << kTexBindingTexGenShift));
     SetTexturesThreadable(combiners, bindings, &colors[0][0]);
 }
 
@@ -331,8 +329,7 @@ void MetalTransformState::SetTexturesThreadable(TextureCombinersHandle combiners
         colorWords[i] = int32_t(record->stages[i].colorCombiner);
         alphaWords[i] = int32_t(record->stages[i].alphaCombiner);
     }
-    SetTexturesThreadable(record->count, bindings, reinterpret_cast<const float(*)[4]>(colors), colorWords,
-                          alphaWords);
+    SetTexturesThreadable(record->count, bindings, reinterpret_cast<const float(*)[4]>(colors), colorWords, alphaWords);
 }
 
 void MetalTransformState::ResetTextureUnits()
@@ -438,8 +435,8 @@ void MetalTransformState::ImmediateEnd()
         bindings.Bind(kShaderChannelVertex, kVertexCompVertex);
         texCoordCount = m_UnitCount;
     }
-    m_Device.GetDynamicMetalVBO().DrawImmediate(m_ImmediateMode, texCoordCount, bindings,
-                                                uint32_t(m_Immediate.size()), m_Immediate.data());
+    m_Device.GetDynamicMetalVBO().DrawImmediate(m_ImmediateMode, texCoordCount, bindings, uint32_t(m_Immediate.size()),
+                                                m_Immediate.data());
     m_Immediate.clear();
 }
 

@@ -86,8 +86,7 @@ public:
     void DeleteTextureCombiners(TextureCombinersHandle& combiners);
     // Resolves each stage's binding and constant colour from the sheet (may be null) and sets the units.
     void SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props);
-    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings,
-                               const float* colors);
+    void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings, const float* colors);
     int32_t GetUnitCount() const { return m_UnitCount; }
     const TextureUnitStateMetal& GetUnit(int32_t unit) const { return m_Units[unit]; }
     // The bindings of the active user vertex program, null when none is set. While one is set the texture

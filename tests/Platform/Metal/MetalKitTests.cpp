@@ -36,8 +36,8 @@ TEST_F(MetalKitTest, TextureDescriptorsADeviceRefuses)
     const Case cases[] = {
         {2, 70, 16, 8, 1, 1, 5, true},   {2, 70, 16, 8, 1, 1, 6, false}, // 16 x 8 has 5 levels
         {2, 0, 4, 4, 1, 1, 1, false},    {2, 70, 4097, 4, 1, 1, 1, false}, {5, 70, 8, 4, 1, 1, 1, false},
-        {4, 70, 8, 8, 1, 4, 1, true},    {4, 70, 8, 8, 1, 1, 1, false},   {2, 70, 8, 8, 1, 4, 1, false},
-        {4, 70, 8, 8, 1, 3, 1, false},   {7, 70, 4, 4, 4, 1, 3, true},    {2, 70, 4, 4, 2, 1, 1, false},
+        {4, 70, 8, 8, 1, 4, 1, true},    {4, 70, 8, 8, 1, 1, 1, false},    {2, 70, 8, 8, 1, 4, 1, false},
+        {4, 70, 8, 8, 1, 3, 1, false},   {7, 70, 4, 4, 4, 1, 3, true},     {2, 70, 4, 4, 2, 1, 1, false},
         {2, 166, 32, 32, 1, 1, 6, true}, {2, 252, 8, 8, 1, 1, 1, true},
     };
     for (const Case& c : cases)
@@ -66,11 +66,11 @@ TEST_F(MetalKitTest, ReplaceRegionIsBoundsChecked)
 TEST_F(MetalKitTest, LibrariesFindTheirFunctionsAndAttributes)
 {
     mtl::Error error;
-    const mtl::Ref<mtl::Library> lib = device->newLibraryWithSource(
-        "struct In { float4 a [[attribute(0)]]; float2 b [[attribute(3)]]; };\n"
-        "vertex float4 vs_main (In i [[stage_in]]) { return i.a; }\n"
-        "fragment half4 fs_main() { return half4(0); }\n",
-        &error);
+    const mtl::Ref<mtl::Library> lib =
+        device->newLibraryWithSource("struct In { float4 a [[attribute(0)]]; float2 b [[attribute(3)]]; };\n"
+                                     "vertex float4 vs_main (In i [[stage_in]]) { return i.a; }\n"
+                                     "fragment half4 fs_main() { return half4(0); }\n",
+                                     &error);
     ASSERT_NE(lib, nullptr);
     const mtl::Ref<mtl::Function> vs = lib->newFunctionWithName("vs_main");
     ASSERT_NE(vs, nullptr);
@@ -86,10 +86,10 @@ TEST_F(MetalKitTest, LibrariesFindTheirFunctionsAndAttributes)
 TEST_F(MetalKitTest, PipelinesCheckTheVertexDescriptorAgainstTheAttributes)
 {
     mtl::Error error;
-    const mtl::Ref<mtl::Library> lib = device->newLibraryWithSource(
-        "struct In { float4 a [[attribute(0)]]; float4 c [[attribute(1)]]; };\n"
-        "vertex float4 v(In i [[stage_in]]) { return i.a; }\n",
-        &error);
+    const mtl::Ref<mtl::Library> lib =
+        device->newLibraryWithSource("struct In { float4 a [[attribute(0)]]; float4 c [[attribute(1)]]; };\n"
+                                     "vertex float4 v(In i [[stage_in]]) { return i.a; }\n",
+                                     &error);
     mtl::RenderPipelineDescriptor d;
     d.vertexFunction = lib->newFunctionWithName("v");
     d.colorAttachments[0].pixelFormat = mtl::kPixelFormatBGRA8Unorm;

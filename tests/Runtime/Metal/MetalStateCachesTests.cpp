@@ -186,7 +186,8 @@ TEST_F(MetalStateCachesTest, DepthStencilStatesMapFunctionsAndLeaveDisabledFaces
 
     GfxDepthState less;
     less.depthFunc = kFuncLess;
-    const mtl::Ref<mtl::DepthStencilState> flipped = caches.GetDepthStencilState(caches.CreateDepthState(less), st, true);
+    const mtl::Ref<mtl::DepthStencilState> flipped =
+        caches.GetDepthStencilState(caches.CreateDepthState(less), st, true);
     EXPECT_EQ(flipped->descriptor().depthCompareFunction, 1u);
     EXPECT_TRUE(flipped->descriptor().depthWriteEnabled);
     EXPECT_EQ(flipped->label(), "DepthState_#1");

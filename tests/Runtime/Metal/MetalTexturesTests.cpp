@@ -148,8 +148,8 @@ TEST_F(MetalTexturesTest, CubeOfPvrtc4KeepsLevelsDownTo16)
     const size_t level0 = 32 * 32 / 2, level1 = 16 * 16 / 2;
     const size_t face = level0 + level1 + 8 * 8 / 2 + 4 * 4 / 2 + 32 + 32;
     std::vector<uint8_t> data(face * 6, 3);
-    UploadTextureCube(device, TextureID(8), data.data(), int32_t(data.size()), int32_t(face), 32,
-                      kTexFormatPVRTC_RGBA4, 6, 0, 0);
+    UploadTextureCube(device, TextureID(8), data.data(), int32_t(data.size()), int32_t(face), 32, kTexFormatPVRTC_RGBA4,
+                      6, 0, 0);
     const mtl::Ref<mtl::Texture> t = GetTexture(TextureID(8));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->textureType(), uint64_t(mtl::kTextureTypeCube));
@@ -275,7 +275,8 @@ TEST_F(MetalTexturesTest, SurfacesWithoutTextureAndBackBuffers)
     EXPECT_EQ(dummy->width, 64);
     EXPECT_EQ(dummy->texture, nullptr);
     FreeRenderSurface(dummy);
-    RenderSurfaceMetal* back = InitRenderSurface(nullptr, true, TextureID(30), MetalSurfaceDescription{8, 8, 9, true}, 0);
+    RenderSurfaceMetal* back =
+        InitRenderSurface(nullptr, true, TextureID(30), MetalSurfaceDescription{8, 8, 9, true}, 0);
     EXPECT_EQ(back->samples, 4);
     RenderSurfaceHandle h(back);
     DestroyRenderSurface(h); // back-buffer surfaces belong to the shell

@@ -61,7 +61,8 @@ TEST_F(MetalTransformsTest, FixedFunctionUniformOffsets)
     ASSERT_EQ(vs.GetConstantBuffers().size(), 1u);
     EXPECT_EQ(vs.GetConstantBuffers()[0].m_Size, 1424);
     ASSERT_EQ(vs.GetConstantBuffers()[0].m_ValueParams.size(), 41u);
-    auto offsetOf = [](const GpuProgramParameterSet& set, const char* name) {
+    auto offsetOf = [](const GpuProgramParameterSet& set, const char* name)
+    {
         int32_t buffer = -2;
         const GpuProgramParameterSet::ValueParameter* p = set.FindParam(ShaderPropertyName::Init(name), &buffer);
         return p && buffer == 0 ? p->m_Index : -1;
@@ -371,7 +372,7 @@ TEST_F(MetalTransformsTest, PendingPropertyOverridesAreWrittenAfterTheBuiltinsAn
     std::unique_ptr<GpuProgramMetal> program(
         CreateGpuProgramMetalFromSource(device, 2, "fragment half4 f() { return half4(0); }\n", "f"));
     GpuProgramParameterSet set;
-    set.AddVectorParam(0, 3, 2, "_Tint", -1, nullptr);    // half2
+    set.AddVectorParam(0, 3, 2, "_Tint", -1, nullptr); // half2
     set.AddMatrixParam(16, 0, "_Warp", 4, 4, -1, nullptr);
     set.AddTextureParam(2, 4, "_MainTex", 2, nullptr);
     set.MakeReady();
