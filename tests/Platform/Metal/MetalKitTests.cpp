@@ -1,0 +1,177 @@
+// The Metal-shaped device layer: what it refuses and what it records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Platform/Metal/MetalKit.h"
+
+namespace
+{
+struct MetalKitTest : ::testing::Test
+{
+    mtl::Ref<mtl::Device> device = mtl::Device::CreateSystemDefaultDevice();
+    mtl::Ref<mtl::CommandQueue> queue = device->newCommandQueue();
+
+    mtl::Ref<mtl::Texture> Target()
+    {
+        mtl::TextureDescriptor d;
+        d.pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+        d.width = d.height = 8;
+        return device->newTextureWithDescriptor(d);
+    }
+    std::string LastError() const
+    {
+        return device->ValidationErrors().empty() ? std::string() : device->ValidationErrors().back();
+    }
+};
+} // namespace
+
+TEST_F(MetalKitTest, TextureDescriptorsADeviceRefuses)
+{
+    struct Case
+    {
+        uint64_t type, format, width, height, depth, samples, levels;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {2, 70, 16, 8, 1, 1, 5, true},   {2, 70, 16, 8, 1, 1, 6, false}, // 16 x 8 has 5 levels
+        {2, 0, 4, 4, 1, 1, 1, false},    {2, 70, 4097, 4, 1, 1, 1, false}, {5, 70, 8, 4, 1, 1, 1, false},
+        {4, 70, 8, 8, 1, 4, 1, true},    {4, 70, 8, 8, 1, 1, 1, false},    {2, 70, 8, 8, 1, 4, 1, false},
+        {4, 70, 8, 8, 1, 3, 1, false},   {7, 70, 4, 4, 4, 1, 3, true},     {2, 70, 4, 4, 2, 1, 1, false},
+        {2, 166, 32, 32, 1, 1, 6, true}, {2, 252, 8, 8, 1, 1, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        mtl::TextureDescriptor d;
+        d.textureType = c.type, d.pixelFormat = c.format, d.width = c.width, d.height = c.height;
+        d.depth = c.depth, d.sampleCount = c.samples, d.mipmapLevelCount = c.levels;
+        EXPECT_EQ(device->newTextureWithDescriptor(d) != nullptr, c.accepted)
+            << c.type << " " << c.format << " " << c.width << "x" << c.height << " samples " << c.samples;
+    }
+}
+
+TEST_F(MetalKitTest, ReplaceRegionIsBoundsChecked)
+{
+    const mtl::Ref<mtl::Texture> t = Target();
+    const uint8_t bytes[8 * 8 * 4] = {};
+    t->replaceRegion(mtl::Region{{4, 4, 0}, {5, 1, 1}}, 0, bytes, 20);
+    EXPECT_EQ(LastError(), "replaceRegion: region outside the level");
+    t->replaceRegion(mtl::Region{{0, 0, 0}, {2, 2, 1}}, 1, bytes, 8);
+    EXPECT_EQ(LastError(), "replaceRegion: level out of range");
+    t->replaceRegion(mtl::Region{{0, 0, 0}, {4, 1, 1}}, 0, bytes, 8);
+    EXPECT_EQ(LastError(), "replaceRegion: bytesPerRow smaller than a row");
+    EXPECT_EQ(t->ReplaceCount(), 0);
+}
+
+TEST_F(MetalKitTest, LibrariesFindTheirFunctionsAndAttributes)
+{
+    mtl::Error error;
+    const mtl::Ref<mtl::Library> lib =
+        device->newLibraryWithSource("struct In { float4 a [[attribute(0)]]; float2 b [[attribute(3)]]; };\n"
+                                     "vertex float4 vs_main (In i [[stage_in]]) { return i.a; }\n"
+                                     "fragment half4 fs_main() { return half4(0); }\n",
+                                     &error);
+    ASSERT_NE(lib, nullptr);
+    const mtl::Ref<mtl::Function> vs = lib->newFunctionWithName("vs_main");
+    ASSERT_NE(vs, nullptr);
+    EXPECT_EQ(vs->functionType(), mtl::Function::kVertex);
+    EXPECT_EQ(vs->attributes(), (std::vector<uint32_t>{0, 3}));
+    EXPECT_EQ(lib->newFunctionWithName("fs_main")->functionType(), mtl::Function::kFragment);
+    EXPECT_EQ(lib->newFunctionWithName("missing"), nullptr);
+    EXPECT_EQ(device->newLibraryWithSource("vertex float4 f( { }", &error), nullptr);
+    EXPECT_EQ(error.localizedDescription, "Compilation failed");
+    EXPECT_EQ(device->newLibraryWithSource("float4 x [[attribute(31)]];", &error), nullptr);
+}
+
+TEST_F(MetalKitTest, PipelinesCheckTheVertexDescriptorAgainstTheAttributes)
+{
+    mtl::Error error;
+    const mtl::Ref<mtl::Library> lib =
+        device->newLibraryWithSource("struct In { float4 a [[attribute(0)]]; float4 c [[attribute(1)]]; };\n"
+                                     "vertex float4 v(In i [[stage_in]]) { return i.a; }\n",
+                                     &error);
+    mtl::RenderPipelineDescriptor d;
+    d.vertexFunction = lib->newFunctionWithName("v");
+    d.colorAttachments[0].pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    d.vertexDescriptor = mtl::VertexDescriptor::vertexDescriptor();
+    d.vertexDescriptor->attributes[0] = {mtl::kVertexFormatFloat3, 0, 1};
+    d.vertexDescriptor->layouts[1] = {12, 1, 1};
+    EXPECT_EQ(device->newRenderPipelineStateWithDescriptor(d, &error), nullptr);
+    EXPECT_EQ(error.localizedFailureReason, "attribute 1 has no format in the vertex descriptor");
+    d.vertexDescriptor->attributes[1] = {mtl::kVertexFormatFloat4, 4, 1};
+    EXPECT_EQ(device->newRenderPipelineStateWithDescriptor(d, &error), nullptr);
+    EXPECT_EQ(error.localizedFailureReason, "attribute 1 lies outside its stride");
+    d.vertexDescriptor->attributes[1] = {mtl::kVertexFormatUChar4Normalized, 0, 2};
+    EXPECT_EQ(device->newRenderPipelineStateWithDescriptor(d, &error), nullptr);
+    EXPECT_EQ(error.localizedFailureReason, "attribute 1 reads a buffer without a layout");
+    d.vertexDescriptor->layouts[2] = {4, 1, 1};
+    EXPECT_NE(device->newRenderPipelineStateWithDescriptor(d, &error), nullptr);
+    d.colorAttachments[1].pixelFormat = mtl::kPixelFormatDepth32Float;
+    EXPECT_EQ(device->newRenderPipelineStateWithDescriptor(d, &error), nullptr);
+}
+
+TEST_F(MetalKitTest, EncodersRefuseBadBindingsAndDrawsAndRecordTheRest)
+{
+    mtl::Error error;
+    const mtl::Ref<mtl::Library> lib = device->newLibraryWithSource(
+        "struct In { float4 a [[attribute(0)]]; };\nvertex float4 v(In i [[stage_in]]) { return i.a; }\n", &error);
+    mtl::RenderPipelineDescriptor d;
+    d.vertexFunction = lib->newFunctionWithName("v");
+    d.colorAttachments[0].pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    d.vertexDescriptor = mtl::VertexDescriptor::vertexDescriptor();
+    d.vertexDescriptor->attributes[0] = {mtl::kVertexFormatFloat4, 0, 1};
+    d.vertexDescriptor->layouts[1] = {16, 1, 1};
+    const mtl::Ref<mtl::RenderPipelineState> pipeline = device->newRenderPipelineStateWithDescriptor(d, &error);
+
+    const mtl::Ref<mtl::CommandBuffer> cb = queue->commandBuffer();
+    mtl::RenderPassDescriptor pass;
+    pass.colorAttachments[0].texture = Target();
+    mtl::RenderCommandEncoder* e = cb->renderCommandEncoderWithDescriptor(pass);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(cb->renderCommandEncoderWithDescriptor(pass), nullptr); // one encoder at a time
+    const mtl::Ref<mtl::Buffer> vertices = device->newBufferWithLength(64, 0);
+    const mtl::Ref<mtl::Buffer> indices = device->newBufferWithLength(12, 0);
+    e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 3);
+    EXPECT_EQ(LastError(), "draw: no pipeline state set");
+    e->setRenderPipelineState(pipeline);
+    e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 3);
+    EXPECT_EQ(LastError(), "draw: a vertex buffer the pipeline reads is not bound");
+    e->setVertexBuffer(vertices, 0, 31);
+    EXPECT_EQ(LastError(), "setVertexBuffer: index out of range");
+    e->setVertexBuffer(vertices, 64, 1);
+    EXPECT_EQ(LastError(), "setVertexBuffer: offset beyond the buffer");
+    e->setVertexBuffer(vertices, 0, 1);
+    e->setFragmentTexture(nullptr, 31);
+    EXPECT_EQ(LastError(), "setFragmentTexture: index out of range");
+    e->drawIndexedPrimitives(mtl::kPrimitiveTriangle, 6, 0, indices, 2);
+    EXPECT_EQ(LastError(), "drawIndexedPrimitives: indices beyond the index buffer");
+    e->drawIndexedPrimitives(mtl::kPrimitiveTriangle, 6, 0, indices, 0);
+    e->drawPrimitives(mtl::kPrimitiveTriangleStrip, 0, 4);
+    e->endEncoding();
+    cb->commit();
+    EXPECT_EQ(cb->status(), mtl::CommandBuffer::kCommitted);
+    cb->waitUntilCompleted();
+    EXPECT_EQ(cb->status(), mtl::CommandBuffer::kCompleted);
+    EXPECT_EQ(device->ValidationErrors().size(), 7u); // the second encoder and the six refusals above
+
+    ASSERT_EQ(queue->CommandBuffers().size(), 1u);
+    const std::vector<mtl::Command>& recorded = cb->passes()[0]->render->commands();
+    std::vector<std::string> names;
+    for (const mtl::Command& c : recorded)
+        names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"setRenderPipelineState", "setVertexBuffer", "drawIndexedPrimitives",
+                                               "drawPrimitives"}));
+    EXPECT_EQ(recorded[2].object2, indices.get());
+}
+
+TEST_F(MetalKitTest, ResolveNeedsAMultisampleTextureAndAResolveTexture)
+{
+    const mtl::Ref<mtl::CommandBuffer> cb = queue->commandBuffer();
+    mtl::RenderPassDescriptor pass;
+    pass.colorAttachments[0].texture = Target();
+    pass.colorAttachments[0].storeAction = 2;
+    EXPECT_EQ(cb->renderCommandEncoderWithDescriptor(pass), nullptr);
+    mtl::RenderPassDescriptor empty;
+    EXPECT_EQ(cb->renderCommandEncoderWithDescriptor(empty), nullptr);
+    EXPECT_EQ(LastError(), "renderCommandEncoder: no attachments");
+}
