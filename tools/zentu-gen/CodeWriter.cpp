@@ -429,6 +429,7 @@ private:
             if (P.typeDefs[mr.typeDef].assembly != a || mr.methodIndex < 0)
                 continue;
             const char* note = mr.body == MethodRec::InternalCallWrapper ? "  // generated: internal call"
+                               : mr.body == MethodRec::NotBuilt          ? "  // generated: pending, not built yet"
                                : mr.body == MethodRec::HandWritten       ? ""
                                                                          : "  // generated";
             o << Prototype(mr) << ";" << note << "\n";
@@ -985,8 +986,9 @@ private:
     std::string Methods()
     {
         std::ostringstream o;
-        o << kBanner << "// Generated method bodies: internal-call wrappers and iterator plumbing.\n";
-        o << "#include <atomic>\n#include <cstdio>\n\n#include \"libzentu/vm/NativeToManaged.h\"\n"
+        o << kBanner << "// Generated method bodies: internal-call wrappers, iterator plumbing and pending methods.\n";
+        o << "#include <atomic>\n#include <cstdio>\n\n#include \"libzentu/vm/Exception.h\"\n#include "
+             "\"libzentu/vm/NativeToManaged.h\"\n"
           << IncludeAll() << "\nusing namespace zentu::gen;\n\n";
         for (const MethodRec& m : P.methods)
         {
@@ -1013,6 +1015,19 @@ private:
                 for (size_t i = 0; i < names.size(); ++i)
                     o << (i ? ", " : "") << names[i];
                 o << ");\n}\n\n";
+                continue;
+            }
+            if (m.body == MethodRec::NotBuilt)
+            {
+                // Declared ahead of its body: a call raises at once, naming the method, and changes nothing.
+                o << "    (void)method;\n";
+                if (!isStatic)
+                    o << "    (void)self;\n";
+                for (const std::string& name : names)
+                    o << "    (void)" << name << ";\n";
+                o << "    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, \"System\", "
+                     "\"NotImplementedException\", "
+                  << "\"" << P.typeDefs[m.typeDef].fullName << "." << m.name << " is not built yet\"));\n}\n\n";
                 continue;
             }
             if (m.body == MethodRec::IteratorStart)

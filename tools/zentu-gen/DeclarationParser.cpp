@@ -322,6 +322,7 @@ const std::map<std::string, Modifier>& ModifierWords()
         {"iterator", ModIterator},
         {"extern", ModExtern},
         {"partial", ModPartial},
+        {"pending", ModPending},
     };
     return words;
 }

@@ -99,6 +99,7 @@ enum Modifier : uint32_t
     ModIterator = 1u << 14,
     ModExtern = 1u << 15,
     ModPartial = 1u << 16, // a class declared in several parts (files), merged into one
+    ModPending = 1u << 17, // a method declared ahead of its body: the generated one raises NotImplementedException
 };
 
 // An entry of a generic type's or generic method's runtime generic context, in terms of its generic

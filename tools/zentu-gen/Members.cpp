@@ -240,7 +240,16 @@ void Builder::ResolveMembers(int32_t index)
                                     ? " (write 'explicit operator T(...)' to overload a conversion by its return)"
                                     : ""));
         rec.cppName = base;
-        if (mods & ModInternalCall)
+        if ((mods & ModPending) && (mods & (ModAbstract | ModInternalCall | ModIterator | ModExtern)))
+            throw DeclError(m.pos, "method '" + rec.name + "' is pending: it cannot also be abstract, an internal call, "
+                                   "an iterator or extern");
+        if ((mods & ModPending) && !m.genericParams.empty())
+            throw DeclError(m.pos, "pending method '" + rec.name + "' cannot be generic");
+        if (mods & ModPending)
+        {
+            rec.body = MethodRec::NotBuilt;
+        }
+        else if (mods & ModInternalCall)
         {
             rec.body = MethodRec::InternalCallWrapper;
             std::string name = d.fullName + "::" + rec.name + "(";

@@ -76,7 +76,9 @@ struct MethodRec
         HandWritten,
         InternalCallWrapper,
         IteratorStart,
-        IteratorPlumbing
+        IteratorPlumbing,
+        // Declared ahead of its body (`pending`): the generated body raises NotImplementedException.
+        NotBuilt
     } body = NoBody;
     std::string internalCallName;
     // The native-to-managed wrapper of a method marked MonoPInvokeCallback: its index, else -1.

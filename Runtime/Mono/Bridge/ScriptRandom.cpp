@@ -20,7 +20,8 @@ ScriptRandomState MakeState(uint32_t seed)
     return state;
 }
 
-ScriptRandomState g_State = MakeState(static_cast<uint32_t>(std::time(nullptr)));
+uint32_t g_Seed = static_cast<uint32_t>(std::time(nullptr));
+ScriptRandomState g_State = MakeState(g_Seed);
 
 float DrawScale()
 {
@@ -32,7 +33,12 @@ float DrawScale()
 
 } // namespace
 
-void ScriptRandomSetSeed(uint32_t seed) { g_State = MakeState(seed); }
+void ScriptRandomSetSeed(uint32_t seed)
+{
+    g_Seed = seed;
+    g_State = MakeState(seed);
+}
+uint32_t ScriptRandomGetSeed() { return g_Seed; }
 ScriptRandomState ScriptRandomGetState() { return g_State; }
 
 uint32_t ScriptRandomNext()
@@ -76,6 +82,8 @@ int32_t VornaEngine_Random_RandomRangeInt_Int32_Int32(int32_t min_, int32_t max_
     return ScriptRandomRangeInt(min_, max_);
 }
 float VornaEngine_Random_get_value() { return ScriptRandomValue(); }
+int32_t VornaEngine_Random_get_seed() { return static_cast<int32_t>(ScriptRandomGetSeed()); }
+void VornaEngine_Random_set_seed_Int32(int32_t value_) { ScriptRandomSetSeed(static_cast<uint32_t>(value_)); }
 
 void VornaEngine_Random_INTERNAL_get_insideUnitSphere_VornaEngine_Vector3Ref(VornaEngine_Vector3_t* value_)
 {

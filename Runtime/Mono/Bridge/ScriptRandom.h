@@ -11,6 +11,8 @@ struct ScriptRandomState
 
 // x = seed; y, z and w follow as the previous word times 1812433253 plus 1.
 void ScriptRandomSetSeed(uint32_t seed);
+// The seed last set (the calendar time of the start-up until one is).
+uint32_t ScriptRandomGetSeed();
 ScriptRandomState ScriptRandomGetState();
 // One xorshift128 step; the result is the new w.
 uint32_t ScriptRandomNext();

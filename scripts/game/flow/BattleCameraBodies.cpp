@@ -1,5 +1,6 @@
 // Game.BattleCameraRig: the battle cameras' follow, zoom, depth and shake, frame by frame.
 #include "scripts/game/flow/FlowSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -9,8 +10,8 @@ namespace battle_camera
 {
 
 // Game data: the scene's object names and the limit-passed message of the battle screen.
-constexpr const char* kCameraAName = "BattleCamera";
-constexpr const char* kCameraBName = "BattleFarCamera";
+constexpr const char* kCameraAName = game::roles::kMainCameraObject;
+constexpr const char* kCameraBName = game::roles::kFarCameraObject;
 constexpr const char* kFacingChildName = "Facing";
 constexpr const char* kBattleCameraReferenceCameraName = "ReferenceCamera";
 constexpr const char* kLimitPassedMessage = "OnLimitPassed";

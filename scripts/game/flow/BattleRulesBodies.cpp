@@ -91,11 +91,11 @@ void Game_BattleExpGain_AddKill_Int32(int32_t amount_, const ZentuMethod*)
     if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0)
         gain = static_cast<float>(amount_) * 2.0f;
     const int32_t player = battle_rules::PlayerLevel();
-    const int32_t enemy = Statics_Game_EnemyHelpers()->currentEnemyLevel;
+    const int32_t enemy = Statics_Game_EnemyLevelState()->currentEnemyLevel;
     const int32_t gap = player >= enemy ? player - enemy : enemy - player;
     if (player >= enemy && gap > 3)
         gain *= battle_rules::GapFactor(player, gap);
-    const Game_StageLevelRecord_t stage = Call_Game_EnemyHelpers_GetStageLevelRecord();
+    const Game_StageLevelRecord_t stage = Call_Game_EnemyLevelState_GetStageLevelRecord();
     gain *= static_cast<float>(stage.RewardFactor);
     if (player >= 90)
         gain *= 0.2f;
@@ -205,14 +205,3 @@ int32_t Game_StageProgressChecks_FindStageForModeValueACopy(const ZentuMethod*)
     return Call_Game_StageProgressChecks_FindStageForModeValueA();
 }
 
-// ---- EnemyHelpers (stand-in) ----
-
-void Game_EnemyHelpers_ctor(Game_EnemyHelpers_t*, const ZentuMethod*) {}
-
-Game_StageLevelRecord_t Game_EnemyHelpers_GetStageLevelRecord(const ZentuMethod*)
-{
-    Game_StageTable_t* stages = zentu::gen::NotNull(Call_Game_StageTable_get_Instance());
-    const Game_StageRecord_t stage = Call_Game_StageTable_GetRecord_Int32(stages, Call_Game_GameState_get_CurrentStage());
-    Game_StageLevelTable_t* levels = zentu::gen::NotNull(Call_Game_StageLevelTable_get_Instance());
-    return Call_Game_StageLevelTable_GetRecord_Int32(levels, stage.Chapter + Call_Game_GameState_get_StageTier() * 10);
-}

@@ -1,6 +1,7 @@
 // The dropped item of a battle: its icon, name and colour when it is shown, and its collection when the
 // player touches it or it lies outside the stage's bounds.
 #include "scripts/game/flow/FlowSupport.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using namespace game::flow;
@@ -21,8 +22,8 @@ constexpr const char* kTintChild = "Tint";
 constexpr const char* kNameLabelChild = "Label";
 constexpr const char* kParticleChild = "Particle";
 constexpr const char* kShadowChild = "Shadow";
-constexpr const char* kItemDropStageObjectName = "Stage";
-constexpr const char* kPlayerTag = "Player";
+constexpr const char* kItemDropStageObjectName = game::roles::kStageObject;
+constexpr const char* kPlayerTag = game::roles::kPlayerTag;
 constexpr const char* kPickupSound = "coin";
 constexpr const char* kCollectRoutine = "CollectRoutine";
 constexpr float kOutsideWait = 2.5f;

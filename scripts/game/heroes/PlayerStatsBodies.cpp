@@ -28,6 +28,15 @@ int32_t MaxLevel() { return Statics_Game_GameState()->MaxLevel; }
 
 void Game_PlayerStats_ctor(Game_PlayerStats_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
+// The seven element resistances, all 0 until the calculator runs.
+void Game_PlayerStats_cctor(const ZentuMethod*)
+{
+    Statics_Game_PlayerStats()->elementResistance = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), 7);
+}
+
+float Game_PlayerStats_GetBonusFactor(const ZentuMethod*) { return 2.5f; }
+
 void Game_PlayerStats_Awake(Game_PlayerStats_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);

@@ -29,6 +29,8 @@ constexpr const char* kFlowNextStepDateKey = "flow.NextStepDate";
 // The starting items: one of item kind 1 and two of item kind 2, in the slot classes (category codes) of
 // the three equipment slots.
 constexpr const char* kStarterItemKind1 = "101";
+// The starting weapon's first socket holds a skill (a skill table id), so a new game has a skill to use.
+constexpr const char* kStarterWeaponSkill = "101";
 constexpr const char* kSlotClassKind1 = "1";
 constexpr const char* kStarterItemKind2A = "201";
 constexpr const char* kSlotClassKind2A = "3";
@@ -191,14 +193,14 @@ ManagedString* GameStateTableOwnedRowText(Game_TableRecord_t* r)
         r->Column34);
 }
 
-// A starting item in its slot: equipped, no counters, no options, no sockets.
-ManagedString* StarterRow(ManagedString* serial, const char* itemId, const char* slotClass)
+// A starting item in its slot: equipped, no counters, no options; its first socket `socket1` ("0": none).
+ManagedString* StarterRow(ManagedString* serial, const char* itemId, const char* slotClass, const char* socket1 = "0")
 {
     ManagedString* zero = Zero();
     return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
         serial, Text(kEquippedState), Text(itemId), Text(slotClass), zero, zero, zero, zero, zero, zero, zero, zero,
-        zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero,
-        zero, zero, zero, Text(kUnequippedState));
+        zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero,
+        Text(socket1), zero, zero, zero, Text(kUnequippedState));
 }
 
 ManagedString* SlotRow(const char* slotClass, const char* itemId, ManagedString* ownedSerial)
@@ -218,7 +220,7 @@ ManagedString* FirstAttributeText()
     }
     return Text(text + "</Row>" + kSavedTableFooter);
 }
-ManagedString* FirstKind1Text() { return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1), GameStateTableFooter()}); }
+ManagedString* FirstKind1Text() { return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1, kStarterWeaponSkill), GameStateTableFooter()}); }
 ManagedString* FirstKind2Text()
 {
     return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind2A, kSlotClassKind2A),
@@ -575,7 +577,7 @@ void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
         Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, equipped))
         {
-            text = Concat({text, StarterRow(r->Column1, kStarterItemKind1, kSlotClassKind1)});
+            text = Concat({text, StarterRow(r->Column1, kStarterItemKind1, kSlotClassKind1, kStarterWeaponSkill)});
             s1 = r->Column1;
         }
         else

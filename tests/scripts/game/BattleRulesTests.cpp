@@ -71,7 +71,7 @@ TEST_F(BattleRulesTest, AKillEarnsItsAmountDampedByTheLevelGapTheStageAndHighLev
     Call_Game_GameState_set_StageTier_Int32(1);
     // Kills add up.
     SetPlayerLevel(25);
-    Statics_Game_EnemyHelpers()->currentEnemyLevel = 20;
+    Statics_Game_EnemyLevelState()->currentEnemyLevel = 20;
     Call_Game_BattleExpGain_AddKill_Int32(10);
     Call_Game_BattleExpGain_AddKill_Int32(10);
     EXPECT_NEAR(Total(), 7.2f, 1e-5f);
@@ -80,7 +80,7 @@ TEST_F(BattleRulesTest, AKillEarnsItsAmountDampedByTheLevelGapTheStageAndHighLev
     {
         Call_Game_BattleExpGain_Reset();
         SetPlayerLevel(c.player);
-        Statics_Game_EnemyHelpers()->currentEnemyLevel = c.enemy;
+        Statics_Game_EnemyLevelState()->currentEnemyLevel = c.enemy;
         Call_Game_GameState_set_StageTier_Int32(c.tier);
         if (c.timer)
             Call_Game_ExpiryTimers_ExtendTimer1_Int32(1);

@@ -58,6 +58,11 @@ TEST(Language, BadDeclarationsNameFileAndLine)
         {"class X { override void M(); }",
          "a.decl:2: error: 'X.M' is marked override but there is no virtual method to override"},
         {"class X { abstract void M(); }", "a.decl:2: error: abstract method 'M' in type 'X', which is not abstract"},
+        {"class X { pending internalcall static void M(); }",
+         "a.decl:2: error: method 'M' is pending: it cannot also be abstract, an internal call, an iterator or extern"},
+        {"abstract class X { pending abstract void M(); }",
+         "a.decl:2: error: method 'M' is pending: it cannot also be abstract, an internal call, an iterator or extern"},
+        {"class X { pending void M<T>(T t); }", "a.decl:2: error: pending method 'M' cannot be generic"},
         {"class X { static virtual void M(); }",
          "a.decl:2: error: static method 'M' cannot be virtual, override or abstract"},
         {"interface I { void M(); }\nclass X : I { }", "a.decl:3: error: 'X' does not implement 'I.M'"},
@@ -214,6 +219,35 @@ TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
     std::memcpy(&low, r.output.metadata.data(), 4);
     std::memcpy(&high, r.output.metadata.data() + 4, 4);
     EXPECT_EQ(low | static_cast<uint64_t>(high) << 32, r.output.buildHash);
+}
+
+// A pending method is declared ahead of its body: zentu-gen writes one that raises NotImplementedException
+// naming the method, and the list of bodies to write by hand leaves it out.
+TEST(Language, PendingMethodsGetABodyThatRaisesAndLeaveTheBodyList)
+{
+    Result r = Generated(std::string(kHeader) + "namespace N {\n"
+                                                "  public class P {\n"
+                                                "    public .ctor();\n"
+                                                "    pending public int Count(string name, ref float f);\n"
+                                                "    pending public static P Make();\n"
+                                                "    pending public virtual bool Ready { get; }\n"
+                                                "  }\n"
+                                                "}\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string* methods = r.File("Methods.gen.cpp");
+    ASSERT_NE(methods, nullptr);
+    for (const char* expected : {"int32_t N_P_Count_String_SingleRef(N_P_t* self, zentu::vm::ManagedString* name_, float* f_, "
+                                 "const zentu::vm::ZentuMethod* method)\n{",
+                                 "\"NotImplementedException\", \"N.P.Count is not built yet\")",
+                                 "\"NotImplementedException\", \"N.P.Make is not built yet\")",
+                                 "\"NotImplementedException\", \"N.P.get_Ready is not built yet\")"})
+        EXPECT_NE(methods->find(expected), std::string::npos) << expected;
+    const std::string* bodies = r.File("Bodies.gen.txt");
+    ASSERT_NE(bodies, nullptr);
+    EXPECT_NE(bodies->find("N_P_ctor N.P::.ctor"), std::string::npos);
+    EXPECT_EQ(bodies->find("Count"), std::string::npos);
+    EXPECT_EQ(bodies->find("Make"), std::string::npos);
+    EXPECT_EQ(bodies->find("Ready"), std::string::npos);
 }
 
 // A typeof argument of an attribute becomes the System.Type object of the type record it names.

@@ -1,0 +1,59 @@
+// The constructors of the battle classes declared ahead of their bodies: each runs its base's constructor; the
+// fields keep their zero values until the class's own constructor lands with its bodies (the battle-loading screen's is here).
+#include "Game.gen.h"
+#include "scripts/corlib/DelegateBodies.h"
+
+using zentu::vm::ZentuMethod;
+
+ZENTU_DELEGATE_CTOR(Game_VCJoystickHandler)
+void Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(Game_VCJoystickHandler_t* self, Game_VCAnalogJoystickBase_t* joystick_, const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), joystick_);
+}
+ZENTU_DELEGATE_CTOR(Game_VCButtonHandler)
+void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self, Game_VCButtonBase_t* button_, const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), button_);
+}
+void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_BouncingDrop_ctor(Game_BouncingDrop_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_RequestSigner_ctor(Game_RequestSigner_t*, const ZentuMethod*) {}
+void Game_BattleRadar_ctor(Game_BattleRadar_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCAnalogJoystickBase_ctor(Game_VCAnalogJoystickBase_t* self, const ZentuMethod*) { Call_Game_VCControlBase_ctor(self); }
+void Game_VCAnalogJoystickWidget_ctor(Game_VCAnalogJoystickWidget_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCTouchTracker_ctor(Game_VCTouchTracker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCButtonBase_ctor(Game_VCButtonBase_t* self, const ZentuMethod*) { Call_Game_VCControlBase_ctor(self); }
+void Game_VCButtonVisual_ctor(Game_VCButtonVisual_t* self, const ZentuMethod*) { Call_Game_VCButtonBase_ctor(self); }
+void Game_VCButtonWidget_ctor(Game_VCButtonWidget_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
+void Game_VCDirectionPad_ctor(Game_VCDirectionPad_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCDirectionPadButtons_ctor(Game_VCDirectionPadButtons_t* self, const ZentuMethod*) { Call_Game_VCDirectionPad_ctor(self); }
+void Game_DamagePopupSpawner_ctor(Game_DamagePopupSpawner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_RequestTextTable_ctor(Game_RequestTextTable_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
+void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_FadingScroller_ctor(Game_FadingScroller_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VerticalScroller_ctor(Game_VerticalScroller_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_Spinner_ctor(Game_Spinner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCTouchRecord_ctor(Game_VCTouchRecord_t*, const ZentuMethod*) {}
+void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCButtonSpriteKit_ctor(Game_VCButtonSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
+void Game_VCButtonGuiTexture_ctor(Game_VCButtonGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
+// The battle-loading screen: 25 tips, drawn from a generator of the game's random sources.
+void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->tipCount = 25;
+    self->random = Call_Game_RandomSources_NewGenerator();
+}
+
+// A tip number from 1 to the tip count; a count under 1 gives tip 1.
+int32_t Game_BattleLoadingScreen_PickTipNumber(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    const int32_t count = self->tipCount < 1 ? 1 : self->tipCount;
+    return CallVirtual_System_Random_Next_Int32_Int32(zentu::gen::NotNull(self->random), 1, count + 1);
+}
