@@ -114,6 +114,14 @@ ManagedString* EnemyPrefabPath(int32_t id)
 {
     return Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), id).text2;
 }
+// The index-th id that is not 0 (a round's row may leave gaps; every listed enemy comes, in row order).
+int32_t NonZeroIdAt(ManagedArray* ids, int32_t index)
+{
+    for (uint32_t i = 0; ids != nullptr && i < ids->length; ++i)
+        if (At<int32_t>(ids, i) != 0 && index-- == 0)
+            return At<int32_t>(ids, i);
+    return 0;
+}
 int32_t IdAt(ManagedArray* ids, int32_t index)
 {
     return ids != nullptr && index >= 0 && index < static_cast<int32_t>(ids->length) ? At<int32_t>(ids, index) : 0;
@@ -973,7 +981,7 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_MoveNext(Game_StageDirector_
             return zentu::gen::Yield(it, 9, nullptr);
         PlayerAt(self, &self->playerPos);
         const int32_t index = self->roundIndex;
-        At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(IdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
+        At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
         return zentu::gen::Yield(it, 3, Wait(0.2f));
     }
     case 3:
@@ -981,7 +989,7 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_MoveNext(Game_StageDirector_
         const int32_t index = self->roundIndex + 1;
         if (index < self->roundEnemyCount)
         {
-            At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(IdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
+            At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
         }
         self->roundCounter += 2;
         self->roundIndex += 2;
@@ -1077,10 +1085,13 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
         GameObject* own = OwnObject(self);
         self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(ChildIfAny(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
         self->endingExtraA = ChildIfAny(own, roles::kEndingExtraChildA);
-        self->endingExtraB = ChildIfAny(zentu::gen::NotNull(panel), roles::kEndingExtraChildB);
+        self->endingExtraB = ChildIfAny(panel, roles::kEndingExtraChildB);
         self->endingExtraC = ChildIfAny(panel, roles::kEndingExtraChildC);
+        // Without its panel and label the ending has nothing to show; the clear goes on.
+        if (panel == nullptr || self->endingLabel == nullptr)
+            return zentu::gen::Finish(it);
         SetAlpha(self->endingPanel, 0.0f);
-        GameObject* labelObject = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->endingLabel));
+        GameObject* labelObject = Call_VornaEngine_Component_get_gameObject(self->endingLabel);
         SetShown(labelObject, true);
         SetAlpha(AsObject(self->endingLabel), 0.0f);
         SetShown(self->endingExtraA, false);

@@ -291,3 +291,89 @@ TEST_F(StageDirectorTest, TheEventSpawnerSizesTheArrayItFills)
 }
 
 } // namespace stage_director_tests
+
+namespace stage_director_tests
+{
+
+class RoundModeTest : public StageDirectorTest
+{
+protected:
+    void SetUp() override
+    {
+        StageDirectorTest::SetUp();
+        PutPrefab("slime_idle");
+        PutPrefab("bat_fly");
+        PutPrefab("golem_idle");
+        Call_Game_GameState_set_FlagA_Boolean(true);
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.RoundReward"));
+    }
+    void TearDown() override
+    {
+        Call_Game_GameState_set_FlagA_Boolean(false);
+        StageDirectorTest::TearDown();
+    }
+    // Every enemy of the running round reported dead.
+    void KillRound(Game_StageDirector_t* director)
+    {
+        zentu::vm::ManagedArray* round = director->roundEnemies;
+        ASSERT_NE(round, nullptr);
+        for (uint64_t i = 0; i < round->length; ++i)
+        {
+            auto* enemy = game::At<VornaEngine_GameObject_t*>(round, static_cast<int32_t>(i));
+            ASSERT_NE(enemy, nullptr) << i;
+            ReportDeath(director, enemy, 0.1f);
+        }
+    }
+};
+
+// Round 1 lists five enemies (ids 2, 3, 1, 2 and, after a gap, 3): all five come, in pairs from the right
+// (x 12 + 8) and the left (x -6 - 8); their deaths clear the round: round 2 is saved, 5 gems are granted and
+// the reward key keeps its default text.
+TEST_F(RoundModeTest, ARoundsDeathsClearItSaveTheNextRoundAndGrantTheGems)
+{
+    Call_Game_GameState_set_ModeValueB_Int32(1);
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    Game_StageDirector_t* director = Director();
+    EXPECT_EQ(director->stageId, 10000);
+    RunFor(2.2f + 1.6f + 2 * 4.2f + 2.0f);
+    EXPECT_EQ(director->roundCount, 7);
+    EXPECT_EQ(director->roundEnemyCount, 5);
+    ASSERT_NE(director->roundEnemies, nullptr);
+    auto x = [&](int32_t i) {
+        return Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(game::At<VornaEngine_GameObject_t*>(director->roundEnemies, i))).x;
+    };
+    EXPECT_NEAR(x(0), 20.0f, 1e-4f);
+    EXPECT_NEAR(x(1), -14.0f, 1e-4f);
+    EXPECT_NEAR(x(4), 20.0f, 1e-4f);
+    KillRound(director);
+    RunFor(6.0f);
+    EXPECT_EQ(Call_Game_GameState_get_ModeValueB(), 2);
+    EXPECT_EQ(director->round, 2);
+    EXPECT_FALSE(director->roundCapped);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+    EXPECT_EQ(Saved("battle.RoundReward"), "False");
+}
+
+// The last round (7 of 7): the round stays 7 and is capped; that clear still grants the gems and then marks
+// the reward taken, so the next clear of it grants none.
+TEST_F(RoundModeTest, TheLastRoundIsCappedAndGrantsItsGemsOnce)
+{
+    Call_Game_GameState_set_ModeValueB_Int32(7);
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    Game_StageDirector_t* director = Director();
+    RunFor(2.2f + 1.6f + 5 * 4.2f + 2.0f);
+    EXPECT_EQ(director->roundEnemyCount, 12);
+    KillRound(director);
+    RunFor(6.0f);
+    EXPECT_EQ(director->round, 7);
+    EXPECT_TRUE(director->roundCapped);
+    EXPECT_EQ(Call_Game_GameState_get_ModeValueB(), 7);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+    EXPECT_EQ(Saved("battle.RoundReward"), "True");
+    RunFor(1.6f + 5 * 4.2f + 2.0f);
+    KillRound(director);
+    RunFor(6.0f);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+}
+
+} // namespace stage_director_tests
