@@ -291,7 +291,6 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
 
 // ---- stand-ins of the battle screen and stage ----
 
-void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_BattleScreenController_PauseBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), true);
