@@ -4,6 +4,8 @@
 // test's enemies report their deaths through the director's death report, to the clear and the saved
 // unlocked stage; a stage none of whose enemies can spawn skipped to its clear; flank enemies taken from
 // the pools and given back when they die, outside the wave's count; the event spawner sizing its array.
+#include <cctype>
+
 #include "SceneFlowFixture.h"
 
 namespace stage_director_tests
@@ -42,8 +44,11 @@ protected:
         GameObject& prefab = NewGameObject();
         prefab.SetName(path);
         prefab.GetTransformPtr()->SetPosition(Vector3f(-1000.0f, -1000.0f, 0.0f));
-        m_Resources->m_Container.erase(path);
-        m_Resources->m_Container.emplace(path, PPtr<Object>(&prefab));
+        std::string key = path; // the resource manager looks paths up in lower case
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_Resources->m_Container.erase(key);
+        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
     }
     GameObject& Child(GameObject& parent, const char* name, const char* script = nullptr)
     {
@@ -131,6 +136,18 @@ TEST_F(StageDirectorTest, OrdinalSuffixesFollowTheLastDigitExceptTheTeens)
         EXPECT_EQ(Text(Call_Game_StageDirector_OrdinalSuffix_Int32(c.n)), c.suffix) << c.n;
 }
 
+// A boss's id is above 1000, the game state's id threshold; 1000 itself is a regular enemy's.
+TEST_F(StageDirectorTest, ABossIdIsAboveOneThousand)
+{
+    const struct
+    {
+        int32_t id;
+        bool boss;
+    } cases[] = {{1, false}, {999, false}, {1000, false}, {1001, true}, {1010, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Call_Game_StageDirector_IsBossId_Int32(c.id), c.boss) << c.id;
+}
+
 // Saved stage states before and after a won stage's progress (the last stage of a tier is 200).
 TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
 {
@@ -168,8 +185,10 @@ TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStag
 {
     PutPrefab("slime_idle");
     PutPrefab("bat_fly");
+    PutPrefab("effects/Spark");
     Story(101, 1, 101, 1);
     Game_StageDirector_t* director = Director();
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 20);
     RunFor(1.0f);
     EXPECT_EQ(director->waveCount, 2);
     EXPECT_EQ(director->waveNo, 1);
@@ -213,6 +232,9 @@ TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStag
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102);
     EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 101);
     EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
+    // The clear emptied the popup pool: a later take gives none instead of a destroyed copy.
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 0);
+    EXPECT_EQ(Raised([&] { EXPECT_EQ(Call_Game_GameObjectPool_Take(director->sharedPoolA), nullptr); }), "");
 }
 
 // No prefab of the stage's enemies loads: each wave is passed by with a log line, and the stage clears
