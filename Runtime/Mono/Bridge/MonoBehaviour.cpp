@@ -613,6 +613,10 @@ void MonoBehaviour::Deactivate(DeactivateOperation operation)
 
 ScriptingMethod MonoBehaviour::FindMethodByName(const char* name) const
 {
+    // Coroutines and messages started by name are found in the class's method cache, built once per class
+    // (every instance method by name, the most derived first, as the class walk below finds them).
+    if (m_Methods != nullptr && GetInstance() != nullptr)
+        return name != nullptr ? m_Methods->FindMethodByName(name) : ScriptingMethod{};
     ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
     return klass != nullptr && name != nullptr ? FindScriptingMethodInClass(klass, name, kMethodFilterNoStatic)
                                                : ScriptingMethod{};

@@ -291,13 +291,6 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
 
 // ---- stand-ins of the battle screen and stage ----
 
-// The battle screen: a timed mode of 60 s; the camera held until the intro lets it go.
-void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->timedModeLimit = 60.0f;
-    self->cameraHold = true;
-}
 void Game_BattleScreenController_PauseBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), true);
@@ -307,11 +300,6 @@ void Game_BattleScreenController_ResumeBattle(Game_BattleScreenController_t* sel
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), false);
 }
 void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*) { ++self->limitPassedCount; }
-void Game_StageDirector_ctor(Game_StageDirector_t* self, const ZentuMethod*)
-{
-    self->leftBound = -4.0f;
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-}
 void Game_StageBattleState_ctor(Game_StageBattleState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_PartnerState_ctor(Game_PartnerState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_FacingMarker_ctor(Game_FacingMarker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

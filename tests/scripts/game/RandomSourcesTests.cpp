@@ -126,8 +126,8 @@ TEST_F(RandomSourcesTest, TheEngineGeneratorsSeedRestartsItsSequence)
 TEST_F(RandomSourcesTest, APendingOperationRaisesNotImplementedNamingIt)
 {
     auto* director = Wrap<Game_StageDirector_t>(AddScript(NewGameObject(), "StageDirector"));
-    EXPECT_EQ(Raised([&] { Call_Game_StageDirector_ClearAllEnemies(director); }),
-              "NotImplementedException: Game.StageDirector.ClearAllEnemies is not built yet");
+    EXPECT_EQ(Raised([&] { Call_Game_StageDirector_OnBossDefeated(director); }),
+              "NotImplementedException: Game.StageDirector.OnBossDefeated is not built yet");
 }
 
 

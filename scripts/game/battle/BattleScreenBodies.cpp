@@ -1,0 +1,434 @@
+// Game.BattleScreenController: the battle screen's set-up (the hero by its kind, the screen's panels, the
+// player object, the stage's clock limits), the battle clock and the per-frame timers, pause, resume and
+// leaving for the menu, and the opening sequence that hands the battle to the player.
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_screen
+{
+using Screen = Game_BattleScreenController_t;
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+
+// Game data: the clock's format (minutes and seconds), the warning prefix and the time-up text.
+constexpr const char* kClockWarningPrefix = "! ";
+constexpr const char* kTimeUpText = "TIME UP";
+
+GameObject* ScreenFind(GameObject* parent, const char* path)
+{
+    if (parent == nullptr)
+        return nullptr;
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+ManagedObject* ScreenComponent(GameObject* o, int32_t type)
+{
+    return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
+}
+GameObject* OwnObjectOf(Screen* self) { return Call_VornaEngine_Component_get_gameObject(self); }
+void Place(GameObject* o, V3 at)
+{
+    if (o != nullptr)
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(o), at);
+}
+void ShowIfAny(GameObject* o, bool shown)
+{
+    if (o != nullptr)
+        SetShown(o, shown);
+}
+void SetLabel(Game_UILabel_t* label, ManagedString* text)
+{
+    if (label != nullptr)
+        Call_Game_UILabel_set_text_String(label, text);
+}
+void Fade(GameObject* o, float seconds, float alpha)
+{
+    if (o != nullptr && ScreenComponent(o, zentu::gen::kType_Game_RectBase) != nullptr)
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(o, seconds, alpha);
+}
+void SetPanelAlpha(GameObject* o, float alpha)
+{
+    ManagedObject* rect = ScreenComponent(o, zentu::gen::kType_Game_RectBase);
+    if (rect != nullptr)
+        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(rect), alpha);
+}
+void SetTouchControls(Screen* self, bool enabled)
+{
+    if (self->touchControls != nullptr)
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(self->touchControls, enabled);
+}
+void Click()
+{
+    constexpr float kManagerDefault = 3.4028235e38f;
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(roles::kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+}
+// A move of the tween engine to one coordinate in local space over the seconds, with an ease when given.
+void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease)
+{
+    if (o == nullptr)
+        return;
+    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, ease != nullptr ? 8 : 6);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text(axis));
+    At<ManagedObject*>(pairs, 1) = BoxFloat(value);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, 3) = BoxBool(true);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, 5) = BoxFloat(seconds);
+    if (ease != nullptr)
+    {
+        At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenEaseKey));
+        At<ManagedObject*>(pairs, 7) = AsObject(Text(ease));
+    }
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(o, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+}
+int32_t PrefInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
+
+// "m:ss" of whole minutes and seconds.
+ManagedString* ClockText(double seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    const int64_t whole = static_cast<int64_t>(seconds);
+    const int64_t m = whole / 60, s = whole % 60;
+    return Text(std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s));
+}
+
+// The battle's position map starts once per battle, however many paths of the opening reach it.
+void BeginPositionMap(Screen* self)
+{
+    if (self->positionMapBegun)
+        return;
+    self->positionMapBegun = true;
+    Game_BattleRadar_t* radar = IsInst_Game_BattleRadar(ScreenComponent(OwnObjectOf(self), zentu::gen::kType_Game_BattleRadar));
+    if (radar != nullptr)
+        Call_Game_BattleRadar_Begin(radar);
+}
+void CountBattleStarted()
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kBattlesStartedKey), PrefInt(roles::kBattlesStartedKey) + 1);
+}
+} // namespace battle_screen
+
+using namespace battle_screen;
+
+void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->timedModeLimit = 60.0f;
+    self->cameraHold = true;
+}
+
+void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    GameObject* own = OwnObjectOf(self);
+    // 1. The hero by its kind; a kind the game does not know falls back to the first kind, so the battle
+    // always has its hero.
+    const int32_t kind = PrefInt(roles::kHeroKindKey);
+    if (kind == 1)
+    {
+        Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_HeroTypeB));
+        self->heroKind = 1;
+    }
+    else
+    {
+        Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_HeroTypeC));
+        self->heroKind = 0;
+    }
+    Call_Game_PlayerStats_get_Instance();
+    // 3.-8. The scene's objects and the screen's panels.
+    self->battleCamera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+    self->secondaryView = Call_VornaEngine_GameObject_Find_String(Text(roles::kFarCameraObject));
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    self->messageReceiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kSceneFlowObject));
+    self->autoBattle = IsInst_Game_PlayerAutoPilot(ScreenComponent(own, zentu::gen::kType_Game_PlayerAutoPilot));
+    self->hudPanel = ScreenFind(self->uiRoot, roles::kHudPanelChild);
+    self->bannerPanel = ScreenFind(self->uiRoot, roles::kBannerPanelChild);
+    self->resultPanel = ScreenFind(self->uiRoot, roles::kResultPanelChild);
+    if (self->pausePanel == nullptr)
+        self->pausePanel = ScreenFind(self->uiRoot, roles::kPausePanelChild);
+    self->clockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
+    self->goldLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kGoldLabelChild), zentu::gen::kType_Game_UILabel));
+    self->centreTitle = ScreenFind(self->uiRoot, roles::kCentreTitleChild);
+    GameObject* controls = ScreenFind(self->uiRoot, roles::kControlsRootChild);
+    self->touchControls = IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
+    self->backdropHolder = ScreenFind(self->uiRoot, roles::kBackdropHolderChild);
+    self->warningClockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->uiRoot, roles::kWarningClockChild), zentu::gen::kType_Game_UILabel));
+    // 9.-12. The player object and the start positions.
+    if (self->playerObject == nullptr)
+    {
+        VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kPlayerPrefab));
+        if (prefab != nullptr)
+            self->playerObject = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    }
+    if (self->player == nullptr)
+        self->player = self->playerObject;
+    Place(self->battleCamera, V3{4.2f, 10.0f, 0.0f});
+    Place(self->secondaryView, V3{3.2f, -146.0f, -33.0f});
+    SetPanelAlpha(self->hudPanel, 0.0f);
+    Place(self->hudPanel, V3{-427.0f, 1000.0f, 0.0f});
+    if (self->playerObject != nullptr)
+        Call_VornaEngine_GameObject_AddComponent_System_Type(self->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth));
+    self->hero = IsInst_Game_HeroBase(ScreenComponent(own, zentu::gen::kType_Game_HeroBase));
+    self->stageDirector = IsInst_Game_StageDirector(ScreenComponent(own, zentu::gen::kType_Game_StageDirector));
+    ShowIfAny(self->resultPanel, false);
+    // 15.-16. The stage's title and the wave row's clock limits (event stages by their own id).
+    const int32_t stage = Call_Game_GameState_get_CurrentStage();
+    Game_StageRecord_t record = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
+    const int32_t key = Call_Game_GameState_get_FlagB() ? stage : Call_Game_GameState_GetStageKey_Int32(stage);
+    const Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
+    self->targetTime = wave.TargetTime;
+    self->remainingTime = wave.TimeLimit;
+    ManagedString* titleKey = record.TitleKey;
+    if (Call_Game_GameState_get_FlagC())
+        self->remainingTime = self->timedModeLimit;
+    else if (Call_Game_GameState_get_FlagA())
+        titleKey = Call_Game_StageTable_GetRecord_Int32(Call_Game_StageTable_get_Instance(), 10000).TitleKey;
+    // 18. The stage's name in the centre title.
+    if (self->centreTitle != nullptr)
+    {
+        if (!IsNullOrEmpty(titleKey))
+            SetLabel(IsInst_Game_UILabel(ScreenComponent(self->centreTitle, zentu::gen::kType_Game_UILabel)),
+                     Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
+        SetShown(self->centreTitle, true);
+    }
+}
+
+void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    MoveLocal(self->secondaryView, roles::kTweenYKey, -152.0f, 1.5f, roles::kFirstEase);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningCoroutine));
+    self->goldAtStart = Call_Game_GameState_get_Gold();
+    self->experienceAtStart = Call_Game_GameState_get_Experience();
+    SetLabel(self->goldLabel, Decimal(self->goldAtStart));
+    Call_Game_BattleExpGain_Reset();
+}
+
+void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    // 1. The attack latch lets go 0.2 s after the last release.
+    if (self->attackLatchTimer < 0.2f)
+        self->attackLatchTimer += dt;
+    else
+    {
+        self->attackLatched = false;
+        self->attackLatchTimer = 0.0f;
+    }
+    // 2. The clock, written once a second; time-up is checked at a write.
+    if (self->clockRunning && !self->clockPaused)
+    {
+        self->elapsedTime += dt;
+        self->remainingTime -= dt;
+        self->clockRefreshTimer += dt;
+        const bool cleared = self->stageDirector != nullptr && self->stageDirector->stageCleared;
+        if (self->clockRefreshTimer > 1.0f && !cleared && !self->unlimitedTime)
+        {
+            self->clockRefreshTimer = 0.0f;
+            self->remainingSpan = Call_System_TimeSpan_FromSeconds_Double(static_cast<double>(self->remainingTime));
+            ManagedString* text = ClockText(static_cast<double>(self->remainingTime));
+            if (self->remainingTime < 11.0f)
+            {
+                SetLabel(self->clockLabel, Concat({Text(kClockWarningPrefix), text}));
+                if (!Call_Game_GameState_get_FlagC() && self->warningClockLabel != nullptr)
+                {
+                    SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), true);
+                    SetLabel(self->warningClockLabel, Concat({Text(kClockWarningPrefix), text}));
+                }
+            }
+            else
+                SetLabel(self->clockLabel, text);
+            if (self->remainingTime <= 0.0f)
+            {
+                self->clockRunning = false;
+                self->timeUp = true;
+                if (Call_Game_GameState_get_FlagC())
+                    Call_Game_BattleScreenController_StartTimedModeEnd(self);
+                else
+                {
+                    SetLabel(IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->bannerPanel, roles::kTimeUpLabelChild), zentu::gen::kType_Game_UILabel)),
+                             Text(kTimeUpText));
+                    if (!Call_Game_GameState_get_FlagB())
+                        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kRevivalCountdownCoroutine));
+                    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDefeatCoroutine));
+                }
+            }
+        }
+    }
+    // 3. The item toast goes after 0.3 s.
+    if (self->itemToastShown)
+    {
+        self->itemToastTimer += dt;
+        if (self->itemToastTimer > 0.3f)
+        {
+            ShowIfAny(self->itemToast, false);
+            self->itemToastShown = false;
+            self->itemToastTimer = 0.0f;
+        }
+    }
+}
+
+void Game_BattleScreenController_StartTimedModeEnd(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutLostCoroutine));
+}
+
+void Game_BattleScreenController_RefreshGoldLabel(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    SetLabel(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
+}
+
+void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenController_t* self, bool release_, const ZentuMethod*)
+{
+    GameObject* overlay = self->dimOverlaySprite == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(self->dimOverlaySprite);
+    if (!release_)
+    {
+        Fade(overlay, 0.2f, 0.6f);
+        return;
+    }
+    auto busy = [](auto* hero) {
+        return hero != nullptr && (hero->skill1Busy || hero->skill2Busy || hero->skill3Busy || hero->skill4Busy);
+    };
+    if (busy(self->hero))
+        return;
+    if (Call_Game_GameState_get_FlagC() && self->timedModeHero != nullptr && busy(self->timedModeHero))
+        return;
+    Fade(overlay, 0.3f, 0.0f);
+}
+
+// Pause: the pause panel in, the touch controls off and time stopped (not after the battle's end). Not while
+// the tutorial guide is shown.
+void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (!Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagC())
+    {
+        GameObject* guide = ScreenFind(self->uiRoot, roles::kGuidePopupChild);
+        if (guide != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(guide))
+            return;
+    }
+    Click();
+    if (Call_VornaEngine_Time_get_timeScale() == 0.0f)
+        return;
+    ShowIfAny(self->pausePanel, true);
+    SetTouchControls(self, false);
+    if (!self->battleEnded)
+        Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+}
+
+bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator2_MoveNext(Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator2_t* it,
+                                                                            const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        SetTouchControls(self, true);
+        MoveLocal(self->pausePanel, roles::kTweenYKey, 480.0f, 0.5f, nullptr);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        ShowIfAny(self->pausePanel, false);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_BattleScreenController_QuitToMenu(Game_BattleScreenController_t*, const ZentuMethod*)
+{
+    Click();
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
+}
+
+bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_MoveNext(Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_t* it,
+                                                                            const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        it->m_This->enemiesActive = true;
+        it->m_This->cameraHold = false;
+        return zentu::gen::Yield(it, 1, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The opening (states in the order of its steps; 20 finishes every path that hands control over).
+bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_t* it,
+                                                                                const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    const bool timed = Call_Game_GameState_get_FlagC();
+    const bool challenge = Call_Game_GameState_get_FlagA();
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(0.8f));
+    case 1:
+        self->titleObject = ScreenFind(self->uiRoot, roles::kOpeningTitleChild);
+        Fade(self->titleObject, 1.0f, 1.0f);
+        MoveLocal(self->battleCamera, roles::kTweenYKey, -0.6f, 1.0f, roles::kFirstEase);
+        MoveLocal(self->secondaryView, roles::kTweenYKey, -150.0f, 1.0f, roles::kFirstEase);
+        return zentu::gen::Yield(it, 2, Wait(1.3f));
+    case 2:
+    {
+        ShowIfAny(self->centreTitle, false);
+        // The position map starts once, at the hand-over (step 13 or the guide's end), not here as well.
+        self->screenWidth = static_cast<float>(Call_VornaEngine_Screen_get_width());
+        self->screenHeight = static_cast<float>(Call_VornaEngine_Screen_get_height());
+        self->layoutOffsetY = self->screenHeight > 0.0f && self->screenWidth / self->screenHeight < 1.34f ? -156.0f : 0.0f;
+        SetTouchControls(self, false);
+        if (!timed)
+            Place(self->hudPanel, V3{-427.0f, self->layoutOffsetY, 0.0f});
+        Fade(self->hudPanel, 0.5f, 1.0f);
+        if (!challenge)
+            self->clockRunning = true;
+        return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningHandOverCoroutine))));
+    }
+    case 3:
+        return zentu::gen::Yield(it, 4, Wait(0.5f));
+    case 4:
+        if (timed)
+        {
+            Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});
+            if (self->clockLabel != nullptr)
+                Place(Call_VornaEngine_Component_get_gameObject(self->clockLabel), V3{421.0f, 336.0f, 0.0f});
+            self->clockRunning = true;
+        }
+        else if (challenge)
+            return zentu::gen::Yield(it, 20, Wait(2.0f));
+        else
+        {
+            const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Call_Game_GameState_get_Experience() == 0 &&
+                                   Call_Game_GameState_get_ModeSlot() == 0;
+            GameObject* guide = newPlayer ? ScreenFind(self->uiRoot, roles::kGuidePopupChild) : nullptr;
+            if (guide != nullptr)
+            {
+                self->guidePopup = guide;
+                Place(guide, V3{0.0f, self->layoutOffsetY, 0.0f});
+                self->autoSuspended = true;
+                SetShown(guide, true);
+                SetTouchControls(self, false);
+                self->clockPaused = true;
+                BeginPositionMap(self);
+                CountBattleStarted();
+                return zentu::gen::Finish(it);
+            }
+        }
+        [[fallthrough]];
+    case 20:
+        SetTouchControls(self, true);
+        BeginPositionMap(self);
+        CountBattleStarted();
+        return zentu::gen::Yield(it, 21, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

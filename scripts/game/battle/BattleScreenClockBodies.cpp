@@ -1,0 +1,95 @@
+// Game.BattleScreenController: what the stage director calls of the battle screen when a stage ends (the
+// clock stopped, the HUD and the controls hidden, the countdown stopped, the result controls shown).
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_screen_clock
+{
+using Screen = Game_BattleScreenController_t;
+using GameObject = VornaEngine_GameObject_t;
+
+// Game data: the HUD child put back at the panel's middle when the HUD goes.
+constexpr const char* kHudResetChild = "Clock";
+
+GameObject* ScreenChildIfAny(GameObject* parent, const char* path)
+{
+    if (parent == nullptr)
+        return nullptr;
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+void PlaceAtMiddle(GameObject* o)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)),
+                                                                     VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f});
+}
+GameObject* ControlsRoot(Screen* self)
+{
+    GameObject* root = self->uiRoot != nullptr ? self->uiRoot : Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    return root == nullptr ? nullptr : ScreenChildIfAny(root, roles::kControlsRootChild);
+}
+} // namespace battle_screen_clock
+
+using namespace battle_screen_clock;
+
+void Game_BattleScreenController_HideControls(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (self->hudPanel != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->hudPanel))
+        SetShown(self->hudPanel, false);
+    GameObject* controls = ControlsRoot(self);
+    if (controls == nullptr)
+        return;
+    GameObject* knob = ScreenChildIfAny(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
+    SetShown(controls, false);
+    if (knob != nullptr)
+    {
+        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(Call_VornaEngine_GameObject_get_transform(knob),
+                                                                            Call_VornaEngine_GameObject_get_transform(controls), false);
+        PlaceAtMiddle(knob);
+    }
+}
+
+void Game_BattleScreenController_StopCountdown(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    self->clockRunning = false;
+    if (self->warningClockLabel != nullptr)
+        SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), false);
+}
+
+void Game_BattleScreenController_ShowResultControls_Boolean(Game_BattleScreenController_t* self, bool shown_, const ZentuMethod*)
+{
+    self->resultControlsShown = shown_;
+    if (self->resultPanel == nullptr)
+        return;
+    SetShown(self->resultPanel, shown_);
+    if (shown_)
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->resultPanel, 0.3f, 1.0f);
+}
+
+void Game_BattleScreenController_StopClock(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (self->warningClockLabel != nullptr)
+        SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), false);
+    self->clockRunning = false;
+    self->battleEnded = true;
+}
+
+void Game_BattleScreenController_HideHud(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (self->touchControls != nullptr)
+    {
+        GameObject* touch = Call_VornaEngine_Component_get_gameObject(self->touchControls);
+        if (Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
+            SetShown(touch, false);
+    }
+    if (self->hudPanel == nullptr)
+        return;
+    SetShown(self->hudPanel, false);
+    GameObject* child = ScreenChildIfAny(self->hudPanel, kHudResetChild);
+    if (child != nullptr)
+        PlaceAtMiddle(child);
+}

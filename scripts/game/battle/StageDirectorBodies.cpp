@@ -1,0 +1,1189 @@
+// Game.StageDirector: the battle's wave loop. At wake-up it fills the shared and enemy pools and reads the
+// stage's wave row; at start it lays the stage out by mode; then it fills each section with a wave, counts
+// the kills and moves on until the stage is cleared. The clear writes the stage progress; the round mode
+// spawns numbered rounds; the last stage of a tier plays its ending.
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace stage_director
+{
+
+using Director = Game_StageDirector_t;
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+
+// Game data: the shown texts (the ordinal suffixes, the banners), the empty-slot placeholder, the tier
+// ending's localisation keys, the round reward's texts and the log lines.
+constexpr const char* kOrdinalSuffixes[4] = {"st", "nd", "rd", "th"};
+constexpr const char* kEmptySlotText = "-";
+constexpr const char* kVersusStartText = "FIGHT!";
+constexpr const char* kRoundBannerPrefix = "The ";
+constexpr const char* kFirstRoundSuffix = " round begins";
+constexpr const char* kNextRoundSuffix = " round begins";
+constexpr const char* kRoundClearPrefix = "The ";
+constexpr const char* kRoundClearSuffix = " round is cleared";
+constexpr const char* kRoundLabelSuffix = " R";
+constexpr const char* kRoundCountLogPrefix = "StageDirector: rounds ";
+constexpr const char* kRoundLeaderboard = "vorna.rounds";
+constexpr const char* kGemRewardKey = "battle.round_gems";
+constexpr const char* kEndingKeyPrefix = "ending.tier";
+constexpr const char* kEndingKeyMiddle = ".line";
+constexpr const char* kRoundRewardDefault = "False";
+constexpr const char* kRoundRewardCapped = "True";
+constexpr int32_t kRoundGemReward = 5;
+
+V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
+// The child at a relative path, or null when the object or the child is missing.
+GameObject* ChildIfAny(GameObject* parent, const char* path)
+{
+    if (parent == nullptr)
+        return nullptr;
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+VornaEngine_Transform_t* DirectorTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
+bool Exists(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
+void SetLocal(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(DirectorTransformOf(o), at); }
+void SetWorld(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(DirectorTransformOf(o), at); }
+ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
+}
+GameObject* OwnObject(Director* self) { return Call_VornaEngine_Component_get_gameObject(self); }
+GameObject* HudChild(Director* self, const char* path) { return ChildIfAny(self->hudRoot, path); }
+ManagedObject* ComponentIfAny(GameObject* o, int32_t type) { return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(
+    Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type))); }
+ManagedObject* StartNamed(Director* self, const char* name)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
+}
+GameObject* AsGameObject(VornaEngine_Object_t* o) { return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(o)); }
+GameObject* LoadPrefab(ManagedString* path) { return AsGameObject(Call_VornaEngine_Resources_Load_String(path)); }
+GameObject* Spawn(ManagedString* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    GameObject* prefab = LoadPrefab(path);
+    if (prefab == nullptr)
+        return nullptr;
+    return AsGameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab)));
+}
+// The HUD's pieces are looked up once; one the battle UI lacks is passed by, so a missing banner or panel
+// never stops the waves (the wave loop does not depend on what the HUD shows).
+void SetAlpha(ManagedObject* rect, float alpha)
+{
+    if (rect != nullptr)
+        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(rect), alpha);
+}
+void FadeTo(GameObject* o, float seconds, float alpha)
+{
+    if (o != nullptr && DirectorComponentOn(o, zentu::gen::kType_Game_RectBase) != nullptr)
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(o, seconds, alpha);
+}
+void ShowIf(GameObject* o, bool shown)
+{
+    if (o != nullptr)
+        SetShown(o, shown);
+}
+void ShowBanner(Director* self, ManagedString* text)
+{
+    Game_UILabel_t* label = self->bannerLabel;
+    if (label == nullptr)
+        return;
+    Call_Game_UILabel_set_text_String(label, text);
+    SetShown(Call_VornaEngine_Component_get_gameObject(label), true);
+}
+void HideBanner(Director* self)
+{
+    if (self->bannerLabel != nullptr)
+        SetShown(Call_VornaEngine_Component_get_gameObject(self->bannerLabel), false);
+}
+void PlayEffect(const char* sound)
+{
+    constexpr float kManagerDefault = 3.4028235e38f;
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(sound), false, 0.0f, kManagerDefault, kManagerDefault, Vec(0, 0, 0), nullptr, 0, 0.0f, 1.0f);
+}
+Game_WaveRecord_t WaveRow(int32_t key) { return Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key); }
+ManagedString* EnemyPrefabPath(int32_t id)
+{
+    return Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), id).text2;
+}
+// The index-th id that is not 0 (a round's row may leave gaps; every listed enemy comes, in row order).
+int32_t NonZeroIdAt(ManagedArray* ids, int32_t index)
+{
+    for (uint32_t i = 0; ids != nullptr && i < ids->length; ++i)
+        if (At<int32_t>(ids, i) != 0 && index-- == 0)
+            return At<int32_t>(ids, i);
+    return 0;
+}
+int32_t IdAt(ManagedArray* ids, int32_t index)
+{
+    return ids != nullptr && index >= 0 && index < static_cast<int32_t>(ids->length) ? At<int32_t>(ids, index) : 0;
+}
+void SetAllSwitches(Director*, bool) {}  // the round mode's switch set is not in the battle scene yet
+
+enum class Mode { Versus, Round, Event, Story };
+Mode BattleMode()
+{
+    if (Call_Game_GameState_get_FlagC())
+        return Mode::Versus;
+    if (Call_Game_GameState_get_FlagA())
+        return Mode::Round;
+    if (Call_Game_GameState_get_FlagB())
+        return Mode::Event;
+    return Mode::Story;
+}
+
+// The joystick knob back at the middle of its controls root.
+void CentreKnob(Director* self)
+{
+    Game_BattleScreenController_t* screen = self->battleScreen;
+    GameObject* knob = Call_VornaEngine_GameObject_Find_String(Text(roles::kJoystickKnobChild));
+    if (knob == nullptr && screen != nullptr && screen->uiRoot != nullptr)
+        knob = ChildIfAny(screen->uiRoot, roles::kJoystickKnobChild);
+    if (knob != nullptr)
+        SetLocal(knob, Vec(0, 0, 0));
+}
+void DestroyTagged(const char* tag)
+{
+    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
+}
+void MessageTagged(const char* tag, const char* message)
+{
+    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
+        Call_VornaEngine_GameObject_SendMessage_String(At<GameObject*>(found, i), Text(message));
+}
+void ClearSharedPools(Director* self)
+{
+    CallVirtual_Game_GameObjectPool_Clear(zentu::gen::NotNull(self->sharedPoolA));
+    CallVirtual_Game_GameObjectPool_Clear(zentu::gen::NotNull(self->sharedPoolB));
+}
+// The stage is won: every enemy-side leftover goes and the clear sequence starts.
+void BeginStageClear(Director* self)
+{
+    self->stageCleared = true;
+    Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
+    ClearSharedPools(self);
+    CentreKnob(self);
+    DestroyTagged(roles::kDropTag);
+    StartNamed(self, roles::kStageClearedCoroutine);
+}
+// A round or event enemy of that id placed and named by its index; an id without a loadable prefab leaves
+// its entry empty (logged) and the spawner goes on with the next.
+GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
+{
+    GameObject* enemy = id == 0 ? nullptr : Spawn(EnemyPrefabPath(id));
+    if (enemy == nullptr)
+    {
+        Log(Concat({Text("StageDirector: enemy "), Decimal(id), Text(" cannot spawn; its place stays empty")}));
+        return nullptr;
+    }
+    SetWorld(enemy, at);
+    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(enemy), Concat({Text(roles::kEnemyTag), Decimal(index)}));
+    return enemy;
+}
+bool PlayerAt(Director* self, V3* at)
+{
+    Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
+    GameObject* player = screen->playerObject != nullptr ? screen->playerObject : screen->player;
+    *at = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(player));
+    return true;
+}
+bool BattleFinished(Director* self) { return self->battleScreen != nullptr && self->battleScreen->battleOver; }
+
+// Which flank array holds the object (and at which index); -1 when none.
+int32_t FlankIndexOf(ManagedArray* flank, GameObject* o)
+{
+    for (uint32_t i = 0; flank != nullptr && i < flank->length; ++i)
+        if (At<GameObject*>(flank, i) == o)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// A text of a decimal and its ordinal suffix.
+ManagedString* Ordinal(int32_t n) { return Concat({Decimal(n), Call_Game_StageDirector_OrdinalSuffix_Int32(n)}); }
+
+ManagedString* Shown(const char* prefix, int32_t n, const char* suffix) { return Concat({Text(prefix), Ordinal(n), Text(suffix)}); }
+
+// The result banner's part of a clear: the child shown, placed, scaled, faded in and grown.
+GameObject* ResultBannerObject(Director* self)
+{
+    if (self->resultPanel != nullptr)
+        return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->resultPanel));
+    return HudChild(self, roles::kResultBannerChild);
+}
+void ShowResultBanner(Director* self, bool boss)
+{
+    GameObject* banner = ResultBannerObject(self);
+    if (banner == nullptr)
+        return;
+    VornaEngine_Transform_t* at = DirectorTransformOf(banner);
+    ShowIf(ChildIfAny(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, Vec(0, 160, 0));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, Vec(0.4f, 0.01f, 0));
+    SetShown(banner, true);
+    FadeTo(banner, 0.2f, 1.0f);
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
+    At<ManagedObject*>(pairs, 1) = BoxFloat(1.1f);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenYKey));
+    At<ManagedObject*>(pairs, 3) = BoxFloat(1.1f);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, 5) = BoxBool(true);
+    At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, 7) = BoxFloat(0.6f);
+    Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(banner, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+}
+
+} // namespace stage_director
+
+using namespace stage_director;
+
+void Game_StageDirector_ctor(Game_StageDirector_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->fixedLeftLimit = -4.0f;
+    self->leftBound = -4.0f;
+    self->sharedPoolA = New_Game_GameObjectPool();
+    self->sharedPoolB = New_Game_GameObjectPool();
+    self->sharedPoolC = New_Game_GameObjectPool();
+    self->sharedPoolD = New_Game_GameObjectPool();
+    self->enemyPoolA = New_Game_GameObjectPool();
+    self->enemyPoolB = New_Game_GameObjectPool();
+    self->sharedSizeA = 20;
+    self->sharedSizeB = 20;
+    self->sharedSizeC = 10;
+    self->sharedSizeD = 3;
+    self->enemyPoolSize = 10;
+    self->slotPrefabPaths = New_System_Collections_ArrayList();
+    self->sectionX = NewArray(zentu::gen::kType_System_Single, 0);
+}
+
+ManagedString* Game_StageDirector_OrdinalSuffix_Int32(int32_t n, const ZentuMethod*)
+{
+    const int32_t last = n % 10;
+    if ((n == 1 || last == 1) && n != 11)
+        return Text(kOrdinalSuffixes[0]);
+    if ((n == 2 || last == 2) && n != 12)
+        return Text(kOrdinalSuffixes[1]);
+    if ((n == 3 || last == 3) && n != 13)
+        return Text(kOrdinalSuffixes[2]);
+    return Text(kOrdinalSuffixes[3]);
+}
+
+bool Game_StageDirector_IsBossId_Int32(int32_t enemyId, const ZentuMethod*)
+{
+    return enemyId > Statics_Game_GameState()->IdThreshold;
+}
+
+void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
+{
+    const Mode mode = BattleMode();
+    if (mode == Mode::Versus)
+    {
+        GameObject* hero = Spawn(Text(roles::kAiHeroPrefab));
+        self->aiHero = hero;
+        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(hero), Text(roles::kVersusHeroTag));
+        Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroTypeD));
+        Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_RiderJumpArc));
+        Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot));
+        Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroHealthB));
+        SetWorld(hero, Vec(28, 0, 0.2f));
+        Call_VornaEngine_GameObject_set_layer_Int32(hero, 0);
+        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntD()));
+        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntE()));
+    }
+    struct Shared
+    {
+        Game_GameObjectPool_t* pool;
+        ManagedArray** slots;
+        int32_t size;
+        const char* path;
+    };
+    const Shared shared[4] = {{self->sharedPoolB, &self->sharedSlotsB, self->sharedSizeB, roles::kSharedPrefab2},
+                              {self->sharedPoolA, &self->sharedSlotsA, self->sharedSizeA, roles::kSharedPrefab1},
+                              {self->sharedPoolC, &self->sharedSlotsC, self->sharedSizeC, roles::kSharedPrefab3},
+                              {self->sharedPoolD, &self->sharedSlotsD, self->sharedSizeD, roles::kSharedPrefab4}};
+    for (const Shared& s : shared)
+    {
+        // A shared effect whose prefab does not load leaves its pool empty (its takes give none) instead of
+        // leaving the battle without waves.
+        *s.slots = NewArray(zentu::gen::kType_VornaEngine_GameObject, s.size);
+        GameObject* prefab = LoadPrefab(Text(s.path));
+        if (prefab == nullptr)
+            Log(Concat({Text("StageDirector: the shared prefab "), Text(s.path), Text(" does not load; its pool stays empty")}));
+        else
+            Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(s.pool), prefab, s.size);
+    }
+    if (mode == Mode::Versus)
+        return;
+    if (mode == Mode::Event)
+    {
+        switch (Call_Game_GameState_get_IntB())
+        {
+        case 1: self->stageId = 20001; break;
+        case 3: self->stageId = 20002; break;
+        case 5: self->stageId = 20003; break;
+        case 7: self->stageId = 20004; break;
+        default: break;
+        }
+        if (Call_Game_GameState_get_IntB() == 7)
+            Call_Game_EnemyLevelState_SetLevelAbovePlayer();
+        else
+            Call_Game_EnemyLevelState_SetLevelFromPlayer();
+        const Game_WaveRecord_t row = WaveRow(self->stageId);
+        self->waveCount = row.WaveCount;
+        self->sectionWidth = row.StageLength;
+        self->positionsPerSection = row.SlotCount;
+        return;
+    }
+    if (mode == Mode::Round)
+    {
+        self->stageId = 10000;
+        GameObject* label = Call_VornaEngine_GameObject_Find_String(Text(roles::kRoundLabelObject));
+        self->roundLabel = label == nullptr ? nullptr : IsInst_Game_UILabel(DirectorComponentOn(label, zentu::gen::kType_Game_UILabel));
+        Call_Game_EnemyLevelState_SetLevelFromModeValue();
+    }
+    else
+    {
+        self->stageId = Call_Game_GameState_get_CurrentStage();
+        Call_Game_EnemyLevelState_SetLevelFromStage();
+    }
+    const Game_WaveRecord_t row = WaveRow(Call_Game_GameState_GetStageKey_Int32(self->stageId));
+    self->waveCount = row.WaveCount;
+    self->sectionWidth = row.StageLength;
+    self->positionsPerSection = row.SlotCount;
+    if (mode == Mode::Round)
+        return;
+    struct Flank
+    {
+        Game_GameObjectPool_t* pool;
+        ManagedArray** side;
+        int32_t id;
+    };
+    const Flank flanks[2] = {{self->enemyPoolA, &self->flankRight, row.PoolEnemyA}, {self->enemyPoolB, &self->flankLeft, row.PoolEnemyB}};
+    for (const Flank& f : flanks)
+    {
+        *f.side = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->enemyPoolSize);
+        GameObject* prefab = f.id == 0 ? nullptr : LoadPrefab(EnemyPrefabPath(f.id));
+        if (prefab != nullptr)
+            Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(f.pool), prefab, self->enemyPoolSize);
+    }
+    self->gate = Spawn(Text(roles::kGateMarkerPrefab));
+    if (self->gate != nullptr)
+        SetShown(self->gate, false);
+}
+
+bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    const Mode mode = BattleMode();
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->battleScreen = IsInst_Game_BattleScreenController(DirectorComponentOn(OwnObject(self), zentu::gen::kType_Game_BattleScreenController));
+        self->hudRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+        GameObject* banner = HudChild(self, roles::kResultBannerChild);
+        self->resultPanel = ComponentIfAny(banner, zentu::gen::kType_Game_Panel);
+        SetAlpha(self->resultPanel, 0.0f);
+        if (banner != nullptr)
+        {
+            SetShown(banner, false);
+            ShowIf(ChildIfAny(banner, roles::kNormalClearChild), false);
+            ShowIf(ChildIfAny(banner, roles::kBossClearChild), false);
+        }
+        self->bannerLabel = IsInst_Game_UILabel(ComponentIfAny(HudChild(self, roles::kBannerLabelChild), zentu::gen::kType_Game_UILabel));
+        if (mode == Mode::Versus)
+        {
+            Call_Game_UILabel_set_text_String(IsInst_Game_UILabel(DirectorComponentOn(HudChild(self, roles::kVersusNameChildA), zentu::gen::kType_Game_UILabel)),
+                                              Call_Game_GameState_get_TextB());
+            Call_Game_UILabel_set_text_String(IsInst_Game_UILabel(DirectorComponentOn(HudChild(self, roles::kVersusNameChildB), zentu::gen::kType_Game_UILabel)),
+                                              Call_Game_GameState_get_TextC());
+            self->leftBound = -4.0f;
+            self->rightBound = 40.0f;
+            self->midX = 18.0f;
+            ShowBanner(self, Text(kVersusStartText));
+            return zentu::gen::Yield(it, 10, Wait(2.0f));
+        }
+        if (mode == Mode::Round)
+        {
+            GameObject* panel = HudChild(self, roles::kRoundPanelChild);
+            self->roundPanel = panel;
+            SetAlpha(ComponentIfAny(panel, zentu::gen::kType_Game_Panel), 0.0f);
+            self->roundCount = Call_Game_ChallengeTable_GetCount(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()));
+            Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
+            self->leftBound = -6.0f;
+            self->rightBound = 12.0f;
+            self->midX = 3.0f;
+            self->spawnInterval = 4.0f;
+            self->flankRoundLimit = 2000;
+            self->spawnHalted = true;
+            self->round = Call_Game_GameState_get_ModeValueB();
+            if (self->roundLabel != nullptr)
+                Call_Game_UILabel_set_text_String(self->roundLabel, Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+            return zentu::gen::Yield(it, 20, Wait(2.2f));
+        }
+        self->spawnInterval = 6.0f;
+        self->flankRoundLimit = 2000;
+        self->warningObject = HudChild(self, roles::kBossWarningChild);
+        self->auxObject = HudChild(self, roles::kAuxHudChild);
+        GameObject* ending = HudChild(self, roles::kEndingPanelChild);
+        self->endingPanel = ComponentIfAny(ending, zentu::gen::kType_Game_Panel);
+        ShowIf(ending, false);
+        ShowIf(self->warningObject, false);
+        self->bossIntroPending = true;
+        self->sectionX = NewArray(zentu::gen::kType_System_Single, 11);
+        At<float>(self->sectionX, 0) = -4.0f;
+        for (int32_t k = 1; k <= 10; ++k)
+            At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
+        self->waveNo = 1;
+        return zentu::gen::Yield(it, 30, StartNamed(self, roles::kPrepareWaveCoroutine));
+    }
+    // Versus mode.
+    case 10:
+        HideBanner(self);
+        return zentu::gen::Yield(it, 11, Wait(0.8f));
+    case 11:
+        return zentu::gen::Yield(it, 99, nullptr);
+    // Round mode.
+    case 20:
+        self->bossPhase = true;
+        ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kFirstRoundSuffix));
+        StartNamed(self, roles::kSpawnRoundCoroutine);
+        return zentu::gen::Yield(it, 21, Wait(1.0f));
+    case 21:
+        HideBanner(self);
+        return zentu::gen::Yield(it, 22, Wait(0.5f));
+    case 22:
+        self->spawnHalted = false;
+        SetAllSwitches(self, true);
+        return zentu::gen::Yield(it, 99, nullptr);
+    // Story and event mode.
+    case 30:
+    {
+        StartNamed(self, roles::kSpawnWaveCoroutine);
+        self->markerRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kSectionMarkerRoot));
+        if (self->markerRoot != nullptr)
+            for (int32_t k = 1; k <= 10; ++k)
+            {
+                GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
+                if (marker != nullptr)
+                    SetLocal(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
+            }
+        return zentu::gen::Yield(it, 99, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        const bool last = self->waveNo == self->waveCount;
+        const bool eventMode = Call_Game_GameState_get_FlagB();
+        // The picker takes the stage id (it finds the stage's row by the stage key itself; in event mode the
+        // row is the stage id's own).
+        self->slotIds = Call_Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(self->stageId, last, self->waveNo, eventMode);
+        ManagedArray* edges = self->sectionX;
+        const int32_t k = self->waveNo;
+        if (edges != nullptr && edges->length >= 11)
+        {
+            if (k == 1)
+            {
+                self->leftBound = At<float>(edges, 0);
+                self->rightBound = At<float>(edges, 1);
+            }
+            else if (k >= 2 && k <= 10)
+            {
+                self->leftBound = At<float>(edges, k - 1) + 4.0f;
+                self->rightBound = At<float>(edges, k);
+            }
+        }
+        self->midX = (self->leftBound + self->rightBound) * 0.5f;
+        System_Collections_ArrayList_t* paths = zentu::gen::NotNull(self->slotPrefabPaths);
+        Call_System_Collections_ArrayList_Clear(paths);
+        const int32_t slots = self->slotIds == nullptr ? 0 : static_cast<int32_t>(self->slotIds->length);
+        for (int32_t i = 0; i < slots; ++i)
+        {
+            const int32_t id = At<int32_t>(self->slotIds, i);
+            ManagedString* path = id == 0 ? nullptr : EnemyPrefabPath(id);
+            Call_System_Collections_ArrayList_Add_Object(paths, AsObject(id == 0 || path == nullptr ? Text(kEmptySlotText) : path));
+        }
+        self->slotCount = Call_System_Collections_ArrayList_get_Count(paths);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    }
+    case 1:
+    {
+        if (self->waveNo == 1)
+        {
+            Game_HeroBase_t* hero = IsInst_Game_HeroBase(DirectorComponentOn(OwnObject(self), zentu::gen::kType_Game_HeroBase));
+            if (hero != nullptr)
+                hero->rightBound = self->rightBound;
+            return zentu::gen::Finish(it);
+        }
+        if (self->markerRoot != nullptr && self->gate != nullptr)
+        {
+            GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
+            if (marker != nullptr)
+            {
+                SetShown(self->gate, true);
+                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(DirectorTransformOf(self->gate), DirectorTransformOf(marker));
+                SetLocal(self->gate, Vec(0, 0, 0));
+                StartNamed(self, roles::kHideGateCoroutine);
+            }
+        }
+        PlayEffect(roles::kGateSound);
+        return zentu::gen::Finish(it);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->waveEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
+        self->spawnStep = self->positionsPerSection == 0 ? 0.0f
+                                                         : static_cast<float>(self->sectionWidth - 20) / static_cast<float>(self->positionsPerSection);
+        self->spawnX = self->rightBound - static_cast<float>(self->sectionWidth) + 20.0f;
+        self->spawnZ = 0.0f;
+        self->spawnSlot = 0;
+        self->spawnedInWave = 0;
+        [[fallthrough]];
+    case 1:
+    {
+        if (self->spawnSlot >= self->slotCount)
+            return zentu::gen::Yield(it, 2, nullptr);
+        const int32_t i = self->spawnSlot++;
+        System_Collections_ArrayList_t* paths = zentu::gen::NotNull(self->slotPrefabPaths);
+        ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
+                                  ? reinterpret_cast<ManagedString*>(IsInst_System_String(Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
+                                  : nullptr;
+        self->spawnX += self->spawnStep;
+        if (path != nullptr && !SameText(path, Text(kEmptySlotText)))
+        {
+            GameObject* enemy = Spawn(path);
+            if (enemy == nullptr)
+                Log(Concat({Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
+            else
+            {
+                At<GameObject*>(self->waveEnemies, i) = enemy;
+                SetWorld(enemy, Vec(self->spawnX, 0, self->spawnZ));
+                self->liveEnemies += 1;
+                self->spawnedInWave += 1;
+                const int32_t id = IdAt(self->slotIds, i);
+                if (Call_VornaEngine_GameObject_CompareTag_String(enemy, Text(roles::kBossTag)) || Call_Game_StageDirector_IsBossId_Int32(id))
+                {
+                    self->bossInWave = true;
+                    self->bossPos = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(enemy));
+                }
+            }
+        }
+        self->spawnZ += 0.03f;
+        return zentu::gen::Yield(it, 1, Wait(0.05f));
+    }
+    case 2:
+        // A wave none of whose entries could spawn would wait for kills that never come: it is passed by.
+        if (self->spawnedInWave == 0 && self->liveEnemies <= 0 && !self->stageCleared && !self->bossPhase)
+        {
+            Log(Concat({Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
+            if (Call_Game_GameState_get_FlagB())
+            {
+                Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
+                ClearSharedPools(self);
+                StartNamed(self, roles::kEventClearedCoroutine);
+                return zentu::gen::Finish(it);
+            }
+            if (self->waveNo < self->waveCount)
+            {
+                self->waveNo += 1;
+                self->spawnX += 16.0f;
+                return zentu::gen::Yield(it, 3, StartNamed(self, roles::kPrepareWaveCoroutine));
+            }
+            BeginStageClear(self);
+        }
+        return zentu::gen::Finish(it);
+    case 3:
+        StartNamed(self, roles::kSpawnWaveCoroutine);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CHideGateU3Ec_Iterator3_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    case 1:
+        if (it->m_This->gate != nullptr)
+            SetShown(it->m_This->gate, false);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CBossWarningU3Ec_Iterator4_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (!self->bossIntroPending)
+            return zentu::gen::Finish(it);
+        self->bossIntroPending = false;
+        ShowIf(self->warningObject, true);
+        Game_BattleScreenController_t* screen = self->battleScreen;
+        GameObject* cameraObject = screen != nullptr && screen->battleCamera != nullptr
+                                       ? screen->battleCamera
+                                       : Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+        VornaEngine_Camera_t* camera = cameraObject == nullptr ? nullptr
+                                                               : IsInst_VornaEngine_Camera(DirectorComponentOn(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+        if (camera != nullptr)
+            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
+        PlayEffect(roles::kBossWarningSound);
+        return zentu::gen::Yield(it, 1, Wait(2.5f));
+    }
+    case 1:
+        ShowIf(self->warningObject, false);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 counts the kill; 1 waits the delay; 2 (after the delay) deactivates; 3 also starts the boss
+// phase; 4 and 5 wait for the next wave's preparation.
+bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    auto* report = zentu::gen::CastTo<System_Collections_ArrayList_t>(it->report, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
+    auto killed = [&]() {
+        return zentu::gen::CastTo<GameObject>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 0),
+                                              zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    };
+    auto delay = [&]() {
+        ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 1),
+                                                                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single));
+        return *static_cast<float*>(zentu::vm::ZentuUnbox(zentu::gen::NotNull(boxed)));
+    };
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        GameObject* dead = killed();
+        const float wait = delay();
+        self->kills += 1;
+        const bool flank = FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0;
+        if (Call_Game_GameState_get_FlagA())
+        {
+            ManagedArray* round = self->roundEnemies;
+            const int32_t id = Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(dead));
+            for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
+            {
+                GameObject* one = At<GameObject*>(round, i);
+                if (Exists(one) && Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
+                {
+                    self->roundKills += 1;
+                    if (self->roundKills >= self->roundEnemyCount)
+                        StartNamed(self, roles::kRoundClearedCoroutine);
+                }
+            }
+            return zentu::gen::Yield(it, 2, Wait(wait));
+        }
+        // A flank enemy is no part of the wave: its kill counts, the wave's count stays.
+        if (self->bossPhase || flank)
+            return zentu::gen::Yield(it, 2, Wait(wait));
+        self->liveEnemies -= 1;
+        if (self->liveEnemies <= 0 && Call_Game_GameState_get_FlagB())
+        {
+            Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
+            ClearSharedPools(self);
+            CentreKnob(self);
+            DestroyTagged(roles::kDropTag);
+            StartNamed(self, roles::kEventClearedCoroutine);
+            return zentu::gen::Yield(it, 2, Wait(wait));
+        }
+        if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
+        {
+            self->waveNo += 1;
+            self->spawnX += 16.0f;
+            return zentu::gen::Yield(it, 4, StartNamed(self, roles::kPrepareWaveCoroutine));
+        }
+        if (!self->bossInWave)
+        {
+            if (self->liveEnemies == 0)
+                BeginStageClear(self);
+            return zentu::gen::Yield(it, 2, Wait(wait));
+        }
+        if (self->liveEnemies <= 1)
+            return zentu::gen::Yield(it, 3, Wait(wait));
+        return zentu::gen::Yield(it, 2, Wait(wait));
+    }
+    case 4:
+        StartNamed(self, roles::kSpawnWaveCoroutine);
+        return zentu::gen::Yield(it, 2, Wait(delay()));
+    case 3:
+        self->bossPhase = true;
+        StartNamed(self, roles::kBossWarningCoroutine);
+        [[fallthrough]];
+    case 2:
+    {
+        GameObject* dead = killed();
+        if (Exists(dead))
+        {
+            // A flank enemy goes back to the pool it came from, so the next pair can take it again.
+            if (FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0)
+            {
+                Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->enemyPoolA), dead);
+                Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->enemyPoolB), dead);
+            }
+            SetShown(dead, false);
+        }
+        return zentu::gen::Finish(it);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_MoveNext(Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->flankCounter = 0;
+        self->flankIndex = 0;
+        return zentu::gen::Yield(it, 1, Wait(3.0f));
+    case 1:
+    {
+        if (self->flankCounter >= self->flankRoundLimit || self->stageCleared || BattleFinished(self))
+            return zentu::gen::Yield(it, 2, nullptr);
+        if (self->flankIndex >= self->enemyPoolSize - 1)
+        {
+            self->flankIndex = 0;
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        ManagedArray* right = self->flankRight;
+        ManagedArray* left = self->flankLeft;
+        const int32_t i = self->flankIndex;
+        if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) || i >= static_cast<int32_t>(left->length))
+            return zentu::gen::Yield(it, 2, nullptr);
+        PlayerAt(self, &self->playerPos);
+        Game_GameObjectPool_t* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
+        Game_GameObjectPool_t* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
+        At<GameObject*>(right, i) = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(forRight));
+        At<GameObject*>(left, i) = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(forLeft));
+        GameObject* r = At<GameObject*>(right, i);
+        GameObject* l = At<GameObject*>(left, i);
+        // An empty pool ends the spawner (its next take would place nothing).
+        if (r == nullptr || l == nullptr)
+        {
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(forRight, r);
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(forLeft, l);
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        SetWorld(r, Vec(self->playerPos.x + 16.0f, 0, 0));
+        Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
+        SetWorld(l, Vec(self->playerPos.x - 16.0f, 0, 0));
+        Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
+        self->flankIndex += 1;
+        self->flankCounter += 2;
+        return zentu::gen::Yield(it, 1, Wait(self->spawnInterval));
+    }
+    case 2:
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuMethod*)
+{
+    Game_BattleScreenController_t* screen = self->battleScreen;
+    if (screen != nullptr && (screen->timeUp || screen->battleOver))
+        return;
+    Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
+    MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
+    DestroyTagged(roles::kDropTag);
+    StartNamed(self, roles::kStageClearedCoroutine);
+}
+
+void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
+{
+    const int32_t last = Statics_Game_GameState()->LastStageId;
+    if (Call_Game_GameState_get_AllStagesFlag() == 1)
+    {
+        Call_Game_GameState_set_UnlockedStage_Int32(last);
+        return;
+    }
+    if (Call_Game_GameState_get_UnlockedStage() != Call_Game_GameState_get_CurrentStage())
+        return;
+    if (Call_Game_GameState_get_TierLimit() == Call_Game_GameState_get_StageTier())
+        Call_Game_GameState_set_UnlockedStage_Int32(Call_Game_GameState_get_UnlockedStage() + 1);
+    if (Call_Game_GameState_get_UnlockedStage() <= last)
+        return;
+    const int32_t limit = Call_Game_GameState_get_TierLimit();
+    if (limit <= 4)
+    {
+        Call_Game_GameState_set_TierLimit_Int32(limit + 1);
+        Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_StageTier() + 1);
+        Call_Game_GameState_set_UnlockedStage_Int32(101);
+    }
+    else if (limit == 5)
+    {
+        Call_Game_GameState_set_AllStagesFlag_Int32(1);
+        Call_Game_GameState_set_UnlockedStage_Int32(last);
+        Call_Game_GameState_set_CurrentStage_Int32(last);
+    }
+}
+
+bool Game_StageDirector_U3CStageClearedU3Ec_Iterator7_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Call_VornaEngine_Time_set_timeScale_Single(0.3f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+    {
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        self->clearUnlocked = Call_Game_GameState_get_UnlockedStage();
+        self->clearCurrent = Call_Game_GameState_get_CurrentStage();
+        self->clearTier = Call_Game_GameState_get_StageTier();
+        if (Call_Game_GameState_get_ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
+            Call_Game_GameCenterLink_ReportStageClear_Int32_Int32(self->clearTier, self->clearCurrent);
+        if (!self->bossInWave)
+            return zentu::gen::Yield(it, 2, Wait(1.0f));
+        GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
+        Game_OnlineMenuController_t* online =
+            receiver == nullptr ? nullptr : IsInst_Game_OnlineMenuController(DirectorComponentOn(receiver, zentu::gen::kType_Game_OnlineMenuController));
+        if (online != nullptr)
+            Call_VornaEngine_Component_SendMessage_String_Object(online, Text(roles::kStageResultMessage), BoxInt(3));
+        self->resultFlag = true;
+        CentreKnob(self);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    }
+    case 2:
+        ClearSharedPools(self);
+        if (self->battleScreen != nullptr)
+            Call_Game_BattleScreenController_HideControls(self->battleScreen);
+        return zentu::gen::Yield(it, 3, Wait(1.0f));
+    case 3:
+        ShowResultBanner(self, self->bossInWave);
+        return zentu::gen::Yield(it, 4, Wait(2.0f));
+    case 4:
+        FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
+        return zentu::gen::Yield(it, 5, Wait(1.0f));
+    case 5:
+    {
+        ShowIf(ResultBannerObject(self), false);
+        const int32_t last = Statics_Game_GameState()->LastStageId;
+        if (self->stageCleared && last == Call_Game_GameState_get_UnlockedStage() && last == Call_Game_GameState_get_CurrentStage() &&
+            Call_Game_GameState_get_AllStagesFlag() == 0)
+            return zentu::gen::Yield(it, 6, StartNamed(self, roles::kTierEndingCoroutine));
+        [[fallthrough]];
+    }
+    case 6:
+        if (Call_Game_GameState_get_UnlockedStage() == 103 && Call_Game_GameState_get_CurrentStage() == 103 && Call_Game_GameState_get_TierLimit() == 1 &&
+            Call_Game_GameState_get_ModeSlot() == 0)
+            self->stage103Flag = true;
+        if (self->battleScreen != nullptr)
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen, Text(roles::kBattleResultCoroutine));
+        if (self->stageCleared)
+            Call_Game_StageDirector_RecordStageProgress();
+        return zentu::gen::Yield(it, 7, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CEventClearedU3Ec_Iterator8_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator8_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        if (self->battleScreen != nullptr)
+        {
+            Call_Game_BattleScreenController_HideControls(self->battleScreen);
+            Call_Game_BattleScreenController_StopCountdown(self->battleScreen);
+        }
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    case 1:
+        ShowResultBanner(self, false);
+        return zentu::gen::Yield(it, 2, Wait(2.0f));
+    case 2:
+        FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
+        return zentu::gen::Yield(it, 3, Wait(1.0f));
+    case 3:
+        ShowIf(ResultBannerObject(self), false);
+        if (self->battleScreen != nullptr)
+            Call_Game_BattleScreenController_ShowResultControls_Boolean(self->battleScreen, true);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    auto ids = [&]() {
+        return Call_Game_ChallengeTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()), self->round).ChallengeEnemyIds;
+    };
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(1.6f));
+    case 1:
+    {
+        self->roundCounter = 0;
+        self->roundIndex = 0;
+        ManagedArray* row = ids();
+        int32_t count = 0;
+        for (uint32_t i = 0; row != nullptr && i < row->length; ++i)
+            if (At<int32_t>(row, i) != 0)
+                ++count;
+        self->roundEnemyCount = count;
+        self->roundKills = 0;
+        self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count);
+        [[fallthrough]];
+    }
+    case 2:
+    {
+        if (self->roundIndex >= self->roundEnemyCount || BattleFinished(self) || self->spawnHalted)
+            return zentu::gen::Yield(it, 9, nullptr);
+        PlayerAt(self, &self->playerPos);
+        const int32_t index = self->roundIndex;
+        At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
+        return zentu::gen::Yield(it, 3, Wait(0.2f));
+    }
+    case 3:
+    {
+        const int32_t index = self->roundIndex + 1;
+        if (index < self->roundEnemyCount)
+        {
+            At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
+        }
+        self->roundCounter += 2;
+        self->roundIndex += 2;
+        if (self->roundCounter >= self->roundEnemyCount)
+            return zentu::gen::Yield(it, 9, nullptr);
+        return zentu::gen::Yield(it, 2, Wait(self->spawnInterval));
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (BattleFinished(self))
+            return zentu::gen::Finish(it);
+        MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
+        self->spawnHalted = true;
+        SetAllSwitches(self, false);
+        ShowBanner(self, Shown(kRoundClearPrefix, self->round, kRoundClearSuffix));
+        Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kRoundLeaderboard), self->round);
+        self->round += 1;
+        GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
+        if (receiver != nullptr)
+            Call_VornaEngine_GameObject_SendMessage_String_Object(receiver, Text(roles::kStageResultMessage), BoxInt(3));
+        self->resultFlag = true;
+        if (self->roundCount < self->round)
+        {
+            self->round = self->roundCount;
+            self->roundCapped = true;
+        }
+        else
+            Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
+        Call_Game_GameState_set_ModeValueB_Int32(self->round);
+        Call_Game_EnemyLevelState_SetLevelFromModeValue();
+        return zentu::gen::Yield(it, 1, Wait(1.6f));
+    }
+    case 1:
+    {
+        HideBanner(self);
+        ManagedString* reward = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
+        if (!SameText(reward, Text(kRoundRewardCapped)))
+        {
+            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + kRoundGemReward);
+            GameObject* toast = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupControllerObject));
+            if (toast != nullptr)
+                Call_VornaEngine_GameObject_SendMessage_String_Object(
+                    toast, Text(roles::kToastMessage), AsObject(Concat({Localized(kGemRewardKey), Text(" "), Decimal(kRoundGemReward)})));
+            if (self->roundCapped)
+                Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardCapped));
+        }
+        return zentu::gen::Yield(it, 2, Wait(1.6f));
+    }
+    case 2:
+        ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
+        if (self->roundLabel != nullptr)
+            Call_Game_UILabel_set_text_String(self->roundLabel, Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+        StartNamed(self, roles::kSpawnRoundCoroutine);
+        return zentu::gen::Yield(it, 3, Wait(1.0f));
+    case 3:
+        self->roundKills = 0;
+        self->spawnHalted = false;
+        SetAllSwitches(self, true);
+        HideBanner(self);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    auto line = [&](int32_t i) {
+        return Localized((std::string(kEndingKeyPrefix) + std::to_string(self->endingLimit) + kEndingKeyMiddle + std::to_string(i)).c_str());
+    };
+    GameObject* panel = self->endingPanel == nullptr ? nullptr
+                                                     : Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->endingPanel));
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->endingLimit = Call_Game_GameState_get_TierLimit();
+        if (self->endingLimit > 3)
+            return zentu::gen::Finish(it);
+        self->endingLineCount = self->endingLimit == 3 ? 5 : (self->endingLimit >= 1 ? 3 : 0);
+        self->endingLine = 0;
+        GameObject* own = OwnObject(self);
+        self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(ChildIfAny(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
+        self->endingExtraA = ChildIfAny(own, roles::kEndingExtraChildA);
+        self->endingExtraB = ChildIfAny(panel, roles::kEndingExtraChildB);
+        self->endingExtraC = ChildIfAny(panel, roles::kEndingExtraChildC);
+        // Without its panel and label the ending has nothing to show; the clear goes on.
+        if (panel == nullptr || self->endingLabel == nullptr)
+            return zentu::gen::Finish(it);
+        SetAlpha(self->endingPanel, 0.0f);
+        GameObject* labelObject = Call_VornaEngine_Component_get_gameObject(self->endingLabel);
+        SetShown(labelObject, true);
+        SetAlpha(AsObject(self->endingLabel), 0.0f);
+        SetShown(self->endingExtraA, false);
+        SetShown(self->endingExtraB, false);
+        SetShown(self->endingExtraC, false);
+        SetShown(panel, true);
+        FadeTo(panel, 1.5f, 1.0f);
+        if (self->endingLimit == 3)
+        {
+            SetShown(self->endingExtraC, true);
+            return zentu::gen::Yield(it, 10, Wait(4.0f));
+        }
+        if (self->endingLimit >= 1)
+        {
+            SetShown(self->endingExtraA, true);
+            SetLocal(labelObject, Vec(0, 0, 0));
+            return zentu::gen::Yield(it, 20, Wait(3.0f));
+        }
+        return zentu::gen::Yield(it, 30, Wait(0.5f));
+    }
+    // Tier limit 3: five lines, then the second picture.
+    case 10:
+        if (self->endingLine >= self->endingLineCount)
+            return zentu::gen::Yield(it, 11, Wait(2.0f));
+        self->endingLine += 1;
+        SetAlpha(AsObject(self->endingLabel), 0.0f);
+        Call_Game_UILabel_set_text_String(self->endingLabel, line(self->endingLine));
+        FadeTo(Call_VornaEngine_Component_get_gameObject(self->endingLabel), 0.5f, 1.0f);
+        return zentu::gen::Yield(it, 10, Wait(2.7f));
+    case 11:
+        FadeTo(self->endingExtraC, 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 12, Wait(0.4f));
+    case 12:
+        SetShown(self->endingExtraB, true);
+        FadeTo(self->endingExtraB, 0.3f, 1.0f);
+        return zentu::gen::Yield(it, 13, Wait(5.0f));
+    case 13:
+        FadeTo(self->endingExtraB, 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 30, Wait(0.5f));
+    // Tier limits 1 and 2: three lines.
+    case 20:
+        if (self->endingLine >= self->endingLineCount)
+        {
+            return zentu::gen::Yield(it, 30, Wait(0.5f));
+        }
+        FadeTo(Call_VornaEngine_Component_get_gameObject(self->endingLabel), 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 21, Wait(0.5f));
+    case 21:
+        self->endingLine += 1;
+        Call_Game_UILabel_set_text_String(self->endingLabel, line(self->endingLine));
+        FadeTo(Call_VornaEngine_Component_get_gameObject(self->endingLabel), 0.6f, 1.0f);
+        return zentu::gen::Yield(it, 20, Wait(4.5f));
+    case 30:
+        FadeTo(panel, 0.3f, 0.0f);
+        return zentu::gen::Yield(it, 31, Wait(0.5f));
+    case 31:
+        SetShown(panel, false);
+        return zentu::gen::Yield(it, 32, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The event spawner sizes the array it fills for the row's enemy count first.
+bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator12_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator12_t* it, const ZentuMethod*)
+{
+    Director* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(1.6f));
+    case 1:
+    {
+        self->eventIndex = 0;
+        const Game_WaveRecord_t row = WaveRow(self->stageId);
+        const int32_t available = row.EnemyIds == nullptr ? 0 : static_cast<int32_t>(row.EnemyIds->length);
+        const int32_t count = row.SlotCount < available ? row.SlotCount : available;
+        self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count < 0 ? 0 : count);
+        [[fallthrough]];
+    }
+    case 2:
+    {
+        const Game_WaveRecord_t row = WaveRow(self->stageId);
+        const int32_t index = self->eventIndex;
+        if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
+            return zentu::gen::Yield(it, 3, nullptr);
+        PlayerAt(self, &self->playerPos);
+        At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
+        self->eventIndex += 1;
+        return zentu::gen::Yield(it, 2, Wait(0.2f));
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

@@ -1,0 +1,401 @@
+// The stage director's wave loop on the shipped tables: the ordinal suffixes; the stage progress a won stage
+// writes, by a table of saved stage states worked out by hand; a story stage (101 at tier 1: two waves over
+// sections 100 wide, four slots each, the boss 1001 second to last in the last wave) run wave by wave as the
+// test's enemies report their deaths through the director's death report, to the clear and the saved
+// unlocked stage; a stage none of whose enemies can spawn skipped to its clear; flank enemies taken from
+// the pools and given back when they die, outside the wave's count; the event spawner sizing its array.
+#include <cctype>
+
+#include "SceneFlowFixture.h"
+
+namespace stage_director_tests
+{
+
+using game_test::S;
+
+constexpr int kEnemyTag = kFirstUserTag + 1;
+constexpr int kBossTag = kFirstUserTag + 2;
+constexpr int kDropTag = kFirstUserTag + 3;
+
+class StageDirectorTest : public SceneFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneFlowTest::SetUp();
+        RegisterTag(kEnemyTag, "Enemy");
+        RegisterTag(kBossTag, "Boss");
+        RegisterTag(kDropTag, "Drop");
+        Call_Game_RandomSources_SeedAll_Int32(7);
+        Call_Game_GameState_set_FlagA_Boolean(false);
+        Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_Game_GameState_set_FlagC_Boolean(false);
+    }
+    void TearDown() override
+    {
+        Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        SceneFlowTest::TearDown();
+    }
+
+    // A prefab of the enemy table's path (an active object far off the stage, as loading leaves an asset).
+    void PutPrefab(const char* path)
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName(path);
+        prefab.GetTransformPtr()->SetPosition(Vector3f(-1000.0f, -1000.0f, 0.0f));
+        std::string key = path; // the resource manager looks paths up in lower case
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_Resources->m_Container.erase(key);
+        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
+    }
+    GameObject& Child(GameObject& parent, const char* name, const char* script = nullptr)
+    {
+        GameObject& child = NewGameObject();
+        child.SetName(name);
+        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+        if (script != nullptr)
+            AddScript(child, script);
+        return child;
+    }
+    // The battle UI the director looks up, then the battle manager object with the screen and the director.
+    Game_StageDirector_t* Director()
+    {
+        GameObject& ui = NewGameObject();
+        ui.SetName("BattleUI");
+        GameObject& banner = Child(ui, "ResultBanner");
+        Child(banner, "Clear");
+        Child(banner, "BossClear");
+        Child(ui, "BannerLabel");
+        Child(ui, "BossWarning");
+        Child(ui, "BossWarningAux");
+        Child(ui, "Ending");
+        GameObject& manager = NewGameObject();
+        manager.SetName("BattleManager");
+        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+        GameObject& player = NewGameObject();
+        player.SetName("Player");
+        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
+        return Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+    }
+    void Story(int32_t stage, int32_t tier, int32_t unlocked, int32_t tierLimit)
+    {
+        Call_Game_GameState_set_CurrentStage_Int32(stage);
+        Call_Game_GameState_set_StageTier_Int32(tier);
+        Call_Game_GameState_set_UnlockedStage_Int32(unlocked);
+        Call_Game_GameState_set_TierLimit_Int32(tierLimit);
+        Call_Game_GameState_set_AllStagesFlag_Int32(0);
+    }
+    // Frames of the virtual clock for that many unscaled seconds.
+    void RunFor(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            Frame();
+    }
+    // An enemy's death report, as an enemy sends it: the director's report coroutine with its object and delay.
+    void ReportDeath(Game_StageDirector_t* director, VornaEngine_GameObject_t* enemy, float delay)
+    {
+        System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
+        Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<zentu::vm::ManagedObject*>(enemy));
+        Call_System_Collections_ArrayList_Add_Object(report, game::BoxFloat(delay));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(director, S("OnEnemyKilled"), reinterpret_cast<zentu::vm::ManagedObject*>(report));
+    }
+    struct Spawned
+    {
+        VornaEngine_GameObject_t* object;
+        float x, z;
+    };
+    static std::vector<Spawned> WaveEnemies(Game_StageDirector_t* director)
+    {
+        std::vector<Spawned> found;
+        zentu::vm::ManagedArray* wave = director->waveEnemies;
+        for (uint64_t i = 0; wave != nullptr && i < wave->length; ++i)
+        {
+            auto* enemy = game::At<VornaEngine_GameObject_t*>(wave, static_cast<int32_t>(i));
+            if (enemy == nullptr)
+                continue;
+            const VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(enemy));
+            found.push_back({enemy, at.x, at.z});
+        }
+        return found;
+    }
+
+    Game_BattleScreenController_t* m_Screen = nullptr;
+};
+
+TEST_F(StageDirectorTest, OrdinalSuffixesFollowTheLastDigitExceptTheTeens)
+{
+    const struct
+    {
+        int32_t n;
+        const char* suffix;
+    } cases[] = {{1, "st"}, {21, "st"}, {101, "st"}, {111, "st"}, {11, "th"}, {12, "th"}, {13, "th"},
+                 {2, "nd"}, {22, "nd"}, {3, "rd"}, {23, "rd"}, {4, "th"}, {0, "th"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(Call_Game_StageDirector_OrdinalSuffix_Int32(c.n)), c.suffix) << c.n;
+}
+
+// A boss's id is above 1000, the game state's id threshold; 1000 itself is a regular enemy's.
+TEST_F(StageDirectorTest, ABossIdIsAboveOneThousand)
+{
+    const struct
+    {
+        int32_t id;
+        bool boss;
+    } cases[] = {{1, false}, {999, false}, {1000, false}, {1001, true}, {1010, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Call_Game_StageDirector_IsBossId_Int32(c.id), c.boss) << c.id;
+}
+
+// Saved stage states before and after a won stage's progress (the last stage of a tier is 200).
+TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
+{
+    const struct
+    {
+        const char* what;
+        int32_t current, tier, unlocked, limit, allStages;
+        int32_t unlockedAfter, currentAfter, tierAfter, limitAfter, allStagesAfter;
+    } cases[] = {
+        {"the newest stage at the tier limit", 120, 1, 120, 1, 0, 121, 120, 1, 1, 0},
+        {"the newest stage of a lower tier", 120, 1, 120, 2, 0, 120, 120, 1, 2, 0},
+        {"a stage that is not the newest", 120, 2, 150, 2, 0, 150, 120, 2, 2, 0},
+        {"the last stage of tier 2", 200, 2, 200, 2, 0, 101, 200, 3, 3, 0},
+        {"the last stage of tier 4", 200, 4, 200, 4, 0, 101, 200, 5, 5, 0},
+        {"the last stage of tier 5", 200, 5, 200, 5, 0, 200, 200, 5, 5, 1},
+        {"every stage open already", 120, 3, 150, 5, 1, 200, 120, 3, 5, 1},
+    };
+    for (const auto& c : cases)
+    {
+        Story(c.current, c.tier, c.unlocked, c.limit);
+        Call_Game_GameState_set_AllStagesFlag_Int32(c.allStages);
+        Call_Game_StageDirector_RecordStageProgress();
+        EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), c.unlockedAfter) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), c.currentAfter) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_StageTier(), c.tierAfter) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_TierLimit(), c.limitAfter) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_AllStagesFlag(), c.allStagesAfter) << c.what;
+    }
+}
+
+// Stage 101 at tier 1: wave 1 over x -4 to 100 holds two to four of the enemies 1 and 2 on the slots at
+// x 40, 60, 80 and 100 (depth 0.03 a slot); their deaths open wave 2 over 104 to 200, which holds the boss
+// alone at x 180 (slot 2 of 4); the boss's fall clears the stage and unlocks stage 102.
+TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStage)
+{
+    PutPrefab("slime_idle");
+    PutPrefab("bat_fly");
+    PutPrefab("effects/Spark");
+    Story(101, 1, 101, 1);
+    Game_StageDirector_t* director = Director();
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 20);
+    RunFor(1.0f);
+    EXPECT_EQ(director->waveCount, 2);
+    EXPECT_EQ(director->waveNo, 1);
+    EXPECT_FLOAT_EQ(director->leftBound, -4.0f);
+    EXPECT_FLOAT_EQ(director->rightBound, 100.0f);
+    const std::vector<Spawned> first = WaveEnemies(director);
+    ASSERT_GE(first.size(), 2u);
+    ASSERT_LE(first.size(), 4u);
+    EXPECT_EQ(director->liveEnemies, static_cast<int32_t>(first.size()));
+    EXPECT_FALSE(director->bossInWave);
+    for (const Spawned& s : first)
+    {
+        const int slot = static_cast<int>((s.x - 40.0f) / 20.0f + 0.5f);
+        EXPECT_NEAR(s.x, 40.0f + 20.0f * slot, 1e-4f);
+        EXPECT_NEAR(s.z, 0.03f * slot, 1e-4f);
+    }
+
+    for (size_t i = 0; i + 1 < first.size(); ++i)
+        ReportDeath(director, first[i].object, 0.1f);
+    RunFor(1.0f);
+    EXPECT_EQ(director->waveNo, 1) << "one enemy of the wave is still alive";
+    ReportDeath(director, first.back().object, 0.1f);
+    RunFor(1.5f);
+    EXPECT_EQ(director->waveNo, 2);
+    EXPECT_FLOAT_EQ(director->leftBound, 104.0f);
+    EXPECT_FLOAT_EQ(director->rightBound, 200.0f);
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(first.back().object)) << "a dead enemy is put away after its delay";
+    const std::vector<Spawned> second = WaveEnemies(director);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NEAR(second[0].x, 180.0f, 1e-4f);
+    EXPECT_TRUE(director->bossInWave);
+    EXPECT_FALSE(director->stageCleared);
+
+    // The boss's death: its report, then its own clear of the stage.
+    ReportDeath(director, second[0].object, 3.0f);
+    director->stageCleared = true;
+    Call_Game_StageDirector_ClearAllEnemies(director);
+    RunFor(12.0f);
+    EXPECT_EQ(director->kills, static_cast<int32_t>(first.size()) + 1);
+    EXPECT_TRUE(director->resultFlag) << "a boss stage's clear";
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 101);
+    EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
+    // The clear emptied the popup pool: a later take gives none instead of a destroyed copy.
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 0);
+    EXPECT_EQ(Raised([&] { EXPECT_EQ(Call_Game_GameObjectPool_Take(director->sharedPoolA), nullptr); }), "");
+}
+
+// No prefab of the stage's enemies loads: each wave is passed by with a log line, and the stage clears
+// instead of waiting for kills that never come.
+TEST_F(StageDirectorTest, AWaveThatCannotSpawnIsSkippedAndTheStageStillEnds)
+{
+    Story(101, 1, 101, 1);
+    LogCapture log;
+    Game_StageDirector_t* director = Director();
+    RunFor(12.0f);
+    EXPECT_EQ(director->waveNo, 2);
+    EXPECT_TRUE(director->stageCleared);
+    EXPECT_EQ(director->liveEnemies, 0);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102);
+    EXPECT_NE(log.Text().find("wave 1 has no enemy that can spawn; skipped"), std::string::npos);
+    EXPECT_NE(log.Text().find("wave 2 has no enemy that can spawn; skipped"), std::string::npos);
+}
+
+// The flank spawner takes a pair from the two enemy pools 3 s after its start (pool A's enemy 1 and pool
+// B's enemy 2, ten copies each); a flank enemy's death leaves the wave's count as it was and gives the copy
+// back to its pool.
+TEST_F(StageDirectorTest, FlankEnemiesComeFromThePoolsAndGoBackWhenTheyDie)
+{
+    PutPrefab("slime_idle");
+    PutPrefab("bat_fly");
+    Story(101, 1, 101, 1);
+    Game_StageDirector_t* director = Director();
+    RunFor(1.0f);
+    const int32_t live = director->liveEnemies;
+    ASSERT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->enemyPoolA), 10);
+    ASSERT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->enemyPoolB), 10);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(director, S("SpawnFlankPairs"));
+    RunFor(3.1f);
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->enemyPoolA), 9);
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->enemyPoolB), 9);
+    auto* right = game::At<VornaEngine_GameObject_t*>(director->flankRight, 0);
+    ASSERT_NE(right, nullptr);
+    EXPECT_NEAR(Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(right)).x, 16.0f, 1e-4f);
+    ReportDeath(director, right, 0.1f);
+    RunFor(0.5f);
+    EXPECT_EQ(director->liveEnemies, live);
+    EXPECT_EQ(director->waveNo, 1);
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->enemyPoolA) + Call_Game_GameObjectPool_get_FreeCount(director->enemyPoolB), 19);
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(right));
+}
+
+// The event spawner of event stage 20001 (six places, ids 1, 2 and 3 then zeros) fills an array it sizes
+// itself: the three enemies 8 units right of the section, named by their index, and three empty places.
+TEST_F(StageDirectorTest, TheEventSpawnerSizesTheArrayItFills)
+{
+    PutPrefab("slime_idle");
+    PutPrefab("bat_fly");
+    PutPrefab("golem_idle");
+    Call_Game_GameState_set_FlagB_Boolean(true);
+    Call_Game_GameState_set_IntB_Int32(1);
+    Game_StageDirector_t* director = Director();
+    EXPECT_EQ(director->stageId, 20001);
+    RunFor(1.0f);
+    director->roundEnemies = nullptr;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(director, S("SpawnEventWave"));
+    RunFor(3.5f);
+    ASSERT_NE(director->roundEnemies, nullptr);
+    EXPECT_EQ(director->roundEnemies->length, 6u);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        auto* enemy = game::At<VornaEngine_GameObject_t*>(director->roundEnemies, i);
+        if (i >= 3)
+        {
+            EXPECT_EQ(enemy, nullptr) << i;
+            continue;
+        }
+        ASSERT_NE(enemy, nullptr) << i;
+        EXPECT_EQ(Text(Call_VornaEngine_Object_get_name(enemy)), "Enemy" + std::to_string(i));
+        EXPECT_NEAR(Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(enemy)).x, 120.0f + 8.0f, 1e-4f) << i;
+    }
+}
+
+} // namespace stage_director_tests
+
+namespace stage_director_tests
+{
+
+class RoundModeTest : public StageDirectorTest
+{
+protected:
+    void SetUp() override
+    {
+        StageDirectorTest::SetUp();
+        PutPrefab("slime_idle");
+        PutPrefab("bat_fly");
+        PutPrefab("golem_idle");
+        Call_Game_GameState_set_FlagA_Boolean(true);
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.RoundReward"));
+    }
+    void TearDown() override
+    {
+        Call_Game_GameState_set_FlagA_Boolean(false);
+        StageDirectorTest::TearDown();
+    }
+    // Every enemy of the running round reported dead.
+    void KillRound(Game_StageDirector_t* director)
+    {
+        zentu::vm::ManagedArray* round = director->roundEnemies;
+        ASSERT_NE(round, nullptr);
+        for (uint64_t i = 0; i < round->length; ++i)
+        {
+            auto* enemy = game::At<VornaEngine_GameObject_t*>(round, static_cast<int32_t>(i));
+            ASSERT_NE(enemy, nullptr) << i;
+            ReportDeath(director, enemy, 0.1f);
+        }
+    }
+};
+
+// Round 1 lists five enemies (ids 2, 3, 1, 2 and, after a gap, 3): all five come, in pairs from the right
+// (x 12 + 8) and the left (x -6 - 8); their deaths clear the round: round 2 is saved, 5 gems are granted and
+// the reward key keeps its default text.
+TEST_F(RoundModeTest, ARoundsDeathsClearItSaveTheNextRoundAndGrantTheGems)
+{
+    Call_Game_GameState_set_ModeValueB_Int32(1);
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    Game_StageDirector_t* director = Director();
+    EXPECT_EQ(director->stageId, 10000);
+    RunFor(2.2f + 1.6f + 2 * 4.2f + 2.0f);
+    EXPECT_EQ(director->roundCount, 7);
+    EXPECT_EQ(director->roundEnemyCount, 5);
+    ASSERT_NE(director->roundEnemies, nullptr);
+    auto x = [&](int32_t i) {
+        return Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(game::At<VornaEngine_GameObject_t*>(director->roundEnemies, i))).x;
+    };
+    EXPECT_NEAR(x(0), 20.0f, 1e-4f);
+    EXPECT_NEAR(x(1), -14.0f, 1e-4f);
+    EXPECT_NEAR(x(4), 20.0f, 1e-4f);
+    KillRound(director);
+    RunFor(6.0f);
+    EXPECT_EQ(Call_Game_GameState_get_ModeValueB(), 2);
+    EXPECT_EQ(director->round, 2);
+    EXPECT_FALSE(director->roundCapped);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+    EXPECT_EQ(Saved("battle.RoundReward"), "False");
+}
+
+// The last round (7 of 7): the round stays 7 and is capped; that clear still grants the gems and then marks
+// the reward taken, so the next clear of it grants none.
+TEST_F(RoundModeTest, TheLastRoundIsCappedAndGrantsItsGemsOnce)
+{
+    Call_Game_GameState_set_ModeValueB_Int32(7);
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    Game_StageDirector_t* director = Director();
+    RunFor(2.2f + 1.6f + 5 * 4.2f + 2.0f);
+    EXPECT_EQ(director->roundEnemyCount, 12);
+    KillRound(director);
+    RunFor(6.0f);
+    EXPECT_EQ(director->round, 7);
+    EXPECT_TRUE(director->roundCapped);
+    EXPECT_EQ(Call_Game_GameState_get_ModeValueB(), 7);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+    EXPECT_EQ(Saved("battle.RoundReward"), "True");
+    RunFor(1.6f + 5 * 4.2f + 2.0f);
+    KillRound(director);
+    RunFor(6.0f);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+}
+
+} // namespace stage_director_tests
