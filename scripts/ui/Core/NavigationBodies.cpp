@@ -3,55 +3,55 @@
 
 using zentu::vm::ZentuMethod;
 
-using Nav = VornaEngine_UI_Navigation_t;
-using Sel = VornaEngine_UI_Selectable_t;
+using NavRecord = VornaEngine_UI_Navigation_t;
+using SelectableRef = VornaEngine_UI_Selectable_t;
 
-int32_t VornaEngine_UI_Navigation_get_mode(Nav* self, const ZentuMethod*) { return self->m_Mode; }
-void VornaEngine_UI_Navigation_set_mode_VornaEngine_UI_NavigationMode(Nav* self, int32_t value_, const ZentuMethod*)
+int32_t VornaEngine_UI_Navigation_get_mode(NavRecord* self, const ZentuMethod*) { return self->m_Mode; }
+void VornaEngine_UI_Navigation_set_mode_VornaEngine_UI_NavigationMode(NavRecord* self, int32_t value_, const ZentuMethod*)
 {
     self->m_Mode = value_;
 }
-Sel* VornaEngine_UI_Navigation_get_selectOnUp(Nav* self, const ZentuMethod*) { return self->m_SelectOnUp; }
-void VornaEngine_UI_Navigation_set_selectOnUp_VornaEngine_UI_Selectable(Nav* self, Sel* value_, const ZentuMethod*)
+SelectableRef* VornaEngine_UI_Navigation_get_selectOnUp(NavRecord* self, const ZentuMethod*) { return self->m_SelectOnUp; }
+void VornaEngine_UI_Navigation_set_selectOnUp_VornaEngine_UI_Selectable(NavRecord* self, SelectableRef* value_, const ZentuMethod*)
 {
     self->m_SelectOnUp = value_;
 }
-Sel* VornaEngine_UI_Navigation_get_selectOnDown(Nav* self, const ZentuMethod*) { return self->m_SelectOnDown; }
-void VornaEngine_UI_Navigation_set_selectOnDown_VornaEngine_UI_Selectable(Nav* self, Sel* value_, const ZentuMethod*)
+SelectableRef* VornaEngine_UI_Navigation_get_selectOnDown(NavRecord* self, const ZentuMethod*) { return self->m_SelectOnDown; }
+void VornaEngine_UI_Navigation_set_selectOnDown_VornaEngine_UI_Selectable(NavRecord* self, SelectableRef* value_, const ZentuMethod*)
 {
     self->m_SelectOnDown = value_;
 }
-Sel* VornaEngine_UI_Navigation_get_selectOnLeft(Nav* self, const ZentuMethod*) { return self->m_SelectOnLeft; }
-void VornaEngine_UI_Navigation_set_selectOnLeft_VornaEngine_UI_Selectable(Nav* self, Sel* value_, const ZentuMethod*)
+SelectableRef* VornaEngine_UI_Navigation_get_selectOnLeft(NavRecord* self, const ZentuMethod*) { return self->m_SelectOnLeft; }
+void VornaEngine_UI_Navigation_set_selectOnLeft_VornaEngine_UI_Selectable(NavRecord* self, SelectableRef* value_, const ZentuMethod*)
 {
     self->m_SelectOnLeft = value_;
 }
-Sel* VornaEngine_UI_Navigation_get_selectOnRight(Nav* self, const ZentuMethod*) { return self->m_SelectOnRight; }
-void VornaEngine_UI_Navigation_set_selectOnRight_VornaEngine_UI_Selectable(Nav* self, Sel* value_, const ZentuMethod*)
+SelectableRef* VornaEngine_UI_Navigation_get_selectOnRight(NavRecord* self, const ZentuMethod*) { return self->m_SelectOnRight; }
+void VornaEngine_UI_Navigation_set_selectOnRight_VornaEngine_UI_Selectable(NavRecord* self, SelectableRef* value_, const ZentuMethod*)
 {
     self->m_SelectOnRight = value_;
 }
 
 // A fresh record on every call: automatic in all four directions, no explicit neighbours.
-Nav VornaEngine_UI_Navigation_get_defaultNavigation(const ZentuMethod*)
+NavRecord VornaEngine_UI_Navigation_get_defaultNavigation(const ZentuMethod*)
 {
-    Nav navigation{};
+    NavRecord navigation{};
     navigation.m_Mode = 3;
     return navigation;
 }
 
-void VornaEngine_UI_Selectable_ctor(Sel* self, const ZentuMethod*) { Call_VornaEngine_EventSystems_UIBehaviour_ctor(self); }
+void VornaEngine_UI_Selectable_ctor(SelectableRef* self, const ZentuMethod*) { Call_VornaEngine_EventSystems_UIBehaviour_ctor(self); }
 
 namespace
 {
-bool Gone(VornaEngine_Object_t* obj) { return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(obj, nullptr); }
+bool NavTargetGone(VornaEngine_Object_t* obj) { return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(obj, nullptr); }
 } // namespace
 
 // In play a game object leaves its parent at once, so the hierarchy no longer lists it this frame, and
 // is destroyed at the end of the frame; out of play everything goes at once.
 void VornaEngine_UI_UIObjectUtility_SafeDestroy_VornaEngine_Object(VornaEngine_Object_t* obj_, const ZentuMethod*)
 {
-    if (Gone(obj_))
+    if (NavTargetGone(obj_))
         return;
     if (!Call_VornaEngine_Application_get_isPlaying())
     {
@@ -67,7 +67,7 @@ void VornaEngine_UI_UIObjectUtility_SafeDestroy_VornaEngine_Object(VornaEngine_O
 
 void VornaEngine_UI_UIObjectUtility_SafeDestroyImmediate_VornaEngine_Object(VornaEngine_Object_t* obj_, const ZentuMethod*)
 {
-    if (Gone(obj_))
+    if (NavTargetGone(obj_))
         return;
     if (Call_VornaEngine_Application_get_isEditor())
         Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(obj_);

@@ -11,11 +11,11 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
-using Pool = VornaEngine_UI_ObjectPool_1_Object_t;
-using Set = VornaEngine_UI_IndexedSet_1_Object_t;
-using Stack = System_Collections_Generic_Stack_1_Object_t;
-using List = System_Collections_Generic_List_1_Object_t;
-using Map = System_Collections_Generic_Dictionary_2_Object_Int32_t;
+using PoolOfObjects = VornaEngine_UI_ObjectPool_1_Object_t;
+using SetOfObjects = VornaEngine_UI_IndexedSet_1_Object_t;
+using StackOfObjects = System_Collections_Generic_Stack_1_Object_t;
+using ListOfObjects = System_Collections_Generic_List_1_Object_t;
+using MapOfObjects = System_Collections_Generic_Dictionary_2_Object_Int32_t;
 
 namespace
 {
@@ -24,13 +24,13 @@ inline constexpr const char* kDoubleRelease =
 inline constexpr const char* kInsertRefused = "An indexed set keeps its own order: Insert is not supported.";
 inline constexpr const char* kNoEnumeration = "An indexed set is not enumerable: walk it by index.";
 
-void LogError(const char* text)
+void LogPoolError(const char* text)
 {
     Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewFromCString(text)));
 }
 
 // The stack's live slots, bottom to top.
-bool HeldBy(Stack* stack, ManagedObject* element)
+bool HeldBy(StackOfObjects* stack, ManagedObject* element)
 {
     if (stack->_array == nullptr)
         return false;
@@ -45,28 +45,28 @@ bool HeldBy(Stack* stack, ManagedObject* element)
 // ---- ObjectPool<T>: context 0 the type T, 1 the class Stack<T>.
 
 void VornaEngine_UI_ObjectPool_1_Object_ctor_VornaEngine_Events_VornaAction_1_T_VornaEngine_Events_VornaAction_1_T(
-    Pool* self, VornaEngine_Events_VornaAction_1_Object_t* actionOnGet_, VornaEngine_Events_VornaAction_1_Object_t* actionOnRelease_,
+    PoolOfObjects* self, VornaEngine_Events_VornaAction_1_Object_t* actionOnGet_, VornaEngine_Events_VornaAction_1_Object_t* actionOnRelease_,
     const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    auto* stack = reinterpret_cast<Stack*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuClassGetRgctxClass(self->klass, 1)));
+    auto* stack = reinterpret_cast<StackOfObjects*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuClassGetRgctxClass(self->klass, 1)));
     Call_System_Collections_Generic_Stack_1_Object_ctor(stack);
     self->m_Stack = stack;
     self->m_ActionOnGet = actionOnGet_;
     self->m_ActionOnRelease = actionOnRelease_;
 }
 
-int32_t VornaEngine_UI_ObjectPool_1_Object_get_countAll(Pool* self, const ZentuMethod*) { return self->m_CountAll; }
-int32_t VornaEngine_UI_ObjectPool_1_Object_get_countInactive(Pool* self, const ZentuMethod*)
+int32_t VornaEngine_UI_ObjectPool_1_Object_get_countAll(PoolOfObjects* self, const ZentuMethod*) { return self->m_CountAll; }
+int32_t VornaEngine_UI_ObjectPool_1_Object_get_countInactive(PoolOfObjects* self, const ZentuMethod*)
 {
     return Call_System_Collections_Generic_Stack_1_Object_get_Count(self->m_Stack);
 }
-int32_t VornaEngine_UI_ObjectPool_1_Object_get_countActive(Pool* self, const ZentuMethod*)
+int32_t VornaEngine_UI_ObjectPool_1_Object_get_countActive(PoolOfObjects* self, const ZentuMethod*)
 {
     return self->m_CountAll - Call_System_Collections_Generic_Stack_1_Object_get_Count(self->m_Stack);
 }
 
-ManagedObject* VornaEngine_UI_ObjectPool_1_Object_Get(Pool* self, const ZentuMethod*)
+ManagedObject* VornaEngine_UI_ObjectPool_1_Object_Get(PoolOfObjects* self, const ZentuMethod*)
 {
     ManagedObject* element;
     if (Call_System_Collections_Generic_Stack_1_Object_get_Count(self->m_Stack) == 0)
@@ -85,11 +85,11 @@ ManagedObject* VornaEngine_UI_ObjectPool_1_Object_Get(Pool* self, const ZentuMet
 
 // Departs from a check of the top alone: an element anywhere in the stack is refused (logged, neither
 // passed to the release action nor pushed), so that two later Gets can never hand out one object twice.
-void VornaEngine_UI_ObjectPool_1_Object_Release_T(Pool* self, ManagedObject* element_, const ZentuMethod*)
+void VornaEngine_UI_ObjectPool_1_Object_Release_T(PoolOfObjects* self, ManagedObject* element_, const ZentuMethod*)
 {
     if (HeldBy(self->m_Stack, element_))
     {
-        LogError(kDoubleRelease);
+        LogPoolError(kDoubleRelease);
         return;
     }
     if (self->m_ActionOnRelease != nullptr)
@@ -99,18 +99,18 @@ void VornaEngine_UI_ObjectPool_1_Object_Release_T(Pool* self, ManagedObject* ele
 
 // ---- IndexedSet<T>: context 0 the class List<T>, 1 the class Dictionary<T, int>.
 
-void VornaEngine_UI_IndexedSet_1_Object_ctor(Set* self, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_ctor(SetOfObjects* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    auto* list = reinterpret_cast<List*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuClassGetRgctxClass(self->klass, 0)));
+    auto* list = reinterpret_cast<ListOfObjects*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuClassGetRgctxClass(self->klass, 0)));
     Call_System_Collections_Generic_List_1_Object_ctor(list);
-    auto* map = reinterpret_cast<Map*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuClassGetRgctxClass(self->klass, 1)));
+    auto* map = reinterpret_cast<MapOfObjects*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuClassGetRgctxClass(self->klass, 1)));
     Call_System_Collections_Generic_Dictionary_2_Object_Int32_ctor(map);
     self->m_List = list;
     self->m_Dictionary = map;
 }
 
-void VornaEngine_UI_IndexedSet_1_Object_Add_T(Set* self, ManagedObject* item_, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_Add_T(SetOfObjects* self, ManagedObject* item_, const ZentuMethod*)
 {
     if (Call_System_Collections_Generic_Dictionary_2_Object_Int32_ContainsKey_TKey(self->m_Dictionary, item_))
         return;
@@ -119,7 +119,7 @@ void VornaEngine_UI_IndexedSet_1_Object_Add_T(Set* self, ManagedObject* item_, c
         self->m_Dictionary, item_, Call_System_Collections_Generic_List_1_Object_get_Count(self->m_List) - 1);
 }
 
-bool VornaEngine_UI_IndexedSet_1_Object_Remove_T(Set* self, ManagedObject* item_, const ZentuMethod*)
+bool VornaEngine_UI_IndexedSet_1_Object_Remove_T(SetOfObjects* self, ManagedObject* item_, const ZentuMethod*)
 {
     int32_t index = -1;
     if (!Call_System_Collections_Generic_Dictionary_2_Object_Int32_TryGetValue_TKey_TValueRef(self->m_Dictionary, item_, &index))
@@ -128,38 +128,38 @@ bool VornaEngine_UI_IndexedSet_1_Object_Remove_T(Set* self, ManagedObject* item_
     return true;
 }
 
-ManagedObject* VornaEngine_UI_IndexedSet_1_Object_GetEnumerator(Set*, const ZentuMethod*)
+ManagedObject* VornaEngine_UI_IndexedSet_1_Object_GetEnumerator(SetOfObjects*, const ZentuMethod*)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "NotImplementedException", kNoEnumeration));
 }
-ManagedObject* VornaEngine_UI_IndexedSet_1_Object_System_Collections_IEnumerable_GetEnumerator(Set*, const ZentuMethod*)
+ManagedObject* VornaEngine_UI_IndexedSet_1_Object_System_Collections_IEnumerable_GetEnumerator(SetOfObjects*, const ZentuMethod*)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "NotImplementedException", kNoEnumeration));
 }
 
-void VornaEngine_UI_IndexedSet_1_Object_Clear(Set* self, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_Clear(SetOfObjects* self, const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_Object_Clear(self->m_List);
     Call_System_Collections_Generic_Dictionary_2_Object_Int32_Clear(self->m_Dictionary);
 }
 
-bool VornaEngine_UI_IndexedSet_1_Object_Contains_T(Set* self, ManagedObject* item_, const ZentuMethod*)
+bool VornaEngine_UI_IndexedSet_1_Object_Contains_T(SetOfObjects* self, ManagedObject* item_, const ZentuMethod*)
 {
     return Call_System_Collections_Generic_Dictionary_2_Object_Int32_ContainsKey_TKey(self->m_Dictionary, item_);
 }
 
-void VornaEngine_UI_IndexedSet_1_Object_CopyTo_TArray_Int32(Set* self, ManagedArray* array_, int32_t arrayIndex_, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_CopyTo_TArray_Int32(SetOfObjects* self, ManagedArray* array_, int32_t arrayIndex_, const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_Object_CopyTo_TArray_Int32(self->m_List, array_, arrayIndex_);
 }
 
-int32_t VornaEngine_UI_IndexedSet_1_Object_get_Count(Set* self, const ZentuMethod*)
+int32_t VornaEngine_UI_IndexedSet_1_Object_get_Count(SetOfObjects* self, const ZentuMethod*)
 {
     return Call_System_Collections_Generic_List_1_Object_get_Count(self->m_List);
 }
-bool VornaEngine_UI_IndexedSet_1_Object_get_IsReadOnly(Set*, const ZentuMethod*) { return false; }
+bool VornaEngine_UI_IndexedSet_1_Object_get_IsReadOnly(SetOfObjects*, const ZentuMethod*) { return false; }
 
-int32_t VornaEngine_UI_IndexedSet_1_Object_IndexOf_T(Set* self, ManagedObject* item_, const ZentuMethod*)
+int32_t VornaEngine_UI_IndexedSet_1_Object_IndexOf_T(SetOfObjects* self, ManagedObject* item_, const ZentuMethod*)
 {
     int32_t index = -1;
     if (Call_System_Collections_Generic_Dictionary_2_Object_Int32_TryGetValue_TKey_TValueRef(self->m_Dictionary, item_, &index))
@@ -167,13 +167,13 @@ int32_t VornaEngine_UI_IndexedSet_1_Object_IndexOf_T(Set* self, ManagedObject* i
     return -1;
 }
 
-void VornaEngine_UI_IndexedSet_1_Object_Insert_Int32_T(Set*, int32_t, ManagedObject*, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_Insert_Int32_T(SetOfObjects*, int32_t, ManagedObject*, const ZentuMethod*)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewNotSupported(kInsertRefused));
 }
 
 // The last element takes the freed place, so the order of the rest is not kept.
-void VornaEngine_UI_IndexedSet_1_Object_RemoveAt_Int32(Set* self, int32_t index_, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_RemoveAt_Int32(SetOfObjects* self, int32_t index_, const ZentuMethod*)
 {
     ManagedObject* item = Call_System_Collections_Generic_List_1_Object_get_Item_Int32(self->m_List, index_);
     Call_System_Collections_Generic_Dictionary_2_Object_Int32_Remove_TKey(self->m_Dictionary, item);
@@ -187,12 +187,12 @@ void VornaEngine_UI_IndexedSet_1_Object_RemoveAt_Int32(Set* self, int32_t index_
     Call_System_Collections_Generic_List_1_Object_RemoveAt_Int32(self->m_List, last);
 }
 
-ManagedObject* VornaEngine_UI_IndexedSet_1_Object_get_Item_Int32(Set* self, int32_t index_, const ZentuMethod*)
+ManagedObject* VornaEngine_UI_IndexedSet_1_Object_get_Item_Int32(SetOfObjects* self, int32_t index_, const ZentuMethod*)
 {
     return Call_System_Collections_Generic_List_1_Object_get_Item_Int32(self->m_List, index_);
 }
 
-void VornaEngine_UI_IndexedSet_1_Object_set_Item_Int32_T(Set* self, int32_t index_, ManagedObject* item_, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_set_Item_Int32_T(SetOfObjects* self, int32_t index_, ManagedObject* item_, const ZentuMethod*)
 {
     ManagedObject* old = Call_System_Collections_Generic_List_1_Object_get_Item_Int32(self->m_List, index_);
     Call_System_Collections_Generic_Dictionary_2_Object_Int32_Remove_TKey(self->m_Dictionary, old);
@@ -201,7 +201,7 @@ void VornaEngine_UI_IndexedSet_1_Object_set_Item_Int32_T(Set* self, int32_t inde
 }
 
 // A match is removed and the element moved into its place is tested next.
-void VornaEngine_UI_IndexedSet_1_Object_RemoveAll_System_Predicate_1_T(Set* self, System_Predicate_1_Object_t* match_, const ZentuMethod*)
+void VornaEngine_UI_IndexedSet_1_Object_RemoveAll_System_Predicate_1_T(SetOfObjects* self, System_Predicate_1_Object_t* match_, const ZentuMethod*)
 {
     int32_t i = 0;
     while (i < Call_System_Collections_Generic_List_1_Object_get_Count(self->m_List))
@@ -214,7 +214,7 @@ void VornaEngine_UI_IndexedSet_1_Object_RemoveAll_System_Predicate_1_T(Set* self
     }
 }
 
-void VornaEngine_UI_IndexedSet_1_Object_Sort_System_Comparison_1_T(Set* self, System_Comparison_1_Object_t* sortLayoutFunction_,
+void VornaEngine_UI_IndexedSet_1_Object_Sort_System_Comparison_1_T(SetOfObjects* self, System_Comparison_1_Object_t* sortLayoutFunction_,
                                                                     const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_Object_Sort_System_Comparison_1_T(self->m_List, sortLayoutFunction_);

@@ -19,7 +19,7 @@ TEST_F(NavigationTest, DefaultIsAutomaticWithoutNeighboursAndAFreshCopyEachTime)
     EXPECT_EQ(Call_VornaEngine_UI_Navigation_get_selectOnRight(&first), nullptr);
 
     GameObject& holder = NewGameObject();
-    auto* neighbour = Wrap<VornaEngine_UI_Selectable_t>(AddScript(holder, "Selectable"));
+    auto* neighbour = Wrap<VornaEngine_UI_Selectable_t>(AddLibraryScript(holder, "Selectable"));
     Call_VornaEngine_UI_Navigation_set_mode_VornaEngine_UI_NavigationMode(&first, 4);
     Call_VornaEngine_UI_Navigation_set_selectOnLeft_VornaEngine_UI_Selectable(&first, neighbour);
     EXPECT_EQ(Call_VornaEngine_UI_Navigation_get_selectOnLeft(&first), neighbour);
@@ -51,7 +51,7 @@ TEST_F(NavigationTest, SafeDestroyDetachesAGameObjectAtOnceAndDestroysItAtTheFra
 TEST_F(NavigationTest, SafeDestroyImmediateDefersInThePlayer)
 {
     GameObject& holder = NewGameObject();
-    MonoBehaviour* behaviour = AddScript(holder, "Selectable");
+    MonoBehaviour* behaviour = AddLibraryScript(holder, "Selectable");
     const int32_t id = behaviour->GetInstanceID();
     auto* managed = Wrap(behaviour);
     Call_VornaEngine_UI_UIObjectUtility_SafeDestroyImmediate_VornaEngine_Object(managed);
@@ -64,7 +64,7 @@ TEST_F(NavigationTest, BothIgnoreNullAndDestroyedObjects)
 {
     LogCapture log;
     GameObject& holder = NewGameObject();
-    auto* managed = Wrap(AddScript(holder, "Selectable"));
+    auto* managed = Wrap(AddLibraryScript(holder, "Selectable"));
     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(managed);
     EXPECT_EQ(RaisedClass([&] {
                   Call_VornaEngine_UI_UIObjectUtility_SafeDestroy_VornaEngine_Object(nullptr);

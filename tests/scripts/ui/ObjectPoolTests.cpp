@@ -287,7 +287,7 @@ TEST_F(SetPropertyTest, SetClassWithTheSameObjectTwiceChangesOnce)
 TEST_F(SetPropertyTest, SetClassOfNullOverADestroyedEngineObjectIsNoChange)
 {
     GameObject& holder = NewGameObject();
-    auto* component = reinterpret_cast<ManagedObject*>(Wrap(AddScript(holder, "Selectable")));
+    auto* component = reinterpret_cast<ManagedObject*>(Wrap(AddLibraryScript(holder, "Selectable")));
     ManagedObject* field = component;
     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(component));
     EXPECT_FALSE(VornaEngine_UI_SetPropertyUtility_SetClass_TRef_T_Object(&field, nullptr, nullptr));

@@ -12,7 +12,7 @@ class UIBehaviourTest : public UIScriptTest
 {
 protected:
     // A selectable: the library's one concrete component so far, which overrides none of the hooks.
-    Base* Add(GameObject& holder) { return Wrap<Base>(AddScript(holder, "Selectable")); }
+    Base* Add(GameObject& holder) { return Wrap<Base>(AddLibraryScript(holder, "Selectable")); }
 };
 
 TEST_F(UIBehaviourTest, EnabledComponentOnActiveObjectIsActive)

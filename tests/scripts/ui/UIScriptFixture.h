@@ -5,7 +5,12 @@
 #include <string>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
-#include "VornaEngine.UI.gen.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
+#include "Runtime/UI/UIModule.h"
+#include "UIFixtures.gen.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
@@ -35,4 +40,75 @@ std::string RaisedClass(F f)
 
 class UIScriptTest : public ScriptComponentTest
 {
+protected:
+    // The mono manager also knows the UI library's assembly, so its classes are script classes.
+    void SetUp() override
+    {
+        ScriptComponentTest::SetUp();
+        m_Manager->GetAssemblyNames() = {"VornaEngine.dll", "VornaEngine.UI.dll", VORNA_SCRIPT_FIXTURE_ASSEMBLY};
+        m_Manager->AwakeAfterLoad(0);
+        RegisterModuleScriptCalls();
+        // Each test starts with fresh registries: the update registry subscribes itself to the
+        // will-render event again when it is made.
+        Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
+        Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
+        Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
+    }
+    void TearDown() override
+    {
+        Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
+        Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
+        Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
+        ScriptComponentTest::TearDown();
+    }
+    void RegisterExtraClasses() override { RegisterUIModuleClasses(); }
+
+    // The canvases' will-render event as the engine raises it before drawing, and the calls it made.
+    static Calls WillRender()
+    {
+        ScriptCallRecord().clear();
+        Call_VornaEngine_Canvas_SendWillRenderCanvases();
+        return TakeCalls();
+    }
+
+    // An active game object with a rectangle transform, under the parent when one is given.
+    RectTransform& NewRect(const char* name, RectTransform* parent = nullptr)
+    {
+        auto* gameObject = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        gameObject->Reset();
+        gameObject->SetName(name);
+        gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        gameObject->Activate();
+        std::string error;
+        AddComponentUnchecked(*gameObject, RectTransform::kClassID, nullptr, nullptr, &error);
+        EXPECT_EQ(error, "");
+        if (parent == nullptr)
+            m_GameObjects.push_back(gameObject);
+        auto* rect = static_cast<RectTransform*>(gameObject->GetTransformPtr());
+        if (parent != nullptr)
+            rect->SetParent(parent, kLocalPositionStays);
+        return *rect;
+    }
+    template <class T>
+    T& AddNative(GameObject& holder)
+    {
+        std::string error;
+        AddComponentUnchecked(holder, T::kClassID, nullptr, nullptr, &error);
+        EXPECT_EQ(error, "");
+        return *static_cast<T*>(holder.QueryComponentExactClassID(T::kClassID));
+    }
+    // A component of one of the UI library's own classes (namespace VornaEngine.UI unless given).
+    MonoBehaviour* AddLibraryScript(GameObject& gameObject, const char* className, const char* nameSpace = "VornaEngine.UI")
+    {
+        auto* script = static_cast<MonoScript*>(
+            CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        script->Init("", className, nameSpace, "VornaEngine.UI.dll", false);
+        script->AwakeAfterLoad(0);
+        m_Scripts.push_back(script);
+        std::string error;
+        Component* component = AddComponentUnchecked(gameObject, MonoBehaviour::kClassID, MonoScriptGetScriptClass(*script), script, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return static_cast<MonoBehaviour*>(component);
+    }
 };
