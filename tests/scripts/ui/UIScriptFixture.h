@@ -10,6 +10,9 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/UIModule.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Textures/Texture.h"
 #include "UIFixtures.gen.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "libzentu/utils/Unicode.h"
@@ -61,7 +64,13 @@ protected:
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
         ScriptComponentTest::TearDown();
     }
-    void RegisterExtraClasses() override { RegisterUIModuleClasses(); }
+    void RegisterExtraClasses() override
+    {
+        RegisterClass_Texture();
+        RegisterClass_Shader();
+        RegisterClass_Material();
+        RegisterUIModuleClasses();
+    }
 
     // The canvases' will-render event as the engine raises it before drawing, and the calls it made.
     static Calls WillRender()
