@@ -12,7 +12,9 @@
 #include "Runtime/UI/UIModule.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "UIFixtures.gen.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "libzentu/utils/Unicode.h"
@@ -67,6 +69,8 @@ protected:
     void RegisterExtraClasses() override
     {
         RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterClass_Sprite();
         RegisterClass_Shader();
         RegisterClass_Material();
         RegisterUIModuleClasses();
