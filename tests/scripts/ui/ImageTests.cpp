@@ -21,25 +21,10 @@ protected:
         image = Wrap<ImageRef>(AddLibraryScript(*rect->GetGameObjectPtr(), "Image"));
         SetSize(100, 50);
     }
-    void TearDown() override
-    {
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-            if (PPtrBase::Dereference((*it)->GetInstanceID()) == *it)
-                DeleteObject(*it);
-        UIScriptTest::TearDown();
-    }
     void SetSize(float w, float h)
     {
         VornaEngine_Vector2_t size{w, h};
         Call_VornaEngine_RectTransform_INTERNAL_set_sizeDelta_VornaEngine_Vector2Ref(Wrap<RectRef>(rect), &size);
-    }
-    Texture2D* NewTexture(int w, int h)
-    {
-        auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        texture->Reset();
-        EXPECT_TRUE(texture->InitTexture(w, h, kTexFormatRGBA32, 0, 1, 0));
-        owned.push_back(texture);
-        return texture;
     }
     // A sprite over the texture's rectangle (x, y from the bottom, pixels) with a border (left, bottom,
     // right, top) and pixels per unit.
@@ -98,7 +83,6 @@ protected:
     RectTransform* rect = nullptr;
     CanvasRenderer* renderer = nullptr;
     ImageRef* image = nullptr;
-    std::vector<Object*> owned;
 };
 
 // A 32 x 32 sprite in the lower-left quarter of a 64 x 64 texture over a 100 x 50 rectangle about its

@@ -61,6 +61,10 @@ protected:
     }
     void TearDown() override
     {
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+            if (PPtrBase::Dereference((*it)->GetInstanceID()) == *it)
+                DeleteObject(*it);
+        owned.clear();
         Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
         Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
@@ -74,6 +78,16 @@ protected:
         RegisterClass_Shader();
         RegisterClass_Material();
         RegisterUIModuleClasses();
+    }
+
+    // A w x h texture of 32-bit pixels, deleted after the test.
+    Texture2D* NewTexture(int w, int h)
+    {
+        auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(w, h, kTexFormatRGBA32, 0, 1, 0));
+        owned.push_back(texture);
+        return texture;
     }
 
     // The canvases' will-render event as the engine raises it before drawing, and the calls it made.
@@ -124,4 +138,6 @@ protected:
         EXPECT_NE(component, nullptr) << error;
         return static_cast<MonoBehaviour*>(component);
     }
+
+    std::vector<Object*> owned;  // native objects the test made, deleted last made first
 };
