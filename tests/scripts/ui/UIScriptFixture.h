@@ -13,6 +13,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "UIFixtures.gen.h"
@@ -58,6 +59,7 @@ protected:
         Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
         Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
+        ResetFontWatch();
     }
     void TearDown() override
     {
@@ -65,6 +67,7 @@ protected:
             if (PPtrBase::Dereference((*it)->GetInstanceID()) == *it)
                 DeleteObject(*it);
         owned.clear();
+        ResetFontWatch();
         Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
         Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
@@ -75,11 +78,19 @@ protected:
         RegisterClass_Texture();
         RegisterClass_Texture2D();
         RegisterClass_Sprite();
+        RegisterClass_Font();
         RegisterClass_Shader();
         RegisterClass_Material();
         RegisterUIModuleClasses();
     }
 
+    // The font texture watcher tracks nothing and the fonts' rebuild event has no handler.
+    static void ResetFontWatch()
+    {
+        if (auto* map = Statics_VornaEngine_UI_FontTextureWatcher()->s_TextsByFont)
+            Call_System_Collections_Generic_Dictionary_2_VornaEngine_Font_System_Collections_Generic_List_1_VornaEngine_UI_Text_Clear(map);
+        Statics_VornaEngine_Font()->s_TextureRebuilt = nullptr;
+    }
     // A w x h texture of 32-bit pixels, deleted after the test.
     Texture2D* NewTexture(int w, int h)
     {
