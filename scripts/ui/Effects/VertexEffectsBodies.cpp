@@ -1,7 +1,7 @@
 // VornaEngine.UI's vertex effects: shadows cast by moving the element's vertices to the list's end and
 // tinting the offset copies left in their places, so the copies draw first and the element on top.
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;

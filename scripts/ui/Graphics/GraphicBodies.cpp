@@ -1,7 +1,7 @@
 // VornaEngine.UI.Graphic: the drawable element's base. Changes only mark it dirty; the canvas update
 // registry's BeforeRender phase rebuilds the vertices and re-applies the material.
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ManagedObject;

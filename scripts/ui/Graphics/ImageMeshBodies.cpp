@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/ImageMesh.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Graphics/ImageMesh.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;

@@ -2,7 +2,7 @@
 // optionally hidden), the elements below are told when it switches, and stencil variants are shared by
 // (base material, reference) with a count of their users.
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ManagedString;

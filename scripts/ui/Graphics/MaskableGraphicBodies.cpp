@@ -1,7 +1,7 @@
 // VornaEngine.UI.MaskableGraphic: the mask state of the element (is there a mask above, how deep), found
 // lazily, and the stencil variant of its material that it renders with.
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;

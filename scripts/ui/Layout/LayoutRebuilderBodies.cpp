@@ -1,7 +1,7 @@
 // VornaEngine.UI.LayoutRebuilder, LayoutQuery and the list caches: finding the layout root of a changed
 // rectangle, the four passes over its subtree, and the effective sizes of an element.
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ManagedObject;

@@ -1,7 +1,7 @@
 // VornaEngine.UI.CanvasUpdateRegistry: the layout and graphic queues and their once-a-frame pass.
 #include "VornaEngine.UI.gen.h"
 #include "libzentu/vm/Exception.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;

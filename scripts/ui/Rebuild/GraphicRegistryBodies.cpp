@@ -1,6 +1,6 @@
 // VornaEngine.UI.GraphicRegistry: a set of graphics per canvas; sets stay once made.
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;

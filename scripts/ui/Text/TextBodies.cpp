@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "VornaEngine.UI.gen.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ManagedString;

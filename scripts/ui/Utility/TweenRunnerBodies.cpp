@@ -1,7 +1,7 @@
 // VornaEngine.UI.TweenRunner<ColorTween>, its coroutine and the colour fade record.
 #include "VornaEngine.UI.gen.h"
 #include "libzentu/vm/Exception.h"
-#include "scripts/ui/UISupport.h"
+#include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
 using zentu::vm::ZentuMethod;
