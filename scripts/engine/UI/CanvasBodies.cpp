@@ -470,3 +470,9 @@ void VornaEngine_CanvasRenderer_SetVertices_VornaEngine_UIVertexArray_Int32(Vorn
     }
     Call_VornaEngine_CanvasRenderer_SetVerticesInternalArray_VornaEngine_UIVertexArray_Int32(self, vertices_, size_);
 }
+
+bool VornaEngine_CanvasGroup_AcceptsRaycastAt_VornaEngine_Vector2_VornaEngine_Camera(VornaEngine_CanvasGroup_t* self, VornaEngine_Vector2_t,
+                                                                                      VornaEngine_Camera_t*, const ZentuMethod*)
+{
+    return Call_VornaEngine_CanvasGroup_get_blocksRaycasts(self);
+}

@@ -1,0 +1,154 @@
+// The fixture of the UI library's tests: the runtime started once on the player's program, game objects
+// and script components of the library's classes on a virtual clock, and helpers for managed values.
+#pragma once
+
+#include <string>
+
+#include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
+#include "Runtime/UI/UIModule.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "UIFixtures.gen.h"
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ManagedExceptions.h"
+
+namespace ui_test
+{
+inline zentu::vm::ManagedString* S(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+inline std::string Utf8(zentu::vm::ManagedString* s)
+{
+    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+}
+template <typename T = VornaEngine_Object_t>
+T* Wrap(Object* object)
+{
+    return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
+}
+// The class name of what the call raised; empty when it returned.
+template <typename F>
+std::string RaisedClass(F f)
+{
+    return test_support::RaisedClassBy(f);
+}
+} // namespace ui_test
+
+class UIScriptTest : public ScriptComponentTest
+{
+protected:
+    // The mono manager also knows the UI library's assembly, so its classes are script classes.
+    void SetUp() override
+    {
+        ScriptComponentTest::SetUp();
+        m_Manager->GetAssemblyNames() = {"VornaEngine.dll", "VornaEngine.UI.dll", VORNA_SCRIPT_FIXTURE_ASSEMBLY};
+        m_Manager->AwakeAfterLoad(0);
+        RegisterModuleScriptCalls();
+        // Each test starts with fresh registries: the update registry subscribes itself to the
+        // will-render event again when it is made.
+        Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
+        Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
+        Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
+        ResetFontWatch();
+    }
+    void TearDown() override
+    {
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+            if (PPtrBase::Dereference((*it)->GetInstanceID()) == *it)
+                DeleteObject(*it);
+        owned.clear();
+        ResetFontWatch();
+        Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
+        Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
+        Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
+        ScriptComponentTest::TearDown();
+    }
+    void RegisterExtraClasses() override
+    {
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterClass_Sprite();
+        RegisterClass_Font();
+        RegisterClass_Shader();
+        RegisterClass_Material();
+        RegisterUIModuleClasses();
+    }
+
+    // The font texture watcher tracks nothing and the fonts' rebuild event has no handler.
+    static void ResetFontWatch()
+    {
+        if (auto* map = Statics_VornaEngine_UI_FontTextureWatcher()->s_TextsByFont)
+            Call_System_Collections_Generic_Dictionary_2_VornaEngine_Font_System_Collections_Generic_List_1_VornaEngine_UI_Text_Clear(map);
+        Statics_VornaEngine_Font()->s_TextureRebuilt = nullptr;
+    }
+    // A w x h texture of 32-bit pixels, deleted after the test.
+    Texture2D* NewTexture(int w, int h)
+    {
+        auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(w, h, kTexFormatRGBA32, 0, 1, 0));
+        owned.push_back(texture);
+        return texture;
+    }
+
+    // The canvases' will-render event as the engine raises it before drawing, and the calls it made.
+    static Calls WillRender()
+    {
+        ScriptCallRecord().clear();
+        Call_VornaEngine_Canvas_SendWillRenderCanvases();
+        return TakeCalls();
+    }
+
+    // An active game object with a rectangle transform, under the parent when one is given.
+    RectTransform& NewRect(const char* name, RectTransform* parent = nullptr)
+    {
+        auto* gameObject = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        gameObject->Reset();
+        gameObject->SetName(name);
+        gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        gameObject->Activate();
+        std::string error;
+        AddComponentUnchecked(*gameObject, RectTransform::kClassID, nullptr, nullptr, &error);
+        EXPECT_EQ(error, "");
+        if (parent == nullptr)
+            m_GameObjects.push_back(gameObject);
+        auto* rect = static_cast<RectTransform*>(gameObject->GetTransformPtr());
+        if (parent != nullptr)
+            rect->SetParent(parent, kLocalPositionStays);
+        return *rect;
+    }
+    template <class T>
+    T& AddNative(GameObject& holder)
+    {
+        std::string error;
+        AddComponentUnchecked(holder, T::kClassID, nullptr, nullptr, &error);
+        EXPECT_EQ(error, "");
+        return *static_cast<T*>(holder.QueryComponentExactClassID(T::kClassID));
+    }
+    // A component of one of the UI library's own classes (namespace VornaEngine.UI unless given).
+    MonoBehaviour* AddLibraryScript(GameObject& gameObject, const char* className, const char* nameSpace = "VornaEngine.UI")
+    {
+        auto* script = static_cast<MonoScript*>(
+            CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        script->Init("", className, nameSpace, "VornaEngine.UI.dll", false);
+        script->AwakeAfterLoad(0);
+        m_Scripts.push_back(script);
+        std::string error;
+        Component* component = AddComponentUnchecked(gameObject, MonoBehaviour::kClassID, MonoScriptGetScriptClass(*script), script, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return static_cast<MonoBehaviour*>(component);
+    }
+
+    std::vector<Object*> owned;  // native objects the test made, deleted last made first
+};
