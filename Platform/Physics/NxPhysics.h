@@ -186,6 +186,7 @@ public:
 class NxScene;
 class NxMaterial;
 class NxJoint;
+struct NxJointDesc;
 
 class NxUserAllocator
 {
@@ -576,7 +577,11 @@ public:
     void releaseActor(NxActor& actor);
     NxU32 getNbActors() const { return static_cast<NxU32>(m_Actors.size()); }
     NxU32 getNbStaticShapes() const;
-    NxU32 getNbJoints() const { return 0; }
+    NxU32 getNbJoints() const;
+    // Null when the descriptor is invalid (NxJointDesc::isValid) or of a kind this layer does not simulate
+    // (D6, revolute and distance are).
+    NxJoint* createJoint(const NxJointDesc& desc);
+    void releaseJoint(NxJoint& joint);
     NxActor* const* getActors() const { return m_Actors.data(); }
 
     // Ray queries over the shapes of the given type whose group bit is set in groups, skipping shapes with
@@ -624,6 +629,8 @@ private:
     friend class NxShape;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     void prepareStep(float timeStep);
+    // Joints past their break limits after a step stop acting and are reported (NxUserNotify::onJointBreak).
+    void breakJoints(float timeStep);
     void gatherReports();
 
     NxPhysicsSDK* m_SDK;
@@ -777,3 +784,5 @@ void NxCloseCooking();
 // Helpers the engine uses with the kit's types.
 NxMat33 NxMat33FromQuat(const NxQuat& q);
 NxQuat NxQuatFromMat33(const NxMat33& m);
+
+#include "Platform/Physics/NxJoint.h"
