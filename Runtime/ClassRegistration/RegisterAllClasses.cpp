@@ -49,6 +49,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -131,6 +132,10 @@ void RegisterAllClasses()
     RegisterClass_PhysicMaterial();
     RegisterClass_BoxCollider();
     RegisterClass_ConstantForce();
+    RegisterClass_Joint();
+    RegisterClass_FixedJoint();
+    RegisterClass_HingeJoint();
+    RegisterClass_SpringJoint();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_RaycastCollider();

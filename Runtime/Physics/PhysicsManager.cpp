@@ -16,6 +16,7 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsQueries.h"
@@ -115,10 +116,17 @@ class BrokenJointMessage : public NxUserNotify
 {
 public:
     explicit BrokenJointMessage(std::vector<JointBreakRecord>& queue) : m_Queue(queue) {}
-    // No joint components exist in this build, so a kit joint carries no owner to clear.
-    bool onJointBreak(NxReal impulse, NxJoint&) override
+    // The joint's owner forgets it (the kit releases it on the answer true); the message follows the step.
+    bool onJointBreak(NxReal impulse, NxJoint& joint) override
     {
-        m_Queue.push_back(JointBreakRecord{impulse, 0});
+        auto* owner = static_cast<Joint*>(joint.userData);
+        int32_t id = 0;
+        if (owner != nullptr)
+        {
+            owner->ForgetBrokenKitJoint();
+            id = owner->GetInstanceID();
+        }
+        m_Queue.push_back(JointBreakRecord{impulse, id});
         return true;
     }
     void onWake(NxActor**, NxU32) override {}

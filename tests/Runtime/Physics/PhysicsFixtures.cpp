@@ -1,5 +1,6 @@
 // The physics tests' class tree, environment and builders.
 #include "PhysicsFixtures.h"
+#include "Runtime/Physics/Joints.h"
 
 #include <cmath>
 
@@ -41,6 +42,13 @@ void RecordCollision(void* receiver, int index, MessageData& data)
     recorder->records.push_back(*record);
 }
 
+void RecordJointBreak(void* receiver, int index, MessageData& data)
+{
+    auto* recorder = static_cast<MessageRecorder*>(receiver);
+    recorder->messages.push_back(GetNativeMessageTable().GetMessageName(index));
+    recorder->breakAmounts.push_back(data.GetFloat());
+}
+
 class PhysicsEnvironment : public testing::Environment
 {
 public:
@@ -67,6 +75,10 @@ public:
         RegisterClass_MeshFilter();
         RegisterClass_Behaviour();
         RegisterClass_ConstantForce();
+        RegisterClass_Joint();
+        RegisterClass_FixedJoint();
+        RegisterClass_HingeJoint();
+        RegisterClass_SpringJoint();
         RegisterClass_PhysicMaterial();
         RegisterClass_MessageRecorder();
         InitializeClasses();
@@ -100,6 +112,7 @@ void MessageRecorder::InitializeClass()
         RegisterMessageHandler(kClassID, *message, &RecordTrigger, Collider::kClassID);
     for (const MessageIdentifier* message : {&kEnterContact, &kStayContact, &kExitContact})
         RegisterMessageHandler(kClassID, *message, &RecordCollision, kMessageDataCollision);
+    RegisterMessageHandler(kClassID, kJointBreak, &RecordJointBreak, kMessageDataFloat);
 }
 
 Object* PhysicsTest::CreateResetObject(int classID) { return Create<Object>(classID); }
