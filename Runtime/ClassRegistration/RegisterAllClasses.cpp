@@ -136,6 +136,8 @@ void RegisterAllClasses()
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();
     RegisterClass_SpringJoint();
+    RegisterClass_CharacterJoint();
+    RegisterClass_ConfigurableJoint();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_RaycastCollider();

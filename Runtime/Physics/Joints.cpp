@@ -9,6 +9,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -35,6 +37,13 @@ float KitBreakLimit(float value)
     if (std::isnan(value) || value == INFINITY || value > NX_MAX_F32)
         return NX_MAX_F32;
     return value > 0 ? value : 1e-30f;
+}
+
+void SwapFrames(NxJointDesc& desc)
+{
+    std::swap(desc.localNormal[0], desc.localNormal[1]);
+    std::swap(desc.localAxis[0], desc.localAxis[1]);
+    std::swap(desc.localAnchor[0], desc.localAnchor[1]);
 }
 
 template <class TransferFunction>
@@ -239,11 +248,7 @@ void Joint::FinalizeCreate(NxJointDesc& desc, bool swap)
     {
         SetupFrames(desc, kChangedAxes | kChangedAnchors);
         if (swap)
-        {
-            std::swap(desc.localNormal[0], desc.localNormal[1]);
-            std::swap(desc.localAxis[0], desc.localAxis[1]);
-            std::swap(desc.localAnchor[0], desc.localAnchor[1]);
-        }
+            SwapFrames(desc);
         m_FramesSet = true;
     }
 }
@@ -256,12 +261,16 @@ void Joint::CommitDescriptor(const NxJointDesc& desc)
         m_Joint = scene->createJoint(desc);
 }
 
-void Joint::ApplyChangesTo(NxJointDesc& desc, int flags)
+void Joint::ApplyChangesTo(NxJointDesc& desc, int flags, bool swap)
 {
     if (m_Joint == nullptr || GetGameObjectPtr() == nullptr || !GetGameObjectPtr()->IsActive())
         return;
     m_Joint->saveToDesc(desc);
+    if (swap)
+        SwapFrames(desc);
     SetupFrames(desc, flags);
+    if (swap)
+        SwapFrames(desc);
     m_Joint->loadFromDesc(desc);
 }
 
@@ -441,11 +450,292 @@ void SpringJoint::Transfer(TransferFunction& transfer)
     TransferTail(transfer);
 }
 
+// ---- CharacterJoint
+
+namespace
+{
+NxJointLimitSoftDesc SoftLimitInRadians(const SoftJointLimit& limit)
+{
+    return NxJointLimitSoftDesc{ToRadians(limit.limit), limit.bounciness, limit.spring, limit.damper};
+}
+
+NxJointDriveDesc KitDrive(const JointDrive& drive)
+{
+    return NxJointDriveDesc{static_cast<NxU32>(drive.mode), drive.positionSpring, drive.positionDamper, drive.maximumForce};
+}
+
+template <class TransferFunction>
+void TransferQuaternion(TransferFunction& transfer, Quaternionf& q, const char* name)
+{
+    TransformSerializeDetail::QuaternionField field{q};
+    transfer.Transfer(field, name, 0x200000);
+}
+} // namespace
+
+void CharacterJoint::Reset()
+{
+    Joint::Reset();
+    m_DriveSpring = 50;
+    m_DriveDamper = 5;
+    m_DriveMaximumForce = 20;
+    m_LowTwistLimit = SoftJointLimit{-20, 0, 0, 0};
+    m_HighTwistLimit = SoftJointLimit{70, 0, 0, 0};
+    m_Swing1Limit = SoftJointLimit{40, 0, 0, 0};
+    m_Swing2Limit = SoftJointLimit{0, 0, 0, 0};
+}
+
+void CharacterJoint::CheckConsistency()
+{
+    Joint::CheckConsistency();
+    // std::clamp keeps a NaN; the kit's check refuses it.
+    m_LowTwistLimit.limit = std::clamp(m_LowTwistLimit.limit, -180.0f, 180.0f);
+    m_HighTwistLimit.limit = std::clamp(m_HighTwistLimit.limit, -180.0f, 180.0f);
+    m_Swing1Limit.limit = std::clamp(m_Swing1Limit.limit, 0.0f, 180.0f);
+    m_Swing2Limit.limit = std::clamp(m_Swing2Limit.limit, 0.0f, 180.0f);
+}
+
+void CharacterJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
+{
+    const Transform& transform = TransformOf(*this);
+    axis = SqrMagnitude(m_Axis) < 1e-5f ? Vector3f(1, 0, 0) : m_Axis;
+    Vector3f swing = m_SwingAxis;
+    OrthoNormalize(axis, swing);
+    anchor = transform.TransformPoint(m_Anchor);
+    axis = transform.TransformDirection(axis);
+    normal = transform.TransformDirection(swing);
+    const Vector3f third = Cross(axis, normal);
+    Matrix3x3f rows;
+    const Vector3f r[3] = {axis, normal, third};
+    for (int row = 0; row < 3; ++row)
+    {
+        rows.Get(row, 0) = r[row].x;
+        rows.Get(row, 1) = r[row].y;
+        rows.Get(row, 2) = r[row].z;
+    }
+    Quaternionf q;
+    QuaternionFromMatrix(rows, q);
+    m_FrameRotation = q * Conjugate(transform.GetRotation());
+}
+
+void CharacterJoint::SetSwingAxis(const Vector3f& axis)
+{
+    if (!FiniteParameter(axis))
+        return;
+    m_SwingAxis = axis;
+    ApplyChanges(kChangedAxes);
+}
+
+void CharacterJoint::Create()
+{
+    NxD6JointDesc desc;
+    ReadBack(desc);
+    desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+    NxJointLimitSoftDesc low = SoftLimitInRadians(m_LowTwistLimit), high = SoftLimitInRadians(m_HighTwistLimit);
+    if (low.value > high.value)
+        std::swap(low, high);
+    desc.twistLimit.low = low;
+    desc.twistLimit.high = high;
+    desc.swing1Limit = SoftLimitInRadians(m_Swing1Limit);
+    desc.swing2Limit = SoftLimitInRadians(m_Swing2Limit);
+    desc.swing1Motion = desc.swing2Motion = desc.twistMotion = NX_D6JOINT_MOTION_LIMITED;
+    desc.driveAngularVelocity = ToNx(m_TargetAngularVelocity);
+    desc.flags = NX_D6JOINT_SLERP_DRIVE;
+    const NxJointDriveDesc drive{m_RotationDriveMode, m_DriveSpring, m_DriveDamper, m_DriveMaximumForce};
+    desc.swingDrive = desc.twistDrive = desc.slerpDrive = drive;
+    FinalizeCreate(desc, false);
+    CommitDescriptor(desc);
+    if (m_Joint == nullptr)
+        return;
+    const Quaternionf rotation = TransformOf(*this).GetRotation();
+    const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                                   rotation.w * rotation.w);
+    m_RotationAtCreation = length < 1e-5f ? Quaternionf()
+                                          : Quaternionf(rotation.x / length, rotation.y / length, rotation.z / length,
+                                                        rotation.w / length);
+    m_Joint->setDriveOrientation(ToNx(m_FrameRotation * Conjugate(m_RotationAtCreation) * Conjugate(m_FrameRotation)));
+}
+
+void CharacterJoint::ApplyChanges(int flags)
+{
+    if (m_Joint == nullptr || GetGameObjectPtr() == nullptr || !GetGameObjectPtr()->IsActive())
+        return;
+    NxD6JointDesc desc;
+    m_Joint->saveToDesc(desc);
+    desc.swing1Motion = desc.swing2Motion = desc.twistMotion = NX_D6JOINT_MOTION_LIMITED;
+    SetupFrames(desc, flags);
+    m_Joint->loadFromDesc(desc);
+}
+
+void CharacterJoint::SetEnableCollision(bool value)
+{
+    if (m_Joint != nullptr)
+    {
+        NxD6JointDesc desc;
+        m_Joint->saveToDesc(desc);
+        desc.jointFlags = (desc.jointFlags & ~NX_JF_COLLISION_ENABLED) | (value ? NX_JF_COLLISION_ENABLED : 0);
+        desc.swing1Motion = desc.swing2Motion = desc.twistMotion = NX_D6JOINT_MOTION_LIMITED;
+        m_Joint->loadFromDesc(desc);
+    }
+    m_EnableCollision = value;
+}
+
+template <class TransferFunction>
+void CharacterJoint::Transfer(TransferFunction& transfer)
+{
+    TransferHead(transfer, true);
+    TransferVector(transfer, m_SwingAxis, "m_SwingAxis", 0);
+    transfer.Transfer(m_LowTwistLimit, "m_LowTwistLimit");
+    transfer.Transfer(m_HighTwistLimit, "m_HighTwistLimit");
+    transfer.Transfer(m_Swing1Limit, "m_Swing1Limit");
+    transfer.Transfer(m_Swing2Limit, "m_Swing2Limit");
+    TransferTail(transfer);
+}
+
+// ---- ConfigurableJoint
+
+void ConfigurableJoint::Reset()
+{
+    Joint::Reset();
+    m_XMotion = m_YMotion = m_ZMotion = 2;
+    m_AngularXMotion = m_AngularYMotion = m_AngularZMotion = 2;
+    m_LinearLimit = m_LowAngularXLimit = m_HighAngularXLimit = m_AngularYLimit = m_AngularZLimit = SoftJointLimit{};
+    m_XDrive = m_YDrive = m_ZDrive = m_AngularYZDrive = m_AngularXDrive = m_SlerpDrive = JointDrive{};
+    m_ProjectionMode = 0;
+    m_ProjectionDistance = 0.1f;
+    m_ProjectionAngle = 5;
+    m_RotationDriveMode = 0;
+    m_ConfiguredInWorldSpace = false;
+    m_SwapBodies = false;
+    m_TargetPosition = m_TargetVelocity = m_TargetAngularVelocity = Vector3f(0, 0, 0);
+    m_TargetRotation = Quaternionf();
+    m_SecondaryAxis = Vector3f(0, 1, 0);
+}
+
+void ConfigurableJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
+{
+    const Transform& transform = TransformOf(*this);
+    axis = SqrMagnitude(m_Axis) < 1e-5f ? Vector3f(1, 0, 0) : m_Axis;
+    Vector3f secondary = m_SecondaryAxis;
+    OrthoNormalize(axis, secondary);
+    anchor = transform.TransformPoint(m_Anchor);
+    if (!m_ConfiguredInWorldSpace)
+    {
+        axis = transform.TransformDirection(axis);
+        secondary = transform.TransformDirection(secondary);
+    }
+    normal = secondary;
+}
+
+void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
+{
+    if (!FiniteParameter(axis))
+        return;
+    m_SecondaryAxis = axis;
+    NxD6JointDesc desc;
+    ApplyChangesTo(desc, kChangedAxes, m_SwapBodies);
+}
+
+void ConfigurableJoint::Create()
+{
+    NxD6JointDesc desc;
+    ReadBack(desc);
+    desc.xMotion = static_cast<NxD6JointMotion>(m_XMotion);
+    desc.yMotion = static_cast<NxD6JointMotion>(m_YMotion);
+    desc.zMotion = static_cast<NxD6JointMotion>(m_ZMotion);
+    desc.twistMotion = static_cast<NxD6JointMotion>(m_AngularXMotion);
+    desc.swing1Motion = static_cast<NxD6JointMotion>(m_AngularYMotion);
+    desc.swing2Motion = static_cast<NxD6JointMotion>(m_AngularZMotion);
+    desc.linearLimit = NxJointLimitSoftDesc{m_LinearLimit.limit, m_LinearLimit.bounciness, m_LinearLimit.spring,
+                                            m_LinearLimit.damper};
+    desc.swing1Limit = SoftLimitInRadians(m_AngularYLimit);
+    desc.swing2Limit = SoftLimitInRadians(m_AngularZLimit);
+    NxJointLimitSoftDesc low = SoftLimitInRadians(m_LowAngularXLimit), high = SoftLimitInRadians(m_HighAngularXLimit);
+    if (low.value > high.value)
+        std::swap(low, high);
+    desc.twistLimit.low = low;
+    desc.twistLimit.high = high;
+    desc.xDrive = KitDrive(m_XDrive);
+    desc.yDrive = KitDrive(m_YDrive);
+    desc.zDrive = KitDrive(m_ZDrive);
+    desc.swingDrive = KitDrive(m_AngularYZDrive);
+    desc.twistDrive = KitDrive(m_AngularXDrive);
+    desc.slerpDrive = KitDrive(m_SlerpDrive);
+    desc.projectionMode = m_ProjectionMode;
+    desc.projectionDistance = m_ProjectionDistance;
+    desc.projectionAngle = ToRadians(m_ProjectionAngle);
+    desc.flags = m_RotationDriveMode != 0 ? NX_D6JOINT_SLERP_DRIVE : 0;
+    desc.drivePosition = ToNx(m_TargetPosition);
+    desc.driveOrientation = ToNx(m_TargetRotation);
+    desc.driveLinearVelocity = ToNx(m_TargetVelocity);
+    desc.driveAngularVelocity = ToNx(m_TargetAngularVelocity);
+    FinalizeCreate(desc, m_SwapBodies);
+    CommitDescriptor(desc);
+    // A joint found broken at reload is replaced by a new one from the same descriptor.
+    if (m_Joint != nullptr && m_Joint->getState() == NX_JS_BROKEN)
+    {
+        Cleanup();
+        CommitDescriptor(desc);
+    }
+}
+
+void ConfigurableJoint::ApplyChanges(int flags)
+{
+    NxD6JointDesc desc;
+    ApplyChangesTo(desc, flags, m_SwapBodies);
+}
+
+void ConfigurableJoint::SetEnableCollision(bool value)
+{
+    SwitchCollision<NxD6JointDesc>(m_Joint, value);
+    m_EnableCollision = value;
+}
+
+template <class TransferFunction>
+void ConfigurableJoint::Transfer(TransferFunction& transfer)
+{
+    TransferHead(transfer, true);
+    TransferVector(transfer, m_SecondaryAxis, "m_SecondaryAxis", 0);
+    transfer.Transfer(m_XMotion, "m_XMotion");
+    transfer.Transfer(m_YMotion, "m_YMotion");
+    transfer.Transfer(m_ZMotion, "m_ZMotion");
+    transfer.Transfer(m_AngularXMotion, "m_AngularXMotion");
+    transfer.Transfer(m_AngularYMotion, "m_AngularYMotion");
+    transfer.Transfer(m_AngularZMotion, "m_AngularZMotion");
+    transfer.Transfer(m_LinearLimit, "m_LinearLimit");
+    transfer.Transfer(m_LowAngularXLimit, "m_LowAngularXLimit");
+    transfer.Transfer(m_HighAngularXLimit, "m_HighAngularXLimit");
+    transfer.Transfer(m_AngularYLimit, "m_AngularYLimit");
+    transfer.Transfer(m_AngularZLimit, "m_AngularZLimit");
+    TransferVector(transfer, m_TargetPosition, "m_TargetPosition", 0);
+    TransferVector(transfer, m_TargetVelocity, "m_TargetVelocity", 0);
+    transfer.Transfer(m_XDrive, "m_XDrive");
+    transfer.Transfer(m_YDrive, "m_YDrive");
+    transfer.Transfer(m_ZDrive, "m_ZDrive");
+    TransferQuaternion(transfer, m_TargetRotation, "m_TargetRotation");
+    TransferVector(transfer, m_TargetAngularVelocity, "m_TargetAngularVelocity", 0);
+    transfer.Transfer(m_RotationDriveMode, "m_RotationDriveMode");
+    transfer.Transfer(m_AngularXDrive, "m_AngularXDrive");
+    transfer.Transfer(m_AngularYZDrive, "m_AngularYZDrive");
+    transfer.Transfer(m_SlerpDrive, "m_SlerpDrive");
+    transfer.Transfer(m_ProjectionMode, "m_ProjectionMode");
+    transfer.Transfer(m_ProjectionDistance, "m_ProjectionDistance");
+    transfer.Transfer(m_ProjectionAngle, "m_ProjectionAngle");
+    transfer.Transfer(m_ConfiguredInWorldSpace, "m_ConfiguredInWorldSpace");
+    transfer.Transfer(m_SwapBodies, "m_SwapBodies");
+    transfer.Align();
+    TransferTail(transfer);
+}
+
 VORNA_REGISTER_CLASS(Joint, Component, kAbstract)
 VORNA_REGISTER_CLASS(FixedJoint, Joint, kConcrete)
 VORNA_REGISTER_CLASS(HingeJoint, Joint, kConcrete)
 VORNA_REGISTER_CLASS(SpringJoint, Joint, kConcrete)
+VORNA_REGISTER_CLASS(CharacterJoint, Joint, kConcrete)
+// Its class start-up and clean-up steps have nothing to do.
+VORNA_REGISTER_CLASS(ConfigurableJoint, Joint, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(FixedJoint)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(HingeJoint)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(SpringJoint)
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(CharacterJoint)
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(ConfigurableJoint)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/GameObjects/Component.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -61,6 +62,43 @@ struct JointMotor
         transfer.Transfer(targetVelocity, "targetVelocity", 0x800);
         transfer.Transfer(force, "force", 0);
         transfer.Transfer(freeSpin, "freeSpin", 0x100);
+    }
+};
+
+// A limit with its own spring: limit in degrees for an angle, a distance for the linear limit.
+struct SoftJointLimit
+{
+    float limit = 0;
+    float bounciness = 0;
+    float spring = 0;
+    float damper = 0;
+    static const char* GetTypeString() { return "SoftJointLimit"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(limit, "limit", 0x800);
+        transfer.Transfer(bounciness, "bounciness", 0x800);
+        transfer.Transfer(spring, "spring", 0x800);
+        transfer.Transfer(damper, "damper", 0x800);
+    }
+};
+
+// mode: bit 0 towards the target position or rotation, bit 1 towards the target velocity.
+struct JointDrive
+{
+    int32_t mode = 0;
+    float positionSpring = 0;
+    float positionDamper = 0;
+    float maximumForce = 3.4028235e38f;
+    static const char* GetTypeString() { return "JointDrive"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(mode, "mode", 0x800);
+        transfer.Transfer(positionSpring, "positionSpring", 0x800);
+        transfer.Transfer(positionDamper, "positionDamper", 0x800);
+        transfer.Transfer(maximumForce, "maximumForce", 0x800);
     }
 };
 
@@ -121,8 +159,8 @@ protected:
     void ReadBack(NxJointDesc& desc) const;
     void FinalizeCreate(NxJointDesc& desc, bool swap);
     void CommitDescriptor(const NxJointDesc& desc);
-    // The common ApplyChanges over a default descriptor of the kind.
-    void ApplyChangesTo(NxJointDesc& desc, int flags);
+    // The common ApplyChanges over a default descriptor of the kind; swap: the own frame is the second.
+    void ApplyChangesTo(NxJointDesc& desc, int flags, bool swap = false);
     void SetupFrames(NxJointDesc& desc, int flags);
     Vector3f GetConnectedAnchorWorld();
     // The connected body when it exists, is not the own body and its GameObject is active; else null.
@@ -199,7 +237,79 @@ public:
     float m_Damper = 0.2f;
 };
 
+class CharacterJoint : public Joint
+{
+public:
+    static constexpr int kClassID = 144;
+    using Joint::Joint;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void Reset() override;
+    // The Joint check, then twist limits into -180..180 and swing limits into 0..180.
+    void CheckConsistency() override;
+    void CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const override;
+    void Create() override;
+    void ApplyChanges(int flags) override;
+    void SetEnableCollision(bool value) override;
+    virtual void SetSwingAxis(const Vector3f& axis);
+    static void RegisterClass();
+
+    // Not serialized; nothing sets the drive mode, so the drives stay off.
+    uint8_t m_RotationDriveMode = 0;
+    Quaternionf m_RotationAtCreation;
+    Vector3f m_TargetAngularVelocity{0, 0, 0};
+    mutable Quaternionf m_FrameRotation; // written by CalculateWorldFrame
+    Vector3f m_SwingAxis{0, 1, 0};
+    float m_DriveSpring = 50, m_DriveDamper = 5, m_DriveMaximumForce = 20;
+    SoftJointLimit m_LowTwistLimit;
+    SoftJointLimit m_HighTwistLimit;
+    SoftJointLimit m_Swing1Limit;
+    SoftJointLimit m_Swing2Limit;
+};
+
+class ConfigurableJoint : public Joint
+{
+public:
+    static constexpr int kClassID = 153;
+    using Joint::Joint;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void Reset() override;
+    void CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const override;
+    void Create() override;
+    void ApplyChanges(int flags) override;
+    void SetEnableCollision(bool value) override;
+    virtual void SetSecondaryAxis(const Vector3f& axis);
+    static void RegisterClass();
+
+    // Motions: 0 locked, 1 limited, 2 free (other values make the kit refuse the joint).
+    int32_t m_XMotion = 2, m_YMotion = 2, m_ZMotion = 2;
+    int32_t m_AngularXMotion = 2, m_AngularYMotion = 2, m_AngularZMotion = 2;
+    SoftJointLimit m_LinearLimit;
+    SoftJointLimit m_LowAngularXLimit, m_HighAngularXLimit;
+    SoftJointLimit m_AngularYLimit, m_AngularZLimit;
+    JointDrive m_XDrive, m_YDrive, m_ZDrive;
+    JointDrive m_AngularYZDrive, m_AngularXDrive, m_SlerpDrive;
+    int32_t m_ProjectionMode = 0;
+    float m_ProjectionDistance = 0.1f;
+    float m_ProjectionAngle = 5;
+    int32_t m_RotationDriveMode = 0;
+    bool m_ConfiguredInWorldSpace = false;
+    bool m_SwapBodies = false;
+    Vector3f m_TargetPosition{0, 0, 0};
+    Quaternionf m_TargetRotation;
+    Vector3f m_TargetVelocity{0, 0, 0};
+    Vector3f m_TargetAngularVelocity{0, 0, 0};
+    Vector3f m_SecondaryAxis{0, 1, 0};
+};
+
 void RegisterClass_Joint();
+void RegisterClass_CharacterJoint();
+void RegisterClass_ConfigurableJoint();
 void RegisterClass_FixedJoint();
 void RegisterClass_HingeJoint();
 void RegisterClass_SpringJoint();

@@ -285,4 +285,130 @@ TEST_F(JointTest, RefusedScriptValuesAndAJointToItsOwnBody)
     joint->GetKitJoint()->saveToDesc(desc);
     EXPECT_TRUE(std::isfinite(desc.localAnchor[0].x));
 }
+TEST_F(JointTest, CharacterJointLimitsAndFrames)
+{
+    GameObject* limb = MakeObject("Limb", Vector3f(0, 0, 0));
+    auto* joint = Jointed<CharacterJoint>(limb,
+                                          [](CharacterJoint& j)
+                                          {
+                                              EXPECT_EQ(j.m_LowTwistLimit.limit, -20.0f);
+                                              EXPECT_EQ(j.m_HighTwistLimit.limit, 70.0f);
+                                              EXPECT_EQ(j.m_Swing1Limit.limit, 40.0f);
+                                              EXPECT_EQ(j.m_Swing2Limit.limit, 0.0f);
+                                              j.m_LowTwistLimit = SoftJointLimit{70, 0.1f, 3, 4};
+                                              j.m_HighTwistLimit = SoftJointLimit{-20, 0.2f, 5, 6};
+                                              j.m_Swing1Limit.limit = 30;
+                                              j.SetAxis(Vector3f(0, 0, 1));
+                                              j.m_SwingAxis = Vector3f(0, 0, 2);
+                                          });
+    ASSERT_NE(joint->GetKitJoint(), nullptr);
+    NxD6JointDesc desc;
+    joint->GetKitJoint()->saveToDesc(desc);
+    // Exchanged whole: low -20 degrees with the high limit's values, high 70 with the low one's.
+    EXPECT_NEAR(desc.twistLimit.low.value, -20 * kPi / 180, 1e-6f);
+    EXPECT_EQ(desc.twistLimit.low.restitution, 0.2f);
+    EXPECT_EQ(desc.twistLimit.low.spring, 5.0f);
+    EXPECT_EQ(desc.twistLimit.low.damping, 6.0f);
+    EXPECT_NEAR(desc.twistLimit.high.value, 70 * kPi / 180, 1e-6f);
+    EXPECT_EQ(desc.twistLimit.high.restitution, 0.1f);
+    EXPECT_NEAR(desc.swing1Limit.value, kPi / 6, 1e-6f);
+    EXPECT_EQ(desc.xMotion, NX_D6JOINT_MOTION_LOCKED);
+    EXPECT_EQ(desc.twistMotion, NX_D6JOINT_MOTION_LIMITED);
+    EXPECT_EQ(desc.flags, static_cast<NxU32>(NX_D6JOINT_SLERP_DRIVE));
+    EXPECT_EQ(desc.slerpDrive.driveType, 0u);
+    // A swing axis along the z axis leaves nothing: the normal is (0, -z, y) = (0, -1, 0).
+    ExpectVector(desc.localAxis[0], Vector3f(0, 0, 1), "axis");
+    ExpectVector(desc.localNormal[0], Vector3f(0, -1, 0), "normal");
+
+    joint->m_LowTwistLimit.limit = -200;
+    joint->m_HighTwistLimit.limit = 200;
+    joint->m_Swing1Limit.limit = -5;
+    joint->m_Swing2Limit.limit = 190;
+    joint->CheckConsistency();
+    EXPECT_EQ(joint->m_LowTwistLimit.limit, -180.0f);
+    EXPECT_EQ(joint->m_HighTwistLimit.limit, 180.0f);
+    EXPECT_EQ(joint->m_Swing1Limit.limit, 0.0f);
+    EXPECT_EQ(joint->m_Swing2Limit.limit, 180.0f);
+}
+
+TEST_F(JointTest, ConfigurableJointCopiesItsSettings)
+{
+    // Turned 90 degrees about z: a local axis x is world y; configured in world space it stays world x.
+    for (bool worldSpace : {false, true})
+    {
+        GameObject* object = MakeObject(worldSpace ? "World" : "Local", Vector3f(worldSpace ? 5.0f : 0.0f, 0, 0));
+        object->GetTransform().SetRotation(Quaternionf(0, 0, 0.70710677f, 0.70710677f));
+        auto* joint = Jointed<ConfigurableJoint>(object,
+                                                 [&](ConfigurableJoint& j)
+                                                 {
+                                                     j.m_ConfiguredInWorldSpace = worldSpace;
+                                                     j.m_RotationDriveMode = 2;
+                                                     j.m_ProjectionAngle = 90;
+                                                     j.m_LowAngularXLimit.limit = 30;
+                                                     j.m_HighAngularXLimit.limit = -10;
+                                                     j.m_XDrive = JointDrive{3, 7, 8, 9};
+                                                 });
+        ASSERT_NE(joint->GetKitJoint(), nullptr);
+        NxD6JointDesc desc;
+        joint->GetKitJoint()->saveToDesc(desc);
+        ExpectVector(desc.localAxis[1], worldSpace ? Vector3f(1, 0, 0) : Vector3f(0, 1, 0), "world axis");
+        ExpectVector(desc.localAxis[0], worldSpace ? Vector3f(0, -1, 0) : Vector3f(1, 0, 0), "own axis");
+        EXPECT_EQ(desc.flags, static_cast<NxU32>(NX_D6JOINT_SLERP_DRIVE));
+        EXPECT_NEAR(desc.projectionAngle, kPi / 2, 1e-6f);
+        EXPECT_NEAR(desc.twistLimit.low.value, -10 * kPi / 180, 1e-6f);
+        EXPECT_NEAR(desc.twistLimit.high.value, 30 * kPi / 180, 1e-6f);
+        EXPECT_EQ(desc.xDrive.driveType, 3u);
+        EXPECT_EQ(desc.xDrive.spring, 7.0f);
+        EXPECT_EQ(desc.xDrive.damping, 8.0f);
+        EXPECT_EQ(desc.xDrive.forceLimit, 9.0f);
+        EXPECT_EQ(desc.xMotion, NX_D6JOINT_MOTION_FREE);
+    }
+
+    // Swapped with no connected body: the world is the first actor and the own frame the second.
+    GameObject* swapped = MakeObject("Swapped", Vector3f(0, 10, 0));
+    auto* swap = Jointed<ConfigurableJoint>(swapped,
+                                            [](ConfigurableJoint& j)
+                                            {
+                                                j.m_SwapBodies = true;
+                                                j.SetAnchor(Vector3f(0, 1, 0));
+                                            });
+    ASSERT_NE(swap->GetKitJoint(), nullptr);
+    NxD6JointDesc desc;
+    swap->GetKitJoint()->saveToDesc(desc);
+    auto* swappedBody = static_cast<Rigidbody*>(swapped->QueryComponentByClassID(Rigidbody::kClassID));
+    EXPECT_EQ(desc.actor[0], nullptr);
+    EXPECT_EQ(desc.actor[1], swappedBody->GetActor());
+    ExpectVector(desc.localAnchor[1], Vector3f(0, 1, 0), "own anchor second");
+    ExpectVector(desc.localAnchor[0], Vector3f(0, 11, 0), "world anchor first");
+}
+
+TEST_F(JointTest, ConfigurableJointLocksAndDrives)
+{
+    // After reset nothing is constrained: it falls as a free body does (1/2 g t^2 over 0.5 s, the kit's
+    // step by step sum being g dt^2 n(n+1)/2).
+    GameObject* free = MakeObject("Free", Vector3f(0, 10, 0));
+    Jointed<ConfigurableJoint>(free, [](ConfigurableJoint&) {});
+    FixedSteps(25);
+    EXPECT_NEAR(free->GetTransform().GetPosition().y, 10 - 9.81f * 0.02f * 0.02f * 25 * 26 / 2, 0.01f);
+
+    // y locked holds the body up; x driven towards 0.5 past its start reaches it; z limited to 0.25.
+    GameObject* held = MakeObject("Held", Vector3f(5, 10, 0));
+    AddBox(held, Vector3f(0.2f, 0.2f, 0.2f));
+    Jointed<ConfigurableJoint>(held,
+                               [](ConfigurableJoint& j)
+                               {
+                                   j.m_YMotion = 0;
+                                   j.m_ZMotion = 1;
+                                   j.m_LinearLimit.limit = 0.25f;
+                                   j.m_XDrive = JointDrive{1, 100, 20, 3.4028235e38f};
+                                   j.m_TargetPosition = Vector3f(0.5f, 0, 0);
+                               });
+    auto* body = static_cast<Rigidbody*>(held->QueryComponentByClassID(Rigidbody::kClassID));
+    body->SetVelocity(Vector3f(0, 0, 3));
+    FixedSteps(200);
+    const Vector3f p = held->GetTransform().GetPosition();
+    EXPECT_NEAR(p.x, 5.5f, 0.01f);
+    EXPECT_NEAR(p.y, 10.0f, 0.01f);
+    EXPECT_NEAR(p.z, 0.25f, 0.02f);
+}
 } // namespace

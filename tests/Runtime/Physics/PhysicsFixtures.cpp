@@ -79,6 +79,8 @@ public:
         RegisterClass_FixedJoint();
         RegisterClass_HingeJoint();
         RegisterClass_SpringJoint();
+        RegisterClass_CharacterJoint();
+        RegisterClass_ConfigurableJoint();
         RegisterClass_PhysicMaterial();
         RegisterClass_MessageRecorder();
         InitializeClasses();
