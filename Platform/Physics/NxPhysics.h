@@ -786,3 +786,4 @@ NxMat33 NxMat33FromQuat(const NxQuat& q);
 NxQuat NxQuatFromMat33(const NxMat33& m);
 
 #include "Platform/Physics/NxJoint.h"
+#include "Platform/Physics/NxController.h"
