@@ -49,6 +49,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -138,6 +139,7 @@ void RegisterAllClasses()
     RegisterClass_SpringJoint();
     RegisterClass_CharacterJoint();
     RegisterClass_ConfigurableJoint();
+    RegisterClass_CharacterController();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_RaycastCollider();

@@ -25,7 +25,7 @@ namespace
 constexpr float kPi = 3.1415927f;
 float ToRadians(float degrees) { return degrees / 360.0f * 2.0f * kPi; }
 
-Transform& TransformOf(const Component& component)
+Transform& JointTransform(const Component& component)
 {
     return const_cast<Component&>(component).GetGameObjectPtr()->GetTransform();
 }
@@ -149,7 +149,7 @@ void Joint::SetAutoConfigureConnectedAnchor(bool value)
 
 void Joint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = JointTransform(*this);
     axis = SqrMagnitude(m_Axis) < 1e-5f ? Vector3f(1, 0, 0) : m_Axis;
     anchor = transform.TransformPoint(m_Anchor);
     normal = Cross(axis, m_Anchor);
@@ -161,10 +161,10 @@ void Joint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& norm
 Vector3f Joint::GetConnectedAnchorWorld()
 {
     Rigidbody* connected = ActiveConnectedBody();
-    const Transform* other = connected != nullptr ? &TransformOf(*connected) : nullptr;
+    const Transform* other = connected != nullptr ? &JointTransform(*connected) : nullptr;
     if (m_AutoConfigureConnectedAnchor)
     {
-        const Vector3f world = TransformOf(*this).TransformPoint(m_Anchor);
+        const Vector3f world = JointTransform(*this).TransformPoint(m_Anchor);
         if (other == nullptr)
         {
             m_ConnectedAnchor = world;
@@ -180,7 +180,7 @@ void Joint::SetupFrames(NxJointDesc& desc, int flags)
     Vector3f anchor, axis, normal;
     CalculateWorldFrame(anchor, axis, normal);
     const Vector3f connectedAnchor = GetConnectedAnchorWorld();
-    const Transform& own = TransformOf(*this);
+    const Transform& own = JointTransform(*this);
     if ((flags & kChangedAnchors) != 0)
         desc.localAnchor[0] = ToNx(own.InverseTransformDirection(anchor - own.GetPosition()));
     if ((flags & kChangedAxes) != 0)
@@ -190,7 +190,7 @@ void Joint::SetupFrames(NxJointDesc& desc, int flags)
     }
     if (Rigidbody* connected = ActiveConnectedBody())
     {
-        const Transform& other = TransformOf(*connected);
+        const Transform& other = JointTransform(*connected);
         if ((flags & kChangedAnchors) != 0)
             desc.localAnchor[1] = ToNx(other.InverseTransformDirection(connectedAnchor - other.GetPosition()));
         if ((flags & kChangedAxes) != 0)
@@ -496,7 +496,7 @@ void CharacterJoint::CheckConsistency()
 
 void CharacterJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = JointTransform(*this);
     axis = SqrMagnitude(m_Axis) < 1e-5f ? Vector3f(1, 0, 0) : m_Axis;
     Vector3f swing = m_SwingAxis;
     OrthoNormalize(axis, swing);
@@ -546,7 +546,7 @@ void CharacterJoint::Create()
     CommitDescriptor(desc);
     if (m_Joint == nullptr)
         return;
-    const Quaternionf rotation = TransformOf(*this).GetRotation();
+    const Quaternionf rotation = JointTransform(*this).GetRotation();
     const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
                                    rotation.w * rotation.w);
     m_RotationAtCreation = length < 1e-5f ? Quaternionf()
@@ -613,7 +613,7 @@ void ConfigurableJoint::Reset()
 
 void ConfigurableJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = JointTransform(*this);
     axis = SqrMagnitude(m_Axis) < 1e-5f ? Vector3f(1, 0, 0) : m_Axis;
     Vector3f secondary = m_SecondaryAxis;
     OrthoNormalize(axis, secondary);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -136,6 +137,15 @@ private:
     std::vector<JointBreakRecord>& m_Queue;
 };
 
+// Serves the character-controller library from the C library's heap.
+class ControllerManagerAllocator : public NxUserAllocator
+{
+public:
+    void* malloc(size_t size) override { return std::malloc(size); }
+    void* realloc(void* memory, size_t size) override { return std::realloc(memory, size); }
+    void free(void* memory) override { std::free(memory); }
+};
+
 struct PhysicsModuleState
 {
     NovodexAllocator allocator;
@@ -146,6 +156,8 @@ struct PhysicsModuleState
     std::unique_ptr<TriggerMessage> triggerReport;
     std::unique_ptr<ContactMessage> contactReport;
     std::unique_ptr<BrokenJointMessage> notify;
+    std::unique_ptr<ControllerManagerAllocator> controllerAllocator;
+    NxControllerManager* controllers = nullptr;
 };
 
 PhysicsModuleState& State()
@@ -229,6 +241,7 @@ void RigidbodyDepthLink::InsertBefore(RigidbodyDepthLink& head)
 NxPhysicsSDK* GetPhysicsSDK() { return State().sdk; }
 NxScene* GetMainScene() { return State().mainScene; }
 NxScene* GetInactiveScene() { return State().inactiveScene; }
+NxControllerManager* GetControllerManager() { return State().controllers; }
 
 void InitializePhysics()
 {
@@ -251,6 +264,8 @@ void InitializePhysics()
     {
         state.sdk->setParameter(NX_ASYNCHRONOUS_MESH_CREATION, 0);
         CreatePhysicsScenes();
+        state.controllerAllocator = std::make_unique<ControllerManagerAllocator>();
+        state.controllers = NxCreateControllerManager(state.controllerAllocator.get());
     }
     GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Add(&PhysicsManager::ResetSceneAfterLevelLoad);
     CreateRaycastService();
@@ -271,6 +286,10 @@ void CleanupPhysics()
         static_cast<PhysicMaterial*>(object)->ReleaseKitMaterial();
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->UnregisterReportCallbacks();
+    // The controllers release their actors while the scenes still exist.
+    NxReleaseControllerManager(state.controllers);
+    state.controllers = nullptr;
+    state.controllerAllocator.reset();
     state.sdk->release();
     state.sdk = nullptr;
     state.mainScene = nullptr;

@@ -1,5 +1,6 @@
 // The physics tests' class tree, environment and builders.
 #include "PhysicsFixtures.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 
 #include <cmath>
@@ -49,6 +50,14 @@ void RecordJointBreak(void* receiver, int index, MessageData& data)
     recorder->breakAmounts.push_back(data.GetFloat());
 }
 
+void RecordControllerHit(void* receiver, int index, MessageData& data)
+{
+    auto* recorder = static_cast<MessageRecorder*>(receiver);
+    auto* hit = static_cast<ControllerHitRecord*>(data.GetPointer());
+    recorder->messages.push_back(std::string(GetNativeMessageTable().GetMessageName(index)) + " " +
+                                 (hit->collider != nullptr ? hit->collider->GetGameObjectPtr()->GetName() : "?"));
+}
+
 class PhysicsEnvironment : public testing::Environment
 {
 public:
@@ -81,6 +90,7 @@ public:
         RegisterClass_SpringJoint();
         RegisterClass_CharacterJoint();
         RegisterClass_ConfigurableJoint();
+        RegisterClass_CharacterController();
         RegisterClass_PhysicMaterial();
         RegisterClass_MessageRecorder();
         InitializeClasses();
@@ -115,6 +125,7 @@ void MessageRecorder::InitializeClass()
     for (const MessageIdentifier* message : {&kEnterContact, &kStayContact, &kExitContact})
         RegisterMessageHandler(kClassID, *message, &RecordCollision, kMessageDataCollision);
     RegisterMessageHandler(kClassID, kJointBreak, &RecordJointBreak, kMessageDataFloat);
+    RegisterMessageHandler(kClassID, kControllerColliderHit, &RecordControllerHit, kMessageDataScriptObject);
 }
 
 Object* PhysicsTest::CreateResetObject(int classID) { return Create<Object>(classID); }
