@@ -72,6 +72,10 @@ struct NxShape::Impl
     std::unique_ptr<btCollisionObject> triggerObject;
     NxBulletOwner triggerOwner;
     uint64_t serial = 0; // creation order within the scene; orders trigger pairs
+    // A wheel's contact after the last step; valid when touching.
+    bool wheelTouching = false;
+    NxWheelContactData wheelContact;
+    float lastCompression = -1; // for the damper's rate; negative before the first contact
 };
 
 struct NxActor::Impl
@@ -200,7 +204,11 @@ struct NxScene::Impl
     std::vector<NxContactPair> reportPairs; // the touch reports' pairs; their points keep their capacity
     std::vector<std::pair<NxTriggerPair, int>> triggerReports; // with their status
     std::vector<NxJoint*> joints;                              // owned, in creation order
+    std::vector<NxShape*> wheels;                              // the wheel shapes, in creation order
 };
+
+// The suspension and tire forces of every wheel, from the internal tick callback.
+void NxWheelsApplyForces(NxScene& scene, float timeStep);
 
 struct NxJoint::Impl
 {

@@ -98,6 +98,8 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
 {
     auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
     NxJointsApplySprings(scene->impl().joints);
+    if (!scene->impl().wheels.empty())
+        NxWheelsApplyForces(*scene, timeStep);
     for (NxActor* actor : scene->impl().smoothActors)
     {
         NxActor::Impl& a = actor->impl();
