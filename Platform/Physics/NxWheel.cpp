@@ -15,6 +15,24 @@ NxWheelShapeDesc* WheelDesc(const NxShape& shape)
                                              : nullptr;
 }
 
+// The body's mass is shared among its wheels for the caps below.
+int WheelCount(const NxActor& actor)
+{
+    int count = 0;
+    for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
+        count += actor.getShapes()[i]->getType() == NX_SHAPE_WHEEL ? 1 : 0;
+    return std::max(count, 1);
+}
+
+// The mass the body shows to a push along the direction at the lever (its turning included), shared among
+// its wheels: the caps below never push a wheel's point past rest within a step.
+float EffectiveShare(const btRigidBody& body, const btVector3& lever, const btVector3& direction, int wheels)
+{
+    const btVector3 arm = lever.cross(direction);
+    const float inverse = body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
+    return inverse > 0 ? 1.0f / inverse / static_cast<float>(wheels) : 0.0f;
+}
+
 // The nearest solid shape of another actor along the ray.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback
 {
@@ -162,13 +180,19 @@ void NxWheelsApplyForces(NxScene& scene, float timeStep)
         const float reach = ray.m_closestHitFraction * (w.suspensionTravel + w.radius);
         const float position = std::clamp(reach - w.radius, 0.0f, w.suspensionTravel);
         const float compression = w.suspensionTravel - position;
-        const float rate = state.lastCompression >= 0 && timeStep > 0 ? (compression - state.lastCompression) / timeStep : 0;
         state.lastCompression = compression;
-        const float push =
-            std::max(0.0f, w.suspensionSpring * (compression - w.suspensionTarget * w.suspensionTravel) +
-                               w.suspensionDamper * rate);
+        // The damper is capped at what stops the compression's change within the step for the body's share
+        // (a stiff damper stepped explicitly would throw the body instead).
         const btVector3 contact = ray.m_hitPointWorld;
         const btVector3 lever = contact - body.getCenterOfMassPosition();
+        const int wheels = WheelCount(actor);
+        // The compression grows as the wheel's point moves down towards the ground.
+        const float rate = -body.getVelocityInLocalPoint(lever).dot(up);
+        float damping = w.suspensionDamper * rate;
+        const float dampingCap = timeStep > 0 ? EffectiveShare(body, lever, up, wheels) * std::fabs(rate) / timeStep : 0;
+        damping = std::clamp(damping, -dampingCap, dampingCap);
+        const float push =
+            std::max(0.0f, w.suspensionSpring * (compression - w.suspensionTarget * w.suspensionTravel) + damping);
         body.applyForce(up * push, lever);
 
         // Tires: across the wheel (its X axis turned by the steer angle about up) and along it (Z).
@@ -181,15 +205,15 @@ void NxWheelsApplyForces(NxScene& scene, float timeStep)
         const btVector3 side = groundNormal.cross(forward).normalized();
         const btVector3 velocity = body.getVelocityInLocalPoint(lever);
         const float lateral = velocity.dot(side), longitudinal = velocity.dot(forward);
-        // Without the body's share per wheel the curve could push past rest: the force never reverses the
-        // sideways slide within the step.
-        const float share = actor.getMass() / std::max<size_t>(1, actor.getNbShapes());
-        const float stop = timeStep > 0 ? share * std::fabs(lateral) / timeStep : 0;
+        // The curve could push past rest: the force never reverses the sideways slide within the step for
+        // the body's share.
+        const float stop = timeStep > 0 ? EffectiveShare(body, lever, side, wheels) * std::fabs(lateral) / timeStep : 0;
         const float across = -std::copysign(std::min(std::fabs(w.lateralTireForceFunction.hermiteEval(lateral)), stop), lateral);
         float along = w.motorTorque / w.radius;
         if (w.brakeTorque > 0 && longitudinal != 0)
         {
-            const float brakeStop = timeStep > 0 ? share * std::fabs(longitudinal) / timeStep : 0;
+            const float brakeStop =
+                timeStep > 0 ? EffectiveShare(body, lever, forward, wheels) * std::fabs(longitudinal) / timeStep : 0;
             along -= std::copysign(std::min(w.brakeTorque / w.radius, brakeStop), longitudinal);
         }
         body.applyForce(side * across + forward * along, lever);

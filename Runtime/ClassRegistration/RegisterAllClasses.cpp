@@ -51,6 +51,7 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -140,6 +141,7 @@ void RegisterAllClasses()
     RegisterClass_CharacterJoint();
     RegisterClass_ConfigurableJoint();
     RegisterClass_CharacterController();
+    RegisterClass_WheelCollider();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_RaycastCollider();

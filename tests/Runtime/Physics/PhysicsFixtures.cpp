@@ -2,6 +2,7 @@
 #include "PhysicsFixtures.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 #include <cmath>
 
@@ -91,6 +92,7 @@ public:
         RegisterClass_CharacterJoint();
         RegisterClass_ConfigurableJoint();
         RegisterClass_CharacterController();
+        RegisterClass_WheelCollider();
         RegisterClass_PhysicMaterial();
         RegisterClass_MessageRecorder();
         InitializeClasses();
