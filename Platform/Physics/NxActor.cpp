@@ -57,6 +57,9 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc,
         return std::make_unique<btBoxShape>(ToBt(static_cast<const NxBoxShapeDesc&>(desc).dimensions));
     case NX_SHAPE_SPHERE:
         return std::make_unique<btSphereShape>(static_cast<const NxSphereShapeDesc&>(desc).radius);
+    case NX_SHAPE_WHEEL:
+        // Bounds only: a wheel has no solid geometry (it is never put in the actor's compound).
+        return std::make_unique<btSphereShape>(static_cast<const NxWheelShapeDesc&>(desc).radius);
     case NX_SHAPE_CAPSULE:
     {
         const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
@@ -87,6 +90,8 @@ std::unique_ptr<NxShapeDesc> CopyDesc(const NxShapeDesc& desc)
         return std::make_unique<NxTriangleMeshShapeDesc>(static_cast<const NxTriangleMeshShapeDesc&>(desc));
     case NX_SHAPE_CONVEX:
         return std::make_unique<NxConvexShapeDesc>(static_cast<const NxConvexShapeDesc&>(desc));
+    case NX_SHAPE_WHEEL:
+        return std::make_unique<NxWheelShapeDesc>(static_cast<const NxWheelShapeDesc&>(desc));
     }
     return nullptr;
 }
@@ -125,6 +130,7 @@ float ShapeVolume(const NxShapeDesc& desc)
     }
     case NX_SHAPE_PLANE:
     case NX_SHAPE_MESH:
+    case NX_SHAPE_WHEEL:
         return 0;
     }
     return 0;
@@ -158,10 +164,14 @@ NxShape::NxShape(NxActor& actor, const NxShapeDesc& desc)
     m_Impl->shape = MakeBulletShape(*m_Desc, &m_Impl->meshData);
     m_Impl->shape->setUserPointer(this);
     m_Impl->serial = actor.m_Scene->impl().nextSerial++;
+    if (m_Desc->type == NX_SHAPE_WHEEL)
+        actor.m_Scene->impl().wheels.push_back(this);
 }
 
 NxShape::~NxShape()
 {
+    if (m_Desc->type == NX_SHAPE_WHEEL)
+        std::erase(m_Actor->m_Scene->impl().wheels, this);
     if (m_Impl->triggerObject)
         m_Actor->m_Scene->impl().world.removeCollisionObject(m_Impl->triggerObject.get());
 }
@@ -228,6 +238,8 @@ void NxShape::setRadius(float radius)
         static_cast<NxSphereShapeDesc&>(*m_Desc).radius = radius;
     else if (m_Desc->type == NX_SHAPE_CAPSULE)
         static_cast<NxCapsuleShapeDesc&>(*m_Desc).radius = radius;
+    else if (m_Desc->type == NX_SHAPE_WHEEL)
+        static_cast<NxWheelShapeDesc&>(*m_Desc).radius = radius;
     else
         return;
     replaceBulletShape();
@@ -357,7 +369,7 @@ void NxActor::rebuildShapes()
             s.triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()) * NxGeometryOffset(*shape->m_Desc));
             world.addCollisionObject(s.triggerObject.get());
         }
-        else if ((shape->m_Desc->shapeFlags & NX_SF_DISABLE_COLLISION) == 0)
+        else if ((shape->m_Desc->shapeFlags & NX_SF_DISABLE_COLLISION) == 0 && shape->m_Desc->type != NX_SHAPE_WHEEL)
         {
             compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose) * NxGeometryOffset(*shape->m_Desc),
                                     s.shape.get());

@@ -72,6 +72,10 @@ struct NxShape::Impl
     std::unique_ptr<btCollisionObject> triggerObject;
     NxBulletOwner triggerOwner;
     uint64_t serial = 0; // creation order within the scene; orders trigger pairs
+    // A wheel's contact after the last step; valid when touching.
+    bool wheelTouching = false;
+    NxWheelContactData wheelContact;
+    float lastCompression = -1; // for the damper's rate; negative before the first contact
 };
 
 struct NxActor::Impl
@@ -199,7 +203,33 @@ struct NxScene::Impl
     std::vector<std::pair<NxTouchingPair, NxU32>> touchReports, endReports; // with their events
     std::vector<NxContactPair> reportPairs; // the touch reports' pairs; their points keep their capacity
     std::vector<std::pair<NxTriggerPair, int>> triggerReports; // with their status
+    std::vector<NxJoint*> joints;                              // owned, in creation order
+    std::vector<NxShape*> wheels;                              // the wheel shapes, in creation order
 };
+
+// The suspension and tire forces of every wheel, from the internal tick callback.
+void NxWheelsApplyForces(NxScene& scene, float timeStep);
+
+struct NxJoint::Impl
+{
+    // Null while broken or detached; its bodies are the actors' or Bullet's fixed body for the world.
+    std::unique_ptr<btTypedConstraint> constraint;
+    btJointFeedback feedback;
+    // The frames as Bullet wants them, relative to each body's centre of mass; refreshed before each step
+    // because an actor's mass offset may move.
+    btTransform frames[2];
+    // Which Bullet body (A) holds actor 0: the hinge and the distance joint put actor 0 first, the
+    // six-degree-of-freedom joint second (its angles are those of body B relative to body A).
+    bool actor0IsA = true;
+};
+
+// Before each Bullet step: frames refreshed, the motor's force limit for the step, the layer's own springs
+// and the free-spin rule. After it: the break test.
+void NxJointsBeforeStep(std::vector<NxJoint*>& joints, float timeStep);
+// Forces of the layer's own springs, from the internal tick callback (after gravity).
+void NxJointsApplySprings(std::vector<NxJoint*>& joints);
+// Joints using the actor stop acting (before the actor goes).
+void NxJointsDetachActor(std::vector<NxJoint*>& joints, NxActor& actor);
 
 // Whether the shapes may collide by the scene's group table and their own flags.
 bool NxShapesMayCollide(const NxScene& scene, const NxShape& a, const NxShape& b);

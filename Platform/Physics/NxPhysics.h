@@ -121,6 +121,7 @@ enum NxShapeType
     NX_SHAPE_SPHERE = 1,
     NX_SHAPE_BOX = 2,
     NX_SHAPE_CAPSULE = 3,
+    NX_SHAPE_WHEEL = 4,
     NX_SHAPE_CONVEX = 5,
     NX_SHAPE_MESH = 6,
 };
@@ -186,6 +187,7 @@ public:
 class NxScene;
 class NxMaterial;
 class NxJoint;
+struct NxJointDesc;
 
 class NxUserAllocator
 {
@@ -344,6 +346,65 @@ struct NxPlaneShapeDesc : NxShapeDesc
     float d = 0;
 };
 
+// A tire force curve: rising to extremumValue (newtons) at extremumSlip, then to asymptoteValue at
+// asymptoteSlip and flat beyond; every value is scaled by stiffnessFactor.
+struct NxTireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+    // extremumSlip > 0, asymptoteSlip > extremumSlip, both values > 0, stiffnessFactor >= 0, all finite.
+    bool isValid() const;
+    // The force for a slip (its sign follows the slip).
+    float hermiteEval(float slip) const;
+};
+
+// Same as the joints' spring: spring, damper, target.
+struct NxSpringDesc;
+
+enum NxWheelShapeFlags
+{
+    NX_WF_WHEEL_AXIS_CONTACT_NORMAL = 1 << 0,
+    NX_WF_INPUT_LAT_SLIPVELOCITY = 1 << 1,
+    NX_WF_INPUT_LNG_SLIPVELOCITY = 1 << 2,
+};
+
+// A vehicle wheel: no solid geometry. Its pose is the top of its suspension; the wheel hangs up to
+// suspensionTravel below it along the pose's -Y, and touches the ground where a ray from the pose along -Y
+// meets a solid shape of another actor within suspensionTravel + radius. The suspension pushes the actor up
+// along +Y with spring x (compression - target x travel) + damper x compression rate (never pulling); the
+// tires push across (and, with motor or brake torque, along) the wheel's Z axis by their curves.
+struct NxWheelShapeDesc : NxShapeDesc
+{
+    NxWheelShapeDesc() : NxShapeDesc(NX_SHAPE_WHEEL) {}
+    // Also: radius > 0, travel >= 0, spring and damper >= 0, inverse mass > 0, brake torque >= 0, valid
+    // tire functions, all finite.
+    bool isValid() const override;
+    float radius = 1;
+    float suspensionTravel = 1;
+    float suspensionSpring = 0, suspensionDamper = 0, suspensionTarget = 0;
+    NxTireFunctionDesc longitudalTireForceFunction;
+    NxTireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1;
+    NxU32 wheelFlags = 0; // NxWheelShapeFlags
+    float motorTorque = 0;
+    float brakeTorque = 0;
+    float steerAngle = 0;
+};
+
+// What a wheel touched in the last step.
+struct NxWheelContactData
+{
+    NxVec3 contactPoint;
+    NxVec3 contactNormal;
+    float contactPosition = 0; // distance from the suspension's top to the wheel's centre
+    float compression = 0;     // travel - contactPosition
+    float lateralSlip = 0, longitudalSlip = 0;
+    NxShape* otherShape = nullptr;
+};
+
 class NxTriangleMesh;
 class NxConvexMesh;
 
@@ -444,6 +505,14 @@ public:
     void setDimensions(const NxVec3& halfExtents);
     void setRadius(float radius);
     void setHeight(float height);
+    // Wheel shapes only (others ignore these); values the descriptor check would refuse are ignored.
+    void setSuspensionTravel(float travel);
+    void setSuspension(float spring, float damper, float target);
+    void setLongitudalTireForceFunction(const NxTireFunctionDesc& curve);
+    void setLateralTireForceFunction(const NxTireFunctionDesc& curve);
+    void setInverseWheelMass(float inverseMass);
+    // False when the wheel touched nothing in the last step (or this is no wheel).
+    bool getContact(NxWheelContactData& contact) const;
     // The first hit of the ray (unit direction) on this shape within maxDist; false when it misses.
     bool raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxRaycastHit& hit, bool firstHit) const;
     const NxShapeDesc& desc() const { return *m_Desc; }
@@ -576,7 +645,11 @@ public:
     void releaseActor(NxActor& actor);
     NxU32 getNbActors() const { return static_cast<NxU32>(m_Actors.size()); }
     NxU32 getNbStaticShapes() const;
-    NxU32 getNbJoints() const { return 0; }
+    NxU32 getNbJoints() const;
+    // Null when the descriptor is invalid (NxJointDesc::isValid) or of a kind this layer does not simulate
+    // (D6, revolute and distance are).
+    NxJoint* createJoint(const NxJointDesc& desc);
+    void releaseJoint(NxJoint& joint);
     NxActor* const* getActors() const { return m_Actors.data(); }
 
     // Ray queries over the shapes of the given type whose group bit is set in groups, skipping shapes with
@@ -624,6 +697,8 @@ private:
     friend class NxShape;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     void prepareStep(float timeStep);
+    // Joints past their break limits after a step stop acting and are reported (NxUserNotify::onJointBreak).
+    void breakJoints(float timeStep);
     void gatherReports();
 
     NxPhysicsSDK* m_SDK;
@@ -777,3 +852,6 @@ void NxCloseCooking();
 // Helpers the engine uses with the kit's types.
 NxMat33 NxMat33FromQuat(const NxQuat& q);
 NxQuat NxQuatFromMat33(const NxMat33& m);
+
+#include "Platform/Physics/NxJoint.h"
+#include "Platform/Physics/NxController.h"

@@ -263,6 +263,8 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxR
         found = RayCapsule(o, d, capsule.radius, capsule.height, local);
         break;
     }
+    case NX_SHAPE_WHEEL:
+        break; // no solid geometry: rays pass
     case NX_SHAPE_PLANE:
     {
         // The plane is given in the actor's frame like the other shapes' local poses.

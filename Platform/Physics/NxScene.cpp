@@ -97,6 +97,9 @@ void MoveTriggers(NxActor& actor)
 void PreTick(btDynamicsWorld* world, btScalar timeStep)
 {
     auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
+    NxJointsApplySprings(scene->impl().joints);
+    if (!scene->impl().wheels.empty())
+        NxWheelsApplyForces(*scene, timeStep);
     for (NxActor* actor : scene->impl().smoothActors)
     {
         NxActor::Impl& a = actor->impl();
@@ -175,6 +178,9 @@ bool ObjectsMayCollide(const NxScene& scene, const btCollisionObject* b0, const 
     }
     else if (!IsSimulated(*o0->actor) && !IsSimulated(*o1->actor))
         return false;
+    // Bodies linked by a joint without its collision flag do not collide.
+    else if (!b0->checkCollideWith(b1))
+        return false;
     // An actor pair collides when some pair of their shapes does by the group table: the groups one side's
     // shapes collide with, against the groups of the other side's shapes.
     uint32_t groups0 = ShapeGroups(*o0), reach = 0;
@@ -245,6 +251,9 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 
 NxScene::~NxScene()
 {
+    for (NxJoint* joint : m_Impl->joints)
+        delete joint;
+    m_Impl->joints.clear();
     for (NxActor* actor : m_Actors)
         delete actor;
 }
@@ -351,10 +360,15 @@ bool NxScene::fetchResults(NxU32, bool)
     m_Impl->filterChanged = false;
     m_Impl->stepSeconds = step;
     if (step > 0)
+    {
+        NxJointsBeforeStep(m_Impl->joints, step);
         m_Impl->world.stepSimulation(step, 0, step);
+    }
     else
         m_Impl->world.performDiscreteCollisionDetection();
     gatherReports();
+    if (step > 0)
+        breakJoints(step);
     return true;
 }
 
@@ -691,6 +705,7 @@ void NxScene::releaseActor(NxActor& actor)
     if (it == m_Actors.end())
         return;
     m_Actors.erase(it);
+    NxJointsDetachActor(m_Impl->joints, actor);
     m_Impl->filterChanged = true;
     m_Impl->iterationsChanged = true;
     m_Impl->sleepingWorld = false;

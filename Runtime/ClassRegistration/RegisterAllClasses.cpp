@@ -49,6 +49,9 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -131,6 +134,14 @@ void RegisterAllClasses()
     RegisterClass_PhysicMaterial();
     RegisterClass_BoxCollider();
     RegisterClass_ConstantForce();
+    RegisterClass_Joint();
+    RegisterClass_FixedJoint();
+    RegisterClass_HingeJoint();
+    RegisterClass_SpringJoint();
+    RegisterClass_CharacterJoint();
+    RegisterClass_ConfigurableJoint();
+    RegisterClass_CharacterController();
+    RegisterClass_WheelCollider();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_RaycastCollider();

@@ -131,6 +131,7 @@ Mesh::~Mesh()
     m_IntermediateUsers.UnlinkAll();
     m_ObjectUsers.Clear();
     ReleaseSharedPhysicsMeshes();
+    DeleteCookedCollisionData();
 }
 
 int Mesh::CleanupOnMainThread()
@@ -146,9 +147,26 @@ int Mesh::CleanupOnMainThread()
     return 0;
 }
 
+void Mesh::AwakeOnLoadingThread()
+{
+    NamedObject::AwakeOnLoadingThread();
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    if ((m_MeshUsageFlags & 4) != 0 && m_CookedTriangleData == nullptr)
+        m_CookedTriangleData = physics->CookMeshToStream(*this, false);
+    if ((m_MeshUsageFlags & 2) != 0 && m_CookedConvexData == nullptr)
+        m_CookedConvexData = physics->CookMeshToStream(*this, true);
+}
+
 void Mesh::AwakeAfterLoad(int awakeMode)
 {
     NamedObject::AwakeAfterLoad(awakeMode);
+    if ((awakeMode & 1) == 0)
+        MarkCollisionDataChanged();
+    // Prepared on the loading thread: the cooked data becomes the shared meshes.
+    if ((awakeMode & 2) != 0)
+        TakeCookedCollisionData();
     UploadMeshData(!m_IsReadable);
     if (m_InternalMeshID == 0)
         m_InternalMeshID = gMeshIDs.Allocate();
@@ -933,6 +951,30 @@ void Mesh::ReleaseSharedPhysicsMeshes()
             physics->ReleaseTriangleMesh(static_cast<NxTriangleMesh*>(m_SharedTriangleMesh));
     }
     m_SharedConvexMesh = m_SharedTriangleMesh = nullptr;
+}
+
+void Mesh::TakeCookedCollisionData()
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics != nullptr)
+    {
+        if (m_CookedTriangleData != nullptr && m_SharedTriangleMesh == nullptr)
+            m_SharedTriangleMesh = physics->CreateMeshFromStream(false, *m_CookedTriangleData);
+        if (m_CookedConvexData != nullptr && m_SharedConvexMesh == nullptr)
+            m_SharedConvexMesh = physics->CreateMeshFromStream(true, *m_CookedConvexData);
+    }
+    DeleteCookedCollisionData();
+}
+
+void Mesh::DeleteCookedCollisionData()
+{
+    IPhysics* physics = GetIPhysics();
+    for (NxStream** data : {&m_CookedTriangleData, &m_CookedConvexData})
+    {
+        if (*data != nullptr && physics != nullptr)
+            physics->DeleteStream(*data);
+        *data = nullptr;
+    }
 }
 
 // ---- After a read ----

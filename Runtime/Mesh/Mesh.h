@@ -199,6 +199,8 @@ private:
     UserListNode m_Head;
 };
 
+class NxStream;
+
 class Mesh : public NamedObject
 {
 public:
@@ -210,6 +212,8 @@ public:
     ~Mesh() override;
     int VirtualGetClassID() const override { return kClassID; }
     int CleanupOnMainThread() override;
+    // Cooks the collision shapes m_MeshUsageFlags asks for (4 triangle, 2 convex) while the mesh loads.
+    void AwakeOnLoadingThread() override;
     void AwakeAfterLoad(int awakeMode) override;
     bool GetClassFlag() const override { return true; }
     VORNA_DECLARE_OBJECT_TRANSFERS
@@ -370,6 +374,8 @@ private:
     void NotifyBoundsChanged();
     void MarkCollisionDataChanged();
     void ReleaseSharedPhysicsMeshes();
+    void TakeCookedCollisionData();
+    void DeleteCookedCollisionData();
     void ClearSkinCache();
     template <class T>
     void SetChannel(int channel, const T* values, uint32_t count, const char* name);
@@ -413,6 +419,10 @@ private:
     void* m_SharedConvexMesh = nullptr;   // NxConvexMesh, released through the physics module
     void* m_SharedTriangleMesh = nullptr; // NxTriangleMesh, likewise
     bool m_SharedPhysicsMeshDirty = false;
+    // Cooked on the loading thread (NxStream, from and freed through the physics module); turned into the
+    // shared meshes by AwakeAfterLoad.
+    NxStream* m_CookedConvexData = nullptr;
+    NxStream* m_CookedTriangleData = nullptr;
 };
 
 void RegisterClass_Mesh();

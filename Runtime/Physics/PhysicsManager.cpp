@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsQueries.h"
@@ -115,10 +117,17 @@ class BrokenJointMessage : public NxUserNotify
 {
 public:
     explicit BrokenJointMessage(std::vector<JointBreakRecord>& queue) : m_Queue(queue) {}
-    // No joint components exist in this build, so a kit joint carries no owner to clear.
-    bool onJointBreak(NxReal impulse, NxJoint&) override
+    // The joint's owner forgets it (the kit releases it on the answer true); the message follows the step.
+    bool onJointBreak(NxReal impulse, NxJoint& joint) override
     {
-        m_Queue.push_back(JointBreakRecord{impulse, 0});
+        auto* owner = static_cast<Joint*>(joint.userData);
+        int32_t id = 0;
+        if (owner != nullptr)
+        {
+            owner->ForgetBrokenKitJoint();
+            id = owner->GetInstanceID();
+        }
+        m_Queue.push_back(JointBreakRecord{impulse, id});
         return true;
     }
     void onWake(NxActor**, NxU32) override {}
@@ -126,6 +135,15 @@ public:
 
 private:
     std::vector<JointBreakRecord>& m_Queue;
+};
+
+// Serves the character-controller library from the C library's heap.
+class ControllerManagerAllocator : public NxUserAllocator
+{
+public:
+    void* malloc(size_t size) override { return std::malloc(size); }
+    void* realloc(void* memory, size_t size) override { return std::realloc(memory, size); }
+    void free(void* memory) override { std::free(memory); }
 };
 
 struct PhysicsModuleState
@@ -138,6 +156,8 @@ struct PhysicsModuleState
     std::unique_ptr<TriggerMessage> triggerReport;
     std::unique_ptr<ContactMessage> contactReport;
     std::unique_ptr<BrokenJointMessage> notify;
+    std::unique_ptr<ControllerManagerAllocator> controllerAllocator;
+    NxControllerManager* controllers = nullptr;
 };
 
 PhysicsModuleState& State()
@@ -221,6 +241,7 @@ void RigidbodyDepthLink::InsertBefore(RigidbodyDepthLink& head)
 NxPhysicsSDK* GetPhysicsSDK() { return State().sdk; }
 NxScene* GetMainScene() { return State().mainScene; }
 NxScene* GetInactiveScene() { return State().inactiveScene; }
+NxControllerManager* GetControllerManager() { return State().controllers; }
 
 void InitializePhysics()
 {
@@ -243,6 +264,8 @@ void InitializePhysics()
     {
         state.sdk->setParameter(NX_ASYNCHRONOUS_MESH_CREATION, 0);
         CreatePhysicsScenes();
+        state.controllerAllocator = std::make_unique<ControllerManagerAllocator>();
+        state.controllers = NxCreateControllerManager(state.controllerAllocator.get());
     }
     GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Add(&PhysicsManager::ResetSceneAfterLevelLoad);
     CreateRaycastService();
@@ -263,6 +286,10 @@ void CleanupPhysics()
         static_cast<PhysicMaterial*>(object)->ReleaseKitMaterial();
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->UnregisterReportCallbacks();
+    // The controllers release their actors while the scenes still exist.
+    NxReleaseControllerManager(state.controllers);
+    state.controllers = nullptr;
+    state.controllerAllocator.reset();
     state.sdk->release();
     state.sdk = nullptr;
     state.mainScene = nullptr;

@@ -164,6 +164,9 @@ private:
 
 void RegisterClass_PhysicsManager();
 // Slot 9, or null when the slot is empty or holds another class.
+class NxControllerManager;
+// The one character-controller manager; null before InitializePhysics and after CleanupPhysics.
+NxControllerManager* GetControllerManager();
 PhysicsManager* GetPhysicsManager();
 
 // The five player-loop hooks; each does nothing without a physics manager.

@@ -10,6 +10,7 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
 
 namespace
 {
@@ -242,4 +243,70 @@ TEST_F(MeshColliderTest, ModuleObjectAnswersTheMeshOfAColliderAndCooksMeshes)
     ASSERT_NE(kitMesh, nullptr);
     EXPECT_EQ(kitMesh->getTriangles().size(), 6u);
     physics->ReleaseTriangleMesh(kitMesh);
+}
+
+// A square mesh read back from its bytes with the usage flags (the last field) set, then awoken as the
+// threaded loader does it: on the loading thread, then after load.
+namespace
+{
+Mesh* LoadSquareWithUsage(Mesh& source, Mesh& target, int32_t usage)
+{
+    std::vector<uint8_t> bytes = WriteObjectBytes(source);
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(usage >> (8 * i));
+    ReadObjectBytes(target, bytes);
+    target.AwakeOnLoadingThread();
+    target.AwakeAfterLoad(kDidLoadThreaded);
+    return &target;
+}
+
+} // namespace
+
+TEST_F(MeshColliderTest, AMeshMarkedForCollisionLoadsWithItsSharedShapes)
+{
+    NxPhysicsSDK& sdk = *GetPhysicsSDK();
+    const NxU32 triangles = sdk.getNbTriangleMeshes(), convexes = sdk.getNbConvexMeshes();
+    Mesh* both = LoadSquareWithUsage(*MakeSquare(), *NewMesh(), 2 | 4);
+    EXPECT_EQ(sdk.getNbTriangleMeshes(), triangles + 1);
+    EXPECT_EQ(sdk.getNbConvexMeshes(), convexes + 1);
+    // The colliders take the prepared shapes: nothing more is cooked.
+    EXPECT_NE(both->GetSharedNxMesh(false), nullptr);
+    EXPECT_NE(both->GetSharedNxMesh(true), nullptr);
+    EXPECT_EQ(sdk.getNbTriangleMeshes(), triangles + 1);
+    EXPECT_EQ(sdk.getNbConvexMeshes(), convexes + 1);
+    EXPECT_EQ(static_cast<NxTriangleMesh*>(both->GetSharedNxMesh(false))->getTriangles().size(), 6u);
+
+    // Triangle only.
+    LoadSquareWithUsage(*MakeSquare(), *NewMesh(), 4);
+    EXPECT_EQ(sdk.getNbTriangleMeshes(), triangles + 2);
+    EXPECT_EQ(sdk.getNbConvexMeshes(), convexes + 1);
+
+    // No flags: nothing until the first convex use makes the shared convex shape.
+    Mesh* plain = LoadSquareWithUsage(*MakeSquare(), *NewMesh(), 0);
+    EXPECT_EQ(sdk.getNbTriangleMeshes(), triangles + 2);
+    EXPECT_EQ(sdk.getNbConvexMeshes(), convexes + 1);
+    EXPECT_NE(plain->GetSharedNxMesh(true), nullptr);
+    EXPECT_EQ(sdk.getNbConvexMeshes(), convexes + 2);
+
+    // Destroying a mesh releases both of its shapes.
+    meshes.erase(std::find(meshes.begin(), meshes.end(), both));
+    DestroyObjectImmediate(both, true);
+    EXPECT_EQ(sdk.getNbTriangleMeshes(), triangles + 1);
+    EXPECT_EQ(sdk.getNbConvexMeshes(), convexes + 1);
+}
+
+TEST_F(MeshColliderTest, AGeometryChangeMarksOnlyAMeshWithSharedShapesDirty)
+{
+    Mesh* shaped = MakeSquare();
+    ASSERT_NE(shaped->GetSharedNxMesh(false), nullptr);
+    Mesh* bare = MakeSquare();
+    for (Mesh* mesh : {shaped, bare})
+        mesh->SetVertices({Vector3f(-2, 0, -2), Vector3f(-2, 0, 2), Vector3f(2, 0, 2), Vector3f(2, 0, -2)});
+    EXPECT_TRUE(shaped->IsSharedPhysicsMeshDirty());
+    EXPECT_FALSE(bare->IsSharedPhysicsMeshDirty());
+    // A copy made in code with shapes counts as changed after its awake (not read from a file).
+    Mesh* copy = MakeSquare();
+    ASSERT_NE(copy->GetSharedNxMesh(true), nullptr);
+    copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_TRUE(copy->IsSharedPhysicsMeshDirty());
 }

@@ -1,5 +1,8 @@
 // The physics tests' class tree, environment and builders.
 #include "PhysicsFixtures.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 #include <cmath>
 
@@ -41,6 +44,21 @@ void RecordCollision(void* receiver, int index, MessageData& data)
     recorder->records.push_back(*record);
 }
 
+void RecordJointBreak(void* receiver, int index, MessageData& data)
+{
+    auto* recorder = static_cast<MessageRecorder*>(receiver);
+    recorder->messages.push_back(GetNativeMessageTable().GetMessageName(index));
+    recorder->breakAmounts.push_back(data.GetFloat());
+}
+
+void RecordControllerHit(void* receiver, int index, MessageData& data)
+{
+    auto* recorder = static_cast<MessageRecorder*>(receiver);
+    auto* hit = static_cast<ControllerHitRecord*>(data.GetPointer());
+    recorder->messages.push_back(std::string(GetNativeMessageTable().GetMessageName(index)) + " " +
+                                 (hit->collider != nullptr ? hit->collider->GetGameObjectPtr()->GetName() : "?"));
+}
+
 class PhysicsEnvironment : public testing::Environment
 {
 public:
@@ -67,6 +85,14 @@ public:
         RegisterClass_MeshFilter();
         RegisterClass_Behaviour();
         RegisterClass_ConstantForce();
+        RegisterClass_Joint();
+        RegisterClass_FixedJoint();
+        RegisterClass_HingeJoint();
+        RegisterClass_SpringJoint();
+        RegisterClass_CharacterJoint();
+        RegisterClass_ConfigurableJoint();
+        RegisterClass_CharacterController();
+        RegisterClass_WheelCollider();
         RegisterClass_PhysicMaterial();
         RegisterClass_MessageRecorder();
         InitializeClasses();
@@ -100,6 +126,8 @@ void MessageRecorder::InitializeClass()
         RegisterMessageHandler(kClassID, *message, &RecordTrigger, Collider::kClassID);
     for (const MessageIdentifier* message : {&kEnterContact, &kStayContact, &kExitContact})
         RegisterMessageHandler(kClassID, *message, &RecordCollision, kMessageDataCollision);
+    RegisterMessageHandler(kClassID, kJointBreak, &RecordJointBreak, kMessageDataFloat);
+    RegisterMessageHandler(kClassID, kControllerColliderHit, &RecordControllerHit, kMessageDataScriptObject);
 }
 
 Object* PhysicsTest::CreateResetObject(int classID) { return Create<Object>(classID); }

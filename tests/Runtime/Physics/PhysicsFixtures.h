@@ -30,6 +30,7 @@ public:
     int32_t wanted = 0;
     std::vector<std::string> messages;
     std::vector<CollisionRecord> records;
+    std::vector<float> breakAmounts; // of "OnJointBreak"
 };
 
 class PhysicsTest : public testing::Test
