@@ -16,8 +16,6 @@ void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self,
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), button_);
 }
-void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_BouncingDrop_ctor(Game_BouncingDrop_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_RequestSigner_ctor(Game_RequestSigner_t*, const ZentuMethod*) {}
 // The radar: empty lists of the last refresh, an empty marker pool, at most 30 markers, 3 radar units per
 // world unit.
@@ -56,9 +54,6 @@ void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const Zentu
 void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_RequestTextTable_ctor(Game_RequestTextTable_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
 void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_FadingScroller_ctor(Game_FadingScroller_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_VerticalScroller_ctor(Game_VerticalScroller_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_Spinner_ctor(Game_Spinner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_VCTouchRecord_ctor(Game_VCTouchRecord_t*, const ZentuMethod*) {}
 void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
 void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }

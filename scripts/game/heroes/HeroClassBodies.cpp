@@ -54,8 +54,6 @@ void Game_AttackEffectSpawnerB_ctor(Game_AttackEffectSpawnerB_t* self, const Zen
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->skillCaption = game::Text("");
 }
-void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
 {

@@ -106,20 +106,20 @@ int32_t Game_PlayerStats_GetLevelValue_Int32(int32_t level_, const ZentuMethod*)
 namespace
 {
 
-// Game data: the two lists of special ids (event and set pieces) with their colours, the colours of
-// grades 1 to 5 and the default colour.
+// Game data: the two lists of special ids (the event pieces in red, the set pieces in yellow), the colours
+// of grades 1 to 5 and the colour of any other grade.
 constexpr int32_t kEventIds[] = {501, 502, 503, 504, 505};
-constexpr int32_t kSetIds[] = {601, 602, 603, 701, 702, 703};
-constexpr VornaEngine_Color_t kEventColour{1.0f, 0.35f, 0.55f, 1.0f};
-constexpr VornaEngine_Color_t kSetColour{0.3f, 1.0f, 0.85f, 1.0f};
+constexpr int32_t kSetIds[] = {601, 602, 603, 701, 702};
+constexpr VornaEngine_Color_t kEventColour{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr VornaEngine_Color_t kSetColour{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr VornaEngine_Color_t kGradeColours[5] = {
-    {0.85f, 0.85f, 0.85f, 1.0f}, // 1 plain
-    {0.35f, 0.9f, 0.35f, 1.0f},  // 2 good
-    {0.3f, 0.55f, 1.0f, 1.0f},   // 3 rare
-    {0.75f, 0.35f, 1.0f, 1.0f},  // 4 epic
-    {1.0f, 0.65f, 0.1f, 1.0f},   // 5 legendary
+    {0.75f, 0.75f, 0.75f, 1.0f}, // 1
+    {0.25f, 0.75f, 1.0f, 1.0f},  // 2
+    {1.0f, 0.85f, 0.32f, 1.0f},  // 3
+    {0.5f, 1.0f, 0.3f, 1.0f},    // 4
+    {1.0f, 0.5f, 0.0f, 1.0f},    // 5
 };
-constexpr VornaEngine_Color_t kDefaultColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VornaEngine_Color_t kDefaultColour{0.5f, 0.5f, 0.5f, 1.0f};
 
 template <size_t N>
 bool Listed(const int32_t (&ids)[N], int32_t id)

@@ -157,24 +157,15 @@ TEST_F(PlayerStatsTest, LevelProgressIsSetFromThePlayerLevel)
     EXPECT_EQ(Progress("vorna.levelp.10"), 460.0f);
 }
 
-// The calculator's caches start at 0, with seven element resistances; the bonus factor is always 2.5; the
-// calculations not built yet say so by name.
-TEST_F(PlayerStatsTest, TheCalculatorsCachesStartAtZeroAndItsBonusFactorIsTwoAndAHalf)
+// The class holds seven element resistances; the bonus factor is always 2.5. (The caches' values after
+// a calculation are in PlayerStatsCalcTests.cpp.)
+TEST_F(PlayerStatsTest, TheCalculatorHoldsSevenResistancesAndItsBonusFactorIsTwoAndAHalf)
 {
     auto* statics = Statics_Game_PlayerStats();
     zentu::gen::EnsureClassConstructor(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_PlayerStats));
     ASSERT_NE(statics->elementResistance, nullptr);
     EXPECT_EQ(statics->elementResistance->length, 7u);
-    const float* resistances = static_cast<const float*>(
-        zentu::vm::ZentuArrayGetElementAddress(statics->elementResistance, sizeof(float), 0));
-    for (int32_t k = 0; k < 7; ++k)
-        EXPECT_EQ(resistances[k], 0.0f);
-    EXPECT_EQ(statics->combatPower, 0.0f);
-    EXPECT_EQ(statics->battleAttack, 0);
-    EXPECT_FALSE(statics->setBonusActive);
     EXPECT_EQ(Call_Game_PlayerStats_GetBonusFactor(), 2.5f);
-    EXPECT_EQ(Raised([] { Call_Game_PlayerStats_CalcAttackBonus(); }),
-              "NotImplementedException: Game.PlayerStats.CalcAttackBonus is not built yet");
 }
 
 } // namespace

@@ -1,0 +1,435 @@
+// The battle scene's small behaviours: the fly-by group, the two texture scrollers, the bouncing drop and
+// the two jump-arc movers, which share the arc computation.
+#include <cmath>
+
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// The material's texture property the scrollers move (the engine's main texture).
+constexpr const char* kScrollTextureProperty = "_MainTex";
+constexpr float kFlyTime = 8.0f;
+constexpr float kFlyChildStep = 0.08f;
+
+// The arc through start and target with its apex at apexY after apexTime seconds: the gravity and launch
+// speed that reach the apex, the later time the arc passes the target's height, the side speed that
+// arrives there.
+struct Arc
+{
+    float apexHeight, gravity, launchSpeed, rise, flightTime, speedX;
+};
+Arc ComputeArc(float startX, float startY, float targetX, float targetY, float apexY, float apexTime)
+{
+    Arc a{};
+    a.apexHeight = apexY - startY;
+    a.gravity = 2.0f * a.apexHeight / (apexTime * apexTime);
+    a.launchSpeed = std::sqrt(2.0f * a.gravity * a.apexHeight);
+    a.rise = targetY - startY;
+    a.flightTime = (2.0f * a.launchSpeed + std::sqrt(4.0f * a.launchSpeed * a.launchSpeed - 8.0f * a.gravity * a.rise)) /
+                   (2.0f * a.gravity);
+    a.speedX = (targetX - startX) / a.flightTime;
+    return a;
+}
+template <class T>
+void StoreArc(T* self, const Arc& a)
+{
+    self->apexHeight = a.apexHeight;
+    self->gravity = a.gravity;
+    self->launchSpeed = a.launchSpeed;
+    self->rise = a.rise;
+    self->flightTime = a.flightTime;
+    self->speedX = a.speedX;
+}
+template <class T>
+float ArcX(const T* self) { return self->start.x + self->speedX * self->t; }
+template <class T>
+float ArcY(const T* self) { return self->start.y + self->launchSpeed * self->t - self->gravity * self->t * self->t / 2.0f; }
+
+VornaEngine_Transform_t* OwnTransform(void* component)
+{
+    return Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(component));
+}
+VornaEngine_GameObject_t* OwnObject(void* component)
+{
+    return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
+}
+VornaEngine_Material_t* OwnMaterial(void* component)
+{
+    auto* renderer = reinterpret_cast<VornaEngine_Renderer_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        static_cast<VornaEngine_Component_t*>(component), TypeObjectOf(zentu::gen::kType_VornaEngine_Renderer)));
+    return Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer));
+}
+ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+void StartNamed(void* behaviour, const char* name)
+{
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(name));
+}
+float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
+
+} // namespace
+
+// ---- FlyByGroup
+
+void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->children = NewArray(zentu::gen::kType_VornaEngine_GameObject, 10);
+    self->startX = -2075.0f;
+    self->endX = 945.0f;
+    self->startY = -442.0f;
+    self->endY = 452.0f;
+}
+
+void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
+{
+    VornaEngine_Transform_t* own = OwnTransform(self);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        const std::string name = std::string(roles::kFlyByChildPrefix) + std::to_string(i + 1);
+        VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(own, Text(name));
+        At<VornaEngine_GameObject_t*>(self->children, i) =
+            Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(child, nullptr)
+                ? nullptr
+                : Call_VornaEngine_Component_get_gameObject(child);
+    }
+    StartNamed(self, roles::kFlyCoroutine);
+}
+
+// States: 0 sets out; 1 + i has just shown child i; 11 has waited the pause.
+bool Game_FlyByGroup_U3CFlyU3Ec_Iterator0_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Game_FlyByGroup_t* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state == 0)
+    {
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(OwnTransform(self),
+                                                                         VornaEngine_Vector3_t{self->startX, self->startY, 0.0f});
+        self->pause = Call_VornaEngine_Random_Range_Single_Single(10.0f, 24.0f);
+        ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
+        At<ManagedObject*>(pairs, 0) = TextObject(roles::kTweenXKey);
+        At<ManagedObject*>(pairs, 1) = BoxFloat(self->endX);
+        At<ManagedObject*>(pairs, 2) = TextObject(roles::kTweenYKey);
+        At<ManagedObject*>(pairs, 3) = BoxFloat(self->endY);
+        At<ManagedObject*>(pairs, 4) = TextObject(roles::kTweenLocalKey);
+        At<ManagedObject*>(pairs, 5) = BoxBool(true);
+        At<ManagedObject*>(pairs, 6) = TextObject(roles::kTweenEaseKey);
+        At<ManagedObject*>(pairs, 7) = TextObject(roles::kShotEase);
+        At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenTimeKey);
+        At<ManagedObject*>(pairs, 9) = BoxFloat(kFlyTime);
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+            OwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        for (int32_t i = 0; i < 10; ++i)
+            Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, i)), false);
+    }
+    if (state >= 0 && state < 10)
+    {
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, state)), true);
+        return zentu::gen::Yield(it, state + 1, Wait(kFlyChildStep));
+    }
+    if (state == 10)
+        return zentu::gen::Yield(it, 11, Wait(self->pause));
+    if (state == 11)
+        StartNamed(self, roles::kFlyCoroutine);
+    return zentu::gen::Finish(it);
+}
+
+// ---- FadingScroller and VerticalScroller
+
+void Game_FadingScroller_ctor(Game_FadingScroller_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->alphaLimit = 0.6f;
+    self->scrollSpeed = 0.06f;
+}
+
+void Game_FadingScroller_Start(Game_FadingScroller_t* self, const ZentuMethod*)
+{
+    self->material = OwnMaterial(self);
+    const VornaEngine_Vector2_t offset = Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
+    self->offsetX = offset.x;
+    self->offsetY = offset.y;
+    Call_VornaEngine_Material_set_color_VornaEngine_Color(self->material, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.0f});
+}
+
+void Game_FadingScroller_Update(Game_FadingScroller_t* self, const ZentuMethod*)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    VornaEngine_Material_t* material = zentu::gen::NotNull(self->material);
+    if (self->alpha <= self->alphaLimit)
+    {
+        self->alpha += dt * 0.1f;
+        Call_VornaEngine_Material_set_color_VornaEngine_Color(material, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, self->alpha});
+    }
+    self->offsetX -= dt * self->scrollSpeed;
+    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(material, Text(kScrollTextureProperty),
+                                                                         VornaEngine_Vector2_t{self->offsetX, self->offsetY});
+}
+
+void Game_VerticalScroller_ctor(Game_VerticalScroller_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->scrollSpeed = 0.06f;
+}
+
+void Game_VerticalScroller_Start(Game_VerticalScroller_t* self, const ZentuMethod*)
+{
+    self->material = OwnMaterial(self);
+    const VornaEngine_Vector2_t offset = Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
+    self->offsetX = offset.x;
+    self->offsetY = offset.y;
+}
+
+void Game_VerticalScroller_Update(Game_VerticalScroller_t* self, const ZentuMethod*)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    float y = self->upward ? self->offsetY + dt * self->scrollSpeed : self->offsetY - dt * self->scrollSpeed;
+    if (y >= 1.0f || y <= -1.0f)
+        y = 0.0f;
+    self->offsetY = y;
+    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(zentu::gen::NotNull(self->material), Text(kScrollTextureProperty),
+                                                                         VornaEngine_Vector2_t{self->offsetX, y});
+}
+
+// ---- BouncingDrop
+
+void Game_BouncingDrop_ctor(Game_BouncingDrop_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->hop1 = true;
+}
+
+namespace
+{
+void DropArc(Game_BouncingDrop_t* self, float targetX)
+{
+    self->target = VornaEngine_Vector3_t{targetX, -0.7f, 0.0f};
+    StoreArc(self, ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
+}
+void SampleCamera(Game_BouncingDrop_t* self)
+{
+    self->cameraPosition = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->cameraTransform));
+}
+void MoveOnArc(Game_BouncingDrop_t* self)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        OwnTransform(self), VornaEngine_Vector3_t{NumberOrZero(ArcX(self)), NumberOrZero(ArcY(self)), 0.0f});
+}
+} // namespace
+
+void Game_BouncingDrop_Start(Game_BouncingDrop_t* self, const ZentuMethod*)
+{
+    VornaEngine_GameObject_t* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+    self->cameraTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(camera));
+    self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
+    VornaEngine_GameObject_t* player = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kPlayerTag));
+    const float playerX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(player))).x;
+    float offset;
+    if (playerX > self->start.x)
+    {
+        self->awayLeft = true;
+        offset = -4.0f;
+    }
+    else
+        offset = self->awayLeft ? -4.0f : 4.0f;
+    self->t = 0.0f;
+    self->hop1 = true;
+    self->apexY = 1.2f;
+    self->apexTime = 0.2f;
+    DropArc(self, self->start.x + offset);
+}
+
+void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
+{
+    self->t += Call_VornaEngine_Time_get_deltaTime();
+    if (self->hop1)
+    {
+        if (self->t >= self->flightTime)
+        {
+            StartNamed(self, roles::kSecondHopCoroutine);
+            self->hop1 = false;
+        }
+        else
+            MoveOnArc(self);
+    }
+    else if (self->hop2)
+    {
+        if (self->t >= self->flightTime)
+        {
+            self->hop2 = false;
+            StartNamed(self, roles::kFlyOffCoroutine);
+        }
+        else
+            MoveOnArc(self);
+    }
+    else if (self->hop3)
+    {
+        if (self->t >= self->flightTime)
+            self->hop3 = false;
+        else
+        {
+            MoveOnArc(self);
+            SampleCamera(self);
+            self->speedX = -(44.0f + 8.0f * (self->start.x - self->cameraPosition.x)) / self->flightTime;
+        }
+    }
+}
+
+bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator0_MoveNext(Game_BouncingDrop_U3CSecondHopU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Game_BouncingDrop_t* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    self->t = 0.0f;
+    self->flightTime = 0.0f;
+    self->hop2 = true;
+    self->apexY = 0.6f;
+    self->apexTime = 0.2f;
+    self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
+    DropArc(self, self->awayLeft ? self->start.x - 2.0f : self->start.x + 2.0f);
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator1_MoveNext(Game_BouncingDrop_U3CFlyOffU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Game_BouncingDrop_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    case 1:
+        self->t = 0.0f;
+        self->flightTime = 0.0f;
+        self->hop3 = true;
+        self->apexY = 10.0f;
+        self->apexTime = 1.5f;
+        self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
+        SampleCamera(self);
+        DropArc(self, self->start.x - 40.0f + 8.0f * (self->start.x - self->cameraPosition.x));
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(OwnObject(self), 1.2f, 0.0f);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(OwnObject(self), 2.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.6f));
+    case 2:
+    {
+        VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+        Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(manager), Text(roles::kDropMessage));
+        return zentu::gen::Yield(it, 3, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// ---- PlayerJumpArc and RiderJumpArc
+
+void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->apexTime = 0.26f;
+}
+
+void Game_PlayerJumpArc_Start(Game_PlayerJumpArc_t* self, const ZentuMethod*)
+{
+    auto* screen = reinterpret_cast<Game_BattleScreenController_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        self, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController)));
+    self->movedTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(screen)->playerObject));
+}
+
+void Game_PlayerJumpArc_Jump_Single_Single_Single(Game_PlayerJumpArc_t* self, float dx_, float dy_, float seconds_, const ZentuMethod*)
+{
+    self->t = 0.0f;
+    self->apexTime = seconds_;
+    self->start = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->movedTransform));
+    self->target = VornaEngine_Vector3_t{self->start.x + dx_, self->groundY, 0.0f};
+    self->apexY = self->start.y + dy_;
+    StoreArc(self, ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
+    self->active = true;
+}
+
+void Game_PlayerJumpArc_Update(Game_PlayerJumpArc_t* self, const ZentuMethod*)
+{
+    if (!self->active)
+        return;
+    self->t += Call_VornaEngine_Time_get_deltaTime();
+    VornaEngine_Transform_t* moved = zentu::gen::NotNull(self->movedTransform);
+    const VornaEngine_Vector3_t current = Call_VornaEngine_Transform_get_localPosition(moved);
+    if (self->t >= self->flightTime)
+    {
+        self->active = false;
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(moved, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
+    }
+    else
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(moved, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
+}
+
+void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->apexTime = 0.26f;
+}
+
+void Game_RiderJumpArc_Start(Game_RiderJumpArc_t* self, const ZentuMethod*) { self->ownTransform = OwnTransform(self); }
+
+void Game_RiderJumpArc_Jump_Single_Single_Single(Game_RiderJumpArc_t* self, float dx_, float dy_, float seconds_, const ZentuMethod*)
+{
+    self->t = 0.0f;
+    self->apexTime = seconds_;
+    const VornaEngine_Vector3_t position = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform));
+    self->start = VornaEngine_Vector2_t{position.x, position.y};
+    self->target = VornaEngine_Vector2_t{self->start.x + dx_, self->groundY};
+    self->apexY = self->start.y + dy_;
+    StoreArc(self, ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
+    self->active = true;
+}
+
+void Game_RiderJumpArc_Update(Game_RiderJumpArc_t* self, const ZentuMethod*)
+{
+    if (!self->active)
+        return;
+    self->t += Call_VornaEngine_Time_get_deltaTime();
+    VornaEngine_Transform_t* own = zentu::gen::NotNull(self->ownTransform);
+    const VornaEngine_Vector3_t current = Call_VornaEngine_Transform_get_localPosition(own);
+    if (self->t >= self->flightTime)
+    {
+        self->active = false;
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
+    }
+    else
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
+}
+
+// ---- Spinner: a rotation tween adding -360 degrees about its axis in local space, repeated, at six times
+// its speed setting in degrees a second.
+
+void Game_Spinner_ctor(Game_Spinner_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->speed = 40.0f;
+    self->repeat = true;
+    self->axisKey = Text("z");
+}
+
+void Game_Spinner_Awake(Game_Spinner_t* self, const ZentuMethod*) { self->speed = std::fabs(self->speed * 6.0f); }
+
+void Game_Spinner_Start(Game_Spinner_t* self, const ZentuMethod*)
+{
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
+    At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(self->axisKey);
+    At<ManagedObject*>(pairs, 1) = BoxFloat(-360.0f);
+    At<ManagedObject*>(pairs, 2) = TextObject(roles::kTweenLocalKey);
+    At<ManagedObject*>(pairs, 3) = BoxBool(true);
+    At<ManagedObject*>(pairs, 4) = TextObject("looptype");
+    At<ManagedObject*>(pairs, 5) = TextObject(self->repeat ? "Repeat" : "None");
+    At<ManagedObject*>(pairs, 6) = TextObject("speed");
+    At<ManagedObject*>(pairs, 7) = BoxFloat(self->speed);
+    At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenEaseKey);
+    At<ManagedObject*>(pairs, 9) = TextObject(roles::kShotEase);
+    Call_Game_TweenDriver_RotateAdd_VornaEngine_GameObject_System_Collections_Hashtable(
+        OwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+}
