@@ -493,6 +493,13 @@ struct OcclusionBake
     std::vector<occlusion::BakeObject> objects;
     std::vector<occlusion::BakeCell> cells;
 };
+// Per scene settings object (by instance id) of the build under way: instance ids start again with each
+// build in the process, so ForgetSceneContent clears the bakes with the atlases.
+std::map<int32_t, OcclusionBake>& OcclusionBakes()
+{
+    static std::map<int32_t, OcclusionBake> bakes;
+    return bakes;
+}
 
 bool ReadBox(const std::vector<float>& n, size_t first, float min[3], float max[3])
 {
@@ -509,9 +516,7 @@ bool ReadBox(const std::vector<float>& n, size_t first, float min[3], float max[
 SceneValueResult SetSceneSettingsValue(SceneSettings& settings, const std::string& key, const std::string& value,
                                        const FindDeclaredObject& find)
 {
-    // By instance id, which no later object takes again.
-    static std::map<int32_t, OcclusionBake> bakes;
-    OcclusionBake& bake = bakes[settings.GetInstanceID()];
+    OcclusionBake& bake = OcclusionBakes()[settings.GetInstanceID()];
     std::vector<float> n;
     if (key == "occlusionObject")
     {
@@ -637,7 +642,11 @@ bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>
     return ParseNumbers(text, count, values);
 }
 
-void ForgetSceneContent() { Atlases().clear(); }
+void ForgetSceneContent()
+{
+    Atlases().clear();
+    OcclusionBakes().clear();
+}
 
 bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects)
 {

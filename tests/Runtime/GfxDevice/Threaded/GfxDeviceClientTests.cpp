@@ -163,7 +163,13 @@ std::vector<std::string> CallsFrom(const RecordingGfxDevice& device, size_t firs
 class ThreadedClientTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterGfxDeviceCreator(kTestRenderer, &CreateTestDevice); }
+    // The recording device makes the programs: no back end's builder from an earlier test's GLES device
+    // (the table is process-wide, and a device registers its builder when it is made).
+    void SetUp() override
+    {
+        RegisterGpuProgramBuilder(kGpuProgramFamilyGLES, nullptr);
+        RegisterGfxDeviceCreator(kTestRenderer, &CreateTestDevice);
+    }
 
     void TearDown() override
     {
