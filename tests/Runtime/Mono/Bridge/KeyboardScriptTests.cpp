@@ -1,6 +1,8 @@
 // A script opens the on-screen keyboard and polls it, over the shell's keyboard delegate: the settings
 // and text it shows, the user's confirm and cancel, showing it again, the input hiding, a second keyboard
 // replacing the first, the short Open forms' defaults and a destroyed request.
+#include <thread>
+
 #include "tests/Runtime/Mono/Bridge/PlatformScriptFixture.h"
 
 namespace
@@ -134,6 +136,53 @@ TEST_F(KeyboardScriptTest, WithoutARequestTheKeyboardReadsEmpty)
     EXPECT_EQ(Shell().Text(), "kept") << "the setters do nothing";
     EXPECT_TRUE(Shell().Active());
     EXPECT_TRUE(Call_VornaEngine_TouchScreenKeyboard_get_isSupported()) << "platform 8";
+}
+
+// The shell's table with its keyboard release counted.
+struct CountedRelease
+{
+    static int& Count()
+    {
+        static int count = 0;
+        return count;
+    }
+    static void (*&Shell())(KeyboardRequest*)
+    {
+        static void (*release)(KeyboardRequest*) = nullptr;
+        return release;
+    }
+    static void Release(KeyboardRequest* request)
+    {
+        ++Count();
+        Shell()(request);
+    }
+};
+
+// The collector's finalizer thread releases keyboards: it calls no shell service (the keyboard is the main
+// thread's, and the table may be gone), and the main thread frees the request at its next keyboard call.
+TEST_F(KeyboardScriptTest, AKeyboardReleasedOffTheMainThreadIsFreedByTheMainThread)
+{
+    const ShellScriptServices* installed = &GetShellScriptServices();
+    ShellScriptServices counted = *installed;
+    CountedRelease::Shell() = counted.destroyKeyboard;
+    CountedRelease::Count() = 0;
+    counted.destroyKeyboard = &CountedRelease::Release;
+    InstallShellScriptServicesTable(&counted);
+
+    Keyboard* released = Open("first", 0, false, false, false, false, "");
+    InstallShellScriptServicesTable(nullptr); // a shell call now stops the process
+    std::thread finalizer([released] { Call_VornaEngine_TouchScreenKeyboard_Destroy(released); });
+    finalizer.join();
+    InstallShellScriptServicesTable(&counted);
+    EXPECT_EQ(released->handle, 0) << "the keyboard no longer holds its request";
+    EXPECT_EQ(CountedRelease::Count(), 0) << "not freed off the main thread";
+
+    Keyboard* next = Open("second", 0, false, false, false, false, "");
+    EXPECT_EQ(CountedRelease::Count(), 1) << "freed by the next opening";
+    EXPECT_EQ(State(next), "second active - -");
+    Free(next);
+    EXPECT_EQ(CountedRelease::Count(), 2);
+    InstallShellScriptServicesTable(installed);
 }
 
 } // namespace
