@@ -57,8 +57,20 @@ protected:
     }
     void TearDown() override
     {
+        ForgetToolkitClock();
         ScriptComponentTest::TearDown();
         InstallShellScriptServicesTable(nullptr);
+    }
+
+private:
+    // The UI toolkit's clock is a game object of its own that the toolkit makes on first use (any test
+    // that shows a widget) and keeps in a managed static: gone with the test that made it, so the next
+    // test's clock starts at its own first frame.
+    static void ForgetToolkitClock()
+    {
+        if (auto* clock = Statics_Game_UnscaledClock()->clock; Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(clock))
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(clock));
+        Statics_Game_UnscaledClock()->clock = nullptr;
     }
 };
 
