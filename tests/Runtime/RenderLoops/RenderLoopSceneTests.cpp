@@ -88,8 +88,10 @@ struct QuadLayout
 class QuadRenderer : public BaseRenderer
 {
 public:
+    // An intermediate renderer by its type: the loops take every other type for a scene Renderer (its light
+    // probes, its static batch), which this one is not.
     QuadRenderer(const QuadLayout& quad, Material* material, int layer, bool zeroScale)
-        : BaseRenderer(kRendererMesh), m_Quad(quad), m_Material(material->GetInstanceID()), m_Layer(layer),
+        : BaseRenderer(kRendererIntermediate), m_Quad(quad), m_Material(material->GetInstanceID()), m_Layer(layer),
           m_ZeroScale(zeroScale)
     {
     }
