@@ -139,8 +139,9 @@ public:
     {
         if (getenv("VORNA_HOME") == nullptr)
         {
+            // In the build tree's own temporary folder (TEST_TMPDIR), not the system's.
             const std::filesystem::path home =
-                std::filesystem::temp_directory_path() / ("vorna-game-save-" + std::to_string(getpid()));
+                std::filesystem::path(::testing::TempDir()) / ("vorna-game-save-" + std::to_string(getpid()));
             setenv("VORNA_HOME", home.c_str(), 1);
             HostUserDefaults::ResetStandard();
             std::atexit(&RemoveHome);
