@@ -2064,8 +2064,9 @@ protected:
             return;
         // What the player's device start-up does after the device's own capabilities.
         gGraphicsCaps.SharedCapsPostInit();
-        if (!gGraphicsCaps.hasPrePassRenderLoop)
-            GTEST_SKIP() << "the device cannot take the deferred path";
+        // Both contexts of the software renderer the tests run on take the deferred path: a device that
+        // lost it is a fault to see, not a reason to skip.
+        ASSERT_TRUE(gGraphicsCaps.hasPrePassRenderLoop) << "the device cannot take the deferred path";
         auto* mapper = Make<ScriptMapper>();
         SetManagerInTable(kScriptMapper, mapper);
         mapper->GetShaders().Add(LoadShader("Internal-PrePassLighting.shader")->GetInstanceID(),
