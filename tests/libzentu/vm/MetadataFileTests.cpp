@@ -238,7 +238,8 @@ namespace
 // Start-up in a child process, on a data folder holding the given bytes (or no file).
 void StartOn(const std::vector<uint8_t>* bytes)
 {
-    char pattern[] = "/tmp/zentu-metadata-XXXXXX";
+    std::string patternText = ::testing::TempDir() + "zentu-metadata-XXXXXX";
+    char* pattern = patternText.data();
     std::string dir = ::mkdtemp(pattern);
     std::filesystem::create_directories(dir + "/Metadata");
     if (bytes)
