@@ -10,16 +10,21 @@
 #include <system_error>
 #include <unistd.h>
 
+// The process the test program started as, read before main: a death test's forked child keeps the value.
+inline const pid_t kTestTempFolderProcess = getpid();
+
 // A new empty folder "<prefix>-<process id>-XXXXXX" in the test's temporary folder; empty when none could be
-// made. A death test's child (the program run again for one statement) dies before its test's TearDown, so
-// its folders are named after the parent process ("<prefix>-<parent id>-child-XXXXXX"), and the parent's
-// RemoveTestTempFolder removes them with its own.
+// made. A death test's child (forked, or the program run again for one statement) dies before its test's
+// TearDown, so its folders are named after the parent process ("<prefix>-<parent id>-child-XXXXXX"), and the
+// parent's RemoveTestTempFolder removes them with its own.
 inline std::string MakeTestTempFolder(const std::string& prefix)
 {
-    const bool deathTestChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
-    std::string pattern = ::testing::TempDir() + prefix + "-" +
-                          (deathTestChild ? std::to_string(getppid()) + "-child" : std::to_string(getpid())) +
-                          "-XXXXXX";
+    const bool forkedChild = getpid() != kTestTempFolderProcess;
+    const bool runAgainChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
+    const std::string owner = forkedChild     ? std::to_string(kTestTempFolderProcess) + "-child"
+                              : runAgainChild ? std::to_string(getppid()) + "-child"
+                                              : std::to_string(getpid());
+    std::string pattern = ::testing::TempDir() + prefix + "-" + owner + "-XXXXXX";
     std::error_code ignored;
     std::filesystem::create_directories(::testing::TempDir(), ignored);
     const char* made = mkdtemp(pattern.data());
