@@ -248,7 +248,11 @@ function(vorna_test)
     target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/allocators/ThreadAllocators.cpp")
     target_link_libraries(${T_NAME} PRIVATE VornaMemory)
   endif()
-  if(VORNA_SANITIZE AND T_NAME MATCHES "^Zentu")
+  # The same for every test that starts the runtime under the bridge (the managed programs' tests): the
+  # collector's heap is memory the leak checker never scans, so each native record a live managed object
+  # owns (a curve's keys, a style's record) reads as unreachable. Every other test keeps leak detection.
+  if(VORNA_SANITIZE AND (T_NAME MATCHES "^Zentu" OR "VornaMonoBridge" IN_LIST T_DEPS
+                         OR "zentu_vorna_player" IN_LIST T_DEPS))
     target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/LeakCheckOff.cpp")
   endif()
   include(GoogleTest)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then each test executable whole.
 # Usage: tools/run-tests.sh [ctest arguments...]   (build folder: $VORNA_BUILD_DIR, default build/)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,3 +28,10 @@ export MESA_SHADER_CACHE_DISABLE=true
 # Two jobs more than cores: some tests spend their time waiting (the window's clicks, the local servers,
 # the retry pauses), and on a two-core machine the cores idled through those waits.
 ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"
+# Every test executable run whole in one process, shuffled and repeated twice (tools/run-whole-executables.py):
+# a test that passes only alone, only after another test or only once fails here, with the seed and the
+# command that runs it again. VORNA_WHOLE_RUNS=0 skips it; VORNA_WHOLE_RUN_SEED picks the shuffle.
+if [ "${VORNA_WHOLE_RUNS:-1}" != 0 ]; then
+  python3 "$root/tools/run-whole-executables.py" --build "$build" --jobs "$((jobs + 2))" \
+    --seed "${VORNA_WHOLE_RUN_SEED:-0}"
+fi

@@ -293,16 +293,24 @@ void ProcessUsers(const std::vector<gamekit::PlayerRecord>& players, bool friend
     }
 }
 
+// A load that found no players answers with none: the cache is cleared first, so the callback does not
+// hand back the users of the previous load.
+void AnswerNoUsers(bool friends)
+{
+    InvokeWithInt(friends ? "ClearFriends" : "ClearUsers", 0);
+    TriggerUsersCallback(friends);
+}
+
 void LoadUsersWithCondition(const std::vector<std::string>* ids, bool friends)
 {
     if (ids == nullptr || ids->empty())
     {
-        TriggerUsersCallback(friends);
+        AnswerNoUsers(friends);
         return;
     }
     Kit()->LoadPlayers(*ids, [friends](const std::vector<gamekit::PlayerRecord>& players, const gamekit::OptionalError& error) {
         if (error || players.empty())
-            TriggerUsersCallback(friends);
+            AnswerNoUsers(friends);
         else
             ProcessUsers(players, friends);
     });

@@ -22,6 +22,7 @@ bool gAudioRouteChanged = false;
 } // namespace
 
 bool VideoPlayerAudioRouteChanged() { return gAudioRouteChanged; }
+void ResetVideoPlayerAudioRouteChangedForTesting() { gAudioRouteChanged = false; }
 
 // ---- VideoPlayer ----
 

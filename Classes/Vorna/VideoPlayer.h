@@ -33,8 +33,10 @@ private:
     HostPlayerLayer m_Layer;
 };
 
-// Whether any video player heard the audio route change (never cleared).
+// Whether any video player heard the audio route change (never cleared while the process runs).
 bool VideoPlayerAudioRouteChanged();
+// Tests only: the flag cleared, as in a new process.
+void ResetVideoPlayerAudioRouteChangedForTesting();
 
 class VideoPlayer : public HostKeyValueObserver
 {

@@ -38,6 +38,7 @@ BitWords* gRegisteredSet = nullptr;
 BitWords* gDerivationMatrix = nullptr;
 CallbackTable* gClassCallbacks = nullptr;
 int gClassCount = 0;
+uint32_t gClassRegistryGeneration = 0;
 
 const std::string kEmptyName;
 
@@ -95,6 +96,7 @@ void DestroyClassRegistry()
     DestroyPermanent(gRegisteredSet);
     DestroyPermanent(gDerivationMatrix);
     gClassCount = 0;
+    ++gClassRegistryGeneration;
 }
 
 void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectFactory factory, bool isAbstract)
@@ -209,6 +211,7 @@ void InitializeClasses()
                 fn();
 
     gClassCount = kClassIDCount;
+    ++gClassRegistryGeneration;
     const size_t matrixWords = (size_t(kClassIDCount) * kClassIDCount + 63) / 64;
     gDerivationMatrix->resize(matrixWords, 0);
     gRegisteredSet->resize((kClassIDCount + 63) / 64, 0);
@@ -249,6 +252,8 @@ void CallEach(ClassCallback ClassCallbackEntry::*member)
 
 void CallClassInitCallbacks() { CallEach(&ClassCallbackEntry::init); }
 void CallClassPostInitCallbacks() { CallEach(&ClassCallbackEntry::postInit); }
+
+uint32_t GetClassRegistryGeneration() { return gClassRegistryGeneration; }
 
 void CleanupClasses()
 {

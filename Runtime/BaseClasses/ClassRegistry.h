@@ -59,6 +59,9 @@ void CallClassInitCallbacks();
 void CallClassPostInitCallbacks();
 // Every cleanup function in ClassID order, then the callback table is freed.
 void CleanupClasses();
+// Changes each time the classes are initialized or the registry is destroyed: a table translated from
+// class names (the component requirements) is rebuilt when it was made under another generation.
+uint32_t GetClassRegistryGeneration();
 
 // Class maps and bitsets (created by InitializeObjectRegistries, destroyed by CleanupObjectRegistries).
 void CreateClassRegistry();

@@ -22,6 +22,9 @@ struct RequirementTable
 
 RequirementTable* gTable = nullptr;
 bool gBuilt = false;
+// The class registry's generation the table was translated under: a registry built again (with other
+// classes) has other ids and derivations, so the table is built again rather than keeping names it dropped.
+uint32_t gBuiltGeneration = 0;
 
 const bool kRegistered =
     RegisterInitAndCleanupCallbacks(InitializeComponentRequirements, CleanupComponentRequirements, 0);
@@ -113,9 +116,10 @@ void CleanupComponentRequirements()
 void BuildComponentRequirements()
 {
     (void)kRegistered;
-    if (gBuilt)
+    if (gBuilt && gBuiltGeneration == GetClassRegistryGeneration())
         return;
     gBuilt = true;
+    gBuiltGeneration = GetClassRegistryGeneration();
     RequirementTable& table = Table();
     table.requiredComponents.clear();
     table.conflictingComponents.clear();

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-// Builds the table on the first call (the class registry must be complete); later calls do nothing.
+// Builds the table on the first call (the class registry must be complete); later calls do nothing until
+// the classes are initialized again (GetClassRegistryGeneration), when the table is built again.
 void BuildComponentRequirements();
 // Ascending, duplicate-free ClassIDs (base classes) that the class requires; empty when it has none.
-// The reference stays valid until the table is destroyed at shut-down.
+// The reference stays valid until the table is destroyed at shut-down or built again.
 const std::vector<int32_t>& GetRequiredComponentClasses(int classID);
 // Ascending ClassIDs whose derived components cannot share a GameObject with the class.
 const std::vector<int32_t>& GetConflictingComponentClasses(int classID);

@@ -67,7 +67,19 @@ uint32_t ZentuOsTickCount()
     return static_cast<uint32_t>((NowIn100ns() - b) / 10000);
 }
 
-int64_t ZentuOsTimeNow() { return NowIn100ns(); }
+namespace
+{
+std::atomic<ZentuOsWallClockSource> gWallClockSource{nullptr};
+}
+
+void ZentuOsSetWallClockSource(ZentuOsWallClockSource source) { gWallClockSource.store(source); }
+
+int64_t ZentuOsTimeNow()
+{
+    if (ZentuOsWallClockSource source = gWallClockSource.load())
+        return source();
+    return NowIn100ns();
+}
 
 int64_t ZentuOsUtcTicks() { return ZentuOsTimeNow() + kTicksTo1970; }
 

@@ -11,6 +11,10 @@ namespace zentu::os
 uint32_t ZentuOsTickCount();
 // 100-ns units since 1970-01-01 UTC; 0 when the clock cannot be read.
 int64_t ZentuOsTimeNow();
+// Replaces the wall clock behind ZentuOsTimeNow and ZentuOsUtcTicks (tests: a device clock of their own);
+// the source answers 100-ns units since 1970-01-01 UTC. Null restores the machine clock.
+using ZentuOsWallClockSource = int64_t (*)();
+void ZentuOsSetWallClockSource(ZentuOsWallClockSource source);
 // 100-ns ticks since 0001-01-01 UTC.
 int64_t ZentuOsUtcTicks();
 // data: daylight start and end (ticks), standard offset and daylight delta (100-ns); names: standard

@@ -120,7 +120,10 @@ private:
             const Clock::time_point now = Clock::now();
             if (next->second.due > now)
             {
-                m_Changed.wait_until(lock, next->second.due);
+                // A copy: the wait reads the time again after it wakes, when a Dispose or Change made while
+                // the lock was free may have removed the entry.
+                const Clock::time_point due = next->second.due;
+                m_Changed.wait_until(lock, due);
                 continue;
             }
             // The timer and its callback stay on this attached thread's stack until queued.

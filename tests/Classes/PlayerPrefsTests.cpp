@@ -43,7 +43,7 @@ protected:
     {
         if (getenv(kStepVariable) == nullptr)
         {
-            home = fs::temp_directory_path() / ("vorna-player-prefs-" + std::to_string(getpid()));
+            home = fs::path(::testing::TempDir()) / ("vorna-player-prefs-" + std::to_string(getpid()));
             fs::remove_all(home);
             fs::create_directories(home);
             setenv("VORNA_HOME", home.c_str(), 1);

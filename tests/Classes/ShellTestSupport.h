@@ -24,6 +24,7 @@
 #include "Platform/Host/View.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Runtime/Log/Log.h"
+#include "tests/support/TestTempFolder.h"
 
 class ShellTest : public ::testing::Test
 {
@@ -31,10 +32,8 @@ protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        char pattern[] = "/tmp/vorna-shell-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_Home = made;
+        m_Home = MakeTestTempFolder("vorna-shell-test");
+        ASSERT_FALSE(m_Home.empty());
         HostSetHomeFolder(m_Home);
         HostSetMainBundlePath(m_Home + "/bundle");
         HostUserDefaults::ResetStandard();
@@ -53,8 +52,7 @@ protected:
         HostUserDefaults::ResetStandard();
         HostSetHomeFolder("");
         HostSetMainBundlePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Home, ignored);
+        RemoveTestTempFolder(m_Home, "vorna-shell-test");
     }
 
     // A controller inside an application driven by a headless back end with a virtual clock.

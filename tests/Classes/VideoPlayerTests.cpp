@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cstdio>
 #include <sys/stat.h>
 #include <fstream>
 #include <thread>
@@ -46,6 +47,25 @@ std::vector<std::vector<uint8_t>> SolidFrames(int width, int height, const std::
 
 const std::vector<Rgb> kColours = {{220, 30, 40}, {100, 100, 100}, {20, 60, 200}, {240, 240, 40}};
 
+// Keeps the player's messages off the test output over a scope, and prints them when the test failed
+// there (an assertion that returns early included), so a failure shows what the player said.
+class QuietStdout
+{
+public:
+    QuietStdout() : m_FailedBefore(::testing::Test::HasFailure()) { testing::internal::CaptureStdout(); }
+    ~QuietStdout()
+    {
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (::testing::Test::HasFailure() && !m_FailedBefore)
+            std::fprintf(stderr, "The player printed while the test failed:\n%s", printed.c_str());
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    bool m_FailedBefore;
+};
+
 class Delegate : public VideoPlayerDelegate
 {
 public:
@@ -63,6 +83,7 @@ protected:
         ShellTest::SetUp();
         HostRunLoop::Main().Clear();
         HostSetMediaClockForTesting([this] { return m_Clock; });
+        ResetVideoPlayerAudioRouteChangedForTesting(); // an earlier test's route change
     }
     void TearDown() override
     {
@@ -95,9 +116,10 @@ protected:
     void StartWithContext()
     {
         StartApplication();
-        testing::internal::CaptureStdout();
-        Run("launch active");
-        testing::internal::GetCapturedStdout();
+        {
+            QuietStdout quiet;
+            Run("launch active");
+        }
         ASSERT_NE(VornaMainDisplayContext(), nullptr) << "no OpenGL ES context here";
     }
     // The texture's pixel at (x, y), read back through a framebuffer.
@@ -262,14 +284,17 @@ TEST_F(VideoPlayerTest, LoadFailuresArePrintedWithTheirCategoryAndThePlayerStays
         VideoPlayer player;
         player.setDelegate(&m_Delegate);
         testing::internal::CaptureStdout();
-        ASSERT_TRUE(player.loadVideo(c.url));
+        const bool loading = player.loadVideo(c.url);
         // Until the report reaches the captured output (the asset loads on its own thread).
-        TurnUntil([] {
-            fflush(stdout);
-            struct stat info;
-            return fstat(1, &info) == 0 && info.st_size > 0;
-        });
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.url;
+        if (loading)
+            TurnUntil([] {
+                fflush(stdout);
+                struct stat info;
+                return fstat(1, &info) == 0 && info.st_size > 0;
+            });
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loading) << c.url << " printed:\n" << printed;
+        EXPECT_EQ(printed, c.printed) << c.url;
         EXPECT_FALSE(player.readyToPlay()) << c.url;
     }
     EXPECT_EQ(m_Delegate.ready, 0);
@@ -322,7 +347,7 @@ TEST_F(VideoPlayerTest, AnAudioRouteChangeSetsAStoppedTexturePlayerGoingAtItsNex
 {
     VideoPlayer player;
     Load(player, Movie("route.ogv"));
-    testing::internal::CaptureStdout();
+    QuietStdout quiet;
     ASSERT_TRUE(player.playToTexture());
     player.pause();
     EXPECT_FALSE(player.isPlaying());
@@ -333,7 +358,6 @@ TEST_F(VideoPlayerTest, AnAudioRouteChangeSetsAStoppedTexturePlayerGoingAtItsNex
     EXPECT_FALSE(player.isPlaying()) << "only the next frame read restarts it";
     player.curFrameTexture();
     EXPECT_TRUE(player.isPlaying());
-    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(VideoPlayerTest, LoadingASecondMovieReplacesTheCurrentItem)
@@ -409,9 +433,10 @@ TEST_F(VideoPlayerTest, AFullScreenMovieEndsByItselfOrWhenTheApplicationResigns)
     VornaPlayFullScreenMovie("file://" + path, ColorRGBAf{}, 0, 1, false);
     ASSERT_TRUE(TurnUntil([] { return MoviePlayerContext::currentPlayingContext() != nullptr &&
                                       MoviePlayerContext::currentPlayingContext()->movieHolderView != nullptr; }));
-    testing::internal::CaptureStdout();
-    Run("resign");
-    testing::internal::GetCapturedStdout();
+    {
+        QuietStdout quiet;
+        Run("resign");
+    }
     EXPECT_FALSE(MoviePlayerContext::isPlaying());
     EXPECT_EQ(Count("PlayerSetPause(0)"), 1);
 

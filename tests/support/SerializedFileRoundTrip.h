@@ -21,7 +21,7 @@ class SerializedFileRoundTrip
 public:
     explicit SerializedFileRoundTrip(const char* folderPrefix)
     {
-        std::string pattern = std::string("/tmp/") + folderPrefix + "-XXXXXX";
+        std::string pattern = ::testing::TempDir() + folderPrefix + "-XXXXXX";
         const char* made = mkdtemp(pattern.data());
         EXPECT_NE(made, nullptr);
         if (made != nullptr)

@@ -1,12 +1,14 @@
-// A new empty folder under the system's temporary folder ($TMPDIR or /tmp) for one test; empty on failure.
+// A new empty folder under GoogleTest's TempDir (the build tree's temporary folder under ctest) for one test;
+// empty on failure.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 inline std::string CreateTemporaryTestFolder(const char* prefix)
 {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::string pattern = ::testing::TempDir() + prefix + "-XXXXXX";
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }

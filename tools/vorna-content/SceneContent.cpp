@@ -493,6 +493,13 @@ struct OcclusionBake
     std::vector<occlusion::BakeObject> objects;
     std::vector<occlusion::BakeCell> cells;
 };
+// Per scene settings object (by instance id) of the build under way: instance ids start again with each
+// build in the process, so ForgetSceneContent clears the bakes with the atlases.
+std::map<int32_t, OcclusionBake>& OcclusionBakes()
+{
+    static std::map<int32_t, OcclusionBake> bakes;
+    return bakes;
+}
 
 bool ReadBox(const std::vector<float>& n, size_t first, float min[3], float max[3])
 {
@@ -504,14 +511,6 @@ bool ReadBox(const std::vector<float>& n, size_t first, float min[3], float max[
             return false;
     }
     return true;
-}
-
-// The bakes of one build by the scene settings' instance ids (a later build's objects may take the same ids
-// again, so each build starts with none).
-std::map<int32_t, OcclusionBake>& OcclusionBakes()
-{
-    static std::map<int32_t, OcclusionBake> bakes;
-    return bakes;
 }
 
 SceneValueResult SetSceneSettingsValue(SceneSettings& settings, const std::string& key, const std::string& value,

@@ -71,5 +71,6 @@ bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>
 struct Rectf;
 bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects);
 
-// Forgets what one build packed (the atlases' pictures); the builder calls it before and after a build.
+// Forgets what one build gathered (the atlases' pictures, the occlusion bakes); the builder calls it before
+// and after a build.
 void ForgetSceneContent();

@@ -642,13 +642,16 @@ TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int32_t count,
     REC(count, usesVertexColorOrLighting, separateSpecular);
     if (count < 0 || count > gGraphicsCaps.maxTexUnits)
         return TextureCombinersHandle();
-    return TextureCombinersHandle(new int32_t(count));
+    auto combiners = std::make_unique<int32_t>(count);
+    int32_t* object = combiners.get();
+    m_Combiners.emplace(object, std::move(combiners));
+    return TextureCombinersHandle(object);
 }
 
 void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& combiners)
 {
     REC(static_cast<const void*>(combiners.object));
-    delete static_cast<int32_t*>(combiners.object);
+    m_Combiners.erase(combiners.object);
     combiners.Reset();
 }
 

@@ -458,6 +458,9 @@ private:
     const GfxRasterState* m_CurrentRaster = nullptr;
 
     std::map<int64_t, std::unique_ptr<TextureRecord>> m_Textures;
+    // The texture combiners this device made and has not deleted (each its stage count), freed with the
+    // device: a shader that outlives its device cannot give them back.
+    std::map<const void*, std::unique_ptr<int32_t>> m_Combiners;
     int32_t m_NextApiName = 1;
     std::vector<std::unique_ptr<RenderSurfaceBase>> m_Surfaces;
     RenderSurfaceHandle m_ActiveColor[4];

@@ -2,10 +2,13 @@
 // first field holds its native request; without one the text reads empty, the flags read false and the
 // setters do nothing.
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "Classes/ShellScriptServices.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
@@ -43,6 +46,28 @@ std::string StringArgument(ManagedString* text)
     return ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(text));
 }
 
+// Requests of keyboards released off the main thread (the collector's finalizer thread): the shell's
+// keyboard is main-thread only, and its table may be gone by the time a finalizer runs, so the request
+// waits here and the main thread frees it at its next keyboard call.
+std::mutex gReleasedRequestsLock;
+std::vector<KeyboardRequest*>& ReleasedRequests()
+{
+    static std::vector<KeyboardRequest*>* requests = new std::vector<KeyboardRequest*>(); // outlives the statics
+    return *requests;
+}
+
+// Main thread.
+void FreeReleasedRequests()
+{
+    std::vector<KeyboardRequest*> released;
+    {
+        std::lock_guard<std::mutex> lock(gReleasedRequestsLock);
+        released.swap(ReleasedRequests());
+    }
+    for (KeyboardRequest* request : released)
+        GetShellScriptServices().destroyKeyboard(request);
+}
+
 } // namespace
 
 namespace zentu::icall
@@ -61,16 +86,25 @@ void VornaEngine_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelp
     settings.secure = arguments_->secure != 0;
     settings.alert = arguments_->alert != 0;
     settings.placeholder = StringArgument(textPlaceholder_);
+    FreeReleasedRequests();
     RequestField(self) = GetShellScriptServices().openKeyboard(settings, StringArgument(text_));
 }
 
-// The field is cleared before the request is freed, so a second call frees nothing.
+// The field is cleared before the request is freed, so a second call frees nothing. Called by the
+// finalizer on the finalizer thread: the request is then only handed to the main thread.
 void VornaEngine_TouchScreenKeyboard_Destroy(VornaEngine_TouchScreenKeyboard_t* self)
 {
     KeyboardRequest* request = Request(self);
     if (request == nullptr)
         return;
     RequestField(self) = nullptr;
+    if (!Thread::CurrentThreadIsMainThread())
+    {
+        std::lock_guard<std::mutex> lock(gReleasedRequestsLock);
+        ReleasedRequests().push_back(request);
+        return;
+    }
+    FreeReleasedRequests();
     GetShellScriptServices().destroyKeyboard(request);
 }
 

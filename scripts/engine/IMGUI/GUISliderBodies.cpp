@@ -41,7 +41,16 @@ Vector2 Mouse() { return Call_VornaEngine_Event_get_mousePosition(Current()); }
 VornaEngine_GUIContent_t* NoContent() { return Statics_VornaEngine_GUIContent()->none; }
 Style* NoStyle() { return Call_VornaEngine_GUIStyle_get_none(); }
 
-DateTime Now() { return Call_System_DateTime_get_Now(); }
+// The clock the repeat timing reads: the system's, or the one a test set (SetGuiClockForTesting).
+int64_t (*gTestClockTicks)() = nullptr;
+DateTime Now()
+{
+    if (gTestClockTicks == nullptr)
+        return Call_System_DateTime_get_Now();
+    DateTime time{};
+    Call_System_DateTime_ctor_Int64(&time, gTestClockTicks());
+    return time;
+}
 DateTime Later(DateTime time, double milliseconds) { return Call_System_DateTime_AddMilliseconds_Double(&time, milliseconds); }
 bool Before(DateTime a, DateTime b) { return Call_System_DateTime_get_Ticks(&a) < Call_System_DateTime_get_Ticks(&b); }
 
@@ -259,6 +268,8 @@ Style* Part(Style* style, const char* suffix)
 using namespace guislider;
 
 DateTime VornaEngine_GuiClock_get_Now(const ZentuMethod*) { return Now(); }
+
+void SetGuiClockForTesting(int64_t (*ticks)()) { gTestClockTicks = ticks; }
 
 void VornaEngine_SliderDragState_ctor(DragState* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 void VornaEngine_ScrollViewFrame_ctor(Frame* self, const ZentuMethod*) { Call_System_Object_ctor(self); }

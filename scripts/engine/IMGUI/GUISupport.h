@@ -81,3 +81,7 @@ inline VornaEngine_LayoutOption_t* OptionAt(zentu::vm::ManagedArray* options, ui
         zentu::vm::ZentuArrayGetElementAddress(options, sizeof(VornaEngine_LayoutOption_t*), static_cast<int32_t>(index)));
 }
 } // namespace gui
+
+// Tests only: the repeat buttons' and the sliders' paging read this clock (DateTime ticks) in place of the
+// system's; null gives the system's back.
+void SetGuiClockForTesting(int64_t (*ticks)());

@@ -152,6 +152,9 @@ TEST_F(Mixer, VolumePanAndNestedGroupsScale)
     channel->setMute(true);
     out = Pump(1);
     EXPECT_FLOAT_EQ(out[1], 0.0f);
+    // Each group holds the system until it is released.
+    EXPECT_EQ(inner->release(), FMOD_OK);
+    EXPECT_EQ(outer->release(), FMOD_OK);
 }
 
 TEST_F(Mixer, ChannelStartsAndEndsAtMixerClockValues)

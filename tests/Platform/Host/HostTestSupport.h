@@ -5,21 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestTempFolder.h"
+
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
     {
-        char pattern[] = "/tmp/vorna-host-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_Path = made != nullptr ? made : "";
+        m_Path = MakeTestTempFolder("vorna-host-test");
     }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        if (!m_Path.empty())
-            std::filesystem::remove_all(m_Path, ignored);
-    }
+    ~TemporaryFolder() { RemoveTestTempFolder(m_Path, "vorna-host-test"); }
     const std::string& Path() const { return m_Path; }
 
 private:

@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -135,6 +137,8 @@ public:
         }
         if (serverOutput >= 0)
             close(serverOutput);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     std::string Url(const char* host) const
     {

@@ -117,6 +117,8 @@ std::vector<ControllerDelivery>& ControllerDeliveries()
     static std::vector<ControllerDelivery> deliveries;
     return deliveries;
 }
+// Read at the next delivery only: a controller's later deliveries as it is destroyed come from its base
+// class's destructor, when the controller part (its strings) is gone.
 AnimatorController* gWatched = nullptr;
 
 class AnimatorControllerTest : public ::testing::Test
@@ -145,6 +147,7 @@ protected:
             [](Object* receiver, int messageID, const void*)
             {
                 ControllerDeliveries().push_back({receiver, messageID, gWatched == nullptr ? 0 : gWatched->GetTOS().size()});
+                gWatched = nullptr;
                 MessageData data{};
                 SendNativeMessage(*receiver, GetNativeMessageTable().GetMessageIdentifier(messageID), data);
             });

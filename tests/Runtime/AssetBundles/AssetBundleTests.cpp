@@ -50,6 +50,10 @@ VORNA_IMPLEMENT_OBJECT_TRANSFERS(BundleTestAsset)
 
 void RegisterTestClasses()
 {
+    // Registration runs in ClassID order: the base's record first, or the test asset derives from nothing
+    // (and no lookup by type, the tests' clean-up among them, finds it).
+    if (GetClassRecord(NamedObject::kClassID) == nullptr)
+        NamedObject::RegisterClass();
     ::RegisterClass(BundleTestAsset::kClassID, NamedObject::kClassID, "TextAsset", sizeof(BundleTestAsset),
                     ProduceObject<BundleTestAsset>, false);
     // The scripting bridge's script asset and mono manager, over the test's text asset.

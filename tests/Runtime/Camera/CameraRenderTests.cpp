@@ -314,6 +314,9 @@ protected:
     {
         SetCameraReplacementRenderCall(nullptr);
         InstallShaderAssetServices(m_SavedShaders);
+        // The pool's textures (free ones are kept for reuse) go with it.
+        if (RenderBufferManager* manager = GetRenderBufferManagerPtr())
+            manager->Cleanup();
         RenderBufferManager::Destroy();
         g_ShaderKeywords = 0;
         CameraRenderTest::TearDown();

@@ -13,8 +13,7 @@ class TemporaryFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vorna-files-XXXXXX";
+        std::string pattern = ::testing::TempDir() + "vorna-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Folder = pattern;
         SetCurrentDirectory("");

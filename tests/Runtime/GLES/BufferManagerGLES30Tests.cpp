@@ -51,9 +51,13 @@ TEST_F(BufferPool, ReusesAFreeBufferBelowTwiceTheRequest)
     EXPECT_FALSE(made->HasStorage());
     EXPECT_EQ(made->GetSize(), 1000);
     // Another kind's free buffer is never taken, nor a smaller one.
-    EXPECT_NE(pool.AcquireDataBuffer(2000, kDataBufferStaticVertex), free2000);
-    EXPECT_NE(pool.AcquireDataBuffer(2001, kDataBufferDynamicVertex), free2000);
+    DataBufferGLES30* otherKind = pool.AcquireDataBuffer(2000, kDataBufferStaticVertex);
+    DataBufferGLES30* larger = pool.AcquireDataBuffer(2001, kDataBufferDynamicVertex);
+    EXPECT_NE(otherKind, free2000);
+    EXPECT_NE(larger, free2000);
     EXPECT_EQ(pool.GetFreeSizes(kDataBufferDynamicVertex), std::vector<int32_t>({2000}));
+    for (DataBufferGLES30* acquired : {made, otherKind, larger})
+        pool.ReleaseDataBuffer(acquired);
 }
 
 TEST_F(BufferPool, ABufferDrawnThisFrameWaitsTwoFramesBeforeReuse)

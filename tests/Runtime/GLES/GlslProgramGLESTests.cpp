@@ -237,7 +237,7 @@ protected:
         if (formats <= 0)
             GTEST_SKIP() << "the driver offers no program binary formats";
         m_Folder =
-            std::filesystem::temp_directory_path() / ("vorna-binary-cache-" + std::to_string(::getpid()) + "-" +
+            std::filesystem::path(::testing::TempDir()) / ("vorna-binary-cache-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);

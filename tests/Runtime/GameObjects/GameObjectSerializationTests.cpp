@@ -57,7 +57,8 @@ class GameObjectSerializationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vorna-gameobjects-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-gameobjects-XXXXXX";
+        char* pattern = patternText.data();
         const char* made = mkdtemp(pattern);
         ASSERT_NE(made, nullptr);
         m_Folder = made;

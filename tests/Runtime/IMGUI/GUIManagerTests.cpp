@@ -462,6 +462,35 @@ TEST_F(GUIWindowTest, ClicksFocusAndRaiseWindowsAndDragsFollowTheHotControl)
         EXPECT_FALSE(call.substr(0, 6) == "window" && call.back() == '4') << call;
 }
 
+// For input the windows' pass begins before the first layout script of depth 1 or more (lowest depth
+// first; a script's depth is 1 unless its layout pass sets another), and ends right after that call.
+TEST_F(GUIWindowTest, WindowsGetTheInputBeforeTheFirstScriptOfDepthOneOrMore)
+{
+    shown = {{1, Rectf(0, 0, 100, 100)}};
+    auto depthInLayout = [](int depth)
+    {
+        return [depth](GUIState& state)
+        {
+            if (state.GetCurrentEvent().type == 8)
+                state.m_Depth = depth;
+        };
+    };
+    TestScript front("front", true), back("back", true);
+    front.body = depthInLayout(0);
+    back.body = depthInLayout(2);
+    GetGUIManager().RegisterGUIScript(back);
+    GetGUIManager().RegisterGUIScript(front);
+    Frame({});
+    gCalls.clear();
+    HandleInput(Event(1, 50, 50)); // a mouse up over the window, which no script uses
+    std::vector<std::string> inputCalls;
+    for (const std::string& call : gCalls)
+        if (std::stoi(call.substr(call.find(':') + 1)) != 8) // the layout pass's calls left out
+            inputCalls.push_back(call);
+    EXPECT_EQ(inputCalls, (std::vector<std::string>{"front:1:1", "window1:1", "shows:1:1", "back:1:1"}))
+        << "depth 0, then the windows, then depths 1 and 2";
+}
+
 TEST_F(GUIWindowTest, WindowsNotShownForAFrameGoAndMovedRectanglesSurviveOneShow)
 {
     shown = {{1, Rectf(0, 0, 10, 10)}, {2, Rectf(20, 0, 10, 10)}};

@@ -31,6 +31,7 @@
 #include "Runtime/Shaders/ShaderServices.h"
 #include "Runtime/Text/TextServices.h"
 #include "StandIns/CallTrace/StandInCallTrace.h"
+#include "tests/support/TestTempFolder.h"
 #include "Runtime/LevelLoading/EngineStartup.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
@@ -179,9 +180,8 @@ protected:
     // A data folder of the test's own, built from declaration text.
     void BuildFolder(const std::string& text)
     {
-        char pattern[] = "/tmp/vorna-levels-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = MakeTestTempFolder("vorna-levels");
+        ASSERT_FALSE(m_Folder.empty());
         ContentDeclaration declaration;
         std::string error;
         ASSERT_TRUE(ParseContentDeclaration(text, declaration, error)) << error;

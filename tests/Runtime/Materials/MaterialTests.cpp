@@ -98,7 +98,8 @@ protected:
         ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList).Engine({RegisterAllClasses}).InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreatePathNamePersistentManager(2);
-        char pattern[] = "/tmp/vorna-material-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-material-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
         g_ShaderKeywords = 0;

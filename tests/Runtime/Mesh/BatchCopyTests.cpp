@@ -88,7 +88,11 @@ TEST(MeshRendererBounds, TheMeshOrTheSubmeshesAStaticBatchDrawsAndNothingOnceThe
     EXPECT_EQ(renderer->GetMeshForRendering(), nullptr);
     EXPECT_TRUE(SameBox(localBox(), Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
     EXPECT_EQ(renderer->GetStaticBatchIndex(), 0);
+    // A batch part with no root is placed by the process's identity transform, made for it; gone with the test.
+    Transform* identity = renderer->GetTransform();
     DestroyObjectImmediate(go, true);
+    if (identity != nullptr)
+        DestroyObjectImmediate(identity->GetGameObjectPtr(), true);
 }
 
 TEST(MeshRendererDynamicBatch, SmallMeshesWithFewChannelsOnly)

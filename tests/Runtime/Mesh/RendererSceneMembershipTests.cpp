@@ -439,6 +439,9 @@ TEST_F(RendererSceneMembershipTest, StaticBatchRendererWithoutItsRootIsPlacedByT
     Renderer::ProcessUpdateList();
     EXPECT_TRUE(Near(made.renderer->GetWorldAABB().m_Center, Vector3f(1.5f, 0, 0.5f)))
         << "the geometry already sits where the batch put it";
+    // The process's identity transform, made for a batch part with no root; gone with the test.
+    if (Transform* identity = made.renderer->GetTransform())
+        m_Made.push_back(identity->GetGameObjectPtr()->GetInstanceID());
 
     made.renderer->SetStaticBatchRoot(PPtr<Transform>(&made.transform()));
     made.renderer->TransformChanged();

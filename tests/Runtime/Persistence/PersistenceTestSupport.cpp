@@ -1,5 +1,6 @@
 // The persistence tests' classes, fixture and file writing.
 #include "PersistenceTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -136,7 +137,8 @@ void PersistenceFixture::SetUp()
     ClassRegistryBuilder().Records(TestAsset::kClassID, RegisterTestClasses).InitializeClassesOnly();
     CreatePathNamePersistentManager(2);
 
-    char pattern[] = "/tmp/vorna-persistence-XXXXXX";
+    std::string patternText = ::testing::TempDir() + "vorna-persistence-XXXXXX";
+    char* pattern = patternText.data();
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
     m_Folder = made;

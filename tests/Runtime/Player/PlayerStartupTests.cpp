@@ -70,7 +70,7 @@ protected:
         gRefuseQuit = false;
         SetPlayerMessageObserver(&Observe);
         CreateScreenManagerIPhone();
-        folder = std::filesystem::temp_directory_path() / ("player-startup-" + std::to_string(getpid()));
+        folder = std::filesystem::path(::testing::TempDir()) / ("player-startup-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override

@@ -31,15 +31,11 @@ public:
                         RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
                         RegisterClass_RenderTexture, RegisterClass_Camera, RegisterClass_Animation,
                         RegisterClass_AnimationClip});
-        // Game objects for the script messages' receivers.
+        // Game objects for the script messages' receivers. The behaviour managers are made by Behaviour's
+        // class callback (and freed by its clean-up).
         FinishWithMessageTables(builder);
-        Behaviour::CreateManagers();
     }
-    void TearDown() override
-    {
-        Behaviour::DestroyManagers();
-        ClassRegistryBuilder::Teardown();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new PlayerEnvironment), true);
 }

@@ -73,7 +73,8 @@ class ScreenshotTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vorna-screenshot-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-screenshot-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
         SetGfxDevice(&m_Device);

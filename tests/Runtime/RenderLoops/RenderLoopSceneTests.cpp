@@ -88,8 +88,10 @@ struct QuadLayout
 class QuadRenderer : public BaseRenderer
 {
 public:
+    // An intermediate renderer by its type: the loops take every other type for a scene Renderer (its light
+    // probes, its static batch), which this one is not.
     QuadRenderer(const QuadLayout& quad, Material* material, int layer, bool zeroScale)
-        : BaseRenderer(kRendererMesh), m_Quad(quad), m_Material(material->GetInstanceID()), m_Layer(layer),
+        : BaseRenderer(kRendererIntermediate), m_Quad(quad), m_Material(material->GetInstanceID()), m_Layer(layer),
           m_ZeroScale(zeroScale)
     {
     }
@@ -451,6 +453,47 @@ TEST_P(RenderLoopSceneTest, OpaqueQuadsShowTheNearestAndTransparentOnesBlendFart
     RenderFrame();
     ExpectPixels(ReadScreen(), kSize, kSize,
                  [&](int x, int y) { return ExpectedColour(quads, {0, 0, 0}, x, y); });
+}
+
+// The sphere a directional light's shadow map covers: d = min(far plane, shadow distance), pushed ahead of
+// the camera by k d with k = 0.4 (1 - fov / 180), radius (1 - k) d; without shadow projection there is none.
+TEST_P(RenderLoopSceneTest, TheShadowSphereSitsAheadOfTheCameraByItsFieldOfView)
+{
+    auto* quality = Make<QualitySettings>();
+    QualitySetting level;
+    level.shadowDistance = 150.0f;
+    quality->m_QualitySettings = {level};
+    quality->m_CurrentQuality = 0;
+    SetManagerInTable(kQualitySettings, quality);
+    Camera* camera = Add<Camera>(*MakeGameObjectAt(Vector3f(1, 2, 3)));
+    struct Case
+    {
+        float fov, far;
+        float offset, aheadZ, radius;
+    };
+    const Case cases[] = {
+        {60.0f, 1000.0f, 0.4f * 2.0f / 3.0f, 40.0f, 110.0f}, // the shadow distance is nearer
+        {90.0f, 100.0f, 0.2f, 20.0f, 80.0f},                  // the far plane is nearer
+        {1.0f, 50.0f, 0.4f * 179.0f / 180.0f, 19.888889f, 30.111111f},
+    };
+    for (const Case& c : cases)
+    {
+        camera->SetOrthographic(false);
+        camera->SetFov(c.fov);
+        camera->SetFar(c.far);
+        EXPECT_NEAR(GetShadowSphereOffset(*camera), c.offset, 1e-6f) << c.fov;
+        Vector3f center;
+        float radius = 0.0f;
+        ASSERT_TRUE(CalculateShadowSphere(*camera, center, radius));
+        EXPECT_NEAR(center.x, 1.0f, 1e-4f);
+        EXPECT_NEAR(center.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(center.z, 3.0f + c.aheadZ, 1e-3f) << c.fov;
+        EXPECT_NEAR(radius, c.radius, 1e-3f) << c.fov;
+    }
+    quality->m_QualitySettings[0].shadowProjection = 0;
+    Vector3f center;
+    float radius = 0.0f;
+    EXPECT_FALSE(CalculateShadowSphere(*camera, center, radius));
 }
 
 TEST_P(RenderLoopSceneTest, RenderQueuesAndSortingOrderDecideTheDrawingOrder)
@@ -2021,8 +2064,9 @@ protected:
             return;
         // What the player's device start-up does after the device's own capabilities.
         gGraphicsCaps.SharedCapsPostInit();
-        if (!gGraphicsCaps.hasPrePassRenderLoop)
-            GTEST_SKIP() << "the device cannot take the deferred path";
+        // Both contexts of the software renderer the tests run on take the deferred path: a device that
+        // lost it is a fault to see, not a reason to skip.
+        ASSERT_TRUE(gGraphicsCaps.hasPrePassRenderLoop) << "the device cannot take the deferred path";
         auto* mapper = Make<ScriptMapper>();
         SetManagerInTable(kScriptMapper, mapper);
         mapper->GetShaders().Add(LoadShader("Internal-PrePassLighting.shader")->GetInstanceID(),

@@ -68,7 +68,8 @@ protected:
             .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreatePathNamePersistentManager(2);
-        char pattern[] = "/tmp/vorna-resources-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-resources-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
     }

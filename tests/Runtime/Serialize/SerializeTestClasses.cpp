@@ -1,6 +1,7 @@
 // Registration of the serialization tests' classes.
 #include "SerializeTestClasses.h"
 #include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/DestroyAllObjects.h"
 
 std::vector<std::pair<int, int>>& AwakeLog()
 {
@@ -68,4 +69,9 @@ void SerializeFixture::SetUp()
     ClassRegistryBuilder().Records(28, RegisterAllTestClasses).InitializeClassesOnly();
 }
 
-void SerializeFixture::TearDown() { ClassRegistryBuilder::Teardown(); }
+// The objects a test made go first: the registries' teardown frees no object.
+void SerializeFixture::TearDown()
+{
+    DestroyAllObjects();
+    ClassRegistryBuilder::Teardown();
+}

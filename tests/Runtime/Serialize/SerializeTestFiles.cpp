@@ -1,5 +1,6 @@
 // Temporary files for the serialization tests.
 #include "SerializeTestFiles.h"
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,15 +8,16 @@
 
 TempFolder::TempFolder()
 {
-    char pattern[] = "/tmp/vorna-serialize-XXXXXX";
+    std::string patternText = ::testing::TempDir() + "vorna-serialize-XXXXXX";
+    char* pattern = patternText.data();
     const char* made = mkdtemp(pattern);
-    m_Path = made != nullptr ? made : "/tmp";
+    m_Path = made != nullptr ? std::string(made) : ::testing::TempDir();
 }
 
 TempFolder::~TempFolder()
 {
     std::error_code error;
-    if (m_Path != "/tmp")
+    if (m_Path != ::testing::TempDir())
         std::filesystem::remove_all(m_Path, error);
 }
 

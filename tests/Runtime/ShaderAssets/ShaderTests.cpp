@@ -55,7 +55,8 @@ protected:
         ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList).Engine({RegisterAllClasses}).InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreatePathNamePersistentManager(2);
-        char pattern[] = "/tmp/vorna-shader-asset-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-shader-asset-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
     }

@@ -22,7 +22,7 @@ protected:
         m_SavedFolders = GetPlatformFontFolders();
         m_SavedNames = GetPlatformFallbackFontNames();
         m_SavedFlags = GetSystemVersionFlags();
-        m_Root = fs::temp_directory_path() / ("vorna-font-lookup-" + std::to_string(getpid()));
+        m_Root = fs::path(::testing::TempDir()) / ("vorna-font-lookup-" + std::to_string(getpid()));
         fs::remove_all(m_Root);
         fs::create_directories(m_Root);
         InitializeFontLookup();

@@ -114,7 +114,8 @@ TEST(Texture2DReloadTest, ANonReadableTextureIsReadAgainFromItsFileWithItsCurren
         return;
     ClassRegistryBuilder().Engine({RegisterClass_Texture2D}).Build();
     CreatePathNamePersistentManager(2);
-    char pattern[] = "/tmp/vorna-texture-reload-XXXXXX";
+    std::string patternText = ::testing::TempDir() + "vorna-texture-reload-XXXXXX";
+    char* pattern = patternText.data();
     const char* folder = mkdtemp(pattern);
     ASSERT_NE(folder, nullptr);
     const std::string path = std::string(folder) + "/textures";

@@ -162,6 +162,9 @@ TEST_F(CanvasMeshes, MeshesSplitAtTheVertexLimit)
         {"40000 and 30000", {40000, 30000}, {1, 1}, false},
         {"30000, 30000 and 10000", {30000, 30000, 10000}, {2, 1}, false},
         {"70000 alone", {70000}, {0, 1}, true},
+        // The running total splits when it reaches 65536, not only past it.
+        {"30000 and 35536 reach 65536", {30000, 35536}, {1, 1}, false},
+        {"30000 and 35535 stay below", {30000, 35535}, {2}, false},
     };
     for (const Case& c : cases)
     {

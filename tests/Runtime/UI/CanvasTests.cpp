@@ -250,6 +250,32 @@ TEST_F(UIWorldTest, ElementListHoldsAPlaceholderPerChildCanvas)
                "placeholder rectangle");
 }
 
+// A parent's child canvases are ordered by their sorting order (smaller first), then by where their
+// placeholders stand in the parent's list.
+TEST_F(UIWorldTest, ChildCanvasesGoBySortingOrderThenByTheirPlaceInTheParent)
+{
+    RectTransform* canvasRect = NewRect();
+    Canvas* canvas = NewCanvas(canvasRect, kRenderModeScreenSpaceOverlay);
+    std::vector<Canvas*> children;
+    for (const char* name : {"P", "Q", "R"})
+    {
+        RectTransform* childRect = NewRect(canvasRect, name);
+        children.push_back(AddTo<Canvas>(childRect));
+        AddTo<CanvasRenderer>(NewRect(childRect, name));
+    }
+    Canvas *p = children[0], *q = children[1], *r = children[2];
+    p->SetSortingOrder(3);
+    q->SetSortingOrder(1);
+    r->SetSortingOrder(3);
+    canvas->UpdateBatches();
+    EXPECT_EQ(canvas->GetChildCanvases(), (std::vector<Canvas*>{q, p, r}))
+        << "Q's order 1 first; P and R, both 3, as their placeholders stand";
+    r->SetSortingOrder(-2);
+    canvas->SetRebuildFlag();
+    canvas->UpdateBatches();
+    EXPECT_EQ(canvas->GetChildCanvases(), (std::vector<Canvas*>{r, q, p}));
+}
+
 TEST_F(UIWorldTest, CanvasRendererContentAndDirtyFlags)
 {
     RectTransform* canvasRect = NewRect();

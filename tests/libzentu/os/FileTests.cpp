@@ -18,7 +18,8 @@ class OsFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zentu-os-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "zentu-os-XXXXXX";
+        char* pattern = patternText.data();
         m_Dir = ::mkdtemp(pattern);
     }
     void TearDown() override

@@ -264,7 +264,8 @@ TEST(SocketEcho, DatagramSenderAddressComesBack)
 
 TEST(SocketAddresses, UnixPathsAndRefusedFamilies)
 {
-    char folder[] = "/tmp/zentu-socket-XXXXXX";
+    std::string folderText = ::testing::TempDir() + "zentu-socket-XXXXXX";
+    char* folder = folderText.data();
     ASSERT_NE(mkdtemp(folder), nullptr);
     std::string path = std::string(folder) + "/s";
     Socket socket(nullptr);

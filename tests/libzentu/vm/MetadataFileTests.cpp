@@ -14,6 +14,7 @@
 #include "libzentu/vm/MetadataFile.h"
 #include "libzentu/vm/RuntimeSettings.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/TestTempFolder.h"
 
 using namespace zentu::vm;
 
@@ -238,8 +239,7 @@ namespace
 // Start-up in a child process, on a data folder holding the given bytes (or no file).
 void StartOn(const std::vector<uint8_t>* bytes)
 {
-    char pattern[] = "/tmp/zentu-metadata-XXXXXX";
-    std::string dir = ::mkdtemp(pattern);
+    const std::string dir = MakeTestTempFolder("zentu-metadata");
     std::filesystem::create_directories(dir + "/Metadata");
     if (bytes)
     {
@@ -253,9 +253,16 @@ void StartOn(const std::vector<uint8_t>* bytes)
     std::exit(0);
 }
 
+// The data folders the children made are removed with the test.
+class MetadataFileDeath : public ::testing::Test
+{
+protected:
+    void TearDown() override { RemoveTestTempFolder("", "zentu-metadata"); }
+};
+
 } // namespace
 
-TEST(MetadataFileDeath, StartUpRefusesAStaleFile)
+TEST_F(MetadataFileDeath, StartUpRefusesAStaleFile)
 {
     std::vector<uint8_t> bytes = zentu::test::ReadFixtureMetadata();
     SetWord(bytes, 4, Word(bytes, 4) + 1);
@@ -265,7 +272,7 @@ TEST(MetadataFileDeath, StartUpRefusesAStaleFile)
         "0x[0-9a-f]+ does not match the compiled code's 0x[0-9a-f]+: the file is stale");
 }
 
-TEST(MetadataFileDeath, StartUpRefusesADamagedOrMissingFile)
+TEST_F(MetadataFileDeath, StartUpRefusesADamagedOrMissingFile)
 {
     std::vector<uint8_t> bytes = zentu::test::ReadFixtureMetadata();
     bytes.resize(bytes.size() / 2);

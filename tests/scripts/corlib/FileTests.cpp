@@ -1,6 +1,7 @@
 // System.IO files, folders and paths over the file internal calls, in a temporary folder: round trips,
 // positions and lengths, the exceptions of missing and refused paths, and the calls' own range rules.
 #include <cstring>
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,8 @@ class CorlibFileTest : public CorlibTest
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/zentu-files-XXXXXX";
+        std::string folderText = ::testing::TempDir() + "zentu-files-XXXXXX";
+        char* folder = folderText.data();
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_Folder = folder;
     }

@@ -143,7 +143,7 @@ TEST(PlayerPrefsProcessTest, PlayerPrefsSurviveSigkill)
     if (getenv(kModeVariable) != nullptr)
         GTEST_SKIP();
     const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("vorna-prefs-kill-" + std::to_string(getpid()));
+        std::filesystem::path(::testing::TempDir()) / ("vorna-prefs-kill-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
 
     Child writer = Start("write", home.string());

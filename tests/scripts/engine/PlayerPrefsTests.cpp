@@ -105,7 +105,7 @@ class UserDefaultsHome
 {
 public:
     explicit UserDefaultsHome(const char* name)
-        : m_Home(std::filesystem::temp_directory_path() / (name + std::to_string(getpid())))
+        : m_Home(std::filesystem::path(::testing::TempDir()) / (name + std::to_string(getpid())))
     {
         std::filesystem::remove_all(m_Home);
         setenv("VORNA_HOME", m_Home.c_str(), 1);

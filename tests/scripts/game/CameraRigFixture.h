@@ -11,6 +11,7 @@
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Transform/Transform.h"
+#include "tests/support/LiveObjects.h"
 
 struct CameraRigScreen
 {
@@ -92,7 +93,7 @@ protected:
     {
         LogCapture quiet;
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
     }

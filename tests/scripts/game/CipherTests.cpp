@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         GameScriptHelpers::SetUp();
-        m_Folder = std::filesystem::temp_directory_path() / ("vorna-cipher-" + std::to_string(getpid()));
+        m_Folder = std::filesystem::path(::testing::TempDir()) / ("vorna-cipher-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_Folder);
     }
     void TearDown() override

@@ -20,6 +20,7 @@
 #include "libzentu/vm/Object.h"
 #include "tests/support/ManagedExceptions.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LiveObjects.h"
 
 // Makes the named culture the calling thread's current culture for a test's span, then puts back the one
 // it had (held by a GC handle meanwhile).
@@ -71,7 +72,7 @@ protected:
         SetManagerInTable(kResourceManager, nullptr);
         DeleteObject(m_Resources);
         for (Object* asset : m_Assets)
-            if (PPtrBase::Dereference(asset->GetInstanceID()) == asset)
+            if (IsLiveObject(asset))
                 DeleteObject(asset);
         GameScriptTest::TearDown();
     }

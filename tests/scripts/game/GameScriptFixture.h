@@ -57,8 +57,20 @@ protected:
     }
     void TearDown() override
     {
+        ForgetToolkitClock();
         ScriptComponentTest::TearDown();
         InstallShellScriptServicesTable(nullptr);
+    }
+
+private:
+    // The UI toolkit's clock is a game object of its own that the toolkit makes on first use (any test
+    // that shows a widget) and keeps in a managed static: gone with the test that made it, so the next
+    // test's clock starts at its own first frame.
+    static void ForgetToolkitClock()
+    {
+        if (auto* clock = Statics_Game_UnscaledClock()->clock; Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(clock))
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(clock));
+        Statics_Game_UnscaledClock()->clock = nullptr;
     }
 };
 
@@ -127,8 +139,9 @@ public:
     {
         if (getenv("VORNA_HOME") == nullptr)
         {
+            // In the build tree's own temporary folder (TEST_TMPDIR), not the system's.
             const std::filesystem::path home =
-                std::filesystem::temp_directory_path() / ("vorna-game-save-" + std::to_string(getpid()));
+                std::filesystem::path(::testing::TempDir()) / ("vorna-game-save-" + std::to_string(getpid()));
             setenv("VORNA_HOME", home.c_str(), 1);
             HostUserDefaults::ResetStandard();
             std::atexit(&RemoveHome);

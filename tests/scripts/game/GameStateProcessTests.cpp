@@ -100,7 +100,7 @@ TEST(GameStateProcessTest, GameStateSurvivesARestart)
     if (getenv(kModeVariable) != nullptr)
         GTEST_SKIP();
     const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("vorna-game-restart-" + std::to_string(getpid()));
+        std::filesystem::path(::testing::TempDir()) / ("vorna-game-restart-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
 

@@ -7,6 +7,7 @@
 #include "Classes/Notifications/NotificationLists.h"
 #include "GameStartFixture.h"
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
+#include "libzentu/os/Time.h"
 #include "scripts/game/services/EventChains.h"
 #include "tests/support/LogCapture.h"
 
@@ -18,11 +19,15 @@ using game_test::Utf8;
 
 constexpr int64_t kTicksPerSecond = 10000000;
 
+// The device's clock for these tests: 2030-05-17 10:00:00 UTC, standing still.
+int64_t DeviceClock() { return int64_t{1905242400} * kTicksPerSecond; }
+
 class NotificationSchedulerTest : public GameStartTest
 {
 protected:
     void SetUp() override
     {
+        zentu::os::ZentuOsSetWallClockSource(&DeviceClock);
         GameStartTest::SetUp();
         ASSERT_NE(State(), nullptr);
         ResetNotificationListsForTesting();
@@ -40,6 +45,7 @@ protected:
         Call_Game_NativeNotifications_RegisterForRemoteNotifications_Int32(Call_Game_NativeNotifications_get_Shared(), 0);
         ResetNotificationListsForTesting();
         GameStartTest::TearDown();
+        zentu::os::ZentuOsSetWallClockSource(nullptr);
     }
     static System_DateTime_t DeviceNow() { return Call_System_DateTime_get_Now(); }
     // Game time set to today's hh:mm:ss of the device's day (the clock's offset is whole seconds).
@@ -50,7 +56,6 @@ protected:
         Call_System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32(&target, Call_System_DateTime_get_Year(&now),
                                                                        Call_System_DateTime_get_Month(&now),
                                                                        Call_System_DateTime_get_Day(&now), hour, minute, second);
-        // Rounded down: game time is then the target or less than a second past it.
         Clock()->Offset = static_cast<int64_t>(std::floor(static_cast<double>(Ticks(now) - Ticks(target)) / kTicksPerSecond));
     }
     static const std::vector<HostScheduledNotification>& Scheduled() { return GetNativeServicesHostRecord().scheduled; }
@@ -105,9 +110,7 @@ TEST_F(NotificationSchedulerTest, TheDailyReminderFiresAtTheNextFixedHour)
         SetGameTime(c.h, c.m, c.s);
         Call_Game_NotificationScheduler_ScheduleDailyReminder(m_Scheduler);
         const int32_t delay = game::ElementsOf<int32_t>(m_Scheduler->delayScratch)[0];
-        // The game clock may have moved on by a second while the case ran.
-        EXPECT_LE(c.delay - delay, 1) << c.h << ":" << c.m;
-        EXPECT_GE(c.delay - delay, 0) << c.h << ":" << c.m;
+        EXPECT_EQ(delay, c.delay) << c.h << ":" << c.m;
         ASSERT_EQ(Scheduled().size(), 1u);
         const HostScheduledNotification& n = Scheduled()[0];
         EXPECT_EQ(n.message, c.text);
@@ -116,7 +119,7 @@ TEST_F(NotificationSchedulerTest, TheDailyReminderFiresAtTheNextFixedHour)
         EXPECT_EQ(n.data, "");
         EXPECT_EQ(n.badgeNumber, 0);
         // Fired by the device's clock, not the game clock.
-        EXPECT_NEAR(static_cast<double>(SecondsAhead(n)), delay, 1.0);
+        EXPECT_EQ(SecondsAhead(n), delay);
     }
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ(game::ElementsOf<int32_t>(m_Scheduler->delayScratch)[i], 0);
@@ -175,7 +178,7 @@ TEST_F(NotificationSchedulerTest, LeavingSchedulesTheSetAndComingBackCancelsIt)
     {
         const HostScheduledNotification& n = Scheduled()[i];
         EXPECT_EQ(n.message, expected[i].message) << i;
-        EXPECT_NEAR(static_cast<double>(SecondsAhead(n)), static_cast<double>(expected[i].seconds), 2.0) << i;
+        EXPECT_EQ(SecondsAhead(n), expected[i].seconds) << i;
         EXPECT_EQ(n.sound, expected[i].sound) << i;
         EXPECT_EQ(n.data, expected[i].tag) << i;
         EXPECT_EQ(n.soundName, "") << i;
@@ -219,7 +222,7 @@ TEST_F(NotificationSchedulerTest, TheApplicationsPauseMessageDrivesIt)
     ASSERT_EQ(Scheduled().size(), 1u);
     EXPECT_EQ(Scheduled()[0].message, "Reminders work.");
     EXPECT_EQ(Scheduled()[0].data, "test");
-    EXPECT_NEAR(static_cast<double>(SecondsAhead(Scheduled()[0])), 10.0, 1.0);
+    EXPECT_EQ(SecondsAhead(Scheduled()[0]), 10);
 }
 
 TEST_F(NotificationSchedulerTest, QuittingSchedulesFirstAndQuitsHalfASecondLater)

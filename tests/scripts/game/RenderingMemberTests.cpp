@@ -12,6 +12,7 @@
 #include "Runtime/Text/GUIElements.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         for (Object* object : owned)
-            if (PPtrBase::Dereference(object->GetInstanceID()) == object)
+            if (IsLiveObject(object))
                 DeleteObject(object);
         GameScriptHelpers::TearDown();
     }

@@ -239,7 +239,7 @@ TEST(SaveLifeCycleProcessTest, SaveLifeCycleAcrossRestarts)
     if (getenv(kStepVariable) != nullptr)
         GTEST_SKIP();
     const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("vorna-game-life-cycle-" + std::to_string(getpid()));
+        std::filesystem::path(::testing::TempDir()) / ("vorna-game-life-cycle-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
 

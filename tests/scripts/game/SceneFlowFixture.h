@@ -17,6 +17,7 @@
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "tests/support/LiveObjects.h"
 
 struct FlowScenes
 {
@@ -119,7 +120,7 @@ protected:
                 kept.push_back(gameObject);
                 continue;
             }
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         }
         m_GameObjects = kept;

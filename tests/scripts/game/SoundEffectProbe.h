@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "tests/support/WavBytes.h"
+#include "tests/support/LiveObjects.h"
 
 class SoundEffectProbe
 {
@@ -61,7 +62,7 @@ public:
         game_test::DestroyNamedObject("SoundManager");
         Call_Game_SoundManager_SetInstance_Game_SoundManager(nullptr);
         for (AudioClip* clip : m_Clips)
-            if (PPtrBase::Dereference(clip->GetInstanceID()) == clip)
+            if (IsLiveObject(clip))
                 DestroyObjectImmediate(clip, true);
         m_Clips.clear();
         if (m_Audio != nullptr)

@@ -20,6 +20,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WavBytes.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -108,7 +109,7 @@ protected:
             if (Object* made = PPtrBase::Dereference(id))
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(made));
         for (AudioClip* clip : m_Clips)
-            if (PPtrBase::Dereference(clip->GetInstanceID()) == clip)
+            if (IsLiveObject(clip))
                 DestroyObjectImmediate(clip, true);
         InstallPlayerScriptServicesTable(nullptr);
         SetManagerInTable(kBuildSettings, nullptr);

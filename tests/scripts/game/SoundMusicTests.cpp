@@ -349,6 +349,10 @@ TEST_F(SoundMusicTest, DuckPullsTheMusicDownUnderAnEffectAndRestoresIt)
 TEST_F(SoundMusicTest, ASecondDuckTakesOverAndRestoresTheFirstLevels)
 {
     Manager* manager = Quiet();
+    // An instant release: a duck that outlived its takeover would put the levels back in the frame its
+    // effect ends, under the second duck.
+    const float release = Statics_Game_SoundManager()->duckReleaseTime;
+    Statics_Game_SoundManager()->duckReleaseTime = 0.0f;
     Call_Game_SoundManager_SetMasterVolume_Single(1.0f);
     Call_Game_SoundManager_SetMusicVolume_Single(0.8f);
     WithClip(Tone("blip", kEffect, 0.5, 9600));
@@ -363,16 +367,26 @@ TEST_F(SoundMusicTest, ASecondDuckTakesOverAndRestoresTheFirstLevels)
         Mix(kBlock);
     }
     EXPECT_FLOAT_EQ(manager->musicVolume, 0.0f);
-    ASSERT_NE(duck(), nullptr);
+    VornaEngine_AudioSource_t* second = duck();
+    ASSERT_NE(second, nullptr);
     EXPECT_EQ(manager->duckId, 1);
+    int heldFrames = 0;
     for (int frame = 0; frame < 60; ++frame)
     {
         Frame();
         Mix(kBlock);
+        // The first duck's effect ends first: taken over, that duck ends without restoring the levels.
+        if (Call_VornaEngine_AudioSource_get_isPlaying(second))
+        {
+            ++heldFrames;
+            EXPECT_FLOAT_EQ(manager->musicVolume, 0.0f) << "frame " << frame << " of the second duck's effect";
+        }
     }
+    EXPECT_GT(heldFrames, 6) << "the second effect outlasts the first one's rest";
     EXPECT_FALSE(manager->isDucking);
     EXPECT_EQ(manager->duckId, 0);
     EXPECT_FLOAT_EQ(manager->musicVolume, 0.8f);
+    Statics_Game_SoundManager()->duckReleaseTime = release;
 }
 
 // The music follows the loaded scene: the scene-loaded message starts the entry named after the scene

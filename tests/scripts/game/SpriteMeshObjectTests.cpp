@@ -26,6 +26,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LiveObjects.h"
 
 namespace sprite_mesh_object_tests
 {
@@ -71,7 +72,7 @@ protected:
         SetGizmoObserver(nullptr);
         Drawn().clear();
         for (::Object* object : owned)
-            if (PPtrBase::Dereference(object->GetInstanceID()) == object)
+            if (IsLiveObject(object))
                 DeleteObject(object);
         SpriteRigTest::TearDown();
     }

@@ -16,6 +16,7 @@
 #include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WavBytes.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -60,11 +61,11 @@ protected:
     {
         Call_Game_TweenDriver_StopAllTweens();
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
         for (AudioClip* clip : m_Clips)
-            if (PPtrBase::Dereference(clip->GetInstanceID()) == clip)
+            if (IsLiveObject(clip))
                 DestroyObjectImmediate(clip, true);
         SetManagerInTable(kAudioManager, nullptr);
         DestroyObjectImmediate(m_Audio, true);

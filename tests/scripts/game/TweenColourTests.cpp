@@ -13,6 +13,7 @@
 #include "Runtime/Text/GUIElements.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ protected:
         game_test::DestroyNamedObject("TweenScreenFade");
         Statics_Game_TweenDriver()->screenFadeObject = nullptr;
         for (Material* material : materials)
-            if (PPtrBase::Dereference(material->GetInstanceID()) == material)
+            if (IsLiveObject(material))
                 DeleteObject(material);
         GameScriptHelpers::TearDown();
     }

@@ -591,7 +591,7 @@ protected:
             CreatePathNamePersistentManager(2);
             m_OwnManager = true;
         }
-        m_Folder = (std::filesystem::temp_directory_path() / ("vorna-ui-font-" + std::to_string(getpid()))).string();
+        m_Folder = (std::filesystem::path(::testing::TempDir()) / ("vorna-ui-font-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(m_Folder);
         // The default font and its material and texture, declared as the sample data declares them, with
         // the error shader that materials fall back to.

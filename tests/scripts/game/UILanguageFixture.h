@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Bridge/TextAsset.h"
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
+#include "tests/support/LiveObjects.h"
 
 namespace ui_test
 {
@@ -26,7 +27,7 @@ protected:
         Statics_Game_Localization()->current = nullptr;
         Base::TearDown();
         for (TextAsset* asset : m_Assets)
-            if (PPtrBase::Dereference(asset->GetInstanceID()) == asset)
+            if (IsLiveObject(asset))
                 DeleteObject(asset);
         m_Assets.clear();
     }

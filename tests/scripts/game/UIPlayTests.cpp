@@ -19,6 +19,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "UIInteractionFixture.h"
 #include "tests/support/WavBytes.h"
+#include "tests/support/LiveObjects.h"
 
 namespace ui_play_tests
 {
@@ -374,7 +375,7 @@ protected:
         Statics_Game_MivuTools()->volumeLoaded = false;
         UIPlayTest::TearDown();
         for (AudioClip* clip : m_Clips)
-            if (PPtrBase::Dereference(clip->GetInstanceID()) == clip)
+            if (IsLiveObject(clip))
                 DestroyObjectImmediate(clip, true);
         SetManagerInTable(kAudioManager, nullptr);
         DestroyObjectImmediate(m_Audio, true);

@@ -2,6 +2,7 @@
 // the damping worked out by hand, the half-speed overdrag and the spring back, the hard limit of the plain
 // edge, the locked view that fits, the wheel, the bars it drives and that drive it, and centring on a
 // child.
+#include <cmath>
 #include <vector>
 
 #include "UIScrollFixture.h"
@@ -77,8 +78,13 @@ TEST_F(UIScrollViewTest, DraggingPastTheEdgeGoesAtHalfSpeedAndSpringsBackOnRelea
     Touch(kMoved, kCx + 50, kCy); // the drag starts; its first 50 pixels are absorbed
     Touch(kMoved, kCx + 100, kCy);
     EXPECT_FLOAT_EQ(X(sv), 50) << "inside the limits before this move: full speed";
+    // The momentum gains 0.67 x 0.35 x 50 per move of 50 and is damped by 0.991^20 at the end of the frame;
+    // a move beyond the edge halves it as well.
+    const float damping = std::pow(0.991f, 20.0f), gain = 0.67f * 0.35f * 50.0f;
+    EXPECT_NEAR(sv->momentum.x, gain * damping, 1e-3f);
     Touch(kMoved, kCx + 150, kCy);
     EXPECT_FLOAT_EQ(X(sv), 75) << "beyond the left edge: half of the 50";
+    EXPECT_NEAR(sv->momentum.x, (gain * damping + gain) * 0.5f * damping, 1e-3f) << "and half the momentum";
     Touch(kMoved, kCx + 200, kCy);
     EXPECT_FLOAT_EQ(X(sv), 100);
     Touch(kEnded, kCx + 200, kCy);

@@ -25,6 +25,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LiveObjects.h"
 
 namespace ui_test
 {
@@ -113,7 +114,7 @@ protected:
         {
             LogCapture quiet;
             for (GameObject* object : m_GameObjects)
-                if (PPtrBase::Dereference(object->GetInstanceID()) == object)
+                if (IsLiveObject(object))
                     DestroyGameObjectHierarchy(*object);
             m_GameObjects.clear();
         }
@@ -124,7 +125,7 @@ protected:
             Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(clock));
         Statics_Game_UnscaledClock()->clock = nullptr;
         for (Object* object : m_Owned)
-            if (PPtrBase::Dereference(object->GetInstanceID()) == object)
+            if (IsLiveObject(object))
                 DeleteObject(object);
         SetManagerInTable(kScriptMapper, nullptr);
         DeleteObject(m_Mapper);

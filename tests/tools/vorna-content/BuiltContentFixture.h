@@ -21,7 +21,8 @@ protected:
     {
         InitializeContentEnvironment();
         m_WorkingFolder = std::filesystem::current_path().string();
-        char pattern[] = "/tmp/vorna-built-content-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-built-content-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
     }

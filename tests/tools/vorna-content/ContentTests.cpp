@@ -84,7 +84,8 @@ protected:
     void SetUp() override
     {
         InitializeContentEnvironment();
-        char pattern[] = "/tmp/vorna-content-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-content-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
     }

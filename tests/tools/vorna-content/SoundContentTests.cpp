@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         InitializeContentEnvironment();
-        char pattern[] = "/tmp/vorna-sound-content-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-sound-content-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
         m_Clip = static_cast<AudioClip*>(

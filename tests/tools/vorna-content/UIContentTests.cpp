@@ -30,7 +30,8 @@ protected:
     void SetUp() override
     {
         InitializeContentEnvironment();
-        char pattern[] = "/tmp/vorna-ui-content-XXXXXX";
+        std::string patternText = ::testing::TempDir() + "vorna-ui-content-XXXXXX";
+        char* pattern = patternText.data();
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Folder = pattern;
     }

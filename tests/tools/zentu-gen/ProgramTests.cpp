@@ -190,7 +190,7 @@ TEST(Program, SharedPartsCheckFindsEveryDifferingPart)
         << error;
     ASSERT_TRUE(Generate({{"a.decl", "assembly A;\nclass X { }\n"}}, "A", other, error)) << error;
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zentu-gen-shared-" + std::to_string(::getpid()));
+        std::filesystem::path(::testing::TempDir()) / ("zentu-gen-shared-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const GeneratedFile& f : alone.files)
         std::ofstream(dir / f.name, std::ios::binary) << f.text;

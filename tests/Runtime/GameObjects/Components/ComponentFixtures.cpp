@@ -75,24 +75,31 @@ void RecordBroadcast(void* receiver, int, MessageData&)
         BroadcastHandler()(*component);
 }
 
+bool gWithCanvas = false;
+
 void RegisterFixtureClasses()
 {
     for (const FixtureClass& c : kFixtureClasses)
         ::RegisterClass(c.classID, c.baseID, c.name, 64, c.factory, c.isAbstract);
+    if (gWithCanvas)
+        ::RegisterClass(223, 8, "Canvas", 64, ProduceObject<Fixture<223>>, false);
 }
 
 void RegisterBroadcastHandler() { RegisterMessageHandler(75, kDidModifyMesh, RecordBroadcast, 0); }
+
+void BuildRegistry()
+{
+    ClassRegistryBuilder builder;
+    builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_NamedObject});
+    FinishWithMessageTables(builder, {.extraRecords = RegisterFixtureClasses, .beforeClassCallbacks = RegisterBroadcastHandler});
+}
 
 class ComponentsEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        ClassRegistryBuilder builder;
-        builder.Engine(
-            {RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_NamedObject});
-        FinishWithMessageTables(
-            builder, {.extraRecords = RegisterFixtureClasses, .beforeClassCallbacks = RegisterBroadcastHandler});
+        BuildRegistry();
         InitializeComponentRequirements();
     }
     void TearDown() override
@@ -103,6 +110,14 @@ public:
 };
 
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new ComponentsEnvironment), true);
+}
+
+void RebuildFixtureRegistry(bool withCanvas)
+{
+    ClassRegistryBuilder::Teardown();
+    FreeMessageHandler();
+    gWithCanvas = withCanvas;
+    BuildRegistry();
 }
 
 std::function<void(FixtureComponent&)>& BroadcastHandler()

@@ -51,3 +51,6 @@ GameObject* MakeGameObject(const char* name, std::initializer_list<int> classIDs
 // The ClassIDs of the component list, in order.
 std::vector<int> ComponentClassIDs(GameObject& gameObject);
 int LiveObjectCount();
+// The environment's registries torn down and built again from the same classes, with the fixture's Canvas
+// (ClassID 223 under Behaviour) or without it; the component requirement table is left as it was.
+void RebuildFixtureRegistry(bool withCanvas);

@@ -69,6 +69,18 @@ TEST(ComponentRequirements, QueriesAddEmptyEntriesAndASecondBuildChangesNothing)
     EXPECT_EQ(GetComponentRequirementEntryCountForTests(), entries + 1);
 }
 
+// The table is translated from class names through the registry: registries built again with other
+// classes (as each test of a process may build its own) get a table translated again.
+TEST(ComponentRequirements, ARegistryBuiltAgainGetsItsOwnTranslation)
+{
+    EXPECT_TRUE(GetRequiredComponentClasses(223).empty()) << "no Canvas in this registry";
+    RebuildFixtureRegistry(true);
+    EXPECT_EQ(GetRequiredComponentClasses(223), (IDs{224})) << "a Canvas needs a RectTransform";
+    EXPECT_EQ(GetRequiredComponentClasses(233), (IDs{4, 50})) << "the other rules as before";
+    RebuildFixtureRegistry(false);
+    EXPECT_TRUE(GetRequiredComponentClasses(223).empty());
+}
+
 TEST(ComponentRequirements, RulesOfUnregisteredClassesLeaveNoTrace)
 {
     // Light (108), ParticleSystem (198), Canvas (223), GUILayer (92) are not registered here; Canvas's

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Host/SystemInfo.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -163,7 +164,13 @@ std::vector<std::string> CallsFrom(const RecordingGfxDevice& device, size_t firs
 class ThreadedClientTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterGfxDeviceCreator(kTestRenderer, &CreateTestDevice); }
+    // The recording device makes the programs: no back end's builder from an earlier test's GLES device
+    // (the table is process-wide, and a device registers its builder when it is made).
+    void SetUp() override
+    {
+        RegisterGpuProgramBuilder(kGpuProgramFamilyGLES, nullptr);
+        RegisterGfxDeviceCreator(kTestRenderer, &CreateTestDevice);
+    }
 
     void TearDown() override
     {
@@ -1541,37 +1548,73 @@ TEST_P(DisplayListTest, RecordedFormsOutsideARecordingSetTheResolvedState)
 // The time the main thread spends waiting for room in the stream is left out of its frame's render time:
 // the writer is held on a full queue for 200 ms inside the frame's statistics, and the frame's render time
 // is the frame's length as the writer measured it less the time it spent waiting.
+namespace
+{
+// A virtual clock behind GetMonotonicSeconds for the frame-time test: it moves only when the test moves it.
+// It notes the first reading the writer thread takes while it waits for room in the watched queue (the
+// start of its wait), so the test moves the clock only once the wait has begun.
+std::atomic<double> gFrameClockNow{50.0};
+std::atomic<std::thread::id> gFrameClockWriter{};
+std::atomic<const StreamQueue*> gFrameClockQueue{nullptr};
+std::atomic<bool> gFrameClockWriterWaits{false};
+
+double FrameClock()
+{
+    const StreamQueue* queue = gFrameClockQueue.load();
+    if (queue != nullptr && std::this_thread::get_id() == gFrameClockWriter.load() && queue->IsWriterWaiting())
+        gFrameClockWriterWaits = true;
+    return gFrameClockNow.load();
+}
+
+struct FrameClockInstalled
+{
+    explicit FrameClockInstalled(const StreamQueue& queue)
+    {
+        gFrameClockNow = 50.0;
+        gFrameClockWriterWaits = false;
+        gFrameClockQueue = &queue;
+        HostSetMonotonicClockSource(&FrameClock);
+    }
+    ~FrameClockInstalled()
+    {
+        HostSetMonotonicClockSource(nullptr);
+        gFrameClockQueue = nullptr;
+        gFrameClockWriter = std::thread::id();
+    }
+};
+} // namespace
+
 TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
 {
     constexpr int kCommands = 1000; // 1000 x 20 bytes through an 8 KiB queue
     MakeClient(kGfxClientThreaded | kGfxClientDontStartThread, 8192);
     StreamQueue& queue = m_Client->GetCurrentStream();
-    double frameLength = 0.0;
+    FrameClockInstalled clock(queue);
+    // On the virtual clock: 30 ms of the writer's own work before the queue is full, the 200 ms the render
+    // thread holds it full, 20 ms of work after the last command: a frame of 250 ms, 50 of them rendering.
     std::thread writer(
         [&]
         {
+            gFrameClockWriter = std::this_thread::get_id();
             m_Client->ResetFrameStats();
-            const auto start = std::chrono::steady_clock::now();
             m_Client->BeginFrameStats();
+            gFrameClockNow = gFrameClockNow.load() + 0.030;
             for (int i = 0; i < kCommands; ++i)
                 m_Client->SetViewport(i, 0, 1, 1);
+            gFrameClockNow = gFrameClockNow.load() + 0.020;
             m_Client->EndFrameStats();
-            frameLength = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             m_Client->InsertCPUFence();
         });
-    EXPECT_TRUE(WaitUntil([&] { return queue.IsWriterWaiting(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(WaitUntil([&] { return gFrameClockWriterWaits.load(); }));
+    gFrameClockNow = gFrameClockNow.load() + 0.200;
     GfxDeviceWorker& worker = *m_Client->GetWorker();
     for (int i = 0; i < kCommands + 4; ++i)
         worker.RunCommand(queue);
     writer.join();
     worker.WaitForCPUFence(1);
-    const double waited = queue.GetWriterWaitTime();
-    EXPECT_GE(waited, 0.15);
-    const double renderTime = m_Client->GetFrameStats().GetRenderTime();
+    EXPECT_NEAR(queue.GetWriterWaitTime(), 0.200, 1e-6);
     // Uncorrected, the render time would be the whole frame, the 200 ms hold included.
-    EXPECT_LT(renderTime, frameLength - 0.15);
-    EXPECT_NEAR(renderTime, frameLength - waited, 0.02);
+    EXPECT_NEAR(m_Client->GetFrameStats().GetRenderTime(), 0.050, 1e-4);
     EXPECT_EQ(m_Real->CountCalls("BeginFrameStats"), 1);
     EXPECT_EQ(m_Real->CountCalls("EndFrameStats"), 1);
 }

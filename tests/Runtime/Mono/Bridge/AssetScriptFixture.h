@@ -16,6 +16,7 @@
 #include "libzentu/vm/Object.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/ManagedExceptions.h"
+#include "tests/support/LiveObjects.h"
 
 class AssetScriptTest : public ScriptComponentTest
 {
@@ -38,7 +39,7 @@ protected:
         SetManagerInTable(kResourceManager, nullptr);
         DeleteObject(m_Resources);
         for (Object* asset : m_Assets)
-            if (PPtrBase::Dereference(asset->GetInstanceID()) == asset)
+            if (IsLiveObject(asset))
                 DeleteObject(asset);
         ScriptComponentTest::TearDown();
     }

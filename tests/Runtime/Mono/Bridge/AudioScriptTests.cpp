@@ -17,6 +17,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 #include "tests/support/WavBytes.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -85,11 +86,11 @@ protected:
     {
         SetLogRewriteHook(nullptr);
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
         for (AudioClip* clip : m_Clips)
-            if (PPtrBase::Dereference(clip->GetInstanceID()) == clip)
+            if (IsLiveObject(clip))
                 DestroyObjectImmediate(clip, true);
         SetManagerInTable(kAudioManager, nullptr);
         DestroyObjectImmediate(m_Audio, true);

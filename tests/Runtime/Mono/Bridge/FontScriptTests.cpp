@@ -11,6 +11,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         for (auto it = m_Fonts.rbegin(); it != m_Fonts.rend(); ++it)
-            if (PPtrBase::Dereference((*it)->GetInstanceID()) == *it)
+            if (IsLiveObject(*it))
                 DeleteObject(*it);
         m_Fonts.clear();
         Statics_VornaEngine_Font()->s_TextureRebuilt = nullptr;

@@ -257,6 +257,11 @@ TEST_F(GUILayoutScriptTest, TheDebuggingTextShowsEachEntryAndAGroupsChildrenInde
 
 TEST_F(GUILayoutScriptTest, OpenGroupsAreAStackAndClosingTheTopLevelLeavesItEmpty)
 {
+    // The layouts are kept per owner for the process: an owner seen for the first time (not this test's
+    // earlier run's emptied stack).
+    ASSERT_NE(Call_VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(987654, false), nullptr);
+    Call_System_Collections_Generic_Dictionary_2_Int32_Object_Remove_TKey(Statics_VornaEngine_GUILayoutUtility()->ownerLayouts,
+                                                                           987654);
     VornaEngine_OwnerLayout_t* cache = Call_VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(987654, false);
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(cache->openGroups)),

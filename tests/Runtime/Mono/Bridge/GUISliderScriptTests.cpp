@@ -2,9 +2,7 @@
 // trough (with the repeat delay of a held press), scrollbars stepped by their end buttons, scroll views
 // clipping and scrolled by the wheel, and the layout scroll view; every value worked out by hand from the
 // rectangles and styles the test sets.
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,12 +10,12 @@
 #include "ScriptFixtures.gen.h"
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
+#include "scripts/engine/IMGUI/GUISupport.h"
 #include "tests/Runtime/Mono/Bridge/GUIScriptFixture.h"
 
 namespace guislider
 {
 using guiscript::Mouse;
-using Clock = std::chrono::steady_clock;
 
 GUIEvent Wheel(float x, float y, float dx, float dy)
 {
@@ -26,11 +24,28 @@ GUIEvent Wheel(float x, float y, float dx, float dy)
     return event;
 }
 
+// The GUI's clock for these tests, in DateTime ticks (100 ns): a held press repeats by it.
+int64_t& VirtualTicks()
+{
+    static int64_t ticks = 0;
+    return ticks;
+}
+
 class GUISliderTest : public guiscript::GUIScriptTest
 {
 protected:
+    // The GUI's clock this many milliseconds after the test began.
+    static void At(int64_t milliseconds) { VirtualTicks() = kStart + milliseconds * 10000; }
+    static constexpr int64_t kStart = 638000000000000000; // a day in 2022
+    void TearDown() override
+    {
+        SetGuiClockForTesting(nullptr);
+        GUIScriptTest::TearDown();
+    }
     void SetUp() override
     {
+        At(0);
+        SetGuiClockForTesting([] { return VirtualTicks(); });
         GUIScriptTest::SetUp();
         // The skin's parts: a slider thumb 10 wide, scrollbar end buttons 20 wide (the thumbs and troughs
         // keep no padding), and scroll-view bars 15 thick.
@@ -102,21 +117,25 @@ TEST_F(GUISliderTest, AHeldTroughPressRepeatsAfterItsDelayUntilTheThumbReachesTh
     Scripts_GUISliderPanel_t* panel = AddPanel();
     ASSERT_NE(panel, nullptr);
     panel->sliderValue = 30;
-    const Clock::time_point pressed = Clock::now();
     Input(Mouse(0, 150, 20));
     EXPECT_FLOAT_EQ(panel->sliderValue, 39) << "one page at once";
     Repaint();
-    if (Clock::now() - pressed < std::chrono::milliseconds(200))
-        EXPECT_FLOAT_EQ(panel->sliderValue, 39) << "nothing more within the first 250 ms";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FLOAT_EQ(panel->sliderValue, 39) << "nothing more at once";
+    At(249);
+    Repaint();
+    EXPECT_FLOAT_EQ(panel->sliderValue, 39) << "nor within the first 250 ms";
+    At(300);
     Repaint();
     EXPECT_FLOAT_EQ(panel->sliderValue, 48) << "a page once the delay is over";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    At(329);
     Repaint();
-    EXPECT_FLOAT_EQ(panel->sliderValue, 57) << "then one every 30 ms; the thumb now covers 124..154";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FLOAT_EQ(panel->sliderValue, 48) << "the next one 30 ms after it";
+    At(350);
     Repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FLOAT_EQ(panel->sliderValue, 57) << "the thumb now covers 124..154";
+    At(400);
+    Repaint();
+    At(450);
     Repaint();
     EXPECT_FLOAT_EQ(panel->sliderValue, 57) << "the thumb under the pointer ends the paging";
     Input(Mouse(1, 150, 20));

@@ -18,6 +18,7 @@
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LiveObjects.h"
 
 using namespace zentu::vm;
 
@@ -76,7 +77,7 @@ protected:
         SetGUIStyleDefaultFont(0);
         m_Files.reset();
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            if (PPtrBase::Dereference((*it)->GetInstanceID()) == *it)
+            if (IsLiveObject(*it))
                 DeleteObject(*it);
         m_Objects.clear();
         GameObjectScriptTest::TearDown();

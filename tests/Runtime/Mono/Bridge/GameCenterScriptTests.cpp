@@ -326,6 +326,12 @@ TEST_F(GameCenterScriptTest, FriendsAndUsersArriveWithTheirProfiles)
     Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadUsers_StringArray_System_Action_1_VornaEngine_SocialPlatforms_SocialUserProfileArray(
         m_Platform, ids, UsersWatcher());
     EXPECT_EQ(PumpAll(), Calls({"users 2", "p4 - Di - False - 3", "p2 - Bo - True - 3"}));
+
+    // Loading no users then answers with none, not with the users loaded before.
+    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadUsers_StringArray_System_Action_1_VornaEngine_SocialPlatforms_SocialUserProfileArray(
+        m_Platform, zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), 0),
+        UsersWatcher());
+    EXPECT_EQ(PumpAll(), Calls({"users 0"}));
 }
 
 TEST_F(GameCenterScriptTest, ProgressGoesThroughTheLocalCache)

@@ -1,6 +1,10 @@
 // A script opens the on-screen keyboard and polls it, over the shell's keyboard delegate: the settings
 // and text it shows, the user's confirm and cancel, showing it again, the input hiding, a second keyboard
 // replacing the first, the short Open forms' defaults and a destroyed request.
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "tests/Runtime/Mono/Bridge/PlatformScriptFixture.h"
 
 namespace
@@ -134,6 +138,70 @@ TEST_F(KeyboardScriptTest, WithoutARequestTheKeyboardReadsEmpty)
     EXPECT_EQ(Shell().Text(), "kept") << "the setters do nothing";
     EXPECT_TRUE(Shell().Active());
     EXPECT_TRUE(Call_VornaEngine_TouchScreenKeyboard_get_isSupported()) << "platform 8";
+}
+
+// The shell's table with its keyboard releases recorded: the requests freed, and how many were freed off
+// the main thread. (Keyboards of earlier tests may be finalized meanwhile: the test looks for its own.)
+struct RecordedRelease
+{
+    static std::vector<KeyboardRequest*>& Freed()
+    {
+        static std::vector<KeyboardRequest*> freed;
+        return freed;
+    }
+    static int& OffMainThread()
+    {
+        static int count = 0;
+        return count;
+    }
+    static void (*&Shell())(KeyboardRequest*)
+    {
+        static void (*release)(KeyboardRequest*) = nullptr;
+        return release;
+    }
+    static void Release(KeyboardRequest* request)
+    {
+        Freed().push_back(request);
+        if (!Thread::CurrentThreadIsMainThread())
+            ++OffMainThread();
+        Shell()(request);
+    }
+    static bool WasFreed(KeyboardRequest* request)
+    {
+        return std::find(Freed().begin(), Freed().end(), request) != Freed().end();
+    }
+};
+
+// The collector's finalizer thread releases keyboards: it calls no shell service (the keyboard is the main
+// thread's, and the table may be gone), and the main thread frees the request at its next keyboard call.
+TEST_F(KeyboardScriptTest, AKeyboardReleasedOffTheMainThreadIsFreedByTheMainThread)
+{
+    const ShellScriptServices* installed = &GetShellScriptServices();
+    ShellScriptServices recorded = *installed;
+    RecordedRelease::Shell() = recorded.destroyKeyboard;
+    RecordedRelease::Freed().clear();
+    RecordedRelease::OffMainThread() = 0;
+    recorded.destroyKeyboard = &RecordedRelease::Release;
+    InstallShellScriptServicesTable(&recorded);
+
+    Keyboard* released = Open("first", 0, false, false, false, false, "");
+    auto* request = reinterpret_cast<KeyboardRequest*>(released->handle);
+    ASSERT_NE(request, nullptr);
+    InstallShellScriptServicesTable(nullptr); // a shell call now stops the process
+    std::thread finalizer([released] { Call_VornaEngine_TouchScreenKeyboard_Destroy(released); });
+    finalizer.join();
+    InstallShellScriptServicesTable(&recorded);
+    EXPECT_EQ(released->handle, 0) << "the keyboard no longer holds its request";
+    EXPECT_FALSE(RecordedRelease::WasFreed(request)) << "not freed off the main thread";
+
+    Keyboard* next = Open("second", 0, false, false, false, false, "");
+    EXPECT_TRUE(RecordedRelease::WasFreed(request)) << "freed by the next opening";
+    EXPECT_EQ(State(next), "second active - -");
+    auto* nextRequest = reinterpret_cast<KeyboardRequest*>(next->handle);
+    Free(next);
+    EXPECT_TRUE(RecordedRelease::WasFreed(nextRequest));
+    EXPECT_EQ(RecordedRelease::OffMainThread(), 0);
+    InstallShellScriptServicesTable(installed);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "tests/Runtime/Mono/Bridge/PlatformScriptFixture.h"
+#include "tests/support/LiveObjects.h"
 
 // The file's own names, kept apart from the other test files of its batch.
 namespace bridge_mouse_raycast_script_tests
@@ -72,7 +73,7 @@ protected:
     void TearDown() override
     {
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
         SetManagerInTable(kPhysics2DSettings, nullptr);

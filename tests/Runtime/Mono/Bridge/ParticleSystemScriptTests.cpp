@@ -8,6 +8,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ protected:
     void TearDown() override
     {
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
         DestroyJobScheduler();

@@ -15,6 +15,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LiveObjects.h"
 
 // The file's own names, kept apart from the other test files of its batch.
 namespace bridge_physics_2d_script_tests
@@ -51,7 +52,7 @@ protected:
     void TearDown() override
     {
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
         SetManagerInTable(kPhysics2DSettings, nullptr);

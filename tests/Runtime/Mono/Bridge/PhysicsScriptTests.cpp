@@ -16,6 +16,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LiveObjects.h"
 
 // The file's own names, kept apart from the other test files of its batch.
 namespace bridge_physics_script_tests
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
         SetManagerInTable(kPhysicsManager, nullptr);

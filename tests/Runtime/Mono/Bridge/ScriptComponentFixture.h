@@ -31,6 +31,7 @@
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LiveObjects.h"
 
 #ifndef VORNA_SCRIPT_FIXTURE_NAMESPACE
 #define VORNA_SCRIPT_FIXTURE_NAMESPACE "Scripts"
@@ -85,7 +86,7 @@ protected:
     void TearDown() override
     {
         for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+            if (IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         for (MonoScript* script : m_Scripts)
             DeleteObject(script);

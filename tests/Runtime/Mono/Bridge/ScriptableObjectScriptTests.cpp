@@ -1,6 +1,7 @@
 // A script makes ScriptableObject instances: by class name, by type, by type argument and with `new`
 // (which warns, then binds the instance); the engine's refusals for names it cannot make.
 #include "tests/Runtime/Mono/Bridge/AssetScriptFixture.h"
+#include "tests/support/LiveObjects.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         for (Object* made : m_Made)
-            if (PPtrBase::Dereference(made->GetInstanceID()) == made)
+            if (IsLiveObject(made))
                 DeleteObject(made);
         AssetScriptTest::TearDown();
     }

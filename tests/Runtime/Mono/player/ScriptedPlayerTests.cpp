@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,7 @@ protected:
         InstallScriptMessageDelivery();
         InstallMonoScriptingBridge();
         HostSetMonotonicClockSource(&VirtualClock);
-        m_Folder = std::filesystem::temp_directory_path() / ("vorna-scripted-player-" + std::to_string(getpid()));
+        m_Folder = std::filesystem::path(::testing::TempDir()) / ("vorna-scripted-player-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_Folder);
         // The engine core as the player's start-up makes it (classes, messages, screen manager), so that
         // the content builder can make the declared objects.
@@ -150,6 +151,11 @@ protected:
         m_Device->SetKeepCalls(false);
         SetGfxDevice(m_Device);
         ScriptCallRecord().clear();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
     }
 
     std::filesystem::path m_Folder;

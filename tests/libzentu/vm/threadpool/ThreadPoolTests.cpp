@@ -94,6 +94,16 @@ class ThreadPoolTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { zentu::test::StartRuntimeOnFixture(); }
+    // The events are manual-reset and the handles outlive a test: each test waits for its own callback
+    // and handler, not for an earlier test's (a repeated or shuffled run).
+    void SetUp() override
+    {
+        g_CallbackRan.Reset();
+        g_HandlerRan.Reset();
+        for (std::atomic<uint32_t>* handle : {&g_CallbackResult, &g_Unhandled})
+            if (const uint32_t old = handle->exchange(0); old != 0)
+                ZentuGcHandleFree(old);
+    }
 };
 
 } // namespace

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Runs each GoogleTest executable of a build tree whole, in one process, shuffled and repeated.
+
+ctest starts every test in a process of its own (gtest_discover_tests registers one entry per test), so a
+test that passes only alone, or only after some other test, or that leaves state its next run trips over,
+passes there. This run finds such tests: each executable runs all its tests with --gtest_shuffle and
+--gtest_repeat, with the environment and working folder ctest gives its tests. Death tests and the tests
+that start the program again for one test (tests/support/FreshProcess.h) start their own child processes
+from inside the whole run, as they do under ctest.
+
+Usage: tools/run-whole-executables.py [--build build] [--seed N] [--repeat 2] [--jobs N] [--filter REGEX]
+Exit status 0 when every executable passed; otherwise each failed one is listed with its seed, the failed
+tests, the end of its output and the command that runs it again, and the status is 1.
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+
+def discovered_executables(build):
+    """{executable: (environment, working folder, summed timeout, test count)} of the discovered tests."""
+    listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, check=True, capture_output=True,
+                             text=True).stdout
+    groups = {}
+    for test in json.loads(listing).get("tests", []):
+        command = test.get("command") or []
+        if len(command) < 2:
+            continue
+        executable = command[0]
+        filters = [argument for argument in command[1:] if argument.startswith("--gtest_filter=")]
+        # One entry per test, named "<executable>.<Suite.Name>" (a parameterised test's name goes on with
+        # "  # GetParam() = ..."): what gtest_discover_tests registers. The entries a CMakeLists adds by
+        # hand (a filter under another environment) run under ctest only.
+        name = test["name"].split("  # GetParam()", 1)[0]
+        if len(filters) != 1 or name != os.path.basename(executable) + "." + filters[0].split("=", 1)[1]:
+            continue
+        properties = {entry["name"]: entry["value"] for entry in test.get("properties", [])}
+        if properties.get("DISABLED"):
+            continue
+        environment = tuple(properties.get("ENVIRONMENT", []))
+        folder = properties.get("WORKING_DIRECTORY", build)
+        timeout = float(properties.get("TIMEOUT", 120))
+        known = groups.get(executable)
+        if known is None:
+            groups[executable] = [environment, folder, timeout, 1]
+        else:
+            known[2] += timeout
+            known[3] += 1
+    return groups
+
+
+def run_one(executable, environment, folder, timeout, seed, repeat, logs):
+    name = os.path.basename(executable)
+    arguments = [executable, "--gtest_shuffle", "--gtest_repeat=%d" % repeat, "--gtest_random_seed=%d" % seed,
+                 "--gtest_color=no"]
+    settings = dict(os.environ)
+    for entry in environment:
+        key, _, value = entry.partition("=")
+        settings[key] = value
+    log_path = os.path.join(logs, name + ".log")
+    started = time.monotonic()
+    with open(log_path, "w") as log:
+        try:
+            status = subprocess.run(arguments, cwd=folder, env=settings, stdout=log, stderr=subprocess.STDOUT,
+                                    timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            status = "timed out after %d s" % timeout
+    return name, arguments, environment, folder, status, time.monotonic() - started, log_path
+
+
+def report_failure(name, arguments, environment, folder, status, log_path):
+    with open(log_path, errors="replace") as log:
+        lines = log.read().splitlines()
+    failed = sorted({line.split()[3] for line in lines if re.match(r"^\[  FAILED  \] \S+\.\S+", line)})
+    if isinstance(status, int) and status < 0:
+        status = "killed by signal %d" % -status
+    elif isinstance(status, int):
+        status = "exit status %d" % status
+    print("WHOLE RUN FAILED: %s (%s)" % (name, status))
+    if failed:
+        print("  failed tests: " + ", ".join(failed))
+    print("  run again: cd %s && %s%s" % (folder, " ".join(environment) + " " if environment else "",
+                                          " ".join(arguments)))
+    print("  full output: " + log_path)
+    print("  last lines:")
+    for line in lines[-40:]:
+        print("    " + line)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="the build folder (default build)")
+    parser.add_argument("--seed", type=int, default=0,
+                        help="GoogleTest's shuffle seed; 0 (the default) picks one from the date")
+    parser.add_argument("--repeat", type=int, default=2, help="runs of every test in the process (default 2)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="executables run at once")
+    parser.add_argument("--filter", default="", help="only executables whose name matches this expression")
+    options = parser.parse_args()
+
+    build = os.path.abspath(options.build)
+    seed = options.seed or int(time.strftime("%j")) * 100 + int(time.strftime("%H"))
+    groups = discovered_executables(build)
+    chosen = sorted(executable for executable in groups if re.search(options.filter, os.path.basename(executable)))
+    if not chosen:
+        print("no test executable matches %r in %s" % (options.filter, build))
+        return 1
+    logs = os.path.join(build, "whole-runs")
+    os.makedirs(logs, exist_ok=True)
+    tests = sum(groups[executable][3] for executable in chosen)
+    print("Whole runs: %d executables, %d tests, shuffled (seed %d) and repeated %d times" %
+          (len(chosen), tests, seed, options.repeat))
+    sys.stdout.flush()
+
+    started = time.monotonic()
+    failures = []
+    with ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        runs = [pool.submit(run_one, executable, groups[executable][0], groups[executable][1],
+                            # Each test's own limit, once per repeat: the run is never cut short by a test
+                            # ctest would have let finish.
+                            groups[executable][2] * options.repeat, seed, options.repeat, logs)
+                for executable in chosen]
+        for run in runs:
+            name, arguments, environment, folder, status, seconds, log_path = run.result()
+            print("  %-40s %s  %6.1f s" % (name, "passed" if status == 0 else "FAILED", seconds))
+            sys.stdout.flush()
+            if status != 0:
+                failures.append((name, arguments, environment, folder, status, log_path))
+    print("Whole runs took %.0f s" % (time.monotonic() - started))
+    for failure in failures:
+        report_failure(*failure)
+    if failures:
+        print("%d of %d executables failed when run whole (seed %d)" % (len(failures), len(chosen), seed))
+        return 1
+    print("Every executable passed whole, shuffled and repeated")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
