@@ -490,5 +490,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return PngImageSeeds();
     if (target == "jpeg_image")
         return JpegImageSeeds();
+    if (target == "substance_package")
+        return FuzzSubstancePackageSeeds();
     return {};
 }

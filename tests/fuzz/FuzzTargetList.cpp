@@ -19,6 +19,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"mesh", FuzzMesh, "refused"},
         {"png_image", FuzzPngImage, "refused"},
         {"jpeg_image", FuzzJpegImage, "refused"},
+        {"substance_package", FuzzSubstancePackage, "refused"},
     };
     return targets;
 }

@@ -25,6 +25,7 @@ std::string FuzzShader(const uint8_t* data, size_t size);
 std::string FuzzMesh(const uint8_t* data, size_t size);
 std::string FuzzPngImage(const uint8_t* data, size_t size);
 std::string FuzzJpegImage(const uint8_t* data, size_t size);
+std::string FuzzSubstancePackage(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -63,3 +64,5 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target);
 std::vector<FuzzInput> ShaderSeeds();
 // The mesh target's seeds, made next to the target (MeshTarget.cpp).
 std::vector<FuzzInput> FuzzMeshSeeds();
+// The procedural package target's seeds (SubstancePackageTarget.cpp).
+std::vector<FuzzInput> FuzzSubstancePackageSeeds();
