@@ -22,14 +22,6 @@ int UploadsOf(const RecordingGfxDevice& device, const ProceduralTexture* texture
     return count;
 }
 
-std::vector<uint8_t> Repeat(std::initializer_list<uint8_t> pixel, size_t count)
-{
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < count; ++i)
-        bytes.insert(bytes.end(), pixel);
-    return bytes;
-}
-
 class SubstanceSystemTest : public SubstanceWorld
 {
 protected:

@@ -40,6 +40,14 @@ inline Input PackageInput(uint32_t id, const char* name, uint8_t type, uint32_t 
     return input;
 }
 
+inline std::vector<uint8_t> Repeat(std::initializer_list<uint8_t> pixel, size_t count)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes.insert(bytes.end(), pixel);
+    return bytes;
+}
+
 inline Node MakeNode(uint8_t op, std::initializer_list<float> params, std::initializer_list<uint32_t> args = {})
 {
     Node node;
