@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/DownloadCache/DownloadCache.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -61,23 +62,27 @@ bool ReadOne(const std::string& path, SubstanceTexture& out)
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return false;
-    SubstanceTexture record{};
-    int32_t n = 0;
-    bool ok = std::fread(&record, sizeof(record), 1, file) == 1 && std::fread(&n, 4, 1, file) == 1;
+    // Never more than a full chain at the device's limit and the header.
     const int limit = std::max(1, gGraphicsCaps.maxTextureSize);
-    ok = ok && (record.pixelFormat == kSubstancePixelRGBA8 || record.pixelFormat == kSubstancePixelRGBA8ToCompress) &&
-         record.level0Width <= limit && record.level0Height <= limit && n > 0 &&
-         uint64_t(n) == ChainBytes(record.level0Width, record.level0Height, record.mipmapCount);
-    void* pixels = ok ? SubstanceAllocate(size_t(n), 16) : nullptr;
-    ok = ok && pixels != nullptr && std::fread(pixels, size_t(n), 1, file) == 1;
-    // Trailing bytes make the file damaged too.
-    ok = ok && std::fgetc(file) == EOF;
-    std::fclose(file);
-    if (!ok)
+    const uint64_t largest = ChainBytes(limit, limit, 0) + 20;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    bool ok = true;
+    while (ok && (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
     {
-        SubstanceFree(pixels);
-        return false;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        ok = bytes.size() <= largest;
     }
+    std::fclose(file);
+    SubstanceTexture record{};
+    size_t pixelBytes = 0;
+    if (!ok || !ParseCachedOutput(bytes.data(), bytes.size(), limit, record, pixelBytes))
+        return false;
+    void* pixels = SubstanceAllocate(pixelBytes, 16);
+    if (pixels == nullptr)
+        return false;
+    std::memcpy(pixels, bytes.data() + 20, pixelBytes);
     record.buffer = pixels;
     out = record;
     return true;
@@ -113,6 +118,29 @@ DownloadCache* CurrentCache()
     return manager.IsReady() ? manager.GetCurrentCache() : nullptr;
 }
 } // namespace
+
+bool ParseCachedOutput(const uint8_t* bytes, size_t size, int maxTextureSize, SubstanceTexture& record,
+                       size_t& pixelBytes)
+{
+    record = SubstanceTexture{};
+    pixelBytes = 0;
+    if (bytes == nullptr || size < 20)
+        return false;
+    SubstanceTexture stored;
+    int32_t n;
+    std::memcpy(&stored, bytes, sizeof(stored));
+    std::memcpy(&n, bytes + 16, 4);
+    stored.buffer = nullptr;
+    const int limit = std::max(1, maxTextureSize);
+    if ((stored.pixelFormat != kSubstancePixelRGBA8 && stored.pixelFormat != kSubstancePixelRGBA8ToCompress) ||
+        stored.level0Width > limit || stored.level0Height > limit || n <= 0 ||
+        uint64_t(n) != ChainBytes(stored.level0Width, stored.level0Height, stored.mipmapCount) ||
+        size - 20 != size_t(n))
+        return false;
+    record = stored;
+    pixelBytes = size_t(n);
+    return true;
+}
 
 bool ReadCachedOutputs(ProceduralMaterial* material, std::set<uint32_t>& cached)
 {

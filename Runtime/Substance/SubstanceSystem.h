@@ -142,6 +142,10 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials);
 // The generated-output cache (SubstanceCache.cpp), worker.
 bool ReadCachedOutputs(ProceduralMaterial* material, std::set<uint32_t>& cached);
 void WriteCachedOutputs(ProceduralMaterial* material, SubstanceRequest* request, const std::set<uint32_t>& cached);
+// Checks one cache file's bytes: the record's size within the limit, its format, its mips possible for its
+// size, and n exactly the byte count of that chain and of what follows. The pixels start at byte 20.
+bool ParseCachedOutput(const uint8_t* bytes, size_t size, int maxTextureSize, SubstanceTexture& record,
+                       size_t& pixelBytes);
 
 // Labelled allocation of the procedural module.
 void* SubstanceAllocate(size_t size, size_t alignment);

@@ -492,5 +492,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return JpegImageSeeds();
     if (target == "substance_package")
         return FuzzSubstancePackageSeeds();
+    if (target == "substance_cache")
+        return FuzzSubstanceCacheSeeds();
     return {};
 }

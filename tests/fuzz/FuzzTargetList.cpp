@@ -20,6 +20,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"png_image", FuzzPngImage, "refused"},
         {"jpeg_image", FuzzJpegImage, "refused"},
         {"substance_package", FuzzSubstancePackage, "refused"},
+        {"substance_cache", FuzzSubstanceCache, "refused"},
     };
     return targets;
 }

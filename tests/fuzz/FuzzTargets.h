@@ -26,6 +26,7 @@ std::string FuzzMesh(const uint8_t* data, size_t size);
 std::string FuzzPngImage(const uint8_t* data, size_t size);
 std::string FuzzJpegImage(const uint8_t* data, size_t size);
 std::string FuzzSubstancePackage(const uint8_t* data, size_t size);
+std::string FuzzSubstanceCache(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -66,3 +67,4 @@ std::vector<FuzzInput> ShaderSeeds();
 std::vector<FuzzInput> FuzzMeshSeeds();
 // The procedural package target's seeds (SubstancePackageTarget.cpp).
 std::vector<FuzzInput> FuzzSubstancePackageSeeds();
+std::vector<FuzzInput> FuzzSubstanceCacheSeeds();

@@ -1,4 +1,4 @@
-// Procedural packages: read by the kit, linked with every plain output selected, and each output computed
+// Procedural packages and generated-output cache files. Packages: read by the kit, linked with every plain output selected, and each output computed
 // at no more than 8 × 8 (unless the package fixes its size as a constant); the verdict names the counts and
 // the byte sum of the computed pixels.
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Substance/SubstanceKit.h"
+#include "Runtime/Substance/SubstanceSystem.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 using namespace SubstanceKit;
@@ -163,5 +164,49 @@ std::vector<FuzzInput> FuzzSubstancePackageSeeds()
         package.nodes[2].args[1] = 2;
         seeds.emplace_back("crafted-node-naming-itself", WritePackage(package), kFuzzRefused);
     }
+    return seeds;
+}
+
+// A file of the generated-output cache, checked as the procedural worker checks it before taking its
+// pixels (device texture limit 256): the verdict names the record's size, mips and byte count.
+std::string FuzzSubstanceCache(const uint8_t* data, size_t size)
+{
+    SubstanceTexture record{};
+    size_t pixelBytes = 0;
+    if (!ParseCachedOutput(data, size, 256, record, pixelBytes))
+        return kFuzzRefused;
+    // The pixels are all there.
+    uint64_t sum = 0;
+    for (size_t i = 0; i < pixelBytes; ++i)
+        sum += data[20 + i];
+    return FuzzAccepted(std::to_string(record.level0Width) + " x " + std::to_string(record.level0Height) + ", " +
+                        std::to_string(unsigned(record.mipmapCount)) + " mips, " + std::to_string(pixelBytes) +
+                        " bytes, sum " + std::to_string(sum));
+}
+
+std::vector<FuzzInput> FuzzSubstanceCacheSeeds()
+{
+    // The record as held in memory: pointer, width, height (u16), format, channel order, mips, spare.
+    auto file = [](uint16_t width, uint16_t height, uint8_t mips, int32_t n, size_t pixels) {
+        std::vector<uint8_t> bytes(16, 0);
+        std::memcpy(bytes.data() + 8, &width, 2);
+        std::memcpy(bytes.data() + 10, &height, 2);
+        bytes[14] = mips;
+        const uint8_t* count = reinterpret_cast<const uint8_t*>(&n);
+        bytes.insert(bytes.end(), count, count + 4);
+        bytes.insert(bytes.end(), pixels, uint8_t(1));
+        return bytes;
+    };
+    std::vector<FuzzInput> seeds;
+    seeds.emplace_back("two-by-two", file(2, 2, 1, 16, 16), "accepted: 2 x 2, 1 mips, 16 bytes, sum 16");
+    // 2 x 2 and 1 x 1 levels: 20 bytes.
+    seeds.emplace_back("full-chain", file(2, 2, 0, 20, 20), "accepted: 2 x 2, 0 mips, 20 bytes, sum 20");
+    seeds.emplace_back("crafted-count-not-the-chain", file(2, 2, 1, 20, 20), kFuzzRefused);
+    seeds.emplace_back("crafted-beyond-texture-limit", file(512, 1, 1, 2048, 2048), kFuzzRefused);
+    seeds.emplace_back("crafted-more-mips-than-the-chain", file(2, 2, 5, 16, 16), kFuzzRefused);
+    seeds.emplace_back("crafted-count-beyond-the-bytes", file(2, 2, 1, 16, 8), kFuzzRefused);
+    std::vector<uint8_t> trailing = file(2, 2, 1, 16, 16);
+    trailing.push_back(0);
+    seeds.emplace_back("crafted-bytes-left-over", trailing, kFuzzRefused);
     return seeds;
 }
