@@ -3,9 +3,11 @@
 // damaged packages, and input values accepted into a material.
 #include "tests/Runtime/Substance/SubstanceTestWorld.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "Runtime/Substance/SubstanceServices.h"
 #include "tests/support/LogCapture.h"
 
 using namespace substance_test;
@@ -317,4 +319,33 @@ TEST_F(SubstanceSystemTest, TwoMaterialsOfOnePackageShareOneHandle)
     EXPECT_EQ(2, a->GetHandleRecord()->users);
     EXPECT_EQ(Repeat({191, 0, 64, 255}, 4), second->GetBakedData());
     EXPECT_EQ(32, first->GetBakedData()[0]);
+}
+
+TEST_F(SubstanceSystemTest, TheLoadingThreadsWaitSleepsUntilTheMainThreadHasDrainedTheQueues)
+{
+    const Package package = GradientAndBlendPackage();
+    SubstanceArchive* archive = MakeArchive(package);
+    ProceduralTexture* texture = MakeTexture(10);
+    ProceduralMaterial* material = MakeMaterial(archive, package, {texture});
+    material->AwakeOnLoadingThread();
+    material->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_FALSE(System().IsIdle());
+    std::atomic<bool> done{false};
+    // What the level-loading operation calls through the service table.
+    std::thread loader([&] {
+        WaitForSubstanceIdle();
+        done.store(true);
+    });
+    // The waiting thread wakes nothing itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(done.load());
+    EXPECT_EQ(1u, System().GetLinkQueueLength());
+    for (int i = 0; i < 10000 && !done.load(); ++i)
+    {
+        System().Update(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    loader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState());
 }
