@@ -74,11 +74,13 @@ void CreateSubstanceSystem()
     if (gSubstanceSystem == nullptr)
         gSubstanceSystem = new SubstanceSystem();
     InstallSubstanceServices(&kServices);
+    Texture::SetProceduralReloadHook(&ProceduralMaterial::OnTextureReload);
 }
 
 void DestroySubstanceSystem()
 {
     InstallSubstanceServices(nullptr);
+    Texture::SetProceduralReloadHook(nullptr);
     delete gSubstanceSystem;
     gSubstanceSystem = nullptr;
 }

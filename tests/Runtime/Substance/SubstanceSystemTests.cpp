@@ -349,3 +349,17 @@ TEST_F(SubstanceSystemTest, TheLoadingThreadsWaitSleepsUntilTheMainThreadHasDrai
     EXPECT_TRUE(done.load());
     EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState());
 }
+
+TEST_F(SubstanceSystemTest, TheTextureReloadRegeneratesAfterEveryOtherTexture)
+{
+    const Package package = GradientAndBlendPackage();
+    SubstanceArchive* archive = MakeArchive(package);
+    ProceduralTexture* texture = MakeTexture(10);
+    ProceduralMaterial* material = MakeMaterial(archive, package, {texture}, 1, 0);
+    LoadAndGenerate(material);
+    ASSERT_EQ(1, UploadsOf(m_Device, texture));
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(2, UploadsOf(m_Device, texture));
+    EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState());
+    EXPECT_EQ(4, texture->GetUploadRecord().width);
+}
