@@ -82,11 +82,24 @@ ProceduralMaterial::~ProceduralMaterial()
         LockObjectCreation();
     }
     ReleaseHandle();
+    // Textures destroyed first are not in the object table any more; the live ones forget this material.
+    for (int32_t id : m_Textures)
+    {
+        Object* object = FindObjectByInstanceID(id);
+        if (object != nullptr && object->GetClassID() == ProceduralTexture::kClassID)
+            static_cast<ProceduralTexture*>(object)->ForgetMaterial(this);
+    }
     for (SubstanceImageSlot& slot : m_ImageSlots)
     {
         SubstanceFree(slot.buffer16);
         slot.buffer16 = nullptr;
     }
+}
+
+void ProceduralMaterial::ForgetTexture(const ProceduralTexture* texture)
+{
+    Mutex::AutoLock lock(SubstanceSystem::InputsMutex());
+    m_TexturePtrs.erase(std::remove(m_TexturePtrs.begin(), m_TexturePtrs.end(), texture), m_TexturePtrs.end());
 }
 
 SubstanceInput* ProceduralMaterial::FindInput(const std::string& name)

@@ -148,6 +148,8 @@ public:
     std::vector<SubstanceInput>& GetInputs() { return m_Inputs; }
     const std::vector<SubstanceInput>& GetInputs() const { return m_Inputs; }
     SubstanceInput* FindInput(const std::string& name);
+    // A texture being destroyed leaves the resolved list.
+    void ForgetTexture(const ProceduralTexture* texture);
     std::vector<SubstanceImageSlot>& GetImageSlots() { return m_ImageSlots; }
     SubstanceHandleRecord* GetHandleRecord() const { return m_HandleRecord; }
     void SetHandleRecord(SubstanceHandleRecord* record) { m_HandleRecord = record; }

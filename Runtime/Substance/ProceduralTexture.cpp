@@ -40,6 +40,9 @@ ProceduralTexture::ProceduralTexture(MemoryLabel label, ObjectCreationMode mode)
 
 ProceduralTexture::~ProceduralTexture()
 {
+    // A material destroyed first leaves the pointer dangling: it counts only while its object is alive.
+    if (m_SubstanceMaterialPtr != nullptr && FindObjectByInstanceID(m_SubstanceMaterialPtrID) != m_SubstanceMaterialPtr)
+        m_SubstanceMaterialPtr = nullptr;
     if (m_SubstanceMaterialPtr == nullptr && m_SubstanceMaterial != 0)
     {
         Object* object = FindObjectByInstanceID(m_SubstanceMaterial);
@@ -47,12 +50,16 @@ ProceduralTexture::~ProceduralTexture()
             m_SubstanceMaterialPtr = static_cast<ProceduralMaterial*>(object);
     }
     if (m_SubstanceMaterialPtr != nullptr)
+    {
         if (SubstanceSystem* system = GetSubstanceSystemInstance())
         {
             UnlockObjectCreation();
             system->RemoveMaterial(m_SubstanceMaterialPtr);
             LockObjectCreation();
         }
+        // The material keeps computing without this texture rather than with a freed one.
+        m_SubstanceMaterialPtr->ForgetTexture(this);
+    }
     UnloadFromGfxDevice(true);
 }
 
@@ -198,8 +205,11 @@ void ProceduralTexture::ResetUploadRecord() { m_UploadRecord = TextureParameters
 
 void ProceduralTexture::SetMaterialIfNone(ProceduralMaterial* material)
 {
-    if (m_SubstanceMaterialPtr == nullptr)
+    if (m_SubstanceMaterialPtr == nullptr && material != nullptr)
+    {
         m_SubstanceMaterialPtr = material;
+        m_SubstanceMaterialPtrID = material->GetInstanceID();
+    }
 }
 
 void ProceduralTexture::AwakeAfterLoad(int awakeMode)
@@ -222,6 +232,7 @@ ProceduralTexture* ProceduralTexture::CloneFrom(const ProceduralTexture& source,
     clone->Reset();
     clone->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     clone->m_SubstanceMaterialPtr = material;
+    clone->m_SubstanceMaterialPtrID = material != nullptr ? material->GetInstanceID() : 0;
     clone->m_SubstanceMaterial = material != nullptr ? material->GetInstanceID() : 0;
     clone->m_SubstanceTextureUID = source.m_SubstanceTextureUID;
     clone->m_Type = source.m_Type;

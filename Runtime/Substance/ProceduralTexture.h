@@ -78,6 +78,12 @@ public:
     // A new texture of this class copying the source's output description, pointed at the material.
     static ProceduralTexture* CloneFrom(const ProceduralTexture& source, ProceduralMaterial* material);
     void SetMaterialIfNone(ProceduralMaterial* material);
+    // Drops the material pointer when it names this material (the material is being destroyed).
+    void ForgetMaterial(const ProceduralMaterial* material)
+    {
+        if (m_SubstanceMaterialPtr == material)
+            m_SubstanceMaterialPtr = nullptr;
+    }
 
     ProceduralMaterial* GetSubstanceMaterial() const { return m_SubstanceMaterialPtr; }
     int32_t GetSubstanceMaterialID() const { return m_SubstanceMaterial; }
@@ -120,6 +126,9 @@ private:
 
     int32_t m_SubstanceMaterial = 0; // PPtr<ProceduralMaterial>
     ProceduralMaterial* m_SubstanceMaterialPtr = nullptr;
+    // The instance id of the material the pointer names: the destructor uses the pointer only while that
+    // material is alive (materials and textures are destroyed in any order).
+    int32_t m_SubstanceMaterialPtrID = 0;
     uint64_t m_SubstanceTextureUID = 0;
     uint32_t m_PreShuffleOutputID = 0;
     int32_t m_Type = 0;

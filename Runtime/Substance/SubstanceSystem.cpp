@@ -491,7 +491,9 @@ void SubstanceSystem::RemoveMaterial(ProceduralMaterial* material)
         Mutex::AutoLock queue(m_LinkQueueMutex);
         m_LinkQueue.erase(std::remove(m_LinkQueue.begin(), m_LinkQueue.end(), material), m_LinkQueue.end());
     }
-    RemoveMaterialRequests(material, true);
+    // Every finished request of the material goes (not only the first): a second one would upload into
+    // textures that are being destroyed.
+    RemoveMaterialRequests(material, false);
     {
         Mutex::AutoLock budget(m_BudgetMutex);
         if (m_BudgetLast == material)

@@ -363,3 +363,25 @@ TEST_F(SubstanceSystemTest, TheTextureReloadRegeneratesAfterEveryOtherTexture)
     EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState());
     EXPECT_EQ(4, texture->GetUploadRecord().width);
 }
+
+TEST_F(SubstanceSystemTest, MaterialsAndTexturesAreDestroyedInEitherOrder)
+{
+    const Package package = GradientAndBlendPackage();
+    SubstanceArchive* archive = MakeArchive(package);
+    ProceduralTexture* first = MakeTexture(10);
+    ProceduralTexture* second = MakeTexture(11);
+    ProceduralMaterial* material = MakeMaterial(archive, package, {first, second});
+    LoadAndGenerate(material);
+    ASSERT_EQ(material, first->GetSubstanceMaterial());
+    // A texture first: the material keeps computing without it.
+    LockObjectCreation();
+    DeleteObjectUnlocked(first);
+    UnlockObjectCreation();
+    EXPECT_EQ(1u, material->GetTextures().size());
+    // Then the material: the remaining texture forgets it.
+    LockObjectCreation();
+    DeleteObjectUnlocked(material);
+    UnlockObjectCreation();
+    EXPECT_EQ(nullptr, second->GetSubstanceMaterial());
+    EXPECT_TRUE(System().IsIdle());
+}
