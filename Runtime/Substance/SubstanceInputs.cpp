@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceSystem.h"
@@ -17,6 +18,15 @@ bool IsFixedAtLink(const ProceduralMaterial* material, const SubstanceInput& inp
 {
     return (material->GetFlags() & ProceduralMaterial::kConstSizeAndSeed) != 0 &&
            (input.name == "$outputsize" || input.name == "$randomseed");
+}
+
+// "$outputsize" holds log2 sizes: never above the device's texture limit.
+int32_t CapOutputSizeLog2(int32_t value)
+{
+    int32_t limit = 0;
+    while (limit < 30 && (int64_t(1) << (limit + 1)) <= std::max(1, gGraphicsCaps.maxTextureSize))
+        ++limit;
+    return std::min(value, limit);
 }
 
 SubstanceHandle* HandleOf(const ProceduralMaterial* material)
@@ -52,6 +62,9 @@ void PushInputs(ProceduralMaterial* material, bool& changed, bool hintPass, std:
                     const float v = input.value.scalar[c];
                     values[c] = std::isfinite(v) && std::fabs(v) < 2.0e9f ? int32_t(v) : 0;
                 }
+                if (input.name == "$outputsize")
+                    for (int32_t& v : values)
+                        v = CapOutputSizeLog2(v);
                 result = substanceHandlePushSetInput(handle, 0, input.internalIndex, unsigned(type), values, nullptr);
             }
             else if (type == 5)
@@ -120,6 +133,8 @@ void PushOutputs(ProceduralMaterial* material, bool& changed, bool hintPass, std
         ErrorString("Failed to apply substance texture outputs", material->GetInstanceID());
 }
 } // namespace
+
+int32_t CapSubstanceOutputSizeLog2(int32_t value) { return CapOutputSizeLog2(value); }
 
 void SetInputValue(ProceduralMaterial* material, const std::string& name, const SubstanceValue& given)
 {

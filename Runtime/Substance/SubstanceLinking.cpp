@@ -1,6 +1,7 @@
 // Package linking: a batch of procedural materials becomes one linked block and one kit handle they share;
 // each texture gets a re-channelled output of its own.
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -197,7 +198,11 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
                 {
                     int32_t values[4];
                     for (int c = 0; c < 4; ++c)
+                    {
                         values[c] = std::fabs(input.value.scalar[c]) < 2.0e9f ? int32_t(input.value.scalar[c]) : 0;
+                        if (input.name == "$outputsize")
+                            values[c] = CapSubstanceOutputSizeLog2(values[c]);
+                    }
                     if (substanceLinkerHandleSetInputConstant(linker, input.linkedIdentifier, values) != 0)
                         break;
                 }

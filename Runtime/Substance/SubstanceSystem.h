@@ -135,6 +135,8 @@ void UpdateAnimatedTime(ProceduralMaterial* material, float t);
 bool StartComputation(ProceduralMaterial* material, SubstanceRequest* request);
 void ApplyTextureInput(ProceduralMaterial* material, unsigned inputIndex, SubstanceTextureInput* record);
 void FreeImageInputBuffers(ProceduralMaterial* material);
+// A log2 output size capped at the device's texture limit.
+int32_t CapSubstanceOutputSizeLog2(int32_t value);
 
 // Linking (SubstanceLinking.cpp), worker or under the inputs mutex.
 void PackSubstances(const std::vector<ProceduralMaterial*>& materials);

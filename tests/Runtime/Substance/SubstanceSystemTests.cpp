@@ -385,3 +385,21 @@ TEST_F(SubstanceSystemTest, MaterialsAndTexturesAreDestroyedInEitherOrder)
     EXPECT_EQ(nullptr, second->GetSubstanceMaterial());
     EXPECT_TRUE(System().IsIdle());
 }
+
+TEST_F(SubstanceSystemTest, OutputSizesAreCappedAtTheDevicesTextureLimit)
+{
+    gGraphicsCaps.maxTextureSize = 4;
+    const Package package = GradientAndBlendPackage(4, 4);
+    SubstanceArchive* archive = MakeArchive(package);
+    ProceduralTexture* texture = MakeTexture(10);
+    ProceduralMaterial* material = MakeMaterial(archive, package, {texture});
+    LoadAndGenerate(material);
+    EXPECT_EQ(4, texture->GetUploadRecord().width);
+    EXPECT_EQ(4, texture->GetUploadRecord().height);
+    // Also when the size is fixed at link time.
+    ProceduralTexture* fixed = MakeTexture(10);
+    ProceduralMaterial* constant =
+        MakeMaterial(archive, package, {fixed}, 1, ProceduralMaterial::kReadable | ProceduralMaterial::kConstSizeAndSeed);
+    LoadAndGenerate(constant);
+    EXPECT_EQ(4, fixed->GetUploadRecord().width);
+}
