@@ -120,6 +120,8 @@ public:
         m_BakedParameters = parameters;
     }
     TextureID GetSourceTextureID() const { return m_SourceTextureID; }
+    // The stored packing, without applying settings (content tools have no device).
+    void SetStoredLightmapFormat(int format) { m_LightmapFormat = format; }
 
 private:
     void Register(bool withMips);
