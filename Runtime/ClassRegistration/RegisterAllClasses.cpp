@@ -35,6 +35,9 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Substance/ProceduralMaterial.h"
+#include "Runtime/Substance/ProceduralTexture.h"
+#include "Runtime/Substance/SubstanceArchive.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
@@ -172,6 +175,9 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
+    RegisterClass_SubstanceArchive();
+    RegisterClass_ProceduralMaterial();
+    RegisterClass_ProceduralTexture();
     RegisterClass_MonoBehaviour();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();

@@ -12,6 +12,7 @@
 #include "Runtime/Textures/TextureServices.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Substance/SubstanceServices.h"
 
 namespace
 {
@@ -125,6 +126,8 @@ void PreloadLevelOperation::Perform()
                                                static_cast<int>(levelPathIDs.size()), true, &record);
         manager.MoveThreadedObjectsToPostLoadQueue(m_Queue);
         manager.Unlock();
+        // Procedural materials read here queued their linking: the level waits until that work is done.
+        WaitForSubstanceIdle();
         SetProgress(0.9f);
         return;
     }

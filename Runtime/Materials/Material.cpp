@@ -1106,3 +1106,9 @@ const VertexChannelBindings* Material::SetShadowCollectorPass(int subShaderIndex
 {
     return SetShadowCollectorPassWithShader(GetShader(), subShaderIndex);
 }
+
+// Derived materials (the procedural material) transfer the material part through these.
+template void Material::Transfer(BinaryReadTransfer& transfer);
+template void Material::Transfer(BinaryWriteTransfer& transfer);
+template void Material::Transfer(PPtrRemapTransfer& transfer);
+template void Material::Transfer(TypeTreeTransfer& transfer);

@@ -1,6 +1,6 @@
-// What the engine asks of the procedural-material system: whether it exists, its load-generation work
-// and its worker. The system installs the table; until it exists, executables link
-// VornaSubstanceServicesStandIn. Main thread only.
+// What the engine asks of the procedural system: whether it exists, its idleness, its update and its
+// wait-until-idle. The system installs the table when it is created (the SubstanceArchive class's post-init
+// callback) and removes it when destroyed; without a table there is no system, so callers get null and idle.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"
@@ -13,25 +13,43 @@ struct SubstanceServices
 
     SubstanceSystem* (*GetSubstanceSystem)();
     bool (*IsSubstanceGenerationIdle)(SubstanceSystem* system);
-    void (*WakeSubstanceSystem)(SubstanceSystem* system, bool force);
+    // The system's update (stopping: the loading thread shuts down).
+    void (*WakeSubstanceSystem)(SubstanceSystem* system, bool stopping);
+    // The player loop's per-frame update, before the time update.
     void (*SubstanceWakeWorkerIfIdle)();
+    // Blocks until every queued link, generation and upload is done (level loading).
+    void (*WaitForSubstanceIdle)();
 };
 
 inline void InstallSubstanceServices(const SubstanceServices* table)
 {
     ServiceTable<SubstanceServices>::Install(table);
 }
-inline const SubstanceServices& GetSubstanceServices() { return ServiceTable<SubstanceServices>::Get(); }
 
-// Null when the procedural-material system does not exist.
-inline SubstanceSystem* GetSubstanceSystem() { return GetSubstanceServices().GetSubstanceSystem(); }
-// False while the system has work tagged with the current load generation.
+// Null when the procedural system does not exist.
+inline SubstanceSystem* GetSubstanceSystem()
+{
+    const SubstanceServices* table = ServiceTable<SubstanceServices>::Find();
+    return table != nullptr ? table->GetSubstanceSystem() : nullptr;
+}
+// False while the system has queued work.
 inline bool IsSubstanceGenerationIdle(SubstanceSystem* system)
 {
-    return GetSubstanceServices().IsSubstanceGenerationIdle(system);
+    const SubstanceServices* table = ServiceTable<SubstanceServices>::Find();
+    return table == nullptr || table->IsSubstanceGenerationIdle(system);
 }
-inline void WakeSubstanceSystem(SubstanceSystem* system, bool force)
+inline void WakeSubstanceSystem(SubstanceSystem* system, bool stopping)
 {
-    GetSubstanceServices().WakeSubstanceSystem(system, force);
+    if (const SubstanceServices* table = ServiceTable<SubstanceServices>::Find())
+        table->WakeSubstanceSystem(system, stopping);
 }
-inline void SubstanceWakeWorkerIfIdle() { GetSubstanceServices().SubstanceWakeWorkerIfIdle(); }
+inline void SubstanceWakeWorkerIfIdle()
+{
+    if (const SubstanceServices* table = ServiceTable<SubstanceServices>::Find())
+        table->SubstanceWakeWorkerIfIdle();
+}
+inline void WaitForSubstanceIdle()
+{
+    if (const SubstanceServices* table = ServiceTable<SubstanceServices>::Find())
+        table->WaitForSubstanceIdle();
+}

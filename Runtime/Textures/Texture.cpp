@@ -20,6 +20,7 @@ std::multimap<TextureID, Texture*>& TextureIdMap()
 
 int gAnisotropicFilteringMode = 1;
 int gGlobalTextureQuality = 0;
+void (*gProceduralReloadHook)(bool unload, bool reload) = nullptr;
 
 // Every texture object, loading those that are not in memory; procedural textures are left out.
 template <class Function>
@@ -107,7 +108,11 @@ void Texture::ReloadAll(bool unload, bool upload, bool forceUnload)
                        if (upload)
                            texture.UploadToGfxDevice();
                    });
+    if (gProceduralReloadHook != nullptr)
+        gProceduralReloadHook(unload, upload);
 }
+
+void Texture::SetProceduralReloadHook(void (*hook)(bool unload, bool reload)) { gProceduralReloadHook = hook; }
 
 void Texture::SetAnisotropicFilteringMode(int mode, bool force)
 {
@@ -138,6 +143,8 @@ void Texture::SetGlobalTextureQuality(int level, bool reapply)
                        texture.UnloadFromGfxDevice(false);
                        texture.UploadToGfxDevice();
                    });
+    if (gProceduralReloadHook != nullptr)
+        gProceduralReloadHook(true, true);
 }
 
 int Texture::GetGlobalTextureQuality() { return gGlobalTextureQuality; }

@@ -92,6 +92,9 @@ public:
     static int GetAnisotropicFilteringMode();
     // Top mip levels that uploads skip; with reapply every texture is uploaded again.
     static void SetGlobalTextureQuality(int level, bool reapply);
+    // The procedural materials' own reload (unload, reload), run after both of the above have handled every
+    // other texture. Installed by the procedural system; null when there is none. Main thread.
+    static void SetProceduralReloadHook(void (*hook)(bool unload, bool reload));
     static int GetGlobalTextureQuality();
 
     static void RegisterClass();

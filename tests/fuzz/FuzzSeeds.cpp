@@ -665,5 +665,9 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return PngImageSeeds();
     if (target == "jpeg_image")
         return JpegImageSeeds();
+    if (target == "substance_package")
+        return FuzzSubstancePackageSeeds();
+    if (target == "substance_cache")
+        return FuzzSubstanceCacheSeeds();
     return {};
 }

@@ -20,6 +20,8 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"texture", FuzzTexture, "accepted: 0x0 format 5, 0 images, 0 bytes"},
         {"png_image", FuzzPngImage, "refused"},
         {"jpeg_image", FuzzJpegImage, "refused"},
+        {"substance_package", FuzzSubstancePackage, "refused"},
+        {"substance_cache", FuzzSubstanceCache, "refused"},
     };
     return targets;
 }

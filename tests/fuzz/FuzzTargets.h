@@ -26,6 +26,8 @@ std::string FuzzMesh(const uint8_t* data, size_t size);
 std::string FuzzTexture(const uint8_t* data, size_t size);
 std::string FuzzPngImage(const uint8_t* data, size_t size);
 std::string FuzzJpegImage(const uint8_t* data, size_t size);
+std::string FuzzSubstancePackage(const uint8_t* data, size_t size);
+std::string FuzzSubstanceCache(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -66,3 +68,6 @@ std::vector<FuzzInput> ShaderSeeds();
 std::vector<FuzzInput> FuzzMeshSeeds();
 // The texture target's seeds, made next to the target (TextureTarget.cpp).
 std::vector<FuzzInput> FuzzTextureSeeds();
+// The procedural package target's seeds (SubstancePackageTarget.cpp).
+std::vector<FuzzInput> FuzzSubstancePackageSeeds();
+std::vector<FuzzInput> FuzzSubstanceCacheSeeds();

@@ -682,6 +682,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult skinned = SetSkinnedSceneValue(object, key, value, find);
         skinned != kSceneValueNotHandled)
         return skinned;
+    if (const SceneValueResult procedural = SetProceduralSceneValue(object, key, value, find);
+        procedural != kSceneValueNotHandled)
+        return procedural;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

@@ -44,6 +44,10 @@ SceneValueResult SetSkinnedSceneValue(Object& object, const std::string& key, co
 // by SetSceneValue first.
 SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
+// The procedural classes' values (archive graph, material package, textures and inputs, texture outputs);
+// asked by SetSceneValue first (ProceduralContent.cpp).
+SceneValueResult SetProceduralSceneValue(Object& object, const std::string& key, const std::string& value,
+                                         const FindDeclaredObject& find);
 // The process's tags, layer names and the tag manager's sorting layers, kept while a build declares its own:
 // a build starts from the built-in tags and layers and gives the caller's back when it ends.
 struct TagRegistryState
