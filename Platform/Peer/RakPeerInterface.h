@@ -132,6 +132,10 @@ public:
 
     void ApplyNetworkSimulator(const NetworkConditions& conditions);
 
+    // One pointer the owner keeps with the peer (remote-call handlers find their owner through it).
+    void SetUserData(void* userData) { m_UserData = userData; }
+    void* GetUserData() const { return m_UserData; }
+
 private:
     struct Connection;
     struct OutgoingReliable
@@ -177,6 +181,7 @@ private:
     std::map<std::string, RPCFunction> m_RPCs;
     std::vector<PluginInterface2*> m_Plugins;
 
+    void* m_UserData = nullptr;
     NetworkConditions m_Conditions;
     bool m_Simulating = false;
     std::mt19937 m_Random;

@@ -1,0 +1,293 @@
+// The network manager: life cycle, queries, logging and the per-frame receive loop (NetworkManager.h).
+#include "Runtime/Multiplayer/NetworkManager.h"
+
+#include "Platform/Peer/RakPeerInterface.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/ManagerContext.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+constexpr uint16_t kFacilitatorPort = 50005;
+constexpr uint16_t kTesterPort = 10737;
+constexpr uint16_t kProxyPort = 10746;
+
+SystemAddress AddressZero(uint16_t port)
+{
+    SystemAddress address;
+    address.binaryAddress = 0;
+    address.port = port;
+    return address;
+}
+
+void LogFormatted(uint32_t mode, const char* format, va_list args)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    LogMessage(text, 0, "", 0, mode, 0);
+}
+} // namespace
+
+void NetworkManager::PeerDeleter::operator()(RakPeerInterface* peer) const
+{
+    RakNetworkFactory::DestroyRakPeerInterface(peer);
+}
+
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface())
+{
+    m_Peer->SetUserData(this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &NetworkManager::RPCRequestViewIDBatch);
+    m_Peer->SetOccasionalPing(true);
+    m_MinimumFreeViewIDs = 100;
+    Disconnect(0, true);
+    m_FacilitatorAddress = AddressZero(kFacilitatorPort);
+    m_TesterAddress = AddressZero(kTesterPort);
+    m_ProxyAddress = AddressZero(kProxyPort);
+}
+
+NetworkManager::~NetworkManager() = default;
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+}
+
+void NetworkManager::NetError(const char* format, ...) const
+{
+    if (m_DebugLevel < 0)
+        return;
+    va_list args;
+    va_start(args, format);
+    LogFormatted(LogModeError, format, args);
+    va_end(args);
+}
+
+void NetworkManager::NetLog(const char* format, ...) const
+{
+    if (m_DebugLevel <= 0)
+        return;
+    va_list args;
+    va_start(args, format);
+    LogFormatted(LogModeInfo, format, args);
+    va_end(args);
+}
+
+void NetworkManager::NetLogFull(const char* format, ...) const
+{
+    if (m_DebugLevel <= 1)
+        return;
+    va_list args;
+    va_start(args, format);
+    LogFormatted(LogModeInfo, format, args);
+    va_end(args);
+}
+
+void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
+{
+    m_Peer->Shutdown(static_cast<unsigned>(timeoutMs < 0 ? 0 : timeoutMs), 0, LOW_PRIORITY);
+    if (m_Role == kRoleServer || m_Role == kRoleClient)
+    {
+        MessageData data;
+        data.SetInt(ID_DISCONNECTION_NOTIFICATION);
+        SendNativeMessageToAllGameObjects(kDisconnectedFromServer, data);
+    }
+    if (resetSecurity)
+    {
+        m_Peer->DisableSecurity();
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    }
+    m_Players.clear();
+    m_Role = kRoleNone;
+    m_ReceiveEnabled = true;
+    m_SendGroups = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
+    m_ServerPassword.clear();
+    m_LocalPlayerID = -1;
+    m_LastPlayerID = 0;
+    m_LastStateSendTime = -1.0f;
+    m_ScopeIndexUsed.clear();
+    m_ViewIDAllocator.Clear(m_ViewIDAllocator.GetBatchSize(), static_cast<uint32_t>(m_MinimumFreeViewIDs), 0, -1);
+}
+
+void NetworkManager::OnPlayerQuit()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->m_Input.m_QuitRequested)
+        return;
+    Disconnect(100, true);
+    m_MinimumFreeViewIDs = 100;
+    m_FacilitatorAddress = AddressZero(kFacilitatorPort);
+    m_TesterAddress = AddressZero(kTesterPort);
+    m_PlayerLimit = 0;
+    m_ProxyAddress = AddressZero(kProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+}
+
+bool NetworkManager::InitializeServer(int connections, uint16_t port, const std::string& bindHost)
+{
+    if (connections < 0 || m_Peer->IsActive())
+        return false;
+    SocketDescriptor socket{port, bindHost};
+    unsigned maxConnections = static_cast<unsigned>(connections) + 1u;
+    if (!m_Peer->Startup(maxConnections, 30, &socket, 1))
+    {
+        NetError("Failed to initialize network interface. Is the listen port already in use?");
+        return false;
+    }
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned short>(connections));
+    m_PlayerLimit = connections;
+    m_Role = kRoleServer;
+    m_LocalPlayerID = 0;
+    m_SendGroups = -1;
+    m_ViewIDAllocator.Clear(50, static_cast<uint32_t>(m_MinimumFreeViewIDs), 0, 0);
+    MessageData data;
+    data.SetInt(0);
+    SendNativeMessageToAllGameObjects(kServerInitialized, data);
+    return true;
+}
+
+bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::string& password, unsigned attempts,
+                             unsigned attemptIntervalMs)
+{
+    if (m_Role != kRoleNone || password.size() > RakPeerInterface::kMaxPasswordBytes)
+        return false;
+    if (!m_Peer->IsActive())
+    {
+        SocketDescriptor socket{0, std::string()};
+        if (!m_Peer->Startup(1, 30, &socket, 1))
+            return false;
+        m_Peer->SetMaximumIncomingConnections(0);
+    }
+    m_ServerPassword = password;
+    return m_Peer->Connect(host.c_str(), port, password.empty() ? nullptr : password.data(),
+                           static_cast<int>(password.size()), 0, attempts, attemptIntervalMs);
+}
+
+void NetworkManager::SetIncomingPassword(const std::string& password)
+{
+    m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
+}
+
+void NetworkManager::NetworkUpdate()
+{
+    m_CurrentPacket = nullptr;
+    Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
+    while (packet != nullptr)
+    {
+        DispatchPacket(*packet);
+        m_Peer->DeallocatePacket(packet);
+        if (!m_ReceiveEnabled)
+            break;
+        packet = m_Peer->Receive();
+    }
+    m_CurrentPacket = nullptr;
+    if (!m_Peer->IsActive())
+        return;
+    PeerSleep(0);
+}
+
+void NetworkManager::DispatchPacket(Packet& packet)
+{
+    if (packet.data == nullptr || packet.length == 0)
+        return;
+    int id = packet.data[0];
+    if (id == ID_TIMESTAMP && packet.length >= 10)
+        id = packet.data[9];
+    Packet* previous = m_CurrentPacket;
+    m_CurrentPacket = &packet;
+    ProcessNetworkPacket(id);
+    m_CurrentPacket = previous;
+}
+
+const PlayerRecord* NetworkManager::FindPlayer(const SystemAddress& address) const
+{
+    for (const PlayerRecord& record : m_Players)
+        if (record.address == address)
+            return &record;
+    return nullptr;
+}
+
+int NetworkManager::GetPlayerID(const SystemAddress& address) const
+{
+    const PlayerRecord* record = FindPlayer(address);
+    return record != nullptr ? record->playerID : -1;
+}
+
+SystemAddress NetworkManager::GetPlayerAddress(int playerID) const
+{
+    for (const PlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+            return record.address;
+    return UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+bool NetworkManager::IsReceivingEnabled(const SystemAddress& address, int group) const
+{
+    const PlayerRecord* record = FindPlayer(address);
+    return record != nullptr && ((static_cast<uint32_t>(record->receiveGroups) >> (static_cast<uint32_t>(group) % 32)) & 1u);
+}
+
+bool NetworkManager::IsSendingEnabled(const SystemAddress& address, int group) const
+{
+    const PlayerRecord* record = FindPlayer(address);
+    if (record == nullptr)
+    {
+        NetLog("NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
+        return false;
+    }
+    return (static_cast<uint32_t>(record->sendGroups) >> (static_cast<uint32_t>(group) % 32)) & 1u;
+}
+
+bool NetworkManager::HasIncomingPassword() const
+{
+    int length = 0;
+    m_Peer->GetIncomingPassword(nullptr, &length);
+    return length != 0;
+}
+
+SystemAddress NetworkManager::GetOwnAddress() const
+{
+    return m_Peer->GetInternalID(UNASSIGNED_SYSTEM_ADDRESS, 0);
+}
+
+uint16_t NetworkManager::GetPort() const
+{
+    return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0;
+}
+
+int NetworkManager::AllocateScopeIndex()
+{
+    for (size_t i = 0; i < m_ScopeIndexUsed.size(); ++i)
+        if (!m_ScopeIndexUsed[i])
+        {
+            m_ScopeIndexUsed[i] = true;
+            return static_cast<int>(i);
+        }
+    m_ScopeIndexUsed.push_back(true);
+    return static_cast<int>(m_ScopeIndexUsed.size() - 1);
+}
+
+void NetworkManager::FailedToConnect(int error)
+{
+    MessageData data;
+    data.SetInt(error);
+    SendNativeMessageToAllGameObjects(kFailedToConnect, data);
+}
+
+VORNA_REGISTER_CLASS(NetworkManager, GlobalGameManager, kConcrete)
+VORNA_MANAGER_CHECKED_GETTER(NetworkManager, kNetworkManager)
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(NetworkManager)
