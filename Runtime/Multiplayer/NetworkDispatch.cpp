@@ -7,6 +7,7 @@
 #include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/NetworkViewID.h"
 
 #include <algorithm>
@@ -350,6 +351,7 @@ void NetworkManager::ReceivePlayerID()
 void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
 {
     uint8_t id = 0;
+    double timestamp = -1.0;
     if (!m_Scratch.ReadUInt8(id))
         return;
     if (id == ID_TIMESTAMP)
@@ -357,6 +359,7 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
         uint64_t time = 0;
         if (!m_Scratch.ReadUInt64(time) || !m_Scratch.ReadUInt8(id))
             return;
+        timestamp = static_cast<double>(time) / 1000.0;
     }
     NetworkViewID viewID;
     if (!viewID.Deserialize(m_Scratch))
@@ -364,8 +367,53 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
         NetError("Received state update from %s with a damaged view ID", sender.ToString().c_str());
         return;
     }
-    // No network view component exists in this build yet: every view ID names a view that does not exist.
-    NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+    NetworkMessageInfo info;
+    info.timestamp = timestamp;
+    info.sender = GetPlayerID(sender);
+    info.viewID = viewID;
+    NetworkView* view = FindView(viewID);
+    if (view == nullptr)
+    {
+        NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+        return;
+    }
+    if (!IsReceivingEnabled(sender, view->GetGroup()))
+    {
+        if (m_DebugLevel > 0)
+        {
+            char text[512];
+            std::snprintf(text, sizeof text,
+                          "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                          viewID.ToString().c_str(), view->GetGroup());
+            LogMessage(text, 0, "", 0, LogModeInfo, view->GetInstanceID());
+        }
+        return;
+    }
+    if (m_Role == kRoleClient)
+    {
+        if (view->GetOwnerAddress().binaryAddress != 0)
+        {
+            NetError("State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        const SystemAddress& server = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+        if (sender != server)
+        {
+            NetError("State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                     sender.ToString().c_str());
+            return;
+        }
+    }
+    else if (m_Role == kRoleServer && view->GetOwnerAddress() != sender)
+    {
+        // A server takes a view's state only from the player owning the view.
+        NetError("State update for view ID %s from %s was ignored: the sender does not own the view",
+                 viewID.ToString().c_str(), sender.ToString().c_str());
+        return;
+    }
+    else if (m_Role == kRoleNone)
+        return;
+    view->ApplyStateUpdate(m_Scratch, info, id);
 }
 
 bool NetworkManager::RequestViewIDBatch()

@@ -8,6 +8,9 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/NetworkView.h"
+
+#include <algorithm>
 
 #include <cstdarg>
 #include <cstdio>
@@ -42,6 +45,7 @@ void NetworkManager::PeerDeleter::operator()(RakPeerInterface* peer) const
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface())
 {
+    m_StartTime = GetPeerTime();
     m_Peer->SetUserData(this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &NetworkManager::RPCRequestViewIDBatch);
@@ -53,7 +57,56 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     m_ProxyAddress = AddressZero(kProxyPort);
 }
 
-NetworkManager::~NetworkManager() = default;
+NetworkManager::~NetworkManager()
+{
+    for (NetworkView* view : m_AllViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_SyncedViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_UnsyncedViews)
+        view->ForgetManager();
+}
+
+void NetworkManager::AddSyncedView(NetworkView& view)
+{
+    RemoveView(view, false);
+    m_SyncedViews.push_back(&view);
+}
+
+void NetworkManager::AddUnsyncedView(NetworkView& view)
+{
+    RemoveView(view, false);
+    m_UnsyncedViews.push_back(&view);
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view)
+{
+    m_AllViews.erase(std::remove(m_AllViews.begin(), m_AllViews.end(), &view), m_AllViews.end());
+    m_AllViews.push_back(&view);
+}
+
+void NetworkManager::RemoveView(NetworkView& view, bool all)
+{
+    m_SyncedViews.erase(std::remove(m_SyncedViews.begin(), m_SyncedViews.end(), &view), m_SyncedViews.end());
+    m_UnsyncedViews.erase(std::remove(m_UnsyncedViews.begin(), m_UnsyncedViews.end(), &view), m_UnsyncedViews.end());
+    if (all)
+        m_AllViews.erase(std::remove(m_AllViews.begin(), m_AllViews.end(), &view), m_AllViews.end());
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& viewID) const
+{
+    for (NetworkView* view : m_SyncedViews)
+        if (view->GetViewID() == viewID)
+            return view;
+    for (NetworkView* view : m_UnsyncedViews)
+        if (view->GetViewID() == viewID)
+            return view;
+    char text[256];
+    std::snprintf(text, sizeof text, "View ID %s not found during lookup. Strange behaviour may occur",
+                  viewID.ToString().c_str());
+    LogMessage(text, 0, "", 0, LogModeError, 0);
+    return nullptr;
+}
 
 template <class TransferFunction>
 void NetworkManager::Transfer(TransferFunction& transfer)
@@ -118,6 +171,8 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     m_LastPlayerID = 0;
     m_LastStateSendTime = -1.0f;
     m_ScopeIndexUsed.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ClearInitialState();
     m_ViewIDAllocator.Clear(m_ViewIDAllocator.GetBatchSize(), static_cast<uint32_t>(m_MinimumFreeViewIDs), 0, -1);
 }
 
@@ -196,6 +251,23 @@ void NetworkManager::NetworkUpdate()
     m_CurrentPacket = nullptr;
     if (!m_Peer->IsActive())
         return;
+    float now = static_cast<float>(static_cast<double>(GetPeerTime() - m_StartTime) / 1000.0);
+    if (now > m_LastStateSendTime + 1.0f / m_Sendrate && !m_Players.empty())
+    {
+        // Sending may log and look players up, never change the list: a copy still guards against it.
+        std::vector<NetworkView*> views = m_SyncedViews;
+        SystemAddress own = GetOwnAddress();
+        for (NetworkView* view : views)
+        {
+            if (((static_cast<uint32_t>(m_SendGroups) >> (static_cast<uint32_t>(view->GetGroup()) % 32)) & 1u) == 0)
+                continue;
+            if (m_Role == kRoleClient && own == view->GetOwnerAddress())
+                view->SendState(m_ServerAddress, false);
+            else if (m_Role == kRoleServer)
+                view->BroadcastState();
+        }
+        m_LastStateSendTime = now;
+    }
     PeerSleep(0);
 }
 
@@ -274,10 +346,18 @@ int NetworkManager::AllocateScopeIndex()
         if (!m_ScopeIndexUsed[i])
         {
             m_ScopeIndexUsed[i] = true;
+            for (NetworkView* view : m_AllViews)
+            {
+                view->SetInitialStateSent(static_cast<int>(i), false);
+                view->SetScope(static_cast<int>(i), true);
+            }
             return static_cast<int>(i);
         }
     m_ScopeIndexUsed.push_back(true);
-    return static_cast<int>(m_ScopeIndexUsed.size() - 1);
+    int index = static_cast<int>(m_ScopeIndexUsed.size() - 1);
+    for (NetworkView* view : m_AllViews)
+        view->SetScope(index, true);
+    return index;
 }
 
 void NetworkManager::FailedToConnect(int error)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class NetworkView;
 class RakPeerInterface;
 struct RPCParameters;
 
@@ -118,8 +119,23 @@ public:
     ViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
     int GetViewIDOwner(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
     bool IsViewIDMine(const NetworkViewID& viewID) const { return GetViewIDOwner(viewID) == m_LocalPlayerID; }
-    // The lowest free scope index, now taken.
+    // The lowest free scope index, now taken; every view learns of it.
     int AllocateScopeIndex();
+    size_t GetScopeIndexCount() const { return m_ScopeIndexUsed.size(); }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    BitStream& GetScratch() { return m_Scratch; }
+
+    // View lists. Adding moves the view to the end of the list; a view is in at most one of the synchronised
+    // and unsynchronised lists. RemoveView takes it out of those (and of every list with `all`).
+    void AddSyncedView(NetworkView& view);
+    void AddUnsyncedView(NetworkView& view);
+    void AddToAllViews(NetworkView& view);
+    void RemoveView(NetworkView& view, bool all);
+    // The enabled view with the ID, or none (logged).
+    NetworkView* FindView(const NetworkViewID& viewID) const;
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
 
     // The subsystem's log helpers: errors at debug level 0 or more, messages above 0, details above 1.
     void NetError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
@@ -161,6 +177,10 @@ private:
     SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
+    std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
+    std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
+    std::vector<NetworkView*> m_AllViews;      // every awake view
+    uint64_t m_StartTime = 0;                  // peer time at construction, in ms
     int32_t m_SendGroups = 0;
     std::vector<bool> m_ScopeIndexUsed;
     ViewIDAllocator m_ViewIDAllocator;

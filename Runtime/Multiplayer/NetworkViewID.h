@@ -46,6 +46,7 @@ public:
     }
     bool operator!=(const NetworkViewID& o) const { return !(*this == o); }
 
+    static std::string GetTypeString() { return "NetworkViewID"; }
     // The stored form: m_ID, then m_Type ("unsigned int" each); the level prefix is not stored.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
