@@ -116,6 +116,30 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Sendrate, "m_Sendrate");
 }
 
+NetworkViewID NetworkManager::NextSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().IsSceneID())
+            highest = std::max(highest, view->GetViewID().GetIndex());
+    return NetworkViewID::SceneID(highest + 1);
+}
+
+NetworkViewID NetworkManager::FixSceneViewID(const NetworkView& view, const NetworkViewID& viewID) const
+{
+    bool valid = viewID.IsSceneID() && viewID.GetIndex() != 0;
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews})
+        for (const NetworkView* other : *list)
+            if (valid && other != &view && other->GetViewID() == viewID)
+                valid = false;
+    if (valid)
+        return viewID;
+    char text[256];
+    std::snprintf(text, sizeof text, "Fixing invalid scene view ID %s", viewID.ToString().c_str());
+    LogMessage(text, 0, "", 0, LogModeInfo, 0);
+    return NextSceneViewID();
+}
+
 void NetworkManager::NetError(const char* format, ...) const
 {
     if (m_DebugLevel < 0)

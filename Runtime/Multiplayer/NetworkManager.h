@@ -136,6 +136,11 @@ public:
     // The enabled view with the ID, or none (logged).
     NetworkView* FindView(const NetworkViewID& viewID) const;
     const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    // A scene view ID one above the highest scene number among the awake views (prefix 0).
+    NetworkViewID NextSceneViewID() const;
+    // The view's scene view ID when it is a scene ID, not 0 and no other enabled view has it; else (logged)
+    // the next free one.
+    NetworkViewID FixSceneViewID(const NetworkView& view, const NetworkViewID& viewID) const;
 
     // The subsystem's log helpers: errors at debug level 0 or more, messages above 0, details above 1.
     void NetError(const char* format, ...) const __attribute__((format(printf, 2, 3)));

@@ -168,3 +168,21 @@ TEST_F(StateSynchronisationTest, ANonFiniteTransformFromTheWireIsNotApplied)
     EXPECT_TRUE(log.Contains("Received a transform state with values that are not finite. Ignoring it."));
     EXPECT_TRUE(At(view, Vector3f(1, 1, 1)));
 }
+
+TEST_F(StateSynchronisationTest, SceneViewIDsAreRenumberedWhenTakenOrZero)
+{
+    NetworkManager* manager = Make();
+    NetworkView* first = MakeView(manager, NetworkViewID::SceneID(4));
+    NetworkView* second = MakeView(manager, NetworkViewID::SceneID(4));
+    MakeView(manager, NetworkViewID::AllocatedID(900));
+    NetworkView* lone = MakeView(manager, NetworkViewID::SceneID(2));
+    LogCapture log;
+    EXPECT_EQ(manager->NextSceneViewID(), NetworkViewID::SceneID(5));
+    EXPECT_EQ(manager->FixSceneViewID(*second, second->GetViewID()), NetworkViewID::SceneID(5));
+    EXPECT_EQ(log.Count("Fixing invalid scene view ID SceneID: 4 Level Prefix: 0"), 1);
+    EXPECT_EQ(manager->FixSceneViewID(*lone, lone->GetViewID()), NetworkViewID::SceneID(2));
+    EXPECT_EQ(manager->FixSceneViewID(*lone, NetworkViewID::SceneID(0)), NetworkViewID::SceneID(5));
+    EXPECT_EQ(manager->FixSceneViewID(*lone, NetworkViewID::AllocatedID(7)), NetworkViewID::SceneID(5));
+    EXPECT_EQ(log.Count("Fixing invalid scene view ID"), 3);
+    (void)first;
+}
