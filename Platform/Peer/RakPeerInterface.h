@@ -131,6 +131,12 @@ public:
     const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender);
 
     void ApplyNetworkSimulator(const NetworkConditions& conditions);
+    // Handles one datagram as if it had arrived from `from` (the fuzz target's entry; Receive then
+    // answers what it produced).
+    void ProcessDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
+    {
+        HandleDatagram(data, length, from);
+    }
 
     // One pointer the owner keeps with the peer (remote-call handlers find their owner through it).
     void SetUserData(void* userData) { m_UserData = userData; }

@@ -35,6 +35,8 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Multiplayer/NetworkManager.h"
+#include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
@@ -161,6 +163,8 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
+    RegisterClass_NetworkView();
+    RegisterClass_NetworkManager();
     RegisterClass_MonoBehaviour();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();

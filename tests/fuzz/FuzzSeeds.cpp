@@ -665,5 +665,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return PngImageSeeds();
     if (target == "jpeg_image")
         return JpegImageSeeds();
+    if (target == "network_packet")
+        return FuzzNetworkPacketSeeds();
     return {};
 }

@@ -20,6 +20,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"texture", FuzzTexture, "accepted: 0x0 format 5, 0 images, 0 bytes"},
         {"png_image", FuzzPngImage, "refused"},
         {"jpeg_image", FuzzJpegImage, "refused"},
+        {"network_packet", FuzzNetworkPacket, "refused"},
     };
     return targets;
 }

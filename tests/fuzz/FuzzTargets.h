@@ -26,6 +26,7 @@ std::string FuzzMesh(const uint8_t* data, size_t size);
 std::string FuzzTexture(const uint8_t* data, size_t size);
 std::string FuzzPngImage(const uint8_t* data, size_t size);
 std::string FuzzJpegImage(const uint8_t* data, size_t size);
+std::string FuzzNetworkPacket(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -66,3 +67,5 @@ std::vector<FuzzInput> ShaderSeeds();
 std::vector<FuzzInput> FuzzMeshSeeds();
 // The texture target's seeds, made next to the target (TextureTarget.cpp).
 std::vector<FuzzInput> FuzzTextureSeeds();
+// The network target's seeds, made next to the target (NetworkPacketTarget.cpp).
+std::vector<FuzzInput> FuzzNetworkPacketSeeds();
