@@ -114,6 +114,36 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     GlobalGameManager::Transfer(transfer);
     transfer.Transfer(m_DebugLevel, "m_DebugLevel");
     transfer.Transfer(m_Sendrate, "m_Sendrate");
+    // A 32-bit count, then per pair four GUID words and the reference's two fields: 24 bytes at least.
+    TransferArrayAs(transfer, m_AssetToPrefab, "m_AssetToPrefab", "map", 1, 24);
+    if (transfer.IsReading())
+        NormalizeAssetToPrefab();
+}
+
+void NetworkManager::NormalizeAssetToPrefab()
+{
+    std::stable_sort(m_AssetToPrefab.begin(), m_AssetToPrefab.end(),
+                     [](const NetworkAssetPrefabPair& a, const NetworkAssetPrefabPair& b) { return a.first < b.first; });
+    // A GUID stored twice keeps its first pair.
+    m_AssetToPrefab.erase(std::unique(m_AssetToPrefab.begin(), m_AssetToPrefab.end(),
+                                      [](const NetworkAssetPrefabPair& a, const NetworkAssetPrefabPair& b) {
+                                          return a.first == b.first;
+                                      }),
+                          m_AssetToPrefab.end());
+}
+
+void NetworkManager::SetAssetToPrefab(std::vector<NetworkAssetPrefabPair> pairs)
+{
+    m_AssetToPrefab = std::move(pairs);
+    NormalizeAssetToPrefab();
+}
+
+void NetworkManager::AwakeAfterLoad(int awakeMode)
+{
+    GlobalGameManager::AwakeAfterLoad(awakeMode);
+    m_PrefabToAsset.clear();
+    for (const NetworkAssetPrefabPair& pair : m_AssetToPrefab)
+        m_PrefabToAsset.emplace(pair.second.instanceID, pair.first);
 }
 
 NetworkViewID NetworkManager::NextSceneViewID() const

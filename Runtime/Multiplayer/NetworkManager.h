@@ -8,9 +8,12 @@
 #include "Platform/Peer/PeerTypes.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Multiplayer/ViewIDAllocator.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +49,39 @@ struct PlayerRecord
     std::string guidText;
 };
 
+// A prefab's asset GUID: four words, ordered word by word from data[0] as unsigned numbers.
+struct NetworkAssetGUID
+{
+    std::array<uint32_t, 4> data{};
+    static std::string GetTypeString() { return "GUID"; }
+    bool operator<(const NetworkAssetGUID& o) const { return data < o.data; }
+    bool operator==(const NetworkAssetGUID& o) const { return data == o.data; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data[0], "data[0]");
+        transfer.Transfer(data[1], "data[1]");
+        transfer.Transfer(data[2], "data[2]");
+        transfer.Transfer(data[3], "data[3]");
+    }
+};
+
+inline constexpr char kPPtrGameObjectType[] = "PPtr<GameObject>";
+
+// One entry of the asset-to-prefab map: a prefab's GUID and its root game object.
+struct NetworkAssetPrefabPair
+{
+    NetworkAssetGUID first;
+    NamedReference<kPPtrGameObjectType> second;
+    static std::string GetTypeString() { return "pair"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second", 1);
+    }
+};
+
 class NetworkManager : public GlobalGameManager
 {
 public:
@@ -68,7 +104,14 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    // Rebuilds the prefab-to-asset map from the asset-to-prefab map.
+    void AwakeAfterLoad(int awakeMode) override;
     void NetworkUpdate() override;
+    // The asset-to-prefab map in GUID order, each GUID once; and its reverse (a prefab's instance id to the
+    // first of its GUIDs).
+    const std::vector<NetworkAssetPrefabPair>& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    void SetAssetToPrefab(std::vector<NetworkAssetPrefabPair> pairs);
+    const std::map<int32_t, NetworkAssetGUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
     void OnPlayerQuit() override;
     // Closes every connection and returns to role 0.
     void Disconnect(int timeoutMs, bool resetSecurity);
@@ -162,8 +205,12 @@ private:
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
 
+    void NormalizeAssetToPrefab();
+
     int m_DebugLevel = 0;
     float m_Sendrate = 15.0f;
+    std::vector<NetworkAssetPrefabPair> m_AssetToPrefab; // kept in GUID order, each GUID once
+    std::map<int32_t, NetworkAssetGUID> m_PrefabToAsset;
 
     struct PeerDeleter
     {
