@@ -186,3 +186,39 @@ TEST_F(StateSynchronisationTest, SceneViewIDsAreRenumberedWhenTakenOrZero)
     EXPECT_EQ(log.Count("Fixing invalid scene view ID"), 3);
     (void)first;
 }
+
+TEST_F(StateSynchronisationTest, APlayerOutOfScopeGetsNothingAndUpdatesOnceBackInScope)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    NetworkManager* first = Make();
+    NetworkManager* second = Make();
+    Join(server, first);
+    Join(server, second);
+    for (NetworkManager* m : {server, first, second})
+        m->SetSendRate(1e9f);
+    server->SetDebugLevel(2);
+    // A scene view belongs to the server.
+    const NetworkViewID id = NetworkViewID::SceneID(1);
+    NetworkView* onServer = MakeView(server, id);
+    NetworkView* onFirst = MakeView(first, id);
+    NetworkView* onSecond = MakeView(second, id);
+    EXPECT_EQ(onServer->GetOwnerAddress(), server->GetOwnAddress());
+
+    LogCapture log;
+    TransformOf(onServer).SetLocalPosition(Vector3f(1, 0, 0));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return At(onFirst, Vector3f(1, 0, 0)) && At(onSecond, Vector3f(1, 0, 0)); }));
+
+    const int secondScope = server->GetPlayers()[1].scopeIndex;
+    onServer->SetScope(secondScope, false);
+    TransformOf(onServer).SetLocalPosition(Vector3f(2, 0, 0));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return At(onFirst, Vector3f(2, 0, 0)); }));
+    Pump({server, first, second}, [] { return false; }, 30);
+    EXPECT_TRUE(At(onSecond, Vector3f(1, 0, 0)));
+
+    onServer->SetScope(secondScope, true);
+    TransformOf(onServer).SetLocalPosition(Vector3f(3, 0, 0));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return At(onSecond, Vector3f(3, 0, 0)); }));
+    EXPECT_TRUE(onServer->GetInitialStateSent(secondScope));
+    EXPECT_EQ(log.Count("Sending generic initial state update, broadcast on"), 1);
+}
