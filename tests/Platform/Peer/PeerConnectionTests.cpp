@@ -286,3 +286,15 @@ TEST(PeerHostileInput, DamagedDatagramsChangeNothing)
     EXPECT_EQ(server.packets[0].bytes, std::vector<uint8_t>(after, after + 2));
     EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
 }
+
+TEST(PeerConnection, SilencePastTheTimeOutIsALostConnection)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    server.peer->SetTimeoutTime(30);
+    // The client is no longer polled, so it sends nothing more.
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_CONNECTION_LOST) == 1; }));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
+    EXPECT_EQ(server.packets.back().from, client.Address());
+}

@@ -121,3 +121,28 @@ TEST_F(NetworkManagerTest, QuittingWithoutAQuitRequestChangesNothing)
     EXPECT_TRUE(server->IsServer());
     EXPECT_NE(server->GetPort(), 0);
 }
+
+TEST_F(NetworkManagerTest, TheViewsStoredForm)
+{
+    NetworkManager* manager = Make();
+    SetManagerInTable(kNetworkManager, manager);
+    GameObject& cube = CreateGameObjectWithComponents("Cube", {"Transform", "NetworkView"});
+    auto* view = static_cast<NetworkView*>(cube.QueryComponentExactClassID(NetworkView::kClassID));
+    SetManagerInTable(kNetworkManager, nullptr);
+    // After the component's game object reference and the enabled byte (aligned to 4): the synchronisation
+    // mode, the observed reference, then the view ID's number and type (the level prefix is not stored).
+    std::vector<uint8_t> bytes;
+    Put(bytes, static_cast<uint32_t>(cube.GetInstanceID()));
+    Put(bytes, 0);
+    bytes.insert(bytes.end(), {1, 0, 0, 0});
+    Put(bytes, 2);
+    Put(bytes, 0);
+    Put(bytes, 0);
+    Put(bytes, 77);
+    Put(bytes, 1);
+    ReadObjectBytes(*view, bytes);
+    EXPECT_EQ(view->GetStateSynchronization(), NetworkView::kUnreliable);
+    EXPECT_EQ(view->GetViewID(), NetworkViewID(0, 77, 1));
+    EXPECT_EQ(view->GetObserved(), nullptr);
+    EXPECT_EQ(WriteObjectBytes(*view), bytes);
+}
