@@ -38,6 +38,8 @@
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
+#include "Runtime/Multiplayer/NetworkManager.h"
+#include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
@@ -178,6 +180,8 @@ void RegisterAllClasses()
     RegisterClass_SubstanceArchive();
     RegisterClass_ProceduralMaterial();
     RegisterClass_ProceduralTexture();
+    RegisterClass_NetworkView();
+    RegisterClass_NetworkManager();
     RegisterClass_MonoBehaviour();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();

@@ -669,5 +669,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzSubstancePackageSeeds();
     if (target == "substance_cache")
         return FuzzSubstanceCacheSeeds();
+    if (target == "network_packet")
+        return FuzzNetworkPacketSeeds();
     return {};
 }

@@ -22,6 +22,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"jpeg_image", FuzzJpegImage, "refused"},
         {"substance_package", FuzzSubstancePackage, "refused"},
         {"substance_cache", FuzzSubstanceCache, "refused"},
+        {"network_packet", FuzzNetworkPacket, "refused"},
     };
     return targets;
 }

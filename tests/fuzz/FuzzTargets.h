@@ -28,6 +28,7 @@ std::string FuzzPngImage(const uint8_t* data, size_t size);
 std::string FuzzJpegImage(const uint8_t* data, size_t size);
 std::string FuzzSubstancePackage(const uint8_t* data, size_t size);
 std::string FuzzSubstanceCache(const uint8_t* data, size_t size);
+std::string FuzzNetworkPacket(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -71,3 +72,5 @@ std::vector<FuzzInput> FuzzTextureSeeds();
 // The procedural package target's seeds (SubstancePackageTarget.cpp).
 std::vector<FuzzInput> FuzzSubstancePackageSeeds();
 std::vector<FuzzInput> FuzzSubstanceCacheSeeds();
+// The network target's seeds, made next to the target (NetworkPacketTarget.cpp).
+std::vector<FuzzInput> FuzzNetworkPacketSeeds();

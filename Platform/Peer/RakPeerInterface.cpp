@@ -1,0 +1,802 @@
+// The peer over one UDP socket (RakPeerInterface.h).
+//
+// Datagrams: a magic byte, a kind byte, then the kind's fields (big-endian):
+//   1 connect request  guid u64, password length u8, password bytes
+//   2 connect accepted guid u64
+//   3 connect refused  reason u8 (the refusal's message id: 16, 18 or 23)
+//   4 data             reliability u8, message number u32, order index u32, split count u16 (0: whole),
+//                      split index u16, split id u16, length u16, bytes (exactly the rest of the datagram)
+//   5 ack              message number u32
+//   6 keep-alive, 7 disconnection notice
+// Data and acks count only from a connected peer; accepts and refusals only from one being connected to.
+#include "Platform/Peer/RakPeerInterface.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace
+{
+constexpr uint8_t kMagic = 0xA7;
+enum DatagramKind : uint8_t
+{
+    kConnectRequest = 1,
+    kConnectAccepted = 2,
+    kConnectRefused = 3,
+    kData = 4,
+    kAck = 5,
+    kKeepAlive = 6,
+    kDisconnect = 7,
+};
+constexpr uint32_t kFragmentBytes = 1100;
+constexpr uint32_t kMaxFragments = RakPeerInterface::kMaxMessageBytes / kFragmentBytes;
+constexpr uint64_t kResendMs = 100;
+constexpr uint64_t kKeepAliveMs = 1000;
+// How far ahead of what was delivered a peer's numbering may run before its datagrams are dropped:
+// bounds what a hostile peer can make this one hold.
+constexpr uint32_t kReceiveWindow = 8192;
+constexpr size_t kMaxOpenSplits = 32;
+
+bool IsReliable(uint8_t reliability)
+{
+    return reliability == RELIABLE || reliability == RELIABLE_ORDERED;
+}
+} // namespace
+
+struct RakPeerInterface::Connection
+{
+    enum State
+    {
+        kConnecting,
+        kConnected,
+    };
+    SystemAddress address;
+    RakNetGUID guid;
+    State state = kConnecting;
+    bool incoming = false; // the other peer asked for this connection
+    std::string password;
+    unsigned attemptsLeft = 0;
+    unsigned attemptIntervalMs = 500;
+    uint64_t nextAttempt = 0;
+    uint64_t lastReceived = 0;
+    uint64_t lastSent = 0;
+
+    uint32_t nextMessageNumber = 0;
+    uint32_t nextOrderIndex = 0;
+    uint32_t nextSequenceIndex = 0;
+    uint16_t nextSplitId = 0;
+    std::map<uint32_t, OutgoingReliable> unacked;
+
+    uint32_t receivedBase = 0;          // lowest reliable number not yet received
+    std::set<uint32_t> receivedAbove;   // reliable numbers received above the base
+    uint32_t expectedOrderIndex = 0;
+    std::map<uint32_t, std::vector<uint8_t>> heldOrdered;
+    bool anySequenced = false;
+    uint32_t highestSequence = 0;
+    std::map<uint16_t, SplitAssembly> splits;
+};
+
+RakPeerInterface::RakPeerInterface()
+{
+    std::random_device device;
+    m_Guid.g = (static_cast<uint64_t>(device()) << 32) ^ device() ^ GetPeerTime();
+}
+
+RakPeerInterface::~RakPeerInterface()
+{
+    Shutdown(0);
+    for (Packet* packet : m_Incoming)
+        DeallocatePacket(packet);
+}
+
+bool RakPeerInterface::Startup(unsigned maxConnections, int, const SocketDescriptor* socketDescriptor,
+                               unsigned socketCount, int)
+{
+    if (IsActive() || maxConnections == 0 || socketDescriptor == nullptr || socketCount == 0)
+        return false;
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(socketDescriptor->port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (!socketDescriptor->hostAddress.empty()
+        && inet_pton(AF_INET, socketDescriptor->hostAddress.c_str(), &local.sin_addr) != 1)
+    {
+        ::close(fd);
+        return false;
+    }
+    socklen_t size = sizeof local;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0)
+    {
+        ::close(fd);
+        return false;
+    }
+    m_Socket = fd;
+    m_MaxConnections = maxConnections;
+    m_Bound.binaryAddress = local.sin_addr.s_addr == htonl(INADDR_ANY) ? htonl(INADDR_LOOPBACK)
+                                                                         : local.sin_addr.s_addr;
+    m_Bound.port = ntohs(local.sin_port);
+    m_Bound.systemIndex = 0;
+    return true;
+}
+
+void RakPeerInterface::Shutdown(unsigned, unsigned char, PacketPriority)
+{
+    if (!IsActive())
+        return;
+    for (auto& connection : m_Connections)
+        if (connection->state == Connection::kConnected)
+        {
+            const uint8_t notice[2] = {kMagic, kDisconnect};
+            SendRaw(connection->address, notice, sizeof notice);
+        }
+    m_Connections.clear();
+    m_HeldBack.clear();
+    ::close(m_Socket);
+    m_Socket = -1;
+}
+
+bool RakPeerInterface::Connect(const char* host, uint16_t port, const char* passwordData, int passwordDataLength,
+                               unsigned, unsigned sendConnectionAttemptCount,
+                               unsigned timeBetweenSendConnectionAttemptsMS, uint32_t)
+{
+    if (!IsActive())
+        return false;
+    SystemAddress target;
+    if (!target.SetBinaryAddress(host))
+        return false;
+    target.port = port;
+    if (FindConnection(target) != nullptr || NumberOfConnections() >= m_MaxConnections)
+        return false;
+    if (passwordDataLength < 0 || static_cast<uint32_t>(passwordDataLength) > kMaxPasswordBytes)
+        return false;
+    auto connection = std::make_unique<Connection>();
+    connection->address = target;
+    connection->address.systemIndex = static_cast<uint16_t>(m_Connections.size());
+    if (passwordData != nullptr)
+        connection->password.assign(passwordData, static_cast<size_t>(passwordDataLength));
+    connection->attemptsLeft = std::max(1u, sendConnectionAttemptCount);
+    connection->attemptIntervalMs = std::max(1u, timeBetweenSendConnectionAttemptsMS);
+    SendConnectRequest(*connection);
+    m_Connections.push_back(std::move(connection));
+    return true;
+}
+
+void RakPeerInterface::SendConnectRequest(Connection& connection)
+{
+    BitStream out;
+    out.WriteUInt8(kMagic);
+    out.WriteUInt8(kConnectRequest);
+    out.WriteUInt64(m_Guid.g);
+    out.WriteUInt8(static_cast<uint8_t>(connection.password.size()));
+    out.WriteBytes(connection.password.data(), connection.password.size());
+    SendDatagram(connection.address, out.GetData(), out.GetNumberOfBytesUsed());
+    --connection.attemptsLeft;
+    connection.nextAttempt = GetPeerTime() + connection.attemptIntervalMs;
+}
+
+void RakPeerInterface::CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification,
+                                       unsigned char, PacketPriority)
+{
+    Connection* connection = FindConnection(target);
+    if (connection == nullptr)
+        return;
+    if (sendDisconnectionNotification && connection->state == Connection::kConnected)
+    {
+        const uint8_t notice[2] = {kMagic, kDisconnect};
+        SendDatagram(target, notice, sizeof notice);
+    }
+    RemoveConnection(target);
+}
+
+bool RakPeerInterface::IsConnected(const SystemAddress& address, bool includeInProgress, bool) const
+{
+    const Connection* connection = FindConnection(address);
+    return connection != nullptr && (connection->state == Connection::kConnected || includeInProgress);
+}
+
+unsigned RakPeerInterface::NumberOfConnections() const
+{
+    return static_cast<unsigned>(m_Connections.size());
+}
+
+SystemAddress RakPeerInterface::GetInternalID(const SystemAddress&, int) const
+{
+    return IsActive() ? m_Bound : UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+RakNetGUID RakPeerInterface::GetGuidFromSystemAddress(const SystemAddress& address) const
+{
+    const Connection* connection = FindConnection(address);
+    return connection != nullptr ? connection->guid : UNASSIGNED_RAKNET_GUID;
+}
+
+void RakPeerInterface::SetIncomingPassword(const char* passwordData, int passwordDataLength)
+{
+    if (passwordData == nullptr || passwordDataLength <= 0)
+        m_IncomingPassword.clear();
+    else
+        m_IncomingPassword.assign(passwordData,
+                                  std::min<size_t>(static_cast<size_t>(passwordDataLength), kMaxPasswordBytes));
+}
+
+void RakPeerInterface::GetIncomingPassword(char* passwordData, int* passwordDataLength) const
+{
+    if (passwordDataLength == nullptr)
+        return;
+    int length = std::min(*passwordDataLength, static_cast<int>(m_IncomingPassword.size()));
+    if (passwordData != nullptr && length > 0)
+        std::memcpy(passwordData, m_IncomingPassword.data(), static_cast<size_t>(length));
+    *passwordDataLength = passwordData != nullptr ? std::max(length, 0) : static_cast<int>(m_IncomingPassword.size());
+}
+
+void RakPeerInterface::AttachPlugin(PluginInterface2* plugin)
+{
+    if (plugin == nullptr || std::find(m_Plugins.begin(), m_Plugins.end(), plugin) != m_Plugins.end())
+        return;
+    m_Plugins.push_back(plugin);
+    plugin->OnAttach(this);
+}
+
+void RakPeerInterface::DetachPlugin(PluginInterface2* plugin)
+{
+    auto found = std::find(m_Plugins.begin(), m_Plugins.end(), plugin);
+    if (found == m_Plugins.end())
+        return;
+    m_Plugins.erase(found);
+    plugin->OnDetach(this);
+}
+
+Packet* RakPeerInterface::Receive()
+{
+    Poll();
+    if (m_Incoming.empty())
+        return nullptr;
+    Packet* packet = m_Incoming.front();
+    m_Incoming.pop_front();
+    return packet;
+}
+
+void RakPeerInterface::DeallocatePacket(Packet* packet)
+{
+    if (packet == nullptr)
+        return;
+    delete[] packet->data;
+    delete packet;
+}
+
+void RakPeerInterface::Poll()
+{
+    if (!IsActive())
+        return;
+    uint8_t buffer[2048];
+    // Bounded per poll, so a flood cannot keep the main loop here.
+    for (int i = 0; i < 1024; ++i)
+    {
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        ssize_t got = ::recvfrom(m_Socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (got < 0)
+            break;
+        SystemAddress sender;
+        sender.binaryAddress = from.sin_addr.s_addr;
+        sender.port = ntohs(from.sin_port);
+        HandleDatagram(buffer, static_cast<size_t>(got), sender);
+        if (!IsActive())
+            return;
+    }
+
+    uint64_t now = GetPeerTime();
+    std::vector<SystemAddress> lost;
+    std::vector<SystemAddress> failed;
+    for (auto& connection : m_Connections)
+    {
+        if (connection->state == Connection::kConnecting)
+        {
+            if (now >= connection->nextAttempt)
+            {
+                if (connection->attemptsLeft == 0)
+                    failed.push_back(connection->address);
+                else
+                    SendConnectRequest(*connection);
+            }
+            continue;
+        }
+        if (m_TimeoutMs != 0 && now > connection->lastReceived + m_TimeoutMs)
+        {
+            lost.push_back(connection->address);
+            continue;
+        }
+        for (auto& [number, outgoing] : connection->unacked)
+            if (now >= outgoing.lastSent + kResendMs)
+            {
+                SendDatagram(connection->address, outgoing.datagram.data(), outgoing.datagram.size());
+                outgoing.lastSent = now;
+            }
+        if (now >= connection->lastSent + kKeepAliveMs)
+        {
+            const uint8_t keepAlive[2] = {kMagic, kKeepAlive};
+            SendDatagram(connection->address, keepAlive, sizeof keepAlive);
+            connection->lastSent = now;
+        }
+    }
+    for (const SystemAddress& address : failed)
+    {
+        PushNotice(address, UNASSIGNED_RAKNET_GUID, ID_CONNECTION_ATTEMPT_FAILED);
+        RemoveConnection(address);
+    }
+    for (const SystemAddress& address : lost)
+    {
+        PushNotice(address, FindConnection(address)->guid, ID_CONNECTION_LOST);
+        RemoveConnection(address);
+    }
+    for (PluginInterface2* plugin : m_Plugins)
+        plugin->Update();
+}
+
+void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
+{
+    BitStream in(data, length);
+    uint8_t magic = 0, kind = 0;
+    if (!in.ReadUInt8(magic) || !in.ReadUInt8(kind) || magic != kMagic)
+        return;
+    if (kind == kConnectRequest)
+    {
+        HandleConnectRequest(in, from);
+        return;
+    }
+    Connection* connection = FindConnection(from);
+    if (connection == nullptr)
+        return;
+    if (connection->state == Connection::kConnecting)
+    {
+        if (kind == kConnectAccepted)
+        {
+            uint64_t guid = 0;
+            if (!in.ReadUInt64(guid) || in.GetNumberOfUnreadBits() != 0)
+                return;
+            connection->state = Connection::kConnected;
+            connection->guid.g = guid;
+            connection->lastReceived = connection->lastSent = GetPeerTime();
+            PushNotice(from, connection->guid, ID_CONNECTION_REQUEST_ACCEPTED);
+        }
+        else if (kind == kConnectRefused)
+        {
+            uint8_t reason = 0;
+            if (!in.ReadUInt8(reason) || in.GetNumberOfUnreadBits() != 0)
+                return;
+            if (reason != ID_ALREADY_CONNECTED && reason != ID_NO_FREE_INCOMING_CONNECTIONS
+                && reason != ID_INVALID_PASSWORD && reason != ID_CONNECTION_BANNED)
+                return;
+            PushNotice(from, UNASSIGNED_RAKNET_GUID, reason);
+            RemoveConnection(from);
+        }
+        return;
+    }
+    connection->lastReceived = GetPeerTime();
+    switch (kind)
+    {
+    case kConnectAccepted: // a repeated answer to a repeated request
+    case kKeepAlive:
+        return;
+    case kDisconnect:
+        PushNotice(from, connection->guid, ID_DISCONNECTION_NOTIFICATION);
+        RemoveConnection(from);
+        return;
+    case kAck:
+    {
+        uint32_t number = 0;
+        if (in.ReadUInt32(number) && in.GetNumberOfUnreadBits() == 0)
+            connection->unacked.erase(number);
+        return;
+    }
+    case kData:
+        HandleData(*connection, in);
+        return;
+    default:
+        return;
+    }
+}
+
+void RakPeerInterface::HandleConnectRequest(BitStream& in, const SystemAddress& from)
+{
+    uint64_t guid = 0;
+    uint8_t passwordLength = 0;
+    if (!in.ReadUInt64(guid) || !in.ReadUInt8(passwordLength) || in.GetNumberOfUnreadBits() != passwordLength * 8u)
+        return;
+    std::string password(passwordLength, '\0');
+    in.ReadBytes(password.data(), passwordLength);
+
+    auto refuse = [&](uint8_t reason) {
+        const uint8_t answer[3] = {kMagic, kConnectRefused, reason};
+        SendDatagram(from, answer, sizeof answer);
+    };
+    auto accept = [&]() {
+        BitStream out;
+        out.WriteUInt8(kMagic);
+        out.WriteUInt8(kConnectAccepted);
+        out.WriteUInt64(m_Guid.g);
+        SendDatagram(from, out.GetData(), out.GetNumberOfBytesUsed());
+    };
+
+    if (Connection* existing = FindConnection(from))
+    {
+        // The same peer asking again (our answer was lost) is answered again; another one is refused.
+        if (existing->state == Connection::kConnected && existing->guid.g == guid)
+            accept();
+        else if (existing->state == Connection::kConnected)
+            refuse(ID_ALREADY_CONNECTED);
+        return;
+    }
+    if (password != m_IncomingPassword)
+    {
+        refuse(ID_INVALID_PASSWORD);
+        return;
+    }
+    unsigned incoming = 0;
+    for (auto& connection : m_Connections)
+        incoming += connection->incoming ? 1 : 0;
+    if (incoming >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections)
+    {
+        refuse(ID_NO_FREE_INCOMING_CONNECTIONS);
+        return;
+    }
+    auto connection = std::make_unique<Connection>();
+    connection->address = from;
+    connection->address.systemIndex = static_cast<uint16_t>(m_Connections.size());
+    connection->guid.g = guid;
+    connection->incoming = true;
+    connection->state = Connection::kConnected;
+    connection->lastReceived = connection->lastSent = GetPeerTime();
+    m_Connections.push_back(std::move(connection));
+    accept();
+    PushNotice(from, m_Connections.back()->guid, ID_NEW_INCOMING_CONNECTION);
+}
+
+void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
+{
+    uint8_t reliability = 0;
+    uint32_t number = 0, orderIndex = 0;
+    uint16_t splitCount = 0, splitIndex = 0, splitId = 0, length = 0;
+    if (!in.ReadUInt8(reliability) || !in.ReadUInt32(number) || !in.ReadUInt32(orderIndex)
+        || !in.ReadUInt16(splitCount) || !in.ReadUInt16(splitIndex) || !in.ReadUInt16(splitId)
+        || !in.ReadUInt16(length) || in.GetNumberOfUnreadBits() != length * 8u || reliability > RELIABLE_ORDERED
+        || splitCount > kMaxFragments || (splitCount != 0 && splitIndex >= splitCount))
+        return;
+    std::vector<uint8_t> bytes(length);
+    in.ReadBytes(bytes.data(), length);
+
+    bool fragment = splitCount != 0;
+    if (IsReliable(reliability) || fragment)
+    {
+        // Fragments always travel reliably, so that a split message arrives whole.
+        if (number - connection.receivedBase >= kReceiveWindow)
+        {
+            if (static_cast<int32_t>(number - connection.receivedBase) < 0)
+            {
+                BitStream ack;
+                ack.WriteUInt8(kMagic);
+                ack.WriteUInt8(kAck);
+                ack.WriteUInt32(number);
+                SendDatagram(connection.address, ack.GetData(), ack.GetNumberOfBytesUsed());
+            }
+            return;
+        }
+        BitStream ack;
+        ack.WriteUInt8(kMagic);
+        ack.WriteUInt8(kAck);
+        ack.WriteUInt32(number);
+        SendDatagram(connection.address, ack.GetData(), ack.GetNumberOfBytesUsed());
+        if (!connection.receivedAbove.insert(number).second)
+            return; // a duplicate
+        while (!connection.receivedAbove.empty() && *connection.receivedAbove.begin() == connection.receivedBase)
+        {
+            connection.receivedAbove.erase(connection.receivedAbove.begin());
+            ++connection.receivedBase;
+        }
+    }
+    if (!fragment)
+    {
+        DeliverMessage(connection, reliability, orderIndex, std::move(bytes));
+        return;
+    }
+    auto found = connection.splits.find(splitId);
+    if (found == connection.splits.end())
+    {
+        if (connection.splits.size() >= kMaxOpenSplits)
+            return;
+        found = connection.splits.emplace(splitId, SplitAssembly{}).first;
+        found->second.parts.resize(splitCount);
+        found->second.reliability = reliability;
+        found->second.orderIndex = orderIndex;
+    }
+    SplitAssembly& split = found->second;
+    if (split.parts.size() != splitCount || !split.parts[splitIndex].empty() || bytes.empty())
+        return;
+    split.parts[splitIndex] = std::move(bytes);
+    if (++split.received < splitCount)
+        return;
+    std::vector<uint8_t> whole;
+    for (auto& part : split.parts)
+        whole.insert(whole.end(), part.begin(), part.end());
+    uint8_t wholeReliability = split.reliability;
+    uint32_t wholeOrder = split.orderIndex;
+    connection.splits.erase(found);
+    DeliverMessage(connection, wholeReliability, wholeOrder, std::move(whole));
+}
+
+void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliability, uint32_t orderIndex,
+                                      std::vector<uint8_t> bytes)
+{
+    if (bytes.empty())
+        return;
+    if (reliability == UNRELIABLE_SEQUENCED)
+    {
+        if (connection.anySequenced && static_cast<int32_t>(orderIndex - connection.highestSequence) <= 0)
+            return;
+        connection.anySequenced = true;
+        connection.highestSequence = orderIndex;
+        PushPacket(connection, bytes.data(), bytes.size());
+        return;
+    }
+    if (reliability != RELIABLE_ORDERED)
+    {
+        PushPacket(connection, bytes.data(), bytes.size());
+        return;
+    }
+    uint32_t ahead = orderIndex - connection.expectedOrderIndex;
+    if (ahead >= kReceiveWindow)
+        return;
+    if (ahead != 0)
+    {
+        connection.heldOrdered.emplace(orderIndex, std::move(bytes));
+        return;
+    }
+    PushPacket(connection, bytes.data(), bytes.size());
+    ++connection.expectedOrderIndex;
+    for (auto held = connection.heldOrdered.find(connection.expectedOrderIndex); held != connection.heldOrdered.end();
+         held = connection.heldOrdered.find(connection.expectedOrderIndex))
+    {
+        PushPacket(connection, held->second.data(), held->second.size());
+        connection.heldOrdered.erase(held);
+        ++connection.expectedOrderIndex;
+    }
+}
+
+void RakPeerInterface::PushPacket(const Connection& connection, const uint8_t* data, size_t length)
+{
+    auto* packet = new Packet;
+    packet->systemAddress = connection.address;
+    packet->guid = connection.guid;
+    packet->length = static_cast<uint32_t>(length);
+    packet->bitSize = static_cast<uint32_t>(length * 8);
+    packet->data = new uint8_t[length];
+    std::memcpy(packet->data, data, length);
+    m_Incoming.push_back(packet);
+}
+
+void RakPeerInterface::PushNotice(const SystemAddress& from, const RakNetGUID& guid, uint8_t id)
+{
+    auto* packet = new Packet;
+    packet->systemAddress = from;
+    packet->guid = guid;
+    packet->length = 1;
+    packet->bitSize = 8;
+    packet->data = new uint8_t[1]{id};
+    m_Incoming.push_back(packet);
+}
+
+bool RakPeerInterface::Send(const BitStream* bitStream, PacketPriority priority, PacketReliability reliability,
+                            char orderingChannel, const SystemAddress& target, bool broadcast)
+{
+    if (bitStream == nullptr)
+        return false;
+    return Send(bitStream->GetData(), static_cast<uint32_t>(bitStream->GetNumberOfBytesUsed()), priority,
+                reliability, orderingChannel, target, broadcast);
+}
+
+bool RakPeerInterface::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReliability reliability,
+                            char, const SystemAddress& target, bool broadcast)
+{
+    if (!IsActive() || data == nullptr || length == 0 || length > kMaxMessageBytes
+        || reliability < UNRELIABLE || reliability > RELIABLE_ORDERED)
+        return false;
+    if (!broadcast)
+    {
+        Connection* connection = FindConnection(target);
+        if (connection == nullptr || connection->state != Connection::kConnected)
+            return false;
+        SendMessageTo(*connection, data, length, reliability);
+        return true;
+    }
+    for (auto& connection : m_Connections)
+        if (connection->state == Connection::kConnected && connection->address != target)
+            SendMessageTo(*connection, data, length, reliability);
+    return true;
+}
+
+void RakPeerInterface::SendMessageTo(Connection& connection, const uint8_t* data, uint32_t length,
+                                     PacketReliability reliability)
+{
+    uint32_t orderIndex = 0;
+    if (reliability == RELIABLE_ORDERED)
+        orderIndex = connection.nextOrderIndex++;
+    else if (reliability == UNRELIABLE_SEQUENCED)
+        orderIndex = connection.nextSequenceIndex++;
+    uint32_t fragments = length > kFragmentBytes ? (length + kFragmentBytes - 1) / kFragmentBytes : 0;
+    uint16_t splitId = fragments != 0 ? connection.nextSplitId++ : 0;
+    uint32_t pieces = std::max(1u, fragments);
+    uint64_t now = GetPeerTime();
+    for (uint32_t piece = 0; piece < pieces; ++piece)
+    {
+        uint32_t offset = piece * kFragmentBytes;
+        uint32_t size = std::min(kFragmentBytes, length - offset);
+        bool reliable = IsReliable(static_cast<uint8_t>(reliability)) || fragments != 0;
+        uint32_t number = reliable ? connection.nextMessageNumber++ : 0;
+        BitStream out;
+        out.WriteUInt8(kMagic);
+        out.WriteUInt8(kData);
+        out.WriteUInt8(static_cast<uint8_t>(reliability));
+        out.WriteUInt32(number);
+        out.WriteUInt32(orderIndex);
+        out.WriteUInt16(static_cast<uint16_t>(fragments));
+        out.WriteUInt16(static_cast<uint16_t>(piece));
+        out.WriteUInt16(splitId);
+        out.WriteUInt16(static_cast<uint16_t>(size));
+        out.WriteBytes(data + offset, size);
+        std::vector<uint8_t> datagram(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
+        SendDatagram(connection.address, datagram.data(), datagram.size());
+        if (reliable)
+            connection.unacked[number] = OutgoingReliable{std::move(datagram), now};
+    }
+    connection.lastSent = now;
+}
+
+void RakPeerInterface::SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length)
+{
+    if (!m_Simulating)
+    {
+        SendRaw(to, data, length);
+        return;
+    }
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    double lossDraw = draw(m_Random);
+    double duplicateDraw = draw(m_Random);
+    double reorderDraw = draw(m_Random);
+    if (lossDraw < m_Conditions.loss)
+        return;
+    if (reorderDraw < m_Conditions.reorder && m_HeldBack.size() < 64)
+    {
+        m_HeldBack.emplace_back(to, std::vector<uint8_t>(data, data + length));
+        return;
+    }
+    SendRaw(to, data, length);
+    if (duplicateDraw < m_Conditions.duplicate)
+        SendRaw(to, data, length);
+    auto held = std::move(m_HeldBack);
+    m_HeldBack.clear();
+    for (auto& [address, bytes] : held)
+        SendRaw(address, bytes.data(), bytes.size());
+}
+
+void RakPeerInterface::SendRaw(const SystemAddress& to, const uint8_t* data, size_t length)
+{
+    if (!IsActive())
+        return;
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(to.port);
+    target.sin_addr.s_addr = to.binaryAddress;
+    ::sendto(m_Socket, data, length, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+}
+
+void RakPeerInterface::RemoveConnection(const SystemAddress& address)
+{
+    m_Connections.erase(std::remove_if(m_Connections.begin(), m_Connections.end(),
+                                       [&](const std::unique_ptr<Connection>& c) { return c->address == address; }),
+                        m_Connections.end());
+}
+
+RakPeerInterface::Connection* RakPeerInterface::FindConnection(const SystemAddress& address)
+{
+    for (auto& connection : m_Connections)
+        if (connection->address == address)
+            return connection.get();
+    return nullptr;
+}
+
+const RakPeerInterface::Connection* RakPeerInterface::FindConnection(const SystemAddress& address) const
+{
+    for (auto& connection : m_Connections)
+        if (connection->address == address)
+            return connection.get();
+    return nullptr;
+}
+
+void RakPeerInterface::RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFunction function)
+{
+    if (uniqueID != nullptr && function != nullptr)
+        m_RPCs[uniqueID] = function;
+}
+
+// An id-11 message: the id byte, the name's length (8 bits) and bytes, a bit saying whether a time
+// follows, the time (64 bits), the parameters' bit count (32 bits) and the bits.
+bool RakPeerInterface::RPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
+                           PacketReliability reliability, char orderingChannel, const SystemAddress& target,
+                           bool broadcast, const uint64_t* includedTimestamp)
+{
+    if (uniqueID == nullptr)
+        return false;
+    size_t nameLength = std::strlen(uniqueID);
+    if (nameLength == 0 || nameLength > 255)
+        return false;
+    BitStream out;
+    out.WriteUInt8(ID_RPC);
+    out.WriteUInt8(static_cast<uint8_t>(nameLength));
+    out.WriteBytes(uniqueID, nameLength);
+    out.WriteBit(includedTimestamp != nullptr);
+    if (includedTimestamp != nullptr)
+        out.WriteUInt64(*includedTimestamp);
+    uint32_t bits = parameters != nullptr ? static_cast<uint32_t>(parameters->GetNumberOfBitsUsed()) : 0;
+    out.WriteUInt32(bits);
+    if (parameters != nullptr)
+        out.WriteBits(parameters->GetData(), bits, false);
+    return Send(&out, priority, reliability, orderingChannel, target, broadcast);
+}
+
+const char* RakPeerInterface::HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender)
+{
+    if (data == nullptr)
+        return "Damaged remote call packet";
+    BitStream in(data, length);
+    uint8_t id = 0, nameLength = 0;
+    if (!in.ReadUInt8(id) || id != ID_RPC || !in.ReadUInt8(nameLength) || nameLength == 0)
+        return "Damaged remote call packet";
+    std::string name(nameLength, '\0');
+    bool hasTime = false;
+    uint64_t time = 0;
+    uint32_t bits = 0;
+    if (!in.ReadBytes(name.data(), nameLength) || !in.ReadBit(hasTime) || (hasTime && !in.ReadUInt64(time))
+        || !in.ReadUInt32(bits) || bits > in.GetNumberOfUnreadBits())
+        return "Damaged remote call packet";
+    std::vector<uint8_t> parameterBytes((bits + 7) / 8 + 1, 0);
+    in.ReadBits(parameterBytes.data(), bits, false);
+    auto found = m_RPCs.find(name);
+    if (found == m_RPCs.end())
+        return "Remote call to an unregistered name";
+    RPCParameters parameters;
+    parameters.input = parameterBytes.data();
+    parameters.numberOfBitsOfData = bits;
+    parameters.sender = sender;
+    parameters.remoteTimestamp = hasTime ? time : 0;
+    parameters.functionName = found->first.c_str();
+    parameters.recipient = this;
+    found->second(&parameters);
+    return nullptr;
+}
+
+void RakPeerInterface::ApplyNetworkSimulator(const NetworkConditions& conditions)
+{
+    m_Conditions = conditions;
+    m_Simulating = conditions.loss > 0.0 || conditions.duplicate > 0.0 || conditions.reorder > 0.0;
+    m_Random.seed(conditions.seed);
+}
+
+RakPeerInterface* RakNetworkFactory::GetRakPeerInterface()
+{
+    return new RakPeerInterface;
+}
+
+void RakNetworkFactory::DestroyRakPeerInterface(RakPeerInterface* peer)
+{
+    delete peer;
+}

@@ -1,0 +1,203 @@
+// The peer kit's peer: one UDP socket, polled from the main loop (no threads of its own). Connections with
+// passwords, connection attempts and a peer limit; unreliable, unreliable-sequenced, reliable and
+// reliable-ordered delivery with fragmentation and keep-alive; named remote calls with time stamps; a seeded
+// loss, duplication and reorder hook for tests. Every datagram is read through BitStream and checked whole
+// before it changes anything; main thread only.
+#pragma once
+
+#include "Platform/Peer/BitStream.h"
+#include "Platform/Peer/PeerTypes.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class RakPeerInterface;
+
+struct SocketDescriptor
+{
+    uint16_t port = 0;          // 0: any free port
+    std::string hostAddress;    // empty: every interface
+};
+
+// What a registered remote call's handler receives.
+struct RPCParameters
+{
+    const uint8_t* input = nullptr; // the call's parameter bits, most significant first
+    uint32_t numberOfBitsOfData = 0;
+    SystemAddress sender;
+    uint64_t remoteTimestamp = 0;   // 0 when the call carried no time
+    const char* functionName = "";
+    RakPeerInterface* recipient = nullptr;
+};
+
+using RPCFunction = void (*)(RPCParameters*);
+
+// Plugins see every poll; the multiplayer code attaches none of its own yet.
+class PluginInterface2
+{
+public:
+    virtual ~PluginInterface2() = default;
+    virtual void OnAttach(RakPeerInterface*) {}
+    virtual void OnDetach(RakPeerInterface*) {}
+    virtual void Update() {}
+};
+
+// The test hook: each datagram this peer sends is dropped with probability `loss`, sent twice with
+// probability `duplicate`, or held back and sent after the next one with probability `reorder`, drawn from
+// a generator seeded with `seed`, so a run is the same every time.
+struct NetworkConditions
+{
+    uint32_t seed = 1;
+    double loss = 0.0;
+    double duplicate = 0.0;
+    double reorder = 0.0;
+};
+
+class RakPeerInterface
+{
+public:
+    // Largest message Send accepts, in bytes; larger ones are refused (fragments: 1100 bytes each).
+    static constexpr uint32_t kMaxMessageBytes = 1100u * 1024u;
+    static constexpr uint32_t kMaxPasswordBytes = 255;
+
+    RakPeerInterface();
+    ~RakPeerInterface();
+    RakPeerInterface(const RakPeerInterface&) = delete;
+    RakPeerInterface& operator=(const RakPeerInterface&) = delete;
+
+    // Opens the socket. `maxConnections` bounds incoming and outgoing connections together;
+    // `threadSleepMs` and `threadPriority` are accepted for the callers' sake (the peer is polled).
+    bool Startup(unsigned maxConnections, int threadSleepMs, const SocketDescriptor* socket,
+                 unsigned socketCount, int threadPriority = -99999);
+    bool IsActive() const { return m_Socket >= 0; }
+    // Closes every connection (telling each peer) and the socket; `blockMs` is how long it may go on
+    // receiving to let the notices out (the notices are sent at once, so it returns at once).
+    void Shutdown(unsigned blockMs, unsigned char orderingChannel = 0, PacketPriority priority = LOW_PRIORITY);
+
+    // Starts connecting; the answer comes as a packet: 14 accepted, 15 no answer after every attempt,
+    // 16 already connected, 18 server full, 23 wrong password. False when not started, the host does not
+    // resolve, or a connection to it already exists or is under way.
+    bool Connect(const char* host, uint16_t port, const char* passwordData, int passwordDataLength,
+                 unsigned connectionSocketIndex = 0, unsigned sendConnectionAttemptCount = 12,
+                 unsigned timeBetweenSendConnectionAttemptsMS = 500, uint32_t timeoutTime = 0);
+    void CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification,
+                         unsigned char orderingChannel = 0, PacketPriority priority = LOW_PRIORITY);
+    bool IsConnected(const SystemAddress& address, bool includeInProgress = false,
+                     bool includeDisconnecting = false) const;
+    unsigned NumberOfConnections() const;
+    // The peer limit: incoming connections accepted at most.
+    void SetMaximumIncomingConnections(unsigned short count) { m_MaxIncoming = count; }
+    unsigned short GetMaximumIncomingConnections() const { return m_MaxIncoming; }
+
+    // This peer's own address (the bound address, 127.0.0.1 when bound to every interface) and port.
+    SystemAddress GetInternalID(const SystemAddress& target = UNASSIGNED_SYSTEM_ADDRESS, int index = 0) const;
+    RakNetGUID GetMyGUID() const { return m_Guid; }
+    RakNetGUID GetGuidFromSystemAddress(const SystemAddress& address) const;
+
+    void SetIncomingPassword(const char* passwordData, int passwordDataLength);
+    void GetIncomingPassword(char* passwordData, int* passwordDataLength) const;
+    // The kit carries no encryption; kept for the callers that switch it off.
+    void DisableSecurity() {}
+    void SetOccasionalPing(bool doPing) { m_OccasionalPing = doPing; }
+    // Milliseconds without a datagram after which a connection counts as lost (id 20).
+    void SetTimeoutTime(uint32_t ms) { m_TimeoutMs = ms; }
+
+    void AttachPlugin(PluginInterface2* plugin);
+    void DetachPlugin(PluginInterface2* plugin);
+
+    // Reads what the socket holds, resends, sends keep-alives and notices lost connections, then answers
+    // the next packet or none. A packet stays valid until DeallocatePacket.
+    Packet* Receive();
+    void DeallocatePacket(Packet* packet);
+
+    // Queues a message (its bits rounded up to whole bytes) to `target`, or with `broadcast` to every
+    // connected peer but `target`. False when not active, empty, too long or (not broadcast) not connected.
+    bool Send(const BitStream* bitStream, PacketPriority priority, PacketReliability reliability,
+              char orderingChannel, const SystemAddress& target, bool broadcast);
+    bool Send(const uint8_t* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
+              char orderingChannel, const SystemAddress& target, bool broadcast);
+
+    // Named remote calls: an id-11 message carrying the name, an optional time and the parameter bits.
+    void RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFunction function);
+    bool RPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
+             PacketReliability reliability, char orderingChannel, const SystemAddress& target, bool broadcast,
+             const uint64_t* includedTimestamp);
+    // Runs the handler of an id-11 packet; answers none, or an error text (damaged call, unknown name).
+    const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender);
+
+    void ApplyNetworkSimulator(const NetworkConditions& conditions);
+    // Handles one datagram as if it had arrived from `from` (the fuzz target's entry; Receive then
+    // answers what it produced).
+    void ProcessDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
+    {
+        HandleDatagram(data, length, from);
+    }
+
+    // One pointer the owner keeps with the peer (remote-call handlers find their owner through it).
+    void SetUserData(void* userData) { m_UserData = userData; }
+    void* GetUserData() const { return m_UserData; }
+
+private:
+    struct Connection;
+    struct OutgoingReliable
+    {
+        std::vector<uint8_t> datagram;
+        uint64_t lastSent = 0;
+    };
+    struct SplitAssembly
+    {
+        std::vector<std::vector<uint8_t>> parts;
+        uint32_t received = 0;
+        uint8_t reliability = 0;
+        uint32_t orderIndex = 0;
+    };
+
+    void Poll();
+    void HandleDatagram(const uint8_t* data, size_t length, const SystemAddress& from);
+    void HandleConnectRequest(BitStream& in, const SystemAddress& from);
+    void HandleData(Connection& connection, BitStream& in);
+    void DeliverMessage(Connection& connection, uint8_t reliability, uint32_t orderIndex,
+                        std::vector<uint8_t> bytes);
+    void PushPacket(const Connection& connection, const uint8_t* data, size_t length);
+    void PushNotice(const SystemAddress& from, const RakNetGUID& guid, uint8_t id);
+    void SendMessageTo(Connection& connection, const uint8_t* data, uint32_t length,
+                       PacketReliability reliability);
+    void SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length);
+    void SendRaw(const SystemAddress& to, const uint8_t* data, size_t length);
+    void SendConnectRequest(Connection& connection);
+    void RemoveConnection(const SystemAddress& address);
+    Connection* FindConnection(const SystemAddress& address);
+    const Connection* FindConnection(const SystemAddress& address) const;
+
+    int m_Socket = -1;
+    SystemAddress m_Bound;
+    RakNetGUID m_Guid;
+    unsigned m_MaxConnections = 0;
+    unsigned short m_MaxIncoming = 0;
+    uint32_t m_TimeoutMs = 10000;
+    bool m_OccasionalPing = false;
+    std::string m_IncomingPassword;
+    std::vector<std::unique_ptr<Connection>> m_Connections;
+    std::deque<Packet*> m_Incoming;
+    std::map<std::string, RPCFunction> m_RPCs;
+    std::vector<PluginInterface2*> m_Plugins;
+
+    void* m_UserData = nullptr;
+    NetworkConditions m_Conditions;
+    bool m_Simulating = false;
+    std::mt19937 m_Random;
+    std::vector<std::pair<SystemAddress, std::vector<uint8_t>>> m_HeldBack;
+};
+
+// The kit's factory: peers are made and destroyed through it.
+class RakNetworkFactory
+{
+public:
+    static RakPeerInterface* GetRakPeerInterface();
+    static void DestroyRakPeerInterface(RakPeerInterface* peer);
+};

@@ -1,0 +1,480 @@
+// Packet dispatch and the connection handshake: the kit's connection messages, the client init request and
+// answer, and the view-ID batch calls. Every field read from a packet is checked against the bits present,
+// and the sender is checked against what the message may come from, before anything changes.
+#include "Runtime/Multiplayer/NetworkManager.h"
+
+#include "Platform/Peer/RakPeerInterface.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Multiplayer/NetworkViewID.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr int32_t kProtocolVersion = 1;
+
+void LogAlwaysError(const std::string& text)
+{
+    LogMessage(text.c_str(), 0, "", 0, LogModeError, 0);
+}
+
+void LogAlwaysPlain(const std::string& text)
+{
+    LogMessage(text.c_str(), 0, "", 0, LogModeInfo, 0);
+}
+
+std::string Format(const char* format, const std::string& a)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, a.c_str());
+    return text;
+}
+} // namespace
+
+void NetworkManager::ProcessNetworkPacket(int messageID)
+{
+    Packet& packet = *m_CurrentPacket;
+    const SystemAddress sender = packet.systemAddress;
+    const std::string senderText = sender.ToString();
+    switch (messageID)
+    {
+    case 1:
+        return;
+    case ID_RPC:
+        if (const char* error = m_Peer->HandleRPCPacket(packet.data, packet.length, sender))
+            NetError("%s", error);
+        return;
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+        ConnectionAccepted(sender);
+        return;
+    case ID_CONNECTION_ATTEMPT_FAILED:
+        LogAlwaysError(Format("The connection request to %s failed. Are you sure the server can be connected to?", senderText));
+        FailedToConnect(ID_CONNECTION_ATTEMPT_FAILED);
+        return;
+    case ID_ALREADY_CONNECTED:
+        NetError("Failed to connect to %s because this system is already connected. This can occur when the network "
+                 "connection is disconnected too quickly for the remote system to receive the disconnect "
+                 "notification, for example when using Network.Disconnect(0).",
+                 senderText.c_str());
+        FailedToConnect(ID_ALREADY_CONNECTED);
+        return;
+    case ID_NEW_INCOMING_CONNECTION:
+        NewIncomingConnection(sender);
+        return;
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+        LogAlwaysError("The system we attempted to connect to is not accepting new connections.");
+        FailedToConnect(ID_NO_FREE_INCOMING_CONNECTIONS);
+        return;
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+        ConnectionEnded(sender, messageID);
+        return;
+    case ID_RSA_PUBLIC_KEY_MISMATCH:
+        LogAlwaysError("We preset an RSA public key which does not match what the system we connected to is using.");
+        FailedToConnect(ID_RSA_PUBLIC_KEY_MISMATCH);
+        return;
+    case ID_CONNECTION_BANNED:
+        LogAlwaysError("We are banned from the system we attempted to connect to.");
+        FailedToConnect(ID_CONNECTION_BANNED);
+        return;
+    case ID_INVALID_PASSWORD:
+        if (sender == m_ProxyAddress)
+            LogAlwaysError("The proxy server is using a password and has refused our connection because we did not set it correctly.");
+        else
+            LogAlwaysError("The remote system is using a password and has refused our connection because we did not set the correct password.");
+        FailedToConnect(ID_INVALID_PASSWORD);
+        return;
+    case ID_MODIFIED_PACKET:
+        LogAlwaysError("A packet has been tampered with in transit.");
+        return;
+    case ID_PONG:
+        LogAlwaysPlain(Format("Received pong from %s", senderText));
+        return;
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+    {
+        m_Scratch.SetData(packet.data, packet.length);
+        m_Scratch.IgnoreBytes(1);
+        RakNetGUID target;
+        uint64_t guid = 0;
+        if (m_Scratch.ReadUInt64(guid))
+            target.g = guid;
+        char text[512];
+        if (messageID == ID_NAT_TARGET_NOT_CONNECTED)
+            std::snprintf(text, sizeof text, "NAT target %s not connected to NAT facilitator %s\n",
+                          target.ToString().c_str(), senderText.c_str());
+        else
+            std::snprintf(text, sizeof text, "Connection to target %s lost\n", target.ToString().c_str());
+        LogAlwaysError(text);
+        FailedToConnect(messageID);
+        return;
+    }
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    {
+        m_Scratch.SetData(packet.data, packet.length);
+        m_Scratch.IgnoreBytes(1);
+        bool initiator = false;
+        m_Scratch.ReadBit(initiator); // no bit counts as the receiving side
+        if (initiator)
+        {
+            LogAlwaysError(Format("Initiating NAT punchthrough attempt to target %s failed\n", packet.guid.ToString()));
+            FailedToConnect(ID_NAT_PUNCHTHROUGH_FAILED);
+        }
+        else
+            LogAlwaysError(Format("Receiving NAT punchthrough attempt from target %s failed\n", packet.guid.ToString()));
+        return;
+    }
+    case kStateUpdateMessage:
+    case kInitialStateMessage:
+        m_Scratch.SetData(packet.data, packet.length);
+        RouteStateUpdate(sender);
+        return;
+    case kClientInitMessage:
+        ReceivePlayerID();
+        return;
+    case kClientInitRequestMessage:
+        RegisterNewPlayer();
+        return;
+    default:
+        NetError("Unhandled message %d from %s", messageID, senderText.c_str());
+        return;
+    }
+}
+
+void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
+{
+    if (sender == m_FacilitatorAddress && m_Role == kRoleServer)
+    {
+        NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
+        return;
+    }
+    if (sender == m_ProxyAddress && m_Role == kRoleServer)
+    {
+        LogAlwaysError("Connected to proxy server but proxy support not enabled.");
+        return;
+    }
+    m_Scratch.Reset();
+    m_Scratch.WriteUInt8(kClientInitRequestMessage);
+    m_Scratch.WriteInt32(kProtocolVersion);
+    m_ServerAddress = sender;
+    if (!m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+        LogAlwaysError("Failed to send client init to server.");
+    NetLog("Connected to %s\n", sender.ToString().c_str());
+}
+
+void NetworkManager::NewIncomingConnection(const SystemAddress& sender)
+{
+    if (m_Role == kRoleServer)
+    {
+        NetLog("New connection established (%s)", sender.ToString().c_str());
+        return;
+    }
+    m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);
+    NetError("New incoming connection but not a server.");
+}
+
+void NetworkManager::ConnectionEnded(const SystemAddress& sender, int messageID)
+{
+    if ((m_Role == kRoleServer && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
+        || sender == m_TesterAddress)
+        return;
+    if (sender == m_ProxyAddress)
+    {
+        NetLogFull("Lost connection to proxy server at %s", sender.ToString().c_str());
+        if (m_Role == kRoleClient)
+        {
+            MessageData data;
+            data.SetInt(messageID);
+            SendNativeMessageToAllGameObjects(kDisconnectedFromServer, data);
+        }
+        return;
+    }
+    if (m_Role != kRoleServer)
+    {
+        // Only the server being connected to can end this client's session; another peer's notice is not
+        // that server leaving.
+        if (m_ServerAddress != UNASSIGNED_SYSTEM_ADDRESS && sender != m_ServerAddress)
+            return;
+        LogAlwaysPlain("The server has disconnected from the client. Most likely the server has shut down.");
+        MessageData data;
+        data.SetInt(messageID);
+        SendNativeMessageToAllGameObjects(kDisconnectedFromServer, data);
+        m_Role = kRoleNone;
+        m_Players.clear();
+        return;
+    }
+    NetLog("A client has disconnected from this server. Player ID %d, IP %s", GetPlayerID(sender),
+           sender.ToString().c_str());
+    PlayerDisconnected(sender);
+}
+
+void NetworkManager::PlayerDisconnected(const SystemAddress& address)
+{
+    auto found = std::find_if(m_Players.begin(), m_Players.end(),
+                              [&](const PlayerRecord& r) { return r.address == address; });
+    if (found == m_Players.end())
+    {
+        LogAlwaysError("A client which was not in the connected player list disconnected. ???");
+        return;
+    }
+    int playerID = found->playerID;
+    for (PlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+        {
+            record.disconnecting = true;
+            break;
+        }
+    MessageData data;
+    data.SetInt(playerID);
+    SendNativeMessageToAllGameObjects(kPlayerDisconnected, data);
+    found = std::find_if(m_Players.begin(), m_Players.end(), [&](const PlayerRecord& r) { return r.address == address; });
+    if (found == m_Players.end())
+        return;
+    if (found->scopeIndex >= 0 && static_cast<size_t>(found->scopeIndex) < m_ScopeIndexUsed.size())
+        m_ScopeIndexUsed[static_cast<size_t>(found->scopeIndex)] = false;
+    m_Players.erase(found);
+}
+
+void NetworkManager::RegisterNewPlayer()
+{
+    Packet& packet = *m_CurrentPacket;
+    const SystemAddress sender = packet.systemAddress;
+    // A player is registered once, by a server, from a peer connected to it, with a readable request.
+    if (m_Role != kRoleServer)
+    {
+        NetError("Client init request from %s refused: this peer is not a server", sender.ToString().c_str());
+        return;
+    }
+    if (!m_Peer->IsConnected(sender) || FindPlayer(sender) != nullptr)
+    {
+        NetError("Client init request from %s refused: not a new connection", sender.ToString().c_str());
+        return;
+    }
+    m_Scratch.SetData(packet.data, packet.length);
+    m_Scratch.IgnoreBytes(1);
+    int32_t version = 0;
+    if (!m_Scratch.ReadInt32(version))
+    {
+        NetError("Client init request from %s refused: the message is cut short", sender.ToString().c_str());
+        return;
+    }
+    int id = ++m_LastPlayerID;
+    NetLogFull("Network protocol version %d connected", version);
+
+    PlayerRecord record;
+    record.playerID = id;
+    record.scopeIndex = AllocateScopeIndex();
+    record.address = sender;
+    record.guidText = packet.guid.ToString();
+    m_Players.push_back(record);
+
+    uint32_t batchSize = m_ViewIDAllocator.GetBatchSize();
+    uint32_t count = batchSize == 0 ? 1 : 1 + (static_cast<uint32_t>(m_MinimumFreeViewIDs) - 1) / batchSize;
+    if (count > kMaxBatchesPerPlayer)
+        count = kMaxBatchesPerPlayer;
+    std::vector<uint32_t> batches;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t batch = m_ViewIDAllocator.AllocateBatch(id);
+        if (batch == ViewIDAllocator::kNoBatch)
+            break;
+        batches.push_back(batch);
+    }
+    m_Scratch.Reset();
+    m_Scratch.WriteUInt8(kClientInitMessage);
+    m_Scratch.WriteInt32(1);
+    m_Scratch.WriteInt32(m_LocalPlayerID);
+    m_Scratch.WriteInt32(id);
+    m_Scratch.WriteUInt32(batchSize);
+    m_Scratch.WriteUInt32(static_cast<uint32_t>(batches.size()));
+    for (uint32_t batch : batches)
+        m_Scratch.WriteUInt32(batch);
+    NetLogFull("Allocated %d batches of size %d for player %d", static_cast<int>(batches.size()),
+               static_cast<int>(batchSize), id);
+    if (m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+        NetLog("Sent initalization to player %d", id);
+    else
+        LogAlwaysError("Failed to send initialization message to new client");
+    MessageData data;
+    data.SetInt(id);
+    SendNativeMessageToAllGameObjects(kPlayerConnected, data);
+}
+
+void NetworkManager::ReceivePlayerID()
+{
+    Packet& packet = *m_CurrentPacket;
+    const SystemAddress sender = packet.systemAddress;
+    // Accepted only from the server this peer is connecting to, once, and only when whole.
+    if (m_Role != kRoleNone || m_ServerAddress == UNASSIGNED_SYSTEM_ADDRESS || sender != m_ServerAddress)
+    {
+        NetError("Client initialisation from %s refused: it is not the server being connected to",
+                 sender.ToString().c_str());
+        return;
+    }
+    m_Scratch.SetData(packet.data, packet.length);
+    m_Scratch.IgnoreBytes(1);
+    int32_t unused = 0, serverPlayer = 0, newPlayer = 0;
+    uint32_t batchSize = 0, count = 0;
+    if (!m_Scratch.ReadInt32(unused) || !m_Scratch.ReadInt32(serverPlayer) || !m_Scratch.ReadInt32(newPlayer)
+        || !m_Scratch.ReadUInt32(batchSize) || !m_Scratch.ReadUInt32(count)
+        || count > m_Scratch.GetNumberOfUnreadBits() / 32 || count > kMaxBatchesPerPlayer || batchSize == 0
+        || newPlayer < 0)
+    {
+        NetError("Client initialisation from %s refused: the message is damaged", sender.ToString().c_str());
+        return;
+    }
+    std::vector<uint32_t> batches(count);
+    for (uint32_t& batch : batches)
+        m_Scratch.ReadUInt32(batch);
+    // The message carries the server's id, then the new player's: this peer is the new player.
+    m_LocalPlayerID = newPlayer;
+    m_ViewIDAllocator.Clear(batchSize, static_cast<uint32_t>(m_MinimumFreeViewIDs), serverPlayer, m_LocalPlayerID);
+    for (uint32_t batch : batches)
+        m_ViewIDAllocator.FeedAvailableBatch(batch);
+
+    PlayerRecord server;
+    server.playerID = serverPlayer;
+    server.scopeIndex = 0;
+    server.address = sender;
+    m_Players.push_back(server);
+    m_Role = kRoleClient;
+    m_SendGroups = -1;
+    MessageData data;
+    SendNativeMessageToAllGameObjects(kConnectedToServer, data);
+    NetLog("Set player ID to %d\n", m_LocalPlayerID);
+}
+
+void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
+{
+    uint8_t id = 0;
+    double timestamp = -1.0;
+    if (!m_Scratch.ReadUInt8(id))
+        return;
+    if (id == ID_TIMESTAMP)
+    {
+        uint64_t time = 0;
+        if (!m_Scratch.ReadUInt64(time) || !m_Scratch.ReadUInt8(id))
+            return;
+        timestamp = static_cast<double>(time) / 1000.0;
+    }
+    NetworkViewID viewID;
+    if (!viewID.Deserialize(m_Scratch))
+    {
+        NetError("Received state update from %s with a damaged view ID", sender.ToString().c_str());
+        return;
+    }
+    NetworkMessageInfo info;
+    info.timestamp = timestamp;
+    info.sender = GetPlayerID(sender);
+    info.viewID = viewID;
+    NetworkView* view = FindView(viewID);
+    if (view == nullptr)
+    {
+        NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+        return;
+    }
+    if (!IsReceivingEnabled(sender, view->GetGroup()))
+    {
+        if (m_DebugLevel > 0)
+        {
+            char text[512];
+            std::snprintf(text, sizeof text,
+                          "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                          viewID.ToString().c_str(), view->GetGroup());
+            LogMessage(text, 0, "", 0, LogModeInfo, view->GetInstanceID());
+        }
+        return;
+    }
+    if (m_Role == kRoleClient)
+    {
+        if (view->GetOwnerAddress().binaryAddress != 0)
+        {
+            NetError("State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        const SystemAddress& server = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+        if (sender != server)
+        {
+            NetError("State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                     sender.ToString().c_str());
+            return;
+        }
+    }
+    else if (m_Role == kRoleServer && view->GetOwnerAddress() != sender)
+    {
+        // A server takes a view's state only from the player owning the view.
+        NetError("State update for view ID %s from %s was ignored: the sender does not own the view",
+                 viewID.ToString().c_str(), sender.ToString().c_str());
+        return;
+    }
+    else if (m_Role == kRoleNone)
+        return;
+    view->ApplyStateUpdate(m_Scratch, info, id);
+}
+
+bool NetworkManager::RequestViewIDBatch()
+{
+    if (m_Role != kRoleClient)
+        return false;
+    BitStream none;
+    if (!m_Peer->RPC("__RPCRequestViewIDBatch", &none, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false,
+                     nullptr))
+        return false;
+    ++m_ViewIDAllocator.m_PendingRequests;
+    return true;
+}
+
+void NetworkManager::RPCRequestViewIDBatch(RPCParameters* parameters)
+{
+    auto* manager = static_cast<NetworkManager*>(parameters->recipient->GetUserData());
+    if (manager == nullptr || manager->m_Role != kRoleServer)
+        return;
+    int player = manager->GetPlayerID(parameters->sender);
+    if (player == -1)
+    {
+        manager->NetError("Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    ViewIDAllocator& allocator = manager->m_ViewIDAllocator;
+    if (allocator.CountBatchesOf(player) >= kMaxBatchesPerPlayer)
+    {
+        manager->NetError("View ID batch request from player %d refused: it holds %u batches already", player,
+                          allocator.CountBatchesOf(player));
+        return;
+    }
+    uint32_t batch = allocator.AllocateBatch(player);
+    if (batch == ViewIDAllocator::kNoBatch)
+    {
+        manager->NetError("View ID batch request from player %d refused: no view IDs are left", player);
+        return;
+    }
+    BitStream answer;
+    answer.WriteUInt32(batch);
+    if (manager->m_Peer->RPC("__RPCReceiveViewIDBatch", &answer, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                             parameters->sender, false, nullptr))
+        manager->NetLogFull("Sent batch %d of size %d to %d\n", static_cast<int>(batch),
+                            static_cast<int>(allocator.GetBatchSize()), player);
+    else
+        manager->NetError("Failed to send RPC batch to client!");
+}
+
+void NetworkManager::RPCReceiveViewIDBatch(RPCParameters* parameters)
+{
+    auto* manager = static_cast<NetworkManager*>(parameters->recipient->GetUserData());
+    if (manager == nullptr)
+        return;
+    BitStream in(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+    uint32_t batch = 0;
+    if (parameters->numberOfBitsOfData < 32 || !in.ReadUInt32(batch) || parameters->sender != manager->m_ServerAddress
+        || manager->m_Role != kRoleClient || !manager->m_ViewIDAllocator.FeedAvailableBatch(batch))
+    {
+        manager->NetError("Failed receiving RPC batch index");
+        return;
+    }
+    if (manager->m_ViewIDAllocator.m_PendingRequests > 0)
+        --manager->m_ViewIDAllocator.m_PendingRequests;
+}

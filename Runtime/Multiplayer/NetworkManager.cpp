@@ -1,0 +1,427 @@
+// The network manager: life cycle, queries, logging and the per-frame receive loop (NetworkManager.h).
+#include "Runtime/Multiplayer/NetworkManager.h"
+
+#include "Platform/Peer/RakPeerInterface.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/NetworkView.h"
+
+#include <algorithm>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+constexpr uint16_t kFacilitatorPort = 50005;
+constexpr uint16_t kTesterPort = 10737;
+constexpr uint16_t kProxyPort = 10746;
+
+SystemAddress AddressZero(uint16_t port)
+{
+    SystemAddress address;
+    address.binaryAddress = 0;
+    address.port = port;
+    return address;
+}
+
+void LogFormatted(uint32_t mode, const char* format, va_list args)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    LogMessage(text, 0, "", 0, mode, 0);
+}
+} // namespace
+
+void NetworkManager::PeerDeleter::operator()(RakPeerInterface* peer) const
+{
+    RakNetworkFactory::DestroyRakPeerInterface(peer);
+}
+
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface())
+{
+    m_StartTime = GetPeerTime();
+    m_Peer->SetUserData(this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &NetworkManager::RPCRequestViewIDBatch);
+    m_Peer->SetOccasionalPing(true);
+    m_MinimumFreeViewIDs = 100;
+    Disconnect(0, true);
+    m_FacilitatorAddress = AddressZero(kFacilitatorPort);
+    m_TesterAddress = AddressZero(kTesterPort);
+    m_ProxyAddress = AddressZero(kProxyPort);
+}
+
+NetworkManager::~NetworkManager()
+{
+    for (NetworkView* view : m_AllViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_SyncedViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_UnsyncedViews)
+        view->ForgetManager();
+}
+
+void NetworkManager::AddSyncedView(NetworkView& view)
+{
+    RemoveView(view, false);
+    m_SyncedViews.push_back(&view);
+}
+
+void NetworkManager::AddUnsyncedView(NetworkView& view)
+{
+    RemoveView(view, false);
+    m_UnsyncedViews.push_back(&view);
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view)
+{
+    m_AllViews.erase(std::remove(m_AllViews.begin(), m_AllViews.end(), &view), m_AllViews.end());
+    m_AllViews.push_back(&view);
+}
+
+void NetworkManager::RemoveView(NetworkView& view, bool all)
+{
+    m_SyncedViews.erase(std::remove(m_SyncedViews.begin(), m_SyncedViews.end(), &view), m_SyncedViews.end());
+    m_UnsyncedViews.erase(std::remove(m_UnsyncedViews.begin(), m_UnsyncedViews.end(), &view), m_UnsyncedViews.end());
+    if (all)
+        m_AllViews.erase(std::remove(m_AllViews.begin(), m_AllViews.end(), &view), m_AllViews.end());
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& viewID) const
+{
+    for (NetworkView* view : m_SyncedViews)
+        if (view->GetViewID() == viewID)
+            return view;
+    for (NetworkView* view : m_UnsyncedViews)
+        if (view->GetViewID() == viewID)
+            return view;
+    char text[256];
+    std::snprintf(text, sizeof text, "View ID %s not found during lookup. Strange behaviour may occur",
+                  viewID.ToString().c_str());
+    LogMessage(text, 0, "", 0, LogModeError, 0);
+    return nullptr;
+}
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+    // A 32-bit count, then per pair four GUID words and the reference's two fields: 24 bytes at least.
+    TransferArrayAs(transfer, m_AssetToPrefab, "m_AssetToPrefab", "map", 1, 24);
+    if (transfer.IsReading())
+        NormalizeAssetToPrefab();
+}
+
+void NetworkManager::NormalizeAssetToPrefab()
+{
+    std::stable_sort(m_AssetToPrefab.begin(), m_AssetToPrefab.end(),
+                     [](const NetworkAssetPrefabPair& a, const NetworkAssetPrefabPair& b) { return a.first < b.first; });
+    // A GUID stored twice keeps its first pair.
+    m_AssetToPrefab.erase(std::unique(m_AssetToPrefab.begin(), m_AssetToPrefab.end(),
+                                      [](const NetworkAssetPrefabPair& a, const NetworkAssetPrefabPair& b) {
+                                          return a.first == b.first;
+                                      }),
+                          m_AssetToPrefab.end());
+}
+
+void NetworkManager::SetAssetToPrefab(std::vector<NetworkAssetPrefabPair> pairs)
+{
+    m_AssetToPrefab = std::move(pairs);
+    NormalizeAssetToPrefab();
+}
+
+void NetworkManager::AwakeAfterLoad(int awakeMode)
+{
+    GlobalGameManager::AwakeAfterLoad(awakeMode);
+    m_PrefabToAsset.clear();
+    for (const NetworkAssetPrefabPair& pair : m_AssetToPrefab)
+        m_PrefabToAsset.emplace(pair.second.instanceID, pair.first);
+}
+
+NetworkViewID NetworkManager::NextSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().IsSceneID())
+            highest = std::max(highest, view->GetViewID().GetIndex());
+    return NetworkViewID::SceneID(highest + 1);
+}
+
+NetworkViewID NetworkManager::FixSceneViewID(const NetworkView& view, const NetworkViewID& viewID) const
+{
+    bool valid = viewID.IsSceneID() && viewID.GetIndex() != 0;
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews})
+        for (const NetworkView* other : *list)
+            if (valid && other != &view && other->GetViewID() == viewID)
+                valid = false;
+    if (valid)
+        return viewID;
+    char text[256];
+    std::snprintf(text, sizeof text, "Fixing invalid scene view ID %s", viewID.ToString().c_str());
+    LogMessage(text, 0, "", 0, LogModeInfo, 0);
+    return NextSceneViewID();
+}
+
+void NetworkManager::NetError(const char* format, ...) const
+{
+    if (m_DebugLevel < 0)
+        return;
+    va_list args;
+    va_start(args, format);
+    LogFormatted(LogModeError, format, args);
+    va_end(args);
+}
+
+void NetworkManager::NetLog(const char* format, ...) const
+{
+    if (m_DebugLevel <= 0)
+        return;
+    va_list args;
+    va_start(args, format);
+    LogFormatted(LogModeInfo, format, args);
+    va_end(args);
+}
+
+void NetworkManager::NetLogFull(const char* format, ...) const
+{
+    if (m_DebugLevel <= 1)
+        return;
+    va_list args;
+    va_start(args, format);
+    LogFormatted(LogModeInfo, format, args);
+    va_end(args);
+}
+
+void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
+{
+    m_Peer->Shutdown(static_cast<unsigned>(timeoutMs < 0 ? 0 : timeoutMs), 0, LOW_PRIORITY);
+    if (m_Role == kRoleServer || m_Role == kRoleClient)
+    {
+        MessageData data;
+        data.SetInt(ID_DISCONNECTION_NOTIFICATION);
+        SendNativeMessageToAllGameObjects(kDisconnectedFromServer, data);
+    }
+    if (resetSecurity)
+    {
+        m_Peer->DisableSecurity();
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    }
+    m_Players.clear();
+    m_Role = kRoleNone;
+    m_ReceiveEnabled = true;
+    m_SendGroups = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
+    m_ServerPassword.clear();
+    m_LocalPlayerID = -1;
+    m_LastPlayerID = 0;
+    m_LastStateSendTime = -1.0f;
+    m_ScopeIndexUsed.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ClearInitialState();
+    m_ViewIDAllocator.Clear(m_ViewIDAllocator.GetBatchSize(), static_cast<uint32_t>(m_MinimumFreeViewIDs), 0, -1);
+}
+
+void NetworkManager::OnPlayerQuit()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->m_Input.m_QuitRequested)
+        return;
+    Disconnect(100, true);
+    m_MinimumFreeViewIDs = 100;
+    m_FacilitatorAddress = AddressZero(kFacilitatorPort);
+    m_TesterAddress = AddressZero(kTesterPort);
+    m_PlayerLimit = 0;
+    m_ProxyAddress = AddressZero(kProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+}
+
+bool NetworkManager::InitializeServer(int connections, uint16_t port, const std::string& bindHost)
+{
+    if (connections < 0 || m_Peer->IsActive())
+        return false;
+    SocketDescriptor socket{port, bindHost};
+    unsigned maxConnections = static_cast<unsigned>(connections) + 1u;
+    if (!m_Peer->Startup(maxConnections, 30, &socket, 1))
+    {
+        NetError("Failed to initialize network interface. Is the listen port already in use?");
+        return false;
+    }
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned short>(connections));
+    m_PlayerLimit = connections;
+    m_Role = kRoleServer;
+    m_LocalPlayerID = 0;
+    m_SendGroups = -1;
+    m_ViewIDAllocator.Clear(50, static_cast<uint32_t>(m_MinimumFreeViewIDs), 0, 0);
+    MessageData data;
+    data.SetInt(0);
+    SendNativeMessageToAllGameObjects(kServerInitialized, data);
+    return true;
+}
+
+bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::string& password, unsigned attempts,
+                             unsigned attemptIntervalMs)
+{
+    if (m_Role != kRoleNone || password.size() > RakPeerInterface::kMaxPasswordBytes)
+        return false;
+    if (!m_Peer->IsActive())
+    {
+        SocketDescriptor socket{0, std::string()};
+        if (!m_Peer->Startup(1, 30, &socket, 1))
+            return false;
+        m_Peer->SetMaximumIncomingConnections(0);
+    }
+    m_ServerPassword = password;
+    return m_Peer->Connect(host.c_str(), port, password.empty() ? nullptr : password.data(),
+                           static_cast<int>(password.size()), 0, attempts, attemptIntervalMs);
+}
+
+void NetworkManager::SetIncomingPassword(const std::string& password)
+{
+    m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
+}
+
+void NetworkManager::NetworkUpdate()
+{
+    m_CurrentPacket = nullptr;
+    Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
+    while (packet != nullptr)
+    {
+        DispatchPacket(*packet);
+        m_Peer->DeallocatePacket(packet);
+        if (!m_ReceiveEnabled)
+            break;
+        packet = m_Peer->Receive();
+    }
+    m_CurrentPacket = nullptr;
+    if (!m_Peer->IsActive())
+        return;
+    float now = static_cast<float>(static_cast<double>(GetPeerTime() - m_StartTime) / 1000.0);
+    if (now > m_LastStateSendTime + 1.0f / m_Sendrate && !m_Players.empty())
+    {
+        // Sending may log and look players up, never change the list: a copy still guards against it.
+        std::vector<NetworkView*> views = m_SyncedViews;
+        SystemAddress own = GetOwnAddress();
+        for (NetworkView* view : views)
+        {
+            if (((static_cast<uint32_t>(m_SendGroups) >> (static_cast<uint32_t>(view->GetGroup()) % 32)) & 1u) == 0)
+                continue;
+            if (m_Role == kRoleClient && own == view->GetOwnerAddress())
+                view->SendState(m_ServerAddress, false);
+            else if (m_Role == kRoleServer)
+                view->BroadcastState();
+        }
+        m_LastStateSendTime = now;
+    }
+    PeerSleep(0);
+}
+
+void NetworkManager::DispatchPacket(Packet& packet)
+{
+    if (packet.data == nullptr || packet.length == 0)
+        return;
+    int id = packet.data[0];
+    if (id == ID_TIMESTAMP && packet.length >= 10)
+        id = packet.data[9];
+    Packet* previous = m_CurrentPacket;
+    m_CurrentPacket = &packet;
+    ProcessNetworkPacket(id);
+    m_CurrentPacket = previous;
+}
+
+const PlayerRecord* NetworkManager::FindPlayer(const SystemAddress& address) const
+{
+    for (const PlayerRecord& record : m_Players)
+        if (record.address == address)
+            return &record;
+    return nullptr;
+}
+
+int NetworkManager::GetPlayerID(const SystemAddress& address) const
+{
+    const PlayerRecord* record = FindPlayer(address);
+    return record != nullptr ? record->playerID : -1;
+}
+
+SystemAddress NetworkManager::GetPlayerAddress(int playerID) const
+{
+    for (const PlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+            return record.address;
+    return UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+bool NetworkManager::IsReceivingEnabled(const SystemAddress& address, int group) const
+{
+    const PlayerRecord* record = FindPlayer(address);
+    return record != nullptr && ((static_cast<uint32_t>(record->receiveGroups) >> (static_cast<uint32_t>(group) % 32)) & 1u);
+}
+
+bool NetworkManager::IsSendingEnabled(const SystemAddress& address, int group) const
+{
+    const PlayerRecord* record = FindPlayer(address);
+    if (record == nullptr)
+    {
+        NetLog("NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
+        return false;
+    }
+    return (static_cast<uint32_t>(record->sendGroups) >> (static_cast<uint32_t>(group) % 32)) & 1u;
+}
+
+bool NetworkManager::HasIncomingPassword() const
+{
+    int length = 0;
+    m_Peer->GetIncomingPassword(nullptr, &length);
+    return length != 0;
+}
+
+SystemAddress NetworkManager::GetOwnAddress() const
+{
+    return m_Peer->GetInternalID(UNASSIGNED_SYSTEM_ADDRESS, 0);
+}
+
+uint16_t NetworkManager::GetPort() const
+{
+    return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0;
+}
+
+int NetworkManager::AllocateScopeIndex()
+{
+    for (size_t i = 0; i < m_ScopeIndexUsed.size(); ++i)
+        if (!m_ScopeIndexUsed[i])
+        {
+            m_ScopeIndexUsed[i] = true;
+            for (NetworkView* view : m_AllViews)
+            {
+                view->SetInitialStateSent(static_cast<int>(i), false);
+                view->SetScope(static_cast<int>(i), true);
+            }
+            return static_cast<int>(i);
+        }
+    m_ScopeIndexUsed.push_back(true);
+    int index = static_cast<int>(m_ScopeIndexUsed.size() - 1);
+    for (NetworkView* view : m_AllViews)
+        view->SetScope(index, true);
+    return index;
+}
+
+void NetworkManager::FailedToConnect(int error)
+{
+    MessageData data;
+    data.SetInt(error);
+    SendNativeMessageToAllGameObjects(kFailedToConnect, data);
+}
+
+VORNA_REGISTER_CLASS(NetworkManager, GlobalGameManager, kConcrete)
+VORNA_MANAGER_CHECKED_GETTER(NetworkManager, kNetworkManager)
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(NetworkManager)

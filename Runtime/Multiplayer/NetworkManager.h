@@ -1,0 +1,251 @@
+// NetworkManager (class id 149, manager slot 13): the hub of the peer networking. Owns the peer, the role of
+// this peer (none, server, client), the connected players and the view-ID batches; takes the waiting packets
+// every frame and dispatches them (the connection handshake, the kit's connection messages, view-ID batch
+// calls). Every field that arrives from the wire is checked before it changes anything. Main thread only.
+#pragma once
+
+#include "Platform/Peer/BitStream.h"
+#include "Platform/Peer/PeerTypes.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Multiplayer/ViewIDAllocator.h"
+#include "Runtime/Serialize/SharedTransfers.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NetworkView;
+class RakPeerInterface;
+struct RPCParameters;
+
+// The engine's own message ids, after the kit's.
+enum NetworkMessageID : uint8_t
+{
+    kStateUpdateMessage = 127,
+    kInitialStateMessage = 128,
+    kClientInitMessage = 129,      // server to client: player id and view-ID batches
+    kRemoveRPCsMessage = 130,      // client to server
+    kClientInitRequestMessage = 131,
+    kProxyConnectMessage = 132,
+    kProxyStateMessage = 133,
+    kProxyRelayMessage = 134,
+    kProxyRelayedMessage = 135,
+    kProxyServerAnswerMessage = 136,
+};
+
+struct PlayerRecord
+{
+    int32_t playerID = -1;
+    int32_t scopeIndex = 0;
+    SystemAddress address;
+    int32_t receiveGroups = -1; // state, calls and instantiations are accepted only for groups whose bit is set
+    int32_t sendGroups = -1;    // calls go to this player only for groups whose bit is set
+    bool disconnecting = false;
+    bool proxied = false;
+    std::string guidText;
+};
+
+// A prefab's asset GUID: four words, ordered word by word from data[0] as unsigned numbers.
+struct NetworkAssetGUID
+{
+    std::array<uint32_t, 4> data{};
+    static std::string GetTypeString() { return "GUID"; }
+    bool operator<(const NetworkAssetGUID& o) const { return data < o.data; }
+    bool operator==(const NetworkAssetGUID& o) const { return data == o.data; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data[0], "data[0]");
+        transfer.Transfer(data[1], "data[1]");
+        transfer.Transfer(data[2], "data[2]");
+        transfer.Transfer(data[3], "data[3]");
+    }
+};
+
+inline constexpr char kPPtrGameObjectType[] = "PPtr<GameObject>";
+
+// One entry of the asset-to-prefab map: a prefab's GUID and its root game object.
+struct NetworkAssetPrefabPair
+{
+    NetworkAssetGUID first;
+    NamedReference<kPPtrGameObjectType> second;
+    static std::string GetTypeString() { return "pair"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second", 1);
+    }
+};
+
+class NetworkManager : public GlobalGameManager
+{
+public:
+    static constexpr int kClassID = 149;
+    enum Role
+    {
+        kRoleNone = 0,
+        kRoleServer = 1,
+        kRoleClient = 2,
+    };
+    // The most view-ID batches one player may own: its first ones and later requests together. A player
+    // asking for more is refused, so one peer cannot exhaust the IDs.
+    static constexpr uint32_t kMaxBatchesPerPlayer = 64;
+
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Rebuilds the prefab-to-asset map from the asset-to-prefab map.
+    void AwakeAfterLoad(int awakeMode) override;
+    void NetworkUpdate() override;
+    // The asset-to-prefab map in GUID order, each GUID once; and its reverse (a prefab's instance id to the
+    // first of its GUIDs).
+    const std::vector<NetworkAssetPrefabPair>& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    void SetAssetToPrefab(std::vector<NetworkAssetPrefabPair> pairs);
+    const std::map<int32_t, NetworkAssetGUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    void OnPlayerQuit() override;
+    // Closes every connection and returns to role 0.
+    void Disconnect(int timeoutMs, bool resetSecurity);
+
+    // Starting a server and connecting a client (the script entry points' work). The server admits
+    // `connections` players on `port` (0: any) of `bindHost` (empty: every interface); false when the peer
+    // cannot start. Connect makes 12 attempts 500 ms apart unless told otherwise.
+    bool InitializeServer(int connections, uint16_t port, const std::string& bindHost = std::string());
+    bool Connect(const std::string& host, uint16_t port, const std::string& password = std::string(),
+                 unsigned attempts = 12, unsigned attemptIntervalMs = 500);
+    void SetIncomingPassword(const std::string& password);
+    // Client: asks the server for one more view-ID batch.
+    bool RequestViewIDBatch();
+
+    // Dispatches one packet as NetworkUpdate does (the packet stays the caller's).
+    void DispatchPacket(Packet& packet);
+
+    bool IsServer() const { return m_Role == kRoleServer; }
+    bool IsClient() const { return m_Role == kRoleClient; }
+    int GetRole() const { return m_Role; }
+    RakPeerInterface& GetPeer() { return *m_Peer; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    int GetPlayerLimit() const { return m_PlayerLimit; }
+    int GetLocalPlayerID() const { return m_LocalPlayerID; }
+    int GetMinimumFreeViewIDs() const { return m_MinimumFreeViewIDs; }
+    // At least 1: the batch count of new players is computed in unsigned arithmetic.
+    void SetMinimumFreeViewIDs(int count) { m_MinimumFreeViewIDs = count < 1 ? 1 : count; }
+    int32_t GetSendGroups() const { return m_SendGroups; }
+    const SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+    bool IsReceiveEnabled() const { return m_ReceiveEnabled; }
+    void SetReceiveEnabled(bool enabled) { m_ReceiveEnabled = enabled; }
+
+    int GetPlayerCount() const { return static_cast<int>(m_Players.size()); }
+    const PlayerRecord* FindPlayer(const SystemAddress& address) const;
+    int GetPlayerID(const SystemAddress& address) const;
+    SystemAddress GetPlayerAddress(int playerID) const;
+    std::vector<PlayerRecord> GetPlayers() const { return m_Players; }
+    bool IsReceivingEnabled(const SystemAddress& address, int group) const;
+    bool IsSendingEnabled(const SystemAddress& address, int group) const;
+    bool HasIncomingPassword() const;
+    SystemAddress GetOwnAddress() const;
+    uint16_t GetPort() const;
+    uint64_t GetTimestamp() const { return GetPeerTime(); }
+
+    ViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
+    int GetViewIDOwner(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
+    bool IsViewIDMine(const NetworkViewID& viewID) const { return GetViewIDOwner(viewID) == m_LocalPlayerID; }
+    // The lowest free scope index, now taken; every view learns of it.
+    int AllocateScopeIndex();
+    size_t GetScopeIndexCount() const { return m_ScopeIndexUsed.size(); }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    BitStream& GetScratch() { return m_Scratch; }
+
+    // View lists. Adding moves the view to the end of the list; a view is in at most one of the synchronised
+    // and unsynchronised lists. RemoveView takes it out of those (and of every list with `all`).
+    void AddSyncedView(NetworkView& view);
+    void AddUnsyncedView(NetworkView& view);
+    void AddToAllViews(NetworkView& view);
+    void RemoveView(NetworkView& view, bool all);
+    // The enabled view with the ID, or none (logged).
+    NetworkView* FindView(const NetworkViewID& viewID) const;
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    // A scene view ID one above the highest scene number among the awake views (prefix 0).
+    NetworkViewID NextSceneViewID() const;
+    // The view's scene view ID when it is a scene ID, not 0 and no other enabled view has it; else (logged)
+    // the next free one.
+    NetworkViewID FixSceneViewID(const NetworkView& view, const NetworkViewID& viewID) const;
+
+    // The subsystem's log helpers: errors at debug level 0 or more, messages above 0, details above 1.
+    void NetError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void NetLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void NetLogFull(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    static void RegisterClass();
+
+private:
+    void ProcessNetworkPacket(int messageID);
+    void ConnectionAccepted(const SystemAddress& sender);
+    void NewIncomingConnection(const SystemAddress& sender);
+    void ConnectionEnded(const SystemAddress& sender, int messageID);
+    void PlayerDisconnected(const SystemAddress& address);
+    void RegisterNewPlayer();
+    void ReceivePlayerID();
+    void RouteStateUpdate(const SystemAddress& sender);
+    void FailedToConnect(int error);
+    static void RPCRequestViewIDBatch(RPCParameters* parameters);
+    static void RPCReceiveViewIDBatch(RPCParameters* parameters);
+
+    void NormalizeAssetToPrefab();
+
+    int m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    std::vector<NetworkAssetPrefabPair> m_AssetToPrefab; // kept in GUID order, each GUID once
+    std::map<int32_t, NetworkAssetGUID> m_PrefabToAsset;
+
+    struct PeerDeleter
+    {
+        void operator()(RakPeerInterface* peer) const;
+    };
+    std::unique_ptr<RakPeerInterface, PeerDeleter> m_Peer;
+    Packet* m_CurrentPacket = nullptr; // the packet being dispatched; not owned
+    BitStream m_Scratch;
+    bool m_ReceiveEnabled = true;
+    int m_Role = kRoleNone;
+    int m_LocalPlayerID = -1;
+    int m_LastPlayerID = 0;
+    int m_MinimumFreeViewIDs = 100;
+    float m_LastStateSendTime = -1.0f;
+    int m_LevelPrefix = 0;
+    SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::vector<PlayerRecord> m_Players;
+    std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
+    std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
+    std::vector<NetworkView*> m_AllViews;      // every awake view
+    uint64_t m_StartTime = 0;                  // peer time at construction, in ms
+    int32_t m_SendGroups = 0;
+    std::vector<bool> m_ScopeIndexUsed;
+    ViewIDAllocator m_ViewIDAllocator;
+    int m_PlayerLimit = 0;
+    SystemAddress m_ProxyAddress;
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    SystemAddress m_FacilitatorAddress;
+    SystemAddress m_TesterAddress;
+    SystemAddress m_OldFacilitatorAddress;
+    SystemAddress m_OldMasterServerAddress;
+};
+
+void RegisterClass_NetworkManager();
+// The manager of slot 13, or null when it is not loaded.
+NetworkManager* GetNetworkManager();

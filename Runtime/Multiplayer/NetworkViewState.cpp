@@ -1,0 +1,195 @@
+// State synchronisation: a view's state message (a time marker, the time, 127 update or 128 initial state,
+// the view ID, the observed component's values through the state packer), its sending to the players that
+// should get it, and its arrival. Observed transforms are synchronised here.
+#include "Runtime/Multiplayer/NetworkView.h"
+
+#include "Platform/Peer/RakPeerInterface.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Multiplayer/NetworkManager.h"
+#include "Runtime/Multiplayer/StatePacker.h"
+#include "Runtime/Transform/Transform.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float kPositionThreshold = 1e-5f;
+constexpr float kRotationThreshold = 1e-4f;
+constexpr float kScaleThreshold = 1e-5f;
+
+bool SerializeTransformState(Transform& transform, StatePacker& packer)
+{
+    Vector3f position = transform.GetLocalPosition();
+    Quaternionf rotation = transform.GetLocalRotation();
+    Vector3f scale = transform.GetLocalScale();
+    packer.PackVector3(position, kPositionThreshold);
+    packer.PackQuaternion(rotation, kRotationThreshold);
+    packer.PackVector3(scale, kScaleThreshold);
+    return packer.HasChanged();
+}
+
+bool AllFinite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Answers false when the state was dropped.
+bool DeserializeTransformState(Transform& transform, StatePacker& packer, int viewInstanceID)
+{
+    Vector3f position = transform.GetLocalPosition();
+    Quaternionf rotation = transform.GetLocalRotation();
+    Vector3f scale = transform.GetLocalScale();
+    packer.PackVector3(position, kPositionThreshold);
+    packer.PackQuaternion(rotation, kRotationThreshold);
+    packer.PackVector3(scale, kScaleThreshold);
+    // Values from the wire that are not finite would spread through the hierarchy: such a state is dropped.
+    if (!AllFinite(position) || !AllFinite(scale) || !std::isfinite(rotation.x) || !std::isfinite(rotation.y)
+        || !std::isfinite(rotation.z) || !std::isfinite(rotation.w))
+    {
+        LogMessage("Received a transform state with values that are not finite. Ignoring it.", 0, "", 0, LogModeError,
+                   viewInstanceID);
+        return false;
+    }
+    transform.SetLocalTRS(position, rotation, scale);
+    return true;
+}
+} // namespace
+
+void NetworkView::BroadcastState()
+{
+    SendState(m_Owner, true);
+}
+
+void NetworkView::SendState(const SystemAddress& target, bool broadcast)
+{
+    NetworkManager* manager = m_Manager;
+    if (manager == nullptr)
+        return;
+    std::vector<PlayerRecord> players = manager->GetPlayers();
+    std::vector<const PlayerRecord*> updates;
+    std::vector<const PlayerRecord*> initials;
+    for (const PlayerRecord& player : players)
+    {
+        bool addressTest = broadcast ? player.address != target : player.address == target;
+        bool qualifies = (manager->IsSendingEnabled(player.address, m_Group) && addressTest) || manager->IsClient();
+        if (!qualifies || !CheckScope(player.scopeIndex))
+            continue;
+        if (GetInitialStateSent(player.scopeIndex))
+            updates.push_back(&player);
+        else
+        {
+            initials.push_back(&player);
+            SetInitialStateSent(player.scopeIndex, true);
+        }
+    }
+    BitStream& stream = manager->GetScratch();
+    RakPeerInterface& peer = manager->GetPeer();
+    const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
+    if (!updates.empty())
+    {
+        std::vector<uint8_t> next;
+        bool changed = delta ? PackState(stream, &next, m_LastSentState.data(),
+                                         static_cast<int32_t>(m_LastSentState.size()), kStateUpdateMessage)
+                             : PackState(stream, nullptr, nullptr, 0, kStateUpdateMessage);
+        if (changed)
+        {
+            for (const PlayerRecord* player : updates)
+                if (!peer.Send(&stream, HIGH_PRIORITY, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED, 0,
+                               player->address, false))
+                    manager->NetError("Failed to send state update");
+            manager->NetLogFull("Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
+                                m_ViewID.ToString().c_str());
+            m_LastSentState = std::move(next);
+        }
+    }
+    if (!initials.empty())
+    {
+        std::vector<uint8_t> next;
+        if (delta)
+            PackState(stream, &next, nullptr, 0, kInitialStateMessage);
+        else
+            PackState(stream, nullptr, nullptr, 0, kInitialStateMessage);
+        for (const PlayerRecord* player : initials)
+            if (!peer.Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player->address, false))
+                manager->NetError("Failed to send initial update");
+        manager->NetLogFull("Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        m_LastSentState = std::move(next);
+    }
+}
+
+bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* nextState, const uint8_t* previousState,
+                            int32_t previousSize, int messageID)
+{
+    stream.Reset();
+    NetworkManager* manager = m_Manager;
+    if (manager != nullptr && manager->IsClient() && manager->GetUseProxy())
+        stream.WriteUInt8(kProxyStateMessage);
+    stream.WriteUInt8(ID_TIMESTAMP);
+    stream.WriteUInt64(manager != nullptr ? manager->GetTimestamp() : GetPeerTime());
+    stream.WriteUInt8(static_cast<uint8_t>(messageID));
+    if (!m_ViewID.Serialize(stream))
+    {
+        if (manager != nullptr)
+            manager->NetError("View ID %s cannot be sent: it lies outside the range the network encodes",
+                              m_ViewID.ToString().c_str());
+        stream.Reset();
+        return false;
+    }
+    Component* observed = m_Observed.Get();
+    if (observed == nullptr)
+        return false;
+    StatePacker packer(stream, nextState, previousState, previousSize, false);
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
+    if (observed->IsDerivedFrom(Transform::kClassID))
+        return SerializeTransformState(static_cast<Transform&>(*observed), packer);
+    if (manager != nullptr)
+        manager->NetError("The observed component of view ID %s (%s) cannot be synchronised",
+                          m_ViewID.ToString().c_str(), observed->GetClassName());
+    return false;
+}
+
+void NetworkView::ApplyStateUpdate(BitStream& stream, const NetworkMessageInfo& info, int messageID)
+{
+    NetworkManager* manager = m_Manager;
+    const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
+    if (messageID == kInitialStateMessage)
+    {
+        m_InitialStateReceived = true;
+        m_LastReceivedState.clear();
+    }
+    else if (!m_InitialStateReceived && delta)
+    {
+        if (manager != nullptr)
+            manager->NetError("Received state update for view ID %s but no initial state has ever been sent. "
+                              "Ignoring message.\n",
+                              m_ViewID.ToString().c_str());
+        return;
+    }
+    std::vector<uint8_t> next;
+    StatePacker packer = delta ? StatePacker(stream, &next, m_LastReceivedState.data(),
+                                             static_cast<int32_t>(m_LastReceivedState.size()), true)
+                               : StatePacker(stream, true);
+    Component* observed = m_Observed.Get();
+    if (observed == nullptr)
+    {
+        LogMessage("Receiving state for an object whose network view exists but the observed object no longer exists",
+                   0, "", 0, LogModeInfo, GetInstanceID());
+        return;
+    }
+    if (!observed->IsDerivedFrom(Transform::kClassID))
+    {
+        LogMessage("Network View synchronization error. Received packet but the observed class is not supported as a "
+                   "synchronization type",
+                   0, "", 0, LogModeError, GetInstanceID());
+        return;
+    }
+    (void)info;
+    if (!DeserializeTransformState(static_cast<Transform&>(*observed), packer, GetInstanceID()))
+        return;
+    if (manager != nullptr)
+        manager->NetLogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    m_LastReceivedState = delta ? std::move(next) : std::vector<uint8_t>();
+}

@@ -1,0 +1,92 @@
+// View-ID batches (ViewIDAllocator.h).
+#include "Runtime/Multiplayer/ViewIDAllocator.h"
+
+#include <algorithm>
+
+void ViewIDAllocator::Clear(uint32_t batchSize, uint32_t minimumAvailable, int32_t serverPlayer, int32_t ownPlayer)
+{
+    m_BatchOwners.clear();
+    m_ReceivedBatches.clear();
+    m_AvailableBatches.clear();
+    m_BatchSize = std::max(1u, batchSize);
+    m_MinimumAvailable = minimumAvailable;
+    m_ServerPlayer = serverPlayer;
+    m_OwnPlayer = ownPlayer;
+    m_PendingRequests = 0;
+}
+
+bool ViewIDAllocator::BatchFits(uint32_t batchIndex) const
+{
+    uint64_t end = (uint64_t(batchIndex) + 1) * m_BatchSize;
+    return end <= NetworkViewID::kAllocatedIDLimit;
+}
+
+uint32_t ViewIDAllocator::AllocateBatch(int32_t player)
+{
+    uint32_t index = static_cast<uint32_t>(m_BatchOwners.size());
+    if (!BatchFits(index))
+        return kNoBatch;
+    m_BatchOwners.push_back(static_cast<uint32_t>(player));
+    return index;
+}
+
+bool ViewIDAllocator::FeedAvailableBatch(uint32_t batchIndex)
+{
+    if (!BatchFits(batchIndex)
+        || std::find(m_ReceivedBatches.begin(), m_ReceivedBatches.end(), batchIndex) != m_ReceivedBatches.end())
+        return false;
+    m_ReceivedBatches.push_back(batchIndex);
+    m_AvailableBatches.emplace_back(batchIndex * m_BatchSize, m_BatchSize);
+    return true;
+}
+
+int32_t ViewIDAllocator::FindOwner(const NetworkViewID& viewID) const
+{
+    if (viewID.IsSceneID())
+        return m_ServerPlayer;
+    uint32_t batch = viewID.GetIndex() / m_BatchSize;
+    if (!m_ReceivedBatches.empty())
+    {
+        bool mine = std::find(m_ReceivedBatches.begin(), m_ReceivedBatches.end(), batch) != m_ReceivedBatches.end();
+        return mine ? m_OwnPlayer : m_ServerPlayer;
+    }
+    if (batch >= m_BatchOwners.size())
+        return -1;
+    return static_cast<int32_t>(m_BatchOwners[batch]);
+}
+
+NetworkViewID ViewIDAllocator::AllocateViewID()
+{
+    while (!m_AvailableBatches.empty())
+    {
+        auto& front = m_AvailableBatches.front();
+        if (front.second == 0)
+        {
+            m_AvailableBatches.erase(m_AvailableBatches.begin());
+            continue;
+        }
+        uint32_t number = front.first;
+        ++front.first;
+        --front.second;
+        if (front.second == 0)
+            m_AvailableBatches.erase(m_AvailableBatches.begin());
+        // Allocated number 0 would be the unassigned ID: it is never handed out.
+        if (number == 0)
+            continue;
+        return NetworkViewID::AllocatedID(number);
+    }
+    return NetworkViewID();
+}
+
+uint32_t ViewIDAllocator::CountAvailable() const
+{
+    uint64_t count = 0;
+    for (const auto& range : m_AvailableBatches)
+        count += range.second;
+    return static_cast<uint32_t>(std::min<uint64_t>(count, 0xFFFFFFFFu));
+}
+
+uint32_t ViewIDAllocator::CountBatchesOf(int32_t player) const
+{
+    return static_cast<uint32_t>(std::count(m_BatchOwners.begin(), m_BatchOwners.end(), static_cast<uint32_t>(player)));
+}

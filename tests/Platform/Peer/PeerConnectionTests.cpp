@@ -1,0 +1,300 @@
+// Peers over 127.0.0.1: connection, refusals, delivery under seeded loss, fragments, remote calls.
+#include "Platform/Peer/RakPeerInterface.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Received
+{
+    SystemAddress from;
+    std::vector<uint8_t> bytes;
+};
+
+struct TestPeer
+{
+    std::unique_ptr<RakPeerInterface> peer{RakNetworkFactory::GetRakPeerInterface()};
+    std::vector<Received> packets;
+
+    explicit TestPeer(unsigned maxConnections, unsigned short maxIncoming = 0)
+    {
+        SocketDescriptor socket{0, "127.0.0.1"};
+        EXPECT_TRUE(peer->Startup(maxConnections, 30, &socket, 1));
+        peer->SetMaximumIncomingConnections(maxIncoming);
+    }
+    uint16_t Port() const { return peer->GetInternalID().port; }
+    SystemAddress Address() const { return peer->GetInternalID(); }
+    void Pump()
+    {
+        while (Packet* packet = peer->Receive())
+        {
+            packets.push_back({packet->systemAddress, std::vector<uint8_t>(packet->data, packet->data + packet->length)});
+            peer->DeallocatePacket(packet);
+        }
+    }
+    int Count(uint8_t id) const
+    {
+        int count = 0;
+        for (const Received& r : packets)
+            count += (!r.bytes.empty() && r.bytes[0] == id) ? 1 : 0;
+        return count;
+    }
+};
+
+// Pumps every peer until `done` or a bound of `rounds` rounds of 1 ms.
+bool PumpUntil(std::vector<TestPeer*> peers, const std::function<bool()>& done, int rounds = 5000)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (TestPeer* p : peers)
+            p->Pump();
+        if (done())
+            return true;
+        PeerSleep(1);
+    }
+    return false;
+}
+
+void Connect(TestPeer& server, TestPeer& client, const char* password = nullptr)
+{
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), password,
+                                     password ? static_cast<int>(std::strlen(password)) : 0, 0, 12, 50));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] {
+        return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1 && server.Count(ID_NEW_INCOMING_CONNECTION) == 1;
+    }));
+}
+} // namespace
+
+TEST(PeerConnection, AcceptsWithTheRightPasswordAndRefusesAWrongOne)
+{
+    TestPeer server(4, 4);
+    server.peer->SetIncomingPassword("secret", 6);
+    TestPeer client(1);
+    Connect(server, client, "secret");
+    EXPECT_TRUE(client.peer->IsConnected(server.Address()));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+    EXPECT_EQ(client.packets.front().from, server.Address());
+
+    TestPeer intruder(1);
+    ASSERT_TRUE(intruder.peer->Connect("127.0.0.1", server.Port(), "guess", 5, 0, 12, 50));
+    ASSERT_TRUE(PumpUntil({&server, &intruder}, [&] { return intruder.Count(ID_INVALID_PASSWORD) == 1; }));
+    EXPECT_EQ(server.Count(ID_NEW_INCOMING_CONNECTION), 1);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+    EXPECT_FALSE(intruder.peer->IsConnected(server.Address(), true));
+}
+
+TEST(PeerConnection, AFullServerRefusesTheNextPeer)
+{
+    TestPeer server(4, 1);
+    TestPeer first(1);
+    Connect(server, first);
+    TestPeer second(1);
+    ASSERT_TRUE(second.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 12, 50));
+    ASSERT_TRUE(PumpUntil({&server, &second}, [&] { return second.Count(ID_NO_FREE_INCOMING_CONNECTIONS) == 1; }));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+    EXPECT_EQ(second.Count(ID_CONNECTION_REQUEST_ACCEPTED), 0);
+}
+
+TEST(PeerConnection, UnansweredAttemptsEndInAFailure)
+{
+    TestPeer silent(1, 0);
+    uint16_t port = silent.Port();
+    silent.peer->Shutdown(0);
+    TestPeer client(1);
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", port, nullptr, 0, 0, 3, 5));
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.Count(ID_CONNECTION_ATTEMPT_FAILED) == 1; }));
+    EXPECT_EQ(client.peer->NumberOfConnections(), 0u);
+}
+
+TEST(PeerConnection, ANoticeReachesTheOtherSide)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    client.peer->CloseConnection(server.Address(), true);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_DISCONNECTION_NOTIFICATION) == 1; }));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
+    EXPECT_FALSE(client.peer->Send(reinterpret_cast<const uint8_t*>("x"), 1, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                   server.Address(), false));
+}
+
+TEST(PeerDelivery, ReliableOrderedArrivesOnceAndInOrderUnderSeededLoss)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    client.peer->ApplyNetworkSimulator({7, 0.10, 0.05, 0.10});
+    server.peer->ApplyNetworkSimulator({8, 0.10, 0.05, 0.10});
+    for (uint32_t i = 0; i < 300; ++i)
+    {
+        BitStream message;
+        message.WriteUInt8(ID_USER_PACKET_ENUM);
+        message.WriteUInt32(i);
+        ASSERT_TRUE(client.peer->Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    }
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) >= 300; }));
+    PumpUntil({&server, &client}, [] { return false; }, 300); // duplicates would show up here
+    std::vector<uint32_t> order;
+    for (const Received& r : server.packets)
+        if (r.bytes[0] == ID_USER_PACKET_ENUM)
+        {
+            ASSERT_EQ(r.bytes.size(), 5u);
+            order.push_back((uint32_t(r.bytes[1]) << 24) | (uint32_t(r.bytes[2]) << 16) | (uint32_t(r.bytes[3]) << 8) | r.bytes[4]);
+        }
+    ASSERT_EQ(order.size(), 300u);
+    for (uint32_t i = 0; i < 300; ++i)
+        EXPECT_EQ(order[i], i);
+}
+
+TEST(PeerDelivery, AMessageLargerThanADatagramArrivesWhole)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    client.peer->ApplyNetworkSimulator({3, 0.10, 0.0, 0.10});
+    std::vector<uint8_t> big(5000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7 + 1);
+    big[0] = ID_USER_PACKET_ENUM;
+    ASSERT_TRUE(client.peer->Send(big.data(), static_cast<uint32_t>(big.size()), HIGH_PRIORITY, RELIABLE, 0,
+                                  server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    EXPECT_EQ(server.packets.back().bytes, big);
+}
+
+TEST(PeerDelivery, UnreliableSequencedNeverGoesBackwards)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    client.peer->ApplyNetworkSimulator({11, 0.2, 0.2, 0.3});
+    for (uint8_t i = 0; i < 100; ++i)
+    {
+        const uint8_t message[2] = {ID_USER_PACKET_ENUM, i};
+        ASSERT_TRUE(client.peer->Send(message, 2, HIGH_PRIORITY, UNRELIABLE_SEQUENCED, 0, server.Address(), false));
+    }
+    const uint8_t last[2] = {ID_USER_PACKET_ENUM + 1, 0};
+    ASSERT_TRUE(client.peer->Send(last, 2, HIGH_PRIORITY, RELIABLE, 0, server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM + 1) == 1; }));
+    int previous = -1, count = 0;
+    for (const Received& r : server.packets)
+        if (r.bytes[0] == ID_USER_PACKET_ENUM)
+        {
+            EXPECT_GT(r.bytes[1], previous);
+            previous = r.bytes[1];
+            ++count;
+        }
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, 100);
+}
+
+namespace
+{
+std::string g_CallName;
+uint64_t g_CallTime = 0;
+std::vector<bool> g_CallBits;
+void RecordCall(RPCParameters* parameters)
+{
+    g_CallName = parameters->functionName;
+    g_CallTime = parameters->remoteTimestamp;
+    BitStream in(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+    g_CallBits.clear();
+    for (uint32_t i = 0; i < parameters->numberOfBitsOfData; ++i)
+    {
+        bool bit = false;
+        in.ReadBit(bit);
+        g_CallBits.push_back(bit);
+    }
+}
+} // namespace
+
+TEST(PeerRemoteCalls, ANamedCallCarriesItsTimeAndBits)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    server.peer->RegisterAsRemoteProcedureCall("Greet", RecordCall);
+    g_CallName.clear();
+    BitStream parameters;
+    parameters.WriteUInt8(0xC3);
+    parameters.Write1();
+    parameters.Write0();
+    parameters.Write1();
+    const uint64_t stamp = 123456789;
+    ASSERT_TRUE(client.peer->RPC("Greet", &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false,
+                                 &stamp));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_RPC) == 1; }));
+    const Received& call = server.packets.back();
+    EXPECT_EQ(server.peer->HandleRPCPacket(call.bytes.data(), static_cast<uint32_t>(call.bytes.size()), call.from),
+              nullptr);
+    EXPECT_EQ(g_CallName, "Greet");
+    EXPECT_EQ(g_CallTime, stamp);
+    EXPECT_EQ(g_CallBits, (std::vector<bool>{1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1}));
+
+    g_CallName.clear();
+    for (size_t cut = 0; cut < call.bytes.size() - 1; ++cut)
+        EXPECT_NE(server.peer->HandleRPCPacket(call.bytes.data(), static_cast<uint32_t>(cut), call.from), nullptr)
+            << cut;
+    EXPECT_TRUE(g_CallName.empty());
+    std::vector<uint8_t> renamed = call.bytes;
+    renamed[2] = 'X';
+    EXPECT_NE(server.peer->HandleRPCPacket(renamed.data(), static_cast<uint32_t>(renamed.size()), call.from), nullptr);
+    EXPECT_TRUE(g_CallName.empty());
+}
+
+TEST(PeerHostileInput, DamagedDatagramsChangeNothing)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    server.packets.clear();
+
+    int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(server.Port());
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::vector<std::vector<uint8_t>> hostile = {
+        {},
+        {0xA7},
+        {0xA7, 4, 3, 0, 0, 0, 0},                                     // data from a stranger, cut short
+        {0xA7, 4, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1}, // a length past the bytes
+        {0xA7, 1, 1, 2, 3, 4, 5, 6, 7, 8, 200, 'a'},                   // a password longer than its bytes
+        {0xA7, 2, 1, 2, 3, 4, 5, 6, 7, 8},                            // an accept nobody asked for
+        {0xA7, 7},                                                    // a stranger's notice
+    };
+    for (const auto& datagram : hostile)
+        ::sendto(raw, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    ::close(raw);
+
+    const uint8_t after[2] = {ID_USER_PACKET_ENUM, 9};
+    ASSERT_TRUE(client.peer->Send(after, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    ASSERT_EQ(server.packets.size(), 1u);
+    EXPECT_EQ(server.packets[0].bytes, std::vector<uint8_t>(after, after + 2));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+}
+
+TEST(PeerConnection, SilencePastTheTimeOutIsALostConnection)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    server.peer->SetTimeoutTime(30);
+    // The client is no longer polled, so it sends nothing more.
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_CONNECTION_LOST) == 1; }));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
+    EXPECT_EQ(server.packets.back().from, client.Address());
+}

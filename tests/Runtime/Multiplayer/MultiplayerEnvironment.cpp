@@ -1,0 +1,33 @@
+// The class registry of the multiplayer tests, built once for the executable.
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameObjects/Component.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/NetworkManager.h"
+#include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/support/GameObjectTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MultiplayerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        LogCapture quiet;
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_Behaviour,
+                        RegisterClass_NetworkManager, RegisterClass_NetworkView});
+        FinishWithMessageTables(builder);
+        GetGlobalManagerTable().InitClassIDs();
+    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
+};
+const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new MultiplayerEnvironment), true);
+} // namespace

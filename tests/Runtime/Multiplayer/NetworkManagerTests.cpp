@@ -1,0 +1,148 @@
+// The network manager's stored form, its prefab maps, the send rate and the log levels.
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/NetworkView.h"
+#include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
+
+#include <cstring>
+
+namespace
+{
+using NetworkManagerTest = MultiplayerTest;
+
+void Put(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+void PutPair(std::vector<uint8_t>& out, std::array<uint32_t, 4> guid, int32_t fileID)
+{
+    for (uint32_t word : guid)
+        Put(out, word);
+    Put(out, static_cast<uint32_t>(fileID));
+    Put(out, 0);
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, TheStoredFormKeepsTheMapInGuidOrderAndTheFirstPairOfAGuid)
+{
+    std::vector<uint8_t> bytes;
+    Put(bytes, 2);          // m_DebugLevel
+    Put(bytes, 0x41700000); // m_Sendrate 15.0
+    Put(bytes, 3);
+    PutPair(bytes, {5, 0, 0, 0}, 30);
+    PutPair(bytes, {1, 0, 0, 9}, 30);
+    PutPair(bytes, {5, 0, 0, 0}, 40);
+    NetworkManager* manager = Make();
+    ReadObjectBytes(*manager, bytes);
+    EXPECT_EQ(manager->GetDebugLevel(), 2);
+    EXPECT_EQ(manager->GetSendRate(), 15.0f);
+    const auto& pairs = manager->GetAssetToPrefab();
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].first.data, (std::array<uint32_t, 4>{1, 0, 0, 9}));
+    EXPECT_EQ(pairs[0].second.instanceID, 30);
+    EXPECT_EQ(pairs[1].first.data, (std::array<uint32_t, 4>{5, 0, 0, 0}));
+    EXPECT_EQ(pairs[1].second.instanceID, 30);
+    manager->AwakeAfterLoad(0);
+    ASSERT_EQ(manager->GetPrefabToAsset().size(), 1u);
+    EXPECT_EQ(manager->GetPrefabToAsset().at(30).data, (std::array<uint32_t, 4>{1, 0, 0, 9}));
+    // Written back in that order.
+    std::vector<uint8_t> expected;
+    Put(expected, 2);
+    Put(expected, 0x41700000);
+    Put(expected, 2);
+    PutPair(expected, {1, 0, 0, 9}, 30);
+    PutPair(expected, {5, 0, 0, 0}, 30);
+    EXPECT_EQ(WriteObjectBytes(*manager), expected);
+}
+
+TEST_F(NetworkManagerTest, AMapCountPastTheBytesReadsAsEmpty)
+{
+    std::vector<uint8_t> bytes;
+    Put(bytes, 0);
+    Put(bytes, 0x41700000);
+    Put(bytes, 1000000);
+    PutPair(bytes, {1, 2, 3, 4}, 5);
+    NetworkManager* manager = Make();
+    LogCapture quiet;
+    ReadObjectBytes(*manager, bytes);
+    EXPECT_TRUE(manager->GetAssetToPrefab().empty());
+}
+
+TEST_F(NetworkManagerTest, NoStateIsSentAtSendRateZeroOrWithoutPlayers)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetDebugLevel(2);
+    SetManagerInTable(kNetworkManager, server);
+    GameObject& cube = CreateGameObjectWithComponents("Cube", {"Transform", "NetworkView"});
+    auto* view = static_cast<NetworkView*>(cube.QueryComponentExactClassID(NetworkView::kClassID));
+    view->Reset();
+    SetManagerInTable(kNetworkManager, nullptr);
+    LogCapture log;
+    view->SetViewID(NetworkViewID::SceneID(1));
+    server->SetSendRate(1e9f);
+    Pump({server}, [] { return false; }, 20); // no players
+    NetworkManager* client = Make();
+    server->SetSendRate(0.0f);
+    Join(server, client);
+    Pump({server, client}, [] { return false; }, 20);
+    EXPECT_EQ(log.Count("Sending generic"), 0);
+    server->SetSendRate(1e9f);
+    ASSERT_TRUE(Pump({server, client}, [&] { return log.Count("Sending generic initial state update") == 1; }));
+}
+
+TEST_F(NetworkManagerTest, DebugLevelMinusOneSilencesReportsButNotWhatIsAlwaysLogged)
+{
+    NetworkManager* manager = Make();
+    manager->SetDebugLevel(-1);
+    LogCapture log;
+    std::vector<uint8_t> unknown = {200};
+    std::vector<uint8_t> full = {ID_NO_FREE_INCOMING_CONNECTIONS};
+    Packet unknownPacket = MakePacket(unknown, Loopback(40001));
+    Packet fullPacket = MakePacket(full, Loopback(40001));
+    manager->DispatchPacket(unknownPacket);
+    manager->DispatchPacket(fullPacket);
+    EXPECT_FALSE(log.Contains("Unhandled message"));
+    EXPECT_TRUE(log.Contains("The system we attempted to connect to is not accepting new connections."));
+    manager->SetDebugLevel(0);
+    manager->DispatchPacket(unknownPacket);
+    EXPECT_TRUE(log.Contains("Unhandled message 200 from 127.0.0.1:40001"));
+}
+
+TEST_F(NetworkManagerTest, QuittingWithoutAQuitRequestChangesNothing)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->OnPlayerQuit();
+    EXPECT_TRUE(server->IsServer());
+    EXPECT_NE(server->GetPort(), 0);
+}
+
+TEST_F(NetworkManagerTest, TheViewsStoredForm)
+{
+    NetworkManager* manager = Make();
+    SetManagerInTable(kNetworkManager, manager);
+    GameObject& cube = CreateGameObjectWithComponents("Cube", {"Transform", "NetworkView"});
+    auto* view = static_cast<NetworkView*>(cube.QueryComponentExactClassID(NetworkView::kClassID));
+    SetManagerInTable(kNetworkManager, nullptr);
+    // After the component's game object reference and the enabled byte (aligned to 4): the synchronisation
+    // mode, the observed reference, then the view ID's number and type (the level prefix is not stored).
+    std::vector<uint8_t> bytes;
+    Put(bytes, static_cast<uint32_t>(cube.GetInstanceID()));
+    Put(bytes, 0);
+    bytes.insert(bytes.end(), {1, 0, 0, 0});
+    Put(bytes, 2);
+    Put(bytes, 0);
+    Put(bytes, 0);
+    Put(bytes, 77);
+    Put(bytes, 1);
+    ReadObjectBytes(*view, bytes);
+    EXPECT_EQ(view->GetStateSynchronization(), NetworkView::kUnreliable);
+    EXPECT_EQ(view->GetViewID(), NetworkViewID(0, 77, 1));
+    EXPECT_EQ(view->GetObserved(), nullptr);
+    EXPECT_EQ(WriteObjectBytes(*view), bytes);
+}
