@@ -344,29 +344,52 @@ void PropertySheet::SetFloatArray(int32_t name, int count, const float* values)
     it->second.count = count;
 }
 
-float* PropertySheet::CompanionVector(int32_t propertyName, const char* suffix, const Vector4& defaultValue)
+float* PropertySheet::CompanionVector(int32_t propertyName, const char* suffix, const Vector4& defaultValue,
+                                      int* outBuiltin)
 {
     const std::string companion = std::string(GetShaderPropertyNameText(propertyName)) + suffix;
     const int32_t handle = InternShaderPropertyName(companion.c_str());
+    *outBuiltin = -1;
     if (GetPropertyIdKind(handle) == kShaderPropKindVector && GetPropertyIdIndex(handle) < kShaderVecCount)
-        return DeviceBuiltins().GetWritableVector(GetPropertyIdIndex(handle));
+    {
+        *outBuiltin = GetPropertyIdIndex(handle);
+        return DeviceBuiltins().GetWritableVector(*outBuiltin);
+    }
     auto [it, inserted] = m_Vectors.emplace(handle, defaultValue); // an existing value is kept
     return it->second.data();
+}
+
+void PropertySheet::RebindBuiltinCompanions(TexEnvEntry& entry)
+{
+    if (entry.scaleOffsetBuiltin >= 0)
+    {
+        float* current = DeviceBuiltins().GetWritableVector(entry.scaleOffsetBuiltin);
+        if (entry.texEnv != nullptr && entry.texEnv->m_ScaleOffsetTarget == entry.scaleOffset)
+            entry.texEnv->m_ScaleOffsetTarget = current;
+        entry.scaleOffset = current;
+    }
+    if (entry.texelSizeBuiltin >= 0)
+        entry.texelSize = DeviceBuiltins().GetWritableVector(entry.texelSizeBuiltin);
 }
 
 void PropertySheet::EnsureTexEnvCompanions(int32_t name, TexEnvEntry& entry)
 {
     if (entry.scaleOffset == nullptr)
-        entry.scaleOffset = CompanionVector(name, "_ST", Vector4{1.0f, 1.0f, 0.0f, 0.0f});
+        entry.scaleOffset = CompanionVector(name, "_ST", Vector4{1.0f, 1.0f, 0.0f, 0.0f}, &entry.scaleOffsetBuiltin);
     if (entry.texelSize == nullptr)
-        entry.texelSize = CompanionVector(name, "_TexelSize", Vector4{1.0f, 1.0f, 1.0f, 1.0f});
+        entry.texelSize =
+            CompanionVector(name, "_TexelSize", Vector4{1.0f, 1.0f, 1.0f, 1.0f}, &entry.texelSizeBuiltin);
+    RebindBuiltinCompanions(entry);
 }
 
 PropertySheet::TexEnvEntry& PropertySheet::GetOrCreateTexEnv(int32_t name)
 {
     auto it = m_TexEnvs.find(name);
     if (it != m_TexEnvs.end())
+    {
+        RebindBuiltinCompanions(it->second);
         return it->second;
+    }
     TexEnvEntry entry;
     entry.texEnv = new TexEnv();
     entry.texEnv->m_Owner = this;

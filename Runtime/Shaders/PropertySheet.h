@@ -120,12 +120,17 @@ private:
 class PropertySheet : public ThreadSharedObject
 {
 public:
-    // A texture property: its environment (owned) and its "_ST" and "_TexelSize" companions.
+    // A texture property: its environment (owned) and its "_ST" and "_TexelSize" companions. A companion that
+    // is one of the device's built-in vectors points into the current device's values; its index is kept so
+    // the pointer is taken again from whichever device is current when the entry is next used (a device
+    // replaced or destroyed would otherwise leave it pointing into freed memory).
     struct TexEnvEntry
     {
         TexEnv* texEnv = nullptr;
         float* scaleOffset = nullptr;
         float* texelSize = nullptr;
+        int scaleOffsetBuiltin = -1;
+        int texelSizeBuiltin = -1;
     };
     struct FloatArray
     {
@@ -194,7 +199,9 @@ public:
 
 private:
     void EnsureTexEnvCompanions(int32_t name, TexEnvEntry& entry);
-    float* CompanionVector(int32_t propertyName, const char* suffix, const Vector4& defaultValue);
+    // The companion's storage; *outBuiltin is the device's built-in vector index, or -1 for the sheet's own.
+    float* CompanionVector(int32_t propertyName, const char* suffix, const Vector4& defaultValue, int* outBuiltin);
+    void RebindBuiltinCompanions(TexEnvEntry& entry);
     void ClearTexture(TexEnvEntry& entry);
 
     std::map<int32_t, float> m_Floats;

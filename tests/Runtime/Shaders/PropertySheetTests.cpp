@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -238,4 +239,27 @@ TEST(TextureDimension, NamesByDimension)
     const char* expected[] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
     for (int d = 0; d < Velquin::kTexDimCount; ++d)
         EXPECT_STREQ(Velquin::GetTextureDimensionName(d), expected[d]);
+}
+
+// A texture whose "_TexelSize" companion is one of the device's built-in vectors writes it on the device that
+// is current when the texture is set, also after the device it was first set under is gone.
+TEST_F(PropertySheetTest, BuiltinCompanionsFollowTheCurrentDevice)
+{
+    const int32_t texture = Name("_LightTextureB0");
+    const int texelSize = GetPropertyIdIndex(Name("_LightTextureB0_TexelSize"));
+    Velquin::PropertySheet sheet;
+    {
+        auto first = std::make_unique<RecordingGfxDevice>();
+        SetGfxDevice(first.get());
+        sheet.SetTextureWithSize(texture, TextureID(5), 64, 32, 1.0f / 64, 1.0f / 32, 1.0f, 1.0f);
+        const float* onFirst = first->GetBuiltinParamValues().GetWritableVector(texelSize);
+        EXPECT_EQ(onFirst[2], 64.0f);
+        EXPECT_EQ(onFirst[3], 32.0f);
+        SetGfxDevice(&m_Device);
+    }
+    sheet.SetTextureWithSize(texture, TextureID(6), 128, 16, 1.0f / 128, 1.0f / 16, 1.0f, 1.0f);
+    const float* onSecond = m_Device.GetBuiltinParamValues().GetWritableVector(texelSize);
+    EXPECT_EQ(onSecond[0], 1.0f / 128);
+    EXPECT_EQ(onSecond[2], 128.0f);
+    EXPECT_EQ(onSecond[3], 16.0f);
 }
