@@ -3,9 +3,11 @@
 # clock, 568 x 320 at one pixel a point) walk from the title through the loading screen's tips to the menu
 # scene by scripted taps (FirstPlay.sh's, at half its coordinates), tap the menu's battle button, and end
 # 100 and 160 display-link ticks after it (50 and 80 frames, 1.67 s and 2.67 s). Each run writes its last
-# frame; the check reads both back: the hero's torso and head colours (the fills of content/battle's hero
-# art) lie inside the boxes worked out from the declared geometry, hardly anywhere else, and the hero's
-# part of the frame changed between the two frames while the sky far from every figure and panel did not.
+# frame; the check reads both back: the heroes' torso and head colours (the fills of content/battle's hero
+# art, worn by the showcase hero and the player's hero the battle screen makes) lie inside the boxes worked
+# out from the declared geometry and the battle camera's place, hardly anywhere else, and the showcase
+# hero's part of the frame changed between the two frames while the sky far from every figure and panel
+# did not.
 # Usage: BattleFrames.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -78,60 +80,73 @@ def read_png(path):
         previous = row
     return width, height, rows
 
-# The camera: centre (0, 4), orthographic size 5 over 320 rows: 32 pixels a unit, x from the middle column.
+# The camera: its rig 10 units in front of the stage at the origin, the camera 4.2 ahead and 0.6 below in
+# the rig's space (where the battle screen's opening leaves it, and where the camera rig's follow holds it
+# while the player's hero stands at the origin): centre (4.2, -0.6), orthographic size 5 over 320 rows, 32
+# pixels a unit, x from the middle column.
 def screen(wx, wy):
-    return 284 + 32 * wx, 160 - 32 * (wy - 4)
+    return 284 + 32 * (wx - 4.2), 160 - 32 * (wy + 0.6)
 
 def near(colour, expected, slack=4):
     return all(abs(a - b) <= slack for a, b in zip(colour, expected))
 
-def count(rows, box, expected):
-    x0, y0, x1, y1 = box
-    inside = outside = 0
-    for y, row in enumerate(rows):
-        for x, colour in enumerate(row):
-            if near(colour, expected):
-                if x0 <= x < x1 and y0 <= y < y1:
-                    inside += 1
-                else:
-                    outside += 1
-    return inside, outside
-
-# The hero stands at x = -5 at 1.5 times its art's size (32 picture pixels a unit): its torso, 24 x 32
-# pixels, centred 1.2 above its feet and bobbing up to 0.07 more in the walk, filled (0.22, 0.42, 0.86);
-# its head, a 22-pixel disc 2.0 up (to 2.07) and 0.02 ahead, filled (1.0, 0.86, 0.72).
-scale = 1.5
-torso_x, torso_y = screen(-5, 1.2 * scale)
-torso = (torso_x - 12 * scale - 2, torso_y - 16 * scale - 0.07 * scale * 32 - 2,
-         torso_x + 12 * scale + 2, torso_y + 16 * scale + 2)
-head_x, head_y = screen(-5 + 0.02 * scale, 2.0 * scale)
-head = (head_x - 11 * scale - 2, head_y - 11 * scale - 0.07 * scale * 32 - 2,
-        head_x + 11 * scale + 2, head_y + 11 * scale + 2)
+# Two heroes of the same art stand on the ground line: the showcase hero at x = 2 at 1.5 times its art's
+# size and the player's hero (the battle screen's, from the hero prefab) at the origin at its art's size (32
+# picture pixels a unit). Each torso, 24 x 32 pixels, centred 1.2 above its feet and bobbing up to 0.07
+# more, filled (0.22, 0.42, 0.86); each head, a 22-pixel disc 2.0 up (to 2.07) and 0.02 ahead, filled
+# (1.0, 0.86, 0.72).
+def hero_boxes(x, scale):
+    torso_x, torso_y = screen(x, 1.2 * scale)
+    torso = (torso_x - 12 * scale - 2, torso_y - 16 * scale - 0.07 * scale * 32 - 2,
+             torso_x + 12 * scale + 2, torso_y + 16 * scale + 2)
+    head_x, head_y = screen(x + 0.02 * scale, 2.0 * scale)
+    head = (head_x - 11 * scale - 2, head_y - 11 * scale - 0.07 * scale * 32 - 2,
+            head_x + 11 * scale + 2, head_y + 11 * scale + 2)
+    return torso, head
+heroes = (("showcase hero", 2, 1.5), ("player's hero", 0, 1.0))
 torso_fill = tuple(round(v * 255) for v in (0.22, 0.42, 0.86))
 skin_fill = tuple(round(v * 255) for v in (1.0, 0.86, 0.72))
 
 # The fills' own areas on the screen (inside their 2-pixel outlines): the torso's rounded rectangle about
 # 20 x 28 picture pixels, the head's disc of radius 9; the front arm and the weapon may cover part of them.
-torso_area = 20 * 28 * scale * scale
-head_area = 3.14159 * (9 * scale) ** 2
+def areas(scale):
+    return 20 * 28 * scale * scale, 3.14159 * (9 * scale) ** 2
+
+def count_all(rows, boxes, expected):
+    inside, outside = [0] * len(boxes), 0
+    for y, row in enumerate(rows):
+        for x, colour in enumerate(row):
+            if near(colour, expected):
+                for i, (x0, y0, x1, y1) in enumerate(boxes):
+                    if x0 <= x < x1 and y0 <= y < y1:
+                        inside[i] += 1
+                        break
+                else:
+                    outside += 1
+    return inside, outside
 
 frames = [read_png(path) for path in sys.argv[1:3]]
 for (width, height, rows), name in zip(frames, ("early", "late")):
     assert (width, height) == (568, 320), "%s frame is %dx%d" % (name, width, height)
-    for label, box, fill, area in (("torso", torso, torso_fill, torso_area), ("head", head, skin_fill, head_area)):
-        inside, outside = count(rows, box, fill)
-        print("%s %s: %d pixels of its fill inside its box (of a fill of %d), %d outside" % (name, label, inside, area, outside))
-        if inside < 0.35 * area:
-            sys.exit("BattleFrames: the %s frame shows too little of the hero's %s in its box" % (name, label))
-        if outside > 0.05 * inside:
-            sys.exit("BattleFrames: the %s frame shows the hero's %s colour outside its box" % (name, label))
+    for part, label, fill in ((0, "torso", torso_fill), (1, "head", skin_fill)):
+        boxes = [hero_boxes(x, scale)[part] for _, x, scale in heroes]
+        inside, outside = count_all(rows, boxes, fill)
+        for (hero, _, scale), pixels in zip(heroes, inside):
+            area = areas(scale)[part]
+            print("%s %s %s: %d pixels of its fill inside its box (of a fill of %d)" % (name, hero, label, pixels, area))
+            if pixels < 0.35 * area:
+                sys.exit("BattleFrames: the %s frame shows too little of the %s's %s in its box" % (name, hero, label))
+        print("%s %s: %d pixels of the fill outside the heroes' boxes" % (name, label, outside))
+        if outside > 0.05 * sum(inside):
+            sys.exit("BattleFrames: the %s frame shows the heroes' %s colour outside their boxes" % (name, label))
 
-# Between the frames: the hero's part (around its box, legs and swinging arm included) changed; a patch of
-# sky at the top, away from every figure, the HUD, the cloud and the sun, did not.
+# Between the frames: the showcase hero's part (around its box from below the HUD's bars to the ground line,
+# legs and swinging arm included, clear of the player's hero and the slime) changed; a patch of sky at the top, away from every figure, the HUD, the
+# mountains' peaks, the cloud and the sun, did not.
 early, late = frames[0][2], frames[1][2]
 def differing(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if early[y][x] != late[y][x])
-hero_changed = differing(80, 160, 175, 300)
+hero_changed = differing(185, 60, 255, 150)
 sky_changed = differing(250, 0, 330, 30)
 print("pixels changed between the frames: %d around the hero, %d in the sky patch" % (hero_changed, sky_changed))
 if hero_changed < 100:
