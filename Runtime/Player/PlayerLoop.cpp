@@ -18,6 +18,7 @@
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Player/PlayerInput.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/IMGUI/GUIServices.h"
@@ -355,6 +356,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     PlayerInputEndFrame();
     GUIManagerEndFrame();
     ++gPlayerFrameCounter;
+    PlayerIssuePendingFirstLevel();
     ShaderCacheEndFrameRelease();
     Step("PerFrameMaintenance");
     if (AllocatorRouter* router = GetAllocatorRouter())

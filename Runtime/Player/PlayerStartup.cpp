@@ -300,8 +300,36 @@ void PlayerLoadFirstLevel()
     state.levelName.clear();
     state.pendingName.clear();
     PlayerLoadMainDataLevel();
+    if (const char* first = getenv("VORNA_FIRST_LEVEL"); first != nullptr && first[0] != '\0')
+        PendingFirstLevel() = first;
     if (TimeManager* time = GetTimeManagerPtr())
         time->RestartClocks();
+}
+
+std::string& PendingFirstLevel()
+{
+    static std::string name;
+    return name;
+}
+
+bool PlayerIssuePendingFirstLevel()
+{
+    std::string levelName;
+    levelName.swap(PendingFirstLevel());
+    if (levelName.empty())
+        return false;
+    // Queued like a script's level switch once level 0 has run its first frame: its objects' start-up
+    // has run, so what they keep across loads (the scene flow's overlay, the sound manager) is set up as
+    // when the title itself loads another level. The switch completes at the start of the next frame.
+    PreloadLevelOperation* operation = LoadLevelAsync(levelName, -1, false, true);
+    if (operation == nullptr)
+    {
+        ErrorString("VORNA_FIRST_LEVEL: no level '" + levelName + "' in the build; staying on level 0.");
+        return false;
+    }
+    operation->Release();
+    printf("Player: first level '%s' queued\n", levelName.c_str());
+    return true;
 }
 
 bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath, std::string& sharedAssetsName,

@@ -15,7 +15,15 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 bool PlayerInitEngineGraphics();
 // Level 0 loaded synchronously: a main-data level-load operation and the wait for the preload manager.
 void PlayerLoadMainDataLevel();
+// Level 0 from main data. When the start-up setting VORNA_FIRST_LEVEL names a level of the build (its
+// scene name, as Application.LoadLevel takes it: "DemoUI"), that level is held as the pending first level.
 void PlayerLoadFirstLevel();
+// The pending first level, empty once issued (or when none was named).
+std::string& PendingFirstLevel();
+// Called by the player loop after each frame: the pending first level, if any, queued as a single-level
+// switch that completes at the start of the next frame, so level 0 runs exactly one frame. False when none
+// was pending or the build has no such level (logged; level 0 stays).
+bool PlayerIssuePendingFirstLevel();
 // 0 running, 2 paused.
 void PlayerSetPause(int pause);
 int PlayerGetPauseState();

@@ -227,7 +227,8 @@ TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
     EXPECT_EQ(player->defaultScreenWidth, 1024);
     BuildSettings* build = GetBuildSettings();
     ASSERT_NE(build, nullptr);
-    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2", "level3"}));
+    // The game's five levels, then the demonstration scenes (content/demos).
+    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2", "level3", "level4"}));
     ASSERT_NE(GetQualitySettings(), nullptr);
     EXPECT_EQ(GetQualitySettings()->m_QualitySettings.size(), 6u);
     ASSERT_NE(GetManagerFromTable(kInputManager), nullptr);

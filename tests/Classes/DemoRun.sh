@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the player on a bundle made from the generated data folder, started on one demonstration scene by
+# the start-up setting VORNA_FIRST_LEVEL, and checks it: exit status 0, the scene's "Demo scene ready: <scene>"
+# line, no script exception, and the last frame's pixels by the area's checker demos/<area>.py (given the
+# PNG path; it prints what it checked and exits non-zero on a wrong pixel).
+# Usage: DemoRun.sh <player> <data folder> <work folder> <area> <scene name>
+# The area's optional demos/<area>.input holds the scripted input (headless script words after "launch
+# active"); without one the scene runs 12 ticks of the virtual clock.
+set -u
+player="$1" data="$2" work="$3" area="$4" scene="$5"
+here="$(cd "$(dirname "$0")" && pwd)"
+bundle="$work/$area"
+rm -rf "$bundle" && mkdir -p "$bundle/Data" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+input="ticks:12"
+[ -f "$here/demos/$area.input" ] && input="$(grep -v '^#' "$here/demos/$area.input" | tr '\n' ' ')"
+# One pixel a point on a 1136 x 640 landscape screen.
+output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \
+          VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 VORNA_HEADLESS_PNG="$bundle/frame.png" \
+          VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)"
+status=$?
+echo "$output"
+[ "$status" -eq 0 ] || { echo "DemoRun: exit status $status"; exit 1; }
+grep -qxF -- "Player: first level '$scene' queued" <<<"$output" || { echo "DemoRun: the setting queued no first level"; exit 1; }
+grep -qxF -- "Demo scene ready: $scene" <<<"$output" || { echo "DemoRun: the scene $scene did not report ready"; exit 1; }
+if grep -q "Exception" <<<"$output"; then echo "DemoRun: a script failed"; exit 1; fi
+if grep -qF -- "Unable to find type" <<<"$output"; then echo "DemoRun: a script type is missing"; exit 1; fi
+[ -f "$here/demos/$area.lines" ] && while IFS= read -r line; do
+  [ -z "$line" ] || [ "${line:0:1}" = "#" ] && continue
+  grep -qF -- "$line" <<<"$output" || { echo "DemoRun: missing output: $line"; exit 1; }
+done < "$here/demos/$area.lines"
+# Without a rendering context the player keeps the recording device and draws nothing: skipped.
+if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+  echo "DemoRun: no OpenGL ES context here, the player drew nothing: skipped"
+  exit 77
+fi
+python3 "$here/demos/$area.py" "$bundle/frame.png" || exit 1
+echo "DemoRun: demo-$area passed"
