@@ -75,8 +75,10 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new DemoEnvironment), true);
 
-// The scene's own file beside the managers it needs.
+// The scene's own files beside the managers it needs and the unlit colour shader its looks ask for. Its
+// script components (the reports) are left out: this process runs no scripts.
 const char* const kDeclaration = "file managers\n  object 1 TimeManager\n  object 2 PhysicsManager\n"
+                                 "file Library/vorna default resources\n  object 30001 Shader Unlit-Color\n"
                                  "include demos/physics.txt\n";
 
 class PhysicsDemoContentTest : public ::testing::Test
@@ -92,6 +94,8 @@ protected:
         declaration.sourceFolder = VORNA_TEST_CONTENT_FOLDER;
         std::string error;
         ASSERT_TRUE(ParseContentDeclaration(kDeclaration, declaration, error)) << error;
+        for (DeclaredFile& file : declaration.files)
+            std::erase_if(file.objects, [](const DeclaredObject& object) { return object.className == "MonoBehaviour"; });
         ASSERT_TRUE(BuildContent(declaration, m_Folder, error)) << error;
         std::vector<int32_t> pathIDs;
         for (const DeclaredFile& file : declaration.files)
