@@ -3,7 +3,10 @@
 # the start-up setting VORNA_FIRST_LEVEL, and checks it: exit status 0, the scene's "Demo scene ready: <scene>"
 # line, no script exception, and the last frame's pixels by the area's checker demos/<area>.py (given the
 # PNG path; it prints what it checked and exits non-zero on a wrong pixel).
-# Usage: DemoRun.sh <player> <data folder> <work folder> <area> <scene name>
+# Usage: DemoRun.sh <player> <data folder> <work folder> <area> <scene name> (area "missing": the unknown-scene run)
+# With demos/<area>.panel (the screen point "x y" of the scene's button in the title's developer panel), a
+# second run starts on the title with VORNA_DEVELOPER_PANEL=1, taps the button once the title shows, and
+# checks that the scene loads and reports ready.
 # The area's optional demos/<area>.input holds the scripted input (headless script words after "launch
 # active"); without one the scene runs 12 ticks of the virtual clock.
 set -u
@@ -12,6 +15,20 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bundle="$work/$area"
 rm -rf "$bundle" && mkdir -p "$bundle/Data" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
+# Area "missing": the setting names a scene the build does not hold; the player says so and stays on level 0.
+if [ "$area" = missing ]; then
+  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \
+            VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCRIPT="launch active ticks:12 terminate" \
+            MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)" || { echo "$output"; echo "DemoRun: exit status $?"; exit 1; }
+  echo "$output"
+  grep -qxF -- "VORNA_FIRST_LEVEL: no level '$scene' in the build; staying on level 0." <<<"$output" \
+    || { echo "DemoRun: the unknown first level was not named"; exit 1; }
+  loads="$(grep -E '^SoundManager: level loaded at [0-9.]+: ' <<<"$output")"
+  [ "$loads" = "SoundManager: level loaded at 0: Title" ] || { echo "DemoRun: levels loaded: $loads"; exit 1; }
+  if grep -q "Exception" <<<"$output"; then echo "DemoRun: a script failed"; exit 1; fi
+  echo "DemoRun: an unknown first level leaves the title"
+  exit 0
+fi
 input="ticks:12"
 [ -f "$here/demos/$area.input" ] && input="$(grep -v '^#' "$here/demos/$area.input" | tr '\n' ' ')"
 # One pixel a point on a 1136 x 640 landscape screen.
@@ -35,4 +52,22 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$out
   exit 77
 fi
 python3 "$here/demos/$area.py" "$bundle/frame.png" || exit 1
+if [ -f "$here/demos/$area.panel" ]; then
+  read -r px py < "$here/demos/$area.panel"
+  tap="touch:began:1:$px:$py ticks:2 touch:ended:1:$px:$py"
+  panel="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/panel-home" VORNA_DEVELOPER_PANEL=1 \
+           VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 \
+           VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE=true \
+           "$player" 2>&1)" || { echo "$panel"; echo "DemoRun: the developer panel's run failed"; exit 1; }
+  grep -qxF -- "Demo scene ready: $scene" <<<"$panel" \
+    || { echo "$panel"; echo "DemoRun: the developer panel's button at $px, $py did not load $scene"; exit 1; }
+  if grep -q "Exception" <<<"$panel"; then echo "$panel"; echo "DemoRun: a script failed in the panel's run"; exit 1; fi
+  # Without the developer setting the same tap loads nothing: the panel stays hidden.
+  plain="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/plain-home" \
+           VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 \
+           VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE=true \
+           "$player" 2>&1)" || { echo "$plain"; echo "DemoRun: the run without the panel failed"; exit 1; }
+  if grep -qF -- "Demo scene ready:" <<<"$plain"; then echo "DemoRun: the hidden panel's button loaded $scene"; exit 1; fi
+  echo "DemoRun: the developer panel's button loads $scene"
+fi
 echo "DemoRun: demo-$area passed"

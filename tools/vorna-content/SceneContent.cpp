@@ -677,6 +677,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
         particle != kSceneValueNotHandled)
         return particle;
+    if (const SceneValueResult canvas = SetCanvasSceneValue(object, key, value, find); canvas != kSceneValueNotHandled)
+        return canvas;
     if (const SceneValueResult physics = SetPhysicsSceneValue(object, key, value, find);
         physics != kSceneValueNotHandled)
         return physics;

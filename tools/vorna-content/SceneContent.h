@@ -39,6 +39,10 @@ SceneValueResult SetParticleSceneValue(Object& object, const std::string& key, c
 SceneValueResult SetSkinnedSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
 
+// The native canvas classes' values (rect transforms, canvases, canvas renderers); asked by SetSceneValue
+// first.
+SceneValueResult SetCanvasSceneValue(Object& object, const std::string& key, const std::string& value,
+                                     const FindDeclaredObject& find);
 // The physics classes' values and tags and layers (colliders, rigid bodies, the physics manager's gravity
 // and layer matrix, the tag manager's tags and layer names, a game object's tag and layer by name); asked
 // by SetSceneValue first.

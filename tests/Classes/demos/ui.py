@@ -1,5 +1,7 @@
 # The UI demonstration scene's frame (content/demos/ui.txt) against colours and boxes worked out from the
-# scene's declaration.
+# scene's declaration: the canvas scaler scales the 568 x 320 reference to the 1136 x 640 screen by 2, every
+# element is anchored at the canvas's centre with a centred pivot, so an element at (x, y) sized (w, h)
+# covers the pixels 568 + 2 (x -+ w/2) across and 320 + 2 (y -+ h/2) up from the bottom.
 import sys
 
 from png import near, read_png
@@ -7,9 +9,147 @@ from png import near, read_png
 width, height, pixel = read_png(sys.argv[1])
 if (width, height) != (1136, 640):
     sys.exit("demo-ui: the frame is %d x %d, not 1136 x 640" % (width, height))
-# The camera's background 0.10 0.12 0.20: bytes 26, 31, 51 (x 255, rounded).
-clear = (26, 31, 51, 255)
-for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
-    if not near(pixel(x, y), clear):
-        sys.exit("demo-ui: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
-print("demo-ui: %d x %d frame, the camera's background in the corners" % (width, height))
+
+
+def byte(c):
+    return int(c * 255 + 0.5)
+
+
+def colour(r, g, b):
+    return (byte(r), byte(g), byte(b), 255)
+
+
+CLEAR = colour(0.10, 0.12, 0.20)      # the camera's background
+RIM = colour(0.90, 0.90, 0.80)        # the frame picture's outer 8 pixels
+FILL = colour(0.25, 0.35, 0.60)       # the frame picture's inside
+GREEN = colour(0.20, 0.80, 0.30)      # the tint of the simple and filled images
+ORANGE = colour(1.00, 0.55, 0.10)     # the tile's disc
+RED = colour(0.90, 0.10, 0.10)        # the checker's two colours
+WHITE = colour(1, 1, 1)
+YELLOW = colour(1, 0.85, 0)           # the title's outline; its shadow is black
+SCALE = 2.0
+
+
+def box(x, y, w, h):
+    """The element's pixel box (left, bottom, right, top)."""
+    return (568 + SCALE * (x - w / 2), 320 + SCALE * (y - h / 2), 568 + SCALE * (x + w / 2), 320 + SCALE * (y + h / 2))
+
+
+def at(b, u, v):
+    """The pixel at fractions u across and v up of a box."""
+    left, bottom, right, top = b
+    return int(left + u * (right - left)), int(bottom + v * (top - bottom))
+
+
+failures = []
+
+
+def expect(where, p, wanted, what):
+    got = pixel(*p)
+    if not near(got, wanted, 3):
+        failures.append("%s at %s is %s, not %s" % (what, p, got, wanted))
+
+
+# The corners: the camera's background, outside the frame.
+for p in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
+    expect("corner", p, CLEAR, "the corner")
+
+# The frame: sliced over 540 x 300 at the centre; its 8-pixel borders stay 8 units (16 pixels) wide.
+frame = box(0, 0, 540, 300)
+left, bottom, right, top = (int(v) for v in frame)
+expect("frame", (left - 4, 320), CLEAR, "left of the frame")
+expect("frame", (right + 4, 320), CLEAR, "right of the frame")
+for p in ((left + 8, 320), (right - 8, 320), (568, bottom + 8), (568, top - 8), (left + 8, bottom + 8)):
+    expect("frame", p, RIM, "the frame's rim")
+for p in ((568, 320), (900, 400), (left + 60, bottom + 60)):
+    expect("frame", p, FILL, "the frame's inside")
+
+# The raw image: the 2 x 2 checker over 64 x 64 units at (-200, 40): opposite quadrants alike, red and white.
+raw = box(-200, 40, 64, 64)
+quarters = [pixel(*at(raw, u, v)) for u, v in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))]
+if not (near(quarters[0], quarters[3], 3) and near(quarters[1], quarters[2], 3)):
+    failures.append("the raw image's opposite quadrants differ: %s" % (quarters,))
+if not ((near(quarters[0], RED, 3) and near(quarters[1], WHITE, 3)) or
+        (near(quarters[0], WHITE, 3) and near(quarters[1], RED, 3))):
+    failures.append("the raw image's quadrants are %s, not the checker's red and white" % (quarters,))
+expect("raw", (int(raw[0]) - 4, int((raw[1] + raw[3]) / 2)), FILL, "left of the raw image")
+expect("raw", (int((raw[0] + raw[2]) / 2), int(raw[3]) + 4), FILL, "above the raw image")
+
+# The row of 52 x 52 images at y = -80, every 64 units from x = -224.
+row = [box(-224 + 64 * i, -80, 52, 52) for i in range(8)]
+simple, sliced, tiled, horizontal, vertical, radial90, radial180, radial360 = row
+for u, v in ((0.05, 0.05), (0.5, 0.5), (0.95, 0.95)):
+    expect("simple", at(simple, u, v), GREEN, "the simple image")
+expect("simple", (int(simple[2]) + 4, 160), FILL, "right of the simple image")
+# Sliced: the rim 8 units (16 pixels) wide around a 20-unit inside.
+for u, v in ((8 / 104, 0.5), (96 / 104, 0.5), (0.5, 8 / 104), (0.5, 96 / 104)):
+    expect("sliced", at(sliced, u, v), RIM, "the sliced image's rim")
+expect("sliced", at(sliced, 0.5, 0.5), FILL, "the sliced image's inside")
+# Tiled: 16-unit (32-pixel) discs from the bottom-left corner; between four discs the background shows.
+tl, tb = int(tiled[0]), int(tiled[1])
+for i, j in ((0, 0), (1, 0), (2, 0), (0, 1), (1, 2), (2, 2)):
+    expect("tiled", (tl + 16 + 32 * i, tb + 16 + 32 * j), ORANGE, "a tile's centre")
+for i, j in ((1, 1), (2, 1), (1, 2)):
+    expect("tiled", (tl + 32 * i, tb + 32 * j), FILL, "between the tiles")
+# Horizontal from the left by a half; vertical from the bottom by a half.
+expect("horizontal", at(horizontal, 0.25, 0.5), GREEN, "the horizontal fill's left half")
+expect("horizontal", at(horizontal, 0.75, 0.5), FILL, "the horizontal fill's right half")
+expect("vertical", at(vertical, 0.5, 0.25), GREEN, "the vertical fill's lower half")
+expect("vertical", at(vertical, 0.5, 0.75), FILL, "the vertical fill's upper half")
+# Radial 90 about the bottom-left corner, clockwise from the left edge by 45 degrees: above the diagonal.
+expect("radial90", at(radial90, 0.2, 0.8), GREEN, "the radial 90 fill above its diagonal")
+expect("radial90", at(radial90, 0.8, 0.2), FILL, "the radial 90 fill below its diagonal")
+# Radial 180 about the bottom edge's middle, clockwise by a half turn: the left half.
+expect("radial180", at(radial180, 0.25, 0.5), GREEN, "the radial 180 fill's left half")
+expect("radial180", at(radial180, 0.75, 0.5), FILL, "the radial 180 fill's right half")
+# Radial 360 from the bottom, clockwise by three eighths: the lower-left quadrant and the half of the
+# upper-left one next to the left edge.
+expect("radial360", at(radial360, 0.25, 0.25), GREEN, "the radial 360 fill's lower-left quadrant")
+expect("radial360", at(radial360, 0.1, 0.6), GREEN, "the radial 360 fill's upper-left eighth")
+expect("radial360", at(radial360, 0.4, 0.9), FILL, "the radial 360 fill's unfilled upper-left eighth")
+expect("radial360", at(radial360, 0.75, 0.25), FILL, "the radial 360 fill's lower-right quadrant")
+expect("radial360", at(radial360, 0.75, 0.75), FILL, "the radial 360 fill's upper-right quadrant")
+
+# The title: white "OPTIONS" centred in its 300 x 40 box at (0, 110), a black shadow 3 units (6 pixels)
+# right and down, a yellow outline around it.
+title = [int(v) for v in box(0, 110, 300, 40)]
+
+
+def kinds(x0, y0, x1, y1):
+    found = {"white": [], "black": [], "yellow": []}
+    for x in range(x0, x1):
+        for y in range(y0, y1):
+            p = pixel(x, y)
+            if min(p[:3]) >= 245:
+                found["white"].append((x, y))
+            elif max(p[:3]) <= 12:
+                found["black"].append((x, y))
+            elif p[0] >= 245 and 205 <= p[1] <= 228 and p[2] <= 12:
+                found["yellow"].append((x, y))
+    return found
+
+
+inside = kinds(title[0] - 10, title[1] - 10, title[2] + 10, title[3] + 10)
+for kind in ("white", "black", "yellow"):
+    if len(inside[kind]) < 150:
+        failures.append("the title shows %d %s pixels, fewer than 150" % (len(inside[kind]), kind))
+
+
+def centre(points):
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
+if inside["white"] and inside["black"]:
+    wx, wy = centre(inside["white"])
+    bx, by = centre(inside["black"])
+    if abs(wx - 568) > 12 or abs(wy - 540) > 12:
+        failures.append("the title's white pixels centre on %.1f, %.1f, not the box's 568, 540" % (wx, wy))
+    if not (2 <= bx - wx <= 10 and -10 <= by - wy <= -2):
+        failures.append("the shadow is %.1f, %.1f from the text, not right and down by about 6" % (bx - wx, by - wy))
+below = kinds(title[0], title[1] - 60, title[2], title[1] - 12)
+if any(below.values()):
+    failures.append("text pixels below the title's box: %s" % {k: len(v) for k, v in below.items()})
+
+if failures:
+    sys.exit("demo-ui: " + "\n demo-ui: ".join(failures))
+print("demo-ui: the scaled frame, the raw image, the eight images and the title with its shadow and outline")
