@@ -317,6 +317,8 @@ void RestoreTagRegistryState(const TagRegistryState& state)
 SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find)
 {
+    if (const SceneValueResult joint = SetJointSceneValue(object, key, value, find); joint != kSceneValueNotHandled)
+        return joint;
     const int classID = object.GetClassID();
     if (classID == GameObject::kClassID)
     {

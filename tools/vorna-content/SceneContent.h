@@ -52,6 +52,9 @@ SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, co
 // asked by SetSceneValue first (ProceduralContent.cpp).
 SceneValueResult SetProceduralSceneValue(Object& object, const std::string& key, const std::string& value,
                                          const FindDeclaredObject& find);
+// The joints', the character controller's and the wheel collider's values; asked by SetPhysicsSceneValue.
+SceneValueResult SetJointSceneValue(Object& object, const std::string& key, const std::string& value,
+                                    const FindDeclaredObject& find);
 // The process's tags, layer names and the tag manager's sorting layers, kept while a build declares its own:
 // a build starts from the built-in tags and layers and gives the caller's back when it ends.
 struct TagRegistryState

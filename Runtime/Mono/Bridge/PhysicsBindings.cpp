@@ -9,6 +9,7 @@
 #include "Runtime/Mono/Bridge/PhysicsScriptRecords.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsQueries.h"
@@ -22,6 +23,7 @@ using zentu::vm::ManagedArray;
 struct VornaEngine_Rigidbody_t;
 struct VornaEngine_Collider_t;
 struct VornaEngine_BoxCollider_t;
+struct VornaEngine_CharacterController_t;
 struct VornaEngine_RaycastHit_t;
 
 namespace
@@ -190,6 +192,17 @@ void VornaEngine_Collider_INTERNAL_get_bounds_VornaEngine_BoundsRef(VornaEngine_
 {
     const AABB bounds = Self<Collider>(self).GetBounds();
     *value_ = VornaEngine_Bounds_t{FromNative(bounds.GetCenter()), FromNative(bounds.GetExtent())};
+}
+
+// A non-finite motion is refused by the controller (logged) and returns 0.
+int32_t VornaEngine_CharacterController_INTERNAL_CALL_Move_VornaEngine_CharacterController_VornaEngine_Vector3Ref(
+    VornaEngine_CharacterController_t* self_, VornaEngine_Vector3_t* motion_)
+{
+    return static_cast<int32_t>(Self<CharacterController>(self_).Move(ToNative(*motion_)));
+}
+bool VornaEngine_CharacterController_get_isGrounded(VornaEngine_CharacterController_t* self)
+{
+    return Self<CharacterController>(self).IsGrounded();
 }
 
 void VornaEngine_BoxCollider_INTERNAL_get_center_VornaEngine_Vector3Ref(VornaEngine_BoxCollider_t* self,

@@ -148,3 +148,10 @@ GameObject* VornaEngine_Collision_get_gameObject(VornaEngine_Collision_t* self, 
         return Call_VornaEngine_Component_get_gameObject(self->m_Rigidbody);
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->m_Collider));
 }
+
+int32_t VornaEngine_CharacterController_Move_VornaEngine_Vector3(VornaEngine_CharacterController_t* self, Vector3 motion_,
+                                                                 const ZentuMethod*)
+{
+    return Call_VornaEngine_CharacterController_INTERNAL_CALL_Move_VornaEngine_CharacterController_VornaEngine_Vector3Ref(
+        self, &motion_);
+}

@@ -1,4 +1,4 @@
-// The physics demonstration scene's six pieces, built as content/physics-demo.txt declares them and stepped
+// The physics demonstration scene's six pieces, built as content/demos/physics.txt declares them and stepped
 // at a fixed 0.02 s: a motorised hinge door, a spring chain, a pendulum, a joint that a falling ball breaks,
 // a four-wheel cart rolling down a ramp and a capsule character climbing steps. Expectations by hand.
 #include <cmath>

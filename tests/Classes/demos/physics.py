@@ -1,0 +1,122 @@
+# The physics demonstration scene's frame (content/demos/physics.txt): the static boxes' flat colours where
+# their faces' centres fall on the screen, worked out from the declared transforms and the camera, and the
+# camera's background in the corners.
+import math
+import os
+import sys
+
+from png import near, read_png
+
+here = os.path.dirname(os.path.abspath(__file__))
+declaration = os.path.join(here, "..", "..", "..", "content", "demos", "physics.txt")
+
+
+def read_scene(path):
+    """{local id: {key: value}} of the level file's objects."""
+    objects, current, inside = {}, None, False
+    for line in open(path):
+        words = line.split()
+        if not words or words[0].startswith("#"):
+            continue
+        if words[0] == "file":
+            inside = words[1] == "level5"
+            continue
+        if not inside:
+            continue
+        if words[0] == "object":
+            current = objects.setdefault(int(words[1]), {"class": words[2]})
+        else:
+            current[words[0]] = " ".join(words[1:])
+    return objects
+
+
+def vector(text):
+    return tuple(float(v) for v in text.split())
+
+
+def rotate(euler, v):
+    """Euler angles in degrees applied z, then x, then y (left-handed)."""
+    x, y, z = v
+    ax, ay, az = (math.radians(a) for a in euler)
+    x, y = x * math.cos(az) - y * math.sin(az), x * math.sin(az) + y * math.cos(az)
+    y, z = y * math.cos(ax) - z * math.sin(ax), y * math.sin(ax) + z * math.cos(ax)
+    x, z = x * math.cos(ay) + z * math.sin(ay), -x * math.sin(ay) + z * math.cos(ay)
+    return (x, y, z)
+
+
+def unrotate(euler, v):
+    x, y, z = v
+    ax, ay, az = (math.radians(-a) for a in euler)
+    x, z = x * math.cos(ay) + z * math.sin(ay), -x * math.sin(ay) + z * math.cos(ay)
+    y, z = y * math.cos(ax) - z * math.sin(ax), y * math.sin(ax) + z * math.cos(ax)
+    x, y = x * math.cos(az) - y * math.sin(az), x * math.sin(az) + y * math.cos(az)
+    return (x, y, z)
+
+
+objects = read_scene(declaration)
+width, height, pixel = read_png(sys.argv[1])
+if (width, height) != (1136, 640):
+    sys.exit("demo-physics: the frame is %d x %d, not 1136 x 640" % (width, height))
+
+camera_transform = objects[2]
+camera_at = vector(camera_transform["position"])
+camera_turn = vector(camera_transform.get("rotation", "0 0 0"))
+half = math.tan(math.radians(float(objects[3]["fieldOfView"])) / 2)
+
+
+def screen(point):
+    d = tuple(p - c for p, c in zip(point, camera_at))
+    x, y, z = unrotate(camera_turn, d)
+    assert z > 0, "behind the camera"
+    return ((x / (z * half * width / height) + 1) / 2 * width, (y / (z * half) + 1) / 2 * height)
+
+
+def colour(material):
+    values = [l.split() for l in open(declaration)]
+    inside, found = False, None
+    for words in values:
+        if len(words) >= 3 and words[0] == "object" and words[1] == str(material):
+            inside = "Material" == words[2]
+        elif inside and words[:2] == ["color", "_Color"]:
+            found = tuple(round(float(v) * 255) for v in words[2:6])
+            inside = False
+    return found
+
+
+# Each look: a unit cube under an unscaled object, scaled to the object's box; the face to sample.
+looks = {"Demo Floor Look": (0, 0.5, -0.2), "Demo Floor Right Look": (0, 0.5, -0.25), "Ramp Look": (0, 0.5, -0.45),
+         "Step 1 Look": (0, 0, -0.5), "Step 2 Look": (0, 0, -0.5), "Step 3 Look": (0, 0, -0.5)}
+checked = 0
+for local_id, values in sorted(objects.items()):
+    if values["class"] != "Transform" or "parent" not in values:
+        continue
+    owner = int(values["gameObject"])
+    name = None
+    for line in open(declaration):
+        words = line.split()
+        if len(words) >= 4 and words[0] == "object" and words[1] == str(owner) and words[2] == "GameObject":
+            name = " ".join(words[3:])
+    if name not in looks:
+        continue
+    parent = objects[int(values["parent"])]
+    scale = vector(values["scale"])
+    local = tuple(s * f for s, f in zip(scale, looks[name]))
+    turned = rotate(vector(parent.get("rotation", "0 0 0")), local)
+    point = tuple(p + t for p, t in zip(vector(parent["position"]), turned))
+    material = int(objects[owner + 3]["material"].split()[0])
+    expected = colour(material)
+    sx, sy = screen(point)
+    x, y = int(sx), int(sy)
+    if not (0 <= x < width and 0 <= y < height):
+        sys.exit("demo-physics: %s's sample point %s falls outside the screen (%d, %d)" % (name, point, x, y))
+    if not near(pixel(x, y), expected, 3):
+        sys.exit("demo-physics: %s at %d, %d is %s, not its colour %s" % (name, x, y, pixel(x, y), expected))
+    checked += 1
+if checked != len(looks):
+    sys.exit("demo-physics: %d of the %d looks found in the declaration" % (checked, len(looks)))
+clear = (26, 31, 51, 255)
+for x, y in ((0, height - 1), (width - 1, height - 1)):
+    if not near(pixel(x, y), clear):
+        sys.exit("demo-physics: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
+print("demo-physics: %d x %d frame, %d boxes in their colours where the declaration puts them, the background above"
+      % (width, height, checked))
