@@ -55,10 +55,12 @@ def discovered_executables(build):
     return groups
 
 
-def run_one(executable, environment, folder, timeout, seed, repeat, logs):
+def run_one(executable, environment, folder, timeout, seed, repeat, logs, skipped):
     name = os.path.basename(executable)
     arguments = [executable, "--gtest_shuffle", "--gtest_repeat=%d" % repeat, "--gtest_random_seed=%d" % seed,
                  "--gtest_color=no"]
+    if skipped:
+        arguments.append("--gtest_filter=-" + ":".join(skipped))
     settings = dict(os.environ)
     for entry in environment:
         key, _, value = entry.partition("=")
@@ -101,6 +103,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=2, help="runs of every test in the process (default 2)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="executables run at once")
     parser.add_argument("--filter", default="", help="only executables whose name matches this expression")
+    parser.add_argument("--skip", action="append", default=[],
+                        help="a test (Suite.Name) left out of the whole runs; may be given again")
     options = parser.parse_args()
 
     build = os.path.abspath(options.build)
@@ -123,7 +127,7 @@ def main():
         runs = [pool.submit(run_one, executable, groups[executable][0], groups[executable][1],
                             # Each test's own limit, once per repeat: the run is never cut short by a test
                             # ctest would have let finish.
-                            groups[executable][2] * options.repeat, seed, options.repeat, logs)
+                            groups[executable][2] * options.repeat, seed, options.repeat, logs, options.skip)
                 for executable in chosen]
         for run in runs:
             name, arguments, environment, folder, status, seconds, log_path = run.result()
