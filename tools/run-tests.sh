@@ -32,10 +32,7 @@ ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"
 # a test that passes only alone, only after another test or only once fails here, with the seed and the
 # command that runs it again. VORNA_WHOLE_RUNS=0 skips it; VORNA_WHOLE_RUN_SEED picks the shuffle.
 # The default seed is fixed so that a run is reproducible; VORNA_WHOLE_RUN_SEED=0 takes one from the date.
-# Left out until their cause is found: two tests that find a platform bridge object still alive after some
-# earlier test of the same process (each passes alone and under ctest).
 if [ "${VORNA_WHOLE_RUNS:-1}" != 0 ]; then
   python3 "$root/tools/run-whole-executables.py" --build "$build" --jobs "$((jobs + 2))" \
-    --seed "${VORNA_WHOLE_RUN_SEED:-35210}" \
-    --skip PlatformLinksTest.TheLocaleArrivesOncePerRequest --skip GameCenterLinkTest.LinksNeedTheBridgeObject
+    --seed "${VORNA_WHOLE_RUN_SEED:-35210}"
 fi

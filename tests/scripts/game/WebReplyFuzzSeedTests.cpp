@@ -23,6 +23,14 @@ protected:
         RegisterClass_Texture();
         RegisterClass_Texture2D();
     }
+    // The notice's and the own record's handlers make the platform's bridge objects when the scene has none;
+    // they would outlive the test and answer the next test's lookups.
+    void TearDown() override
+    {
+        game_test::DestroyNamedObject("NativeApplication");
+        game_test::DestroyNamedObject("GameCenter");
+        OnlineMenuTest::TearDown();
+    }
 };
 
 TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
