@@ -228,7 +228,7 @@ TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
     BuildSettings* build = GetBuildSettings();
     ASSERT_NE(build, nullptr);
     // The game's five levels, then the demonstration scenes (content/demos).
-    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2", "level3", "level4", "level5"}));
+    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2", "level3", "level4", "level5", "level6"}));
     ASSERT_NE(GetQualitySettings(), nullptr);
     EXPECT_EQ(GetQualitySettings()->m_QualitySettings.size(), 6u);
     ASSERT_NE(GetManagerFromTable(kInputManager), nullptr);
