@@ -31,8 +31,15 @@ if [ "$area" = missing ]; then
 fi
 input="ticks:12"
 [ -f "$here/demos/$area.input" ] && input="$(grep -v '^#' "$here/demos/$area.input" | tr '\n' ' ')"
+# The area's optional demos/<area>.screenshot holds the number N of an earlier presented frame, saved as
+# early.png by VORNA_SCREENSHOT and given to the checker after the last frame.
+shots=() early=()
+if [ -f "$here/demos/$area.screenshot" ]; then
+  shots=(VORNA_SCREENSHOT="$(grep -v '^#' "$here/demos/$area.screenshot" | tr -d ' \n'):$bundle/early.png")
+  early=("$bundle/early.png")
+fi
 # One pixel a point on a 1136 x 640 landscape screen.
-output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \
+output="$(env "${shots[@]}" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \
           VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 VORNA_HEADLESS_PNG="$bundle/frame.png" \
           VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)"
 status=$?
@@ -51,7 +58,35 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$out
   echo "DemoRun: no OpenGL ES context here, the player drew nothing: skipped"
   exit 77
 fi
-python3 "$here/demos/$area.py" "$bundle/frame.png" || exit 1
+python3 "$here/demos/$area.py" "$bundle/frame.png" "${early[@]}" || exit 1
+# The area's optional demos/<area>.cache names files the first run left in the player's home (an output cache).
+# A second run on the same home reads them: it neither rewrites nor removes any; with the last one deleted a
+# third run writes that one again and leaves the others as they were.
+if [ -f "$here/demos/$area.cache" ]; then
+  mapfile -t kept < <(grep -v '^#' "$here/demos/$area.cache" | grep -v '^$')
+  stamps() { for f in "${kept[@]}"; do stat -c '%n %s %y' "$bundle/home/$f" 2>/dev/null || echo "$f missing"; done; }
+  again() {
+    VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" VORNA_HEADLESS_CLOCK=virtual \
+      VORNA_HEADLESS_SCREEN=1136x640@1 VORNA_HEADLESS_PNG="$bundle/again.png" \
+      VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1
+  }
+  first="$(stamps)"
+  if grep -q " missing$" <<<"$first"; then echo "$first"; echo "DemoRun: the first run left no cache file"; exit 1; fi
+  sleep 0.01
+  rerun="$(again)" || { echo "$rerun"; echo "DemoRun: the run on the cache failed"; exit 1; }
+  grep -qxF -- "Demo scene ready: $scene" <<<"$rerun" || { echo "$rerun"; echo "DemoRun: the run on the cache did not report ready"; exit 1; }
+  second="$(stamps)"
+  [ "$first" = "$second" ] || { printf '%s\n--\n%s\n' "$first" "$second"; echo "DemoRun: the run on the cache rewrote its files"; exit 1; }
+  python3 "$here/demos/$area.py" "$bundle/again.png" "${early[@]}" || { echo "DemoRun: the run on the cache drew wrongly"; exit 1; }
+  last="${kept[${#kept[@]}-1]}"
+  rm -f "$bundle/home/$last"
+  rerun="$(again)" || { echo "$rerun"; echo "DemoRun: the run with a cache file deleted failed"; exit 1; }
+  third="$(stamps)"
+  [ "$(grep -v "^$bundle/home/$last " <<<"$third")" = "$(grep -v "^$bundle/home/$last " <<<"$first")" ] \
+    || { printf '%s\n--\n%s\n' "$first" "$third"; echo "DemoRun: with $last deleted the other cache files changed"; exit 1; }
+  [ -f "$bundle/home/$last" ] || { echo "DemoRun: with $last deleted the run did not write it again"; exit 1; }
+  echo "DemoRun: a second run read the cache (${#kept[@]} files kept as they were); with $last deleted it was made again"
+fi
 if [ -f "$here/demos/$area.panel" ]; then
   read -r px py < "$here/demos/$area.panel"
   tap="touch:began:1:$px:$py ticks:2 touch:ended:1:$px:$py"

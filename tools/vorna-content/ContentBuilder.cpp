@@ -38,6 +38,7 @@
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/FontLookup.h"
@@ -458,6 +459,7 @@ private:
         case ResourceManager::kClassID:
             return SetResourceValue(static_cast<ResourceManager&>(object), key, value);
         case Material::kClassID:
+        case ProceduralMaterial::kClassID:
             return SetMaterialValue(static_cast<Material&>(object), path, key, value);
         case PreloadData::kClassID:
         {

@@ -109,6 +109,9 @@ SceneValueResult SetMaterialValue(ProceduralMaterial& material, const std::strin
         material.SetSubstancePackageID(target->GetInstanceID());
         return kSceneValueSet;
     }
+    // "texture <local id>" lists a generated texture; "texture <property> <local id>" is the material's own.
+    if (key == "texture" && value.find(' ') != std::string::npos)
+        return kSceneValueNotHandled;
     if (key == "texture")
     {
         Object* target = find(value);

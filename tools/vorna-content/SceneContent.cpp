@@ -31,6 +31,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Sprites/SpriteRenderer.h"
+#include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TexturePacking.h"
 #include "Runtime/Text/GUIElements.h"
@@ -630,7 +631,7 @@ SceneValueResult SetMaterialTexture(Material& material, const std::string& key, 
         return kSceneValueSet;
     }
     Object* target = find(rest);
-    if (target == nullptr || !target->IsDerivedFrom(Texture2D::kClassID))
+    if (target == nullptr || !target->IsDerivedFrom(Texture::kClassID))
         return kSceneValueRefused;
     env.m_Texture = target->GetInstanceID();
     return kSceneValueSet;
@@ -731,6 +732,7 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     case SceneSettings::kClassID:
         return SetSceneSettingsValue(static_cast<SceneSettings&>(object), key, value, find);
     case Material::kClassID:
+    case ProceduralMaterial::kClassID:
         return SetMaterialTexture(static_cast<Material&>(object), key, value, find);
     case Mesh::kClassID:
         if (key != "shape")

@@ -1,4 +1,4 @@
-# The PNG reader the demonstration scenes' checkers share: 8-bit RGBA, every filter kind.
+# The PNG reader the demonstration scenes' checkers share: 8-bit RGBA or RGB (read as opaque), every filter kind.
 import struct
 import zlib
 
@@ -16,18 +16,19 @@ def read_png(path):
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
-    assert (depth, colour) == (8, 6), "not 8-bit RGBA"
+    assert depth == 8 and colour in (2, 6), "not 8-bit RGBA or RGB"
     raw = zlib.decompress(idat)
-    stride = width * 4
+    step = 4 if colour == 6 else 3
+    stride = width * step
     previous = bytearray(stride)
     rows = []
     for y in range(height):
         line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
         kind, row = line[0], bytearray(line[1:])
         for x in range(stride):
-            left = row[x - 4] if x >= 4 else 0
+            left = row[x - step] if x >= step else 0
             up = previous[x]
-            corner = previous[x - 4] if x >= 4 else 0
+            corner = previous[x - step] if x >= step else 0
             if kind == 1:
                 row[x] = (row[x] + left) & 255
             elif kind == 2:
@@ -43,6 +44,8 @@ def read_png(path):
 
     def pixel(x, y):
         row = rows[height - 1 - y]
+        if step == 3:
+            return tuple(row[3 * x:3 * x + 3]) + (255,)
         return tuple(row[4 * x:4 * x + 4])
 
     return width, height, pixel

@@ -72,6 +72,16 @@ TEST_F(ProceduralContentTest, WritesTheArchiveTexturesAndMaterial)
     EXPECT_EQ(185, file.GetClassID(4));
 }
 
+// A material property may name a generated texture; a reference the builder resolves after the object is
+// reported at the object's line.
+TEST_F(ProceduralContentTest, MaterialPropertyTakesAGeneratedTextureAndRefusesOtherObjects)
+{
+    std::string error;
+    ASSERT_TRUE(Build(std::string(kBricks) + "  texture _MainTex 2\n", error)) << error;
+    EXPECT_FALSE(Build(std::string(kBricks) + "  texture _MainTex 1\n", error));
+    EXPECT_EQ("line 10: cannot set texture to '_MainTex 1' on ProceduralMaterial", error);
+}
+
 TEST_F(ProceduralContentTest, RefusesUnknownGraphsInputsAndValues)
 {
     const std::pair<const char*, const char*> cases[] = {
