@@ -121,7 +121,9 @@ int MonoBehaviour::CleanupOnMainThread()
 
 MonoScript* MonoBehaviour::GetScript() const
 {
-    Object* object = PPtrBase::Dereference(m_Script);
+    // A behaviour read on the loading thread asks for its script there: the threaded load keeps what it reads
+    // for the main thread to take in (the main thread's load made a script no id map held, read again later).
+    Object* object = FindOrLoadObjectFromAnyThread(m_Script);
     return object != nullptr && object->IsDerivedFrom(MonoScript::kClassID) ? static_cast<MonoScript*>(object)
                                                                             : nullptr;
 }
