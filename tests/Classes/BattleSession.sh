@@ -12,6 +12,8 @@
 #           and the clear as in "clear".
 #   quit:   the pause, 5 s, the pause panel's quit button ((120, 0): (344, 160)): the menu scene loads, no wave
 #           passed, the stage as it was.
+#   app-pause: the application resigns a third of a second into the battle and becomes active again half a
+#           second later: the battle goes on as in "clear", with no script error.
 # Usage: BattleSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context.
 set -u
@@ -34,6 +36,7 @@ case "$case" in
   pause) script="$script $pause ticks:600"; waves_expected="" scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none ;;
   resume) script="$script $pause ticks:300 $(tap 31 224 160) ticks:900"; waves_expected="1 2 " scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 ;;
   quit) script="$script $pause ticks:300 $(tap 31 344 160) ticks:300"; waves_expected="" scenes_expected="Title Loading Hub Battle Hub " stage=101 unlocked=101 started=none ;;
+  app-pause) script="$script ticks:20 resign ticks:30 active ticks:900"; waves_expected="1 2 " scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 ;;
   *) echo "BattleSession: unknown case $case"; exit 2 ;;
 esac
 script="$script terminate"
@@ -47,6 +50,9 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$out
 fi
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "$scenes_expected" ] || { echo "BattleSession: scenes were: $scenes"; exit 1; }
+if [ "$case" = app-pause ]; then
+  [ "$(grep -c -- '-> applicationWillResignActive()' <<<"$output")" -eq 1 ] || { echo "BattleSession: not one pause"; exit 1; }
+fi
 for line in "Exception" "corrupted"; do
   if grep -qF -- "$line" <<<"$output"; then echo "BattleSession: unexpected output: $line"; exit 1; fi
 done
