@@ -23,7 +23,6 @@ constexpr const char* kExtraPanelAName = "ExtraPanelA";
 constexpr const char* kExtraPanelBName = "ExtraPanelB";
 constexpr const char* kWebViewObjectName = "WebView";
 constexpr const char* kMenuPopupObjectName = game::roles::kMenuPopupObject;
-constexpr const char* kStageObjectName = game::roles::kStageObject;
 constexpr const char* kSecondMenuObjectName = "ShopMenu";
 constexpr const char* kSpecialOwnerName = "SpecialPopups";
 constexpr const char* kSpecialPopupAName = "SpecialPopupA";
@@ -284,9 +283,11 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     }
     if (InScene(kBattleSceneA) || InScene(kBattleSceneB))
     {
-        GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kStageObjectName));
+        // The battle screen lives on the battle manager object, with the stage director (not on the stage
+        // object, where the back key looked for it and raised in every battle).
+        GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kBattleManagerObject));
         Game_BattleScreenController_t* battle = zentu::gen::NotNull(
-            SceneFlowComponentOn<Game_BattleScreenController_t>(stage, zentu::gen::kType_Game_BattleScreenController));
+            SceneFlowComponentOn<Game_BattleScreenController_t>(manager, zentu::gen::kType_Game_BattleScreenController));
         ManagedArray* popups = TaggedPopups();
         if (popups == nullptr || popups->length == 0)
         {

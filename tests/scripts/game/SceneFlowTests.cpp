@@ -60,9 +60,9 @@ TEST_F(SceneFlowControllerTest, BackInABattleClosesTheTopMostPopupElseTogglesThe
 {
     InScene("Battle");
     MakeController();
-    GameObject& stage = NewGameObject();
-    stage.SetName("Stage");
-    auto* battle = Wrap<Game_BattleScreenController_t>(AddScript(stage, "BattleScreenController"));
+    GameObject& manager = NewGameObject();
+    manager.SetName("BattleManager");
+    auto* battle = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
     GameObject& pausePanel = NewGameObject(false);
     battle->pausePanel = Wrap<VornaEngine_GameObject_t>(&pausePanel);
 
