@@ -51,7 +51,7 @@ void Heightmap::SetSamples(int width, int height, int levels, const Vector3f& sc
     m_Width = width;
     m_Height = height;
     m_Levels = levels;
-    m_Scale = StoredVector3{scale.x, scale.y, scale.z};
+    m_Scale = TerrainVector3{scale.x, scale.y, scale.z};
     m_Heights = std::move(samples);
     const int patches = levels >= 0 && levels <= kMaximumLevels ? PatchCount() : 0;
     m_PrecomputedError.assign(size_t(patches), kTerrainInfinity);

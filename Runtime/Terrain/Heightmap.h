@@ -92,6 +92,6 @@ private:
     std::vector<float> m_PrecomputedError;
     std::vector<float> m_MinMaxPatchHeights;
     int32_t m_Width = 0, m_Height = 0, m_Levels = 0;
-    StoredVector3 m_Scale{1.0f, 1.0f, 1.0f};
+    TerrainVector3 m_Scale{1.0f, 1.0f, 1.0f};
     PhysicMaterialReference m_DefaultPhysicMaterial;
 };

@@ -35,7 +35,8 @@ uint32_t Fixed(double value) { return uint32_t(int64_t(value)); }
 
 SplatDatabase::~SplatDatabase()
 {
-    if (m_BaseMap != nullptr)
+    // A base map with an instance id may have been destroyed with every other object already.
+    if (m_BaseMap != nullptr && (m_BaseMapID == 0 || FindObjectByInstanceID(m_BaseMapID) == m_BaseMap))
         DeleteObject(m_BaseMap);
     m_BaseMap = nullptr;
 }
@@ -69,6 +70,13 @@ void SplatDatabase::Clear()
     m_BaseMapDirty = true;
 }
 
+Texture2D* SplatDatabase::BaseMapTexture() const
+{
+    if (m_BaseMap != nullptr && m_BaseMapID != 0 && FindObjectByInstanceID(m_BaseMapID) != m_BaseMap)
+        return nullptr;
+    return m_BaseMap;
+}
+
 Texture2D* SplatDatabase::AlphaMapTexture(int index) const
 {
     if (index < 0 || size_t(index) >= m_AlphaTextures.size())
@@ -80,15 +88,18 @@ void SplatDatabase::EnsureAlphaMaps(int awakeMode)
 {
     if (awakeMode & 2)
         return;
+    // A list shorter than one map per four splats grows: the maps it lacks are made like missing ones.
     const size_t needed = (m_Splats.size() + 3) / 4;
-    if (m_AlphaTextures.size() < needed)
-        m_AlphaTextures.resize(needed);
     for (size_t i = 0; i < needed; ++i)
     {
         if (AlphaMapTexture(int(i)) != nullptr)
             continue;
         Texture2D* map = CreateAlphaMap(i == 0 ? ColorRGBAf(1, 0, 0, 0) : ColorRGBAf(0, 0, 0, 0));
-        m_AlphaTextures[i].instanceID = map != nullptr ? map->GetInstanceID() : 0;
+        const int32_t id = map != nullptr ? map->GetInstanceID() : 0;
+        if (i < m_AlphaTextures.size())
+            m_AlphaTextures[i].instanceID = id;
+        else
+            m_AlphaTextures.push_back(TextureReference{id});
     }
     m_BaseMapDirty = true;
 }
@@ -187,6 +198,11 @@ void SplatDatabase::ReadAlphaWeights(std::vector<uint8_t>& weights)
 void SplatDatabase::ComputeBaseMap(bool upload)
 {
     const int B = m_BaseMapResolution;
+    if (m_BaseMap != nullptr && BaseMapTexture() == nullptr)
+    {
+        m_BaseMap = nullptr; // destroyed with the engine's own objects: made again
+        m_BaseMapID = 0;
+    }
     if (m_BaseMap == nullptr)
     {
         m_BaseMap = static_cast<Texture2D*>(ProduceObject<Texture2D>(VORNA_MEMLABEL(Texture), kCreateObjectDefault));
@@ -309,6 +325,7 @@ void SplatDatabase::FinishBaseMap()
     if (m_BaseMap->GetInstanceID() == 0)
     {
         m_BaseMap->AssignNewInstanceID();
+        m_BaseMapID = m_BaseMap->GetInstanceID();
         m_BaseMap->SetHideFlags(kTerrainHideFlags);
         m_BaseMap->SetWrapMode(kTexWrapClamp);
     }

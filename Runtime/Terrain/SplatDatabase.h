@@ -48,7 +48,8 @@ public:
     bool ComputeBaseMapIfDirty();
 
     Texture2D* AlphaMapTexture(int index) const;
-    Texture2D* BaseMapTexture() const { return m_BaseMap; }
+    // Null when there is none or it was destroyed with the engine's own objects.
+    Texture2D* BaseMapTexture() const;
     bool IsBaseMapDirty() const { return m_BaseMapDirty; }
     void SetBaseMapDirty() { m_BaseMapDirty = true; }
 
@@ -66,6 +67,7 @@ private:
     std::vector<SplatPrototype> m_Splats;
     std::vector<TextureReference> m_AlphaTextures;
     Texture2D* m_BaseMap = nullptr; // owned
+    int32_t m_BaseMapID = 0;        // its instance id once finished (0 before)
     TerrainData* m_Owner;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 512;

@@ -54,12 +54,13 @@ void ApplyTemplate(Material& material, Material* materialTemplate)
 
 void SplatMaterialSet::ResolveShaders(Material* materialTemplate)
 {
-    if (m_BaseMapShader != nullptr && materialTemplate == m_Template)
+    const int32_t templateID = materialTemplate != nullptr ? materialTemplate->GetInstanceID() : 0;
+    if (m_BaseMapShader != nullptr && templateID == m_TemplateID)
         return;
-    if (materialTemplate != m_Template)
+    if (templateID != m_TemplateID)
     {
         ReleaseMaterials();
-        m_Template = materialTemplate;
+        m_TemplateID = templateID;
     }
     if (materialTemplate != nullptr)
         if (Shader* shader = materialTemplate->GetShader())
@@ -97,6 +98,8 @@ Material** SplatMaterialSet::GetPassMaterials(Material* materialTemplate, int& p
     const int last = std::min(std::max(splats, 1), 4 * kMaximumPasses);
     int previousPass = -1;
     passCount = 0;
+    for (int d = 0; d < kMaximumPasses; ++d)
+        m_Passes[d] = m_PassIDs[d] != 0 ? ResolveTerrainObject<Material>(m_PassIDs[d]) : nullptr;
     for (int i = 0; i < last; ++i)
     {
         const int d = i / 4;
@@ -109,6 +112,7 @@ Material** SplatMaterialSet::GetPassMaterials(Material* materialTemplate, int& p
             {
                 material = Material::CreateMaterial(i < 4 ? m_FirstPassShader : m_AddPassShader, kTerrainHideFlags);
                 m_Passes[d] = material;
+                m_PassIDs[d] = material != nullptr ? material->GetInstanceID() : 0;
                 if (material == nullptr)
                     break;
                 const int queue = material->GetRenderQueue() + d;
@@ -164,37 +168,42 @@ Material* SplatMaterialSet::GetBaseMapMaterial(Material* materialTemplate)
     static const int32_t mainTex = Property("_MainTex");
     TerrainData* data = ResolveTerrainObject<TerrainData>(m_TerrainData);
     Texture2D* baseMap = data != nullptr ? data->GetSplatDatabase().BaseMapTexture() : nullptr;
-    if (m_BaseMapMaterial != nullptr && m_BaseMapMaterial->GetTexture(mainTex) == nullptr)
+    Material* material = m_BaseMapMaterialID != 0 ? ResolveTerrainObject<Material>(m_BaseMapMaterialID) : nullptr;
+    if (material != nullptr && material->GetTexture(mainTex) == nullptr)
     {
-        DeleteObject(m_BaseMapMaterial);
-        m_BaseMapMaterial = nullptr;
+        DeleteObject(material);
+        material = nullptr;
     }
-    if (m_BaseMapMaterial == nullptr)
+    if (material == nullptr)
     {
-        m_BaseMapMaterial = Material::CreateMaterial(m_BaseMapShader, kTerrainHideFlags);
-        if (m_BaseMapMaterial == nullptr)
+        material = Material::CreateMaterial(m_BaseMapShader, kTerrainHideFlags);
+        m_BaseMapMaterialID = material != nullptr ? material->GetInstanceID() : 0;
+        if (material == nullptr)
             return nullptr;
-        m_BaseMapMaterial->SetTexture(mainTex, baseMap);
+        material->SetTexture(mainTex, baseMap);
     }
     if (materialTemplate != nullptr)
     {
-        ApplyTemplate(*m_BaseMapMaterial, materialTemplate);
-        m_BaseMapMaterial->SetTexture(mainTex, baseMap);
+        ApplyTemplate(*material, materialTemplate);
+        material->SetTexture(mainTex, baseMap);
     }
-    return m_BaseMapMaterial;
+    return material;
 }
 
 void SplatMaterialSet::ReleaseMaterials()
 {
-    for (Material*& material : m_Passes)
+    for (int d = 0; d < kMaximumPasses; ++d)
     {
-        if (material != nullptr)
-            DeleteObject(material);
-        material = nullptr;
+        if (m_PassIDs[d] != 0)
+            if (Object* material = FindObjectByInstanceID(m_PassIDs[d]))
+                DeleteObject(material);
+        m_PassIDs[d] = 0;
+        m_Passes[d] = nullptr;
     }
-    if (m_BaseMapMaterial != nullptr)
-        DeleteObject(m_BaseMapMaterial);
-    m_BaseMapMaterial = nullptr;
+    if (m_BaseMapMaterialID != 0)
+        if (Object* material = FindObjectByInstanceID(m_BaseMapMaterialID))
+            DeleteObject(material);
+    m_BaseMapMaterialID = 0;
     m_BaseMapShader = m_FirstPassShader = m_AddPassShader = nullptr;
-    m_Template = nullptr;
+    m_TemplateID = 0;
 }

@@ -35,7 +35,10 @@ private:
     Shader* m_BaseMapShader = nullptr;
     Shader* m_FirstPassShader = nullptr;
     Shader* m_AddPassShader = nullptr;
-    Material* m_Passes[kMaximumPasses] = {};
-    Material* m_BaseMapMaterial = nullptr;
-    Material* m_Template = nullptr;
+    // Materials by instance id: the engine may destroy objects it made for itself (a scene's unload) before
+    // this set goes; a pass whose material is gone is made again.
+    int32_t m_PassIDs[kMaximumPasses] = {};
+    Material* m_Passes[kMaximumPasses] = {}; // the pass materials as resolved by the last GetPassMaterials
+    int32_t m_BaseMapMaterialID = 0;
+    int32_t m_TemplateID = 0;
 };

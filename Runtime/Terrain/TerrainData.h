@@ -42,8 +42,8 @@ struct DetailDatabase
     std::vector<DetailPrototype> prototypes;
     int32_t patchCount = 0;
     int32_t patchSamples = 8;
-    std::vector<StoredVector3> randomRotations;
-    StoredFloatColor wavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
+    std::vector<TerrainVector3> randomRotations;
+    TerrainFloatColor wavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float wavingGrassStrength = 0.5f;
     float wavingGrassAmount = 0.5f;
     float wavingGrassSpeed = 0.5f;

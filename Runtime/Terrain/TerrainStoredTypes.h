@@ -12,13 +12,13 @@
 // Meta flag of every stored two- and three-component vector node.
 constexpr int kTerrainVectorMetaFlag = 0x200000;
 
-inline constexpr char kPPtrGameObjectType[] = "PPtr<GameObject>";
-inline constexpr char kPPtrPhysicMaterialType[] = "PPtr<PhysicMaterial>";
+inline constexpr char kTerrainGameObjectType[] = "PPtr<GameObject>";
+inline constexpr char kTerrainPhysicMaterialType[] = "PPtr<PhysicMaterial>";
 using TextureReference = NamedReference<kPPtrTexture2DType>;
-using GameObjectReference = NamedReference<kPPtrGameObjectType>;
-using PhysicMaterialReference = NamedReference<kPPtrPhysicMaterialType>;
+using GameObjectReference = NamedReference<kTerrainGameObjectType>;
+using PhysicMaterialReference = NamedReference<kTerrainPhysicMaterialType>;
 
-struct StoredVector2
+struct TerrainVector2
 {
     float x = 0.0f, y = 0.0f;
     static std::string GetTypeString() { return "Vector2f"; }
@@ -30,7 +30,7 @@ struct StoredVector2
     }
 };
 
-struct StoredVector3
+struct TerrainVector3
 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     static std::string GetTypeString() { return "Vector3f"; }
@@ -43,9 +43,9 @@ struct StoredVector3
     }
 };
 
-struct StoredAABB
+struct TerrainAABB
 {
-    StoredVector3 center, extent;
+    TerrainVector3 center, extent;
     static std::string GetTypeString() { return "AABB"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -55,7 +55,7 @@ struct StoredAABB
     }
 };
 
-struct StoredFloatColor
+struct TerrainFloatColor
 {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
     static std::string GetTypeString() { return "ColorRGBA"; }
@@ -69,7 +69,7 @@ struct StoredFloatColor
     }
 };
 
-struct StoredPackedColor
+struct TerrainPackedColor
 {
     uint32_t rgba = 0;
     static std::string GetTypeString() { return "ColorRGBA"; }
@@ -84,8 +84,8 @@ struct SplatPrototype
 {
     TextureReference texture;
     TextureReference normalMap;
-    StoredVector2 tileSize{15.0f, 15.0f};
-    StoredVector2 tileOffset{0.0f, 0.0f};
+    TerrainVector2 tileSize{15.0f, 15.0f};
+    TerrainVector2 tileOffset{0.0f, 0.0f};
     static std::string GetTypeString() { return "SplatPrototype"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -99,7 +99,7 @@ struct SplatPrototype
 
 struct DetailPatch
 {
-    StoredAABB bounds;
+    TerrainAABB bounds;
     bool dirty = false; // run time only
     std::vector<uint8_t> layerIndices;
     std::vector<uint8_t> numberOfObjects;
@@ -119,8 +119,8 @@ struct DetailPrototype
     TextureReference prototypeTexture;
     float minWidth = 1.0f, maxWidth = 2.0f, minHeight = 1.0f, maxHeight = 2.0f;
     float noiseSpread = 10.0f, bendFactor = 1.0f;
-    StoredFloatColor healthyColor{67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f};
-    StoredFloatColor dryColor{205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f};
+    TerrainFloatColor healthyColor{67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f};
+    TerrainFloatColor dryColor{205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f};
     float lightmapFactor = 1.0f;
     int32_t renderMode = 2;
     int32_t usePrototypeMesh = 0;
@@ -150,11 +150,11 @@ struct DetailPrototype
 // word (neither stored).
 struct TreeInstance
 {
-    StoredVector3 position;
+    TerrainVector3 position;
     float widthScale = 0.0f;
     float heightScale = 0.0f;
-    StoredPackedColor color;
-    StoredPackedColor lightmapColor;
+    TerrainPackedColor color;
+    TerrainPackedColor lightmapColor;
     int32_t index = 0;
     float temporaryDistance = 0.0f; // run time only
     float reserved = 0.0f;          // run time only
