@@ -67,7 +67,7 @@ void main() {
     lowp vec3 albedo = weights.r * texture2D(_Splat0, uv01.xy).rgb + weights.g * texture2D(_Splat1, uv01.zw).rgb +
                        weights.b * texture2D(_Splat2, uv23.xy).rgb + weights.a * texture2D(_Splat3, uv23.zw).rgb;
     highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
-    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 0.0);
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 1.0);
 }
 #endif
 "
@@ -122,7 +122,7 @@ void main() {
     lowp vec3 albedo = weights.r * texture2D(_Splat0, uv01.xy).rgb + weights.g * texture2D(_Splat1, uv01.zw).rgb +
                        weights.b * texture2D(_Splat2, uv23.xy).rgb + weights.a * texture2D(_Splat3, uv23.zw).rgb;
     highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
-    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 0.0);
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 1.0);
 }
 #endif
 "
@@ -179,7 +179,7 @@ void main() {
     lowp vec3 albedo = weights.r * texture2D(_Splat0, uv01.xy).rgb + weights.g * texture2D(_Splat1, uv01.zw).rgb +
                        weights.b * texture2D(_Splat2, uv23.xy).rgb + weights.a * texture2D(_Splat3, uv23.zw).rgb;
     highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
-    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 0.0);
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 1.0);
 }
 #endif
 "
@@ -234,7 +234,7 @@ void main() {
     lowp vec3 albedo = weights.r * texture2D(_Splat0, uv01.xy).rgb + weights.g * texture2D(_Splat1, uv01.zw).rgb +
                        weights.b * texture2D(_Splat2, uv23.xy).rgb + weights.a * texture2D(_Splat3, uv23.zw).rgb;
     highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
-    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 0.0);
+    gl_FragColor = vec4(albedo * (_LightColor0.rgb * (ndotl * 2.0) + vlight), 1.0);
 }
 #endif
 "
