@@ -184,12 +184,12 @@ int Heightmap::PatchCount() const
     return count;
 }
 
-int Heightmap::PatchSlot(int px, int pz, int level) const
+int Heightmap::PatchSlotOf(int levels, int px, int pz, int level)
 {
     int finer = 0;
     for (int i = 0; i < level; ++i)
-        finer += 1 << (2 * (m_Levels - i));
-    return px + pz * PatchesPerSide(level) + finer;
+        finer += 1 << (2 * (levels - i));
+    return px + pz * (1 << (levels - level)) + finer;
 }
 
 void Heightmap::ReadPatchGrid(int px, int pz, int level, float* grid) const

@@ -61,7 +61,9 @@ public:
     // Patches (px, pz within level L; level 0 the finest).
     int PatchCount() const;                  // patches of all levels
     int PatchesPerSide(int level) const { return 1 << (m_Levels - level); }
-    int PatchSlot(int px, int pz, int level) const;
+    int PatchSlot(int px, int pz, int level) const { return PatchSlotOf(m_Levels, px, pz, level); }
+    // The slot of patch (px, pz) of `level` in a hierarchy of `levels` levels above the finest.
+    static int PatchSlotOf(int levels, int px, int pz, int level);
     void ReadPatchGrid(int px, int pz, int level, float* grid) const; // 289 floats
     static float PatchGridHeight(const float* grid, float s, float t);
     float MeasurePatchError(int px, int pz, int level) const;

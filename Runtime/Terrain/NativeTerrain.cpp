@@ -42,18 +42,9 @@ GameObject* NativeTerrain::GetGameObject() const
     return object != nullptr && object->IsDerivedFrom(GameObject::kClassID) ? static_cast<GameObject*>(object) : nullptr;
 }
 
-TerrainData* NativeTerrain::ResolveTerrainData() const
-{
-    Object* object = PPtrBase::Dereference(m_TerrainData);
-    return object != nullptr && object->IsDerivedFrom(TerrainData::kClassID) ? static_cast<TerrainData*>(object)
-                                                                             : nullptr;
-}
+TerrainData* NativeTerrain::ResolveTerrainData() const { return ResolveTerrainObject<TerrainData>(m_TerrainData); }
 
-Material* NativeTerrain::ResolveMaterialTemplate() const
-{
-    Object* object = PPtrBase::Dereference(m_MaterialTemplate);
-    return object != nullptr && object->IsDerivedFrom(Material::kClassID) ? static_cast<Material*>(object) : nullptr;
-}
+Material* NativeTerrain::ResolveMaterialTemplate() const { return ResolveTerrainObject<Material>(m_MaterialTemplate); }
 
 void NativeTerrain::SetLightmapIndex(int index)
 {

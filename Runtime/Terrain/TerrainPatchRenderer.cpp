@@ -60,12 +60,7 @@ TerrainPatchRenderer::~TerrainPatchRenderer()
     m_FreeBuffers.clear();
 }
 
-TerrainData* TerrainPatchRenderer::ResolveTerrainData() const
-{
-    Object* object = PPtrBase::Dereference(m_TerrainData);
-    return object != nullptr && object->IsDerivedFrom(TerrainData::kClassID) ? static_cast<TerrainData*>(object)
-                                                                             : nullptr;
-}
+TerrainData* TerrainPatchRenderer::ResolveTerrainData() const { return ResolveTerrainObject<TerrainData>(m_TerrainData); }
 
 const Heightmap* TerrainPatchRenderer::ResolveHeightmap() const
 {
@@ -73,13 +68,7 @@ const Heightmap* TerrainPatchRenderer::ResolveHeightmap() const
     return data != nullptr ? &data->GetHeightmap() : nullptr;
 }
 
-int TerrainPatchRenderer::Slot(int x, int z, int level) const
-{
-    int finer = 0;
-    for (int i = 0; i < level; ++i)
-        finer += 1 << (2 * (m_Levels - i));
-    return x + z * (1 << (m_Levels - level)) + finer;
-}
+int TerrainPatchRenderer::Slot(int x, int z, int level) const { return Heightmap::PatchSlotOf(m_Levels, x, z, level); }
 
 void TerrainPatchRenderer::BuildNodes()
 {
