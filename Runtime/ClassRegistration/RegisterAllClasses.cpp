@@ -38,6 +38,7 @@
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -178,6 +179,7 @@ void RegisterAllClasses()
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
     RegisterClass_SubstanceArchive();
+    RegisterClass_TerrainData();
     RegisterClass_ProceduralMaterial();
     RegisterClass_ProceduralTexture();
     RegisterClass_NetworkView();
