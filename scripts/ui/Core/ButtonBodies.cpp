@@ -122,9 +122,9 @@ void VornaEngine_UI_Button_OnSubmit_VornaEngine_EventSystems_BaseEventData(Butto
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_VornaEngine_UI_Button_FinishSubmitFeedback(self));
 }
 
-System_Collections_IEnumerator_t* VornaEngine_UI_Button_FinishSubmitFeedback(ButtonRef* self, const ZentuMethod*)
+zentu::vm::ManagedObject* VornaEngine_UI_Button_FinishSubmitFeedback(ButtonRef* self, const ZentuMethod*)
 {
-    return reinterpret_cast<System_Collections_IEnumerator_t*>(New_VornaEngine_UI_SubmitFeedbackCoroutine_VornaEngine_UI_Button(self));
+    return reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_UI_SubmitFeedbackCoroutine_VornaEngine_UI_Button(self));
 }
 
 // ---- the submit feedback coroutine

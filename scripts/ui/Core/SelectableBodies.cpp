@@ -24,21 +24,21 @@ using Quaternion = VornaEngine_Quaternion_t;
 
 namespace
 {
-enum State : int32_t
+enum SelectableStateValue : int32_t
 {
-    kNormal = 0,
-    kHighlighted = 1,
-    kPressed = 2,
-    kDisabled = 3
+    kStateNormal = 0,
+    kStateHighlighted = 1,
+    kStatePressed = 2,
+    kStateDisabled = 3
 };
 enum TransitionKind : int32_t
 {
-    kNone = 0,
+    kNoTransition = 0,
     kColorTint = 1,
     kSpriteSwap = 2,
     kAnimation = 3
 };
-enum Mode : int32_t
+enum NavigationBits : int32_t
 {
     kModeNone = 0,
     kHorizontal = 1,
@@ -46,14 +46,6 @@ enum Mode : int32_t
     kExplicit = 4
 };
 
-Vector3 Rotate(Quaternion q, Vector3 v)
-{
-    const Vector3 u{q.x, q.y, q.z};
-    const Vector3 t{2 * (u.y * v.z - u.z * v.y), 2 * (u.z * v.x - u.x * v.z), 2 * (u.x * v.y - u.y * v.x)};
-    return Vector3{v.x + q.w * t.x + (u.y * t.z - u.z * t.y), v.y + q.w * t.y + (u.z * t.x - u.x * t.z), v.z + q.w * t.z + (u.x * t.y - u.y * t.x)};
-}
-Quaternion Inverse(Quaternion q) { return Quaternion{-q.x, -q.y, -q.z, q.w}; }
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool SameRecord(const Colors& a, const Colors& b)
 {
@@ -88,12 +80,6 @@ bool IsActive(SelectableRef* self) { return CallVirtual_VornaEngine_EventSystems
 bool IsInteractable(SelectableRef* self) { return CallVirtual_VornaEngine_UI_Selectable_IsInteractable(self); }
 void Reapply(SelectableRef* self, bool instant) { Call_VornaEngine_UI_Selectable_ReapplyState_Boolean(self, instant); }
 void Evaluate(SelectableRef* self, EventRecord* record) { Call_VornaEngine_UI_Selectable_EvaluateState_VornaEngine_EventSystems_BaseEventData(self, record); }
-
-VornaEngine_RectTransform_t* AsRect(VornaEngine_Transform_t* t)
-{
-    return reinterpret_cast<VornaEngine_RectTransform_t*>(
-        zentu::vm::ZentuObjectIsInstanceOf(ui_support::Obj(t), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_RectTransform)));
-}
 } // namespace
 
 void VornaEngine_UI_Selectable_cctor(const ZentuMethod*)
@@ -222,11 +208,11 @@ bool VornaEngine_UI_Selectable_IsHighlighted_VornaEngine_EventSystems_BaseEventD
 void VornaEngine_UI_Selectable_UpdateState_VornaEngine_EventSystems_BaseEventData(SelectableRef* self, EventRecord* eventData_, const ZentuMethod*)
 {
     if (Call_VornaEngine_UI_Selectable_IsPressed(self))
-        self->m_CurrentState = kPressed;
+        self->m_CurrentState = kStatePressed;
     else if (Call_VornaEngine_UI_Selectable_IsHighlighted_VornaEngine_EventSystems_BaseEventData(self, eventData_))
-        self->m_CurrentState = kHighlighted;
+        self->m_CurrentState = kStateHighlighted;
     else
-        self->m_CurrentState = kNormal;
+        self->m_CurrentState = kStateNormal;
 }
 
 void VornaEngine_UI_Selectable_EvaluateState_VornaEngine_EventSystems_BaseEventData(SelectableRef* self, EventRecord* eventData_, const ZentuMethod*)
@@ -241,7 +227,7 @@ void VornaEngine_UI_Selectable_ReapplyState_Boolean(SelectableRef* self, bool in
 {
     int32_t state = self->m_CurrentState;
     if (IsActive(self) && !IsInteractable(self))
-        state = kDisabled;
+        state = kStateDisabled;
     CallVirtual_VornaEngine_UI_Selectable_ApplyStateTransition_VornaEngine_UI_Selectable_SelectableState_Boolean(self, state, instant_);
 }
 
@@ -254,21 +240,21 @@ void VornaEngine_UI_Selectable_ApplyStateTransition_VornaEngine_UI_Selectable_Se
     Triggers* triggers = self->m_AnimationTriggers;
     switch (state_)
     {
-    case kNormal:
+    case kStateNormal:
         tint = self->m_Colors.m_NormalColor;
         trigger = triggers ? triggers->m_NormalTrigger : nullptr;
         break;
-    case kHighlighted:
+    case kStateHighlighted:
         tint = self->m_Colors.m_HighlightedColor;
         sprite = self->m_SpriteState.m_HighlightedSprite;
         trigger = triggers ? triggers->m_HighlightedTrigger : nullptr;
         break;
-    case kPressed:
+    case kStatePressed:
         tint = self->m_Colors.m_PressedColor;
         sprite = self->m_SpriteState.m_PressedSprite;
         trigger = triggers ? triggers->m_PressedTrigger : nullptr;
         break;
-    case kDisabled:
+    case kStateDisabled:
         tint = self->m_Colors.m_DisabledColor;
         sprite = self->m_SpriteState.m_DisabledSprite;
         trigger = triggers ? triggers->m_DisabledTrigger : nullptr;
@@ -368,10 +354,10 @@ Vector3 VornaEngine_UI_Selectable_EdgePointInDirection_VornaEngine_RectTransform
 // this one's edge in the direction; the one enabled earlier wins a tie.
 SelectableRef* VornaEngine_UI_Selectable_FindNeighbour_VornaEngine_Vector3(SelectableRef* self, Vector3 dir_, const ZentuMethod*)
 {
-    const float length = std::sqrt(Dot(dir_, dir_));
+    const float length = std::sqrt(Dot3(dir_, dir_));
     const Vector3 dir = length > 1e-5f ? Vector3{dir_.x / length, dir_.y / length, dir_.z / length} : Vector3{0, 0, 0};
     VornaEngine_Transform_t* own = Call_VornaEngine_Component_get_transform(self);
-    const Vector3 local = Rotate(Inverse(Call_VornaEngine_Transform_get_rotation(own)), dir);
+    const Vector3 local = Rotated(Inverted(Call_VornaEngine_Transform_get_rotation(own)), dir);
     const Vector3 origin = Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
         own, Call_VornaEngine_UI_Selectable_EdgePointInDirection_VornaEngine_RectTransform_VornaEngine_Vector2(AsRect(own), Vector2{local.x, local.y}));
     SelectableRef* best = nullptr;
@@ -393,10 +379,10 @@ SelectableRef* VornaEngine_UI_Selectable_FindNeighbour_VornaEngine_Vector3(Selec
         }
         const Vector3 world = Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(theirs, centre);
         const Vector3 v{world.x - origin.x, world.y - origin.y, world.z - origin.z};
-        const float dot = Dot(dir, v);
+        const float dot = Dot3(dir, v);
         if (dot <= 0)
             continue;
-        const float score = dot / Dot(v, v);
+        const float score = dot / Dot3(v, v);
         if (score > bestScore)
         {
             best = candidate;
@@ -415,7 +401,7 @@ SelectableRef* Neighbour(SelectableRef* self, SelectableRef* explicitOne, int32_
         return explicitOne;
     if ((mode & bit) != 0)
         return Call_VornaEngine_UI_Selectable_FindNeighbour_VornaEngine_Vector3(
-            self, Rotate(Call_VornaEngine_Transform_get_rotation(Call_VornaEngine_Component_get_transform(self)), axis));
+            self, Rotated(Call_VornaEngine_Transform_get_rotation(Call_VornaEngine_Component_get_transform(self)), axis));
     return nullptr;
 }
 } // namespace
@@ -529,7 +515,7 @@ void VornaEngine_UI_Selectable_Awake(SelectableRef* self, const ZentuMethod*)
 void VornaEngine_UI_Selectable_OnEnable(SelectableRef* self, const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_VornaEngine_UI_Selectable_Add_T(AllSelectables(), self);
-    self->m_CurrentState = self->m_HoldsSelection ? kHighlighted : kNormal;
+    self->m_CurrentState = self->m_HoldsSelection ? kStateHighlighted : kStateNormal;
     Reapply(self, true);
 }
 void VornaEngine_UI_Selectable_OnDisable(SelectableRef* self, const ZentuMethod*)

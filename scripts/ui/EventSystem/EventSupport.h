@@ -6,6 +6,10 @@
 #include <string>
 
 #include "scripts/ui/Core/UISupport.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Object.h"
 
 namespace ui_events
 {
@@ -81,5 +85,30 @@ std::string ValueText(int32_t typeIndex, T value)
 inline ManagedString* Managed(const std::string& text) { return zentu::vm::ZentuStringNewFromCString(text.c_str()); }
 
 inline float SqrLength(VornaEngine_Vector2_t v) { return v.x * v.x + v.y * v.y; }
+inline float Dot3(VornaEngine_Vector3_t a, VornaEngine_Vector3_t b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// The rotation applied to the vector: v + 2w (q x v) + 2 q x (q x v).
+inline VornaEngine_Vector3_t Rotated(VornaEngine_Quaternion_t q, VornaEngine_Vector3_t v)
+{
+    const VornaEngine_Vector3_t t{2 * (q.y * v.z - q.z * v.y), 2 * (q.z * v.x - q.x * v.z), 2 * (q.x * v.y - q.y * v.x)};
+    return VornaEngine_Vector3_t{v.x + q.w * t.x + (q.y * t.z - q.z * t.y), v.y + q.w * t.y + (q.z * t.x - q.x * t.z),
+                                 v.z + q.w * t.z + (q.x * t.y - q.y * t.x)};
+}
+inline VornaEngine_Quaternion_t Inverted(VornaEngine_Quaternion_t q) { return VornaEngine_Quaternion_t{-q.x, -q.y, -q.z, q.w}; }
+inline VornaEngine_Vector2_t MousePoint()
+{
+    const VornaEngine_Vector3_t p = Call_VornaEngine_Input_get_mousePosition();
+    return VornaEngine_Vector2_t{p.x, p.y};
+}
+// The module's event system; NullReferenceException when it has none.
+inline VornaEngine_EventSystems_EventSystem_t* SystemOf(VornaEngine_EventSystems_BaseInputModule_t* module)
+{
+    return zentu::gen::NotNull(module->m_EventSystem);
+}
+// The game object's transform as a rectangle transform, or null.
+inline VornaEngine_RectTransform_t* AsRect(VornaEngine_Transform_t* t)
+{
+    return reinterpret_cast<VornaEngine_RectTransform_t*>(
+        zentu::vm::ZentuObjectIsInstanceOf(ui_support::Obj(t), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_RectTransform)));
+}
 
 } // namespace ui_events

@@ -12,23 +12,23 @@ namespace
 {
 enum TriggerKind : int32_t
 {
-    kPointerEnter = 0,
-    kPointerExit = 1,
-    kPointerDown = 2,
-    kPointerUp = 3,
-    kPointerClick = 4,
-    kDrag = 5,
-    kDrop = 6,
-    kScroll = 7,
-    kUpdateSelected = 8,
-    kSelect = 9,
-    kDeselect = 10,
-    kMove = 11,
-    kInitializePotentialDrag = 12,
-    kBeginDrag = 13,
-    kEndDrag = 14,
-    kSubmit = 15,
-    kCancel = 16,
+    kTriggerPointerEnter = 0,
+    kTriggerPointerExit = 1,
+    kTriggerPointerDown = 2,
+    kTriggerPointerUp = 3,
+    kTriggerPointerClick = 4,
+    kTriggerDrag = 5,
+    kTriggerDrop = 6,
+    kTriggerScroll = 7,
+    kTriggerUpdateSelected = 8,
+    kTriggerSelect = 9,
+    kTriggerDeselect = 10,
+    kTriggerMove = 11,
+    kTriggerInitializePotentialDrag = 12,
+    kTriggerBeginDrag = 13,
+    kTriggerEndDrag = 14,
+    kTriggerSubmit = 15,
+    kTriggerCancel = 16,
 };
 } // namespace
 
@@ -40,7 +40,7 @@ void VornaEngine_EventSystems_EventTrigger_TriggerEvent_ctor(VornaEngine_EventSy
 void VornaEngine_EventSystems_EventTrigger_Entry_ctor(TriggerEntry* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    self->eventID = kPointerClick;
+    self->eventID = kTriggerPointerClick;
     self->callback = New_VornaEngine_EventSystems_EventTrigger_TriggerEvent();
 }
 
@@ -62,69 +62,69 @@ void VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_Even
 
 void VornaEngine_EventSystems_EventTrigger_OnPointerEnter_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kPointerEnter, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerPointerEnter, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnPointerExit_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kPointerExit, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerPointerExit, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnDrag_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kDrag, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerDrag, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnDrop_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kDrop, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerDrop, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnPointerDown_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kPointerDown, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerPointerDown, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnPointerUp_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kPointerUp, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerPointerUp, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnPointerClick_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kPointerClick, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerPointerClick, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnSelect_VornaEngine_EventSystems_BaseEventData(Trigger* self, VornaEngine_EventSystems_BaseEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kSelect, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerSelect, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnDeselect_VornaEngine_EventSystems_BaseEventData(Trigger* self, VornaEngine_EventSystems_BaseEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kDeselect, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerDeselect, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnScroll_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kScroll, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerScroll, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnMove_VornaEngine_EventSystems_AxisEventData(Trigger* self, VornaEngine_EventSystems_AxisEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kMove, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerMove, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnUpdateSelected_VornaEngine_EventSystems_BaseEventData(Trigger* self, VornaEngine_EventSystems_BaseEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kUpdateSelected, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerUpdateSelected, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnInitializePotentialDrag_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kInitializePotentialDrag, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerInitializePotentialDrag, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnBeginDrag_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kBeginDrag, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerBeginDrag, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnEndDrag_VornaEngine_EventSystems_PointerEventData(Trigger* self, VornaEngine_EventSystems_PointerEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kEndDrag, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerEndDrag, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnSubmit_VornaEngine_EventSystems_BaseEventData(Trigger* self, VornaEngine_EventSystems_BaseEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kSubmit, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerSubmit, eventData_);
 }
 void VornaEngine_EventSystems_EventTrigger_OnCancel_VornaEngine_EventSystems_BaseEventData(Trigger* self, VornaEngine_EventSystems_BaseEventData_t* eventData_, const ZentuMethod*)
 {
-    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kCancel, eventData_);
+    Call_VornaEngine_EventSystems_EventTrigger_Execute_VornaEngine_EventSystems_EventTriggerType_VornaEngine_EventSystems_BaseEventData(self, kTriggerCancel, eventData_);
 }

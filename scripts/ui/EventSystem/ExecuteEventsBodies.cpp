@@ -162,7 +162,7 @@ bool ExecuteOn(GameObjectRef* target, EventRecord* record, EventFunctionRef* fun
         }
         try
         {
-            Call_VornaEngine_EventSystems_EventFunction_1_Object_Invoke_T1_VornaEngine_EventSystems_BaseEventData(function, entry, record);
+            corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(function), entry, record);
         }
         catch (const zentu::vm::ZentuExceptionWrapper& raised)
         {

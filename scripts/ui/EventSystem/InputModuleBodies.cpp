@@ -36,12 +36,6 @@ constexpr int32_t kMouseLeft = -1, kMouseRight = -2, kMouseMiddle = -3;
 TransformRef* TransformOf(GameObjectRef* object) { return Call_VornaEngine_GameObject_get_transform(object); }
 TransformRef* ParentOf(TransformRef* t) { return Call_VornaEngine_Transform_get_parent(t); }
 GameObjectRef* ObjectOf(TransformRef* t) { return Call_VornaEngine_Component_get_gameObject(t); }
-EventSystemRef* SystemOf(ModuleRef* module) { return zentu::gen::NotNull(module->m_EventSystem); }
-Vector2 MousePosition2()
-{
-    const VornaEngine_Vector3_t p = Call_VornaEngine_Input_get_mousePosition();
-    return Vector2{p.x, p.y};
-}
 
 // The event system's ray cast into the module's cache; the nearest hit becomes the current ray cast.
 void RaycastInto(ModuleRef* module, PointerRecord* record)
@@ -339,8 +333,8 @@ MouseStateRef* VornaEngine_EventSystems_PointerInputModule_GetMousePointerEventD
         Call_VornaEngine_EventSystems_PointerInputModule_GetPointerData_Int32_VornaEngine_EventSystems_PointerEventDataRef_Boolean(self, kMouseLeft, &left, true);
     Call_VornaEngine_EventSystems_BaseEventData_Reset(left);
     if (created)
-        left->m_Position = MousePosition2();
-    const Vector2 pos = MousePosition2();
+        left->m_Position = MousePoint();
+    const Vector2 pos = MousePoint();
     left->m_Delta = Vector2{pos.x - left->m_Position.x, pos.y - left->m_Position.y};
     left->m_Position = pos;
     const VornaEngine_Vector3_t scroll = Call_VornaEngine_Input_get_mouseScrollDelta();

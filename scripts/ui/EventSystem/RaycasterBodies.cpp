@@ -30,7 +30,7 @@ namespace
 {
 constexpr int32_t kLowestPriority = -2147483647 - 1;
 constexpr float kLargestFloat = 3.40282347e+38f;
-constexpr int32_t kOverlay = 0, kScreenCamera = 1;
+constexpr int32_t kOverlayCanvas = 0, kCameraCanvas = 1;
 enum Blocking : int32_t
 {
     kBlockNone = 0,
@@ -39,14 +39,6 @@ enum Blocking : int32_t
     kBlockAll = 3
 };
 
-Vector3 Rotate(Quaternion q, Vector3 v)
-{
-    // v + 2 w (q x v) + 2 q x (q x v)
-    const Vector3 u{q.x, q.y, q.z};
-    const Vector3 t{2 * (u.y * v.z - u.z * v.y), 2 * (u.z * v.x - u.x * v.z), 2 * (u.x * v.y - u.y * v.x)};
-    return Vector3{v.x + q.w * t.x + (u.y * t.z - u.z * t.y), v.y + q.w * t.y + (u.z * t.x - u.x * t.z), v.z + q.w * t.z + (u.x * t.y - u.y * t.x)};
-}
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vector3 Minus(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 Ray RayOf(CameraRef* camera, Vector2 position)
@@ -182,7 +174,7 @@ void VornaEngine_EventSystems_Physics2DRaycaster_Raycast_VornaEngine_EventSystem
         HitRecord result{};
         result.m_GameObject = object;
         result.module = self;
-        result.distance = std::sqrt(Dot(apart, apart));
+        result.distance = std::sqrt(Dot3(apart, apart));
         result.worldPosition = Vector3{hit->m_Point.x, hit->m_Point.y, 0};
         result.worldNormal = Vector3{hit->m_Normal.x, hit->m_Normal.y, 0};
         result.screenPosition = eventData_->m_Position;
@@ -218,12 +210,12 @@ CanvasRef* VornaEngine_UI_GraphicRaycaster_get_canvas(GraphicCaster* self, const
 int32_t VornaEngine_UI_GraphicRaycaster_get_sortOrderPriority(GraphicCaster* self, const ZentuMethod*)
 {
     CanvasRef* canvas = Call_VornaEngine_UI_GraphicRaycaster_get_canvas(self);
-    return Call_VornaEngine_Canvas_get_renderMode(canvas) == kOverlay ? Call_VornaEngine_Canvas_get_sortingOrder(canvas) : kLowestPriority;
+    return Call_VornaEngine_Canvas_get_renderMode(canvas) == kOverlayCanvas ? Call_VornaEngine_Canvas_get_sortingOrder(canvas) : kLowestPriority;
 }
 int32_t VornaEngine_UI_GraphicRaycaster_get_renderOrderPriority(GraphicCaster* self, const ZentuMethod*)
 {
     CanvasRef* canvas = Call_VornaEngine_UI_GraphicRaycaster_get_canvas(self);
-    return Call_VornaEngine_Canvas_get_renderMode(canvas) == kOverlay ? Call_VornaEngine_Canvas_get_renderOrder(canvas) : kLowestPriority;
+    return Call_VornaEngine_Canvas_get_renderMode(canvas) == kOverlayCanvas ? Call_VornaEngine_Canvas_get_renderOrder(canvas) : kLowestPriority;
 }
 bool VornaEngine_UI_GraphicRaycaster_get_ignoreReversedGraphics(GraphicCaster* self, const ZentuMethod*) { return self->m_IgnoreReversedGraphics; }
 void VornaEngine_UI_GraphicRaycaster_set_ignoreReversedGraphics_Boolean(GraphicCaster* self, bool value_, const ZentuMethod*)
@@ -242,7 +234,7 @@ CameraRef* VornaEngine_UI_GraphicRaycaster_get_eventCamera(GraphicCaster* self, 
     CanvasRef* canvas = Call_VornaEngine_UI_GraphicRaycaster_get_canvas(self);
     const int32_t mode = Call_VornaEngine_Canvas_get_renderMode(canvas);
     CameraRef* worldCamera = Call_VornaEngine_Canvas_get_worldCamera(canvas);
-    if (mode == kOverlay || (mode == kScreenCamera && !ui_support::Live(worldCamera)))
+    if (mode == kOverlayCanvas || (mode == kCameraCanvas && !ui_support::Live(worldCamera)))
         return nullptr;
     return ui_support::Live(worldCamera) ? worldCamera : Call_VornaEngine_Camera_get_main();
 }
@@ -272,7 +264,7 @@ void VornaEngine_UI_GraphicRaycaster_Raycast_VornaEngine_EventSystems_PointerEve
         ray = RayOf(camera, position);
     const int32_t mode = Call_VornaEngine_Canvas_get_renderMode(canvas);
     // Blocking needs the camera's clip planes: a camera canvas without its camera is not blocked.
-    if (mode != kOverlay && self->m_BlockingObjects != kBlockNone && camera != nullptr)
+    if (mode != kOverlayCanvas && self->m_BlockingObjects != kBlockNone && camera != nullptr)
     {
         const float dist = ClipSpan(camera);
         if (self->m_BlockingObjects == kBlock3D || self->m_BlockingObjects == kBlockAll)
@@ -296,19 +288,19 @@ void VornaEngine_UI_GraphicRaycaster_Raycast_VornaEngine_EventSystems_PointerEve
     Call_VornaEngine_UI_GraphicRaycaster_RaycastGraphics_VornaEngine_Canvas_VornaEngine_Camera_VornaEngine_Vector2_System_Collections_Generic_List_1_VornaEngine_UI_Graphic(
         canvas, camera, position, found);
     const Vector3 viewerForward =
-        camera != nullptr ? Rotate(Call_VornaEngine_Transform_get_rotation(Call_VornaEngine_Component_get_transform(camera)), Vector3{0, 0, 1}) : Vector3{0, 0, 1};
+        camera != nullptr ? Rotated(Call_VornaEngine_Transform_get_rotation(Call_VornaEngine_Component_get_transform(camera)), Vector3{0, 0, 1}) : Vector3{0, 0, 1};
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_UI_Graphic_get_Count(found); ++i)
     {
         GraphicRef* graphic = Call_System_Collections_Generic_List_1_VornaEngine_UI_Graphic_get_Item_Int32(found, i);
         GameObjectRef* object = Call_VornaEngine_Component_get_gameObject(graphic);
         VornaEngine_Transform_t* transform = Call_VornaEngine_Component_get_transform(graphic);
-        const Vector3 forward = Rotate(Call_VornaEngine_Transform_get_rotation(transform), Vector3{0, 0, 1});
-        if (self->m_IgnoreReversedGraphics && Dot(viewerForward, forward) <= 0)
+        const Vector3 forward = Rotated(Call_VornaEngine_Transform_get_rotation(transform), Vector3{0, 0, 1});
+        if (self->m_IgnoreReversedGraphics && Dot3(viewerForward, forward) <= 0)
             continue;
         float distance = 0;
-        if (camera != nullptr && mode != kOverlay)
+        if (camera != nullptr && mode != kOverlayCanvas)
         {
-            distance = Dot(forward, Minus(Call_VornaEngine_Transform_get_position(transform), ray.m_Origin)) / Dot(forward, ray.m_Direction);
+            distance = Dot3(forward, Minus(Call_VornaEngine_Transform_get_position(transform), ray.m_Origin)) / Dot3(forward, ray.m_Direction);
             if (distance < 0)
                 continue;
         }

@@ -22,12 +22,6 @@ namespace
 {
 constexpr float kClickInterval = 0.3f;
 
-EventSystemRef* SystemOf(ModuleRef* module) { return zentu::gen::NotNull(module->m_EventSystem); }
-Vector2 MousePosition2()
-{
-    const VornaEngine_Vector3_t p = Call_VornaEngine_Input_get_mousePosition();
-    return Vector2{p.x, p.y};
-}
 bool MouseMoved(Vector2 now, Vector2 before) { return SqrLength(Vector2{now.x - before.x, now.y - before.y}) > 0.0f; }
 bool NearZero(float value) { return Call_VornaEngine_Mathf_Approximately_Single_Single(value, 0.0f); }
 ButtonData* ButtonOf(MouseStateRef* state, int32_t button)
@@ -163,7 +157,7 @@ void VornaEngine_EventSystems_StandaloneInputModule_set_cancelButton_String(Stan
 void VornaEngine_EventSystems_StandaloneInputModule_UpdateModule(Standalone* self, const ZentuMethod*)
 {
     self->m_LastMousePosition = self->m_MousePosition;
-    self->m_MousePosition = MousePosition2();
+    self->m_MousePosition = MousePoint();
 }
 
 bool VornaEngine_EventSystems_StandaloneInputModule_IsModuleSupported(Standalone* self, const ZentuMethod*)
@@ -184,7 +178,7 @@ bool VornaEngine_EventSystems_StandaloneInputModule_ShouldActivateModule(Standal
 void VornaEngine_EventSystems_StandaloneInputModule_ActivateModule(Standalone* self, const ZentuMethod*)
 {
     Call_VornaEngine_EventSystems_BaseInputModule_ActivateModule(self);
-    self->m_MousePosition = MousePosition2();
+    self->m_MousePosition = MousePoint();
     self->m_LastMousePosition = self->m_MousePosition;
     EventSystemRef* system = SystemOf(self);
     GameObjectRef* toSelect = system->m_CurrentSelected;
@@ -341,7 +335,7 @@ void VornaEngine_EventSystems_TouchInputModule_set_allowActivationOnStandalone_B
 void VornaEngine_EventSystems_TouchInputModule_UpdateModule(TouchModule* self, const ZentuMethod*)
 {
     self->m_LastMousePosition = self->m_MousePosition;
-    self->m_MousePosition = MousePosition2();
+    self->m_MousePosition = MousePoint();
 }
 bool VornaEngine_EventSystems_TouchInputModule_IsModuleSupported(TouchModule* self, const ZentuMethod*)
 {
