@@ -57,7 +57,7 @@ done < "$here/demos/$area.lines"
 # The area's optional demos/<area>.sequence: whole output lines that must come in that order (others
 # may come between).
 if [ -f "$here/demos/$area.sequence" ]; then
-  missing="$(grep -v -e '^#' -e '^$' "$here/demos/$area.sequence" | awk 'NR == FNR { want[n++] = $0; next }
+  missing="$(grep -v -e '^#' -e '^$' "$here/demos/$area.sequence" | awk 'BEGIN { i = 0; n = 0 } NR == FNR { want[n++] = $0; next }
     i < n && $0 == want[i] { ++i } END { if (i < n) print want[i] }' - <(printf '%s\n' "$output"))"
   [ -z "$missing" ] || { echo "DemoRun: out of order or missing: $missing"; exit 1; }
 fi
