@@ -41,7 +41,8 @@ TEST_F(InputModuleTest, ADragStartsAtTheThresholdDistance)
 // Hover from a child to its sibling: the shared parent gets neither; to nothing: exit up to the top.
 TEST_F(InputModuleTest, HoverSendsExitAndEnterBelowTheCommonRoot)
 {
-    EventSystemRef* system = NewEventSystem();
+    GameObject& moduleHolder = NewGameObject();
+    EventSystemRef* system = NewEventSystem(&moduleHolder);
     GameObject& root = NewGameObject();
     GameObject& left = NewGameObject();
     GameObject& right = NewGameObject();
@@ -50,7 +51,6 @@ TEST_F(InputModuleTest, HoverSendsExitAndEnterBelowTheCommonRoot)
     AddRecorder(root, "root");
     AddRecorder(left, "left");
     AddRecorder(right, "right");
-    GameObject& moduleHolder = NewGameObject();
     auto* module = AddEventScript<VornaEngine_EventSystems_BaseInputModule_t>(moduleHolder, "TouchInputModule");
     Frame();
     TakeCalls();
@@ -66,6 +66,56 @@ TEST_F(InputModuleTest, HoverSendsExitAndEnterBelowTheCommonRoot)
     EXPECT_EQ(hover(&right), (Calls{"left:PointerExit", "right:PointerEnter"}));
     EXPECT_EQ(hover(&right), Calls{});
     EXPECT_EQ(hover(nullptr), (Calls{"right:PointerExit", "root:PointerExit"}));
+}
+
+// The touch module's press and release in one frame over an object: the hover enters with the press and
+// leaves with the release (to the nearest exit handler), around down, up and click.
+TEST_F(InputModuleTest, ATouchTapEntersPressesClicksAndLeaves)
+{
+    GameObject& holder = NewGameObject();
+    EventSystemRef* system = NewEventSystem(&holder);
+    GameObject& target = NewGameObject();
+    AddRecorder(target, "t");
+    auto* module = AddEventScript<VornaEngine_EventSystems_TouchInputModule_t>(holder, "TouchInputModule");
+    Frame();
+    TakeCalls();
+    PointerRecord* record = NewPointer(system);
+    record->m_PointerCurrentRaycast.m_GameObject = Go(target);
+    Call_VornaEngine_EventSystems_TouchInputModule_ProcessTouchPress_VornaEngine_EventSystems_PointerEventData_Boolean_Boolean(module, record, true, true);
+    EXPECT_EQ(TakeCalls(), (Calls{"t:PointerEnter", "t:PointerDown", "t:InitializePotentialDrag", "t:PointerUp", "t:PointerClick", "t:PointerExit"}));
+    EXPECT_EQ(record->m_PointerEnter, nullptr);
+    EXPECT_EQ(record->m_ClickCount, 1);
+}
+
+// A finger first seen moving counts as pressed and starts with no movement; its end is a release with the
+// movement since the last sighting.
+TEST_F(InputModuleTest, AFingerFirstSeenMovingIsAPress)
+{
+    GameObject& holder = NewGameObject();
+    NewEventSystem(&holder);
+    auto* module = AddEventScript<VornaEngine_EventSystems_TouchInputModule_t>(holder, "TouchInputModule");
+    Frame();
+    VornaEngine_Touch_t touch{};
+    touch.m_FingerId = 3;
+    touch.m_Position = VornaEngine_Vector2_t{40, 50};
+    touch.m_Phase = 1;
+    bool pressed = false, released = true;
+    PointerRecord* record = Call_VornaEngine_EventSystems_PointerInputModule_GetTouchPointerEventData_VornaEngine_Touch_BooleanRef_BooleanRef(
+        module, touch, &pressed, &released);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(released);
+    EXPECT_EQ(record->m_PointerId, 3);
+    EXPECT_EQ(record->m_Delta.x, 0.0f);
+    touch.m_Position = VornaEngine_Vector2_t{46, 42};
+    touch.m_Phase = 3;
+    EXPECT_EQ(Call_VornaEngine_EventSystems_PointerInputModule_GetTouchPointerEventData_VornaEngine_Touch_BooleanRef_BooleanRef(module, touch, &pressed, &released),
+              record);
+    EXPECT_FALSE(pressed);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(record->m_Delta.x, 6.0f);
+    EXPECT_EQ(record->m_Delta.y, -8.0f);
+    EXPECT_EQ(Call_VornaEngine_EventSystems_PointerInputModule_GetLastPointerEventData_Int32(module, 4), nullptr);
+    EXPECT_FALSE(CallVirtual_VornaEngine_EventSystems_BaseInputModule_IsPointerOverGameObject_Int32(module, -1));
 }
 
 class StandaloneModuleTest : public UIEventTest
