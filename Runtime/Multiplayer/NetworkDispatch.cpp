@@ -1,5 +1,5 @@
 // Packet dispatch and the connection handshake: the kit's connection messages, the client init request and
-// answer, and the view-ID batch calls. Every field read from a packet is checked against the bits present,
+// answer (buffered calls replayed to the new player), the remove-RPCs command, and the view-ID batch calls. Every field read from a packet is checked against the bits present,
 // and the sender is checked against what the message may come from, before anything changes.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
@@ -138,6 +138,9 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
         return;
     case kClientInitRequestMessage:
         RegisterNewPlayer();
+        return;
+    case kRemoveRPCsMessage:
+        ReceiveRemoveRPCs(sender);
         return;
     default:
         NetError("Unhandled message %d from %s", messageID, senderText.c_str());
@@ -299,6 +302,8 @@ void NetworkManager::RegisterNewPlayer()
         NetLog("Sent initalization to player %d", id);
     else
         LogAlwaysError("Failed to send initialization message to new client");
+    // The remembered calls follow the initialisation on the same ordered channel.
+    SendBufferedRPCs(sender);
     MessageData data;
     data.SetInt(id);
     SendNativeMessageToAllGameObjects(kPlayerConnected, data);

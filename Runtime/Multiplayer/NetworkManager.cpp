@@ -215,6 +215,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
         m_Peer->SetIncomingPassword(nullptr, 0);
     }
     m_Players.clear();
+    m_RPCBuffer.clear();
     m_Role = kRoleNone;
     m_ReceiveEnabled = true;
     m_SendGroups = 0;

@@ -7,6 +7,7 @@
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/PeerTypes.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Multiplayer/NetworkViewID.h"
 #include "Runtime/Multiplayer/ViewIDAllocator.h"
 #include "Runtime/Serialize/SharedTransfers.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -20,7 +21,35 @@
 
 class NetworkView;
 class RakPeerInterface;
+struct NetworkMessageInfo;
 struct RPCParameters;
+
+// The calling modes of a remote procedure call: the low two bits the target kind, bit 2 buffered.
+enum RPCMode : int
+{
+    kRPCServer = 0,  // run by the server only
+    kRPCOthers = 1,  // every peer but the caller
+    kRPCAll = 2,     // every peer, the caller too
+    kRPCPlayer = 3,  // one player, through the server
+    kRPCBuffered = 4 // the server remembers it for players joining later
+};
+
+// A call the server remembers: its name, the calling view, the sender's player id (-1 unknown), the view's
+// group and the whole message (view ID, mode, parameters), `bitCount` bits.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int32_t playerID = -1;
+    int32_t group = 0;
+    std::vector<uint8_t> bits;
+    uint32_t bitCount = 0;
+};
+
+// Runs an arriving (or local) call on the view's game object: finds the script method by name and decodes its
+// parameters from `parameters` (positioned at them). Answers whether a script ran it. Installed by the
+// scripting side; without one a call reaches no script.
+using RPCInvoker = bool (*)(NetworkView& view, const char* name, BitStream& parameters, const NetworkMessageInfo& info);
 
 // The engine's own message ids, after the kit's.
 enum NetworkMessageID : uint8_t
@@ -95,6 +124,10 @@ public:
     // The most view-ID batches one player may own: its first ones and later requests together. A player
     // asking for more is refused, so one peer cannot exhaust the IDs.
     static constexpr uint32_t kMaxBatchesPerPlayer = 64;
+    // Buffered calls kept at most, per sending player and in all: a player cannot make the server hold
+    // unbounded memory or replay an endless list to every newcomer.
+    static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
+    static constexpr size_t kMaxBufferedRPCs = 16384;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -125,6 +158,26 @@ public:
     void SetIncomingPassword(const std::string& password);
     // Client: asks the server for one more view-ID batch.
     bool RequestViewIDBatch();
+
+    // Remote procedure calls. RegisterRPC makes the name known to the peer with HandleArrivingRPC as its
+    // handler. SendRPC is the calling side (the script API's work): the message (view ID, mode, for kind 3
+    // the relay bit and player, then `parameters`) goes to the server or the players the mode names, and
+    // runs here when the mode includes this peer. False when no connection was started or nothing was sent.
+    void RegisterRPC(const char* name);
+    bool SendRPC(NetworkView& view, const char* name, int mode, int targetPlayer, const BitStream& parameters);
+    bool SendToAllExcept(const char* name, const BitStream& bits, const SystemAddress& excluded,
+                         const uint64_t* timestamp, int group);
+    bool SendToPlayer(const char* name, const BitStream& bits, int playerID);
+    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group, const uint64_t* timestamp,
+                  const SystemAddress& sender, const BitStream& bits);
+    void AddToBuffer(const char* name, int playerID, const NetworkViewID& viewID, int group, const BitStream& bits);
+    void SendBufferedRPCs(const SystemAddress& player);
+    // Client: asks the server to remove them; server: removes the entries of `playerID` (-1 any), of the view
+    // (all zero: any) whose group's bit is set in `groupMask`.
+    void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    static void SetRPCInvoker(RPCInvoker invoker);
+    static void HandleArrivingRPC(RPCParameters* parameters);
 
     // Dispatches one packet as NetworkUpdate does (the packet stays the caller's).
     void DispatchPacket(Packet& packet);
@@ -202,6 +255,9 @@ private:
     void ReceivePlayerID();
     void RouteStateUpdate(const SystemAddress& sender);
     void FailedToConnect(int error);
+    void ReceiveRemoveRPCs(const SystemAddress& sender);
+    bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
+                       const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
 
@@ -229,6 +285,7 @@ private:
     SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
+    std::vector<BufferedRPC> m_RPCBuffer;
     std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
     std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
     std::vector<NetworkView*> m_AllViews;      // every awake view
