@@ -9,6 +9,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Multiplayer/Ping.h"
 
 #include <algorithm>
 
@@ -59,6 +60,10 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    for (PingTime* queued : m_PingQueue)
+        queued->Release();
     for (NetworkView* view : m_AllViews)
         view->ForgetManager();
     for (NetworkView* view : m_SyncedViews)
@@ -291,8 +296,31 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
 }
 
+PingTime* NetworkManager::Ping(const std::string& address)
+{
+    auto* record = new PingTime(address, 2);
+    m_PingQueue.push_back(record);
+    return record;
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingRunning->load())
+        return;
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    PingTime* record = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingRunning->store(true);
+    m_PingThread = std::thread([record, running = m_PingRunning] {
+        RunPing(record);
+        running->store(false);
+    });
+}
+
 void NetworkManager::NetworkUpdate()
 {
+    StartQueuedPing();
     m_CurrentPacket = nullptr;
     Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
     while (packet != nullptr)

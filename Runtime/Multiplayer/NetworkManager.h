@@ -13,13 +13,17 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class NetworkView;
+class PingTime;
 class RakPeerInterface;
 struct NetworkMessageInfo;
 struct RPCParameters;
@@ -179,6 +183,12 @@ public:
     static void SetRPCInvoker(RPCInvoker invoker);
     static void HandleArrivingRPC(RPCParameters* parameters);
 
+    // Queues a ping of the IPv4 address; the record answers when it is done. The caller holds one reference
+    // (PingTime::Release); the queue and then the ping thread hold the other. One measurement runs at a time,
+    // started by NetworkUpdate.
+    PingTime* Ping(const std::string& address);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+
     // Dispatches one packet as NetworkUpdate does (the packet stays the caller's).
     void DispatchPacket(Packet& packet);
 
@@ -256,6 +266,7 @@ private:
     void RouteStateUpdate(const SystemAddress& sender);
     void FailedToConnect(int error);
     void ReceiveRemoveRPCs(const SystemAddress& sender);
+    void StartQueuedPing();
     bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
                        const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
@@ -286,6 +297,9 @@ private:
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
+    std::deque<PingTime*> m_PingQueue;
+    std::thread m_PingThread;
+    std::shared_ptr<std::atomic<bool>> m_PingRunning = std::make_shared<std::atomic<bool>>(false);
     std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
     std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
     std::vector<NetworkView*> m_AllViews;      // every awake view
