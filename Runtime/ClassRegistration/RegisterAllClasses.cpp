@@ -38,6 +38,7 @@
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -182,6 +183,7 @@ void RegisterAllClasses()
     RegisterClass_ProceduralTexture();
     RegisterClass_NetworkView();
     RegisterClass_NetworkManager();
+    RegisterClass_MasterServerInterface();
     RegisterClass_MonoBehaviour();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();

@@ -8,6 +8,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/Ping.h"
 
@@ -207,6 +208,11 @@ void NetworkManager::NetLogFull(const char* format, ...) const
 
 void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServerInterface())
+    {
+        master->UnregisterGameHost();
+        master->ShutdownQueryPeer();
+    }
     m_Peer->Shutdown(static_cast<unsigned>(timeoutMs < 0 ? 0 : timeoutMs), 0, LOW_PRIORITY);
     if (m_Role == kRoleServer || m_Role == kRoleClient)
     {
@@ -358,6 +364,13 @@ void NetworkManager::DispatchPacket(Packet& packet)
 {
     if (packet.data == nullptr || packet.length == 0)
         return;
+    // What the master server sends on this peer is its interface's.
+    MasterServerInterface* master = GetMasterServerInterface();
+    if (master != nullptr && packet.systemAddress == master->GetMasterServerAddress())
+    {
+        master->ProcessMasterServerMessage(packet);
+        return;
+    }
     int id = packet.data[0];
     if (id == ID_TIMESTAMP && packet.length >= 10)
         id = packet.data[9];

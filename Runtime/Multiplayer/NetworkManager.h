@@ -231,6 +231,9 @@ public:
     int GetLevelPrefix() const { return m_LevelPrefix; }
     void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
     bool GetUseProxy() const { return m_UseProxy; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
+    void SetOldMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
     BitStream& GetScratch() { return m_Scratch; }
 
     // View lists. Adding moves the view to the end of the list; a view is in at most one of the synchronised

@@ -5,6 +5,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Transform/Transform.h"
@@ -25,7 +26,7 @@ public:
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_Behaviour,
-                        RegisterClass_NetworkManager, RegisterClass_NetworkView, RegisterClass_BodyStandIn,
+                        RegisterClass_NetworkManager, RegisterClass_NetworkView, RegisterClass_MasterServerInterface, RegisterClass_BodyStandIn,
                         RegisterClass_AnimationStandIn});
         FinishWithMessageTables(builder);
         GetGlobalManagerTable().InitClassIDs();
