@@ -23,6 +23,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"substance_package", FuzzSubstancePackage, "refused"},
         {"substance_cache", FuzzSubstanceCache, "refused"},
         {"network_packet", FuzzNetworkPacket, "refused"},
+        {"master_server_reply", FuzzMasterServerReply, "refused"},
     };
     return targets;
 }
