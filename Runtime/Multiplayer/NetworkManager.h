@@ -22,8 +22,13 @@
 #include <thread>
 #include <vector>
 
+class GameObject;
 class NetworkView;
+class Object;
 class PingTime;
+class Transform;
+struct Quaternionf;
+struct Vector3f;
 class RakPeerInterface;
 struct NetworkMessageInfo;
 struct RPCParameters;
@@ -54,6 +59,8 @@ struct BufferedRPC
 // parameters from `parameters` (positioned at them). Answers whether a script ran it. Installed by the
 // scripting side; without one a call reaches no script.
 using RPCInvoker = bool (*)(NetworkView& view, const char* name, BitStream& parameters, const NetworkMessageInfo& info);
+// Tells the scripts of a networked instantiation's root (OnNetworkInstantiate); installed by the scripting side.
+using NetworkInstantiateCallback = void (*)(GameObject& root, const NetworkMessageInfo& info);
 
 // The engine's own message ids, after the kit's.
 enum NetworkMessageID : uint8_t
@@ -132,6 +139,8 @@ public:
     // unbounded memory or replay an endless list to every newcomer.
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedRPCs = 16384;
+    // Network views one instantiation may name at most.
+    static constexpr size_t kMaxInstantiatedViews = 256;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -182,6 +191,19 @@ public:
     const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
     static void SetRPCInvoker(RPCInvoker invoker);
     static void HandleArrivingRPC(RPCParameters* parameters);
+
+    // Network instantiate and destroy. Instantiate clones a prefab of the asset-to-prefab map here and on
+    // every peer (its views get IDs of this peer's batches); NetworkDestroy removes a view's game object
+    // everywhere. NetworkInstantiate makes the clone a call describes (the parameters positioned at their
+    // start); AssignViewIDs gives the IDs to the hierarchy's views in order and answers the count left (-1
+    // when they ran out).
+    Object* Instantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    bool NetworkDestroy(const NetworkViewID& viewID);
+    Object* NetworkInstantiate(BitStream& parameters, const SystemAddress& sender, uint64_t timestamp);
+    static int AssignViewIDs(Transform& root, const std::vector<NetworkViewID>& ids);
+    // The next view ID of this peer's batches (a server feeds itself a batch when it has none left).
+    NetworkViewID AllocateViewID();
+    static void SetNetworkInstantiateCallback(NetworkInstantiateCallback callback);
 
     // Queues a ping of the IPv4 address; the record answers when it is done. The caller holds one reference
     // (PingTime::Release); the queue and then the ping thread hold the other. One measurement runs at a time,
@@ -274,6 +296,8 @@ private:
                        const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
+    static void RPCNetworkInstantiate(RPCParameters* parameters);
+    static void RPCNetworkDestroy(RPCParameters* parameters);
 
     void NormalizeAssetToPrefab();
 
@@ -300,6 +324,7 @@ private:
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
+    bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
     std::deque<PingTime*> m_PingQueue;
     std::thread m_PingThread;
     std::shared_ptr<std::atomic<bool>> m_PingRunning = std::make_shared<std::atomic<bool>>(false);
