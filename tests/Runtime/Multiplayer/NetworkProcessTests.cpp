@@ -3,8 +3,8 @@
 // lose 10% of their datagrams (seeded). The client gets its id and batches, sees the server's cube move
 // through every position in order (initial state, then deltas) and moves its own, which the server sees; the
 // hostile peer is refused a wrong password and a full server, and its forged client init, state for views it
-// does not own, batch-request flood and truncated packets leave the server's players, cubes and batches as
-// they were. The processes talk to the test through lines "net: ..." on their standard output; every wait is
+// does not own, batch-request flood, truncated packets, unknown call, removal of the client's buffered call
+// and instantiation flood leave the server's players, cubes, batches and buffer as they were. The processes talk to the test through lines "net: ..." on their standard output; every wait is
 // bounded.
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -98,6 +98,7 @@ void RunServer()
     if (!server->InitializeServer(2, 0, "127.0.0.1"))
         return Say("server did not start");
     server->SetIncomingPassword(kPassword);
+    server->RegisterRPC("Paint");
     server->SetSendRate(1e9f);
     server->SetDebugLevel(2);
     Lossy(server, 35210);
@@ -128,6 +129,10 @@ void RunServer()
             Say("batch requests refused " +
                 std::to_string(log.Count("View ID batch request from player 2 refused: it holds 64 batches already")));
             Say("damaged view IDs " + std::to_string(log.Count("with a damaged view ID")));
+            Say("buffered calls " + std::to_string(server->GetRPCBuffer().size()));
+            Say("unknown calls " + std::to_string(log.Count("Remote call to an unregistered name")));
+            Say("foreign removals refused " + std::to_string(log.Count("refused: it names calls of player 1")));
+            Say("instantiations refused " + std::to_string(log.Count("Network.Instantiate from player 2 refused")));
             Say("done");
         }
         else if (command == "quit")
@@ -160,6 +165,11 @@ void RunClient(uint16_t port)
     Say("batches " + std::to_string(client->GetViewIDAllocator().GetReceivedBatches().size()));
     const NetworkViewID ownID = client->GetViewIDAllocator().AllocateViewID();
     NetworkView* own = MakeCube(client, ownID);
+    // A call the server keeps for players joining later (its cube's colour, say).
+    client->RegisterRPC("Paint");
+    BitStream colour;
+    colour.WriteInt32(0x3366CC);
+    client->SendRPC(*own, "Paint", kRPCOthers | kRPCBuffered, 0, colour);
     Say("own view " + ownID.ToString());
     std::vector<int> seen;
     int step = 0;
@@ -275,6 +285,29 @@ void RunHostile(uint16_t port)
             view->PackState(state, &next, nullptr, 0, message);
             peer.Send(&state, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, false);
         }
+    }
+    // A call of a name the server does not know; the removal of the client's buffered calls; 300
+    // instantiations naming the server's own scene view.
+    BitStream nothing;
+    peer.RPC("NoSuchCall", &nothing, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, false, nullptr);
+    BitStream removal;
+    removal.WriteUInt8(kRemoveRPCsMessage);
+    removal.WriteInt32(1);
+    NetworkViewID().Serialize(removal);
+    removal.WriteUInt32(0xFFFFFFFFu);
+    peer.Send(&removal, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, false);
+    for (int i = 0; i < 300; ++i)
+    {
+        BitStream call;
+        call.WriteInt32(0);
+        for (uint32_t word : {1u, 2u, 3u, 4u})
+            call.WriteUInt32(word);
+        call.WriteUInt8(255);
+        for (float f : {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f})
+            call.WriteFloat(f);
+        call.WriteInt32(1);
+        NetworkViewID::SceneID(1).Serialize(call);
+        peer.RPC("__RPCNetworkInstantiate", &call, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server, false, nullptr);
     }
     // 200 batch requests: this peer holds two batches from its registration, so 62 more are granted.
     BitStream none;
@@ -481,6 +514,12 @@ TEST(NetworkProcessTest, AServerAClientAndAHostilePeerInThreeProcesses)
     EXPECT_EQ(report["foreign state refused"], "4");
     EXPECT_EQ(report["batch requests refused"], "138");
     EXPECT_EQ(report["damaged view IDs"], "2");
+    // The client's buffered call stays; the hostile peer's unknown call, removal of another player's calls and
+    // instantiation flood were each refused.
+    EXPECT_EQ(report["buffered calls"], "1");
+    EXPECT_EQ(report["unknown calls"], "1");
+    EXPECT_EQ(report["foreign removals refused"], "1");
+    EXPECT_EQ(report["instantiations refused"], "300");
 
     client.Tell("report");
     std::map<std::string, std::string> after;
