@@ -7,6 +7,7 @@
 #include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Multiplayer/ConnectionTester.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/NetworkViewID.h"
 
@@ -171,6 +172,14 @@ void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
 
 void NetworkManager::NewIncomingConnection(const SystemAddress& sender)
 {
+    // The connection tester reached this peer: it can be connected to.
+    if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning() && sender == m_TesterAddress)
+    {
+        m_ConnectionTester->TesterConnectedBack();
+        m_TesterStatus = 2;
+        m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);
+        return;
+    }
     if (m_Role == kRoleServer)
     {
         NetLog("New connection established (%s)", sender.ToString().c_str());

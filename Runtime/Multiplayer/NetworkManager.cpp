@@ -8,6 +8,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/ConnectionTester.h"
 #include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/Ping.h"
@@ -304,6 +305,34 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
 }
 
+void NetworkManager::SetConnectionTesterAddress(const std::string& host, uint16_t port)
+{
+    SystemAddress address;
+    address.binaryAddress = 0;
+    if (!host.empty())
+        address.SetBinaryAddress(host.c_str());
+    address.port = port;
+    m_TesterAddress = address;
+}
+
+int NetworkManager::TestConnection(bool natType, bool forceNewTest)
+{
+    if (m_ConnectionTester != nullptr && !forceNewTest)
+        return m_TesterStatus;
+    if (m_TesterAddress.binaryAddress == 0)
+    {
+        NetError("No connection tester is set: the connection test cannot run");
+        m_TesterStatus = -2;
+        return m_TesterStatus;
+    }
+    m_TesterStatus = -1;
+    m_ConnectionTester = std::make_unique<ConnectionTester>(
+        m_TesterAddress, natType ? ConnectionTester::kNatTypeTest : ConnectionTester::kReachabilityTest, GetPort(),
+        m_DebugLevel);
+    m_TesterStatus = m_ConnectionTester->GetStatus();
+    return m_TesterStatus;
+}
+
 PingTime* NetworkManager::Ping(const std::string& address)
 {
     auto* record = new PingTime(address, 2);
@@ -329,6 +358,8 @@ void NetworkManager::StartQueuedPing()
 void NetworkManager::NetworkUpdate()
 {
     StartQueuedPing();
+    if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning())
+        m_TesterStatus = m_ConnectionTester->Update();
     m_CurrentPacket = nullptr;
     Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
     while (packet != nullptr)

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+class ConnectionTester;
 class GameObject;
 class NetworkView;
 class Object;
@@ -205,6 +206,14 @@ public:
     NetworkViewID AllocateViewID();
     static void SetNetworkInstantiateCallback(NetworkInstantiateCallback callback);
 
+    // The connection test: starts one against the connection tester (`natType`: the NAT type test, else the
+    // reachability test of this peer's port) when none ran or `forceNewTest`, and answers the status so far
+    // (-1 none yet; see ConnectionTester). Without a tester address set the test fails (-2): none is built in.
+    int TestConnection(bool natType, bool forceNewTest);
+    void SetConnectionTesterAddress(const std::string& host, uint16_t port);
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+
     // Queues a ping of the IPv4 address; the record answers when it is done. The caller holds one reference
     // (PingTime::Release); the queue and then the ping thread hold the other. One measurement runs at a time,
     // started by NetworkUpdate.
@@ -325,6 +334,8 @@ private:
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
     bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_TesterStatus = -1;
     std::deque<PingTime*> m_PingQueue;
     std::thread m_PingThread;
     std::shared_ptr<std::atomic<bool>> m_PingRunning = std::make_shared<std::atomic<bool>>(false);
