@@ -143,10 +143,55 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
     case kRemoveRPCsMessage:
         ReceiveRemoveRPCs(sender);
         return;
+    case kProxyRelayedMessage:
+    case kProxyServerAnswerMessage:
+        ReceiveFromProxy(messageID, sender);
+        return;
     default:
         NetError("Unhandled message %d from %s", messageID, senderText.c_str());
         return;
     }
+}
+
+// What a proxy server sends a server. Its addresses name other peers, so it is taken only when this peer uses
+// a proxy and only from that proxy.
+void NetworkManager::ReceiveFromProxy(int messageID, const SystemAddress& sender)
+{
+    if (!m_UseProxy || sender != m_ProxyAddress || m_Role != kRoleServer)
+    {
+        NetError("Proxy message %d from %s refused: it is not this server's proxy", messageID, sender.ToString().c_str());
+        return;
+    }
+    m_Scratch.SetData(m_CurrentPacket->data, m_CurrentPacket->length);
+    m_Scratch.IgnoreBytes(1);
+    if (messageID == kProxyServerAnswerMessage)
+    {
+        int32_t version = 0;
+        uint16_t port = 0;
+        if (!m_Scratch.ReadInt32(version) || !m_Scratch.ReadUInt16(port))
+        {
+            NetError("Proxy answer from %s refused: the message is cut short", sender.ToString().c_str());
+            return;
+        }
+        NetLogFull("Proxy version %d", version);
+        MessageData data;
+        if (port == 0)
+        {
+            NetLogFull("Failed to initialize relay service from proxy server. No available ports reported.");
+            data.SetInt(-1);
+        }
+        else
+        {
+            m_RelayPort = port;
+            NetLogFull("Successfully initialized relay service from proxy server. Using port %u.", port);
+            data.SetInt(-2);
+        }
+        SendNativeMessageToAllGameObjects(kServerInitialized, data);
+        return;
+    }
+    // Clients relayed through a proxy are not served yet: their messages are reported and dropped.
+    NetError("Relayed message from the proxy %s dropped: proxied clients are not supported yet",
+             sender.ToString().c_str());
 }
 
 void NetworkManager::ConnectionAccepted(const SystemAddress& sender)

@@ -305,6 +305,17 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
 }
 
+void NetworkManager::SetProxy(bool useProxy, const std::string& host, uint16_t port)
+{
+    m_UseProxy = useProxy;
+    SystemAddress address;
+    address.binaryAddress = 0;
+    if (!host.empty())
+        address.SetBinaryAddress(host.c_str());
+    address.port = port;
+    m_ProxyAddress = address;
+}
+
 void NetworkManager::SetConnectionTesterAddress(const std::string& host, uint16_t port)
 {
     SystemAddress address;

@@ -262,6 +262,10 @@ public:
     int GetLevelPrefix() const { return m_LevelPrefix; }
     void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
     bool GetUseProxy() const { return m_UseProxy; }
+    // The proxy this peer goes through (a server: the proxy that relays its proxied clients).
+    void SetProxy(bool useProxy, const std::string& host, uint16_t port);
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
     const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
     void SetOldMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
@@ -300,6 +304,7 @@ private:
     void RouteStateUpdate(const SystemAddress& sender);
     void FailedToConnect(int error);
     void ReceiveRemoveRPCs(const SystemAddress& sender);
+    void ReceiveFromProxy(int messageID, const SystemAddress& sender);
     void StartQueuedPing();
     bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
                        const SystemAddress& sender, uint64_t timestamp);
@@ -349,6 +354,7 @@ private:
     int m_PlayerLimit = 0;
     SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
+    uint16_t m_RelayPort = 0;
     std::string m_ProxyPassword;
     SystemAddress m_FacilitatorAddress;
     SystemAddress m_TesterAddress;

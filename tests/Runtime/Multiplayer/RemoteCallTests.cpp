@@ -257,3 +257,42 @@ TEST_F(RemoteCallTest, DamagedMisdirectedAndUnknownCallsAreRefused)
     ASSERT_TRUE(Pump({server, first}, [&] { return log.Contains("refused: it cannot be relayed here"); }));
     EXPECT_TRUE(gRan.empty());
 }
+
+TEST_F(RemoteCallTest, ProxyMessagesAreTakenOnlyFromTheConfiguredProxy)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetDebugLevel(2);
+    const SystemAddress proxy = Loopback(10746);
+    std::vector<uint8_t> answer = {kProxyServerAnswerMessage, 0, 0, 0, 1, 0x0F, 0xA0}; // version 1, port 4000
+    LogCapture log;
+    // No proxy configured: refused.
+    Packet packet = MakePacket(answer, proxy);
+    server->DispatchPacket(packet);
+    EXPECT_TRUE(log.Contains("Proxy message 136 from 127.0.0.1:10746 refused: it is not this server's proxy"));
+    EXPECT_EQ(server->GetRelayPort(), 0);
+    // Configured, but from another address: refused; from the proxy: taken.
+    server->SetProxy(true, "127.0.0.1", 10746);
+    packet = MakePacket(answer, Loopback(10747));
+    server->DispatchPacket(packet);
+    EXPECT_TRUE(log.Contains("Proxy message 136 from 127.0.0.1:10747 refused"));
+    EXPECT_EQ(server->GetRelayPort(), 0);
+    packet = MakePacket(answer, proxy);
+    server->DispatchPacket(packet);
+    EXPECT_EQ(server->GetRelayPort(), 4000);
+    EXPECT_TRUE(log.Contains("Successfully initialized relay service from proxy server. Using port 4000."));
+    std::vector<uint8_t> none = {kProxyServerAnswerMessage, 0, 0, 0, 1, 0, 0};
+    packet = MakePacket(none, proxy);
+    server->DispatchPacket(packet);
+    EXPECT_TRUE(log.Contains("Failed to initialize relay service from proxy server. No available ports reported."));
+    std::vector<uint8_t> cut = {kProxyServerAnswerMessage, 0, 0};
+    packet = MakePacket(cut, proxy);
+    server->DispatchPacket(packet);
+    EXPECT_TRUE(log.Contains("Proxy answer from 127.0.0.1:10746 refused: the message is cut short"));
+    // A relayed client message: not served yet, dropped with a report.
+    std::vector<uint8_t> relayed = {kProxyRelayedMessage, 0x80, 0xFF, 0xFF, 0xFE, 0x13, 0x88, kClientInitRequestMessage};
+    packet = MakePacket(relayed, proxy);
+    server->DispatchPacket(packet);
+    EXPECT_TRUE(log.Contains("Relayed message from the proxy 127.0.0.1:10746 dropped"));
+    EXPECT_EQ(server->GetPlayerCount(), 0);
+}
