@@ -305,6 +305,21 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
 }
 
+void NetworkManager::SetFacilitatorAddress(const SystemAddress& address)
+{
+    const bool wasConnected = m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
+    if (wasConnected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, LOW_PRIORITY);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (wasConnected)
+    {
+        const std::string host = address.ToString(false);
+        if (!m_Peer->Connect(host.c_str(), address.port, nullptr, 0, 0, 12, 500, 0))
+            LogMessage("Internal problem connecting to new facilitator address", 0, "", 0, LogModeError, 0);
+    }
+}
+
 void NetworkManager::SetProxy(bool useProxy, const std::string& host, uint16_t port)
 {
     m_UseProxy = useProxy;

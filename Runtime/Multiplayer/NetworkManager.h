@@ -267,7 +267,9 @@ public:
     const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
     const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
-    void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
+    // Moves to a new NAT facilitator: the connection to the old one is closed (and, when the peer was still
+    // connected to it, one to the new one started).
+    void SetFacilitatorAddress(const SystemAddress& address);
     void SetOldMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
     BitStream& GetScratch() { return m_Scratch; }
 

@@ -5,6 +5,8 @@
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+#include <memory>
+
 namespace connection_tester_tests
 {
 // Answers a reachability request by connecting back to the port asked (or with 254 when `unreachable`),
@@ -130,4 +132,48 @@ TEST_F(ConnectionTesterTest, SilencePastSixtySecondsAndNoTesterFail)
     NetworkManager* manager = Make();
     EXPECT_EQ(manager->TestConnection(false, false), -2);
     EXPECT_TRUE(log.Contains("No connection tester is set: the connection test cannot run"));
+}
+
+TEST_F(ConnectionTesterTest, MovingToANewFacilitatorClosesTheOldConnectionAndOpensOneToTheNew)
+{
+    auto listening = [] {
+        auto peer = std::make_unique<RakPeerInterface>();
+        SocketDescriptor socket;
+        socket.hostAddress = "127.0.0.1";
+        peer->Startup(4, 0, &socket, 1);
+        peer->SetMaximumIncomingConnections(4);
+        return peer;
+    };
+    std::unique_ptr<RakPeerInterface> old = listening(), next = listening();
+    NetworkManager* manager = Make();
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    RakPeerInterface& peer = manager->GetPeer();
+    const SystemAddress oldAddress = old->GetInternalID();
+    // Connected to the old facilitator: moving closes that connection and connects to the new one.
+    manager->SetFacilitatorAddress(oldAddress);
+    ASSERT_TRUE(peer.Connect("127.0.0.1", oldAddress.port, nullptr, 0, 0, 12, 50, 0));
+    ASSERT_TRUE(Pump({manager}, [&] {
+        while (Packet* p = old->Receive())
+            old->DeallocatePacket(p);
+        return peer.IsConnected(oldAddress);
+    }));
+    manager->SetFacilitatorAddress(next->GetInternalID());
+    EXPECT_EQ(manager->GetFacilitatorAddress(), next->GetInternalID());
+    bool reached = false;
+    ASSERT_TRUE(Pump({manager}, [&] {
+        while (Packet* p = next->Receive())
+        {
+            reached = reached || p->data[0] == ID_NEW_INCOMING_CONNECTION;
+            next->DeallocatePacket(p);
+        }
+        return reached;
+    }));
+    EXPECT_FALSE(peer.IsConnected(oldAddress));
+    SystemAddress nowhere;
+    nowhere.SetBinaryAddress("127.0.0.1");
+    nowhere.port = 9;
+    manager->Disconnect(0, true);
+    LogCapture quiet;
+    manager->SetFacilitatorAddress(nowhere); // nothing connected: only the address changes
+    EXPECT_EQ(manager->GetFacilitatorAddress(), nowhere);
 }
