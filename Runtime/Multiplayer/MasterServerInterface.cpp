@@ -149,12 +149,7 @@ MasterServerInterface::~MasterServerInterface() = default;
 
 void MasterServerInterface::SetMasterServerAddress(const std::string& host, uint16_t port)
 {
-    SystemAddress address;
-    address.binaryAddress = 0;
-    if (!host.empty())
-        address.SetBinaryAddress(host.c_str());
-    address.port = port;
-    m_MasterServerAddress = address;
+    m_MasterServerAddress = SystemAddress::FromHost(host, port);
 }
 
 bool MasterServerInterface::ResolveAddress()

@@ -323,22 +323,12 @@ void NetworkManager::SetFacilitatorAddress(const SystemAddress& address)
 void NetworkManager::SetProxy(bool useProxy, const std::string& host, uint16_t port)
 {
     m_UseProxy = useProxy;
-    SystemAddress address;
-    address.binaryAddress = 0;
-    if (!host.empty())
-        address.SetBinaryAddress(host.c_str());
-    address.port = port;
-    m_ProxyAddress = address;
+    m_ProxyAddress = SystemAddress::FromHost(host, port);
 }
 
 void NetworkManager::SetConnectionTesterAddress(const std::string& host, uint16_t port)
 {
-    SystemAddress address;
-    address.binaryAddress = 0;
-    if (!host.empty())
-        address.SetBinaryAddress(host.c_str());
-    address.port = port;
-    m_TesterAddress = address;
+    m_TesterAddress = SystemAddress::FromHost(host, port);
 }
 
 int NetworkManager::TestConnection(bool natType, bool forceNewTest)
