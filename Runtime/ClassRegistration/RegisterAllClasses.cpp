@@ -39,6 +39,7 @@
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -184,6 +185,7 @@ void RegisterAllClasses()
     RegisterClass_ProceduralTexture();
     RegisterClass_NetworkView();
     RegisterClass_NetworkManager();
+    RegisterClass_MasterServerInterface();
     RegisterClass_MonoBehaviour();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();

@@ -673,5 +673,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzNetworkPacketSeeds();
     if (target == "terrain_data")
         return FuzzTerrainDataSeeds();
+    if (target == "master_server_reply")
+        return FuzzMasterServerReplySeeds();
     return {};
 }
