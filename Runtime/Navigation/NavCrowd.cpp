@@ -178,6 +178,7 @@ bool NavCrowd::createAgent(int* index, const float* position, const NavCrowdAgen
     agent.cornerCount = 0;
     agent.state = kCrowdAgentNoPath;
     navSet(agent.velocity, 0, 0, 0);
+    navSet(agent.measuredVelocity, 0, 0, 0);
     navSet(agent.desiredVelocity, 0, 0, 0);
     navSet(agent.newVelocity, 0, 0, 0);
     navSet(agent.displacement, 0, 0, 0);

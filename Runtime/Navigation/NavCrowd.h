@@ -68,6 +68,9 @@ struct NavCrowdAgent
     float velocity[3] = {0, 0, 0};
     float newVelocity[3] = {0, 0, 0};
     float previousPosition[3] = {0, 0, 0};
+    // (position - previous position) / dt at the end of each update: how the agent really moved, with
+    // collision pushes and corridor clamping. `velocity` is the steered velocity integration uses.
+    float measuredVelocity[3] = {0, 0, 0};
     float remainingDistance = -1.0f;
     float topologyTimer = 0.0f;
     float desiredSpeed = 0.0f;

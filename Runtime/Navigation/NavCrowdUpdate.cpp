@@ -810,7 +810,6 @@ void NavCrowd::animateOffMesh(float dt)
             // Completed: the agent stands at the link's end (no step past it).
             finishOffMeshTraversal(index);
             navCopy(a.previousPosition, a.position);
-            navSet(a.velocity, 0, 0, 0);
             continue;
         }
         const float ta = std::min(2.25f * a.params.radius, 0.15f * record.total);
@@ -851,7 +850,7 @@ void NavCrowd::followUp(int index, float dt, const dtNavMeshQuery& query)
     }
     if (dt > 0.0f)
         for (int k = 0; k < 3; ++k)
-            a.velocity[k] = (a.position[k] - a.previousPosition[k]) / dt;
+            a.measuredVelocity[k] = (a.position[k] - a.previousPosition[k]) / dt;
     a.corridor.followPosition(a.position, query, m_Filters[size_t(index)]);
     navCopy(a.position, a.corridor.position());
     computeCornersAndDistance(a, query);
