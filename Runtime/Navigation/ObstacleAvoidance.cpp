@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Navigation/NavMeshGeometry.h"
+#include "Runtime/Navigation/NavMeshTypes.h"
 
 namespace
 {
