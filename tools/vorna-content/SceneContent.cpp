@@ -688,6 +688,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult procedural = SetProceduralSceneValue(object, key, value, find);
         procedural != kSceneValueNotHandled)
         return procedural;
+    if (const SceneValueResult navigation = SetNavigationSceneValue(object, key, value, find);
+        navigation != kSceneValueNotHandled)
+        return navigation;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
