@@ -82,6 +82,8 @@ Transform* NavMeshObstacle::transform() const
 void NavMeshObstacle::AwakeAfterLoad(int awakeMode)
 {
     Behaviour::AwakeAfterLoad(awakeMode);
+    // Stored sizes that are not positive numbers (a damaged file) become the smallest ones.
+    CheckConsistency();
     if (m_ManagerPosition >= 0)
         UpdateCarveRegistration();
     if (NavCrowd* crowd = CurrentCrowd(); crowd && IsInCrowd())
