@@ -343,5 +343,14 @@ TEST_F(NavComponents, AMovingObstacleHoldsACylinderInTheCrowd)
     EXPECT_FALSE(obstacle->NeedsCarveUpdate());
     object->GetTransform().SetPosition(Vector3f(6.001f, 0, 7));
     EXPECT_TRUE(obstacle->NeedsCarveUpdate());
+    // Stored sizes that are not positive numbers become the smallest ones when it awakes.
+    obstacle->m_Radius = std::nanf("");
+    obstacle->m_Height = -3.0f;
+    obstacle->m_MoveThreshold = std::nanf("");
+    obstacle->AwakeAfterLoad(0);
+    EXPECT_EQ(obstacle->m_Radius, 1e-5f);
+    EXPECT_EQ(obstacle->m_Height, 1e-5f);
+    EXPECT_EQ(obstacle->m_MoveThreshold, 0.0f);
+    EXPECT_EQ(record->radius, 1e-5f * 3.0f);
 }
 } // namespace
