@@ -118,6 +118,10 @@ void NavMeshManager::LoadNavMesh(dtNavMesh* navMesh, const dtHeightQuery* height
         UnloadNavMesh();
         return;
     }
+    // A crowd on another navmesh goes first: its agents' corridors and queued searches point into that
+    // navmesh, which the level change is about to free.
+    if (m_Crowd && m_NavMesh != navMesh)
+        UnloadNavMesh();
     if (!m_Crowd)
     {
         m_Crowd = navNew<NavCrowd>();

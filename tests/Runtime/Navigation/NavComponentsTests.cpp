@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Navigation/CarvingState.h"
@@ -123,6 +124,26 @@ TEST_F(NavComponents, ALevelStartsTheCrowdWithTheFourAvoidanceSets)
     m_Settings->AwakeAfterLoad(0);
     EXPECT_EQ(manager.GetCrowd(), nullptr);
     EXPECT_NE(manager.GetCarving(), nullptr);
+}
+
+TEST_F(NavComponents, ANewLevelsNavMeshReplacesTheCrowdAndKeepsTheAgents)
+{
+    LoadLevel(16, [](int, int) { return false; });
+    NavMeshAgent* agent = MakeAgent(Vector3f(2.5f, 0, 2.5f));
+    ASSERT_TRUE(agent->SetDestination(Vector3f(12.5f, 0, 2.5f)));
+    Frames(3);
+    NavMesh* first = m_Asset;
+    // The next level's navmesh arrives before the first asset goes.
+    LoadLevel(16, [](int x, int) { return x == 8; });
+    ASSERT_NE(first->GetNavMesh(), m_Asset->GetNavMesh());
+    EXPECT_EQ(GetNavMeshManager()->GetNavMesh(), m_Asset->GetNavMesh());
+    ASSERT_TRUE(agent->IsInCrowd());
+    EXPECT_EQ(GetNavMeshManager()->GetCrowd()->agent(agent->GetCrowdSlot())->corridor.store(), m_Asset->GetNavMesh());
+    DestroyObjectImmediate(first, true); // its runtime goes; the crowd on the new one stays
+    EXPECT_TRUE(agent->IsInCrowd());
+    ASSERT_TRUE(agent->SetDestination(Vector3f(4.5f, 0, 6.5f)));
+    Frames(120);
+    EXPECT_LT(Magnitude(PositionOf(agent) - Vector3f(4.5f, 0, 6.5f)), 0.05f);
 }
 
 TEST_F(NavComponents, AgentsWithoutANavMeshWarnAndStayListed)
