@@ -375,3 +375,57 @@ TEST_F(NavComponents, AMovingObstacleHoldsACylinderInTheCrowd)
     EXPECT_EQ(record->radius, 1e-5f * 3.0f);
 }
 } // namespace
+
+namespace
+{
+CarveEntry BoxEntry(float yawDegrees, const Vector3f& scale)
+{
+    CarveEntry entry;
+    const float a = yawDegrees * 3.1415927f / 180.0f;
+    for (float& v : entry.localToWorld.m_Data)
+        v = 0.0f;
+    // Columns: the box axes turned about y and scaled, then the centre (5, 0, 5).
+    entry.localToWorld[0] = std::cos(a) * scale.x;
+    entry.localToWorld[2] = -std::sin(a) * scale.x;
+    entry.localToWorld[5] = scale.y;
+    entry.localToWorld[8] = std::sin(a) * scale.z;
+    entry.localToWorld[10] = std::cos(a) * scale.z;
+    entry.localToWorld[12] = 5.0f;
+    entry.localToWorld[14] = 5.0f;
+    entry.localToWorld[15] = 1.0f;
+    entry.halfExtents = Vector3f(1, 1, 1);
+    entry.boundsMin = Vector3f(4, -1, 4);
+    entry.boundsMax = Vector3f(6, 1, 6);
+    return entry;
+}
+
+TEST(CarvingHulls, AlignedBoxesGetNoBevelsTurnedOnesGetTheSidewaysPairs)
+{
+    CarveHull hull;
+    const Vector3f centre(5, 0, 5);
+    ASSERT_TRUE(CarvingState::BuildHull(BoxEntry(0.0f, Vector3f(1, 1, 1)), centre, 0.5f, 2.0f, hull));
+    ASSERT_EQ(hull.count, 6);
+    // The -x face grown by the radius: x = -1.5 relative to the centre; a point at -1.4 is inside it.
+    EXPECT_EQ(hull.planes[0].normal.x, -1.0f);
+    EXPECT_NEAR(-1.0f * -1.5f + hull.planes[0].d, 0.0f, 1e-5f);
+    // The -y face grown by the agent's height downwards: y = -3.
+    EXPECT_NEAR(hull.planes[2].normal.y, -1.0f, 1e-6f);
+    EXPECT_NEAR(-1.0f * -3.0f + hull.planes[2].d, 0.0f, 1e-5f);
+    // The +y face is not grown.
+    EXPECT_NEAR(1.0f * 1.0f + hull.planes[3].d, 0.0f, 1e-5f);
+
+    ASSERT_TRUE(CarvingState::BuildHull(BoxEntry(45.0f, Vector3f(1, 1, 1)), centre, 0.5f, 2.0f, hull));
+    ASSERT_EQ(hull.count, 10);
+    const float expected[4][3] = {{-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(hull.planes[6 + i].normal.x, expected[i][0]) << i;
+        EXPECT_EQ(hull.planes[6 + i].normal.y, expected[i][1]) << i;
+        EXPECT_EQ(hull.planes[6 + i].normal.z, expected[i][2]) << i;
+    }
+    // The bounds' x bevel through x = 4 - 0.5 - 5 = -1.5.
+    EXPECT_NEAR(-1.0f * -1.5f + hull.planes[6].d, 0.0f, 1e-5f);
+    // An axis of no length gives no hull.
+    EXPECT_FALSE(CarvingState::BuildHull(BoxEntry(0.0f, Vector3f(1, 0, 1)), centre, 0.5f, 2.0f, hull));
+}
+} // namespace
