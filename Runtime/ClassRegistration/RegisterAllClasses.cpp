@@ -35,6 +35,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
@@ -177,8 +178,7 @@ void RegisterAllClasses()
     RegisterClass_ParticleAnimator();
     RegisterClass_WorldParticleCollider();
     RegisterClass_Motion();
-    RegisterClass_NavMeshLayers();
-    RegisterClass_NavMesh();
+    RegisterNavigationClasses();
     RegisterClass_SubstanceArchive();
     RegisterClass_TerrainData();
     RegisterClass_ProceduralMaterial();

@@ -690,6 +690,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         return procedural;
     if (const SceneValueResult terrain = SetTerrainSceneValue(object, key, value, find); terrain != kSceneValueNotHandled)
         return terrain;
+    if (const SceneValueResult navigation = SetNavigationSceneValue(object, key, value, find);
+        navigation != kSceneValueNotHandled)
+        return navigation;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
