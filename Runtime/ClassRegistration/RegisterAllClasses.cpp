@@ -54,6 +54,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -139,6 +140,8 @@ void RegisterAllClasses()
     RegisterClass_PhysicMaterial();
     RegisterClass_BoxCollider();
     RegisterClass_ConstantForce();
+    RegisterClass_Cloth();
+    RegisterClass_InteractiveCloth();
     RegisterClass_Joint();
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();
