@@ -55,6 +55,7 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -142,6 +143,7 @@ void RegisterAllClasses()
     RegisterClass_ConstantForce();
     RegisterClass_Cloth();
     RegisterClass_InteractiveCloth();
+    RegisterClass_ClothRenderer();
     RegisterClass_Joint();
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();

@@ -4,6 +4,7 @@
 // not by an unchanged density, tearing's vertices taking their parents' texture coordinates with pressure
 // off for good, pausing through enable and the pause count, and the acceleration handed on each step.
 #include <cmath>
+#include <cstring>
 
 #include "PhysicsFixtures.h"
 #include "Platform/Physics/NxPhysics.h"
@@ -335,5 +336,104 @@ TEST_F(ClothTest, WithoutRandomAccelerationTheExternalOneIsHandedOnExactly)
     cloth->SetRandomAcceleration(Vector3f(2, 0, 0));
     cloth->FixedUpdate();
     EXPECT_NEAR(cloth->GetKitCloth()->getExternalAcceleration().x, 2 - 4 * 0.99968469f, 1e-5f);
+}
+} // namespace
+
+#include "Runtime/Culling/RendererScene.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
+#include "Runtime/Physics/ClothRenderer.h"
+
+namespace
+{
+// The renderer on the recording device: what it uploads, what it leaves out, its bounds and the pause.
+class ClothRendererTest : public ClothTest
+{
+protected:
+    void SetUp() override
+    {
+        SetGfxDevice(&device);
+        RendererScene::Destroy();
+        RendererScene::Create();
+        ClothTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ClothTest::TearDown();
+        Renderer::ProcessUpdateList();
+        RendererScene::Destroy();
+        SetGfxDevice(nullptr);
+    }
+    static VertexChannelBindings Wanting(uint32_t mask)
+    {
+        VertexChannelBindings bindings;
+        bindings.sourceMask = mask;
+        return bindings;
+    }
+    RecordingGfxDevice device;
+};
+
+TEST_F(ClothRendererTest, UploadsTheSimulatedVerticesWithWhiteColoursAndRecordsWhatIsMissing)
+{
+    GameObject* holder = MakeObject("Sheet", Vector3f(0, 2, 0));
+    InteractiveCloth* cloth = AddCloth(holder, Grid(3, 1));
+    auto* renderer = AddComponent<ClothRenderer>(holder);
+    renderer->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    Step(*cloth, 10);
+    ASSERT_NE(cloth->m_KitNumVertices, 0u);
+    const uint32_t wanted = kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0 |
+                            kVertexChannelMaskTexCoord1;
+    renderer->Render(0, Wanting(wanted));
+    EXPECT_EQ(cloth->m_KitNumVertices, 0u); // consumed
+    EXPECT_EQ(renderer->GetMissingChannels(), uint32_t(kVertexChannelMaskTexCoord1));
+    EXPECT_EQ(renderer->GetUploadedChannels(), wanted & ~uint32_t(kVertexChannelMaskTexCoord1));
+    const auto* vbo = static_cast<const RecordingVBO*>(renderer->GetVertexBuffer());
+    ASSERT_NE(vbo, nullptr);
+    ASSERT_EQ(vbo->GetVertexCount(), 9u);
+    // Position (12 bytes), colour (4), first texture coordinate (8): 24 bytes a vertex.
+    const std::vector<uint8_t>& bytes = vbo->GetVertexData();
+    ASSERT_GE(bytes.size(), 9u * 24u);
+    for (uint32_t i = 0; i < 9; ++i)
+    {
+        float position[3], uv[2];
+        uint32_t colour;
+        std::memcpy(position, bytes.data() + i * 24, 12);
+        std::memcpy(&colour, bytes.data() + i * 24 + 12, 4);
+        std::memcpy(uv, bytes.data() + i * 24 + 16, 8);
+        EXPECT_EQ(position[1], cloth->m_SimPositions[i].y) << i;
+        EXPECT_LT(position[1], 2.0f) << i; // it fell
+        EXPECT_EQ(colour, 0xFFFFFFFFu) << i;
+        EXPECT_FLOAT_EQ(uv[0], float(i % 3) / 2) << i;
+    }
+    EXPECT_EQ(vbo->GetIndexData().size(), 24u);
+    // The bounds hold every simulated vertex.
+    const AABB& bounds = renderer->GetClothBounds();
+    const Vector3f high = bounds.GetMax(), low = bounds.GetMin();
+    for (uint32_t i = 0; i < 9; ++i)
+        for (int k = 0; k < 3; ++k)
+        {
+            const float v = (&cloth->m_SimPositions[i].x)[k];
+            EXPECT_LE(v, (&high.x)[k] + 1e-6f);
+            EXPECT_GE(v, (&low.x)[k] - 1e-6f);
+        }
+}
+
+TEST_F(ClothRendererTest, AnUnseenClothPausesUnlessThatIsSwitchedOff)
+{
+    for (bool pauseWhenUnseen : {true, false})
+    {
+        GameObject* holder = MakeObject("Sheet", Vector3f(0, 2, 0));
+        InteractiveCloth* cloth = AddCloth(holder, Grid(3, 1));
+        auto* renderer = AddComponent<ClothRenderer>(holder, [&](ClothRenderer& r) { r.m_PauseWhenNotVisible = pauseWhenUnseen; });
+        renderer->BecameInvisible();
+        EXPECT_EQ(cloth->GetPauseCount(), pauseWhenUnseen ? 1 : 0);
+        EXPECT_EQ(cloth->GetKitCloth()->isSleeping(), pauseWhenUnseen);
+        const float y = cloth->m_SimPositions[4].y;
+        Step(*cloth, 5);
+        EXPECT_EQ(cloth->m_SimPositions[4].y == y, pauseWhenUnseen);
+        renderer->BecameVisible();
+        EXPECT_EQ(cloth->GetPauseCount(), 0);
+        EXPECT_FALSE(cloth->GetKitCloth()->isSleeping());
+    }
 }
 } // namespace

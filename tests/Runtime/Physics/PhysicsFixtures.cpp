@@ -14,6 +14,7 @@
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -88,6 +89,7 @@ public:
         RegisterClass_ConstantForce();
         RegisterClass_Cloth();
         RegisterClass_InteractiveCloth();
+        RegisterClass_ClothRenderer();
         RegisterClass_Joint();
         RegisterClass_FixedJoint();
         RegisterClass_HingeJoint();
