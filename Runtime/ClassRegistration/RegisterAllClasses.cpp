@@ -56,6 +56,7 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -144,6 +145,7 @@ void RegisterAllClasses()
     RegisterClass_Cloth();
     RegisterClass_InteractiveCloth();
     RegisterClass_ClothRenderer();
+    RegisterClass_SkinnedCloth();
     RegisterClass_Joint();
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();

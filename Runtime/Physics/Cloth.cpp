@@ -22,6 +22,9 @@
 
 // ---- The shared generator ----
 
+// Whether the scene still exists (the main scene or the skinned cloths'; SkinnedCloth.cpp).
+bool IsLiveClothScene(const NxScene* scene);
+
 namespace
 {
 uint32_t gRandom[4] = {1, 0, 0, 0};
@@ -238,7 +241,7 @@ void Cloth::ResumeSimulation()
 void Cloth::Cleanup()
 {
     // After the physics shut down the kit has released the cloth with its scene: it is only forgotten.
-    if (m_PhysicsCloth != nullptr && m_PhysicsScene != nullptr && m_PhysicsScene == GetMainScene())
+    if (m_PhysicsCloth != nullptr && IsLiveClothScene(m_PhysicsScene))
     {
         NxClothMesh* mesh = m_PhysicsCloth->getClothMesh();
         m_PhysicsScene->releaseCloth(*m_PhysicsCloth);

@@ -437,3 +437,123 @@ TEST_F(ClothRendererTest, AnUnseenClothPausesUnlessThatIsSwitchedOff)
     }
 }
 } // namespace
+
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Physics/SkinnedCloth.h"
+
+namespace
+{
+// A skinned cloth fed with skinned vertices of its own making: positions and normals interleaved, 24 bytes a
+// vertex, the sheet one metre above its mesh.
+class SkinnedClothTest : public ClothRendererTest
+{
+protected:
+    SkinnedCloth* MakeSleeve(int n, float maxDistance)
+    {
+        GameObject* holder = MakeObject("Sleeve", Vector3f(0, 0, 0));
+        Mesh* mesh = Grid(n, 1);
+        AddComponent<SkinnedMeshRenderer>(holder, [&](SkinnedMeshRenderer& r) { r.SetMesh(mesh); });
+        auto* cloth = AddComponent<SkinnedCloth>(holder,
+                                                 [&](SkinnedCloth& c)
+                                                 {
+                                                     c.m_Coefficients.assign(size_t(n * n), ClothConstrainCoefficients{});
+                                                     for (ClothConstrainCoefficients& k : c.m_Coefficients)
+                                                         k.maxDistance = maxDistance;
+                                                 });
+        skinned.assign(size_t(n * n) * 6, 0.0f);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                float* v = &skinned[size_t(j * n + i) * 6];
+                v[0] = -0.5f + float(i) / float(n - 1);
+                v[1] = 1;
+                v[2] = -0.5f + float(j) / float(n - 1);
+                v[4] = 1; // normal up
+            }
+        anchors = skinned;
+        return cloth;
+    }
+    // One frame: late update, the skinned vertices handed over, the skinned-cloth pass.
+    void Frame(SkinnedCloth& cloth)
+    {
+        cloth.LateUpdateWithTime(0.02f, 50.0f);
+        skinned = anchors;
+        cloth.SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
+        StepSkinnedCloths(0.02f);
+    }
+    float Farthest() const
+    {
+        float worst = 0;
+        for (size_t v = 0; v < skinned.size(); v += 6)
+        {
+            const float dx = skinned[v] - anchors[v], dy = skinned[v + 1] - anchors[v + 1], dz = skinned[v + 2] - anchors[v + 2];
+            worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+        return worst;
+    }
+    std::vector<float> skinned, anchors;
+};
+
+TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthOfASecond)
+{
+    SkinnedCloth* cloth = MakeSleeve(5, 0.05f);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(&cloth->GetKitCloth()->getScene(), GetSkinnedClothScene());
+    EXPECT_NE(cloth->GetKitCloth()->getFlags() & kClothFlagDisableCollision, 0u);
+    EXPECT_TRUE(static_cast<SkinnedMeshRenderer*>(cloth->GetGameObjectPtr()->QueryComponentByClassID(
+                    SkinnedMeshRenderer::kClassID))->HasCloth());
+    EXPECT_EQ(cloth->m_Coefficients.size(), 25u);
+    // The fade: 0.02 s frames of a 0.1 s fade raise the weight by 0.2 each.
+    const float weights[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f};
+    for (float weight : weights)
+    {
+        Frame(*cloth);
+        EXPECT_NEAR(cloth->GetFadeWeight(), weight, 1e-5f);
+        EXPECT_LE(Farthest(), 0.05f * weight + 1e-5f) << "weight " << weight;
+    }
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Frame(*cloth);
+        ASSERT_LE(Farthest(), 0.05f + 1e-5f) << "frame " << frame;
+    }
+    EXPECT_GT(Farthest(), 0.049f); // gravity takes the particles to their limit
+    // Below its skinned position: the read-back wrote the simulated positions.
+    EXPECT_LT(skinned[12 * 6 + 1], 1.0f);
+}
+
+TEST_F(SkinnedClothTest, CoefficientsArePaddedWithTheDefaultsAndSurplusOnesDropped)
+{
+    SkinnedCloth* cloth = MakeSleeve(3, 0.2f);
+    cloth->m_Coefficients.resize(4);
+    cloth->ApplyCoefficients();
+    ASSERT_EQ(cloth->m_Coefficients.size(), 9u);
+    EXPECT_EQ(cloth->m_Coefficients[3].maxDistance, 0.2f);
+    const ClothConstrainCoefficients& padded = cloth->m_Coefficients[8];
+    EXPECT_EQ(padded.maxDistance, 0.05f);
+    EXPECT_EQ(padded.maxDistanceBias, 0.0f);
+    EXPECT_EQ(padded.collisionSphereRadius, 0.5f);
+    EXPECT_EQ(padded.collisionSphereDistance, 0.0f);
+    cloth->m_Coefficients.resize(20);
+    cloth->ApplyCoefficients();
+    EXPECT_EQ(cloth->m_Coefficients.size(), 9u);
+}
+
+TEST_F(SkinnedClothTest, ARootAtRestOrAtConstantSpeedGivesOnlyTheDragTerm)
+{
+    SkinnedCloth* cloth = MakeSleeve(3, 0.05f);
+    Transform& root = cloth->GetGameObjectPtr()->GetTransform();
+    cloth->LateUpdateWithTime(0.02f, 50.0f);
+    NxVec3 a = cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_EQ(a.x, 0.0f);
+    EXPECT_EQ(a.y, 0.0f);
+    // Moving 0.02 m a frame along x from the start (1 m/s): the first frame also meets the acceleration
+    // from rest, the next ones only the drag against the motion, v = -1 m/s: v |v| 0.5 = -0.5.
+    root.SetPosition(Vector3f(0.02f, 0, 0));
+    cloth->LateUpdateWithTime(0.02f, 50.0f);
+    root.SetPosition(Vector3f(0.04f, 0, 0));
+    cloth->LateUpdateWithTime(0.02f, 50.0f);
+    a = cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_NEAR(a.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(a.y, 0.0f, 1e-6f);
+}
+} // namespace

@@ -15,6 +15,8 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Physics/SkinnedCloth.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -90,6 +92,8 @@ public:
         RegisterClass_Cloth();
         RegisterClass_InteractiveCloth();
         RegisterClass_ClothRenderer();
+        RegisterClass_SkinnedMeshRenderer();
+        RegisterClass_SkinnedCloth();
         RegisterClass_Joint();
         RegisterClass_FixedJoint();
         RegisterClass_HingeJoint();
