@@ -8,6 +8,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -124,6 +125,7 @@ void RegisterAllClasses()
     RegisterClass_AudioHighPassFilter();
     RegisterClass_AudioChorusFilter();
     RegisterClass_AudioReverbZone();
+    RegisterClass_WebCamTexture();
     RegisterClass_AudioEchoFilter();
     RegisterClass_AudioLowPassFilter();
     RegisterClass_AudioDistortionFilter();
