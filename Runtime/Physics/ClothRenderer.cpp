@@ -2,6 +2,7 @@
 // pause while invisible.
 #include "Runtime/Physics/ClothRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -138,6 +139,7 @@ void ClothRenderer::UploadVertexData(InteractiveCloth& cloth, uint32_t wanted)
     indices.indices = cloth.m_DrawnIndices->data();
     indices.count = int32_t(std::min<size_t>(cloth.m_NumRenderIndices, cloth.m_DrawnIndices->size()));
     m_VBO->UploadIndexData(indices);
+    m_UploadedIndices = uint32_t(indices.count);
 }
 
 void ClothRenderer::Render(int, const VertexChannelBindings& channels)
@@ -161,7 +163,9 @@ void ClothRenderer::Render(int, const VertexChannelBindings& channels)
     }
     if (const CustomPropertyBlock* properties = GetCustomProperties())
         ApplyCustomPropertiesToDevice(*properties, GetGfxDevice());
-    m_VBO->DrawIndexRange(channels, 0, cloth->m_NumSimIndices, 0, 0, cloth->m_NumRenderVertices);
+    // Never more indices than the buffer was given (the counts differ while an upload failed to map).
+    const uint32_t indices = std::min<uint32_t>(cloth->m_NumSimIndices, m_UploadedIndices);
+    m_VBO->DrawIndexRange(channels, 0, indices, 0, 0, cloth->m_NumRenderVertices);
 }
 
 void ClothRenderer::UpdateTransformInfo()

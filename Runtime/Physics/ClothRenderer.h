@@ -48,6 +48,7 @@ private:
     VBO* m_VBO = nullptr;
     uint32_t m_UploadedChannels = 0;
     uint32_t m_MissingChannels = 0;
+    uint32_t m_UploadedIndices = 0;
     AABB m_ClothBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
     bool m_PausedByInvisibility = false;
     bool m_ClothBoundsDirty = true;
