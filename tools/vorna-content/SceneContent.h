@@ -52,6 +52,9 @@ SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, co
 // asked by SetSceneValue first (ProceduralContent.cpp).
 SceneValueResult SetProceduralSceneValue(Object& object, const std::string& key, const std::string& value,
                                          const FindDeclaredObject& find);
+// The interactive cloth's and the cloth renderer's values (ClothContent.cpp); asked by SetPhysicsSceneValue.
+SceneValueResult SetClothSceneValue(Object& object, const std::string& key, const std::string& value,
+                                    const FindDeclaredObject& find);
 // The joints', the character controller's and the wheel collider's values; asked by SetPhysicsSceneValue.
 SceneValueResult SetJointSceneValue(Object& object, const std::string& key, const std::string& value,
                                     const FindDeclaredObject& find);
