@@ -102,6 +102,16 @@ void Cloth::Reset()
 void Cloth::AddToManager() { GetFixedBehaviourManager().LinkBehaviour(m_FixedUpdateNode, 0); }
 void Cloth::RemoveFromManager() { GetFixedBehaviourManager().UnlinkBehaviour(m_FixedUpdateNode); }
 
+template <class T>
+void Cloth::Store(T& field, T value)
+{
+    if (value != field)
+    {
+        field = value;
+        m_NeedsWakeUp = true;
+    }
+}
+
 void Cloth::SetKitFlag(uint32_t flag, bool value)
 {
     if (m_PhysicsCloth == nullptr)
@@ -114,11 +124,7 @@ void Cloth::SetKitFlag(uint32_t flag, bool value)
 void Cloth::SetBendingStiffness(float value)
 {
     value = ZeroToOne(value);
-    if (value != m_BendingStiffness)
-    {
-        m_BendingStiffness = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_BendingStiffness, value);
     if (m_PhysicsCloth == nullptr)
         return;
     if (value > 0)
@@ -129,11 +135,7 @@ void Cloth::SetBendingStiffness(float value)
 void Cloth::SetStretchingStiffness(float value)
 {
     value = AtMostOne(AtLeast(value, 0, false));
-    if (value != m_StretchingStiffness)
-    {
-        m_StretchingStiffness = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_StretchingStiffness, value);
     if (m_PhysicsCloth != nullptr)
         m_PhysicsCloth->setStretchingStiffness(value);
 }
@@ -141,11 +143,7 @@ void Cloth::SetStretchingStiffness(float value)
 void Cloth::SetDamping(float value)
 {
     value = ZeroToOne(value);
-    if (value != m_Damping)
-    {
-        m_Damping = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_Damping, value);
     if (m_PhysicsCloth == nullptr)
         return;
     if (value > 0)
@@ -156,11 +154,7 @@ void Cloth::SetDamping(float value)
 void Cloth::SetThickness(float value)
 {
     value = AtLeast(value, 0, false);
-    if (value != m_Thickness)
-    {
-        m_Thickness = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_Thickness, value);
     if (m_PhysicsCloth != nullptr)
     {
         m_PhysicsCloth->setThickness(value);
@@ -170,21 +164,13 @@ void Cloth::SetThickness(float value)
 
 void Cloth::SetUseGravity(bool value)
 {
-    if (value != m_UseGravity)
-    {
-        m_UseGravity = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_UseGravity, value);
     SetKitFlag(kClothFlagGravity, value);
 }
 
 void Cloth::SetSelfCollision(bool value)
 {
-    if (value != m_SelfCollision)
-    {
-        m_SelfCollision = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_SelfCollision, value);
     SetKitFlag(kClothFlagSelfCollision, value);
 }
 
@@ -631,11 +617,7 @@ void InteractiveCloth::Reset()
 void InteractiveCloth::SetFriction(float value)
 {
     value = ZeroToOne(value);
-    if (value != m_Friction)
-    {
-        m_Friction = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_Friction, value);
     if (m_PhysicsCloth != nullptr)
         m_PhysicsCloth->setFriction(value);
 }
@@ -643,11 +625,7 @@ void InteractiveCloth::SetFriction(float value)
 void InteractiveCloth::SetDensity(float value)
 {
     value = AtLeast(value, 0, false);
-    if (value != m_Density)
-    {
-        m_Density = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_Density, value);
     if (m_PhysicsCloth != nullptr && m_PhysicsCloth->getDensity() != value)
         Create();
 }
@@ -655,11 +633,7 @@ void InteractiveCloth::SetDensity(float value)
 void InteractiveCloth::SetPressure(float value)
 {
     value = AtLeast(value, 0, true);
-    if (value != m_Pressure)
-    {
-        m_Pressure = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_Pressure, value);
     if (m_PhysicsCloth == nullptr)
         return;
     const bool on = value > 0 && !m_Torn;
@@ -671,11 +645,7 @@ void InteractiveCloth::SetPressure(float value)
 void InteractiveCloth::SetCollisionResponse(float value)
 {
     value = AtLeast(value, 0, true);
-    if (value != m_CollisionResponse)
-    {
-        m_CollisionResponse = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_CollisionResponse, value);
     if (m_PhysicsCloth == nullptr)
         return;
     if (value > 0)
@@ -686,11 +656,7 @@ void InteractiveCloth::SetCollisionResponse(float value)
 void InteractiveCloth::SetTearFactor(float value)
 {
     value = AtLeast(value, 0, true);
-    if (value != m_TearFactor)
-    {
-        m_TearFactor = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_TearFactor, value);
     if (m_PhysicsCloth == nullptr)
         return;
     const bool tearable = (m_PhysicsCloth->getFlags() & kClothFlagTearable) != 0;
@@ -703,11 +669,7 @@ void InteractiveCloth::SetTearFactor(float value)
 void InteractiveCloth::SetAttachmentTearFactor(float value)
 {
     value = AtLeast(value, 0, true);
-    if (value != m_AttachmentTearFactor)
-    {
-        m_AttachmentTearFactor = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_AttachmentTearFactor, value);
     if (m_PhysicsCloth != nullptr && value > 0)
         m_PhysicsCloth->setAttachmentTearFactor(value + 1);
 }
@@ -715,11 +677,7 @@ void InteractiveCloth::SetAttachmentTearFactor(float value)
 void InteractiveCloth::SetAttachmentResponse(float value)
 {
     value = ZeroToOne(value);
-    if (value != m_AttachmentResponse)
-    {
-        m_AttachmentResponse = value;
-        m_NeedsWakeUp = true;
-    }
+    Store(m_AttachmentResponse, value);
     if (m_PhysicsCloth != nullptr)
         m_PhysicsCloth->setAttachmentResponseCoefficient(value);
 }

@@ -120,6 +120,9 @@ protected:
     NxClothMesh* CookClothMesh(bool tearable);
     void FillMeshData(NxMeshData& data);
     void FillClothDesc(NxClothDesc& desc, bool tearable);
+    // A value that differs from the field is stored and wakes the cloth at the next fixed step.
+    template <class T>
+    void Store(T& field, T value);
     // Read, change one bit of and write back the kit cloth's flags.
     void SetKitFlag(uint32_t flag, bool value);
 
