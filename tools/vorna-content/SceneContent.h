@@ -61,6 +61,10 @@ SceneValueResult SetTerrainSceneValue(Object& object, const std::string& key, co
 // obstacles, off-mesh links); asked by SetSceneValue first (NavigationContent.cpp).
 SceneValueResult SetNavigationSceneValue(Object& object, const std::string& key, const std::string& value,
                                          const FindDeclaredObject& find);
+
+// The interactive cloth's and the cloth renderer's values (ClothContent.cpp); asked by SetPhysicsSceneValue.
+SceneValueResult SetClothSceneValue(Object& object, const std::string& key, const std::string& value,
+                                    const FindDeclaredObject& find);
 // The joints', the character controller's and the wheel collider's values; asked by SetPhysicsSceneValue.
 SceneValueResult SetJointSceneValue(Object& object, const std::string& key, const std::string& value,
                                     const FindDeclaredObject& find);
