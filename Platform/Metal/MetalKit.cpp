@@ -423,8 +423,12 @@ Ref<SamplerState> Device::newSamplerStateWithDescriptor(const SamplerDescriptor&
 
 Ref<CommandBuffer> CommandQueue::commandBuffer()
 {
+    // The recording keeps the latest buffers; older completed ones are dropped (a long run would grow).
+    while (m_Buffers.size() >= kKeptBuffers && m_Buffers.front()->status() == CommandBuffer::kCompleted)
+        m_Buffers.erase(m_Buffers.begin());
     auto b = std::make_shared<CommandBuffer>();
     b->m_Device = m_Device;
+    b->m_Queue = this;
     m_Buffers.push_back(b);
     return b;
 }
@@ -486,6 +490,46 @@ BlitCommandEncoder* CommandBuffer::blitCommandEncoder()
 
 void CommandBuffer::presentDrawable(const Ref<Texture>&) {}
 
+void CommandBuffer::presentDrawable(const Ref<Drawable>& drawable)
+{
+    if (!drawable)
+        return;
+    m_Presented.push_back(drawable);
+}
+
+void CommandBuffer::addCompletedHandler(std::function<void(CommandBuffer*)> handler)
+{
+    if (handler)
+        m_Handlers.push_back(std::move(handler));
+}
+
+void CommandBuffer::Complete()
+{
+    if (m_Status != kCommitted)
+        return;
+    m_Status = kCompleted;
+    for (Ref<Drawable>& d : m_Presented)
+        ++d->m_Presented;
+    m_PresentedCount += int(m_Presented.size());
+    m_Presented.clear(); // the layer may hand the drawables out again
+    std::vector<std::function<void(CommandBuffer*)>> handlers;
+    handlers.swap(m_Handlers);
+    for (auto& h : handlers)
+        h(this);
+}
+
+void CommandQueue::CompleteCommittedBefore(const CommandBuffer* upTo)
+{
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        // A handler may make new buffers: index, not iterators.
+        CommandBuffer* b = m_Buffers[i].get();
+        if (b == upTo)
+            return;
+        b->Complete();
+    }
+}
+
 void CommandBuffer::commit()
 {
     if (m_Status != kNotEnqueued || OpenEncoderExists())
@@ -493,13 +537,51 @@ void CommandBuffer::commit()
         m_Device->ReportValidationError("commit: already committed or an encoder is open");
         return;
     }
+    if (m_Queue)
+        m_Queue->CompleteCommittedBefore(this);
     m_Status = kCommitted;
 }
 
 void CommandBuffer::waitUntilCompleted()
 {
-    if (m_Status == kCommitted)
-        m_Status = kCompleted;
+    if (m_Status != kCommitted)
+        return;
+    if (m_Queue)
+        m_Queue->CompleteCommittedBefore(this);
+    Complete();
+}
+
+Ref<Drawable> MetalLayer::nextDrawable()
+{
+    if (!device || drawableWidth == 0 || drawableHeight == 0)
+        return nullptr;
+    if (!m_Pool.empty() && (m_Pool[0]->m_Texture->width() != drawableWidth ||
+                            m_Pool[0]->m_Texture->height() != drawableHeight ||
+                            m_Pool[0]->m_Texture->pixelFormat() != pixelFormat))
+        m_Pool.clear();
+    if (m_Pool.empty())
+        for (int i = 0; i < 3; ++i)
+        {
+            TextureDescriptor d;
+            d.pixelFormat = pixelFormat;
+            d.width = drawableWidth;
+            d.height = drawableHeight;
+            auto drawable = std::make_shared<Drawable>();
+            drawable->m_Texture = device->newTextureWithDescriptor(d);
+            if (!drawable->m_Texture)
+                return nullptr;
+            m_Pool.push_back(drawable);
+        }
+    for (Ref<Drawable>& d : m_Pool)
+        if (d.use_count() == 1)
+        {
+            // Rotated to the back, so drawables go round in turn.
+            Ref<Drawable> chosen = d;
+            m_Pool.erase(std::find(m_Pool.begin(), m_Pool.end(), chosen));
+            m_Pool.push_back(chosen);
+            return chosen;
+        }
+    return nullptr;
 }
 
 bool RenderCommandEncoder::Check(bool ok, const char* what)

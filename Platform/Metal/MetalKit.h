@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -405,6 +406,41 @@ public:
     RenderPassAttachmentDescriptor stencilAttachment;
 };
 
+// A displayable texture handed out by a layer (CAMetalDrawable).
+class Drawable
+{
+public:
+    const Ref<Texture>& texture() const { return m_Texture; }
+    // Times a command buffer presented it.
+    int PresentCount() const { return m_Presented; }
+
+private:
+    friend class MetalLayer;
+    friend class CommandBuffer;
+    Ref<Texture> m_Texture;
+    int m_Presented = 0;
+};
+
+// The view's layer (CAMetalLayer): three drawables of the drawable size, handed out in turn while the
+// caller does not hold them.
+class MetalLayer
+{
+public:
+    bool presentsWithTransaction = true;
+    bool drawsAsynchronously = false;
+    double backgroundColor[4] = {0, 0, 0, 0};
+    Ref<Device> device;
+    uint64_t pixelFormat = kPixelFormatBGRA8Unorm;
+    bool framebufferOnly = true;
+    uint64_t drawableWidth = 0, drawableHeight = 0;
+    // The next free drawable; null without a device or a size, or while all three are held elsewhere.
+    Ref<Drawable> nextDrawable();
+
+private:
+    std::vector<Ref<Drawable>> m_Pool;
+};
+
+class CommandQueue;
 class CommandBuffer
 {
 public:
@@ -418,8 +454,17 @@ public:
     RenderCommandEncoder* renderCommandEncoderWithDescriptor(const RenderPassDescriptor& pass);
     BlitCommandEncoder* blitCommandEncoder();
     void presentDrawable(const Ref<Texture>& drawable);
+    void presentDrawable(const Ref<Drawable>& drawable);
+    // Runs on completion with the buffer (the GPU's thread on a real device; here the thread that
+    // commits the next buffer of the queue or waits).
+    void addCompletedHandler(std::function<void(CommandBuffer*)> handler);
+    // Committed buffers complete in order: when the next buffer of the queue is committed (one frame in
+    // flight) or when waited for.
     void commit();
     void waitUntilCompleted();
+    // Drawables this buffer presents (until it completes) and has presented.
+    const std::vector<Ref<Drawable>>& PendingDrawables() const { return m_Presented; }
+    int PresentedCount() const { return m_PresentedCount; }
     int status() const { return m_Status; }
 
     // Every pass, in order, with its descriptor and its encoder's commands.
@@ -435,8 +480,13 @@ public:
 private:
     friend class CommandQueue;
     bool OpenEncoderExists() const;
+    void Complete();
     Device* m_Device = nullptr;
+    CommandQueue* m_Queue = nullptr;
     int m_Status = kNotEnqueued;
+    std::vector<std::function<void(CommandBuffer*)>> m_Handlers;
+    std::vector<Ref<Drawable>> m_Presented;
+    int m_PresentedCount = 0;
     std::vector<std::unique_ptr<Pass>> m_Passes;
 };
 
@@ -444,11 +494,19 @@ class CommandQueue
 {
 public:
     Ref<CommandBuffer> commandBuffer();
-    // Every command buffer the queue handed out, in order (the recording).
+    // The command buffers the queue handed out, in order (the recording): the latest ones, at most
+    // kKeptBuffers once older ones have completed.
     const std::vector<Ref<CommandBuffer>>& CommandBuffers() const { return m_Buffers; }
+    enum : size_t
+    {
+        kKeptBuffers = 64
+    };
 
 private:
     friend class Device;
+    friend class CommandBuffer;
+    // Completes every committed buffer before `upTo` (all when null).
+    void CompleteCommittedBefore(const CommandBuffer* upTo);
     Device* m_Device = nullptr;
     std::vector<Ref<CommandBuffer>> m_Buffers;
 };

@@ -175,3 +175,45 @@ TEST_F(MetalKitTest, ResolveNeedsAMultisampleTextureAndAResolveTexture)
     EXPECT_EQ(cb->renderCommandEncoderWithDescriptor(empty), nullptr);
     EXPECT_EQ(LastError(), "renderCommandEncoder: no attachments");
 }
+
+TEST(MetalKit, LayerHandsOutThreeDrawablesInTurnAndBuffersCompleteInOrder)
+{
+    mtl::Ref<mtl::Device> device = mtl::Device::CreateSystemDefaultDevice();
+    mtl::MetalLayer layer;
+    EXPECT_EQ(layer.nextDrawable(), nullptr); // no device, no size
+    layer.device = device;
+    layer.drawableWidth = 4;
+    layer.drawableHeight = 2;
+    mtl::Ref<mtl::Drawable> a = layer.nextDrawable(), b = layer.nextDrawable(), c = layer.nextDrawable();
+    ASSERT_TRUE(a && b && c);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_EQ(a->texture()->width(), 4u);
+    EXPECT_EQ(a->texture()->pixelFormat(), uint64_t(mtl::kPixelFormatBGRA8Unorm));
+    EXPECT_EQ(layer.nextDrawable(), nullptr); // all three held
+
+    mtl::Ref<mtl::CommandQueue> queue = device->newCommandQueue();
+    std::vector<int> completed;
+    mtl::Ref<mtl::CommandBuffer> first = queue->commandBuffer();
+    first->presentDrawable(a);
+    first->addCompletedHandler([&](mtl::CommandBuffer*) { completed.push_back(1); });
+    first->commit();
+    a.reset();
+    EXPECT_TRUE(completed.empty()); // in flight, still holding its drawable
+    EXPECT_EQ(layer.nextDrawable(), nullptr);
+
+    mtl::Ref<mtl::CommandBuffer> second = queue->commandBuffer();
+    second->addCompletedHandler([&](mtl::CommandBuffer*) { completed.push_back(2); });
+    second->commit(); // the first completes
+    EXPECT_EQ(completed, std::vector<int>({1}));
+    EXPECT_EQ(first->PresentedCount(), 1);
+    EXPECT_TRUE(layer.nextDrawable()); // its drawable is free again
+    second->waitUntilCompleted();
+    EXPECT_EQ(completed, std::vector<int>({1, 2}));
+
+    layer.drawableWidth = 8; // a new size makes new drawables
+    b.reset(), c.reset();
+    mtl::Ref<mtl::Drawable> resized = layer.nextDrawable();
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->texture()->width(), 8u);
+}
