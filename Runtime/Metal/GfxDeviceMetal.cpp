@@ -570,6 +570,34 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const float color[4], float dept
     DrawClearQuad(clearFlags, color, depth, stencil);
 }
 
+// The clear and blit quads' library and vertex layout, made once; false when it cannot be compiled.
+bool GfxDeviceMetal::EnsureQuadLibrary()
+{
+    if (m_ClearLibrary)
+        return true;
+    static const char* const kSource =
+        "#include <metal_stdlib>\nusing namespace metal;\n"
+        "struct ClearInput\n{\n\tfloat4 pos [[attribute(0)]];\n};\n"
+        "struct ClearOutput\n{\n\tfloat4 pos [[position]];\n};\n"
+        "struct ClearColor\n{\n\tfloat4 color;\n};\n"
+        "vertex ClearOutput metalClearVertex(ClearInput i [[stage_in]])\n{\n\tClearOutput o;\n"
+        "\to.pos = i.pos;\n\treturn o;\n}\n"
+        "fragment float4 metalClearFragment(ClearOutput i [[stage_in]], constant ClearColor& c "
+        "[[buffer(0)]])\n{\n\treturn c.color;\n}\n"
+        "struct BlitOutput\n{\n\tfloat4 pos [[position]];\n\tfloat2 uv;\n};\n"
+        "vertex BlitOutput metalBlitVertex(ClearInput i [[stage_in]])\n{\n\tBlitOutput o;\n"
+        "\to.pos = float4(i.pos.xy, 0.0, 1.0);\n\to.uv = i.pos.zw;\n\treturn o;\n}\n"
+        "fragment float4 metalBlitFragment(BlitOutput i [[stage_in]], texture2d<float> tex0 [[texture(0)]], "
+        "sampler smp0 [[sampler(0)]])\n{\n\treturn tex0.sample(smp0, i.uv);\n}\n";
+    mtl::Error error;
+    m_ClearLibrary = GetMetalDevice()->newLibraryWithSource(kSource, &error);
+    m_ClearVertexDescriptor = mtl::VertexDescriptor::vertexDescriptor();
+    m_ClearVertexDescriptor->attributes[0].format = mtl::kVertexFormatFloat4;
+    m_ClearVertexDescriptor->attributes[0].bufferIndex = 1;
+    m_ClearVertexDescriptor->layouts[1].stride = 16;
+    return m_ClearLibrary != nullptr;
+}
+
 // The clear quad: the viewport covered at the clear depth, colour written where asked, depth and stencil
 // replaced where asked; the device's state is untouched apart from the encoder's bindings.
 void GfxDeviceMetal::DrawClearQuad(uint32_t clearFlags, const float color[4], float depth, int32_t stencil)
@@ -578,26 +606,8 @@ void GfxDeviceMetal::DrawClearQuad(uint32_t clearFlags, const float color[4], fl
     mtl::RenderCommandEncoder* encoder = GetEncoder();
     if (!encoder)
         return;
-    if (!m_ClearLibrary)
-    {
-        static const char* const kSource =
-            "#include <metal_stdlib>\nusing namespace metal;\n"
-            "struct ClearInput\n{\n\tfloat4 pos [[attribute(0)]];\n};\n"
-            "struct ClearOutput\n{\n\tfloat4 pos [[position]];\n};\n"
-            "struct ClearColor\n{\n\tfloat4 color;\n};\n"
-            "vertex ClearOutput metalClearVertex(ClearInput i [[stage_in]])\n{\n\tClearOutput o;\n"
-            "\to.pos = i.pos;\n\treturn o;\n}\n"
-            "fragment float4 metalClearFragment(ClearOutput i [[stage_in]], constant ClearColor& c "
-            "[[buffer(0)]])\n{\n\treturn c.color;\n}\n";
-        mtl::Error error;
-        m_ClearLibrary = GetMetalDevice()->newLibraryWithSource(kSource, &error);
-        m_ClearVertexDescriptor = mtl::VertexDescriptor::vertexDescriptor();
-        m_ClearVertexDescriptor->attributes[0].format = mtl::kVertexFormatFloat4;
-        m_ClearVertexDescriptor->attributes[0].bufferIndex = 1;
-        m_ClearVertexDescriptor->layouts[1].stride = 16;
-        if (!m_ClearLibrary)
-            return;
-    }
+    if (!EnsureQuadLibrary())
+        return;
     PipelineKey formats;
     for (int32_t i = 0; i < m_Targets.colorCount && i < 4; ++i)
         formats.colorFormats[i] =
@@ -662,6 +672,73 @@ void GfxDeviceMetal::DrawClearQuad(uint32_t clearFlags, const float color[4], fl
     m_LastPipeline = nullptr;
     m_RasterDirty = m_DepthStencilDirty = true;
     ForgetBoundStreams();
+}
+
+void GfxDeviceMetal::DrawTextureOverTarget(const mtl::Ref<mtl::Texture>& texture)
+{
+    if (!texture)
+        return;
+    EnsureRenderPass();
+    mtl::RenderCommandEncoder* encoder = GetEncoder();
+    if (!encoder || !EnsureQuadLibrary())
+        return;
+    const RenderSurfaceMetal* c = m_Targets.colors[0];
+    const uint64_t format = c && c->texture ? c->texture->pixelFormat() : 0;
+    const RenderSurfaceMetal* d = m_Targets.depth;
+    const uint64_t depthFormat = d && d->texture ? d->texture->pixelFormat() : 0;
+    const uint64_t stencilFormat = d && d->texture && d->secondTexture ? d->secondTexture->pixelFormat() : 0;
+    const int32_t samples = c ? std::max(c->samples, 1) : 1;
+    const uint64_t key = (format << 24) ^ (depthFormat << 12) ^ (stencilFormat << 4) ^ uint64_t(samples);
+    mtl::Ref<mtl::RenderPipelineState>& pipeline = m_BlitPipelines[key];
+    if (!pipeline)
+    {
+        mtl::RenderPipelineDescriptor desc;
+        desc.vertexFunction = m_ClearLibrary->newFunctionWithName("metalBlitVertex");
+        desc.fragmentFunction = m_ClearLibrary->newFunctionWithName("metalBlitFragment");
+        desc.vertexDescriptor = m_ClearVertexDescriptor;
+        desc.colorAttachments[0].pixelFormat = format;
+        desc.depthAttachmentPixelFormat = depthFormat;
+        desc.stencilAttachmentPixelFormat = stencilFormat;
+        desc.sampleCount = uint64_t(samples);
+        desc.label = "BlitToTarget";
+        mtl::Error error;
+        pipeline = GetMetalDevice()->newRenderPipelineStateWithDescriptor(desc, &error);
+        if (!pipeline)
+            return;
+    }
+    if (!m_BlitSampler)
+    {
+        mtl::SamplerDescriptor desc;
+        desc.minFilter = desc.magFilter = 1; // linear
+        desc.sAddressMode = desc.tAddressMode = desc.rAddressMode = 0; // clamp to edge
+        desc.label = "BlitSampler";
+        m_BlitSampler = GetMetalDevice()->newSamplerStateWithDescriptor(desc);
+    }
+    mtl::Ref<mtl::DepthStencilState>& depthState = m_ClearDepthStates[0];
+    if (!depthState)
+    {
+        mtl::DepthStencilDescriptor desc;
+        desc.depthCompareFunction = 7;
+        desc.label = "ClearQuadDepth";
+        depthState = GetMetalDevice()->newDepthStencilStateWithDescriptor(desc);
+    }
+    // Clip-space corners with the texture coordinates in z and w (v = 0 at the top, Metal's origin).
+    const float quad[16] = {-1, -1, 0, 1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 1, 1, 0};
+    mtl::Ref<mtl::Buffer> vertices = GetMetalDevice()->newBufferWithBytes(quad, sizeof(quad), 0);
+    encoder->setRenderPipelineState(pipeline);
+    encoder->setDepthStencilState(depthState);
+    encoder->setCullMode(0);
+    encoder->setViewport(0, 0, c ? c->width : 0, c ? c->height : 0, 0.0, 1.0);
+    encoder->setVertexBuffer(vertices, 0, 1);
+    encoder->setFragmentTexture(texture, 0);
+    encoder->setFragmentSamplerState(m_BlitSampler, 0);
+    encoder->drawPrimitives(mtl::kPrimitiveTriangleStrip, 0, 4);
+    ApplyViewport();
+    m_LastPipeline = nullptr;
+    m_RasterDirty = m_DepthStencilDirty = true;
+    ForgetBoundStreams();
+    for (TextureID& t : m_BoundTextures[2])
+        t.m_ID = -1;
 }
 
 // ---- shaders

@@ -227,6 +227,10 @@ public:
     mtl::Ref<mtl::CommandBuffer> TakeCommandBuffer();
     mtl::CommandBuffer* CurrentCommandBuffer() const { return m_CommandBuffer.get(); }
 
+    // Draws the texture over the whole current colour target (the shell's scaling of a smaller target to
+    // the drawable), bilinear; the device's own state is left as it was.
+    void DrawTextureOverTarget(const mtl::Ref<mtl::Texture>& texture);
+
     MetalEncoderState GetEncoderState() const { return m_EncoderState; }
     const MetalRenderTargetSetup& GetTargets() const { return m_Targets; }
     RenderSurfaceMetal& BackBufferColor() { return m_BackColor; }
@@ -247,6 +251,7 @@ private:
                            std::vector<uint8_t>& bytes);
     void AfterReadback();
     bool ChooseFixedFunctionPrograms(const VertexChannelBindings& bindings);
+    bool EnsureQuadLibrary();
     void DrawClearQuad(uint32_t clearFlags, const float color[4], float depth, int32_t stencil);
 
     MetalTransformState m_Transform;
@@ -294,4 +299,6 @@ private:
     std::map<uint64_t, mtl::Ref<mtl::RenderPipelineState>> m_ClearPipelines;
     std::map<uint32_t, mtl::Ref<mtl::DepthStencilState>> m_ClearDepthStates;
     mtl::Ref<mtl::VertexDescriptor> m_ClearVertexDescriptor;
+    std::map<uint64_t, mtl::Ref<mtl::RenderPipelineState>> m_BlitPipelines;
+    mtl::Ref<mtl::SamplerState> m_BlitSampler;
 };

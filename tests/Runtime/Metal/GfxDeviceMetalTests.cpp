@@ -335,3 +335,22 @@ TEST(GfxDeviceMetalCreation, NeedsTheShellsDeviceAndFillsTheCaps)
     g_Shell = nullptr;
     gGraphicsCaps = saved;
 }
+
+TEST_F(GfxDeviceMetalTest, TextureDrawnOverTheWholeTargetLeavesTheViewport)
+{
+    MetalStartFrame(&color, &depth, 1);
+    device->SetViewport(1, 1, 2, 2);
+    mtl::Ref<mtl::Texture> smaller = MakeTexture(*shell.device, mtl::kPixelFormatBGRA8Unorm, 4, 2);
+    device->DrawTextureOverTarget(smaller);
+    ASSERT_EQ(PassCount(), 1u);
+    const auto textures = Commands(0, "setFragmentTexture");
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_EQ(textures[0].object, smaller.get());
+    const auto viewports = Commands(0, "setViewport");
+    ASSERT_GE(viewports.size(), 2u);
+    // The whole 8 x 4 target for the quad, then the device's own viewport again.
+    EXPECT_EQ(viewports[viewports.size() - 2].args[2], 8);
+    EXPECT_EQ(viewports.back().args[2], 2);
+    EXPECT_EQ(Commands(0, "drawPrimitives").size(), 1u);
+    EXPECT_TRUE(shell.device->ValidationErrors().empty()) << shell.device->ValidationErrors()[0];
+}
