@@ -99,6 +99,8 @@ enum PrimitiveType : uint64_t
 };
 
 class Device;
+class GLExecutor;
+class RenderPassDescriptor;
 
 struct Error
 {
@@ -115,10 +117,14 @@ public:
     void setLabel(const std::string& label) { m_Label = label; }
     const std::string& label() const { return m_Label; }
 
+    ~Buffer();
+
 private:
     friend class Device;
+    friend class GLExecutor;
     std::vector<uint8_t> m_Bytes;
     std::string m_Label;
+    uint32_t m_GLName = 0; // the GL buffer when the device executes on GL
 };
 
 struct Origin
@@ -176,13 +182,23 @@ public:
     const std::vector<uint8_t>& LevelBytes(uint64_t slice, uint64_t level) const;
     int ReplaceCount() const { return m_ReplaceCount; }
 
+    ~Texture();
+
 private:
     friend class Device;
+    friend class GLExecutor;
+    // On a GL device: the bytes back from GL when it drew into the texture last.
+    void SyncFromGL() const;
     TextureDescriptor m_Desc;
     Device* m_Device = nullptr;
-    std::vector<std::vector<uint8_t>> m_Levels; // index slice * levels + level
+    mutable std::vector<std::vector<uint8_t>> m_Levels; // index slice * levels + level
     std::string m_Label;
     int m_ReplaceCount = 0;
+    // GL storage: a texture, or a renderbuffer for multisample textures.
+    uint32_t m_GLName = 0;
+    bool m_GLRenderbuffer = false;
+    int m_GLUploaded = -1;          // the replace count GL holds
+    mutable bool m_GLNewer = false; // GL drew into it after the bytes were written
 };
 
 // One function of a library: its kind and the vertex attributes it declares ([[attribute(n)]]).
@@ -201,9 +217,11 @@ public:
 private:
     friend class Library;
     friend class Device;
+    friend class GLExecutor;
     std::string m_Name;
     int m_Kind = kVertex;
     std::vector<uint32_t> m_Attributes;
+    std::shared_ptr<const std::string> m_Source; // the library's
 };
 
 class Library
@@ -265,9 +283,15 @@ public:
     const RenderPipelineDescriptor& descriptor() const { return m_Desc; }
     const std::string& label() const { return m_Desc.label; }
 
+    ~RenderPipelineState();
+
 private:
     friend class Device;
+    friend class GLExecutor;
     RenderPipelineDescriptor m_Desc;
+    uint32_t m_GLProgram = 0;
+    bool m_GLTried = false;
+    std::vector<std::pair<int, int>> m_GLBlocks; // stage * 16 + buffer index, GL block size
 };
 
 class StencilDescriptor
@@ -294,6 +318,7 @@ public:
 
 private:
     friend class Device;
+    friend class GLExecutor;
     DepthStencilDescriptor m_Desc;
 };
 
@@ -312,6 +337,7 @@ public:
 
 private:
     friend class Device;
+    friend class GLExecutor;
     SamplerDescriptor m_Desc;
 };
 
@@ -357,12 +383,24 @@ public:
 
 private:
     friend class CommandBuffer;
+    friend class GLExecutor;
     bool Check(bool ok, const char* what);
     bool CheckDraw();
     CommandBuffer* m_Owner = nullptr;
     Device* m_Device = nullptr;
     bool m_Ended = false;
+    const RenderPassDescriptor* m_Pass = nullptr;
     Ref<RenderPipelineState> m_Pipeline;
+    Ref<DepthStencilState> m_DepthStencil;
+    uint32_t m_StencilRef = 0;
+    uint64_t m_CullMode = 0, m_Winding = 0, m_FillMode = 0;
+    float m_DepthBias[2] = {0, 0};
+    double m_Viewport[6] = {0, 0, 0, 0, 0, 1};
+    bool m_ViewportSet = false;
+    uint64_t m_Scissor[4] = {0, 0, 0, 0};
+    bool m_ScissorSet = false;
+    Ref<Texture> m_Textures[2][kMaxTextureBindings];
+    Ref<SamplerState> m_Samplers[2][kMaxSamplerBindings];
     Ref<Buffer> m_VertexBuffers[kMaxBufferBindings];
     uint64_t m_VertexOffsets[kMaxBufferBindings] = {};
     Ref<Buffer> m_FragmentBuffers[kMaxBufferBindings];
@@ -530,6 +568,11 @@ public:
     Ref<SamplerState> newSamplerStateWithDescriptor(const SamplerDescriptor& descriptor);
 
     // Refusals of calls a real device would not accept, in order.
+    // Executes every command on the current OpenGL ES 3 context as well (textures, buffers, passes, pipelines
+    // and draws become GL objects and calls); false (and nothing changes) without such a context.
+    bool ExecuteOnCurrentGLContext();
+    bool ExecutesOnGL() const { return m_GL != nullptr; }
+    ~Device();
     const std::vector<std::string>& ValidationErrors() const { return m_ValidationErrors; }
     void ClearValidationErrors() { m_ValidationErrors.clear(); }
     void ReportValidationError(const std::string& text) { m_ValidationErrors.push_back(text); }
@@ -543,7 +586,13 @@ public:
     int SamplersCreated() const { return m_SamplersCreated; }
 
 private:
+    friend class Texture;
+    friend class RenderCommandEncoder;
+    friend class BlitCommandEncoder;
+    friend class CommandBuffer;
+    friend class GLExecutor;
     std::string m_Name;
+    std::unique_ptr<GLExecutor> m_GL;
     std::vector<std::string> m_ValidationErrors;
     std::vector<std::weak_ptr<Buffer>> m_Buffers;
     int m_BuffersCreated = 0;
