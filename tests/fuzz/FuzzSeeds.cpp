@@ -671,5 +671,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzSubstanceCacheSeeds();
     if (target == "network_packet")
         return FuzzNetworkPacketSeeds();
+    if (target == "metal_source")
+        return MetalSourceSeeds();
     return {};
 }
