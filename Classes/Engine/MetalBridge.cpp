@@ -1,8 +1,13 @@
 // The engine's Metal surface forwarders for the shell (player only): display surfaces as the Metal
 // device's surface records, and the device's frame functions.
 #include "Classes/EngineInterfaces.h"
+#include "Classes/Vorna/DisplayManager.h"
+#include "Classes/Vorna/MetalHelper.h"
+#include "Classes/VornaAppController.h"
+#include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Metal/GfxDeviceMetal.h"
+#include "Runtime/Player/ScreenManager.h"
 
 namespace
 {
@@ -25,11 +30,50 @@ void* Refresh(void* existing, bool color, const mtl::Ref<mtl::Texture>& texture,
 
 GfxDeviceMetal* MetalDevice()
 {
-    if (!IsGfxDevice() || GetRealGfxDevice().GetRenderer() != kGfxRendererMetal)
+    if (!IsGfxDevice() || GetGfxDevice().GetRenderer() != kGfxRendererMetal)
         return nullptr;
-    return static_cast<GfxDeviceMetal*>(&GetRealGfxDevice());
+    return static_cast<GfxDeviceMetal*>(&GetGfxDevice());
+}
+
+VornaDisplaySurfaceMTL* MainSurface()
+{
+    DisplayManager* manager = DisplayManager::Existing();
+    DisplayConnection* main = manager != nullptr ? manager->mainDisplay() : nullptr;
+    return main != nullptr ? main->surfaceMTL() : nullptr;
 }
 } // namespace
+
+// The shell's side of the device: the main display's Metal surface, its queue, and its frame start.
+GfxDevice* CreateMetalDeviceForShell()
+{
+    // The layer's GL objects are made on the main display's context (the launch context before it exists).
+    DisplayManager* manager = DisplayManager::Existing();
+    GlesContext* context = manager != nullptr ? manager->mainDisplay()->context() : nullptr;
+    GlesContext::SetCurrent(context != nullptr ? context : ShellLaunchEAGLContext());
+    MetalShellHooks hooks;
+    hooks.initRendering = [](int32_t* width, int32_t* height)
+    {
+        int w = 0, h = 0;
+        VornaGetSurfaceSize(&w, &h);
+        *width = w, *height = h;
+        VornaSetRenderWindowRect(w, h);
+    };
+    hooks.metalDevice = []() { return ShellMetalDevice(); };
+    hooks.commandQueue = []() { return MainSurface() != nullptr ? MainSurface()->commandQueue : nullptr; };
+    hooks.startFrameRendering = []()
+    {
+        if (DisplayManager* manager = DisplayManager::Existing())
+            manager->startFrameRendering();
+    };
+    SetMetalShellHooks(hooks);
+    return CreateGfxDeviceMetal();
+}
+
+void MetalDisplaySurfaceRecreated(void* color, void* depth)
+{
+    MetalSetBackBufferSurfaces(Record(color), Record(depth));
+    ScreenManagerSurfaceRecreated(Record(color)->width, Record(color)->height);
+}
 
 void* VornaCreateColorSurfaceMTL(void* existing, const mtl::Ref<mtl::Texture>& texture,
                                  const mtl::Ref<mtl::Texture>& resolveTexture, const VornaSurfaceDescMTL& desc)
@@ -52,7 +96,16 @@ void VornaDestroyRenderSurfaceMTL(void* surface) { delete Record(surface); }
 
 void VornaStartFrameMTL(void* color, void* depth, int32_t frame) { MetalStartFrame(Record(color), Record(depth), frame); }
 
-void VornaSetRenderTargetMTL(void* color, void* depth) { MetalSetRenderTarget(Record(color), Record(depth)); }
+// The pair becomes the device's back buffer as well: the drawable's texture is attached after the frame
+// started, so the device's copies of the records take it here.
+void VornaSetRenderTargetMTL(void* color, void* depth)
+{
+    GfxDeviceMetal* device = MetalDevice();
+    if (!device || !color)
+        return;
+    MetalSetBackBufferSurfaces(Record(color), Record(depth));
+    MetalSetRenderTarget(&device->BackBufferColor(), &device->BackBufferDepth());
+}
 
 void VornaSetActiveRenderTargetMTL(void* color, void* depth)
 {

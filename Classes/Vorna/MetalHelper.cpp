@@ -45,6 +45,33 @@ void ShellNotifyFrameResolved() { ShellNotifyRenderDelegate(ShellSelector::onFra
 
 int32_t MetalFrameCounter() { return gMetalFrameCounter.load(); }
 
+mtl::Ref<mtl::Device> ShellMetalDevice()
+{
+    static mtl::Ref<mtl::Device> device = mtl::Device::CreateSystemDefaultDevice("Vorna Metal on OpenGL ES 3");
+    if (!device->ExecutesOnGL() && !device->ExecuteOnCurrentGLContext())
+        return nullptr;
+    return device;
+}
+
+std::unique_ptr<VornaDisplaySurfaceMTL> CreateDisplaySurfaceMTL()
+{
+    auto surface = std::make_unique<VornaDisplaySurfaceMTL>();
+    surface->ownedLayer = std::make_unique<mtl::MetalLayer>();
+    surface->layer = surface->ownedLayer.get();
+    surface->device = ShellMetalDevice();
+    surface->commandQueue = surface->device ? surface->device->newCommandQueue() : nullptr;
+    surface->api = 4;
+    return surface;
+}
+
+void ShowDrawableMTL(VornaDisplaySurfaceMTL* surface, uint32_t systemFramebuffer)
+{
+    if (!surface->drawable || !surface->device)
+        return;
+    surface->device->BlitToGLFramebuffer(*surface->drawable->texture(), systemFramebuffer, surface->systemWidth,
+                                         surface->systemHeight);
+}
+
 void CreateSystemSurfaceMTL(VornaDisplaySurfaceMTL* surface)
 {
     surface->systemColorTexture.reset();
@@ -180,6 +207,7 @@ void PrepareFrameMTL(VornaDisplaySurfaceMTL* mainSurface)
 
 void StartFrameMTL(VornaDisplaySurfaceMTL* surface)
 {
+
     surface->drawable.reset();
     surface->drawable = surface->layer ? surface->layer->nextDrawable() : nullptr;
     if (!surface->drawable)

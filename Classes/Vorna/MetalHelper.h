@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "Classes/Vorna/DisplayManager.h"
 #include "Platform/Metal/MetalKit.h"
@@ -24,7 +25,18 @@ struct VornaDisplaySurfaceMTL : VornaDisplaySurfaceBase
     mtl::Ref<mtl::Texture> stencilTexture;
     uint32_t colorFormat = mtl::kPixelFormatBGRA8Unorm;
     uint32_t depthFormat = 0; // not used on Metal
+    // The host's views have no Metal layer: the display's own, which `layer` points at.
+    std::unique_ptr<mtl::MetalLayer> ownedLayer;
 };
+
+// The Metal device of the process: the project's layer, executing on the OpenGL ES 3 context current at its
+// first call (the main display's). Null when it cannot execute there.
+mtl::Ref<mtl::Device> ShellMetalDevice();
+// A display's Metal surface over its layer, with the device and a new command queue.
+std::unique_ptr<VornaDisplaySurfaceMTL> CreateDisplaySurfaceMTL();
+// Shows the presented drawable's texture on the display's OpenGL ES system buffer (then presented as an
+// OpenGL ES frame); nothing without a drawable.
+void ShowDrawableMTL(VornaDisplaySurfaceMTL* surface, uint32_t systemFramebuffer);
 
 // The process-wide frame counter; the value after the increment numbers the frame.
 int32_t MetalFrameCounter();

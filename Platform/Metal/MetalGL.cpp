@@ -191,6 +191,33 @@ bool Device::ExecuteOnCurrentGLContext()
 
 Device::~Device() = default;
 
+bool Device::BlitToGLFramebuffer(const Texture& texture, uint32_t framebuffer, uint32_t width, uint32_t height)
+{
+    if (!m_GL)
+        return false;
+    return m_GL->BlitToFramebuffer(const_cast<Texture&>(texture), framebuffer, width, height);
+}
+
+bool GLExecutor::BlitToFramebuffer(Texture& texture, uint32_t framebuffer, uint32_t width, uint32_t height)
+{
+    const uint32_t name = Prepare(texture);
+    if (!name || texture.m_GLRenderbuffer)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Objects().readFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    // Row 0 of the texture is its top: the window's top is its last row.
+    glBlitFramebuffer(0, 0, GLint(texture.width()), GLint(texture.height()), 0, GLint(height), GLint(width), 0,
+                      GL_COLOR_BUFFER_BIT, texture.width() == width && texture.height() == height ? GL_NEAREST
+                                                                                                   : GL_LINEAR);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_BoundPass = nullptr;
+    return glGetError() == GL_NO_ERROR;
+}
+
 Buffer::~Buffer() { GLExecutor::DeleteBuffer(*this); }
 Texture::~Texture() { GLExecutor::DeleteTexture(*this); }
 RenderPipelineState::~RenderPipelineState() { GLExecutor::DeleteProgram(*this); }
@@ -226,23 +253,38 @@ void GLExecutor::DeleteProgram(RenderPipelineState& s)
     s.m_GLProgram = 0;
 }
 
-GLExecutor::GLExecutor(Device& device) : m_Device(device)
+GLExecutor::GLExecutor(Device& device) : m_Device(device) { glGenBuffers(32, m_UniformBuffers); }
+
+GLExecutor::ContextObjects& GLExecutor::Objects()
 {
-    glGenFramebuffers(1, &m_Framebuffer);
-    glGenFramebuffers(1, &m_ReadFramebuffer);
-    glGenFramebuffers(1, &m_DrawFramebuffer);
-    glGenVertexArrays(1, &m_VertexArray);
-    glGenBuffers(32, m_UniformBuffers);
+    void* context = eglGetCurrentContext();
+    ContextObjects& objects = m_Contexts[context];
+    if (objects.framebuffer == 0)
+    {
+        glGenFramebuffers(1, &objects.framebuffer);
+        glGenFramebuffers(1, &objects.readFramebuffer);
+        glGenFramebuffers(1, &objects.drawFramebuffer);
+        glGenVertexArrays(1, &objects.vertexArray);
+    }
+    if (context != m_CurrentContext)
+        m_BoundPass = nullptr, m_CurrentContext = context;
+    return objects;
 }
 
 GLExecutor::~GLExecutor()
 {
     if (eglGetCurrentContext() == EGL_NO_CONTEXT)
         return;
-    glDeleteFramebuffers(1, &m_Framebuffer);
-    glDeleteFramebuffers(1, &m_ReadFramebuffer);
-    glDeleteFramebuffers(1, &m_DrawFramebuffer);
-    glDeleteVertexArrays(1, &m_VertexArray);
+    // Only the current context's own objects can be deleted; the others went with their contexts.
+    auto current = m_Contexts.find(eglGetCurrentContext());
+    if (current != m_Contexts.end())
+    {
+        ContextObjects& o = current->second;
+        glDeleteFramebuffers(1, &o.framebuffer);
+        glDeleteFramebuffers(1, &o.readFramebuffer);
+        glDeleteFramebuffers(1, &o.drawFramebuffer);
+        glDeleteVertexArrays(1, &o.vertexArray);
+    }
     glDeleteBuffers(32, m_UniformBuffers);
     for (auto& s : m_Samplers)
         glDeleteSamplers(1, &s.second);
@@ -313,7 +355,7 @@ void GLExecutor::Download(const Texture& t)
         return;
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ReadFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Objects().readFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const uint32_t bpp = PixelFormatBytesPerPixel(t.m_Desc.pixelFormat);
     for (uint64_t level = 0; level < t.m_Desc.mipmapLevelCount; ++level)
@@ -362,7 +404,7 @@ void GLExecutor::AttachTexture(uint32_t attachment, const RenderPassAttachmentDe
 
 void GLExecutor::BindFramebuffer(const RenderPassDescriptor& pass)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Objects().framebuffer);
     GLenum buffers[kMaxColorAttachments] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
     int count = 0;
     for (uint32_t i = 0; i < kMaxColorAttachments; ++i)
@@ -432,9 +474,9 @@ void GLExecutor::EndPass(RenderCommandEncoder& encoder)
         if (a.storeAction == 2 && a.resolveTexture)
         {
             const uint32_t resolve = Prepare(*a.resolveTexture);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, Objects().framebuffer);
             glReadBuffer(GL_COLOR_ATTACHMENT0 + i);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_DrawFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Objects().drawFramebuffer);
             glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve,
                                    GLint(a.level));
             const GLint w = GLint(a.texture->width()), h = GLint(a.texture->height());
@@ -538,7 +580,7 @@ void GLExecutor::Draw(RenderCommandEncoder& e, uint64_t primitive, uint64_t vert
     if (m_BoundPass != e.m_Pass)
         BindFramebuffer(*e.m_Pass);
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, Objects().framebuffer);
     glUseProgram(program);
     const RenderPipelineDescriptor& d = pipeline.m_Desc;
 
@@ -565,7 +607,7 @@ void GLExecutor::Draw(RenderCommandEncoder& e, uint64_t primitive, uint64_t vert
             last = std::max<uint64_t>(last, v + 1);
         }
     }
-    glBindVertexArray(m_VertexArray);
+    glBindVertexArray(Objects().vertexArray);
     for (GLuint a = 0; a < kMaxVertexAttributes; ++a)
         glDisableVertexAttribArray(a);
     if (d.vertexDescriptor)
@@ -771,7 +813,7 @@ void GLExecutor::CopyTexture(Texture& source, uint64_t, uint64_t sourceLevel, Or
     const uint32_t from = Prepare(source), to = Prepare(destination);
     if (!from || !to || source.m_GLRenderbuffer || destination.m_GLRenderbuffer)
         return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ReadFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Objects().readFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, GLint(sourceLevel));
     glBindTexture(GL_TEXTURE_2D, to);
     glCopyTexSubImage2D(GL_TEXTURE_2D, GLint(destinationLevel), GLint(dst.x), GLint(dst.y), GLint(so.x), GLint(so.y),

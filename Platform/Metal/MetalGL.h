@@ -25,6 +25,7 @@ public:
     void GenerateMipmaps(Texture& texture);
     void CopyTexture(Texture& source, uint64_t sourceSlice, uint64_t sourceLevel, Origin sourceOrigin, Size size,
                      Texture& destination, uint64_t destinationSlice, uint64_t destinationLevel, Origin destinationOrigin);
+    bool BlitToFramebuffer(Texture& texture, uint32_t framebuffer, uint32_t width, uint32_t height);
     // GL's contents of level 0 (and the others it can read) back into the texture's bytes.
     void Download(const Texture& texture);
 
@@ -40,11 +41,17 @@ private:
     void BindFramebuffer(const RenderPassDescriptor& pass);
     void AttachTexture(uint32_t attachment, const RenderPassAttachmentDescriptor& a);
 
+    // Framebuffers and vertex arrays belong to one context (textures, buffers and programs are shared):
+    // made for each context the layer is used on.
+    struct ContextObjects
+    {
+        uint32_t framebuffer = 0, readFramebuffer = 0, drawFramebuffer = 0, vertexArray = 0;
+    };
+    ContextObjects& Objects();
+
     Device& m_Device;
-    uint32_t m_Framebuffer = 0;
-    uint32_t m_ReadFramebuffer = 0;
-    uint32_t m_DrawFramebuffer = 0;
-    uint32_t m_VertexArray = 0;
+    std::map<void*, ContextObjects> m_Contexts;
+    void* m_CurrentContext = nullptr;
     uint32_t m_UniformBuffers[32] = {};
     std::map<std::pair<const SamplerState*, bool>, uint32_t> m_Samplers; // with or without mipmaps
     const RenderPassDescriptor* m_BoundPass = nullptr;

@@ -572,6 +572,9 @@ public:
     // and draws become GL objects and calls); false (and nothing changes) without such a context.
     bool ExecuteOnCurrentGLContext();
     bool ExecutesOnGL() const { return m_GL != nullptr; }
+    // On a GL device: draws the texture (a drawable's) into the GL framebuffer over width x height, its
+    // top row at the top of the window; false when it cannot.
+    bool BlitToGLFramebuffer(const Texture& texture, uint32_t framebuffer, uint32_t width, uint32_t height);
     ~Device();
     const std::vector<std::string>& ValidationErrors() const { return m_ValidationErrors; }
     void ClearValidationErrors() { m_ValidationErrors.clear(); }
