@@ -673,5 +673,9 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzNetworkPacketSeeds();
     if (target == "metal_source")
         return MetalSourceSeeds();
+    if (target == "terrain_data")
+        return FuzzTerrainDataSeeds();
+    if (target == "master_server_reply")
+        return FuzzMasterServerReplySeeds();
     return {};
 }
