@@ -5,6 +5,7 @@
 // the menu scene with the menu's own music and the battle's progress reported; the fixed captions in the
 // player's language; the one-time stage hint, its two buttons and the slide-in it starts.
 #include "SceneFlowFixture.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
 
 namespace battle_screen_tests
 {
@@ -25,9 +26,12 @@ protected:
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.BattlesStarted"));
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.HeroKind"));
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.StageHintShown"));
+        // Nothing equipped: the player's figure here has none of the item slots the start dresses.
+        Call_Game_GameState_StoreSavedTable_String_Int32(State(), S("<Rows></Rows>"), 4);
     }
     void TearDown() override
     {
+        m_Resources->m_Container.erase("characters/hero");
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
         SceneFlowTest::TearDown();
     }
@@ -41,6 +45,7 @@ protected:
     Game_BattleScreenController_t* Screen(int heroKind)
     {
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), heroKind);
+        PutPlayerPrefab();
         GameObject& ui = NewGameObject();
         ui.SetName("BattleUI");
         m_Pause = &Child(ui, "PausePanel");
@@ -50,6 +55,14 @@ protected:
         manager.SetName("BattleManager");
         m_Manager = &manager;
         return Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+    }
+    // The player prefab the wake-up copies, the figure the start dresses.
+    void PutPlayerPrefab()
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName("Hero");
+        m_Resources->m_Container.erase("characters/hero");
+        m_Resources->m_Container.emplace("characters/hero", PPtr<Object>(&prefab));
     }
     void RunFor(float seconds)
     {
@@ -236,6 +249,7 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         Call_Game_GameState_set_Language_String(S(c.language));
         Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), 0);
+        PutPlayerPrefab();
         GameObject& ui = NewGameObject();
         ui.SetName("BattleUI");
         GameObject& hud = Child(ui, "HUD");
