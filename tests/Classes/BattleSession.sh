@@ -26,7 +26,8 @@
 #           or below it), is on its way down 1.25 s in and ends where the hero's torso stands at the row the
 #           camera's place gives.
 #   captions: two runs, the player's language English and then German, the pause pressed half a second in and
-#           read back a second later: the pause panel's title (white, 40 pixels, centred at (284, 50)) reads
+#           read back a second later: the pause panel's title (white, its 40 UI units 20 pixels high at the
+#           UI's half scale, at (0, 110) of the panel: centred at (284, 105)) reads
 #           "Paused" and "Pause", so both are drawn about the screen's middle and the English one is wider by
 #           its last letter.
 # On the sample data alone:
@@ -144,11 +145,12 @@ import sys
 sys.path.insert(0, sys.argv[1])
 from png import read_png
 
-# The columns holding the title's white in its band of rows (its centre row 50, 40 pixels high).
+# The columns holding the title's white in its band of rows (counted from the top; its centre row 105, 20
+# pixels high).
 def title_columns(path):
     width, height, pixel = read_png(path)
     assert (width, height) == (568, 320), "%s is %dx%d" % (path, width, height)
-    columns = [x for x in range(width) if any(all(c >= 235 for c in pixel(x, y)[:3]) for y in range(30, 71))]
+    columns = [x for x in range(width) if any(all(c >= 235 for c in pixel(x, height - 1 - row)[:3]) for row in range(93, 118))]
     return (min(columns), max(columns)) if columns else None
 english, german = (title_columns(path) for path in sys.argv[2:4])
 print("the pause title's columns: English %s, German %s" % (english, german))
@@ -158,7 +160,7 @@ for span in (english, german):
     if abs((span[0] + span[1]) / 2 - 284) > 6:
         sys.exit("BattleSession: the pause panel's title is not centred: %s" % (span,))
 grown = (english[1] - english[0]) - (german[1] - german[0])
-if not 8 <= grown <= 40:
+if not 5 <= grown <= 25:
     sys.exit("BattleSession: \"Paused\" is %d columns wider than \"Pause\", not a letter's width" % grown)
 PYTHON
   echo "BattleSession (captions): the pause panel's title in English and in German"
