@@ -38,6 +38,8 @@
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -178,10 +180,12 @@ void RegisterAllClasses()
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
     RegisterClass_SubstanceArchive();
+    RegisterClass_TerrainData();
     RegisterClass_ProceduralMaterial();
     RegisterClass_ProceduralTexture();
     RegisterClass_NetworkView();
     RegisterClass_NetworkManager();
+    RegisterClass_MasterServerInterface();
     RegisterClass_MonoBehaviour();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();

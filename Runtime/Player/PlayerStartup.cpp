@@ -43,6 +43,7 @@
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/DownloadCache/DiskCacheFileStreams.h"
+#include "Runtime/Multiplayer/NetworkStartSetting.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
@@ -302,6 +303,9 @@ void PlayerLoadFirstLevel()
     PlayerLoadMainDataLevel();
     if (const char* first = getenv("VORNA_FIRST_LEVEL"); first != nullptr && first[0] != '\0')
         PendingFirstLevel() = first;
+    // The network role a start-up setting gives this player (a server or a client on 127.0.0.1, say).
+    if (const char* network = getenv("VORNA_NETWORK"); network != nullptr && network[0] != '\0')
+        StartNetworkFromSetting(network);
     if (TimeManager* time = GetTimeManagerPtr())
         time->RestartClocks();
 }

@@ -688,6 +688,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult procedural = SetProceduralSceneValue(object, key, value, find);
         procedural != kSceneValueNotHandled)
         return procedural;
+    if (const SceneValueResult terrain = SetTerrainSceneValue(object, key, value, find); terrain != kSceneValueNotHandled)
+        return terrain;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

@@ -52,6 +52,10 @@ SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, co
 // asked by SetSceneValue first (ProceduralContent.cpp).
 SceneValueResult SetProceduralSceneValue(Object& object, const std::string& key, const std::string& value,
                                          const FindDeclaredObject& find);
+// The terrain data's values (its seeded ridge, splats, painted alpha map and base-map size); asked by
+// SetSceneValue first (TerrainContent.cpp).
+SceneValueResult SetTerrainSceneValue(Object& object, const std::string& key, const std::string& value,
+                                      const FindDeclaredObject& find);
 // The joints', the character controller's and the wheel collider's values; asked by SetPhysicsSceneValue.
 SceneValueResult SetJointSceneValue(Object& object, const std::string& key, const std::string& value,
                                     const FindDeclaredObject& find);

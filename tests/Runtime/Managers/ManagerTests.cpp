@@ -120,6 +120,7 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
               "Loading manager failed, creating from code 55\n"
               "Loading manager failed, creating from code 147\n"
               "Loading manager failed, creating from code 149\n"
+              "Loading manager failed, creating from code 155\n"
               "Loading manager failed, creating from code 126\n");
     Object* tags = GetManagerFromTable(kTagManager);
     ASSERT_NE(tags, nullptr);
@@ -139,7 +140,8 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     EXPECT_EQ(text,
               " Missing TagManager Missing AudioManager Missing ScriptMapper Missing MonoManager Too many instances of TimeManager Missing "
               "DelayedCallManager Missing PhysicsManager"
-              " Missing ResourceManager Missing NetworkManager Missing NavMeshLayers Missing Physics2DSettings");
+              " Missing ResourceManager Missing NetworkManager Missing MasterServerInterface Missing NavMeshLayers"
+              " Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
     EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
 
