@@ -822,15 +822,15 @@ namespace
 {
 // Two trigger boxes, each on its own kinematic body (a hero's strike box and a target, as the battle's
 // figures carry them), on layers the matrix lets meet: the pair reports enter to both sides; the same pair
-// on layers the matrix keeps apart reports nothing. A strike box that stays in contact reports once; its
+// on layers the matrix keeps apart reports nothing, and so do two triggers of which neither is on a body. A strike box that stays in contact reports once; its
 // collider switched off and on again (a strike re-armed) reports a second enter.
 TEST_F(PhysicsTest, KinematicTriggerPairsReportByTheMatrixAndAgainWhenReArmed)
 {
     const struct
     {
         int strikeLayer, targetLayer;
-        bool meets;
-    } cases[] = {{9, 10, true}, {9, 11, false}};
+        bool bodies, meets;
+    } cases[] = {{9, 10, true, true}, {9, 11, true, false}, {9, 10, false, false}};
     for (const auto& c : cases)
     {
         TearDown();
@@ -841,16 +841,22 @@ TEST_F(PhysicsTest, KinematicTriggerPairsReportByTheMatrixAndAgainWhenReArmed)
         GameObject* strike = MakeObject("Strike", Vector3f(-3.0f, 0.0f, 0.0f));
         strike->SetLayer(c.strikeLayer);
         BoxCollider* strikeBox = AddBox(strike, Vector3f(1.0f, 1.0f, 1.0f), true);
-        Rigidbody* strikeBody = AddBody(strike);
-        strikeBody->SetIsKinematic(true);
-        strikeBody->SetUseGravity(false);
+        if (c.bodies)
+        {
+            Rigidbody* strikeBody = AddBody(strike);
+            strikeBody->SetIsKinematic(true);
+            strikeBody->SetUseGravity(false);
+        }
         MessageRecorder* strikeRecorder = AddRecorder(strike);
         GameObject* target = MakeObject("Target", Vector3f(0.0f, 0.0f, 0.0f));
         target->SetLayer(c.targetLayer);
         AddBox(target, Vector3f(1.0f, 1.0f, 1.0f), true);
-        Rigidbody* targetBody = AddBody(target);
-        targetBody->SetIsKinematic(true);
-        targetBody->SetUseGravity(false);
+        if (c.bodies)
+        {
+            Rigidbody* targetBody = AddBody(target);
+            targetBody->SetIsKinematic(true);
+            targetBody->SetUseGravity(false);
+        }
         MessageRecorder* targetRecorder = AddRecorder(target);
         FixedSteps(2);
         EXPECT_TRUE(targetRecorder->messages.empty()) << c.targetLayer;
