@@ -138,32 +138,25 @@ void TweenShotTo(GameObject* shot, float x, float y)
                          {roles::kTweenEaseKey, AsObject(Text(roles::kShotEase))}, {roles::kTweenTimeKey, BoxFloat(0.2f)}}));
 }
 
+namespace
+{
+// Stops one strike coroutine by name when its flag is set, clearing the flag and the window it closes.
+void StopStrike(Hero* self, bool& running, const char* coroutine, bool& window)
+{
+    if (!running)
+        return;
+    StopNamed(self, coroutine);
+    running = false;
+    window = false;
+}
+} // namespace
+
 void StopStrikes(Hero* self)
 {
-    if (self->followUpQueued)
-    {
-        StopNamed(self, roles::kFollowUpAttackCoroutine);
-        self->followUpQueued = false;
-        self->step3Window = false;
-    }
-    if (self->attackStep1Running)
-    {
-        StopNamed(self, roles::kFirstAttackCoroutine);
-        self->attackStep1Running = false;
-        self->step3Window = false;
-    }
-    if (self->attackStep2Queued)
-    {
-        StopNamed(self, roles::kSecondAttackCoroutine);
-        self->attackStep2Queued = false;
-        self->step1Window = false;
-    }
-    if (self->attackStep3Queued)
-    {
-        StopNamed(self, roles::kThirdAttackCoroutine);
-        self->attackStep3Queued = false;
-        self->step2Window = false;
-    }
+    StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine, self->step3Window);
+    StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step3Window);
+    StopStrike(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step1Window);
+    StopStrike(self, self->attackStep3Queued, roles::kThirdAttackCoroutine, self->step2Window);
 }
 
 namespace

@@ -95,6 +95,15 @@ bool OpenWindow(Iterator* it, bool& window, int32_t resumeAt)
     return zentu::gen::Yield(it, resumeAt, Wait(it->m_This->comboWindow));
 }
 
+// After a streak past the combo threshold a strike plays the skill animation instead.
+bool PlaysSkillInstead(Hero* self)
+{
+    if (!self->comboReady)
+        return false;
+    Call_Game_HeroBase_PlaySkillAnimation(self);
+    return true;
+}
+
 // A horizontal lunge of the body (the rise-and-dash ease).
 void Lunge(Hero* self, float by, float seconds) { TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
 } // namespace
@@ -312,11 +321,8 @@ bool Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeC_U3CAtta
             PlaySound(roles::kAirStrikeSound);
             return zentu::gen::Yield(it, 10, Wait(af * 0.1f));
         }
-        if (self->comboReady)
-        {
-            Call_Game_HeroBase_PlaySkillAnimation(self);
+        if (PlaysSkillInstead(self))
             return zentu::gen::Finish(it);
-        }
         if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->attack1State))
             return zentu::gen::Finish(it);
         self->attackStep1Running = true;
@@ -414,11 +420,8 @@ bool Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeC_U3CF
     case 0:
         if (self->dashing)
             return zentu::gen::Finish(it);
-        if (self->comboReady)
-        {
-            Call_Game_HeroBase_PlaySkillAnimation(self);
+        if (PlaysSkillInstead(self))
             return zentu::gen::Finish(it);
-        }
         SetAnimatorSpeed(self, self->attackAnimSpeed);
         CrossFade(self, self->attack1State, af * 0.01f);
         PlaySound(roles::kStrikeSwingSound);
@@ -454,11 +457,8 @@ bool Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_HeroTypeC_U3CAtta
     case 0:
         if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->attack2State) || self->dashing)
             return zentu::gen::Finish(it);
-        if (self->comboReady)
-        {
-            Call_Game_HeroBase_PlaySkillAnimation(self);
+        if (PlaysSkillInstead(self))
             return zentu::gen::Finish(it);
-        }
         SetAnimatorSpeed(self, self->attackAnimSpeed);
         Call_Game_HeroBase_UpdateFacing(self);
         CrossFade(self, self->attack2State, af * 0.1f);
@@ -495,11 +495,8 @@ bool Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4_MoveNext(Game_HeroTypeC_U3CAtta
     case 0:
         if (self->dashing)
             return zentu::gen::Finish(it);
-        if (self->comboReady)
-        {
-            Call_Game_HeroBase_PlaySkillAnimation(self);
+        if (PlaysSkillInstead(self))
             return zentu::gen::Finish(it);
-        }
         SetAnimatorSpeed(self, self->attackAnimSpeed);
         CrossFade(self, self->attack3State, af * 0.1f);
         PlaySound(roles::kHeavyStrikeSound);
