@@ -107,8 +107,10 @@ case "$case" in
     ;;
   screenshot)
     # A screenshot asked for at the last present of the main display: the stored file (RGB) holds the
-    # frame's pixels, which the last frame (RGBA) shows too.
+    # frame's pixels, which the last frame (RGBA) shows too. A small screen: the check decodes both files
+    # pixel by pixel, which took half a minute at the default size and timed out on a loaded machine.
     export VORNA_HEADLESS_FRAMES=4
+    export VORNA_HEADLESS_SCREEN=284x160@2
     export VORNA_HEADLESS_PNG="$bundle/frame.png"
     export VORNA_SCREENSHOT="3:$bundle/shot.png"
     ;;

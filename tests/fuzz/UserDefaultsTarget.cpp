@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Platform/Host/UserDefaults.h"
@@ -12,7 +13,17 @@
 
 std::string FuzzUserDefaults(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/vorna-fuzz-defaults-" + std::to_string(getpid());
+    // Under ctest the build tree's own temporary folder; a fuzzing run's TMPDIR, else /tmp.
+    static const std::string path = [] {
+        const char* folder = std::getenv("TEST_TMPDIR");
+        if (folder == nullptr || *folder == 0)
+            folder = std::getenv("TMPDIR");
+        std::string base = folder != nullptr && *folder != 0 ? folder : "/tmp";
+        mkdir(base.c_str(), 0700); // ctest names the folder; the first test to write makes it
+        if (base.back() != '/')
+            base += '/';
+        return base + "vorna-fuzz-defaults-" + std::to_string(getpid());
+    }();
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr)
         abort();

@@ -18,6 +18,13 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
+// A file a test writes, removed when the test leaves its scope.
+struct RemovedFile
+{
+    std::string path;
+    ~RemovedFile() { std::remove(path.c_str()); }
+};
+
 class Decode : public ::testing::Test
 {
 protected:
@@ -84,7 +91,8 @@ TEST_F(Decode, EachFileFormatDecodesToItsSamples)
     const unsigned frames = 22050;
     for (const Case& c : cases)
     {
-        const std::string path = ::testing::TempDir() + "vorna_audio_" + c.file;
+        const RemovedFile written{::testing::TempDir() + "vorna_audio_" + c.file};
+        const std::string& path = written.path;
         if (!WriteSine(path, c.format, frames))
         {
             // libsndfile built without this encoder: nothing to decode.
@@ -221,7 +229,8 @@ TEST_F(Decode, DamagedOrMissingInputIsAnErrorNotACrash)
     EXPECT_EQ(sound, nullptr);
 
     // A WAV header promising far more data than follows, then garbage.
-    const std::string path = ::testing::TempDir() + "vorna_audio_cut.wav";
+    const RemovedFile written{::testing::TempDir() + "vorna_audio_cut.wav"};
+    const std::string& path = written.path;
     ASSERT_TRUE(WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1000));
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -314,22 +314,48 @@ TEST_F(RenderSurfaceGLES30Test, EverySupportedColourFormatIsDrawnToAndReadBack)
     EXPECT_GE(drawn, 2);
 }
 
+// The context's own extension list, read apart from the device's choice.
+bool ContextOffers(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string all = std::string(" ") + (list != nullptr ? list : "") + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
 // With the multisampled render-to-texture extension a multisampled texture surface keeps its texture and
-// is resolved when its contents are stored: the texture shows what was drawn without a blit.
-TEST_F(RenderSurfaceGLES30Test, AMultisampledTextureSurfaceResolvesOnStoreWhereTheExtensionIsOffered)
+// is resolved when its contents are stored: the texture shows what was drawn without a blit. Without it the
+// device's choice says so and the surface is multisampled storage of its own, resolved by blitting.
+TEST_F(RenderSurfaceGLES30Test, AMultisampledTextureSurfaceResolvesOnStoreOnlyWhereTheExtensionIsOffered)
 {
     bool available = false;
     uint32_t query = 0;
     ChooseMultisampleExtension(available, query);
+    const bool offered = ContextOffers("GL_EXT_multisampled_render_to_texture") ||
+                         ContextOffers("GL_IMG_multisampled_render_to_texture");
+    ASSERT_EQ(available, offered);
     gGraphicsCaps.hasMultisampledRenderToTexture = available;
-    if (!available || gGLES30Functions.framebufferTexture2DMultisample == nullptr ||
-        gGLES30Functions.renderbufferStorageMultisample == nullptr)
-        GTEST_SKIP() << "no multisampled render-to-texture extension on this context";
+    if (!offered)
+    {
+        EXPECT_EQ(query, 0u);
+        EXPECT_EQ(gGLES30Functions.framebufferTexture2DMultisample, nullptr);
+        GLint samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+        gGraphicsCaps.maxSamples = samples;
+        const TextureID texture = m_Device.CreateTextureID();
+        RenderSurfaceGLES30* multi = m_Surfaces->CreateColorSurface(texture, 4, 4, 2, 2, 0, 0);
+        ASSERT_NE(multi, nullptr);
+        EXPECT_EQ(multi->kind, kSurfaceRenderbuffer);
+        EXPECT_EQ(multi->samples, samples >= 2 ? 2 : 1);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        m_Surfaces->DestroySurface(multi);
+        return;
+    }
+    ASSERT_NE(gGLES30Functions.framebufferTexture2DMultisample, nullptr);
+    ASSERT_NE(gGLES30Functions.renderbufferStorageMultisample, nullptr);
     GLint samples = 0;
     glGetIntegerv(GLenum(query), &samples);
     gGraphicsCaps.maxSamples = samples;
-    if (samples < 2)
-        GTEST_SKIP() << "no multisampling";
+    ASSERT_GE(samples, 2) << "the extension offers multisampling";
     const TextureID texture = m_Device.CreateTextureID();
     RenderSurfaceGLES30* multi = m_Surfaces->CreateColorSurface(texture, 4, 4, 2, 2, 0, 0);
     ASSERT_EQ(multi->kind, kSurface2DTexture);
