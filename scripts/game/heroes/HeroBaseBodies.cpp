@@ -106,25 +106,29 @@ void PlaySound(const char* name)
 
 namespace
 {
-System_Collections_Hashtable_t* TweenArgs(std::initializer_list<std::pair<const char*, ManagedObject*>> pairs)
+// The tween's argument array: the keys and values are written into it one by one as they are made.
+zentu::vm::ManagedArray* TweenPairs(int32_t pairs) { return NewArray(zentu::gen::kType_System_Object, pairs * 2); }
+void Put(zentu::vm::ManagedArray* array, int32_t pair, const char* key, ManagedObject* value)
 {
-    zentu::vm::ManagedArray* array = NewArray(zentu::gen::kType_System_Object, static_cast<int32_t>(pairs.size() * 2));
-    int32_t i = 0;
-    for (const auto& pair : pairs)
-    {
-        At<ManagedObject*>(array, i++) = AsObject(Text(pair.first));
-        At<ManagedObject*>(array, i++) = pair.second;
-    }
-    return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(array);
+    At<ManagedObject*>(array, pair * 2) = AsObject(Text(key));
+    At<ManagedObject*>(array, pair * 2 + 1) = value;
+}
+void PutFloat(zentu::vm::ManagedArray* array, int32_t pair, const char* key, float value)
+{
+    At<ManagedObject*>(array, pair * 2) = AsObject(Text(key));
+    At<ManagedObject*>(array, pair * 2 + 1) = BoxFloat(value);
 }
 } // namespace
 
 void TweenLocal(GameObject* o, bool by, const char* axis, float value, float seconds, const char* ease)
 {
-    System_Collections_Hashtable_t* args =
-        ease != nullptr ? TweenArgs({{axis, BoxFloat(value)}, {roles::kTweenLocalKey, BoxBool(true)}, {roles::kTweenEaseKey, AsObject(Text(ease))},
-                                     {roles::kTweenTimeKey, BoxFloat(seconds)}})
-                        : TweenArgs({{axis, BoxFloat(value)}, {roles::kTweenLocalKey, BoxBool(true)}, {roles::kTweenTimeKey, BoxFloat(seconds)}});
+    zentu::vm::ManagedArray* pairs = TweenPairs(ease != nullptr ? 4 : 3);
+    PutFloat(pairs, 0, axis, value);
+    Put(pairs, 1, roles::kTweenLocalKey, BoxBool(true));
+    PutFloat(pairs, 2, roles::kTweenTimeKey, seconds);
+    if (ease != nullptr)
+        Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(ease)));
+    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
     if (by)
         Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(o, args);
     else
@@ -133,9 +137,13 @@ void TweenLocal(GameObject* o, bool by, const char* axis, float value, float sec
 
 void TweenShotTo(GameObject* shot, float x, float y)
 {
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        shot, TweenArgs({{roles::kTweenXKey, BoxFloat(x)}, {roles::kTweenYKey, BoxFloat(y)}, {roles::kTweenLocalKey, BoxBool(true)},
-                         {roles::kTweenEaseKey, AsObject(Text(roles::kShotEase))}, {roles::kTweenTimeKey, BoxFloat(0.2f)}}));
+    zentu::vm::ManagedArray* pairs = TweenPairs(5);
+    PutFloat(pairs, 0, roles::kTweenXKey, x);
+    PutFloat(pairs, 1, roles::kTweenYKey, y);
+    Put(pairs, 2, roles::kTweenLocalKey, BoxBool(true));
+    Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(roles::kShotEase)));
+    PutFloat(pairs, 4, roles::kTweenTimeKey, 0.2f);
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
 
 namespace

@@ -563,4 +563,51 @@ TEST_F(HeroTest, TheActionButtonsJumpAndDashAndTheMessageButtonsSlideThePanel)
     EXPECT_NEAR(Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(hero->skillPanel)).x, 0.0f, 0.01f);
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(hero->skillPanelPartA));
 }
+// The keys: A pressed puts the knob to the left, read as the input from the next frame; D pressed in the
+// frame A is released leaves the knob to the right; D released alone puts it back. While the battle is
+// over no key acts, the camera zooms in to just under 3.2 and slow motion wears off.
+TEST_F(HeroTest, KeysSetTheKnobAndTheFinishedBattleTakesNoInput)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    auto knobX = [&] { return m_Knob->GetTransformPtr()->GetLocalPosition().x; };
+    auto key = [&](int code, bool down) { m_Input->SetKeyPressed(code, down); };
+    key(97, true);
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FLOAT_EQ(knobX(), -44.0f);
+    EXPECT_FLOAT_EQ(hero->moveInput, 0.0f); // read before the key moved the knob
+    EXPECT_TRUE(hero->faceLeftInput);
+    key(97, false);
+    key(100, true);
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FLOAT_EQ(knobX(), 44.0f);
+    EXPECT_FLOAT_EQ(hero->moveInput, -44.0f);
+    EXPECT_FALSE(hero->faceLeftInput);
+    key(100, false);
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FLOAT_EQ(knobX(), 0.0f);
+    RunFor(0.2f);
+
+    auto* camera = IsInst_VornaEngine_Camera(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        hero->cameraObject, game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera))));
+    ASSERT_NE(camera, nullptr);
+    Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
+    Call_VornaEngine_Time_set_timeScale_Single(0.5f);
+    m_Screen->battleOver = true;
+    key(32, true); // Space: no strike now
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FALSE(hero->attackStep1Running);
+    RunFor(1.2f);
+    const float size = Call_VornaEngine_Camera_get_orthographicSize(camera);
+    EXPECT_LT(size, 3.2f);
+    EXPECT_GT(size, 3.2f - 3.0f * 0.02f - 1e-4f);
+    const float scale = Call_VornaEngine_Time_get_timeScale();
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, 1.0f + 3.0f * 0.02f);
+    key(32, false);
+    m_Input->EndFrame();
+}
 } // namespace hero_tests
