@@ -6,6 +6,7 @@
 // factors (the stats of the new game), frames are 0.02 s of the virtual clock.
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include "MenuScreenFixture.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -35,9 +36,40 @@ protected:
         Call_Game_GameState_set_FlagC_Boolean(false);
         Call_Game_GameState_set_CurrentStage_Int32(101);
         Call_Game_GameState_set_StageTier_Int32(1);
+        m_Before = LiveObjectIds();
+    }
+    // Every game object alive now, by instance id.
+    static std::set<int> LiveObjectIds()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        std::set<int> ids;
+        for (Object* object : objects)
+            ids.insert(object->GetInstanceID());
+        return ids;
+    }
+    // The objects the hero made itself (its effects, the speech bubble's copy and what its widgets made,
+    // the charged shots) go with the test.
+    void DestroyWhatTheHeroMade()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        std::vector<int> roots;
+        for (Object* object : objects)
+        {
+            auto* gameObject = static_cast<GameObject*>(object);
+            if (m_Before.count(gameObject->GetInstanceID()) == 0 && gameObject->GetTransformPtr() != nullptr &&
+                gameObject->GetTransformPtr()->GetParent() == nullptr)
+                roots.push_back(gameObject->GetInstanceID());
+        }
+        LogCapture quiet;
+        for (int id : roots)
+            if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
+                DestroyGameObjectHierarchy(*gameObject);
     }
     void TearDown() override
     {
+        DestroyWhatTheHeroMade();
         for (Material* material : m_Materials)
             if (IsLiveObject(material))
                 DeleteObject(material);
@@ -201,6 +233,7 @@ protected:
     GameObject* m_Hitbox = nullptr;
     GameObject* m_Slots[4] = {};
     std::vector<Material*> m_Materials;
+    std::set<int> m_Before;
 };
 
 // The start-up finds the body's parts and the controls and readies every slot: a slot with a skill is
