@@ -18,6 +18,8 @@ public:
     void Reset();
     // Read position back to the first bit.
     void ResetReadPointer() { m_ReadBit = 0; }
+    // Read position to bit `offset` (at most the bits written).
+    void SetReadOffset(size_t offset) { m_ReadBit = offset < m_BitCount ? offset : m_BitCount; }
     // Replaces the contents with a copy of `byteCount` bytes, read position 0.
     void SetData(const uint8_t* data, size_t byteCount);
 

@@ -64,3 +64,13 @@ void PeerSleep(unsigned ms)
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+SystemAddress SystemAddress::FromHost(const std::string& host, uint16_t port)
+{
+    SystemAddress address;
+    address.binaryAddress = 0;
+    if (!host.empty() && !address.SetBinaryAddress(host.c_str()))
+        address.binaryAddress = 0;
+    address.port = port;
+    return address;
+}

@@ -22,6 +22,8 @@ struct SystemAddress
     std::string ToString(bool withPort = true) const;
     // Dotted IPv4 text or a host name (looked up); false when it names no IPv4 address.
     bool SetBinaryAddress(const char* host);
+    // The address of the host text (IPv4 0 when it is empty or names no IPv4 address) and port.
+    static SystemAddress FromHost(const std::string& host, uint16_t port);
 };
 
 extern const SystemAddress UNASSIGNED_SYSTEM_ADDRESS;

@@ -345,7 +345,7 @@ void UnloadUnusedAssets(bool traceManagedReferences)
         for (int32_t id : scriptIDs)
             if (Object* behaviour = FindObjectByInstanceID(id))
                 MonoBehaviourPrepareForUnload(*static_cast<Component*>(behaviour));
-        DeleteObjectsByInstanceID(unloadIDs.data(), static_cast<int>(unloadIDs.size()));
+        UnloadObjectsByInstanceID(unloadIDs.data(), static_cast<int>(unloadIDs.size()));
         unloadIDs.clear();
         unloadIDs.shrink_to_fit();
         scriptIDs.clear();

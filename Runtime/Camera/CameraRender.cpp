@@ -24,6 +24,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Terrain/TerrainHeightService.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -168,6 +169,12 @@ void Camera::Cull(CullResults& results)
         results.replacementShader = m_ReplacementShader;
         results.replacementTag = m_ReplacementTag;
         results.hasReplacementTag = !m_ReplacementTag.empty();
+    }
+    // Terrains add this camera's patches to its intermediate renderers before the scene is culled.
+    if (TerrainManagerOperations* terrains = GetTerrainManagerOperations())
+    {
+        GetRenderManager().SetCurrentCameraID(GetInstanceID());
+        terrains->CullTerrainsForCamera(GetCullingMask());
     }
     CullCameraScene(*this, results);
     results.isValid = true;

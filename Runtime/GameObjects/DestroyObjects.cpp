@@ -334,3 +334,14 @@ void DeleteObjectsByInstanceID(const int32_t* instanceIDs, int count)
         AddToDeletionList(FindObjectByInstanceID(instanceIDs[i]), *list);
     DeleteObjectList(list);
 }
+
+void UnloadObjectsByInstanceID(const int32_t* instanceIDs, int count)
+{
+    // Unlike a deletion, the persistent manager keeps each id's place in its file, so the next reference
+    // through the id reads the object again.
+    DeletionList* list = CreateDeletionList(count > 0 ? static_cast<uint64_t>(count) : 0);
+    for (int i = 0; i < count; ++i)
+        if (Object* object = FindObjectByInstanceID(instanceIDs[i]))
+            list->objects[list->count++] = object;
+    DeleteObjectList(list);
+}

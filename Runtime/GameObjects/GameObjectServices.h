@@ -84,6 +84,9 @@ void AddToDeletionList(Object* object, DeletionList& list);
 void DeleteObjectList(DeletionList* list);
 // Ids that name no object give empty entries.
 void DeleteObjectsByInstanceID(const int32_t* instanceIDs, int count);
+// Frees the objects the ids name, as DeleteObjectsByInstanceID does, but leaves persistent ones known to
+// the persistent manager: a later reference through the same id loads the object again from its file.
+void UnloadObjectsByInstanceID(const int32_t* instanceIDs, int count);
 
 // The game-object destroy hook: called with each GameObject before it is marked for destruction.
 using GameObjectDestroyHook = void (*)(GameObject& gameObject);

@@ -1,5 +1,5 @@
 // Packet dispatch and the connection handshake: the kit's connection messages, the client init request and
-// answer, and the view-ID batch calls. Every field read from a packet is checked against the bits present,
+// answer (buffered calls replayed to the new player), the remove-RPCs command, and the view-ID batch calls. Every field read from a packet is checked against the bits present,
 // and the sender is checked against what the message may come from, before anything changes.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
@@ -7,6 +7,7 @@
 #include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Multiplayer/ConnectionTester.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/NetworkViewID.h"
 
@@ -139,10 +140,58 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
     case kClientInitRequestMessage:
         RegisterNewPlayer();
         return;
+    case kRemoveRPCsMessage:
+        ReceiveRemoveRPCs(sender);
+        return;
+    case kProxyRelayedMessage:
+    case kProxyServerAnswerMessage:
+        ReceiveFromProxy(messageID, sender);
+        return;
     default:
         NetError("Unhandled message %d from %s", messageID, senderText.c_str());
         return;
     }
+}
+
+// What a proxy server sends a server. Its addresses name other peers, so it is taken only when this peer uses
+// a proxy and only from that proxy.
+void NetworkManager::ReceiveFromProxy(int messageID, const SystemAddress& sender)
+{
+    if (!m_UseProxy || sender != m_ProxyAddress || m_Role != kRoleServer)
+    {
+        NetError("Proxy message %d from %s refused: it is not this server's proxy", messageID, sender.ToString().c_str());
+        return;
+    }
+    m_Scratch.SetData(m_CurrentPacket->data, m_CurrentPacket->length);
+    m_Scratch.IgnoreBytes(1);
+    if (messageID == kProxyServerAnswerMessage)
+    {
+        int32_t version = 0;
+        uint16_t port = 0;
+        if (!m_Scratch.ReadInt32(version) || !m_Scratch.ReadUInt16(port))
+        {
+            NetError("Proxy answer from %s refused: the message is cut short", sender.ToString().c_str());
+            return;
+        }
+        NetLogFull("Proxy version %d", version);
+        MessageData data;
+        if (port == 0)
+        {
+            NetLogFull("Failed to initialize relay service from proxy server. No available ports reported.");
+            data.SetInt(-1);
+        }
+        else
+        {
+            m_RelayPort = port;
+            NetLogFull("Successfully initialized relay service from proxy server. Using port %u.", port);
+            data.SetInt(-2);
+        }
+        SendNativeMessageToAllGameObjects(kServerInitialized, data);
+        return;
+    }
+    // Clients relayed through a proxy are not served yet: their messages are reported and dropped.
+    NetError("Relayed message from the proxy %s dropped: proxied clients are not supported yet",
+             sender.ToString().c_str());
 }
 
 void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
@@ -168,6 +217,14 @@ void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
 
 void NetworkManager::NewIncomingConnection(const SystemAddress& sender)
 {
+    // The connection tester reached this peer: it can be connected to.
+    if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning() && sender == m_TesterAddress)
+    {
+        m_ConnectionTester->TesterConnectedBack();
+        m_TesterStatus = 2;
+        m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);
+        return;
+    }
     if (m_Role == kRoleServer)
     {
         NetLog("New connection established (%s)", sender.ToString().c_str());
@@ -299,6 +356,8 @@ void NetworkManager::RegisterNewPlayer()
         NetLog("Sent initalization to player %d", id);
     else
         LogAlwaysError("Failed to send initialization message to new client");
+    // The remembered calls follow the initialisation on the same ordered channel.
+    SendBufferedRPCs(sender);
     MessageData data;
     data.SetInt(id);
     SendNativeMessageToAllGameObjects(kPlayerConnected, data);

@@ -8,7 +8,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/ConnectionTester.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Multiplayer/Ping.h"
 
 #include <algorithm>
 
@@ -49,6 +52,8 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     m_Peer->SetUserData(this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &NetworkManager::RPCRequestViewIDBatch);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &NetworkManager::RPCNetworkInstantiate);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &NetworkManager::RPCNetworkDestroy);
     m_Peer->SetOccasionalPing(true);
     m_MinimumFreeViewIDs = 100;
     Disconnect(0, true);
@@ -59,6 +64,10 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    for (PingTime* queued : m_PingQueue)
+        queued->Release();
     for (NetworkView* view : m_AllViews)
         view->ForgetManager();
     for (NetworkView* view : m_SyncedViews)
@@ -202,6 +211,11 @@ void NetworkManager::NetLogFull(const char* format, ...) const
 
 void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServerInterface())
+    {
+        master->UnregisterGameHost();
+        master->ShutdownQueryPeer();
+    }
     m_Peer->Shutdown(static_cast<unsigned>(timeoutMs < 0 ? 0 : timeoutMs), 0, LOW_PRIORITY);
     if (m_Role == kRoleServer || m_Role == kRoleClient)
     {
@@ -215,6 +229,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
         m_Peer->SetIncomingPassword(nullptr, 0);
     }
     m_Players.clear();
+    m_RPCBuffer.clear();
     m_Role = kRoleNone;
     m_ReceiveEnabled = true;
     m_SendGroups = 0;
@@ -290,8 +305,77 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
 }
 
+void NetworkManager::SetFacilitatorAddress(const SystemAddress& address)
+{
+    const bool wasConnected = m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
+    if (wasConnected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, LOW_PRIORITY);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (wasConnected)
+    {
+        const std::string host = address.ToString(false);
+        if (!m_Peer->Connect(host.c_str(), address.port, nullptr, 0, 0, 12, 500, 0))
+            LogMessage("Internal problem connecting to new facilitator address", 0, "", 0, LogModeError, 0);
+    }
+}
+
+void NetworkManager::SetProxy(bool useProxy, const std::string& host, uint16_t port)
+{
+    m_UseProxy = useProxy;
+    m_ProxyAddress = SystemAddress::FromHost(host, port);
+}
+
+void NetworkManager::SetConnectionTesterAddress(const std::string& host, uint16_t port)
+{
+    m_TesterAddress = SystemAddress::FromHost(host, port);
+}
+
+int NetworkManager::TestConnection(bool natType, bool forceNewTest)
+{
+    if (m_ConnectionTester != nullptr && !forceNewTest)
+        return m_TesterStatus;
+    if (m_TesterAddress.binaryAddress == 0)
+    {
+        NetError("No connection tester is set: the connection test cannot run");
+        m_TesterStatus = -2;
+        return m_TesterStatus;
+    }
+    m_TesterStatus = -1;
+    m_ConnectionTester = std::make_unique<ConnectionTester>(
+        m_TesterAddress, natType ? ConnectionTester::kNatTypeTest : ConnectionTester::kReachabilityTest, GetPort(),
+        m_DebugLevel);
+    m_TesterStatus = m_ConnectionTester->GetStatus();
+    return m_TesterStatus;
+}
+
+PingTime* NetworkManager::Ping(const std::string& address)
+{
+    auto* record = new PingTime(address, 2);
+    m_PingQueue.push_back(record);
+    return record;
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingRunning->load())
+        return;
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    PingTime* record = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingRunning->store(true);
+    m_PingThread = std::thread([record, running = m_PingRunning] {
+        RunPing(record);
+        running->store(false);
+    });
+}
+
 void NetworkManager::NetworkUpdate()
 {
+    StartQueuedPing();
+    if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning())
+        m_TesterStatus = m_ConnectionTester->Update();
     m_CurrentPacket = nullptr;
     Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
     while (packet != nullptr)
@@ -329,6 +413,13 @@ void NetworkManager::DispatchPacket(Packet& packet)
 {
     if (packet.data == nullptr || packet.length == 0)
         return;
+    // What the master server sends on this peer is its interface's.
+    MasterServerInterface* master = GetMasterServerInterface();
+    if (master != nullptr && packet.systemAddress == master->GetMasterServerAddress())
+    {
+        master->ProcessMasterServerMessage(packet);
+        return;
+    }
     int id = packet.data[0];
     if (id == ID_TIMESTAMP && packet.length >= 10)
         id = packet.data[9];

@@ -7,20 +7,61 @@
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/PeerTypes.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Multiplayer/NetworkViewID.h"
 #include "Runtime/Multiplayer/ViewIDAllocator.h"
 #include "Runtime/Serialize/SharedTransfers.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+class ConnectionTester;
+class GameObject;
 class NetworkView;
+class Object;
+class PingTime;
+class Transform;
+struct Quaternionf;
+struct Vector3f;
 class RakPeerInterface;
+struct NetworkMessageInfo;
 struct RPCParameters;
+
+// The calling modes of a remote procedure call: the low two bits the target kind, bit 2 buffered.
+enum RPCMode : int
+{
+    kRPCServer = 0,  // run by the server only
+    kRPCOthers = 1,  // every peer but the caller
+    kRPCAll = 2,     // every peer, the caller too
+    kRPCPlayer = 3,  // one player, through the server
+    kRPCBuffered = 4 // the server remembers it for players joining later
+};
+
+// A call the server remembers: its name, the calling view, the sender's player id (-1 unknown), the view's
+// group and the whole message (view ID, mode, parameters), `bitCount` bits.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int32_t playerID = -1;
+    int32_t group = 0;
+    std::vector<uint8_t> bits;
+    uint32_t bitCount = 0;
+};
+
+// Runs an arriving (or local) call on the view's game object: finds the script method by name and decodes its
+// parameters from `parameters` (positioned at them). Answers whether a script ran it. Installed by the
+// scripting side; without one a call reaches no script.
+using RPCInvoker = bool (*)(NetworkView& view, const char* name, BitStream& parameters, const NetworkMessageInfo& info);
+// Tells the scripts of a networked instantiation's root (OnNetworkInstantiate); installed by the scripting side.
+using NetworkInstantiateCallback = void (*)(GameObject& root, const NetworkMessageInfo& info);
 
 // The engine's own message ids, after the kit's.
 enum NetworkMessageID : uint8_t
@@ -95,6 +136,12 @@ public:
     // The most view-ID batches one player may own: its first ones and later requests together. A player
     // asking for more is refused, so one peer cannot exhaust the IDs.
     static constexpr uint32_t kMaxBatchesPerPlayer = 64;
+    // Buffered calls kept at most, per sending player and in all: a player cannot make the server hold
+    // unbounded memory or replay an endless list to every newcomer.
+    static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
+    static constexpr size_t kMaxBufferedRPCs = 16384;
+    // Network views one instantiation may name at most.
+    static constexpr size_t kMaxInstantiatedViews = 256;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -125,6 +172,53 @@ public:
     void SetIncomingPassword(const std::string& password);
     // Client: asks the server for one more view-ID batch.
     bool RequestViewIDBatch();
+
+    // Remote procedure calls. RegisterRPC makes the name known to the peer with HandleArrivingRPC as its
+    // handler. SendRPC is the calling side (the script API's work): the message (view ID, mode, for kind 3
+    // the relay bit and player, then `parameters`) goes to the server or the players the mode names, and
+    // runs here when the mode includes this peer. False when no connection was started or nothing was sent.
+    void RegisterRPC(const char* name);
+    bool SendRPC(NetworkView& view, const char* name, int mode, int targetPlayer, const BitStream& parameters);
+    bool SendToAllExcept(const char* name, const BitStream& bits, const SystemAddress& excluded,
+                         const uint64_t* timestamp, int group);
+    bool SendToPlayer(const char* name, const BitStream& bits, int playerID);
+    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group, const uint64_t* timestamp,
+                  const SystemAddress& sender, const BitStream& bits);
+    void AddToBuffer(const char* name, int playerID, const NetworkViewID& viewID, int group, const BitStream& bits);
+    void SendBufferedRPCs(const SystemAddress& player);
+    // Client: asks the server to remove them; server: removes the entries of `playerID` (-1 any), of the view
+    // (all zero: any) whose group's bit is set in `groupMask`.
+    void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    static void SetRPCInvoker(RPCInvoker invoker);
+    static void HandleArrivingRPC(RPCParameters* parameters);
+
+    // Network instantiate and destroy. Instantiate clones a prefab of the asset-to-prefab map here and on
+    // every peer (its views get IDs of this peer's batches); NetworkDestroy removes a view's game object
+    // everywhere. NetworkInstantiate makes the clone a call describes (the parameters positioned at their
+    // start); AssignViewIDs gives the IDs to the hierarchy's views in order and answers the count left (-1
+    // when they ran out).
+    Object* Instantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    bool NetworkDestroy(const NetworkViewID& viewID);
+    Object* NetworkInstantiate(BitStream& parameters, const SystemAddress& sender, uint64_t timestamp);
+    static int AssignViewIDs(Transform& root, const std::vector<NetworkViewID>& ids);
+    // The next view ID of this peer's batches (a server feeds itself a batch when it has none left).
+    NetworkViewID AllocateViewID();
+    static void SetNetworkInstantiateCallback(NetworkInstantiateCallback callback);
+
+    // The connection test: starts one against the connection tester (`natType`: the NAT type test, else the
+    // reachability test of this peer's port) when none ran or `forceNewTest`, and answers the status so far
+    // (-1 none yet; see ConnectionTester). Without a tester address set the test fails (-2): none is built in.
+    int TestConnection(bool natType, bool forceNewTest);
+    void SetConnectionTesterAddress(const std::string& host, uint16_t port);
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+
+    // Queues a ping of the IPv4 address; the record answers when it is done. The caller holds one reference
+    // (PingTime::Release); the queue and then the ping thread hold the other. One measurement runs at a time,
+    // started by NetworkUpdate.
+    PingTime* Ping(const std::string& address);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
 
     // Dispatches one packet as NetworkUpdate does (the packet stays the caller's).
     void DispatchPacket(Packet& packet);
@@ -168,6 +262,15 @@ public:
     int GetLevelPrefix() const { return m_LevelPrefix; }
     void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
     bool GetUseProxy() const { return m_UseProxy; }
+    // The proxy this peer goes through (a server: the proxy that relays its proxied clients).
+    void SetProxy(bool useProxy, const std::string& host, uint16_t port);
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    // Moves to a new NAT facilitator: the connection to the old one is closed (and, when the peer was still
+    // connected to it, one to the new one started).
+    void SetFacilitatorAddress(const SystemAddress& address);
+    void SetOldMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
     BitStream& GetScratch() { return m_Scratch; }
 
     // View lists. Adding moves the view to the end of the list; a view is in at most one of the synchronised
@@ -202,8 +305,15 @@ private:
     void ReceivePlayerID();
     void RouteStateUpdate(const SystemAddress& sender);
     void FailedToConnect(int error);
+    void ReceiveRemoveRPCs(const SystemAddress& sender);
+    void ReceiveFromProxy(int messageID, const SystemAddress& sender);
+    void StartQueuedPing();
+    bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
+                       const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
+    static void RPCNetworkInstantiate(RPCParameters* parameters);
+    static void RPCNetworkDestroy(RPCParameters* parameters);
 
     void NormalizeAssetToPrefab();
 
@@ -229,6 +339,13 @@ private:
     SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_TesterStatus = -1;
+    std::deque<PingTime*> m_PingQueue;
+    std::thread m_PingThread;
+    std::shared_ptr<std::atomic<bool>> m_PingRunning = std::make_shared<std::atomic<bool>>(false);
     std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
     std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
     std::vector<NetworkView*> m_AllViews;      // every awake view
@@ -239,6 +356,7 @@ private:
     int m_PlayerLimit = 0;
     SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
+    uint16_t m_RelayPort = 0;
     std::string m_ProxyPassword;
     SystemAddress m_FacilitatorAddress;
     SystemAddress m_TesterAddress;

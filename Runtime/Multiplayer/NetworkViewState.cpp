@@ -1,22 +1,35 @@
 // State synchronisation: a view's state message (a time marker, the time, 127 update or 128 initial state,
 // the view ID, the observed component's values through the state packer), its sending to the players that
-// should get it, and its arrival. Observed transforms are synchronised here.
+// should get it, and its arrival. Observed rigid bodies (through the physics module's slot), transforms and
+// legacy animations (through the animation module's network provider) are synchronised here.
 #include "Runtime/Multiplayer/NetworkView.h"
 
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/StatePacker.h"
 #include "Runtime/Transform/Transform.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace
 {
 constexpr float kPositionThreshold = 1e-5f;
 constexpr float kRotationThreshold = 1e-4f;
 constexpr float kScaleThreshold = 1e-5f;
+constexpr float kVelocityThreshold = 1e-5f;
+constexpr float kAnimationThreshold = 0.01f;
+// The observed kinds kept in modules above this one, known by their class ids.
+constexpr int kRigidbodyClassID = 54;
+constexpr int kAnimationClassID = 111;
+constexpr size_t kAnimationRecordSize = 12;
+// An animation with more states than this is not synchronised (its records would pass any message's size).
+constexpr int kMaxAnimationStates = 4096;
 
 bool SerializeTransformState(Transform& transform, StatePacker& packer)
 {
@@ -34,6 +47,90 @@ bool AllFinite(const Vector3f& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool AllFinite(const Quaternionf& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+void LogNotFinite(const char* kind, int viewInstanceID)
+{
+    LogMessage((std::string("Received ") + kind + " state with values that are not finite. Ignoring it.").c_str(), 0, "", 0,
+               LogModeError, viewInstanceID);
+}
+
+// Writing takes the body's state from the physics module; reading packs into a zeroed record and hands it to
+// the module. Without the module nothing is packed. Writing answers the changed flag; reading whether the state
+// was applied (not when it was dropped).
+bool SerializeRigidbodyState(Component& body, StatePacker& packer, int viewInstanceID)
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return false;
+    RigidbodyState state{};
+    state.rotation = Quaternionf(0, 0, 0, 0);
+    if (!packer.IsReading())
+        physics->GetRigidbodyState(body, state);
+    packer.PackVector3(state.position, kPositionThreshold);
+    packer.PackQuaternion(state.rotation, kRotationThreshold);
+    packer.PackVector3(state.velocity, kVelocityThreshold);
+    packer.PackVector3(state.angularVelocity, kVelocityThreshold);
+    if (packer.IsReading())
+    {
+        if (!AllFinite(state.position) || !AllFinite(state.rotation) || !AllFinite(state.velocity)
+            || !AllFinite(state.angularVelocity))
+        {
+            LogNotFinite("a rigid body", viewInstanceID);
+            return false;
+        }
+        physics->SetRigidbodyState(body, state);
+        return true;
+    }
+    return packer.HasChanged();
+}
+
+// Each state in order: enabled, weight, time. The count is not on the wire: both peers hold the same states.
+// Answers as the rigid body's serializer does.
+bool SerializeAnimationState(Component& animation, StatePacker& packer, int viewInstanceID)
+{
+    IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
+    if (provider == nullptr)
+        return false;
+    Animation& states = reinterpret_cast<Animation&>(animation);
+    const int count = provider->CountStates(states);
+    if (count <= 0 || count > kMaxAnimationStates)
+        return false;
+    std::vector<uint8_t> records(kAnimationRecordSize * static_cast<size_t>(count), 0);
+    if (!packer.IsReading())
+        provider->WriteStates(states, records.data(), count);
+    bool finite = true;
+    for (int i = 0; i < count; ++i)
+    {
+        uint8_t* record = records.data() + kAnimationRecordSize * static_cast<size_t>(i);
+        bool enabled = record[0] != 0;
+        float weight = 0.0f, time = 0.0f;
+        std::memcpy(&weight, record + 4, sizeof weight);
+        std::memcpy(&time, record + 8, sizeof time);
+        packer.PackBool(enabled);
+        packer.PackFloat(weight, kAnimationThreshold);
+        packer.PackFloat(time, kAnimationThreshold);
+        finite = finite && std::isfinite(weight) && std::isfinite(time);
+        record[0] = enabled ? 1 : 0;
+        std::memcpy(record + 4, &weight, sizeof weight);
+        std::memcpy(record + 8, &time, sizeof time);
+    }
+    if (packer.IsReading())
+    {
+        if (!finite)
+        {
+            LogNotFinite("an animation", viewInstanceID);
+            return false;
+        }
+        provider->ReadStates(states, records.data(), count);
+        return true;
+    }
+    return packer.HasChanged();
+}
+
 // Answers false when the state was dropped.
 bool DeserializeTransformState(Transform& transform, StatePacker& packer, int viewInstanceID)
 {
@@ -44,11 +141,9 @@ bool DeserializeTransformState(Transform& transform, StatePacker& packer, int vi
     packer.PackQuaternion(rotation, kRotationThreshold);
     packer.PackVector3(scale, kScaleThreshold);
     // Values from the wire that are not finite would spread through the hierarchy: such a state is dropped.
-    if (!AllFinite(position) || !AllFinite(scale) || !std::isfinite(rotation.x) || !std::isfinite(rotation.y)
-        || !std::isfinite(rotation.z) || !std::isfinite(rotation.w))
+    if (!AllFinite(position) || !AllFinite(scale) || !AllFinite(rotation))
     {
-        LogMessage("Received a transform state with values that are not finite. Ignoring it.", 0, "", 0, LogModeError,
-                   viewInstanceID);
+        LogNotFinite("a transform", viewInstanceID);
         return false;
     }
     transform.SetLocalTRS(position, rotation, scale);
@@ -143,8 +238,12 @@ bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* nextState, 
     StatePacker packer(stream, nextState, previousState, previousSize, false);
     NetworkMessageInfo info;
     info.viewID = m_ViewID;
+    if (observed->IsDerivedFrom(kRigidbodyClassID))
+        return SerializeRigidbodyState(*observed, packer, GetInstanceID());
     if (observed->IsDerivedFrom(Transform::kClassID))
         return SerializeTransformState(static_cast<Transform&>(*observed), packer);
+    if (observed->IsDerivedFrom(kAnimationClassID))
+        return SerializeAnimationState(*observed, packer, GetInstanceID());
     if (manager != nullptr)
         manager->NetError("The observed component of view ID %s (%s) cannot be synchronised",
                           m_ViewID.ToString().c_str(), observed->GetClassName());
@@ -179,15 +278,22 @@ void NetworkView::ApplyStateUpdate(BitStream& stream, const NetworkMessageInfo& 
                    0, "", 0, LogModeInfo, GetInstanceID());
         return;
     }
-    if (!observed->IsDerivedFrom(Transform::kClassID))
+    (void)info;
+    bool applied = false;
+    if (observed->IsDerivedFrom(kRigidbodyClassID))
+        applied = SerializeRigidbodyState(*observed, packer, GetInstanceID());
+    else if (observed->IsDerivedFrom(Transform::kClassID))
+        applied = DeserializeTransformState(static_cast<Transform&>(*observed), packer, GetInstanceID());
+    else if (observed->IsDerivedFrom(kAnimationClassID))
+        applied = SerializeAnimationState(*observed, packer, GetInstanceID());
+    else
     {
         LogMessage("Network View synchronization error. Received packet but the observed class is not supported as a "
                    "synchronization type",
                    0, "", 0, LogModeError, GetInstanceID());
         return;
     }
-    (void)info;
-    if (!DeserializeTransformState(static_cast<Transform&>(*observed), packer, GetInstanceID()))
+    if (!applied)
         return;
     if (manager != nullptr)
         manager->NetLogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());

@@ -1,4 +1,5 @@
 // Player start-up in two steps, the first and later levels, pause, focus, quit and clean-up.
+#include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/PlayerStartup.h"
 
@@ -43,6 +44,7 @@
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/DownloadCache/DiskCacheFileStreams.h"
+#include "Runtime/Multiplayer/NetworkStartSetting.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
@@ -202,6 +204,8 @@ void InstallPlayerEngineFunctions()
     // The 2D physics steps; each does nothing before the 2D module starts.
     hooks.hooks[kHookPhysics2DStep] = &Physics2DFixedStepHook;
     hooks.hooks[kHookPhysics2DAfterFixedLoop] = &Physics2DInterpolationHook;
+    // Navigation: the crowd and its agents once a frame, before the Update behaviours.
+    hooks.hooks[kHookNavigation] = &NavMeshManagerLoopHook;
     // The legacy animation components: the physics list inside fixed steps, the update list once a frame.
     hooks.hooks[kHookLegacyAnimation] = &StepLegacyAnimation;
     // The animators: the physics list around the fixed step's, the normal list around the frame's.
@@ -302,6 +306,9 @@ void PlayerLoadFirstLevel()
     PlayerLoadMainDataLevel();
     if (const char* first = getenv("VORNA_FIRST_LEVEL"); first != nullptr && first[0] != '\0')
         PendingFirstLevel() = first;
+    // The network role a start-up setting gives this player (a server or a client on 127.0.0.1, say).
+    if (const char* network = getenv("VORNA_NETWORK"); network != nullptr && network[0] != '\0')
+        StartNetworkFromSetting(network);
     if (TimeManager* time = GetTimeManagerPtr())
         time->RestartClocks();
 }

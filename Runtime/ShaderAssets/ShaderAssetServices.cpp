@@ -55,6 +55,8 @@ void InstallShaderAssetTables()
         table.findShader = FindShaderByName;
         table.asShader = AsShader;
         table.setGlobalMaximumLOD = [](int32_t lod) { Shader::SetGlobalMaximumLOD(lod); };
+        table.getNamedDependency = [](Shader* shader, const char* name) -> Shader*
+        { return shader != nullptr && name != nullptr ? shader->GetDependency(name) : nullptr; };
         table.asObject = [](Shader* shader) -> Object* { return shader; };
         table.getRuntimeShader = [](const Shader* shader) { return shader->GetRuntimeShader(); };
         table.getShadowCasterPass = [](const Shader* shader) { return shader->GetShadowCasterPass(); };

@@ -34,6 +34,8 @@ struct ShaderAssetServices
     Velquin::Pass* (*getShadowCollectorPassToUse)(const Shader* shader, int subShaderIndex);
     // The global shader level of detail (scripts set it).
     void (*setGlobalMaximumLOD)(int32_t lod);
+    // The shader a shader names under a dependency ("AddPassShader", "BaseMapShader"), or null.
+    Shader* (*getNamedDependency)(Shader* shader, const char* name);
 };
 
 inline void InstallShaderAssetServices(const ShaderAssetServices* table)

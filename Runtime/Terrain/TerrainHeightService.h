@@ -1,7 +1,10 @@
 // The terrain manager's operations that other modules call, on the engine's ITerrainManager slot
-// (Runtime/Interfaces). The terrain module implements them; until it exists, the slot stays empty and
-// callers get no terrain.
+// (Runtime/Interfaces): the navmesh's height query and the camera's cull. The terrain module implements
+// them (Runtime/Terrain/TerrainManager.h); while it is not registered the slot stays empty and callers get
+// no terrain.
 #pragma once
+
+#include <cstdint>
 
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Math/Vector3.h"
@@ -15,6 +18,10 @@ public:
     // false when the point lies outside the terrain.
     virtual bool TerrainHeightAt(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                                  float& height) = 0;
+    // For the camera being rendered (the render manager's current camera), before its scene is culled:
+    // chooses the patches of every terrain on a layer of the mask and adds them to the camera's
+    // intermediate renderers.
+    virtual void CullTerrainsForCamera(uint32_t cullingMask) = 0;
 };
 
 // The registered terrain manager's operations, or null when no terrain module is registered.

@@ -1,73 +1,191 @@
 #!/usr/bin/env bash
-# A battle on the sample data by scripted taps (virtual clock, 568 x 320 at one pixel a point): the title,
-# the loading screen's tips and the menu scene's battle button (BattleFrames.sh's walk), then the battle.
-# Stage 101's wave row (content/tables/waves.csv, key 1011) has two waves; the sample enemy table's model
-# paths name pictures, not enemy prefabs, so neither wave has an enemy that can spawn: each is passed by with
-# its log line, in order, and the last one passed by clears the stage. The save is read back after the run.
-#   clear:  15 s of the battle: both waves passed by, the clear, the next stage (102) opened in the save.
+# A battle by scripted taps (virtual clock, 568 x 320 at one pixel a point): the title, the loading screen's
+# tips and the menu scene's battle button (BattleFrames.sh's walk), then the battle of stage 101 (its wave
+# row, content/tables/waves.csv key 1011: two waves, two to four of the enemies 1 and 2 in the first, the
+# boss 1001 in the last). The save is read back after the run.
+#
+# On the tests' battle data (tests/content/battle, laid over the sample data) every enemy is the tests'
+# enemy: it falls four game seconds after it wakes (the boss five) and reports its death as an enemy does,
+# logging "WaveTestEnemy: <name> falls in wave <n> at <game time> s; the clock shows <clock>". The save is
+# a player's who has done the tutorial (so no guide opens and holds the clock). The cases:
+#   clear:  20 s of the battle: the first wave's enemies fall, then the second wave's boss, whose fall clears
+#           the stage (its achievement report) and opens stage 102 in the save. The clock shown at every fall
+#           is the battle's 180 s less the game time since the opening started it (2.1 s after the load),
+#           to within its once-a-second writes.
 #   pause:  the HUD's pause button (60 x 60 UI units at (520, 280): (544, 20) on the screen) half a second
-#           in, then 10 s: time stands, no wave passes, the stage stays as it was (101) and the opening does
+#           in, then 10 s: time stands, nobody falls, the stage stays as it was (101) and the opening does
 #           not reach its hand-over (no battle counted as started).
-#   resume: the pause, 5 s, the pause panel's resume button ((-120, 0): (224, 160)), then 15 s: the waves
-#           and the clear as in "clear".
-#   quit:   the pause, 5 s, the pause panel's quit button ((120, 0): (344, 160)): the menu scene loads, no wave
-#           passed, the stage as it was.
+#   resume: the pause, 5 s, the pause panel's resume button ((-120, 0): (224, 160)), then 20 s: the falls,
+#           the clock and the clear as in "clear" (game time stood while the battle was paused).
+#   quit:   the pause, 5 s, the pause panel's quit button ((120, 0): (344, 160)): the menu scene loads, nobody
+#           fell, the stage as it was.
 #   app-pause: the application resigns a third of a second into the battle and becomes active again half a
 #           second later: the battle goes on as in "clear", with no script error.
-# Usage: BattleSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
-# OpenGL ES context.
+#   opening: three runs ending 0.33 s, 1.25 s and 4 s into the battle, their last frames read back: the
+#           opening's camera starts well above its place (the player's hero, at the origin, low on the screen
+#           or below it), is on its way down 1.25 s in and ends where the hero's torso stands at the row the
+#           camera's place gives.
+# On the sample data alone:
+#   sample: 15 s of a new player's battle: the sample enemies spawn and stand (they have no behaviour yet), so
+#           no wave is passed by and the stage does not clear; the opening opens the guide (one battle
+#           counted as started).
+# Usage: BattleSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit
+# status 77 (skipped) without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
-player="$1" data="$2" work="$3" case="$4"
-bundle="$work/bundle" home="$work/home"
-prefs="$home/Library/Preferences/com.vorna.player.defaults"
-rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
-export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true
+player="$1" data="$2" test_data="$3" work="$4" case="$5"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
+       MESA_SHADER_CACHE_DISABLE=true
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
-script="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
-for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 494 280) ticks:118"; done
-script="$script ticks:120 $(tap 20 284 245)"
+walk="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
+for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 494 280) ticks:118"; done
+walk="$walk ticks:120 $(tap 20 284 245)"
 pause="ticks:30 $(tap 30 544 20)"
+
+# run <name> <script> [png]: one session in a bundle of its own; its output in $output (and output.txt), its
+# home in $home.
+run() {
+  local name="$1" script="$2" png="${3:-}" bundle="$work/$1/bundle"
+  home="$work/$1/home"
+  mkdir -p "$bundle/Data" "$home" || exit 2
+  cp -R "$data/." "$bundle/Data/" || exit 2
+  if [ "$case" != sample ]; then
+    cp -R "$test_data/." "$bundle/Data/" || exit 2
+    # A player who has been through the tutorial once: the opening hands over instead of opening the guide,
+    # which holds the clock for a new player.
+    mkdir -p "$home/Library/Preferences" || exit 2
+    printf 'i\tbattle.TutorialDone\t1\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+  fi
+  if [ -n "$png" ]; then export VORNA_HEADLESS_PNG="$png"; else unset VORNA_HEADLESS_PNG; fi
+  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
+  local status=$?
+  printf '%s\n' "$output" > "$work/$1/output.txt"
+  echo "$output" | grep -E "^(SoundManager: level loaded|StageDirector:|WaveTestEnemy:|Game Center:|headless:|player:)"
+  [ "$status" -eq 0 ] || { echo "$output"; echo "BattleSession: exit status $status"; exit 1; }
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+    echo "BattleSession: no OpenGL ES context here: skipped"
+    exit 77
+  fi
+  for line in "Exception" "corrupted" "does not load" "cannot spawn" "The thing you want to instantiate is null"; do
+    if grep -qF -- "$line" <<<"$output"; then echo "BattleSession: unexpected output: $line"; exit 1; fi
+  done
+}
+
+if [ "$case" = opening ]; then
+  run early "$walk ticks:20" "$work/early.png"
+  run middle "$walk ticks:75" "$work/middle.png"
+  run late "$walk ticks:240" "$work/late.png"
+  python3 - "$here/demos" "$work/early.png" "$work/middle.png" "$work/late.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+
+# The camera's place at the end of the opening: the rig 10 units in front of the stage, the camera 4.2 ahead
+# and 0.6 below in the rig's space: centre (4.2, -0.6), orthographic size 5 over 320 rows, 32 pixels a unit.
+# The player's hero stands at the origin; its torso (24 x 32 picture pixels at 32 a unit, its centre 1.2 above
+# the feet) is filled (0.22, 0.42, 0.86). Rows count from the top.
+def screen(wx, wy, camera_y=-0.6):
+    return 284 + 32 * (wx - 4.2), 160 - 32 * (wy - camera_y)
+fill = tuple(round(v * 255) for v in (0.22, 0.42, 0.86))
+def torso_rows(path):
+    width, height, pixel = read_png(path)
+    assert (width, height) == (568, 320), "%s is %dx%d" % (path, width, height)
+    x0, _ = screen(-0.375 - 0.06, 0)
+    x1, _ = screen(0.375 + 0.06, 0)
+    rows = []
+    for x in range(int(x0), int(x1) + 1):
+        for y in range(height):
+            if all(abs(a - b) <= 4 for a, b in zip(pixel(x, y)[:3], fill)):
+                rows.append(height - 1 - y)
+    return rows
+early, middle, late = (torso_rows(path) for path in sys.argv[2:5])
+_, final_centre = screen(0, 1.2)
+area = 20 * 28
+def centre(rows):
+    return sum(rows) / len(rows) if rows else None
+print("torso fill pixels in the hero's columns: early %d, middle %d, late %d (a torso about %d)" % (len(early), len(middle), len(late), area))
+print("their centre rows: early %s, middle %s, late %s; the camera's place puts it at %.1f" % (centre(early), centre(middle), centre(late), final_centre))
+if len(late) < 0.35 * area or abs(centre(late) - final_centre) > 3:
+    sys.exit("BattleSession: after the opening the hero's torso is not where the camera's place puts it")
+# Before the move the camera stands well above its place: the torso low on the screen (or below it).
+if early and centre(early) < final_centre + 60:
+    sys.exit("BattleSession: before the camera's move the hero already stands near its place on the screen")
+# No enemy drawn magnified over the battle (the UI camera once drew the one the first wave places at x 100):
+# the slimes' fill (0.20, 0.78, 0.70) covers no more than the showcase slime and the tests' enemies would.
+slime = tuple(round(v * 255) for v in (0.20, 0.78, 0.70))
+for path in sys.argv[2:5]:
+    width, height, pixel = read_png(path)
+    count = sum(1 for y in range(height) for x in range(width) if all(abs(a - b) <= 4 for a, b in zip(pixel(x, y)[:3], slime)))
+    print("%s: %d pixels of the slimes' fill" % (path.rsplit("/", 1)[-1], count))
+    if count > 4000:
+        sys.exit("BattleSession: %s shows a slime far larger than any on the stage" % path)
+# Mid-move the camera is still above its place and below where it started.
+if not middle or centre(middle) < final_centre + 5 or (early and centre(middle) > centre(early) - 5):
+    sys.exit("BattleSession: 1.25 s in the camera is not between its start and its place")
+PYTHON
+  echo "BattleSession (opening): the camera moved from above to its place"
+  exit 0
+fi
+
 case "$case" in
-  clear) script="$script ticks:900"; waves_expected="1 2 " scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 ;;
-  pause) script="$script $pause ticks:600"; waves_expected="" scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none ;;
-  resume) script="$script $pause ticks:300 $(tap 31 224 160) ticks:900"; waves_expected="1 2 " scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 ;;
-  quit) script="$script $pause ticks:300 $(tap 31 344 160) ticks:300"; waves_expected="" scenes_expected="Title Loading Hub Battle Hub " stage=101 unlocked=101 started=none ;;
-  app-pause) script="$script ticks:20 resign ticks:30 active ticks:900"; waves_expected="1 2 " scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 ;;
+  sample) script="$walk ticks:900"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=1 falls=no ;;
+  clear) script="$walk ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
+  pause) script="$walk $pause ticks:600"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none falls=no ;;
+  resume) script="$walk $pause ticks:300 $(tap 31 224 160) ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
+  quit) script="$walk $pause ticks:300 $(tap 31 344 160) ticks:300"; scenes_expected="Title Loading Hub Battle Hub " stage=101 unlocked=101 started=none falls=no ;;
+  app-pause) script="$walk ticks:20 resign ticks:30 active ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
   *) echo "BattleSession: unknown case $case"; exit 2 ;;
 esac
-script="$script terminate"
-output="$(VORNA_HEADLESS_SCRIPT="$script" "$player" 2>&1)"
-status=$?
-echo "$output" | grep -E "^(SoundManager: level loaded|StageDirector:|Game Center:|headless:|player:)"
-[ "$status" -eq 0 ] || { echo "$output"; echo "BattleSession: exit status $status"; exit 1; }
-if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
-  echo "BattleSession: no OpenGL ES context here: skipped"
-  exit 77
-fi
+run "$case" "$script"
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "$scenes_expected" ] || { echo "BattleSession: scenes were: $scenes"; exit 1; }
 if [ "$case" = app-pause ]; then
   [ "$(grep -c -- '-> applicationWillResignActive()' <<<"$output")" -eq 1 ] || { echo "BattleSession: not one pause"; exit 1; }
 fi
-for line in "Exception" "corrupted"; do
-  if grep -qF -- "$line" <<<"$output"; then echo "BattleSession: unexpected output: $line"; exit 1; fi
-done
-# The waves in order, each passed by once, then the clear of stage 101 (its achievement report); none of
-# either while the battle stands paused or after it was left.
-waves="$(grep -oE '^StageDirector: wave [0-9]+ has no enemy that can spawn; skipped$' <<<"$output" | sed 's/StageDirector: wave \([0-9]*\).*/\1/' | tr '\n' ' ')"
-[ "$waves" = "$waves_expected" ] || { echo "BattleSession: the waves passed by were: '$waves', not '$waves_expected'"; exit 1; }
-if [ -n "$waves_expected" ]; then
-  after="$(sed -n '/^StageDirector: wave 2 has no enemy/,$p' <<<"$output")"
-  grep -qxF -- "Game Center: stage achievement at 101" <<<"$after" || { echo "BattleSession: the stage did not clear after its last wave"; exit 1; }
-elif grep -qF -- "Game Center: stage achievement" <<<"$output"; then
-  echo "BattleSession: the stage cleared though no wave passed"; exit 1
+if grep -qE -- "^StageDirector: wave [0-9]+ has no enemy that can spawn" <<<"$output"; then
+  echo "BattleSession: a wave was passed by though its enemies spawn"; exit 1
 fi
 
-python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$stage" "$unlocked" "$started" <<'PYTHON' || exit 1
+python3 - "$falls" "$work/$case/output.txt" <<'PYTHON' || exit 1
+import re, sys
+lines = open(sys.argv[2]).read().splitlines()
+loads = [float(m.group(1)) for m in (re.match(r"^SoundManager: level loaded at ([0-9.]+): Battle$", l) for l in lines) if m]
+falls = [(i, m) for i, m in ((i, re.match(r"^WaveTestEnemy: (\S+) falls in wave (\d+) at (\d+\.\d) s; the clock shows (\d+):(\d\d)$", l))
+                             for i, l in enumerate(lines)) if m]
+others = [l for l in lines if l.startswith("WaveTestEnemy:") and not re.match(r"^WaveTestEnemy: \S+ falls in wave \d+ at \d+\.\d s; the clock shows \d+:\d\d$", l)]
+clears = [i for i, l in enumerate(lines) if l == "Game Center: stage achievement at 101"]
+if others:
+    sys.exit("BattleSession: a fall not as expected: %s" % others[0])
+if sys.argv[1] == "no":
+    if falls:
+        sys.exit("BattleSession: an enemy fell: %s" % lines[falls[0][0]])
+    if clears:
+        sys.exit("BattleSession: the stage cleared though nobody fell")
+    sys.exit(0)
+if len(loads) != 1:
+    sys.exit("BattleSession: the battle loaded %d times" % len(loads))
+waves = [int(m.group(2)) for _, m in falls]
+print("falls by wave:", waves)
+first = waves.count(1)
+if first < 2 or waves[:first] != [1] * first:
+    sys.exit("BattleSession: the first wave's falls were not two or more before any other: %s" % waves)
+boss = [(i, m) for i, m in falls if m.group(1) == "WaveTestBoss(Clone)"]
+if len(boss) != 1 or int(boss[0][1].group(2)) != 2 or boss[0] != falls[-1]:
+    sys.exit("BattleSession: the boss did not fall once, last, in the second wave")
+if len(clears) != 1 or clears[0] < boss[0][0]:
+    sys.exit("BattleSession: the stage did not clear once after the boss fell")
+# The clock: 180 s less the game time since it started (2.1 s after the load), written when more than a
+# second passed since the last write, so it shows a whole second of a moment up to 1.1 s before the fall.
+for _, m in falls:
+    at, shown = float(m.group(3)), int(m.group(4)) * 60 + int(m.group(5))
+    remaining = 180.0 - (at - loads[0] - 2.1)
+    if not remaining - 0.2 - 1 <= shown <= remaining + 1.2 + 0.2:
+        sys.exit("BattleSession: at %.1f s the clock showed %d s, not about %.1f s" % (at, shown, remaining))
+PYTHON
+
+python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$stage" "$unlocked" "$started" <<'PYTHON' || exit 1
 import hashlib, re, sys
 prefs = {}
 for line in open(sys.argv[1]):
@@ -91,4 +209,4 @@ for key, expected in (("gs.Unlocked0", sys.argv[4]), ("gs.Current0", sys.argv[3]
             ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
         sys.exit("BattleSession: %s's checksum does not match (salt slot %d)" % (key, slot))
 PYTHON
-echo "BattleSession ($case): the waves, the scenes and the save's stages as expected"
+echo "BattleSession ($case): the falls, the clock, the scenes and the save's stages as expected"

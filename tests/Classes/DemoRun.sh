@@ -7,6 +7,7 @@
 # With demos/<area>.panel (the screen point "x y" of the scene's button in the title's developer panel), a
 # second run starts on the title with VORNA_DEVELOPER_PANEL=1, taps the button once the title shows, and
 # checks that the scene loads and reports ready.
+# The area's optional demos/<area>.sequence lists output lines that must come in that order.
 # The area's optional demos/<area>.input holds the scripted input (headless script words after "launch
 # active"); without one the scene runs 12 ticks of the virtual clock.
 set -u
@@ -53,6 +54,13 @@ if grep -qF -- "Unable to find type" <<<"$output"; then echo "DemoRun: a script 
   [ -z "$line" ] || [ "${line:0:1}" = "#" ] && continue
   grep -qF -- "$line" <<<"$output" || { echo "DemoRun: missing output: $line"; exit 1; }
 done < "$here/demos/$area.lines"
+# The area's optional demos/<area>.sequence: whole output lines that must come in that order (others
+# may come between).
+if [ -f "$here/demos/$area.sequence" ]; then
+  missing="$(grep -v -e '^#' -e '^$' "$here/demos/$area.sequence" | awk 'BEGIN { i = 0; n = 0 } NR == FNR { want[n++] = $0; next }
+    i < n && $0 == want[i] { ++i } END { if (i < n) print want[i] }' - <(printf '%s\n' "$output"))"
+  [ -z "$missing" ] || { echo "DemoRun: out of order or missing: $missing"; exit 1; }
+fi
 # Without a rendering context the player keeps the recording device and draws nothing: skipped.
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
   echo "DemoRun: no OpenGL ES context here, the player drew nothing: skipped"

@@ -71,12 +71,15 @@ void EnsureFuzzEngine()
 
 void DestroyAllFuzzObjects()
 {
+    // By instance id, each looked up again before its deletion: deleting one object can delete others it
+    // owns (a terrain data its base map), which a list of pointers would delete twice.
     LockObjectCreation();
-    std::vector<Object*> objects;
-    FindObjectsOfType(0, &objects, false);
-    for (Object* object : objects)
-        if (object->GetInstanceID() != gScriptingManagerID)
-            DeleteObjectUnlocked(object);
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfType(0, &ids, false);
+    for (int32_t id : ids)
+        if (id != gScriptingManagerID)
+            if (Object* object = FindObjectByInstanceIDLocked(id))
+                DeleteObjectUnlocked(object);
     UnlockObjectCreation();
     RestoreScriptingManager();
 }

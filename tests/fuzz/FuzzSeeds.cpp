@@ -671,5 +671,9 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzSubstanceCacheSeeds();
     if (target == "network_packet")
         return FuzzNetworkPacketSeeds();
+    if (target == "terrain_data")
+        return FuzzTerrainDataSeeds();
+    if (target == "master_server_reply")
+        return FuzzMasterServerReplySeeds();
     return {};
 }

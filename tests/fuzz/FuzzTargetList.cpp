@@ -23,6 +23,8 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"substance_package", FuzzSubstancePackage, "refused"},
         {"substance_cache", FuzzSubstanceCache, "refused"},
         {"network_packet", FuzzNetworkPacket, "refused"},
+        {"terrain_data", FuzzTerrainData, "refused"},
+        {"master_server_reply", FuzzMasterServerReply, "refused"},
     };
     return targets;
 }

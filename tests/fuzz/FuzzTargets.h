@@ -29,6 +29,8 @@ std::string FuzzJpegImage(const uint8_t* data, size_t size);
 std::string FuzzSubstancePackage(const uint8_t* data, size_t size);
 std::string FuzzSubstanceCache(const uint8_t* data, size_t size);
 std::string FuzzNetworkPacket(const uint8_t* data, size_t size);
+std::string FuzzTerrainData(const uint8_t* data, size_t size);
+std::string FuzzMasterServerReply(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -74,3 +76,6 @@ std::vector<FuzzInput> FuzzSubstancePackageSeeds();
 std::vector<FuzzInput> FuzzSubstanceCacheSeeds();
 // The network target's seeds, made next to the target (NetworkPacketTarget.cpp).
 std::vector<FuzzInput> FuzzNetworkPacketSeeds();
+std::vector<FuzzInput> FuzzTerrainDataSeeds();
+// The master-server reply target's seeds (MasterServerReplyTarget.cpp).
+std::vector<FuzzInput> FuzzMasterServerReplySeeds();

@@ -1,12 +1,16 @@
 // Network input: the first byte's low bit picks the reader. 0: datagrams for a peer (each a length byte and
 // its bytes, all from one sender), read by the peer kit as if they had arrived. 1: packets for a network
 // manager that is joining a server (each a flag byte, bit 0 = from a stranger rather than the server, a
-// length byte and its bytes), run through the manager's dispatch.
+// length byte and its bytes), run through the manager's dispatch; the manager knows the remote call "Paint",
+// so calls reach its arrival handler (view ID, mode, relay bit and target, parameters).
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
+#include "Runtime/Multiplayer/NetworkViewID.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 #include "tests/fuzz/FuzzTargets.h"
 
@@ -55,6 +59,7 @@ std::string FuzzManagerPackets(const uint8_t* data, size_t size)
         CreateObjectOfClass(NetworkManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     if (manager == nullptr)
         return kFuzzRefused;
+    manager->RegisterRPC("Paint");
     const SystemAddress server = Loopback(40001);
     const SystemAddress stranger = Loopback(40002);
     std::vector<uint8_t> accepted = {ID_CONNECTION_REQUEST_ACCEPTED};
@@ -143,6 +148,31 @@ std::vector<uint8_t> ClientInit(int32_t newPlayer, uint32_t count, const std::ve
     return out;
 }
 
+// A kit remote call "Paint" without a time: the id, the name, the time bit, the bit count and the bits of
+// the engine's call message (view ID, 3-bit mode, for mode 3 the relay bit and `target`, one Int32).
+std::vector<uint8_t> PaintCall(uint8_t mode, bool relay, int32_t target, size_t keepBits)
+{
+    BitStream call;
+    NetworkViewID::SceneID(1).Serialize(call);
+    call.WriteBits(&mode, 3);
+    if ((mode & 3) == 3)
+    {
+        call.WriteBit(relay);
+        if (relay)
+            call.WriteInt32(target);
+    }
+    call.WriteInt32(5);
+    size_t bits = std::min(keepBits, call.GetNumberOfBitsUsed());
+    BitStream out;
+    out.WriteUInt8(ID_RPC);
+    out.WriteUInt8(5);
+    out.WriteBytes("Paint", 5);
+    out.Write0();
+    out.WriteUInt32(static_cast<uint32_t>(bits));
+    out.WriteBits(call.GetData(), bits, false);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
+}
+
 std::vector<uint8_t> Packets(const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& packets)
 {
     std::vector<uint8_t> out = {1};
@@ -183,6 +213,16 @@ std::vector<FuzzInput> FuzzNetworkPacketSeeds()
         {"crafted-client-init-huge-count", Packets({{0, ClientInit(7, 0xFFFFFFFFu, {14, 15})}}), "refused"},
         {"crafted-client-init-truncated", Packets({{0, truncated}}), "refused"},
         {"crafted-state-short-view-id", Packets({{0, init}, {0, {kStateUpdateMessage, 0x40}}}),
+         "accepted: client id 7 batches [14,15] players 1"},
+        {"rpc-for-a-missing-view", Packets({{0, init}, {0, PaintCall(2, false, 0, 1000)}}),
+         "accepted: client id 7 batches [14,15] players 1"},
+        {"crafted-rpc-cut-short", Packets({{0, init}, {0, PaintCall(2, false, 0, 17)}}),
+         "accepted: client id 7 batches [14,15] players 1"},
+        {"crafted-rpc-relay-to-a-client", Packets({{0, init}, {0, PaintCall(3, true, 9, 1000)}}),
+         "accepted: client id 7 batches [14,15] players 1"},
+        {"crafted-rpc-from-a-stranger", Packets({{0, init}, {1, PaintCall(3, false, 0, 1000)}}),
+         "accepted: client id 7 batches [14,15] players 1"},
+        {"crafted-remove-rpcs-on-a-client", Packets({{0, init}, {0, {kRemoveRPCsMessage, 0xFF, 0xFF}}}),
          "accepted: client id 7 batches [14,15] players 1"},
     };
 }

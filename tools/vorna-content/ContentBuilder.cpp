@@ -440,8 +440,19 @@ private:
             return SetFontValue(static_cast<Font&>(object), path, key, value);
         case AudioClip::kClassID:
             return SetGeneratedSoundValue(static_cast<AudioClip&>(object), m_GeneratedSounds[&object], key, value);
-        case TextAsset::kClassID:
         case Shader::kClassID:
+            // "dependency <local id> [file]": a shader it names by name (its fallback, "AddPassShader",
+            // "BaseMapShader"), which a stored shader finds in this list only.
+            if (key == "dependency")
+            {
+                Object* target = FindFrom(path)(value);
+                if (target == nullptr || target->GetClassID() != Shader::kClassID)
+                    return false;
+                static_cast<Shader&>(object).m_Dependencies.push_back(Shader::ShaderReference{target->GetInstanceID()});
+                return true;
+            }
+            return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
+        case TextAsset::kClassID:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
         case ScriptMapper::kClassID:
         {

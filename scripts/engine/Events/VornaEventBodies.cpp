@@ -332,3 +332,27 @@ VORNA_EVENT_1_BODIES(VornaEngine_Color, VornaEngine_Color_t)
 VORNA_EVENT_N_BODIES(2, Object_Object)
 VORNA_EVENT_N_BODIES(3, Object_Object_Object)
 VORNA_EVENT_N_BODIES(4, Object_Object_Object_Object)
+
+// ---- VornaEvent runtime listeners: a delegate call wrapped around the action, removal by its target and method ----
+
+void VornaEngine_Events_DelegateEventCall_ctor_VornaEngine_Events_VornaAction(VornaEngine_Events_DelegateEventCall_t* self,
+                                                                            VornaEngine_Events_VornaAction_t* callback_, const ZentuMethod*)
+{
+    Call_VornaEngine_Events_EventCall_ctor(self);
+    self->callDelegate = reinterpret_cast<VornaEngine_Events_VornaAction_t*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
+        reinterpret_cast<System_Delegate_t*>(self->callDelegate), reinterpret_cast<System_Delegate_t*>(callback_)));
+}
+
+void VornaEngine_Events_VornaEvent_AddListener_VornaEngine_Events_VornaAction(VornaEngine_Events_VornaEvent_t* self,
+                                                                            VornaEngine_Events_VornaAction_t* call_, const ZentuMethod*)
+{
+    Call_VornaEngine_Events_VornaEventBase_AddCall_VornaEngine_Events_EventCall(self, New_VornaEngine_Events_DelegateEventCall_VornaEngine_Events_VornaAction(call_));
+}
+
+void VornaEngine_Events_VornaEvent_RemoveListener_VornaEngine_Events_VornaAction(VornaEngine_Events_VornaEvent_t* self,
+                                                                               VornaEngine_Events_VornaAction_t* call_, const ZentuMethod*)
+{
+    auto* d = reinterpret_cast<System_Delegate_t*>(zentu::gen::NotNull(call_));
+    Call_VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_MethodInfo(self, Call_System_Delegate_get_Target(d),
+                                                                                             Call_System_Delegate_get_Method(d));
+}

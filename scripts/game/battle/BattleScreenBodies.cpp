@@ -315,6 +315,12 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
         return;
     ShowIfAny(self->pausePanel, true);
     SetTouchControls(self, false);
+    // The panel's entrance plays again from its beginning.
+    if (Game_Tweener_t* entrance = IsInst_Game_Tweener(ScreenComponent(self->pausePanel, zentu::gen::kType_Game_Tweener)))
+    {
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(entrance, true);
+        Call_Game_Tweener_ResetToStart(entrance);
+    }
     if (!self->battleEnded)
         Call_VornaEngine_Time_set_timeScale_Single(0.0f);
 }

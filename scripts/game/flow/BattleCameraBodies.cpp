@@ -291,14 +291,6 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
 
 // ---- stand-ins of the battle screen and stage ----
 
-void Game_BattleScreenController_PauseBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), true);
-}
-void Game_BattleScreenController_ResumeBattle(Game_BattleScreenController_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->pausePanel), false);
-}
 void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*) { ++self->limitPassedCount; }
 void Game_StageBattleState_ctor(Game_StageBattleState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_PartnerState_ctor(Game_PartnerState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

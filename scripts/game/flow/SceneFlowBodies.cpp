@@ -31,8 +31,9 @@ constexpr const char* kManagersObjectName = "Managers";
 constexpr const char* kPopupTag = "Popup";
 constexpr const char* kQuitMessage = "QuitApplication";
 constexpr const char* kOpenPanelMessage = "OpenPanel";
-constexpr const char* kPauseMessage = "PauseBattle";
-constexpr const char* kResumeMessage = "ResumeBattle";
+// The battle screen's own pause and resume (the resume is a sequence: the message starts it).
+constexpr const char* kPauseMessage = "Pause";
+constexpr const char* kResumeMessage = "ResumeFromPause";
 constexpr const char* kCloseAMessage = "CloseSubPanelA";
 constexpr const char* kCloseBMessage = "CloseSubPanelB";
 constexpr const char* kCloseCMessage = "CloseSubPanelC";

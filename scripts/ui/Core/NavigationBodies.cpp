@@ -1,4 +1,4 @@
-// VornaEngine.UI.Navigation's accessors and default, Selectable's constructor, and UIObjectUtility.
+// VornaEngine.UI.Navigation's accessors and default, and UIObjectUtility.
 #include "VornaEngine.UI.gen.h"
 
 using zentu::vm::ZentuMethod;
@@ -39,8 +39,6 @@ NavRecord VornaEngine_UI_Navigation_get_defaultNavigation(const ZentuMethod*)
     navigation.m_Mode = 3;
     return navigation;
 }
-
-void VornaEngine_UI_Selectable_ctor(SelectableRef* self, const ZentuMethod*) { Call_VornaEngine_EventSystems_UIBehaviour_ctor(self); }
 
 namespace
 {

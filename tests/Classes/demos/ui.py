@@ -61,7 +61,7 @@ expect("frame", (left - 4, 320), CLEAR, "left of the frame")
 expect("frame", (right + 4, 320), CLEAR, "right of the frame")
 for p in ((left + 8, 320), (right - 8, 320), (568, bottom + 8), (568, top - 8), (left + 8, bottom + 8)):
     expect("frame", p, RIM, "the frame's rim")
-for p in ((568, 320), (900, 400), (left + 60, bottom + 60)):
+for p in ((568, 320), (900, 300), (left + 60, bottom + 60)):
     expect("frame", p, FILL, "the frame's inside")
 
 # The raw image: the 2 x 2 checker over 64 x 64 units at (-200, 40): opposite quadrants alike, red and white.
@@ -150,6 +150,28 @@ below = kinds(title[0], title[1] - 60, title[2], title[1] - 12)
 if any(below.values()):
     failures.append("text pixels below the title's box: %s" % {k: len(v) for k, v in below.items()})
 
+# The buttons: Play at (0, 40) and Sound at (150, 40), 120 x 36, the white sprite tinted by their state;
+# the badge of the second canvas, 30 x 30 at (60, 58), red and drawn over Play's corner. At the end neither
+# button is selected or under the pointer: both show the normal tint, white.
+play, sound, badge = box(0, 40, 120, 36), box(150, 40, 120, 36), box(60, 58, 30, 30)
+BADGE = colour(0.90, 0.10, 0.10)
+HIGHLIGHTED = (245, 245, 245, 255)    # the default highlighted tint, 8-bit 245, times the white sprite
+expect("play", at(play, 0.3, 0.5), WHITE, "the Play button at the end")
+expect("sound", at(sound, 0.5, 0.5), WHITE, "the Sound button at the end")
+expect("badge", at(badge, 0.5, 0.5), BADGE, "the badge")
+expect("badge", at(badge, 0.25, 0.25), BADGE, "the badge where it covers Play's corner")
+expect("play", (int(play[2]) + 4, int((play[1] + play[3]) / 2)), FILL, "right of the Play button")
+
+# The early frame, after the stick moved the selection from Play to Sound: Sound highlighted, Play normal.
+if len(sys.argv) > 2:
+    early_width, early_height, early_pixel = read_png(sys.argv[2])
+    for what, p, wanted in (("Sound highlighted by the selection", at(sound, 0.5, 0.5), HIGHLIGHTED),
+                            ("Play no longer selected", at(play, 0.3, 0.5), WHITE)):
+        got = early_pixel(*p)
+        if not near(got, wanted, 1):
+            failures.append("early frame: %s at %s is %s, not %s" % (what, p, got, wanted))
+
 if failures:
     sys.exit("demo-ui: " + "\n demo-ui: ".join(failures))
-print("demo-ui: the scaled frame, the raw image, the eight images and the title with its shadow and outline")
+print("demo-ui: the scaled frame, the raw image, the eight images, the title with its shadow and outline, "
+      "the buttons' tints and the second canvas's badge")

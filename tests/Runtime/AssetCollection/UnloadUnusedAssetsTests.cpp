@@ -2,7 +2,11 @@
 // transfer reports (script components and managed references: tests/Runtime/Mono/Bridge).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <system_error>
 
 #include "tests/support/GameObjectTestSupport.h"
 #include "Runtime/AssetCollection/UnloadUnusedAssets.h"
@@ -14,7 +18,10 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
 
@@ -301,5 +308,42 @@ TEST_F(UnloadUnusedAssetsTest, LoadingDuringMarkingIsReportedOncePerCall)
     }
     gOnVisit = nullptr;
     DeleteObject(root);
+}
+// A loaded asset that nothing uses any more is freed, and the next reference through its id reads it
+// again from its file: the resource keeps its name and a second unload and load go the same way.
+TEST_F(UnloadUnusedAssetsTest, AnUnloadedAssetIsReadAgainFromItsFile)
+{
+    CreatePathNamePersistentManager(2);
+    ASSERT_NE(GetPersistentManager(), nullptr);
+    std::string patternText = ::testing::TempDir() + "vorna-unload-reload-XXXXXX";
+    const char* folder = mkdtemp(patternText.data());
+    ASSERT_NE(folder, nullptr);
+    const std::string path = std::string(folder) + "/pooled";
+    GetPersistentManager()->SetPathRemap("pooled", path);
+    {
+        Material source(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+        source.SetName("Spark");
+        SerializedFileWriterObject record;
+        record.localID = 3;
+        record.classID = Material::kClassID;
+        WriteObjectToVector(source, record.bytes, kReadWriteFromSerializedFile);
+        ASSERT_TRUE(WriteSerializedFileToPath(path, WriteSerializedFile({record}, {})));
+    }
+    const int id = GetPersistentManager()->GetInstanceIDFromPathAndFileID("pooled", 3);
+    ASSERT_NE(id, 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        Material* loaded = PPtr<Material>(id).Get();
+        ASSERT_NE(loaded, nullptr) << round;
+        EXPECT_EQ(std::string(loaded->GetName()), "Spark") << round;
+        EXPECT_TRUE(loaded->IsPersistent()) << round;
+        LogCapture capture;
+        UnloadUnusedAssets(false);
+        EXPECT_FALSE(Alive(id)) << round;
+        EXPECT_TRUE(IsInstanceIDAvailable(id)) << round << ": still known in its file";
+    }
+    CleanupPersistentManager();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
 }
 }

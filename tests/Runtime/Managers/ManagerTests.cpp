@@ -53,8 +53,8 @@ TEST_F(ManagerTest, ClassIDsComeFromRegisteredNames)
     // Only because the 2D physics module's registration ran.
     EXPECT_EQ(table.classIDs[kPhysics2DSettings], 19);
     EXPECT_EQ(table.classIDs[kAudioManager], 11);
-    // Not built in this process.
-    EXPECT_EQ(table.classIDs[kNavMeshSettings], -1);
+    // The navigation module's registration ran too.
+    EXPECT_EQ(table.classIDs[kNavMeshSettings], 196);
 }
 
 TEST_F(ManagerTest, BuiltInClassesAreRegistered)
@@ -120,6 +120,7 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
               "Loading manager failed, creating from code 55\n"
               "Loading manager failed, creating from code 147\n"
               "Loading manager failed, creating from code 149\n"
+              "Loading manager failed, creating from code 155\n"
               "Loading manager failed, creating from code 126\n");
     Object* tags = GetManagerFromTable(kTagManager);
     ASSERT_NE(tags, nullptr);
@@ -139,7 +140,8 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     EXPECT_EQ(text,
               " Missing TagManager Missing AudioManager Missing ScriptMapper Missing MonoManager Too many instances of TimeManager Missing "
               "DelayedCallManager Missing PhysicsManager"
-              " Missing ResourceManager Missing NetworkManager Missing NavMeshLayers Missing Physics2DSettings");
+              " Missing ResourceManager Missing NetworkManager Missing MasterServerInterface Missing NavMeshLayers"
+              " Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
     EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
 
@@ -163,8 +165,8 @@ TEST_F(ManagerTest, LevelLoadCreatesAMissingRenderSettingsFromCode)
     EXPECT_TRUE(IsManagerLoaded(kTagManager));
     EXPECT_TRUE(IsManagerLoaded(kTimeManager));
     EXPECT_TRUE(IsManagerLoaded(kAudioManager));
-    // An unregistered slot stays empty.
-    EXPECT_FALSE(IsManagerLoaded(kNavMeshSettings));
+    // The level's navigation settings too (a level without a navigation mesh).
+    EXPECT_TRUE(IsManagerLoaded(kNavMeshSettings));
 }
 
 TEST_F(ManagerTest, SeveralLevelManagersOfOneClassUseTheLowestAddress)
@@ -184,15 +186,17 @@ TEST_F(ManagerTest, DestroyingAManagerClearsItsSlot)
     ASSERT_TRUE(IsManagerLoaded(kLightmapSettings));
     ASSERT_TRUE(IsManagerLoaded(kHaloManager));
     ASSERT_TRUE(IsManagerLoaded(kSceneSettings));
-    // The scene settings, the render settings, the halo manager and the lightmap settings are the registered
-    // level managers.
+    ASSERT_TRUE(IsManagerLoaded(kNavMeshSettings));
+    // The scene settings, the render settings, the halo manager, the lightmap settings and the navigation
+    // settings are the registered level managers.
     const std::vector<int32_t> levelIDs = CollectLevelManagerIDs();
-    ASSERT_EQ(levelIDs.size(), 4u);
+    ASSERT_EQ(levelIDs.size(), 5u);
     DestroyLevelManagers();
     EXPECT_FALSE(IsManagerLoaded(kRenderSettings));
     EXPECT_FALSE(IsManagerLoaded(kLightmapSettings));
     EXPECT_FALSE(IsManagerLoaded(kHaloManager));
     EXPECT_FALSE(IsManagerLoaded(kSceneSettings));
+    EXPECT_FALSE(IsManagerLoaded(kNavMeshSettings));
     for (int32_t id : levelIDs)
         EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
     EXPECT_TRUE(IsManagerLoaded(kTagManager));

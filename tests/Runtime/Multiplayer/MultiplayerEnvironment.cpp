@@ -1,12 +1,15 @@
-// The class registry of the multiplayer tests, built once for the executable.
+// The class registry of the multiplayer tests, built once for the executable (with stand-ins of the rigid
+// body and the legacy animation).
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Multiplayer/ObservedStandIns.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -23,7 +26,8 @@ public:
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_Behaviour,
-                        RegisterClass_NetworkManager, RegisterClass_NetworkView});
+                        RegisterClass_NetworkManager, RegisterClass_NetworkView, RegisterClass_MasterServerInterface, RegisterClass_BodyStandIn,
+                        RegisterClass_AnimationStandIn});
         FinishWithMessageTables(builder);
         GetGlobalManagerTable().InitClassIDs();
     }

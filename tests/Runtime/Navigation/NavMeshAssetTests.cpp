@@ -50,6 +50,7 @@ public:
         height = position.y + level;
         return true;
     }
+    void CullTerrainsForCamera(uint32_t) override {}
     float level = 0.0f;
     int calls = 0;
 };

@@ -132,6 +132,22 @@ TEST_F(BattleScreenTest, APauseAfterTheBattleEndedShowsThePanelAndTimeRunsOn)
     EXPECT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
 }
 
+// The pause panel's entrance, played to its end and switched off after the last pause, plays again from its
+// beginning at the next pause.
+TEST_F(BattleScreenTest, APausePlaysThePanelsEntranceAgainFromItsBeginning)
+{
+    Game_BattleScreenController_t* screen = Screen(0);
+    auto* entrance = reinterpret_cast<Game_Tweener_t*>(GetOrCreateManagedWrapper(AddScript(*m_Pause, "TweenPosition")));
+    RunFor(3.0f);
+    entrance->factor = 1.0f;
+    entrance->started = true;
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(entrance, false);
+    Call_Game_BattleScreenController_Pause(screen);
+    EXPECT_TRUE(Call_VornaEngine_Behaviour_get_enabled(entrance));
+    EXPECT_FLOAT_EQ(entrance->factor, 0.0f);
+    EXPECT_FALSE(entrance->started);
+}
+
 // 1.5 s left: the clock's write after the limit (once a second) finds the time up.
 TEST_F(BattleScreenTest, TheTimeIsUpAtTheFirstClockWriteAfterTheLimit)
 {

@@ -72,7 +72,7 @@ TEST_F(BattleTableTest, TheShippedRowsReadAsTheBattleUsesThem)
     EXPECT_EQ(Ints(wave.EnemyIds), (std::vector<int32_t>{1, 2, 0, 1001, 0, 0, 0, 0, 0, 0}));
     const Game_EnemyRecord_t boss = Call_Game_EnemyTable_GetRecord_Int32(enemies, 1001);
     EXPECT_EQ(boss.enemyId, 1001);
-    EXPECT_EQ(Text(boss.text2), "slime_idle");
+    EXPECT_EQ(Text(boss.text2), "enemies/Boss");
     EXPECT_EQ(Call_Game_ChallengeTable_GetCount(rounds), 7);
     EXPECT_EQ(Ints(Call_Game_ChallengeTable_GetRecord_Int32(rounds, 3).ChallengeEnemyIds),
               (std::vector<int32_t>{1, 2, 3, 1, 2, 3, 1, 2, 0, 0, 0, 3}));

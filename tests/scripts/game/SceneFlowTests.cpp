@@ -55,7 +55,7 @@ TEST_F(SceneFlowControllerTest, StartUpFindsTheOverlayAndSetUpSavesTheFirstValue
 }
 
 // Battle scenes: the top-most tagged popup by panel depth (the first on ties) closes; without popups the
-// back key pauses and then resumes the battle.
+// back key pauses and then resumes the battle through the battle screen's own pause and resume.
 TEST_F(SceneFlowControllerTest, BackInABattleClosesTheTopMostPopupElseTogglesThePause)
 {
     InScene("Battle");
@@ -83,13 +83,21 @@ TEST_F(SceneFlowControllerTest, BackInABattleClosesTheTopMostPopupElseTogglesThe
         b.Deactivate(kNormalDeactivate);
     }
     EXPECT_FALSE(pausePanel.IsActive());
+    // The battle screen's own pause: the panel in and time stopped.
     PressBack();
-    EXPECT_TRUE(pausePanel.IsActive()); // the pause message
+    EXPECT_TRUE(pausePanel.IsActive());
+    EXPECT_EQ(Call_VornaEngine_Time_get_timeScale(), 0.0f);
+    // Its resume: time at once, the panel away half a second later.
     PressBack();
-    EXPECT_FALSE(pausePanel.IsActive()); // the resume message
+    EXPECT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
+    for (int frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_FALSE(pausePanel.IsActive());
     InScene("BattleB");
     PressBack();
     EXPECT_TRUE(pausePanel.IsActive());
+    EXPECT_EQ(Call_VornaEngine_Time_get_timeScale(), 0.0f);
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
 }
 
 TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)

@@ -183,8 +183,9 @@ TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
 // alone at x 180 (slot 2 of 4); the boss's fall clears the stage and unlocks stage 102.
 TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStage)
 {
-    PutPrefab("slime_idle");
-    PutPrefab("bat_fly");
+    PutPrefab("enemies/Slime");
+    PutPrefab("enemies/Bat");
+    PutPrefab("enemies/Boss");
     PutPrefab("effects/Spark");
     Story(101, 1, 101, 1);
     Game_StageDirector_t* director = Director();
@@ -258,8 +259,8 @@ TEST_F(StageDirectorTest, AWaveThatCannotSpawnIsSkippedAndTheStageStillEnds)
 // back to its pool.
 TEST_F(StageDirectorTest, FlankEnemiesComeFromThePoolsAndGoBackWhenTheyDie)
 {
-    PutPrefab("slime_idle");
-    PutPrefab("bat_fly");
+    PutPrefab("enemies/Slime");
+    PutPrefab("enemies/Bat");
     Story(101, 1, 101, 1);
     Game_StageDirector_t* director = Director();
     RunFor(1.0f);
@@ -285,9 +286,9 @@ TEST_F(StageDirectorTest, FlankEnemiesComeFromThePoolsAndGoBackWhenTheyDie)
 // itself: the three enemies 8 units right of the section, named by their index, and three empty places.
 TEST_F(StageDirectorTest, TheEventSpawnerSizesTheArrayItFills)
 {
-    PutPrefab("slime_idle");
-    PutPrefab("bat_fly");
-    PutPrefab("golem_idle");
+    PutPrefab("enemies/Slime");
+    PutPrefab("enemies/Bat");
+    PutPrefab("enemies/Brute");
     Call_Game_GameState_set_FlagB_Boolean(true);
     Call_Game_GameState_set_IntB_Int32(1);
     Game_StageDirector_t* director = Director();
@@ -323,9 +324,9 @@ protected:
     void SetUp() override
     {
         StageDirectorTest::SetUp();
-        PutPrefab("slime_idle");
-        PutPrefab("bat_fly");
-        PutPrefab("golem_idle");
+        PutPrefab("enemies/Slime");
+        PutPrefab("enemies/Bat");
+        PutPrefab("enemies/Brute");
         Call_Game_GameState_set_FlagA_Boolean(true);
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.RoundReward"));
     }

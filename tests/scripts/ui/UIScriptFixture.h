@@ -60,6 +60,7 @@ protected:
         Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
         ResetFontWatch();
+        ResetEventStatics();
     }
     void TearDown() override
     {
@@ -71,6 +72,7 @@ protected:
         Statics_VornaEngine_Canvas()->s_WillRenderCanvases = nullptr;
         Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
+        ResetEventStatics();
         ScriptComponentTest::TearDown();
     }
     void RegisterExtraClasses() override
@@ -84,6 +86,13 @@ protected:
         RegisterUIModuleClasses();
     }
 
+    // No current event system, no registered ray caster, no enabled selectable.
+    static void ResetEventStatics()
+    {
+        Statics_VornaEngine_EventSystems_EventSystem()->s_Current = nullptr;
+        Call_System_Collections_Generic_List_1_VornaEngine_EventSystems_BaseRaycaster_Clear(Statics_VornaEngine_EventSystems_RaycasterManager()->s_Raycasters);
+        Call_System_Collections_Generic_List_1_VornaEngine_UI_Selectable_Clear(Statics_VornaEngine_UI_Selectable()->s_AllSelectables);
+    }
     // The font texture watcher tracks nothing and the fonts' rebuild event has no handler.
     static void ResetFontWatch()
     {

@@ -1,0 +1,215 @@
+// Native terrain: settings, users, renderer sets per camera, change flags and their application.
+#include "Runtime/Terrain/NativeTerrain.h"
+
+#include <algorithm>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainObjects.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+int32_t CurrentFrame()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFrameCount() : 0;
+}
+} // namespace
+
+Camera* GetCurrentTerrainCamera() { return GetRenderManager().GetCurrentCamera(); }
+
+NativeTerrain::NativeTerrain(GameObject* gameObject)
+    : m_GameObject(gameObject != nullptr ? gameObject->GetInstanceID() : 0)
+{
+}
+
+NativeTerrain::~NativeTerrain()
+{
+    if (TerrainManager* manager = GetTerrainManager())
+        manager->ForgetTerrain(this);
+    m_RendererSets.clear();
+}
+
+GameObject* NativeTerrain::GetGameObject() const
+{
+    Object* object = FindObjectByInstanceID(m_GameObject);
+    return object != nullptr && object->IsDerivedFrom(GameObject::kClassID) ? static_cast<GameObject*>(object) : nullptr;
+}
+
+TerrainData* NativeTerrain::ResolveTerrainData() const { return ResolveTerrainObject<TerrainData>(m_TerrainData); }
+
+Material* NativeTerrain::ResolveMaterialTemplate() const { return ResolveTerrainObject<Material>(m_MaterialTemplate); }
+
+void NativeTerrain::SetLightmapIndex(int index)
+{
+    m_LightmapIndex = index;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.patches->SetLightmapIndex(index);
+}
+
+void NativeTerrain::SetDetailObjectDensity(float value)
+{
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    // The detail renderers' caches would be reset here on a change; details are not drawn yet.
+    m_DetailObjectDensity = clamped;
+}
+
+void NativeTerrain::SetNeighbors(NativeTerrain* left, NativeTerrain* top, NativeTerrain* right, NativeTerrain* bottom)
+{
+    m_Left = left;
+    m_Top = top;
+    m_Right = right;
+    m_Bottom = bottom;
+}
+
+Vector3f NativeTerrain::GetPosition() const
+{
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    return transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+}
+
+float NativeTerrain::SampleHeight(const Vector3f& world) const
+{
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr)
+        return 0.0f;
+    const Heightmap& heights = data->GetHeightmap();
+    const Vector3f position = GetPosition(), size = heights.GetSize();
+    return heights.HeightAtPoint((world.x - position.x) / size.x, (world.z - position.z) / size.z);
+}
+
+bool NativeTerrain::IsSeenBy(const Camera& camera) const
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && (camera.GetCullingMask() & gameObject->GetLayerMask()) != 0;
+}
+
+void NativeTerrain::OnEnable()
+{
+    if (TerrainData* data = ResolveTerrainData())
+        data->AddUser(GetGameObject());
+    if (TerrainManager* manager = GetTerrainManager())
+        manager->AddTerrain(this);
+}
+
+void NativeTerrain::OnDisable()
+{
+    if (TerrainManager* manager = GetTerrainManager())
+        manager->RemoveTerrain(this);
+    if (TerrainData* data = ResolveTerrainData())
+        data->RemoveUser(GetGameObject());
+    Flush();
+}
+
+void NativeTerrain::Flush() { m_RendererSets.clear(); }
+
+void NativeTerrain::OnTerrainChanged(int flags)
+{
+    if (flags & kTerrainChangedFlushEverything)
+    {
+        Flush();
+        return;
+    }
+    m_DirtyFlags |= flags;
+}
+
+void NativeTerrain::ApplyDirtyFlags()
+{
+    for (TerrainRendererSet& set : m_RendererSets)
+    {
+        if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)
+            set.patches->RecomputeErrors();
+        if (m_DirtyFlags & kTerrainChangedHeightmap)
+            set.patches->Rebuild();
+    }
+    m_DirtyFlags = 0;
+}
+
+void NativeTerrain::ApplyDelayedHeightmapModification()
+{
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr)
+        return;
+    std::vector<int> changed;
+    data->GetHeightmap().MeasureMarkedPatches(changed);
+    if (changed.empty())
+        return;
+    data->ReseatTrees();
+    for (TerrainRendererSet& set : m_RendererSets)
+    {
+        set.patches->RecomputeErrors();
+        set.patches->RecomputeBounds();
+    }
+}
+
+void NativeTerrain::AddTreeInstance(const TreeInstance& instance)
+{
+    // The tree renderers that would take the new tree come with the trees' drawing.
+    if (TerrainData* data = ResolveTerrainData())
+        data->AppendTree(instance);
+}
+
+void NativeTerrain::RemoveTrees(float x, float y, float radius, int prototypeIndex)
+{
+    if (TerrainData* data = ResolveTerrainData())
+        data->EraseTrees(x, y, radius, prototypeIndex);
+}
+
+TerrainRendererSet* NativeTerrain::GetRendererSet()
+{
+    Camera* camera = GetCurrentTerrainCamera();
+    if (camera == nullptr || !IsSeenBy(*camera))
+        return nullptr;
+    const int32_t cameraID = camera->GetInstanceID();
+    for (TerrainRendererSet& set : m_RendererSets)
+    {
+        if (set.camera != cameraID)
+            continue;
+        if (set.patches->ResolveTerrainData() != nullptr)
+        {
+            set.lastFrameUsed = CurrentFrame();
+            return &set;
+        }
+        Flush();
+        break;
+    }
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr || !data->GetHeightmap().IsUsable())
+        return nullptr;
+    TerrainRendererSet set;
+    set.camera = cameraID;
+    set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.lastFrameUsed = CurrentFrame();
+    m_RendererSets.push_back(std::move(set));
+    return &m_RendererSets.back();
+}
+
+TerrainPatchRenderer* NativeTerrain::FindPatchRenderer()
+{
+    Camera* camera = GetCurrentTerrainCamera();
+    if (camera == nullptr || !IsSeenBy(*camera))
+        return nullptr;
+    for (TerrainRendererSet& set : m_RendererSets)
+        if (set.camera == camera->GetInstanceID())
+            return set.patches.get();
+    return nullptr;
+}
+
+void NativeTerrain::ExpireRendererSets()
+{
+    const uint32_t now = uint32_t(CurrentFrame());
+    m_RendererSets.erase(std::remove_if(m_RendererSets.begin(), m_RendererSets.end(),
+                                        [now](const TerrainRendererSet& set)
+                                        {
+                                            return now - uint32_t(set.lastFrameUsed) > uint32_t(kExpiryFrames) ||
+                                                   FindObjectByInstanceID(set.camera) == nullptr;
+                                        }),
+                         m_RendererSets.end());
+}

@@ -1,0 +1,217 @@
+// TerrainData: stored form, the load-time check of counts and sizes, post-load steps, users and their
+// change messages, the class callbacks that own the terrain manager and the patch strips.
+#include "Runtime/Terrain/TerrainData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Terrain/PatchIndexStrips.h"
+#include "Runtime/Terrain/TerrainManager.h"
+
+namespace
+{
+constexpr int kDidLoadOnLoadingThreadBit = 2;
+constexpr int kMaximumDetailPatchesPerSide = 1024;
+constexpr int kMaximumDetailSamples = 255;
+} // namespace
+
+std::string DetailDatabase::CheckStoredLayout() const
+{
+    if (patchCount < 0 || patchCount > kMaximumDetailPatchesPerSide)
+        return "detail patch count " + std::to_string(patchCount) + " out of range";
+    if (patches.size() != size_t(patchCount) * size_t(patchCount))
+        return std::to_string(patches.size()) + " detail patches for " + std::to_string(patchCount) + " a side";
+    if (patchSamples < 0 || patchSamples > kMaximumDetailSamples)
+        return "detail patch samples " + std::to_string(patchSamples) + " out of range";
+    const size_t perLayer = size_t(patchSamples) * size_t(patchSamples);
+    for (size_t i = 0; i < patches.size(); ++i)
+    {
+        const DetailPatch& patch = patches[i];
+        if (!patch.numberOfObjects.empty() && patch.numberOfObjects.size() != patch.layerIndices.size() * perLayer)
+            return "detail patch " + std::to_string(i) + " holds " + std::to_string(patch.numberOfObjects.size()) +
+                   " object counts for " + std::to_string(patch.layerIndices.size()) + " layers";
+        for (uint8_t layer : patch.layerIndices)
+            if (layer >= prototypes.size())
+                return "detail patch " + std::to_string(i) + " names detail prototype " + std::to_string(layer) +
+                       " of " + std::to_string(prototypes.size());
+    }
+    return std::string();
+}
+
+TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_SplatDatabase(this), m_Heightmap(this)
+{
+    m_DetailDatabase.trees = &m_TreeDatabase;
+}
+
+TerrainData::~TerrainData()
+{
+    NotifyUsers(kTerrainChangedWillBeDestroyed);
+    m_Users.clear();
+}
+
+template <class TransferFunction>
+void TerrainData::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_SplatDatabase, "m_SplatDatabase", 1);
+    transfer.Transfer(m_DetailDatabase, "m_DetailDatabase", 1);
+    transfer.Transfer(m_Heightmap, "m_Heightmap", 1);
+}
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(TerrainData)
+
+std::string TerrainData::CheckStoredLayout() const
+{
+    std::string problem = m_Heightmap.CheckStoredLayout();
+    if (problem.empty())
+        problem = m_SplatDatabase.CheckStoredLayout();
+    if (problem.empty())
+        problem = m_DetailDatabase.CheckStoredLayout();
+    return problem;
+}
+
+void TerrainData::RefuseDamagedData(const std::string& problem)
+{
+    ErrorString(std::string("Terrain data \"") + GetName() + "\" is damaged and is not used: " + problem + ".",
+                GetInstanceID());
+    m_Damaged = true;
+    m_Heightmap.Clear();
+    m_SplatDatabase.Clear();
+    m_DetailDatabase.patches.clear();
+    m_DetailDatabase.patchCount = 0;
+    m_TreeDatabase.instances.clear();
+}
+
+void TerrainData::AwakeAfterLoad(int awakeMode)
+{
+    NamedObject::AwakeAfterLoad(awakeMode);
+    const std::string problem = CheckStoredLayout();
+    m_Damaged = false;
+    if (!problem.empty())
+        RefuseDamagedData(problem);
+    m_SplatDatabase.EnsureAlphaMaps(awakeMode);
+    // The trees' run-time records end by telling the users everything changed; then the data tells them again.
+    NotifyUsers(kTerrainChangedFlushEverything);
+    NotifyUsers(kTerrainChangedFlushEverything);
+    if (awakeMode & kDidLoadOnLoadingThreadBit)
+        m_SplatDatabase.FinishBaseMap();
+    else
+        m_SplatDatabase.ComputeBaseMapIfDirty();
+}
+
+void TerrainData::AwakeOnLoadingThread()
+{
+    if (CheckStoredLayout().empty())
+        m_SplatDatabase.ComputeBaseMap(false);
+}
+
+void TerrainData::CheckConsistency()
+{
+    std::vector<TreeInstance>& trees = m_TreeDatabase.instances;
+    std::set<int32_t> reported;
+    const int32_t prototypes = int32_t(m_TreeDatabase.prototypes.size());
+    std::vector<TreeInstance> kept;
+    kept.reserve(trees.size());
+    for (TreeInstance tree : trees)
+    {
+        if (tree.index < 0 || tree.index >= prototypes)
+        {
+            if (reported.insert(tree.index).second)
+                ErrorString("Tree removed: invalid prototype index " + std::to_string(tree.index), GetInstanceID());
+            continue;
+        }
+        tree.position.x = std::clamp(tree.position.x, 0.0f, 1.0f);
+        tree.position.y = std::clamp(tree.position.y, 0.0f, 1.0f);
+        tree.position.z = std::clamp(tree.position.z, 0.0f, 1.0f);
+        kept.push_back(tree);
+    }
+    trees.swap(kept);
+}
+
+bool TerrainData::AppendTree(const TreeInstance& instance)
+{
+    if (instance.index < 0 || size_t(instance.index) >= m_TreeDatabase.prototypes.size())
+    {
+        ErrorString("Cannot add tree instance: invalid prototype index " + std::to_string(instance.index),
+                    GetInstanceID());
+        return false;
+    }
+    TreeInstance added = instance;
+    const float height = m_Heightmap.GetSize().y;
+    added.position.y = height != 0.0f ? m_Heightmap.HeightAtPoint(added.position.x, added.position.z) / height : 0.0f;
+    m_TreeDatabase.instances.push_back(added);
+    CheckConsistency();
+    NotifyUsers(kTerrainChangedTreeInstances);
+    return true;
+}
+
+int TerrainData::EraseTrees(float x, float z, float radius, int prototypeIndex)
+{
+    std::vector<TreeInstance>& trees = m_TreeDatabase.instances;
+    std::vector<TreeInstance> kept;
+    for (const TreeInstance& tree : trees)
+    {
+        const float dx = tree.position.x - x, dz = tree.position.z - z;
+        if ((prototypeIndex != -1 && tree.index != prototypeIndex) || dx * dx + dz * dz > radius * radius)
+            kept.push_back(tree);
+    }
+    const int removed = int(trees.size() - kept.size());
+    if (removed == 0)
+        return 0;
+    trees.swap(kept);
+    CheckConsistency();
+    NotifyUsers(kTerrainChangedTreeInstances);
+    return removed;
+}
+
+void TerrainData::ReseatTrees()
+{
+    const float height = m_Heightmap.GetSize().y;
+    for (TreeInstance& tree : m_TreeDatabase.instances)
+        tree.position.y = height != 0.0f ? m_Heightmap.HeightAtPoint(tree.position.x, tree.position.z) / height : 0.0f;
+    CheckConsistency();
+    NotifyUsers(kTerrainChangedTreeInstances);
+}
+
+void TerrainData::AddUser(GameObject* user) { m_Users.insert(user != nullptr ? user->GetInstanceID() : 0); }
+
+void TerrainData::RemoveUser(GameObject* user) { m_Users.erase(user != nullptr ? user->GetInstanceID() : 0); }
+
+bool TerrainData::HasUser(GameObject* user) const
+{
+    return m_Users.count(user != nullptr ? user->GetInstanceID() : 0) != 0;
+}
+
+void TerrainData::NotifyUsers(int flags)
+{
+    // A receiver may change the set: walk a copy, in ascending order.
+    const std::vector<int32_t> users(m_Users.begin(), m_Users.end());
+    for (int32_t id : users)
+    {
+        Object* object = PPtrBase::Dereference(id);
+        if (object == nullptr || !object->IsDerivedFrom(GameObject::kClassID))
+            continue;
+        MessageData data;
+        data.SetInt(flags);
+        static_cast<GameObject*>(object)->SendNativeMessage(kTerrainChanged, data);
+    }
+}
+
+namespace
+{
+void TerrainDataClassInit() { InstallTerrainManager(); }
+void TerrainDataClassCleanup()
+{
+    UninstallTerrainManager();
+    ReleasePatchIndexStrips();
+}
+} // namespace
+
+VORNA_REGISTER_CLASS(TerrainData, NamedObject, kConcrete, .init = TerrainDataClassInit,
+                     .cleanup = TerrainDataClassCleanup)

@@ -1,0 +1,127 @@
+// TerrainData (ClassID 156): the terrain asset. It owns the splat database, the trees, the detail
+// database and the heightmap, checks their stored counts and sizes at load (damaged data is refused with a
+// message and kept empty), and keeps the set of game objects that display it, which it tells of changes
+// through "OnTerrainChanged". Its class initialisation installs the terrain manager. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/GameObjects/NamedObject.h"
+#include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/Terrain/SplatDatabase.h"
+#include "Runtime/Terrain/TerrainStoredTypes.h"
+
+class GameObject;
+
+// The bits "OnTerrainChanged" carries.
+enum TerrainChangedFlags
+{
+    kTerrainChangedHeightmap = 1,
+    kTerrainChangedTreeInstances = 2,
+    kTerrainChangedDelayedHeightmap = 4,
+    kTerrainChangedFlushEverything = 8,
+    kTerrainChangedRemoveDirtyDetails = 16,
+    kTerrainChangedWillBeDestroyed = 256,
+};
+
+// The trees: prototypes and instances, stored inside the detail database's record.
+struct TreeStore
+{
+    std::vector<TreeInstance> instances;
+    std::vector<TreePrototype> prototypes;
+};
+
+// The detail database's stored record (its run-time side is not built): patches, prototypes, the waving
+// grass values, and the tree arrays it carries.
+struct DetailDatabase
+{
+    std::vector<DetailPatch> patches;
+    std::vector<DetailPrototype> prototypes;
+    int32_t patchCount = 0;
+    int32_t patchSamples = 8;
+    std::vector<TerrainVector3> randomRotations;
+    TerrainFloatColor wavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
+    float wavingGrassStrength = 0.5f;
+    float wavingGrassAmount = 0.5f;
+    float wavingGrassSpeed = 0.5f;
+    std::vector<TextureReference> preloadTextureAtlasData;
+    TreeStore* trees = nullptr; // the owner's tree store, stored in this record
+
+    static std::string GetTypeString() { return "DetailDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(patches, "m_Patches");
+        transfer.Transfer(prototypes, "m_DetailPrototypes");
+        transfer.Transfer(patchCount, "m_PatchCount");
+        transfer.Transfer(patchSamples, "m_PatchSamples");
+        transfer.Transfer(randomRotations, "m_RandomRotations");
+        transfer.Transfer(wavingGrassTint, "WavingGrassTint");
+        transfer.Transfer(wavingGrassStrength, "m_WavingGrassStrength");
+        transfer.Transfer(wavingGrassAmount, "m_WavingGrassAmount");
+        transfer.Transfer(wavingGrassSpeed, "m_WavingGrassSpeed");
+        transfer.Transfer(trees->instances, "m_TreeInstances");
+        transfer.Transfer(trees->prototypes, "m_TreePrototypes");
+        transfer.Transfer(preloadTextureAtlasData, "m_PreloadTextureAtlasData");
+    }
+    std::string CheckStoredLayout() const;
+};
+
+class TerrainData : public NamedObject
+{
+public:
+    static constexpr int kClassID = 156;
+
+    TerrainData(MemoryLabel label, ObjectCreationMode mode);
+    ~TerrainData() override;
+    TerrainData(const TerrainData&) = delete;
+    TerrainData& operator=(const TerrainData&) = delete;
+
+    int VirtualGetClassID() const override { return kClassID; }
+    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeOnLoadingThread() override;
+    void CheckConsistency() override;
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static void RegisterClass();
+
+    // Empty when every stored count and size fits; else the first problem found.
+    std::string CheckStoredLayout() const;
+    // True after a load refused the stored data (the databases were emptied).
+    bool IsDamaged() const { return m_Damaged; }
+
+    // The trees a script adds and removes: positions normalised to the terrain; the appended tree sits on the
+    // ground. Both check the trees and tell the users (flags 2) when something changed.
+    bool AppendTree(const TreeInstance& instance);
+    int EraseTrees(float x, float z, float radius, int prototypeIndex);
+    // Every tree's height set to the ground under it.
+    void ReseatTrees();
+
+    void AddUser(GameObject* user);
+    void RemoveUser(GameObject* user);
+    bool HasUser(GameObject* user) const;
+    void NotifyUsers(int flags);
+    const std::set<int32_t>& GetUsers() const { return m_Users; }
+
+    SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
+    TreeStore& GetTreeDatabase() { return m_TreeDatabase; }
+    DetailDatabase& GetDetailDatabase() { return m_DetailDatabase; }
+    Heightmap& GetHeightmap() { return m_Heightmap; }
+    const Heightmap& GetHeightmap() const { return m_Heightmap; }
+
+private:
+    void RefuseDamagedData(const std::string& problem);
+
+    SplatDatabase m_SplatDatabase;
+    TreeStore m_TreeDatabase;
+    DetailDatabase m_DetailDatabase;
+    Heightmap m_Heightmap;
+    std::set<int32_t> m_Users;
+    bool m_Damaged = false;
+};
+
+void RegisterClass_TerrainData();

@@ -1,0 +1,141 @@
+// The UI demonstration scene's reports.
+#include <cmath>
+#include <string>
+
+#include "VornaDemos.gen.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Reflection.h"
+
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+
+namespace ui_demo_reports
+{
+using EventLog = VornaDemos_UIEventLog_t;
+
+std::string UIDemoName(void* object)
+{
+    ManagedString* name = Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(object));
+    return name ? zentu::utils::ZentuUtf16ToUtf8(name->chars, name->length) : std::string();
+}
+std::string UIDemoOwnName(EventLog* self) { return UIDemoName(Call_VornaEngine_Component_get_gameObject(self)); }
+void UIDemoLog(const std::string& line)
+{
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewFromCString(line.c_str())));
+}
+void UIDemoEvent(EventLog* self, const char* kind) { UIDemoLog("UI event: " + UIDemoOwnName(self) + " " + kind); }
+// Whole numbers only: the text does not depend on the device's language.
+std::string UIDemoWhole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
+} // namespace ui_demo_reports
+
+using namespace ui_demo_reports;
+
+void VornaDemos_UIEventLog_ctor(EventLog* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// A button on the same object reports its clicks through this log.
+void VornaDemos_UIEventLog_Start(EventLog* self, const ZentuMethod*)
+{
+    auto* button = reinterpret_cast<VornaEngine_UI_Button_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        self, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_UI_Button)->byvalType))));
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(button))
+        return;
+    Call_VornaEngine_Events_VornaEvent_AddListener_VornaEngine_Events_VornaAction(
+        Call_VornaEngine_UI_Button_get_onClick(button),
+        New_VornaEngine_Events_VornaAction_Object_IntPtr(reinterpret_cast<ManagedObject*>(self),
+                                                         reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_VornaDemos_UIEventLog_Clicked))));
+}
+
+void VornaDemos_UIEventLog_Update(EventLog* self, const ZentuMethod*)
+{
+    if (self->tintFrames <= 0)
+        return;
+    --self->tintFrames;
+    auto* renderer = reinterpret_cast<VornaEngine_CanvasRenderer_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        self, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_CanvasRenderer)->byvalType))));
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(renderer))
+        return;
+    const VornaEngine_Color_t tint = Call_VornaEngine_CanvasRenderer_GetColor(renderer);
+    const float since = Call_VornaEngine_Time_get_unscaledTime() - self->pressTime;
+    UIDemoLog("UI tint: " + UIDemoOwnName(self) + " " + UIDemoWhole(tint.r * 255.0f) + " +" + UIDemoWhole(since * 1000.0f));
+}
+
+void VornaDemos_UIEventLog_Clicked(EventLog* self, const ZentuMethod*) { UIDemoLog("UI click: " + UIDemoOwnName(self)); }
+
+void VornaDemos_UIEventLog_OnPointerEnter_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Enter");
+}
+void VornaDemos_UIEventLog_OnPointerExit_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Exit");
+}
+void VornaDemos_UIEventLog_OnPointerDown_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Down");
+    self->tintFrames = 4;
+    self->pressTime = Call_VornaEngine_Time_get_unscaledTime();
+}
+void VornaDemos_UIEventLog_OnPointerUp_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Up");
+}
+void VornaDemos_UIEventLog_OnPointerClick_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Click");
+}
+void VornaDemos_UIEventLog_OnBeginDrag_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "BeginDrag");
+    self->dragLogged = false;
+}
+void VornaDemos_UIEventLog_OnDrag_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    if (self->dragLogged)
+        return;
+    self->dragLogged = true;
+    UIDemoEvent(self, "Drag");
+}
+void VornaDemos_UIEventLog_OnEndDrag_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "EndDrag");
+}
+void VornaDemos_UIEventLog_OnScroll_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Scroll");
+}
+void VornaDemos_UIEventLog_OnSelect_VornaEngine_EventSystems_BaseEventData(EventLog* self, VornaEngine_EventSystems_BaseEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Select");
+}
+void VornaDemos_UIEventLog_OnDeselect_VornaEngine_EventSystems_BaseEventData(EventLog* self, VornaEngine_EventSystems_BaseEventData_t*, const ZentuMethod*)
+{
+    UIDemoEvent(self, "Deselect");
+}
+
+void VornaDemos_UIHitReport_ctor(VornaDemos_UIHitReport_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->hits = New_System_Collections_Generic_List_1_VornaEngine_EventSystems_RaycastResult();
+}
+
+void VornaDemos_UIHitReport_Update(VornaDemos_UIHitReport_t* self, const ZentuMethod*)
+{
+    VornaEngine_EventSystems_EventSystem_t* system = Call_VornaEngine_EventSystems_EventSystem_get_current();
+    if (!Call_VornaEngine_Input_GetMouseButtonDown_Int32(0) || !Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(system))
+        return;
+    const VornaEngine_Vector3_t mouse = Call_VornaEngine_Input_get_mousePosition();
+    auto* pointer = New_VornaEngine_EventSystems_PointerEventData_VornaEngine_EventSystems_EventSystem(system);
+    Call_VornaEngine_EventSystems_PointerEventData_set_position_VornaEngine_Vector2(pointer, VornaEngine_Vector2_t{mouse.x, mouse.y});
+    Call_VornaEngine_EventSystems_EventSystem_RaycastAll_VornaEngine_EventSystems_PointerEventData_System_Collections_Generic_List_1_VornaEngine_EventSystems_RaycastResult(
+        system, pointer, self->hits);
+    std::string line = "UI hits at " + UIDemoWhole(mouse.x) + " " + UIDemoWhole(mouse.y) + ":";
+    const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_EventSystems_RaycastResult_get_Count(self->hits);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VornaEngine_EventSystems_RaycastResult_t hit = Call_System_Collections_Generic_List_1_VornaEngine_EventSystems_RaycastResult_get_Item_Int32(self->hits, i);
+        line += (i == 0 ? " " : ", ") + UIDemoName(hit.m_GameObject);
+    }
+    UIDemoLog(line);
+}

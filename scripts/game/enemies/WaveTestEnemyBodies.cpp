@@ -1,0 +1,69 @@
+// Game.WaveTestEnemy: the tests' enemy that reports its death through the stage director's death report
+// and logs it: "WaveTestEnemy: <name> falls in wave <n> at <s.t> s; the clock shows <clock text>".
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace wave_test_enemy
+{
+VornaEngine_GameObject_t* OwnObject(Game_WaveTestEnemy_t* self) { return Call_VornaEngine_Component_get_gameObject(self); }
+
+// The death as an enemy reports it: the death report started by name on the director with a list of
+// the enemy's object and the boxed delay; a boss also marks the stage cleared and clears the others.
+void ReportDeath(Game_WaveTestEnemy_t* self)
+{
+    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    if (manager == nullptr)
+        return;
+    auto* director = zentu::gen::CastTo<Game_StageDirector_t>(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))),
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_StageDirector));
+    if (director == nullptr)
+        return;
+    // What the tests read of the battle: the wave it fell in, the game time (Time.time, to the tenth
+    // below) and what the battle clock shows then.
+    const int64_t tenths = static_cast<int64_t>(Call_VornaEngine_Time_get_time() * 10.0f);
+    Game_BattleScreenController_t* screen = director->battleScreen;
+    ManagedString* clock = screen != nullptr && screen->clockLabel != nullptr ? Call_Game_UILabel_get_text(screen->clockLabel) : nullptr;
+    Log(Concat({Text("WaveTestEnemy: "), Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(OwnObject(self))),
+                Text(" falls in wave "), Decimal(director->waveNo), Text(" at "), Decimal(tenths / 10), Text("."),
+                Decimal(tenths % 10), Text(" s; the clock shows "), clock != nullptr ? clock : Text("nothing")}));
+    System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
+    Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<ManagedObject*>(OwnObject(self)));
+    Call_System_Collections_ArrayList_Add_Object(report, BoxFloat(self->reportDelay));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(director, Text(roles::kEnemyKilledCoroutine),
+                                                                reinterpret_cast<ManagedObject*>(report));
+    if (Call_VornaEngine_GameObject_CompareTag_String(OwnObject(self), Text(roles::kBossTag)))
+    {
+        director->stageCleared = true;
+        Call_Game_StageDirector_ClearAllEnemies(director);
+    }
+}
+} // namespace wave_test_enemy
+
+void Game_WaveTestEnemy_ctor(Game_WaveTestEnemy_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->lifetime = 1.0f;
+    self->reportDelay = 0.1f;
+}
+// A copy taken again from a pool lives its whole lifetime again.
+void Game_WaveTestEnemy_OnEnable(Game_WaveTestEnemy_t* self, const ZentuMethod*)
+{
+    self->elapsed = 0.0f;
+    self->dead = false;
+}
+void Game_WaveTestEnemy_Update(Game_WaveTestEnemy_t* self, const ZentuMethod*)
+{
+    if (self->dead)
+        return;
+    self->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    if (self->elapsed < self->lifetime)
+        return;
+    self->dead = true;
+    wave_test_enemy::ReportDeath(self);
+}
+void Game_WaveTestEnemy_ClearEnemy(Game_WaveTestEnemy_t* self, const ZentuMethod*) { self->dead = true; }

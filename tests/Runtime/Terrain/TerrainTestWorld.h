@@ -1,0 +1,110 @@
+// The terrain tests' world: every engine class registered, the terrain manager installed, a recording
+// device, and builders of terrain data (heights from a function), textures and game objects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/DestroyAllObjects.h"
+#include "tests/support/ProgramFreeingDevice.h"
+
+namespace terrain_test
+{
+// Heights as stored samples (0..32766 for 0..scale.y) of sample (x, z).
+using SampleFunction = std::function<int16_t(int x, int z)>;
+
+class TerrainWorld : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = gGraphicsCaps;
+        gGraphicsCaps.npot = 2;
+        gGraphicsCaps.maxTextureSize = 4096;
+        SetGfxDevice(&m_Device);
+        SetRealGfxDevice(&m_Device);
+        ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList).Engine({RegisterAllClasses}).InitializeClassesOnly();
+        GetGlobalManagerTable().InitClassIDs();
+        InstallTerrainManager();
+    }
+    void TearDown() override
+    {
+        UninstallTerrainManager();
+        Shader::ResetProcessState();
+        DestroyAllObjects();
+        ClassRegistryBuilder::Teardown();
+        SetRealGfxDevice(nullptr);
+        SetGfxDevice(nullptr);
+        gGraphicsCaps = m_SavedCaps;
+    }
+
+    template <class T>
+    T* Create()
+    {
+        auto* object = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        object->Reset();
+        return object;
+    }
+
+    // A terrain of (16 << levels) + 1 samples a side with the given heights, measured, awake.
+    TerrainData* MakeTerrain(int levels, const Vector3f& scale, const SampleFunction& sample, bool awake = true)
+    {
+        auto* data = Create<TerrainData>();
+        const int side = (16 << levels) + 1;
+        std::vector<int16_t> samples(size_t(side) * size_t(side));
+        for (int x = 0; x < side; ++x)
+            for (int z = 0; z < side; ++z)
+                samples[size_t(z) + size_t(x) * size_t(side)] = sample(x, z);
+        data->GetHeightmap().SetSamples(side, side, levels, scale, std::move(samples));
+        data->GetHeightmap().MeasureAllPatches();
+        data->GetSplatDatabase().SetAlphamapResolution(16);
+        data->GetSplatDatabase().SetBaseMapResolution(16);
+        if (awake)
+            data->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return data;
+    }
+
+    // A readable RGBA32 texture of one colour (bytes r, g, b, a).
+    Texture2D* SolidTexture(int size, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+    {
+        Texture2D* texture = Create<Texture2D>();
+        texture->InitTexture(size, size, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, 0);
+        uint8_t* data = texture->GetRawImageData();
+        for (size_t i = 0; i < size_t(texture->GetCompleteImageSize()) / 4; ++i)
+        {
+            data[4 * i] = r;
+            data[4 * i + 1] = g;
+            data[4 * i + 2] = b;
+            data[4 * i + 3] = a;
+        }
+        return texture;
+    }
+
+    GameObject* MakeGameObject(const Vector3f& position, int layer = 0)
+    {
+        auto* go = Create<GameObject>();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        go->GetTransform().SetPosition(position);
+        go->SetLayer(layer);
+        return go;
+    }
+
+    ProgramFreeingDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+};
+} // namespace terrain_test
