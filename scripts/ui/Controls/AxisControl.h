@@ -1,6 +1,6 @@
 // What the slider and the scroll bar share: the rectangle of a transform's parent, screen points in a
 // rectangle's local space, the value change of a navigation move along the control's axis, and the
-// neighbour search that automatic navigation skips along that axis.
+// neighbour search that automatic navigation skips along that axis (UI_AXIS_NEIGHBOURS).
 #pragma once
 
 #include <cmath>
@@ -50,37 +50,40 @@ inline void SetAnchors(Rect* rect, Vec2 min, Vec2 max)
 // Half to the even neighbour, as the default rounding mode does; no locale or mode is touched.
 inline float RoundHalfEven(float v) { return std::nearbyint(v); }
 
-// The value after a move: along the control's own axis, with no neighbour that way, it steps by
-// `step` (towards larger values right and up, unless reversed) and *changes is true; otherwise the
-// move is the selectable's (*changes false). Directions other than the four do nothing.
-template <typename Self>
-bool MoveAlongAxis(Self* self, int32_t moveDir, int32_t axis, bool reversed, float value, float step, float* next, bool* handled)
+// A navigation move on a slider or scroll bar: when the control is usable, a move along its own axis
+// with no neighbour that way applies the value stepped by `step` (towards larger values right and up,
+// unless reversed); other moves of the four directions are the selectable's, as are all moves while
+// the control is not usable. Other directions do nothing.
+template <typename Self, typename Apply>
+void MoveAlongAxis(Self* self, VornaEngine_EventSystems_AxisEventData_t* eventData, bool usable, int32_t axis, bool reversed, float value, float step, Apply apply)
 {
-    *handled = true;
-    const bool horizontalMove = moveDir == kMoveLeft || moveDir == kMoveRight;
+    const int32_t moveDir = zentu::gen::NotNull(eventData)->m_MoveDir;
+    if (!usable)
+    {
+        Call_VornaEngine_UI_Selectable_OnMove_VornaEngine_EventSystems_AxisEventData(self, eventData);
+        return;
+    }
     if (moveDir < kMoveLeft || moveDir > kMoveDown)
-        return false;
-    if ((horizontalMove ? kHorizontal : kVertical) != axis)
-    {
-        *handled = false;
-        return false;
-    }
+        return;
     VornaEngine_UI_Selectable_t* neighbour = nullptr;
-    switch (moveDir)
+    const bool horizontalMove = moveDir == kMoveLeft || moveDir == kMoveRight;
+    if ((horizontalMove ? kHorizontal : kVertical) == axis)
     {
-    case kMoveLeft: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourLeft(self); break;
-    case kMoveRight: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourRight(self); break;
-    case kMoveUp: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourUp(self); break;
-    default: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourDown(self); break;
+        switch (moveDir)
+        {
+        case kMoveLeft: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourLeft(self); break;
+        case kMoveRight: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourRight(self); break;
+        case kMoveUp: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourUp(self); break;
+        default: neighbour = CallVirtual_VornaEngine_UI_Selectable_FindNeighbourDown(self); break;
+        }
+        if (neighbour == nullptr)
+        {
+            const bool towardsLarger = moveDir == kMoveRight || moveDir == kMoveUp;
+            apply((towardsLarger != reversed) ? value + step : value - step);
+            return;
+        }
     }
-    if (neighbour != nullptr)
-    {
-        *handled = false;
-        return false;
-    }
-    const bool towardsLarger = moveDir == kMoveRight || moveDir == kMoveUp;
-    *next = (towardsLarger != reversed) ? value + step : value - step;
-    return true;
+    Call_VornaEngine_UI_Selectable_OnMove_VornaEngine_EventSystems_AxisEventData(self, eventData);
 }
 
 // Automatic navigation does not leave the control along its own axis.
@@ -90,3 +93,16 @@ inline bool SkipsNeighbour(VornaEngine_UI_Selectable_t* self, int32_t controlAxi
 }
 
 } // namespace ui_axis
+
+// The four neighbour overrides of a control class whose axis AXIS_OF(self) gives: null along its own
+// axis under automatic navigation, else the selectable's answer.
+#define UI_AXIS_NEIGHBOUR(CLASS, SELF_TYPE, AXIS_OF, SIDE, SEARCH_AXIS)                                                    \
+    VornaEngine_UI_Selectable_t* VornaEngine_UI_##CLASS##_FindNeighbour##SIDE(SELF_TYPE* self, const zentu::vm::ZentuMethod*) \
+    {                                                                                                                     \
+        return ui_axis::SkipsNeighbour(self, AXIS_OF(self), SEARCH_AXIS) ? nullptr : Call_VornaEngine_UI_Selectable_FindNeighbour##SIDE(self); \
+    }
+#define UI_AXIS_NEIGHBOURS(CLASS, SELF_TYPE, AXIS_OF)                                                                      \
+    UI_AXIS_NEIGHBOUR(CLASS, SELF_TYPE, AXIS_OF, Left, ui_axis::kHorizontal)                                              \
+    UI_AXIS_NEIGHBOUR(CLASS, SELF_TYPE, AXIS_OF, Right, ui_axis::kHorizontal)                                             \
+    UI_AXIS_NEIGHBOUR(CLASS, SELF_TYPE, AXIS_OF, Up, ui_axis::kVertical)                                                  \
+    UI_AXIS_NEIGHBOUR(CLASS, SELF_TYPE, AXIS_OF, Down, ui_axis::kVertical)

@@ -3,8 +3,8 @@
 // the direction change that can mirror or swap the control's own layout.
 #include "scripts/ui/Controls/AxisControl.h"
 
-using zentu::vm::ZentuMethod;
 using ui_axis::Vec2;
+using zentu::vm::ZentuMethod;
 
 using SliderRef = VornaEngine_UI_Slider_t;
 using RectRef = VornaEngine_RectTransform_t;
@@ -14,11 +14,15 @@ namespace
 constexpr int32_t kDirRightToLeft = 1, kDirBottomToTop = 2, kDirTopToBottom = 3;
 constexpr int32_t kImageFilled = 3;
 
-int32_t AxisOf(int32_t direction) { return direction == kDirBottomToTop || direction == kDirTopToBottom ? ui_axis::kVertical : ui_axis::kHorizontal; }
+int32_t AxisOf(int32_t direction)
+{
+    return direction == kDirBottomToTop || direction == kDirTopToBottom ? ui_axis::kVertical : ui_axis::kHorizontal;
+}
 bool ReversedOf(int32_t direction) { return direction == kDirRightToLeft || direction == kDirTopToBottom; }
 bool SliderUsable(SliderRef* self)
 {
-    return CallVirtual_VornaEngine_EventSystems_UIBehaviour_IsActive(self) && CallVirtual_VornaEngine_UI_Selectable_IsInteractable(self);
+    return CallVirtual_VornaEngine_EventSystems_UIBehaviour_IsActive(self) &&
+           CallVirtual_VornaEngine_UI_Selectable_IsInteractable(self);
 }
 // A changed range or rounding re-applies the stored value, then shows it.
 void Reapply(SliderRef* self)
@@ -46,21 +50,25 @@ void VornaEngine_UI_Slider_ctor(SliderRef* self, const ZentuMethod*)
 RectRef* VornaEngine_UI_Slider_get_fillRect(SliderRef* self, const ZentuMethod*) { return self->m_FillRect; }
 void VornaEngine_UI_Slider_set_fillRect_VornaEngine_RectTransform(SliderRef* self, RectRef* value_, const ZentuMethod*)
 {
-    if (!VornaEngine_UI_SetPropertyUtility_SetClass_TRef_T_Object(reinterpret_cast<zentu::vm::ManagedObject**>(&self->m_FillRect), ui_support::Obj(value_), nullptr))
+    if (!VornaEngine_UI_SetPropertyUtility_SetClass_TRef_T_Object(
+            reinterpret_cast<zentu::vm::ManagedObject**>(&self->m_FillRect), ui_support::Obj(value_), nullptr))
         return;
     Call_VornaEngine_UI_Slider_CacheParts(self);
     Call_VornaEngine_UI_Slider_RefreshVisuals(self);
 }
 RectRef* VornaEngine_UI_Slider_get_handleRect(SliderRef* self, const ZentuMethod*) { return self->m_HandleRect; }
-void VornaEngine_UI_Slider_set_handleRect_VornaEngine_RectTransform(SliderRef* self, RectRef* value_, const ZentuMethod*)
+void VornaEngine_UI_Slider_set_handleRect_VornaEngine_RectTransform(SliderRef* self, RectRef* value_,
+                                                                    const ZentuMethod*)
 {
-    if (!VornaEngine_UI_SetPropertyUtility_SetClass_TRef_T_Object(reinterpret_cast<zentu::vm::ManagedObject**>(&self->m_HandleRect), ui_support::Obj(value_), nullptr))
+    if (!VornaEngine_UI_SetPropertyUtility_SetClass_TRef_T_Object(
+            reinterpret_cast<zentu::vm::ManagedObject**>(&self->m_HandleRect), ui_support::Obj(value_), nullptr))
         return;
     Call_VornaEngine_UI_Slider_CacheParts(self);
     Call_VornaEngine_UI_Slider_RefreshVisuals(self);
 }
 int32_t VornaEngine_UI_Slider_get_direction(SliderRef* self, const ZentuMethod*) { return self->m_Direction; }
-void VornaEngine_UI_Slider_set_direction_VornaEngine_UI_Slider_SliderDirection(SliderRef* self, int32_t value_, const ZentuMethod*)
+void VornaEngine_UI_Slider_set_direction_VornaEngine_UI_Slider_SliderDirection(SliderRef* self, int32_t value_,
+                                                                               const ZentuMethod*)
 {
     if (VornaEngine_UI_SetPropertyUtility_SetStruct_TRef_T_Int32(&self->m_Direction, value_, nullptr))
         Call_VornaEngine_UI_Slider_RefreshVisuals(self);
@@ -95,14 +103,23 @@ float VornaEngine_UI_Slider_get_normalizedValue(SliderRef* self, const ZentuMeth
 {
     if (Call_VornaEngine_Mathf_Approximately_Single_Single(self->m_MinValue, self->m_MaxValue))
         return 0;
-    return Call_VornaEngine_Mathf_InverseLerp_Single_Single_Single(self->m_MinValue, self->m_MaxValue, Call_VornaEngine_UI_Slider_get_value(self));
+    return Call_VornaEngine_Mathf_InverseLerp_Single_Single_Single(self->m_MinValue, self->m_MaxValue,
+                                                                   Call_VornaEngine_UI_Slider_get_value(self));
 }
 void VornaEngine_UI_Slider_set_normalizedValue_Single(SliderRef* self, float value_, const ZentuMethod*)
 {
-    Call_VornaEngine_UI_Slider_ApplyValue_Single_Boolean(self, Call_VornaEngine_Mathf_Lerp_Single_Single_Single(self->m_MinValue, self->m_MaxValue, Call_VornaEngine_Mathf_Clamp01_Single(value_)), true);
+    Call_VornaEngine_UI_Slider_ApplyValue_Single_Boolean(
+        self,
+        Call_VornaEngine_Mathf_Lerp_Single_Single_Single(self->m_MinValue, self->m_MaxValue,
+                                                         Call_VornaEngine_Mathf_Clamp01_Single(value_)),
+        true);
 }
-VornaEngine_UI_Slider_SliderValueEvent_t* VornaEngine_UI_Slider_get_onValueChanged(SliderRef* self, const ZentuMethod*) { return self->m_OnValueChanged; }
-void VornaEngine_UI_Slider_set_onValueChanged_VornaEngine_UI_Slider_SliderValueEvent(SliderRef* self, VornaEngine_UI_Slider_SliderValueEvent_t* value_, const ZentuMethod*)
+VornaEngine_UI_Slider_SliderValueEvent_t* VornaEngine_UI_Slider_get_onValueChanged(SliderRef* self, const ZentuMethod*)
+{
+    return self->m_OnValueChanged;
+}
+void VornaEngine_UI_Slider_set_onValueChanged_VornaEngine_UI_Slider_SliderValueEvent(
+    SliderRef* self, VornaEngine_UI_Slider_SliderValueEvent_t* value_, const ZentuMethod*)
 {
     self->m_OnValueChanged = value_;
 }
@@ -137,8 +154,9 @@ void VornaEngine_UI_Slider_CacheParts(SliderRef* self, const ZentuMethod*)
     if (ui_support::Live(self->m_FillRect))
     {
         self->m_FillTransform = self->m_FillRect;
-        self->m_FillImage = reinterpret_cast<VornaEngine_UI_Image_t*>(
-            Call_VornaEngine_Component_GetComponent_System_Type(self->m_FillRect, ui_support::TypeObjectOf(zentu::gen::kType_VornaEngine_UI_Image)));
+        self->m_FillImage =
+            reinterpret_cast<VornaEngine_UI_Image_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+                self->m_FillRect, ui_support::TypeObjectOf(zentu::gen::kType_VornaEngine_UI_Image)));
         if (ui_axis::HasParent(self->m_FillTransform))
             self->m_FillArea = ui_axis::ParentRect(self->m_FillTransform);
     }
@@ -181,7 +199,10 @@ void VornaEngine_UI_Slider_RefreshVisuals(SliderRef* self, const ZentuMethod*)
     }
 }
 
-void VornaEngine_UI_Slider_SetDirection_VornaEngine_UI_Slider_SliderDirection_Boolean(SliderRef* self, int32_t direction_, bool includeRectLayouts_, const ZentuMethod*)
+void VornaEngine_UI_Slider_SetDirection_VornaEngine_UI_Slider_SliderDirection_Boolean(SliderRef* self,
+                                                                                      int32_t direction_,
+                                                                                      bool includeRectLayouts_,
+                                                                                      const ZentuMethod*)
 {
     const int32_t oldAxis = AxisOf(self->m_Direction);
     const bool oldReversed = ReversedOf(self->m_Direction);
@@ -192,19 +213,23 @@ void VornaEngine_UI_Slider_SetDirection_VornaEngine_UI_Slider_SliderDirection_Bo
     if (AxisOf(self->m_Direction) != oldAxis)
         Call_VornaEngine_RectTransformUtility_FlipLayoutAxes_VornaEngine_RectTransform_Boolean_Boolean(own, true, true);
     if (ReversedOf(self->m_Direction) != oldReversed)
-        Call_VornaEngine_RectTransformUtility_FlipLayoutOnAxis_VornaEngine_RectTransform_Int32_Boolean_Boolean(own, AxisOf(self->m_Direction), true, true);
+        Call_VornaEngine_RectTransformUtility_FlipLayoutOnAxis_VornaEngine_RectTransform_Int32_Boolean_Boolean(
+            own, AxisOf(self->m_Direction), true, true);
 }
 
 // ---- pointer
 
-bool VornaEngine_UI_Slider_CanDrag_VornaEngine_EventSystems_PointerEventData(SliderRef* self, ui_events::PointerRecord* eventData_, const ZentuMethod*)
+bool VornaEngine_UI_Slider_CanDrag_VornaEngine_EventSystems_PointerEventData(SliderRef* self,
+                                                                             ui_events::PointerRecord* eventData_,
+                                                                             const ZentuMethod*)
 {
     return SliderUsable(self) && zentu::gen::NotNull(eventData_)->m_Button == 0;
 }
 
 // The value at the pointer along the axis, less the grab offset, as a fraction of the handle's (or the
 // fill's) area.
-void VornaEngine_UI_Slider_DragTo_VornaEngine_EventSystems_PointerEventData_VornaEngine_Camera(SliderRef* self, ui_events::PointerRecord* eventData_, VornaEngine_Camera_t* cam_, const ZentuMethod*)
+void VornaEngine_UI_Slider_DragTo_VornaEngine_EventSystems_PointerEventData_VornaEngine_Camera(
+    SliderRef* self, ui_events::PointerRecord* eventData_, VornaEngine_Camera_t* cam_, const ZentuMethod*)
 {
     RectRef* area = self->m_HandleArea != nullptr ? self->m_HandleArea : self->m_FillArea;
     if (!ui_support::Live(area))
@@ -225,7 +250,9 @@ void VornaEngine_UI_Slider_DragTo_VornaEngine_EventSystems_PointerEventData_Vorn
 
 // A press in the handle keeps the value and remembers where the handle was grabbed; a press beside it
 // jumps the value there.
-void VornaEngine_UI_Slider_OnPointerDown_VornaEngine_EventSystems_PointerEventData(SliderRef* self, ui_events::PointerRecord* eventData_, const ZentuMethod*)
+void VornaEngine_UI_Slider_OnPointerDown_VornaEngine_EventSystems_PointerEventData(SliderRef* self,
+                                                                                   ui_events::PointerRecord* eventData_,
+                                                                                   const ZentuMethod*)
 {
     if (!Call_VornaEngine_UI_Slider_CanDrag_VornaEngine_EventSystems_PointerEventData(self, eventData_))
         return;
@@ -233,61 +260,48 @@ void VornaEngine_UI_Slider_OnPointerDown_VornaEngine_EventSystems_PointerEventDa
     self->m_DragOffset = Vec2{0, 0};
     VornaEngine_Camera_t* pressCamera = Call_VornaEngine_EventSystems_PointerEventData_get_pressEventCamera(eventData_);
     if (ui_support::Live(self->m_HandleArea) &&
-        ui_axis::Contains(self->m_HandleRect, eventData_->m_Position, Call_VornaEngine_EventSystems_PointerEventData_get_enterEventCamera(eventData_)))
+        ui_axis::Contains(self->m_HandleRect, eventData_->m_Position,
+                          Call_VornaEngine_EventSystems_PointerEventData_get_enterEventCamera(eventData_)))
     {
         Vec2 local{};
         if (ui_axis::ToLocal(self->m_HandleRect, eventData_->m_Position, pressCamera, &local))
             self->m_DragOffset = local;
         return;
     }
-    Call_VornaEngine_UI_Slider_DragTo_VornaEngine_EventSystems_PointerEventData_VornaEngine_Camera(self, eventData_, pressCamera);
+    Call_VornaEngine_UI_Slider_DragTo_VornaEngine_EventSystems_PointerEventData_VornaEngine_Camera(self, eventData_,
+                                                                                                   pressCamera);
 }
-void VornaEngine_UI_Slider_OnDrag_VornaEngine_EventSystems_PointerEventData(SliderRef* self, ui_events::PointerRecord* eventData_, const ZentuMethod*)
+void VornaEngine_UI_Slider_OnDrag_VornaEngine_EventSystems_PointerEventData(SliderRef* self,
+                                                                            ui_events::PointerRecord* eventData_,
+                                                                            const ZentuMethod*)
 {
     if (!Call_VornaEngine_UI_Slider_CanDrag_VornaEngine_EventSystems_PointerEventData(self, eventData_))
         return;
     Call_VornaEngine_UI_Slider_DragTo_VornaEngine_EventSystems_PointerEventData_VornaEngine_Camera(
         self, eventData_, Call_VornaEngine_EventSystems_PointerEventData_get_pressEventCamera(eventData_));
 }
-void VornaEngine_UI_Slider_OnInitializePotentialDrag_VornaEngine_EventSystems_PointerEventData(SliderRef*, ui_events::PointerRecord* eventData_, const ZentuMethod*)
+void VornaEngine_UI_Slider_OnInitializePotentialDrag_VornaEngine_EventSystems_PointerEventData(
+    SliderRef*, ui_events::PointerRecord* eventData_, const ZentuMethod*)
 {
     zentu::gen::NotNull(eventData_)->m_UseDragThreshold = false;
 }
 
 // ---- navigation
 
-void VornaEngine_UI_Slider_OnMove_VornaEngine_EventSystems_AxisEventData(SliderRef* self, VornaEngine_EventSystems_AxisEventData_t* eventData_, const ZentuMethod*)
+void VornaEngine_UI_Slider_OnMove_VornaEngine_EventSystems_AxisEventData(
+    SliderRef* self, VornaEngine_EventSystems_AxisEventData_t* eventData_, const ZentuMethod*)
 {
-    if (!SliderUsable(self))
-    {
-        Call_VornaEngine_UI_Selectable_OnMove_VornaEngine_EventSystems_AxisEventData(self, eventData_);
-        return;
-    }
-    float next = 0;
-    bool handled = false;
-    if (ui_axis::MoveAlongAxis(self, zentu::gen::NotNull(eventData_)->m_MoveDir, AxisOf(self->m_Direction), ReversedOf(self->m_Direction),
-                               Call_VornaEngine_UI_Slider_get_value(self), Call_VornaEngine_UI_Slider_get_step(self), &next, &handled))
-        Call_VornaEngine_UI_Slider_ApplyValue_Single_Boolean(self, next, true);
-    else if (!handled)
-        Call_VornaEngine_UI_Selectable_OnMove_VornaEngine_EventSystems_AxisEventData(self, eventData_);
+    ui_axis::MoveAlongAxis(
+        self, eventData_, SliderUsable(self), AxisOf(self->m_Direction), ReversedOf(self->m_Direction),
+        Call_VornaEngine_UI_Slider_get_value(self), Call_VornaEngine_UI_Slider_get_step(self),
+        [self](float next) { Call_VornaEngine_UI_Slider_ApplyValue_Single_Boolean(self, next, true); });
 }
 
-VornaEngine_UI_Selectable_t* VornaEngine_UI_Slider_FindNeighbourLeft(SliderRef* self, const ZentuMethod*)
+namespace
 {
-    return ui_axis::SkipsNeighbour(self, AxisOf(self->m_Direction), ui_axis::kHorizontal) ? nullptr : Call_VornaEngine_UI_Selectable_FindNeighbourLeft(self);
-}
-VornaEngine_UI_Selectable_t* VornaEngine_UI_Slider_FindNeighbourRight(SliderRef* self, const ZentuMethod*)
-{
-    return ui_axis::SkipsNeighbour(self, AxisOf(self->m_Direction), ui_axis::kHorizontal) ? nullptr : Call_VornaEngine_UI_Selectable_FindNeighbourRight(self);
-}
-VornaEngine_UI_Selectable_t* VornaEngine_UI_Slider_FindNeighbourUp(SliderRef* self, const ZentuMethod*)
-{
-    return ui_axis::SkipsNeighbour(self, AxisOf(self->m_Direction), ui_axis::kVertical) ? nullptr : Call_VornaEngine_UI_Selectable_FindNeighbourUp(self);
-}
-VornaEngine_UI_Selectable_t* VornaEngine_UI_Slider_FindNeighbourDown(SliderRef* self, const ZentuMethod*)
-{
-    return ui_axis::SkipsNeighbour(self, AxisOf(self->m_Direction), ui_axis::kVertical) ? nullptr : Call_VornaEngine_UI_Selectable_FindNeighbourDown(self);
-}
+int32_t SliderAxisOfSelf(SliderRef* self) { return AxisOf(self->m_Direction); }
+} // namespace
+UI_AXIS_NEIGHBOURS(Slider, SliderRef, SliderAxisOfSelf)
 
 // ---- lifecycle
 
@@ -299,7 +313,10 @@ void VornaEngine_UI_Slider_OnEnable(SliderRef* self, const ZentuMethod*)
     Call_VornaEngine_UI_Slider_ApplyValue_Single_Boolean(self, self->m_Value, false);
     Call_VornaEngine_UI_Slider_RefreshVisuals(self);
 }
-void VornaEngine_UI_Slider_OnDisable(SliderRef* self, const ZentuMethod*) { Call_VornaEngine_UI_Selectable_OnDisable(self); }
+void VornaEngine_UI_Slider_OnDisable(SliderRef* self, const ZentuMethod*)
+{
+    Call_VornaEngine_UI_Selectable_OnDisable(self);
+}
 void VornaEngine_UI_Slider_OnRectTransformDimensionsChange(SliderRef* self, const ZentuMethod*)
 {
     if (CallVirtual_VornaEngine_EventSystems_UIBehaviour_IsActive(self))
