@@ -1,4 +1,5 @@
 // The UI demonstration scene's reports.
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -138,4 +139,49 @@ void VornaDemos_UIHitReport_Update(VornaDemos_UIHitReport_t* self, const ZentuMe
         line += (i == 0 ? " " : ", ") + UIDemoName(hit.m_GameObject);
     }
     UIDemoLog(line);
+}
+
+// ---- the value report
+
+using ValueReport = VornaDemos_UIValueReport_t;
+
+namespace
+{
+void* OwnComponent(ValueReport* self, int32_t typeIndex)
+{
+    void* found = Call_VornaEngine_Component_GetComponent_System_Type(
+        self, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType)));
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(found)) ? found : nullptr;
+}
+intptr_t ReportMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+} // namespace
+
+void VornaDemos_UIValueReport_ctor(ValueReport* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void VornaDemos_UIValueReport_Start(ValueReport* self, const ZentuMethod*)
+{
+    auto* me = reinterpret_cast<ManagedObject*>(self);
+    if (auto* toggle = static_cast<VornaEngine_UI_Toggle_t*>(OwnComponent(self, zentu::gen::kType_VornaEngine_UI_Toggle)))
+        Call_VornaEngine_Events_VornaEvent_1_Boolean_AddListener_VornaEngine_Events_VornaAction_1_T0(
+            toggle->m_OnValueChanged, New_VornaEngine_Events_VornaAction_1_Boolean_Object_IntPtr(me, ReportMethod(zentu::gen::kToken_VornaDemos_UIValueReport_Flag_Boolean)));
+    if (auto* slider = static_cast<VornaEngine_UI_Slider_t*>(OwnComponent(self, zentu::gen::kType_VornaEngine_UI_Slider)))
+        Call_VornaEngine_Events_VornaEvent_1_Single_AddListener_VornaEngine_Events_VornaAction_1_T0(
+            Call_VornaEngine_UI_Slider_get_onValueChanged(slider),
+            New_VornaEngine_Events_VornaAction_1_Single_Object_IntPtr(me, ReportMethod(zentu::gen::kToken_VornaDemos_UIValueReport_Number_Single)));
+    if (auto* bar = static_cast<VornaEngine_UI_Scrollbar_t*>(OwnComponent(self, zentu::gen::kType_VornaEngine_UI_Scrollbar)))
+        Call_VornaEngine_Events_VornaEvent_1_Single_AddListener_VornaEngine_Events_VornaAction_1_T0(
+            Call_VornaEngine_UI_Scrollbar_get_onValueChanged(bar),
+            New_VornaEngine_Events_VornaAction_1_Single_Object_IntPtr(me, ReportMethod(zentu::gen::kToken_VornaDemos_UIValueReport_Number_Single)));
+}
+
+void VornaDemos_UIValueReport_Flag_Boolean(ValueReport* self, bool on_, const ZentuMethod*)
+{
+    UIDemoLog("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + (on_ ? " on" : " off"));
+}
+// The shortest text that reads back as the same float: no locale is involved.
+void VornaDemos_UIValueReport_Number_Single(ValueReport* self, float value_, const ZentuMethod*)
+{
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value_).ptr;
+    UIDemoLog("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + " " + std::string(text, static_cast<size_t>(end - text)));
 }

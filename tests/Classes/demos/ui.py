@@ -61,7 +61,7 @@ expect("frame", (left - 4, 320), CLEAR, "left of the frame")
 expect("frame", (right + 4, 320), CLEAR, "right of the frame")
 for p in ((left + 8, 320), (right - 8, 320), (568, bottom + 8), (568, top - 8), (left + 8, bottom + 8)):
     expect("frame", p, RIM, "the frame's rim")
-for p in ((568, 320), (900, 300), (left + 60, bottom + 60)):
+for p in ((568, 352), (900, 300), (left + 60, bottom + 60)):
     expect("frame", p, FILL, "the frame's inside")
 
 # The raw image: the 2 x 2 checker over 64 x 64 units at (-200, 40): opposite quadrants alike, red and white.
@@ -162,6 +162,26 @@ expect("badge", at(badge, 0.5, 0.5), BADGE, "the badge")
 expect("badge", at(badge, 0.25, 0.25), BADGE, "the badge where it covers Play's corner")
 expect("play", (int(play[2]) + 4, int((play[1] + play[3]) / 2)), FILL, "right of the Play button")
 
+# The value controls at the end of the session. The toggles (20 x 20 at y -20 from x -240, 30 apart):
+# Hard's green check shows, Easy's and Normal's are faded out, leaving their light grey box. The slider
+# (200 x 20 at the centre) at 100: the green fill reaches the track's right end, under the 8-unit handle
+# centred there. The scroll bar (200 x 16 at (0, -30)) at 1: its handle, a quarter long, covers the last
+# quarter, tinted highlighted (the bar holds the selection), the dark track left of it. The white sprite's
+# edges blend over a few pixels when stretched, so the points keep some pixels from the edges.
+BOX = colour(0.85, 0.85, 0.85)
+TRACK = colour(0.30, 0.30, 0.35)
+easy, normal, hard = box(-240, -20, 20, 20), box(-210, -20, 20, 20), box(-180, -20, 20, 20)
+expect("toggle", at(hard, 0.5, 0.5), GREEN, "Hard's check, on")
+expect("toggle", at(easy, 0.5, 0.5), BOX, "Easy's box, its check off")
+expect("toggle", at(normal, 0.5, 0.5), BOX, "Normal's box, its check off")
+slider, bar = box(0, 0, 200, 20), box(0, -30, 200, 16)
+expect("slider", at(slider, 0.05, 0.5), GREEN, "the slider's fill at its left end")
+expect("slider", (int(slider[2]) - 30, int((slider[1] + slider[3]) / 2)), GREEN, "the slider's fill left of the handle")
+expect("slider", (int(slider[2]) + 4, int((slider[1] + slider[3]) / 2)), WHITE, "the slider's handle over the end")
+handle_left = int(bar[0] + 0.75 * (bar[2] - bar[0]))
+expect("scroll bar", (handle_left + 6, int((bar[1] + bar[3]) / 2)), HIGHLIGHTED, "the scroll bar's handle at 1")
+expect("scroll bar", (handle_left - 3, int((bar[1] + bar[3]) / 2)), TRACK, "the scroll bar's track left of the handle")
+
 # The early frame, after the stick moved the selection from Play to Sound: Sound highlighted, Play normal.
 if len(sys.argv) > 2:
     early_width, early_height, early_pixel = read_png(sys.argv[2])
@@ -174,4 +194,4 @@ if len(sys.argv) > 2:
 if failures:
     sys.exit("demo-ui: " + "\n demo-ui: ".join(failures))
 print("demo-ui: the scaled frame, the raw image, the eight images, the title with its shadow and outline, "
-      "the buttons' tints and the second canvas's badge")
+      "the buttons' tints, the second canvas's badge, the toggles, the slider and the scroll bar")

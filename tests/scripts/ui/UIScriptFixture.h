@@ -2,6 +2,7 @@
 // and script components of the library's classes on a virtual clock, and helpers for managed values.
 #pragma once
 
+#include <charconv>
 #include <string>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
