@@ -1,6 +1,8 @@
 // Slot interface of the 3D physics module (PhysicsModule); the module registers its implementation when it starts.
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -77,6 +79,14 @@ public:
     }
     // Deletes a stream made by cooking; null is ignored.
     virtual void DeleteStream(NxStream* stream) { (void)stream; }
+    // Hands a skinned cloth (the one a SkinnedMeshRenderer holds) this frame's skinned vertices: positions,
+    // normals and tangents (either may be null) `stride` bytes apart. The cloth's pass writes its simulated
+    // vertices back into the same places.
+    virtual void SetUpSkinnedClothBuffers(void* skinnedCloth, void* positions, void* normals, void* tangents,
+                                          uint32_t stride)
+    {
+        (void)skinnedCloth, (void)positions, (void)normals, (void)tangents, (void)stride;
+    }
 };
 
 // The registered implementation, or null when the module is absent.

@@ -131,6 +131,9 @@ public:
     void SetCloth(void* cloth) { m_Cloth = cloth; }
     bool HasCloth() const { return m_Cloth != nullptr; }
     const std::vector<uint8_t>& GetClothOutput() const { return m_ClothOutput; }
+    // After the cloth pass skinned into the cloth output: hands its positions (and the normals and tangents
+    // the record skinned) to the cloth through IPhysics.
+    void SetUpClothBuffers(const SkinningRecord& record);
 
     // ---- Bounds ----
     bool ComputeBoundsFromBones(const Matrix4x4f* boneMatrices, int32_t n, MinMaxAABB& out);
@@ -192,6 +195,9 @@ void RegisterClass_SkinnedMeshRenderer();
 // The per-frame step: pass 1 (the player loop) skins the visible renderers without an active cloth; pass 0
 // those with one, into their cloth outputs. `outList`, when given, receives the prepared renderers.
 void SkinVisibleRenderers(int pass, std::vector<SkinnedMeshRenderer*>* outList);
+// After the cloth pass has simulated: the cloth output of every listed renderer into stream 0 of its skin
+// buffer, which its draw then shows; a renderer without output or whose buffer cannot be mapped is skipped.
+void CopyClothVerticesToBuffers(const std::vector<SkinnedMeshRenderer*>& renderers);
 
 template <class TransferFunction>
 void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)

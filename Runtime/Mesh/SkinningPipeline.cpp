@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Interfaces/IAnimation.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -401,7 +402,48 @@ void SkinVisibleRenderers(int pass, std::vector<SkinnedMeshRenderer*>* outList)
             prepared[i]->DispatchSkinning(records[i], int(i) == lastGPU, fence, flags);
         device.EndSkinning();
         device.InsertCPUFence();
+        // The cloth pass's jobs have written the cloth outputs: the cloths take them as their anchors.
+        if (pass == 0)
+            for (size_t i = 0; i < records.size(); ++i)
+                prepared[i]->SetUpClothBuffers(records[i]);
     }
     if (outList != nullptr)
         *outList = prepared;
+}
+
+// ---- The cloth hand-off ----
+
+void SkinnedMeshRenderer::SetUpClothBuffers(const SkinningRecord& record)
+{
+    IPhysics* physics = GetIPhysics();
+    Mesh* mesh = m_CachedMesh;
+    if (physics == nullptr || m_Cloth == nullptr || mesh == nullptr || record.useGPU || record.outStride < 12 ||
+        m_ClothOutput.size() < size_t(record.outStride) * size_t(record.vertexCount))
+        return;
+    const ChannelInfo& position = mesh->GetVertexData().GetChannels()[kShaderChannelVertex];
+    if (!position.IsValid() || position.stream != 0)
+        return;
+    uint8_t* base = m_ClothOutput.data();
+    physics->SetUpSkinnedClothBuffers(m_Cloth, base + position.offset,
+                                      record.skinNormals ? base + record.normalOffset : nullptr,
+                                      record.skinTangents ? base + record.tangentOffset : nullptr,
+                                      uint32_t(record.outStride));
+}
+
+void CopyClothVerticesToBuffers(const std::vector<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        const std::vector<uint8_t>& output = renderer->GetClothOutput();
+        VBO* buffer = renderer->GetSkinBuffer();
+        if (output.empty() || buffer == nullptr)
+            continue;
+        MappedVertexStream mapped;
+        if (!buffer->MapVertexStream(mapped, 0))
+            continue;
+        if (mapped.buffer != nullptr)
+            std::memcpy(mapped.buffer, output.data(),
+                        std::min(output.size(), size_t(mapped.stride) * size_t(mapped.vertexCount)));
+        buffer->UnmapVertexStream(0);
+    }
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
@@ -766,10 +767,18 @@ void PhysicsHookSimulatePaused()
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->SimulatePaused();
 }
-// The skinned cloths' pass of a rendered frame: their scene steps by the frame's time and the results go
-// back into the skinned vertices.
+// The skinned cloths' pass of a rendered frame: the visible renderers holding a cloth are skinned into their
+// cloth outputs (which hands them to their cloths), the skinned-cloth scene steps by the frame's time, the
+// results are written back into those outputs and copied into the renderers' skin buffers for drawing.
 void PhysicsHookClothStep()
 {
-    if (TimeManager* time = GetTimeManagerPtr())
-        StepSkinnedCloths(time->GetDeltaTime());
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    std::vector<SkinnedMeshRenderer*> skinned;
+    if (NxScene* scene = GetSkinnedClothSceneIfMade())
+        if (scene->getNbCloths() != 0)
+            SkinVisibleRenderers(0, &skinned);
+    StepSkinnedCloths(time->GetDeltaTime());
+    CopyClothVerticesToBuffers(skinned);
 }

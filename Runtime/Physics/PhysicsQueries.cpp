@@ -14,6 +14,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 
 namespace
 {
@@ -277,6 +278,14 @@ void* PhysicsModule::CreatePhysicsMesh(Mesh& mesh, bool convex, const Matrix4x4f
 }
 
 NxStream* PhysicsModule::CookMeshToStream(Mesh& mesh, bool convex) { return CookMeshToNewStream(mesh, convex); }
+
+// The renderer's cloth reference is the SkinnedCloth that set it.
+void PhysicsModule::SetUpSkinnedClothBuffers(void* skinnedCloth, void* positions, void* normals, void* tangents,
+                                             uint32_t stride)
+{
+    if (skinnedCloth != nullptr)
+        static_cast<SkinnedCloth*>(skinnedCloth)->SetUpSkinnedBuffers(positions, normals, tangents, stride);
+}
 
 void PhysicsModule::SetCapsuleHeight(Object& collider, float height)
 {

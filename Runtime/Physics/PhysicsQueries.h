@@ -76,6 +76,8 @@ public:
     bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType, NxStream& stream) override;
     void* CreatePhysicsMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType) override;
     NxStream* CookMeshToStream(Mesh& mesh, bool convex) override;
+    void SetUpSkinnedClothBuffers(void* skinnedCloth, void* positions, void* normals, void* tangents,
+                                  uint32_t stride) override;
 };
 
 // Create and register, or unregister and destroy, the two services.

@@ -36,6 +36,8 @@ NxScene* GetSkinnedClothScene()
     return gSkinnedClothScene;
 }
 
+NxScene* GetSkinnedClothSceneIfMade() { return gSkinnedClothScene; }
+
 void ReleaseSkinnedClothScene()
 {
     if (gSkinnedClothScene != nullptr)
@@ -52,12 +54,17 @@ bool IsLiveClothScene(const NxScene* scene)
 void StepSkinnedCloths(float deltaTime)
 {
     NxScene* scene = gSkinnedClothScene;
-    if (scene == nullptr || scene->getNbCloths() == 0 || !(deltaTime > 0))
+    if (scene == nullptr || scene->getNbCloths() == 0)
         return;
-    if (NxScene* main = GetMainScene())
-        scene->setGravity(main->getGravity());
-    scene->simulate(deltaTime);
-    scene->fetchResults(0, true);
+    // A frame without time does not step; the cloths still hand back this frame's skinned vertices, turned
+    // into the root's frame as the draw wants them.
+    if (deltaTime > 0)
+    {
+        if (NxScene* main = GetMainScene())
+            scene->setGravity(main->getGravity());
+        scene->simulate(deltaTime);
+        scene->fetchResults(0, true);
+    }
     for (NxU32 i = 0; i < scene->getNbCloths(); ++i)
         if (auto* cloth = static_cast<SkinnedCloth*>(scene->getCloths()[i]->userData))
             cloth->ReadBackSkinnedBuffers();
@@ -220,6 +227,10 @@ void SkinnedCloth::ReadBackSkinnedBuffers()
             std::memcpy(m_SkinnedTangentsOut + i * m_SkinnedStride, &rotated, 12);
         }
     }
+    // The buffers belong to this frame's set-up: a frame whose skinning does not hand them over again (the
+    // renderer unseen, changed or gone) writes nowhere.
+    m_SkinnedPositionsOut = m_SkinnedNormalsOut = m_SkinnedTangentsOut = nullptr;
+    m_SkinnedStride = 0;
 }
 
 void SkinnedCloth::LateUpdate()

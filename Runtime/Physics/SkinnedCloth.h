@@ -53,7 +53,8 @@ public:
     // The skinned vertices of this frame (normals and tangents may be null), stride bytes apart; they also
     // receive the results.
     void SetUpSkinnedBuffers(void* positions, void* normals, void* tangents, uint32_t stride);
-    // The simulated positions (and normals, tangents) into the buffers of the last set-up.
+    // The simulated positions (and normals, tangents) into the buffers of this frame's set-up, which it
+    // then forgets: without a new set-up the next read-back writes nothing.
     void ReadBackSkinnedBuffers();
     // The coefficients, one per simulation vertex, scaled by the fade, to the kit.
     void ApplyCoefficients();
@@ -85,6 +86,8 @@ private:
 // The kit scene the skinned cloths live in (made with the first one), stepped by the physics manager's cloth
 // pass; null without physics.
 NxScene* GetSkinnedClothScene();
+// The skinned-cloth scene when one has been made, else null (makes none).
+NxScene* GetSkinnedClothSceneIfMade();
 // The cloth pass of a rendered frame: every skinned cloth's scene steps by the frame's time, then each
 // cloth writes its results back.
 void StepSkinnedCloths(float deltaTime);

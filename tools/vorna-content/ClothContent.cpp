@@ -1,7 +1,8 @@
-// The cloth classes' values: the interactive cloth's mesh, parameters and attachments, and the cloth
-// renderer's material and pause switch.
+// The cloth classes' values: the interactive cloth's mesh, parameters and attachments, the skinned cloth's
+// parameters and constraint coefficients, and the cloth renderer's material and pause switch.
 #include "SceneContent.h"
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 
 namespace
 {
@@ -31,25 +33,42 @@ bool Flag(const std::string& value, bool& out)
     return true;
 }
 
-// "gameObject", "mesh <local id> [file]", the floats "bendingStiffness", "stretchingStiffness", "damping",
-// "friction", "attachmentResponse" (0 to 1; stretching above 0), "thickness", "density" (above 0),
-// "pressure", "collisionResponse", "tearFactor", "attachmentTearFactor" (not negative), "useGravity 0/1",
-// "selfCollision 0/1", "externalAcceleration"/"randomAcceleration <x> <y> <z>", and "attach <collider local
-// id> <tearable 0/1> <two-way 0/1>" (repeated).
-SceneValueResult SetInteractiveClothValue(InteractiveCloth& cloth, const std::string& key, const std::string& value,
-                                          const FindDeclaredObject& find)
+struct ClothFloatField
+{
+    const char* name;
+    float* field;
+    float low;
+    bool lowInclusive;
+    float high;
+};
+
+// One float of the table by its key: set within its bounds, refused outside them.
+SceneValueResult SetClothFloat(const ClothFloatField* fields, size_t count, const std::string& key,
+                               const std::string& value)
+{
+    std::vector<float> n;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ClothFloatField& f = fields[i];
+        if (key != f.name)
+            continue;
+        if (!ParseSceneNumbers(value, 1, n) || (f.lowInclusive ? n[0] < f.low : n[0] <= f.low) || n[0] > f.high)
+            return kSceneValueRefused;
+        *f.field = n[0];
+        return kSceneValueSet;
+    }
+    return kSceneValueNotHandled;
+}
+
+// What every cloth has: "gameObject", the floats "bendingStiffness", "stretchingStiffness", "damping" (0 to
+// 1; stretching above 0), "thickness" (above 0), "useGravity 0/1", "selfCollision 0/1" and
+// "externalAcceleration"/"randomAcceleration <x> <y> <z>".
+SceneValueResult SetClothBaseValue(Cloth& cloth, const std::string& key, const std::string& value,
+                                   const FindDeclaredObject& find)
 {
     std::vector<float> n;
     if (key == "gameObject")
         return Attach(cloth, value, find);
-    if (key == "mesh")
-    {
-        Object* target = find(value);
-        if (target == nullptr || !target->IsDerivedFrom(Mesh::kClassID))
-            return kSceneValueRefused;
-        cloth.m_Mesh = PPtr<Mesh>(target->GetInstanceID());
-        return kSceneValueSet;
-    }
     if (key == "useGravity" || key == "selfCollision")
         return Flag(value, key == "useGravity" ? cloth.m_UseGravity : cloth.m_SelfCollision) ? kSceneValueSet
                                                                                              : kSceneValueRefused;
@@ -59,6 +78,32 @@ SceneValueResult SetInteractiveClothValue(InteractiveCloth& cloth, const std::st
             return kSceneValueRefused;
         (key == "externalAcceleration" ? cloth.m_ExternalAcceleration : cloth.m_RandomAcceleration) =
             Vector3f(n[0], n[1], n[2]);
+        return kSceneValueSet;
+    }
+    const ClothFloatField fields[] = {
+        {"bendingStiffness", &cloth.m_BendingStiffness, 0, true, 1},
+        {"stretchingStiffness", &cloth.m_StretchingStiffness, 0, false, 1},
+        {"damping", &cloth.m_Damping, 0, true, 1},
+        {"thickness", &cloth.m_Thickness, 0, false, 1e6f},
+    };
+    return SetClothFloat(fields, sizeof(fields) / sizeof(fields[0]), key, value);
+}
+
+// The interactive cloth: what every cloth has, "mesh <local id> [file]", the floats "friction",
+// "attachmentResponse" (0 to 1), "density" (above 0), "pressure", "collisionResponse", "tearFactor",
+// "attachmentTearFactor" (not negative), and "attach <collider local id> <tearable 0/1> <two-way 0/1>"
+// (repeated).
+SceneValueResult SetInteractiveClothValue(InteractiveCloth& cloth, const std::string& key, const std::string& value,
+                                          const FindDeclaredObject& find)
+{
+    if (const SceneValueResult base = SetClothBaseValue(cloth, key, value, find); base != kSceneValueNotHandled)
+        return base;
+    if (key == "mesh")
+    {
+        Object* target = find(value);
+        if (target == nullptr || !target->IsDerivedFrom(Mesh::kClassID))
+            return kSceneValueRefused;
+        cloth.m_Mesh = PPtr<Mesh>(target->GetInstanceID());
         return kSceneValueSet;
     }
     if (key == "attach")
@@ -75,36 +120,43 @@ SceneValueResult SetInteractiveClothValue(InteractiveCloth& cloth, const std::st
         cloth.m_AttachedColliders.push_back(attachment);
         return kSceneValueSet;
     }
-    struct Field
-    {
-        const char* name;
-        float* field;
-        float low;
-        bool lowInclusive;
-        float high;
-    };
-    const Field fields[] = {
-        {"bendingStiffness", &cloth.m_BendingStiffness, 0, true, 1},
-        {"stretchingStiffness", &cloth.m_StretchingStiffness, 0, false, 1},
-        {"damping", &cloth.m_Damping, 0, true, 1},
+    const ClothFloatField fields[] = {
         {"friction", &cloth.m_Friction, 0, true, 1},
         {"attachmentResponse", &cloth.m_AttachmentResponse, 0, true, 1},
-        {"thickness", &cloth.m_Thickness, 0, false, 1e6f},
         {"density", &cloth.m_Density, 0, false, 1e6f},
         {"pressure", &cloth.m_Pressure, 0, true, 1e6f},
         {"collisionResponse", &cloth.m_CollisionResponse, 0, true, 1e6f},
         {"tearFactor", &cloth.m_TearFactor, 0, true, 1e6f},
         {"attachmentTearFactor", &cloth.m_AttachmentTearFactor, 0, true, 1e6f},
     };
-    for (const Field& f : fields)
-        if (key == f.name)
-        {
-            if (!ParseSceneNumbers(value, 1, n) || (f.lowInclusive ? n[0] < f.low : n[0] <= f.low) || n[0] > f.high)
-                return kSceneValueRefused;
-            *f.field = n[0];
-            return kSceneValueSet;
-        }
-    return kSceneValueNotHandled;
+    return SetClothFloat(fields, sizeof(fields) / sizeof(fields[0]), key, value);
+}
+
+// The skinned cloth (over the game object's skinned mesh renderer, whose mesh it takes): what every cloth
+// has, the floats "worldVelocityScale" and "worldAccelerationScale" (not negative), and "coefficients
+// <count> <maxDistance> <maxDistanceBias> <collisionSphereRadius> <collisionSphereDistance>": that many
+// entries alike (one per simulation vertex; missing ones get the defaults when the cloth is made).
+SceneValueResult SetSkinnedClothValue(SkinnedCloth& cloth, const std::string& key, const std::string& value,
+                                      const FindDeclaredObject& find)
+{
+    if (const SceneValueResult base = SetClothBaseValue(cloth, key, value, find); base != kSceneValueNotHandled)
+        return base;
+    if (key == "coefficients")
+    {
+        std::vector<float> n;
+        // Simulation vertices stay within 16-bit indices.
+        if (!ParseSceneNumbers(value, 5, n) || !(n[0] >= 0 && n[0] <= 65535) || n[0] != float(int(n[0])) ||
+            !(n[1] >= 0) || !(n[3] >= 0) || !std::isfinite(n[1]) || !std::isfinite(n[2]) || !std::isfinite(n[3]) ||
+            !std::isfinite(n[4]))
+            return kSceneValueRefused;
+        cloth.m_Coefficients.assign(size_t(n[0]), ClothConstrainCoefficients{n[1], n[2], n[3], n[4]});
+        return kSceneValueSet;
+    }
+    const ClothFloatField fields[] = {
+        {"worldVelocityScale", &cloth.m_WorldVelocityScale, 0, true, 1e6f},
+        {"worldAccelerationScale", &cloth.m_WorldAccelerationScale, 0, true, 1e6f},
+    };
+    return SetClothFloat(fields, sizeof(fields) / sizeof(fields[0]), key, value);
 }
 
 // "gameObject", "material <local id> [file]" (one slot), "pauseWhenNotVisible 0/1".
@@ -136,5 +188,7 @@ SceneValueResult SetClothSceneValue(Object& object, const std::string& key, cons
         return SetInteractiveClothValue(static_cast<InteractiveCloth&>(object), key, value, find);
     if (object.GetClassID() == ClothRenderer::kClassID)
         return SetClothRendererValue(static_cast<ClothRenderer&>(object), key, value, find);
+    if (object.GetClassID() == SkinnedCloth::kClassID)
+        return SetSkinnedClothValue(static_cast<SkinnedCloth&>(object), key, value, find);
     return kSceneValueNotHandled;
 }

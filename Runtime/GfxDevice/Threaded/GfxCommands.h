@@ -149,6 +149,7 @@ enum GfxCommand : int32_t
     kGfxCmd_UpdateSkinBonePoses = 10160,
     kGfxCmd_SetStereoTarget = 10162,
     kGfxCmd_SetCameraTargetIndex = 10163,
+    kGfxCmd_UpdateExternalTextureFromNative = 10164,
 };
 
 // Streamed blocks are cut into chunks of this many bytes.

@@ -1368,6 +1368,15 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
     WriteValue(texture);
 }
 
+void GfxDeviceClient::UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture)
+{
+    if (!m_Serialize)
+        return m_RealDevice->UpdateExternalTextureFromNative(texture, nativeTexture);
+    WriteCommand(kGfxCmd_UpdateExternalTextureFromNative);
+    WriteValue(texture);
+    WriteValue(nativeTexture);
+}
+
 GfxDevice::Int32Pair GfxDeviceClient::ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c,
                                                            int32_t d, int32_t e)
 {

@@ -239,6 +239,8 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
                          int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    // Binds the id to a texture object of the graphics API (a camera frame's); the real device keeps it.
+    void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture) override;
     Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
     void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
                               int32_t e) override;

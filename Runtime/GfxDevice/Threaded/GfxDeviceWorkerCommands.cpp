@@ -849,6 +849,13 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         VORNA_EXECUTE(device.DeleteTexture(texture));
         break;
     }
+    case kGfxCmd_UpdateExternalTextureFromNative:
+    {
+        const TextureID texture = in.Get<TextureID>();
+        const intptr_t nativeTexture = in.Get<intptr_t>();
+        VORNA_EXECUTE(device.UpdateExternalTextureFromNative(texture, nativeTexture));
+        break;
+    }
     case kGfxCmd_BeginFrame:
         device.BeginFrame();
         break;

@@ -1,6 +1,7 @@
 # The physics demonstration scene's frame (content/demos/physics.txt): the static boxes' flat colours where
 # their faces' centres fall on the screen, worked out from the declared transforms and the camera, the camera's
-# background in the corners, and the two cloths over the boxes their declared rectangles span.
+# background in the corners, the two cloths over the boxes their declared rectangles span, and the skinned-cloth
+# sleeve sagging below its skinned place by no more than its distance.
 import math
 import os
 import sys
@@ -148,10 +149,38 @@ bx, by = (int(v) for v in screen(vector(objects[187]["position"])))
 if on_sheet > 0 or near(pixel(bx, by), ball, 3):
     sys.exit("demo-physics: the heavy ball is still on the sheet (%d pixels) or where it started" % on_sheet)
 
+# The skinned-cloth sleeve: a bar 1 thick whose skinned place is found from its transform (its length along
+# the turned y axis, its thickness along the turned x and z); its cloth may leave that place by the
+# distance of its coefficients and gravity takes it there. Below the middle of the bar, a little under the
+# lowest screen point of its skinned place, the frame shows the sleeve; past its distance it shows nothing.
+sleeve_at, sleeve_turn = vector(objects[196]["position"]), vector(objects[196]["rotation"])
+sleeve_distance = float(objects[198]["coefficients"].split()[1])
+sleeve = colour(13)
+
+
+def sleeve_point(local, drop=0.0):
+    p = tuple(a + t for a, t in zip(sleeve_at, rotate(sleeve_turn, local)))
+    return (p[0], p[1] - drop, p[2])
+
+
+skinned_lowest = min(screen(sleeve_point((sx, 2, sz)))[1] for sx in (-0.5, 0.5) for sz in (-0.5, 0.5))
+for drop, wanted in ((sleeve_distance / 2, True), (sleeve_distance * 1.5, False)):
+    # The back bottom edge's middle is the skinned bar's lowest point on the screen, the camera being below.
+    candidates = [screen(sleeve_point((sx, 2, 0.4), drop)) for sx in (-0.5, 0.5)]
+    sx, sy = min(candidates, key=lambda c: c[1])
+    x, y = int(sx), int(sy)
+    shows = near(pixel(x, y), sleeve, 3)
+    if wanted and not (sy < skinned_lowest - 3 and shows):
+        sys.exit("demo-physics: %.2f below the sleeve's skinned place (%d, %d) is %s, not the sagging sleeve %s"
+                 % (drop, x, y, pixel(x, y), sleeve))
+    if not wanted and shows:
+        sys.exit("demo-physics: the sleeve shows %.2f below its skinned place, past its distance %.2f"
+                 % (drop, sleeve_distance))
+
 clear = (26, 31, 51, 255)
 for x, y in ((0, height - 1), (width - 1, height - 1)):
     if not near(pixel(x, y), clear):
         sys.exit("demo-physics: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
 print("demo-physics: %d x %d frame, %d boxes in their colours where the declaration puts them, the background above;"
-      " the flag over %d of its box's %d pixels, the sheet over %d of %d, the ball through it"
-      % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area))
+      " the flag over %d of its box's %d pixels, the sheet over %d of %d, the ball through it; the sleeve sagging"
+      " within its %.2f" % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area, sleeve_distance))

@@ -519,6 +519,11 @@ TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthO
     EXPECT_GT(Farthest(), 0.049f); // gravity takes the particles to their limit
     // Below its skinned position: the read-back wrote the simulated positions.
     EXPECT_LT(skinned[12 * 6 + 1], 1.0f);
+    // A frame whose skinning hands no buffers over (the renderer unseen or gone) writes nowhere.
+    std::vector<float> untouched(skinned.size(), 7.0f);
+    skinned = untouched;
+    StepSkinnedCloths(0.02f);
+    EXPECT_EQ(skinned, untouched);
 }
 
 TEST_F(SkinnedClothTest, CoefficientsArePaddedWithTheDefaultsAndSurplusOnesDropped)
@@ -555,5 +560,120 @@ TEST_F(SkinnedClothTest, ARootAtRestOrAtConstantSpeedGivesOnlyTheDragTerm)
     a = cloth->GetKitCloth()->getExternalAcceleration();
     EXPECT_NEAR(a.x, -0.5f, 1e-3f);
     EXPECT_NEAR(a.y, 0.0f, 1e-6f);
+}
+} // namespace
+
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Interfaces/IPhysics.h"
+
+namespace
+{
+// The skinned mesh renderer's side: its cloth pass skins into the cloth output, hands that to the cloth
+// through IPhysics, and after the step copies the written-back vertices into the skin buffer it draws.
+// The body stands at (0, 2, 0) turned 90 degrees about z; one bone at (1, 3, 0) unturned carries the
+// whole 3 x 3 sheet (bind pose identity), so a mesh point (x, 0, z) is skinned to the world point
+// (x + 1, 3, z): relative to the body (x + 1, 1, z) in world axes, and (1, -(x + 1), z) in the body's
+// frame, which the skin buffer holds.
+class SkinnedClothRendererTest : public ClothRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        ClothRendererTest::SetUp();
+        ResetSkinnedClothScene();
+    }
+    static void ResetSkinnedClothScene() { ReleaseSkinnedClothScene(); }
+    SkinnedCloth* MakeBody(float maxDistance)
+    {
+        Mesh* mesh = Grid(3, 1);
+        Matrix4x4f bindPose;
+        bindPose.SetIdentity();
+        mesh->SetBindposes(&bindPose, 1);
+        std::vector<BoneInfluence> skin(9);
+        for (BoneInfluence& influence : skin)
+            influence.weight[0] = 1, influence.boneIndex[0] = 0;
+        EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), uint32_t(skin.size())));
+        GameObject* body = MakeObject("Body", Vector3f(0, 2, 0));
+        const float h = std::sqrt(0.5f);
+        body->GetTransform().SetRotation(Quaternionf(0, 0, h, h));
+        Transform* bone = &MakeObject("Bone", Vector3f(1, 3, 0))->GetTransform();
+        renderer = AddComponent<SkinnedMeshRenderer>(body,
+                                                     [&](SkinnedMeshRenderer& r)
+                                                     {
+                                                         r.SetMesh(mesh);
+                                                         r.SetBones({PPtr<Transform>(bone)});
+                                                     });
+        renderer->OnBecameVisibleHandler();
+        return AddComponent<SkinnedCloth>(body,
+                                          [&](SkinnedCloth& c)
+                                          { c.m_Coefficients.assign(9, ClothConstrainCoefficients{maxDistance, 0, 0.5f, 0}); });
+    }
+    // One frame of the player's cloth pass: skinning pass 0, the step, the copy into the skin buffers.
+    std::vector<SkinnedMeshRenderer*> Pass(SkinnedCloth& cloth)
+    {
+        cloth.LateUpdateWithTime(0.02f, 50.0f);
+        std::vector<SkinnedMeshRenderer*> skinned;
+        SkinVisibleRenderers(0, &skinned);
+        StepSkinnedCloths(0.02f);
+        CopyClothVerticesToBuffers(skinned);
+        return skinned;
+    }
+    Vector3f Drawn(int vertex, int channelOffset = 0) const
+    {
+        const auto* buffer = static_cast<const RecordingVBO*>(renderer->GetSkinBuffer());
+        const StreamInfo& stream = buffer->GetStream(0);
+        Vector3f p;
+        std::memcpy(&p, buffer->GetVertexData().data() + stream.offset + size_t(vertex) * stream.stride + channelOffset, 12);
+        return p;
+    }
+    SkinnedMeshRenderer* renderer = nullptr;
+};
+
+TEST_F(SkinnedClothRendererTest, TheClothPassAnchorsTheClothOnTheSkinAndDrawsItsResultInTheBodysFrame)
+{
+    ASSERT_NE(GetIPhysics(), nullptr);
+    SkinnedCloth* cloth = MakeBody(0.0f);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    ASSERT_TRUE(renderer->HasCloth());
+    // Pass 1 leaves a renderer with a cloth to the cloth pass.
+    std::vector<SkinnedMeshRenderer*> plain;
+    SkinVisibleRenderers(1, &plain);
+    EXPECT_TRUE(plain.empty());
+
+    ASSERT_EQ(Pass(*cloth).size(), 1u);
+    ASSERT_NE(renderer->GetSkinBuffer(), nullptr);
+    // No freedom: the drawn sheet is the skinned one, in the body's frame.
+    for (int v = 0; v < 9; ++v)
+    {
+        const float x = -0.5f + 0.5f * float(v % 3), z = -0.5f + 0.5f * float(v / 3);
+        const Vector3f p = Drawn(v);
+        EXPECT_NEAR(p.x, 1.0f, 1e-4f) << v;
+        EXPECT_NEAR(p.y, -(x + 1), 1e-4f) << v;
+        EXPECT_NEAR(p.z, z, 1e-4f) << v;
+        // The sheet's normal, world up, is the body's +x or -x (its winding decides).
+        EXPECT_NEAR(std::fabs(Drawn(v, 12).x), 1.0f, 1e-3f) << v;
+    }
+
+    // With 5 cm of freedom gravity (world -y, the body's -x) takes the sheet to its limit.
+    cloth->m_Coefficients.assign(9, ClothConstrainCoefficients{0.05f, 0, 0.5f, 0});
+    cloth->ApplyCoefficients();
+    for (int frame = 0; frame < 40; ++frame)
+        Pass(*cloth);
+    for (int v = 0; v < 9; ++v)
+    {
+        const float x = -0.5f + 0.5f * float(v % 3), z = -0.5f + 0.5f * float(v / 3);
+        const Vector3f p = Drawn(v);
+        EXPECT_LT(p.x, 0.96f) << v;
+        EXPECT_GE(p.x, 0.95f - 1e-4f) << v;
+        EXPECT_NEAR(p.y, -(x + 1), 0.01f) << v;
+        EXPECT_NEAR(p.z, z, 0.01f) << v;
+    }
+
+    // An unseen renderer is not skinned and hands nothing over: the step writes nowhere, the buffer keeps
+    // its last picture.
+    const Vector3f last = Drawn(4);
+    renderer->OnBecameInvisibleHandler();
+    EXPECT_TRUE(Pass(*cloth).empty());
+    EXPECT_EQ(Drawn(4).x, last.x);
 }
 } // namespace

@@ -117,6 +117,7 @@ std::vector<Operation> OperationsWithoutObjects()
         {"ImmediateVertex", [](GfxDevice& d) { d.ImmediateVertex(1, 2, 3); }},
         {"ImmediateEnd", [](GfxDevice& d) { d.ImmediateEnd(); }},
         {"DeleteTexture", [](GfxDevice& d) { d.DeleteTexture(TextureID(95)); }},
+        {"UpdateExternalTextureFromNative", [](GfxDevice& d) { d.UpdateExternalTextureFromNative(TextureID(93), 4242); }},
         {"SetWireframe", [](GfxDevice& d) { d.SetWireframe(true); }},
         {"IssuePluginEvent", [](GfxDevice& d) { d.IssuePluginEvent(42); }},
         {"SetStereoTarget", [](GfxDevice& d) { d.SetStereoTarget(1); }},
