@@ -382,17 +382,52 @@ std::string RewriteReturns(const std::string& body, const std::string& writes /*
     }
     return out;
 }
+// A stage interface name: the prefix and the member, with no "__" (reserved in GLSL ES).
+std::string Interface(const std::string& prefix, const std::string& member)
+{
+    std::string name = prefix + member;
+    for (size_t p = name.find("__"); p != std::string::npos; p = name.find("__", p))
+        name.replace(p, 2, "_0");
+    return name;
+}
+
+// Members named like GLSL's built-ins ("gl_Position" in translated output structures) are reserved in
+// GLSL: they are renamed in the structures and wherever the functions reach them as members.
+void RenameReservedMembers(SourceModule& m)
+{
+    for (SourceStruct& st : m.structs)
+        for (SourceMember& mem : st.members)
+        {
+            if (mem.name.compare(0, 3, "gl_") != 0)
+                continue;
+            const std::string from = "." + mem.name, to = ".vorna_" + mem.name;
+            for (SourceFunction& f : m.functions)
+                for (size_t p = f.body.find(from); p != std::string::npos; p = f.body.find(from, p))
+                {
+                    const size_t end = p + from.size();
+                    if (end < f.body.size() && IsIdent(f.body[end]))
+                    {
+                        p = end;
+                        continue;
+                    }
+                    f.body.replace(p, from.size(), to);
+                    p += to.size();
+                }
+            mem.name = "vorna_" + mem.name;
+        }
+}
 } // namespace
 
 TranslatedFunction TranslateMetalFunction(const std::string& source, const std::string& entryPoint, int kind)
 {
     TranslatedFunction result;
-    const SourceModule m = Parse(source);
+    SourceModule m = Parse(source);
     if (!m.error.empty())
     {
         result.error = m.error;
         return result;
     }
+    RenameReservedMembers(m);
     const SourceFunction* entry = nullptr;
     for (const SourceFunction& f : m.functions)
         if (f.name == entryPoint && f.qualifier == (kind == 1 ? "vertex" : "fragment"))
@@ -437,11 +472,14 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
                 result.error = "unknown constant buffer type " + p.type;
                 return result;
             }
-            s += "layout(std140) uniform " + p.type + "\n{\n";
+            // Blocks are named per stage: translated programs give both stages' uniform structures the
+            // same name with different members, which GLSL would link as one block.
+            const std::string block = (kind == 1 ? "vs_" : "fs_") + p.type;
+            s += "layout(std140) uniform " + block + "\n{\n";
             for (const SourceMember& mem : st->members)
                 s += "    " + GlslType(mem.type) + " " + mem.name + ";\n";
             s += "} " + p.name + ";\n";
-            result.uniformBlocks.push_back({p.type, NumberIn(p.attribute)});
+            result.uniformBlocks.push_back({block, NumberIn(p.attribute)});
         }
         else if (p.type.compare(0, 9, "texture2d") == 0 || p.type.compare(0, 11, "texturecube") == 0)
         {
@@ -466,15 +504,15 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
                 {
                     const int location = NumberIn(mem.attribute);
                     s += "layout(location = " + std::to_string(location) + ") in " + GlslType(mem.type) +
-                         " vorna_in_" + mem.name + ";\n";
-                    prologue += "    " + p.name + "." + mem.name + " = vorna_in_" + mem.name + ";\n";
+                         " " + Interface("vorna_in_", mem.name) + ";\n";
+                    prologue += "    " + p.name + "." + mem.name + " = " + Interface("vorna_in_", mem.name) + ";\n";
                 }
                 else if (mem.attribute == "position")
                     prologue += "    " + p.name + "." + mem.name + " = gl_FragCoord;\n";
                 else
                 {
-                    s += "in " + GlslType(mem.type) + " vorna_v_" + mem.name + ";\n";
-                    prologue += "    " + p.name + "." + mem.name + " = vorna_v_" + mem.name + ";\n";
+                    s += "in " + GlslType(mem.type) + " " + Interface("vorna_v_", mem.name) + ";\n";
+                    prologue += "    " + p.name + "." + mem.name + " = " + Interface("vorna_v_", mem.name) + ";\n";
                     result.varyings.push_back(mem.name);
                 }
             }
@@ -504,8 +542,8 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
                 writes += "gl_PointSize = $." + mem.name + "; ";
             else
             {
-                s += "out " + GlslType(mem.type) + " vorna_v_" + mem.name + ";\n";
-                writes += "vorna_v_" + mem.name + " = $." + mem.name + "; ";
+                s += "out " + GlslType(mem.type) + " " + Interface("vorna_v_", mem.name) + ";\n";
+                writes += Interface("vorna_v_", mem.name) + " = $." + mem.name + "; ";
                 result.varyings.push_back(mem.name);
             }
         }
@@ -520,8 +558,8 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
             {
                 const int location = NumberIn(mem.attribute);
                 s += "layout(location = " + std::to_string(location) + ") out " + GlslType(mem.type) +
-                     " vorna_out_" + mem.name + ";\n";
-                writes += "vorna_out_" + mem.name + " = $." + mem.name + "; ";
+                     " " + Interface("vorna_out_", mem.name) + ";\n";
+                writes += Interface("vorna_out_", mem.name) + " = $." + mem.name + "; ";
             }
         }
         else

@@ -391,6 +391,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -462,6 +500,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -1015,6 +1091,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -1086,6 +1200,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -1491,6 +1643,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
@@ -1957,6 +2147,61 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -2028,6 +2273,63 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xy).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -2581,6 +2883,62 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -2652,6 +3010,64 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] CUBE 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xyz).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -3057,6 +3473,65 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    SetTexture 2 [_LightTexture0] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]], texture2d<float> _LightTexture0 [[texture(2)]], sampler _mtlsmp__LightTexture0 [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w);
+  float4 lc = _mtl_u._LightMatrix0 * float4(world, 1.0);
+  atten *= dot(toLight, _mtl_u._LightDir.xyz) < 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  lc.xy / lc.w).a : 0.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
@@ -3528,6 +4003,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -3599,6 +4112,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -4152,6 +4703,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -4223,6 +4812,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -4628,6 +5255,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
@@ -5094,6 +5759,61 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -5165,6 +5885,63 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xy).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -5718,6 +6495,62 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -5789,6 +6622,64 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] CUBE 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xyz).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -6194,6 +7085,65 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    SetTexture 2 [_LightTexture0] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]], texture2d<float> _LightTexture0 [[texture(2)]], sampler _mtlsmp__LightTexture0 [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w);
+  float4 lc = _mtl_u._LightMatrix0 * float4(world, 1.0);
+  atten *= dot(toLight, _mtl_u._LightDir.xyz) < 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  lc.xy / lc.w).a : 0.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }

@@ -237,12 +237,12 @@ TEST(MetalShaderTranslation, StagesBecomeGLSLWithMetalsClipSpaceKept)
     auto has = [](const std::string& text, const char* part) { return text.find(part) != std::string::npos; };
     EXPECT_TRUE(has(v.glsl, "#version 300 es\n"));
     EXPECT_TRUE(has(v.glsl, "layout(location = 3) in vec3 vorna_in_n;"));
-    EXPECT_TRUE(has(v.glsl, "layout(std140) uniform U\n{\n    mat4 mvp;\n    vec4 tint;\n} u;"));
+    EXPECT_TRUE(has(v.glsl, "layout(std140) uniform vs_U\n{\n    mat4 mvp;\n    vec4 tint;\n} u;"));
     EXPECT_TRUE(has(v.glsl, "out vec4 vorna_v_c;"));
     EXPECT_TRUE(has(v.glsl, "return v * 0.5;"));
     EXPECT_TRUE(has(v.glsl, "gl_Position = (o).p; vorna_v_c = (o).c; gl_PointSize = (o).s; "
                             "gl_Position.y = -gl_Position.y; gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;"));
-    EXPECT_EQ(v.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"U", 2}}));
+    EXPECT_EQ(v.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"vs_U", 2}}));
     EXPECT_EQ(v.varyings, std::vector<std::string>{"c"});
 
     const mtl::TranslatedFunction f = mtl::TranslateMetalFunction(source, "fs", 2);
