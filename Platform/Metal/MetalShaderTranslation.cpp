@@ -382,6 +382,46 @@ std::string RewriteReturns(const std::string& body, const std::string& writes /*
     }
     return out;
 }
+bool IsResourceType(const std::string& type)
+{
+    return type.compare(0, 9, "texture2d") == 0 || type.compare(0, 11, "texturecube") == 0 || type == "sampler";
+}
+
+// Removes call arguments that are exactly one of the names (", name" before ',' or ')', or "(name" before
+// ',' or ')').
+std::string DropArguments(std::string text, const std::vector<std::string>& names)
+{
+    auto skipSpace = [&](size_t i) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i;
+    };
+    for (const std::string& name : names)
+        for (size_t p = text.find(name); p != std::string::npos; p = text.find(name, p + 1))
+        {
+            const size_t end = p + name.size();
+            if ((p > 0 && IsIdent(text[p - 1])) || (end < text.size() && IsIdent(text[end])))
+                continue;
+            const size_t after = skipSpace(end);
+            if (after >= text.size() || (text[after] != ',' && text[after] != ')'))
+                continue;
+            size_t before = p;
+            while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1])))
+                --before;
+            if (before == 0)
+                continue;
+            if (text[before - 1] == ',')
+                text.erase(before - 1, end - (before - 1)); // ", name"
+            else if (text[before - 1] == '(' &&
+                     !(before >= 7 && text.compare(before - 7, 6, "sample") == 0)) // not tex.sample(smp, ...)
+                text.erase(before, (text[after] == ',' ? skipSpace(after + 1) : after) - before); // "(name, "
+            else
+                continue;
+            p = before > 0 ? before - 1 : 0;
+        }
+    return text;
+}
+
 // A stage interface name: the prefix and the member, with no "__" (reserved in GLSL ES).
 std::string Interface(const std::string& prefix, const std::string& member)
 {
@@ -569,19 +609,32 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
         }
     }
 
+    // The entry's constant buffers, textures and samplers are globals in GLSL: helper functions that take
+    // them as parameters (under the entry's names) lose those parameters, and their calls the arguments.
+    std::vector<std::string> resources;
+    for (const SourceParam& p : entry->params)
+        if (p.constantRef || IsResourceType(p.type))
+            resources.push_back(p.name);
     for (const std::string& proto : m.prototypes)
         s += GlslCode(proto) + ";\n";
     for (const SourceFunction& f : m.functions)
     {
         if (!f.qualifier.empty())
             continue;
-        std::string sig = f.signature;
-        for (size_t p = sig.find("constant "); p != std::string::npos; p = sig.find("constant "))
-            sig.erase(p, 9);
-        s += GlslCode(sig) + "\n{" + RewriteSamples(GlslCode(f.body), textures) + "}\n";
+        std::string sig = f.returnType + " " + f.name + "(";
+        bool first = true;
+        for (const SourceParam& p : f.params)
+        {
+            if (p.constantRef || IsResourceType(p.type))
+                continue;
+            sig += (first ? "" : ", ") + p.type + " " + p.name;
+            first = false;
+        }
+        sig += ")";
+        s += GlslCode(sig) + "\n{" + RewriteSamples(GlslCode(DropArguments(f.body, resources)), textures) + "}\n";
     }
     s += "void main()\n{\n" + prologue +
-         RewriteReturns(RewriteSamples(GlslCode(entry->body), textures), writes) + "\n}\n";
+         RewriteReturns(RewriteSamples(GlslCode(DropArguments(entry->body, resources)), textures), writes) + "\n}\n";
     result.glsl = s;
     result.ok = true;
     return result;

@@ -1194,6 +1194,49 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Matrix 144 [_LightMatrix0]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float3 lightCoord;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4x4 _LightMatrix0;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.normal = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.lightCoord = (_mtl_u._LightMatrix0 * float4(_mtl_o.world, 1.0)).xyz;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" }
 "!!GLES
 #ifdef VERTEX
@@ -1712,7 +1755,7 @@ struct xlatMtlShaderUniform {
   float4 _WorldSpaceLightPos0;
   float4 _LightColor0;
 };
-float Attenuation(float x) {
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex) {
     float a = 1.0 / (1.0 + 25.0 * x);
     if (x >= 0.64)
         a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
@@ -1724,7 +1767,7 @@ fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]]
   float4 _fragColor;
   float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
   float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
-  float atten = Attenuation(dot(_mtl_i.lightCoord, _mtl_i.lightCoord));
+  float atten = Attenuation(dot(_mtl_i.lightCoord, _mtl_i.lightCoord), _mtl_u, _MainTex, _mtlsmp__MainTex);
   float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0);
   _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
   _mtl_o._glesFragData_0 = half4(_fragColor);
@@ -1848,6 +1891,60 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 80
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    Vector 48 [_LightPositionRange]
+                    Vector 64 [_LightShadowData]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] CUBE 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float3 lightCoord;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+  float4 _LightPositionRange;
+  float4 _LightShadowData;
+};
+float CubeShadow(float3 fromLight, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture) {
+    float mine = length(fromLight) * _mtl_u._LightPositionRange.w * 0.97;
+    float stored = dot(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  fromLight), float4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _mtl_u._LightShadowData.x;
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], texturecube<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
+  float atten = Attenuation(dot(_mtl_i.lightCoord, _mtl_i.lightCoord), _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture);
+  float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0) * CubeShadow(_mtl_i.world - _mtl_u._LightPositionRange.xyz, _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture);
+  _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" }
@@ -2224,7 +2321,7 @@ struct xlatMtlShaderUniform {
   float4 _WorldSpaceLightPos0;
   float4 _LightColor0;
 };
-float Attenuation(float x) {
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
     float a = 1.0 / (1.0 + 25.0 * x);
     if (x >= 0.64)
         a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
@@ -2236,7 +2333,7 @@ fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]]
   float4 _fragColor;
   float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
   float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
-  float atten = Attenuation(dot(_mtl_i.lightCoord.xyz, _mtl_i.lightCoord.xyz));
+  float atten = Attenuation(dot(_mtl_i.lightCoord.xyz, _mtl_i.lightCoord.xyz), _mtl_u, _MainTex, _mtlsmp__MainTex, _LightTexture0, _mtlsmp__LightTexture0);
   atten *= _mtl_i.lightCoord.w > 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  _mtl_i.lightCoord.xy / _mtl_i.lightCoord.w + 0.5).a : 0.0;
   float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0);
   _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);

@@ -199,7 +199,7 @@ struct xlatMtlShaderUniform {
   float4 vorna_SpotDirection3;
 };
 float3 Shade(float3 viewPos, float3 viewN, float4 pos, float4 color, float4 atten,
-                   float4 spotDir) {
+                   float4 spotDir, constant xlatMtlShaderUniform& _mtl_u) {
     float3 toLight = pos.xyz - viewPos * pos.w;
     float d2 = max(dot(toLight, toLight), 0.000001);
     toLight *= rsqrt(d2);
@@ -216,10 +216,10 @@ vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], 
   float3 viewPos = (_mtl_u.glstate_matrix_modelview0 * _mtl_i._glesVertex).xyz;
   float3 viewN = normalize((_mtl_u.glstate_matrix_modelview0 * float4(_mtl_i._glesNormal, 0.0)).xyz);
   _mtl_o.light = _mtl_u.glstate_lightmodel_ambient.rgb;
-  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition0, _mtl_u.vorna_LightColor0, _mtl_u.vorna_LightAtten0, _mtl_u.vorna_SpotDirection0);
-  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition1, _mtl_u.vorna_LightColor1, _mtl_u.vorna_LightAtten1, _mtl_u.vorna_SpotDirection1);
-  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition2, _mtl_u.vorna_LightColor2, _mtl_u.vorna_LightAtten2, _mtl_u.vorna_SpotDirection2);
-  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition3, _mtl_u.vorna_LightColor3, _mtl_u.vorna_LightAtten3, _mtl_u.vorna_SpotDirection3);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition0, _mtl_u.vorna_LightColor0, _mtl_u.vorna_LightAtten0, _mtl_u.vorna_SpotDirection0, _mtl_u);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition1, _mtl_u.vorna_LightColor1, _mtl_u.vorna_LightAtten1, _mtl_u.vorna_SpotDirection1, _mtl_u);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition2, _mtl_u.vorna_LightColor2, _mtl_u.vorna_LightAtten2, _mtl_u.vorna_SpotDirection2, _mtl_u);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition3, _mtl_u.vorna_LightColor3, _mtl_u.vorna_LightAtten3, _mtl_u.vorna_SpotDirection3, _mtl_u);
   _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
   return _mtl_o;
 }

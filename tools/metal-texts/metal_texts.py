@@ -121,6 +121,25 @@ def code(text, mapping, textures):
     return text
 
 
+def pass_resources(text, helpers, arguments):
+    """Every call of a helper gets the arguments appended."""
+    for name in helpers:
+        i = 0
+        while True:
+            m = re.compile(r"\b%s\s*\(" % re.escape(name)).search(text, i)
+            if not m:
+                break
+            depth, j = 1, m.end()
+            while depth:
+                depth += {"(": 1, ")": -1}.get(text[j], 0)
+                j += 1
+            inner = text[m.end():j - 1].strip()
+            extra = ", ".join(arguments)
+            text = text[:j - 1] + (", " if inner else "") + extra + text[j - 1:]
+            i = j
+    return text
+
+
 def parse_stage(text, kind):
     """kind 1 vertex, 2 fragment: the stage's inputs, outputs, uniforms, textures, helpers and main body."""
     stage = {"inputs": [], "outputs": [], "uniforms": [], "textures": [], "helpers": [], "main": None,
@@ -232,13 +251,23 @@ def translate(text, kind, defines):
     for unit, (t, n) in enumerate(stage["textures"]):
         lines.append("SetTexture %d [%s] %s %d" % (unit, n, "2D" if t == "sampler2D" else "CUBE", unit))
     lines.append('BindCB "$Globals" 0')
-    # Helpers: only those that work on their parameters.
-    stage_words = set(names) | set(texture_names)
+    # Helpers: those reading uniforms or textures take them as parameters under the entry's names (the
+    # uniform structure, each texture with its sampler), and every call passes them on.
+    stage_data = {n for _, n in stage["inputs"]} | ({n for _, n in stage["outputs"]} if kind == 1 else set())
+    stage_data |= {"gl_Position", stage["fragColor"]}
+    resources = ["constant xlatMtlShaderUniform& _mtl_u"]
+    arguments = ["_mtl_u"]
+    for t, n in stage["textures"]:
+        resources += ["%s<float> %s" % ("texture2d" if t == "sampler2D" else "texturecube", n), "sampler _mtlsmp_" + n]
+        arguments += [n, "_mtlsmp_" + n]
+    uniform_names = {n: "_mtl_u." + n for _, n in stage["uniforms"]}
+    helper_names = [h[1] for h in stage["helpers"]]
     for ret, name, args, body in stage["helpers"]:
-        if stage_words & set(WORD.findall(body)):
-            raise Unsupported("helper %s reads the stage's data" % name)
-        out.append("%s %s(%s) {%s}" % (metal_type(ret) if ret != "void" else "void", name,
-                                        code(args, {}, []), code(body, {}, [])))
+        if stage_data & set(WORD.findall(body)):
+            raise Unsupported("helper %s reads the stage's inputs or outputs" % name)
+        args = ", ".join([a for a in [args.strip()] if a] + resources)
+        body = pass_resources(code(body, uniform_names, texture_names), helper_names, arguments)
+        out.append("%s %s(%s) {%s}" % (metal_type(ret) if ret != "void" else "void", name, code(args, {}, []), body))
     # Entry point.
     params = (["xlatMtlShaderInput _mtl_i [[stage_in]]"] if has_input else []) + [
         "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]"]
@@ -251,7 +280,7 @@ def translate(text, kind, defines):
     out.append("  xlatMtlShaderOutput _mtl_o;")
     if kind == 2:
         out.append("  float4 _fragColor;")
-    body = code(stage["main"], names, texture_names)
+    body = pass_resources(code(stage["main"], names, texture_names), [h[1] for h in stage["helpers"]], arguments)
     if re.search(r"\breturn\b", body):
         raise Unsupported("return in main")
     out.extend("  " + l.strip() for l in body.strip().split("\n") if l.strip())
