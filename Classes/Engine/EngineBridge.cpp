@@ -17,6 +17,7 @@
 #include "Classes/TouchInput.h"
 #include "Classes/TrustedClock.h"
 #include "Classes/VornaAppController.h"
+#include "Classes/Vorna/CameraCapture.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/GameCenter/GameCenter.h"
 #include "Classes/HardwareStats/HardwareStats.h"
@@ -223,6 +224,7 @@ void InstallShellServicesForEngine()
     InstallTrustedClockServices();
     InstallShellScriptServices(PlayerShellDeviceCalls());
     InstallGameCenterServices();
+    InstallShellCameraCaptureServices();
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }

@@ -311,3 +311,31 @@ bool VornaCameraCaptureIsFlipped(CameraCaptureController* controller)
 {
     return IsCVTextureFlipped(controller->_cmVideoSampling.cvTextureCacheTexture);
 }
+
+// ---- The engine's table ----
+
+namespace
+{
+const CameraCaptureServices& CaptureTable()
+{
+    static const CameraCaptureServices table = {
+        &VornaCameraCaptureEnumerateDevices,
+        [](int32_t index, int32_t width, int32_t height, int32_t fps, void* userData) -> void*
+        { return VornaCameraCaptureCreate(index, width, height, fps, userData); },
+        [](void* controller) { VornaCameraCaptureStart(static_cast<CameraCaptureController*>(controller)); },
+        [](void* controller) { VornaCameraCapturePause(static_cast<CameraCaptureController*>(controller)); },
+        [](void* controller) { VornaCameraCaptureStop(static_cast<CameraCaptureController*>(controller)); },
+        [](void* controller, uint32_t* width, uint32_t* height)
+        { VornaCameraCaptureExtents(static_cast<CameraCaptureController*>(controller), width, height); },
+        [](void* controller, void* destination, int32_t width, int32_t height)
+        { VornaCameraCaptureReadToMemory(static_cast<CameraCaptureController*>(controller), destination, width, height); },
+        [](void* controller) { return VornaCameraCaptureVideoRotationDeg(static_cast<CameraCaptureController*>(controller)); },
+        [](void* controller) { return VornaCameraCaptureIsFlipped(static_cast<CameraCaptureController*>(controller)); },
+        []() { return true; }, // every frame goes through the texture cache
+        &SetCameraCaptureFrameCallback,
+    };
+    return table;
+}
+} // namespace
+
+void InstallShellCameraCaptureServices() { InstallCameraCaptureServices(&CaptureTable()); }

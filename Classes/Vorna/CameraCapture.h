@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Classes/CameraCaptureServices.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Platform/Host/Capture.h"
 
@@ -77,3 +78,6 @@ void VornaCameraCaptureExtents(CameraCaptureController* controller, uint32_t* wi
 void VornaCameraCaptureReadToMemory(CameraCaptureController* controller, void* destination, int32_t width, int32_t height);
 int32_t VornaCameraCaptureVideoRotationDeg(CameraCaptureController* controller);
 bool VornaCameraCaptureIsFlipped(CameraCaptureController* controller);
+
+// Installs the camera capture table the engine's webcam texture calls (Classes/CameraCaptureServices.h).
+void InstallShellCameraCaptureServices();

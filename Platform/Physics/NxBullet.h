@@ -205,7 +205,16 @@ struct NxScene::Impl
     std::vector<std::pair<NxTriggerPair, int>> triggerReports; // with their status
     std::vector<NxJoint*> joints;                              // owned, in creation order
     std::vector<NxShape*> wheels;                              // the wheel shapes, in creation order
+    std::vector<NxCloth*> cloths;                              // owned, in creation order
 };
+
+// The output stream NxInitCooking was given (null before), where cloth cooking reports too.
+NxUserOutputStream* NxCookingOutput();
+
+// After the rigid bodies' step: every cloth of the scene steps, tears and writes its receive buffers.
+void NxClothsStep(NxScene& scene, float timeStep);
+// Cloths attached to the actor's shapes let those particles go (before the actor goes).
+void NxClothsDetachActor(NxScene& scene, NxActor& actor);
 
 // The suspension and tire forces of every wheel, from the internal tick callback.
 void NxWheelsApplyForces(NxScene& scene, float timeStep);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Platform/Physics/NxPhysics.h"
+#include "Platform/Physics/NxBullet.h"
 
 namespace
 {
@@ -66,6 +66,8 @@ bool NxInitCooking(NxUserOutputStream* output)
 }
 
 void NxCloseCooking() { gCookingOutput = nullptr; }
+
+NxUserOutputStream* NxCookingOutput() { return gCookingOutput; }
 
 bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
 {

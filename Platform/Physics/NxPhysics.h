@@ -625,6 +625,9 @@ private:
 };
 
 class NxPhysicsSDK;
+class NxCloth;
+class NxClothMesh;
+struct NxClothDesc;
 
 class NxScene
 {
@@ -651,6 +654,11 @@ public:
     NxJoint* createJoint(const NxJointDesc& desc);
     void releaseJoint(NxJoint& joint);
     NxActor* const* getActors() const { return m_Actors.data(); }
+    // Null when the descriptor is invalid (NxClothDesc::isValid; the error goes to the output stream).
+    NxCloth* createCloth(const NxClothDesc& desc);
+    void releaseCloth(NxCloth& cloth);
+    NxU32 getNbCloths() const;
+    NxCloth* const* getCloths() const;
 
     // Ray queries over the shapes of the given type whose group bit is set in groups, skipping shapes with
     // NX_SF_DISABLE_RAYCASTING. Shapes are visited in creation order (actors, then their shapes).
@@ -827,6 +835,9 @@ public:
     void releaseTriangleMesh(NxTriangleMesh& mesh);
     NxConvexMesh* createConvexMesh(const NxStream& stream);
     void releaseConvexMesh(NxConvexMesh& mesh);
+    NxClothMesh* createClothMesh(const NxStream& stream);
+    void releaseClothMesh(NxClothMesh& mesh);
+    NxU32 getNbClothMeshes() const { return static_cast<NxU32>(m_ClothMeshes.size()); }
     NxU32 getNbTriangleMeshes() const { return static_cast<NxU32>(m_TriangleMeshes.size()); }
     NxU32 getNbConvexMeshes() const { return static_cast<NxU32>(m_ConvexMeshes.size()); }
 
@@ -840,6 +851,7 @@ private:
     std::vector<NxScene*> m_Scenes; // owned
     std::vector<std::unique_ptr<NxTriangleMesh>> m_TriangleMeshes;
     std::vector<std::unique_ptr<NxConvexMesh>> m_ConvexMeshes;
+    std::vector<std::unique_ptr<NxClothMesh>> m_ClothMeshes;
 };
 
 // Null when the version is not the kit's (NX_PHYSICS_SDK_VERSION); the error goes to the output stream.
@@ -855,3 +867,4 @@ NxQuat NxQuatFromMat33(const NxMat33& m);
 
 #include "Platform/Physics/NxJoint.h"
 #include "Platform/Physics/NxController.h"
+#include "Platform/Physics/NxCloth.h"

@@ -251,6 +251,9 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 
 NxScene::~NxScene()
 {
+    for (NxCloth* cloth : m_Impl->cloths)
+        delete cloth;
+    m_Impl->cloths.clear();
     for (NxJoint* joint : m_Impl->joints)
         delete joint;
     m_Impl->joints.clear();
@@ -363,6 +366,7 @@ bool NxScene::fetchResults(NxU32, bool)
     {
         NxJointsBeforeStep(m_Impl->joints, step);
         m_Impl->world.stepSimulation(step, 0, step);
+        NxClothsStep(*this, step);
     }
     else
         m_Impl->world.performDiscreteCollisionDetection();
@@ -706,6 +710,7 @@ void NxScene::releaseActor(NxActor& actor)
         return;
     m_Actors.erase(it);
     NxJointsDetachActor(m_Impl->joints, actor);
+    NxClothsDetachActor(*this, actor);
     m_Impl->filterChanged = true;
     m_Impl->iterationsChanged = true;
     m_Impl->sleepingWorld = false;

@@ -7,6 +7,7 @@
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -115,10 +116,9 @@ public:
     {
         return filter != nullptr ? filter->GetDSPIfCreated() : nullptr;
     }
-    // There are no video textures yet.
-    void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
-    void SuspendVideoTextures() override {}
+    void StopVideoTextures() override { BaseVideoTexture::StopAll(); }
+    void UpdateVideoTextures() override { BaseVideoTexture::UpdateAll(); }
+    void SuspendVideoTextures() override { BaseVideoTexture::PauseAll(); }
 };
 
 AudioModuleImpl* gModule = nullptr;

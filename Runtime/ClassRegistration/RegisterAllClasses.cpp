@@ -8,6 +8,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -35,6 +36,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
@@ -56,6 +58,9 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -123,6 +128,7 @@ void RegisterAllClasses()
     RegisterClass_AudioHighPassFilter();
     RegisterClass_AudioChorusFilter();
     RegisterClass_AudioReverbZone();
+    RegisterClass_WebCamTexture();
     RegisterClass_AudioEchoFilter();
     RegisterClass_AudioLowPassFilter();
     RegisterClass_AudioDistortionFilter();
@@ -141,6 +147,10 @@ void RegisterAllClasses()
     RegisterClass_PhysicMaterial();
     RegisterClass_BoxCollider();
     RegisterClass_ConstantForce();
+    RegisterClass_Cloth();
+    RegisterClass_InteractiveCloth();
+    RegisterClass_ClothRenderer();
+    RegisterClass_SkinnedCloth();
     RegisterClass_Joint();
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();
@@ -177,8 +187,7 @@ void RegisterAllClasses()
     RegisterClass_ParticleAnimator();
     RegisterClass_WorldParticleCollider();
     RegisterClass_Motion();
-    RegisterClass_NavMeshLayers();
-    RegisterClass_NavMesh();
+    RegisterNavigationClasses();
     RegisterClass_SubstanceArchive();
     RegisterClass_TerrainData();
     RegisterClass_ProceduralMaterial();

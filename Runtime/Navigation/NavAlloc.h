@@ -25,3 +25,33 @@ void navDelete(T* object)
         navFree(object);
     }
 }
+
+// A standard-library allocator over navAlloc, so containers carry the same label.
+template <class T>
+struct NavStlAllocator
+{
+    using value_type = T;
+    NavStlAllocator() = default;
+    template <class U>
+    NavStlAllocator(const NavStlAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        void* block = navAlloc(n * sizeof(T));
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { navFree(block); }
+    template <class U>
+    bool operator==(const NavStlAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const NavStlAllocator<U>&) const
+    {
+        return false;
+    }
+};

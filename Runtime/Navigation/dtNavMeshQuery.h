@@ -52,6 +52,8 @@ public:
     const dtNavMesh* store() const { return m_Store; }
     void setHeightQuery(const dtHeightQuery* heightQuery) { m_HeightQuery = heightQuery; }
     const dtHeightQuery* heightQuery() const { return m_HeightQuery; }
+    // The search nodes of the last sliced search (for debugging views of it).
+    const dtSearchNodePool& mainPool() const { return m_MainPool; }
 
     // Core.
     NavStatus findNearestPoly(const float* centre, const float* extents, const dtQueryFilter& filter,

@@ -306,3 +306,32 @@ std::vector<uint8_t> BuildTileSet(const dtMeshParams& params, const std::vector<
     }
     return out;
 }
+
+std::vector<uint8_t> BuildGridTileSet(int n, const std::vector<uint8_t>& blocked, std::vector<std::pair<int, int>>* cells)
+{
+    if (n < 1 || n > 256 || blocked.size() != size_t(n) * size_t(n))
+        return {};
+    dtMeshParams params{};
+    params.tileWidth = float(n);
+    params.tileDepth = float(n);
+    params.maxTiles = 1;
+    params.maxPolys = n * n;
+    TileLayout layout;
+    CellBounds(params, 0, 0, -1.0f, 1.0f, layout);
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            layout.verts.push_back({float(x), 0.0f, float(z)});
+    auto corner = [&](int x, int z) { return uint16_t(z * (n + 1) + x); };
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            if (!blocked[size_t(z) * size_t(n) + size_t(x)])
+            {
+                if (cells != nullptr)
+                    cells->push_back({x, z});
+                LayoutPolygon polygon;
+                polygon.verts = {corner(x, z), corner(x, z + 1), corner(x + 1, z + 1), corner(x + 1, z)};
+                layout.polys.push_back(polygon);
+            }
+    layout.bvTree = true;
+    return BuildTileSet(params, {{FirstTileReference(params, 0), BuildTileBytes(layout)}});
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Navigation/NavMeshTypes.h"
@@ -65,3 +66,9 @@ std::vector<uint8_t> BuildTileBytes(const TileLayout& layout);
 // The reference a freshly initialised store gives the tile in slot `index` (salt 1).
 uint32_t FirstTileReference(const dtMeshParams& params, int index);
 std::vector<uint8_t> BuildTileSet(const dtMeshParams& params, const std::vector<TileSetEntry>& entries);
+
+// One tile of n x n unit squares on the x-z plane at height 0, with a bounding-volume tree: the open cells
+// (blocked[z * n + x] == 0) in row order as polygons 0, 1, ...; neighbouring squares share their corners.
+// The cells of the polygons go to `cells` when given. Empty for n outside 1..256 or a mask of another size.
+std::vector<uint8_t> BuildGridTileSet(int n, const std::vector<uint8_t>& blocked,
+                                      std::vector<std::pair<int, int>>* cells = nullptr);

@@ -22,6 +22,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -286,6 +287,7 @@ void CleanupPhysics()
         static_cast<PhysicMaterial*>(object)->ReleaseKitMaterial();
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->UnregisterReportCallbacks();
+    ReleaseSkinnedClothScene();
     // The controllers release their actors while the scenes still exist.
     NxReleaseControllerManager(state.controllers);
     state.controllers = nullptr;
@@ -764,5 +766,10 @@ void PhysicsHookSimulatePaused()
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->SimulatePaused();
 }
-// Cloth scenes are not part of this build: the hook has nothing to step.
-void PhysicsHookClothStep() {}
+// The skinned cloths' pass of a rendered frame: their scene steps by the frame's time and the results go
+// back into the skinned vertices.
+void PhysicsHookClothStep()
+{
+    if (TimeManager* time = GetTimeManagerPtr())
+        StepSkinnedCloths(time->GetDeltaTime());
+}

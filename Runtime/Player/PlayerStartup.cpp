@@ -1,4 +1,5 @@
 // Player start-up in two steps, the first and later levels, pause, focus, quit and clean-up.
+#include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/PlayerStartup.h"
 
@@ -203,6 +204,8 @@ void InstallPlayerEngineFunctions()
     // The 2D physics steps; each does nothing before the 2D module starts.
     hooks.hooks[kHookPhysics2DStep] = &Physics2DFixedStepHook;
     hooks.hooks[kHookPhysics2DAfterFixedLoop] = &Physics2DInterpolationHook;
+    // Navigation: the crowd and its agents once a frame, before the Update behaviours.
+    hooks.hooks[kHookNavigation] = &NavMeshManagerLoopHook;
     // The legacy animation components: the physics list inside fixed steps, the update list once a frame.
     hooks.hooks[kHookLegacyAnimation] = &StepLegacyAnimation;
     // The animators: the physics list around the fixed step's, the normal list around the frame's.

@@ -27,3 +27,16 @@ typedef void (*DetourPeerDestroyFn)(void* peer);
 typedef int (*DetourPeerQueryFn)(void* peer, const float* a, const float* b, const float* extents, uint32_t* indices,
                                  int* count, int capacity);
 }
+
+extern "C"
+{
+// Detour's crowd on the peer's mesh: agents of one size, moved by one update per frame.
+typedef void* (*DetourCrowdCreateFn)(void* peer, int maxAgents, float radius);
+typedef void (*DetourCrowdDestroyFn)(void* crowd);
+// The agent's index, -1 when it could not be placed.
+typedef int (*DetourCrowdAddFn)(void* crowd, const float* position, float radius, float maxSpeed,
+                                float maxAcceleration);
+typedef int (*DetourCrowdMoveFn)(void* crowd, int agent, const float* target, const float* extents);
+typedef void (*DetourCrowdUpdateFn)(void* crowd, float dt);
+typedef void (*DetourCrowdPositionFn)(void* crowd, int agent, float* position);
+}

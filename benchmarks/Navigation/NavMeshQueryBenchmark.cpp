@@ -1,6 +1,7 @@
 // Path queries on a 64 x 64 grid of unit squares with walls, one tile, against Detour on the same polygons
 // and the same pairs of points: two nearest-polygon look-ups, the path search and the straight path per
-// query. A counter gives the share of pairs whose polygon paths are the same on both sides.
+// query. A counter gives the share of pairs whose polygon paths are the same on both sides. Then the crowd:
+// one update of 32, 128 and 512 agents walking to and fro across the same grid, against Detour's crowd.
 #include <dlfcn.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Navigation/NavCrowd.h"
 #include "Runtime/Navigation/dtNavMesh.h"
 #include "Runtime/Navigation/dtNavMeshQuery.h"
 #include "benchmarks/Navigation/DetourPeer.h"
@@ -133,11 +135,23 @@ struct DetourLibrary
         create = reinterpret_cast<DetourPeerCreateFn>(dlsym(handle, "DetourPeerCreate"));
         destroy = reinterpret_cast<DetourPeerDestroyFn>(dlsym(handle, "DetourPeerDestroy"));
         query = reinterpret_cast<DetourPeerQueryFn>(dlsym(handle, "DetourPeerQuery"));
+        crowdCreate = reinterpret_cast<DetourCrowdCreateFn>(dlsym(handle, "DetourCrowdCreate"));
+        crowdDestroy = reinterpret_cast<DetourCrowdDestroyFn>(dlsym(handle, "DetourCrowdDestroy"));
+        crowdAdd = reinterpret_cast<DetourCrowdAddFn>(dlsym(handle, "DetourCrowdAdd"));
+        crowdMove = reinterpret_cast<DetourCrowdMoveFn>(dlsym(handle, "DetourCrowdMove"));
+        crowdUpdate = reinterpret_cast<DetourCrowdUpdateFn>(dlsym(handle, "DetourCrowdUpdate"));
+        crowdPosition = reinterpret_cast<DetourCrowdPositionFn>(dlsym(handle, "DetourCrowdPosition"));
     }
     void* handle = nullptr;
     DetourPeerCreateFn create = nullptr;
     DetourPeerDestroyFn destroy = nullptr;
     DetourPeerQueryFn query = nullptr;
+    DetourCrowdCreateFn crowdCreate = nullptr;
+    DetourCrowdDestroyFn crowdDestroy = nullptr;
+    DetourCrowdAddFn crowdAdd = nullptr;
+    DetourCrowdMoveFn crowdMove = nullptr;
+    DetourCrowdUpdateFn crowdUpdate = nullptr;
+    DetourCrowdPositionFn crowdPosition = nullptr;
 };
 
 const DetourLibrary& Detour()
@@ -221,8 +235,145 @@ void PathQueries(benchmark::State& state)
     state.counters["engine path sum"] = double(checksum % 1000000007ull);
     state.counters["engine corner sum"] = double(cornerChecksum % 1000000007ull);
 }
+
+// The crowd's agents walk between two ends; one arriving within 1 of its end turns to the other.
+constexpr float kAgentRadius = 0.4f, kAgentSpeed = 3.5f, kAgentAcceleration = 8.0f;
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr int kWarmFrames = 60;
+
+struct CrowdEnds
+{
+    std::array<float, 3> a, b;
+};
+
+std::vector<CrowdEnds> CrowdRoutes(int agents)
+{
+    const auto pairs = Pairs();
+    std::vector<CrowdEnds> routes;
+    for (int i = 0; i < agents; ++i)
+    {
+        const auto& pair = pairs[size_t(i) % pairs.size()];
+        // Spread agents that share a pair a little so they do not start on one point.
+        const float offset = 0.1f * float(i / int(pairs.size()));
+        routes.push_back({{pair.first[0] + offset, 0.0f, pair.first[2]}, {pair.second[0], 0.0f, pair.second[2]}});
+    }
+    return routes;
+}
+
+struct EngineCrowdSide
+{
+    explicit EngineCrowdSide(int agents) : routes(CrowdRoutes(agents))
+    {
+        crowd.init(agents, 100);
+        crowd.setNavMesh(engine.store, kAgentRadius);
+        NavCrowdAgentParams params;
+        params.radius = kAgentRadius;
+        params.maxSpeed = kAgentSpeed;
+        params.maxAcceleration = kAgentAcceleration;
+        for (const CrowdEnds& route : routes)
+        {
+            int index = -1;
+            crowd.createAgent(&index, route.a.data(), params);
+            indices.push_back(index);
+            towardsB.push_back(true);
+            move(int(indices.size()) - 1);
+        }
+    }
+    void move(int i)
+    {
+        const float* target = towardsB[size_t(i)] ? routes[size_t(i)].b.data() : routes[size_t(i)].a.data();
+        PolyRef reference = 0;
+        float nearest[3];
+        engine.query->findNearestPoly(target, kExtents, engine.filter, &reference, nearest);
+        if (indices[size_t(i)] >= 0 && reference)
+            crowd.requestMove(indices[size_t(i)], reference, nearest);
+    }
+    void frame()
+    {
+        crowd.update(kFrame);
+        for (size_t i = 0; i < indices.size(); ++i)
+        {
+            const NavCrowdAgent* agent = crowd.agent(indices[i]);
+            if (!agent)
+                continue;
+            const float* target = towardsB[i] ? routes[i].b.data() : routes[i].a.data();
+            if (navDist2DSq(agent->position, target) < 1.0f)
+            {
+                towardsB[i] = !towardsB[i];
+                move(int(i));
+            }
+        }
+    }
+    EngineSide engine;
+    std::vector<CrowdEnds> routes;
+    NavCrowd crowd;
+    std::vector<int> indices;
+    std::vector<bool> towardsB;
+};
+
+struct DetourCrowdSide
+{
+    explicit DetourCrowdSide(int agents) : routes(CrowdRoutes(agents))
+    {
+        crowd = Detour().crowdCreate(mesh.peer, agents, kAgentRadius);
+        for (const CrowdEnds& route : routes)
+        {
+            indices.push_back(Detour().crowdAdd(crowd, route.a.data(), kAgentRadius, kAgentSpeed, kAgentAcceleration));
+            towardsB.push_back(true);
+            move(int(indices.size()) - 1);
+        }
+    }
+    ~DetourCrowdSide() { Detour().crowdDestroy(crowd); }
+    void move(int i)
+    {
+        const float* target = towardsB[size_t(i)] ? routes[size_t(i)].b.data() : routes[size_t(i)].a.data();
+        if (indices[size_t(i)] >= 0)
+            Detour().crowdMove(crowd, indices[size_t(i)], target, kExtents);
+    }
+    void frame()
+    {
+        Detour().crowdUpdate(crowd, kFrame);
+        for (size_t i = 0; i < indices.size(); ++i)
+        {
+            if (indices[i] < 0)
+                continue;
+            float position[3];
+            Detour().crowdPosition(crowd, indices[i], position);
+            const float* target = towardsB[i] ? routes[i].b.data() : routes[i].a.data();
+            const float dx = position[0] - target[0], dz = position[2] - target[2];
+            if (dx * dx + dz * dz < 1.0f)
+            {
+                towardsB[i] = !towardsB[i];
+                move(int(i));
+            }
+        }
+    }
+    DetourSide mesh;
+    std::vector<CrowdEnds> routes;
+    void* crowd = nullptr;
+    std::vector<int> indices;
+    std::vector<bool> towardsB;
+};
+
+template <class Side>
+void CrowdUpdate(benchmark::State& state)
+{
+    Side side(int(state.range(0)));
+    for (int i = 0; i < kWarmFrames; ++i)
+        side.frame();
+    for (auto _ : state)
+        side.frame();
+    state.counters["agent updates/s"] =
+        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
+}
 } // namespace
 
 BENCHMARK_TEMPLATE(PathQueries, EngineSide)->Name("NavMesh_PathQueries64x64:engine")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(PathQueries, DetourSide)->Name("NavMesh_PathQueries64x64:reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CrowdUpdate, EngineCrowdSide)->Name("Crowd_Update32:engine")->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(CrowdUpdate, DetourCrowdSide)->Name("Crowd_Update32:reference")->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(CrowdUpdate, EngineCrowdSide)->Name("Crowd_Update128:engine")->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(CrowdUpdate, DetourCrowdSide)->Name("Crowd_Update128:reference")->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(CrowdUpdate, EngineCrowdSide)->Name("Crowd_Update512:engine")->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(CrowdUpdate, DetourCrowdSide)->Name("Crowd_Update512:reference")->Arg(512)->Unit(benchmark::kMicrosecond);
 VORNA_BENCHMARK_RATIO_MAIN();

@@ -235,3 +235,50 @@ TEST_F(CameraCaptureTest, RotationFollowsTheContentOrientationAndTheCamera)
 
 } // namespace
 } // namespace camera_capture_tests
+
+namespace camera_capture_tests
+{
+namespace
+{
+// The table the engine's webcam texture calls reaches the same controllers and frames.
+TEST_F(CameraCaptureTest, TheEnginesTableListsCreatesAndReadsTheHostCamera)
+{
+    OneCamera(1920, {{15, 60}});
+    InstallShellCameraCaptureServices();
+    const CameraCaptureServices* table = FindCameraCaptureServices();
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> names;
+    table->ListDevices(&names, [](void* context, const char* name, bool)
+                       { static_cast<std::vector<std::string>*>(context)->push_back(name); });
+    EXPECT_EQ(names, std::vector<std::string>{"Test Camera"});
+    int record = 0;
+    void* controller = table->Create(0, 352, 288, 30, &record);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(table->Create(1, 352, 288, 30, &record), nullptr) << "no second camera";
+    std::vector<void*> seen;
+    static std::vector<void*>* gSeen = nullptr;
+    gSeen = &seen;
+    table->SetFrameCallback([](uintptr_t, void* userData) { gSeen->push_back(userData); });
+    table->Start(controller);
+    ASSERT_TRUE(static_cast<CameraCaptureController*>(controller)->captureSession()->CaptureFrame());
+    ASSERT_TRUE(static_cast<CameraCaptureController*>(controller)->captureSession()->CaptureFrame());
+    EXPECT_EQ(seen, (std::vector<void*>{&record, &record}));
+    uint32_t width = 0, height = 0;
+    table->GetExtents(controller, &width, &height);
+    ASSERT_EQ(width, 352u);
+    ASSERT_EQ(height, 288u);
+    std::vector<uint8_t> pixels(352 * 288 * 4);
+    table->ReadToMemory(controller, pixels.data(), 352, 288);
+    // Second frame (red 8); row 0 of the copy is image row 287: green 255.
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[1], 255);
+    EXPECT_EQ(pixels[2], 8);
+    EXPECT_EQ(pixels[3], 255);
+    EXPECT_EQ(pixels[(287 * 352 + 351) * 4 + 0], 255) << "last row of the copy, right edge: blue 255, green 0";
+    EXPECT_EQ(pixels[(287 * 352 + 351) * 4 + 1], 0);
+    table->Stop(controller);
+    SetCameraCaptureFrameCallback(nullptr);
+    InstallCameraCaptureServices(nullptr);
+}
+} // namespace
+} // namespace camera_capture_tests

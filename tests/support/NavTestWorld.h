@@ -106,29 +106,11 @@ inline std::vector<TileLayout> PartialBorderTiles()
 template <class Blocked>
 inline std::vector<uint8_t> GridTileSet(int n, Blocked blocked, std::vector<std::pair<int, int>>* cells = nullptr)
 {
-    dtMeshParams params{};
-    params.tileWidth = float(n);
-    params.tileDepth = float(n);
-    params.maxTiles = 1;
-    params.maxPolys = n * n;
-    TileLayout layout;
-    CellBounds(params, 0, 0, -1.0f, 1.0f, layout);
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x)
-            layout.verts.push_back({float(x), 0.0f, float(z)});
-    auto corner = [&](int x, int z) { return uint16_t(z * (n + 1) + x); };
+    std::vector<uint8_t> mask(size_t(n) * size_t(n), 0);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            if (!blocked(x, z))
-            {
-                if (cells != nullptr)
-                    cells->push_back({x, z});
-                LayoutPolygon polygon;
-                polygon.verts = {corner(x, z), corner(x, z + 1), corner(x + 1, z + 1), corner(x + 1, z)};
-                layout.polys.push_back(polygon);
-            }
-    layout.bvTree = true;
-    return BuildTileSet(params, {{FirstTileReference(params, 0), BuildTileBytes(layout)}});
+            mask[size_t(z) * size_t(n) + size_t(x)] = blocked(x, z) ? 1 : 0;
+    return BuildGridTileSet(n, mask, cells);
 }
 
 inline std::vector<uint8_t> PathWorldTileSet()

@@ -319,6 +319,8 @@ SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, co
 {
     if (const SceneValueResult joint = SetJointSceneValue(object, key, value, find); joint != kSceneValueNotHandled)
         return joint;
+    if (const SceneValueResult cloth = SetClothSceneValue(object, key, value, find); cloth != kSceneValueNotHandled)
+        return cloth;
     const int classID = object.GetClassID();
     if (classID == GameObject::kClassID)
     {

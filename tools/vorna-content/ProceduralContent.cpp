@@ -8,6 +8,7 @@
 #include "Platform/Substance/SubstanceKit.h"
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "Runtime/Substance/ProceduralTexture.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Substance/SubstanceArchive.h"
 #include "tools/vorna-content/SceneContent.h"
 

@@ -165,7 +165,8 @@ void AddSphereVolume(ShapeBuilder& b, int levels)
         AddOutwardTriangle(b, face[0] * scale, face[1] * scale, face[2] * scale, Vector3f(0, 0, 0));
 }
 
-// "shape quad" (a unit square in the z = 0 plane facing -z), "shape cube" (a unit cube around the origin),
+// "shape quad" (a unit square in the z = 0 plane facing -z), "shape grid <cells>" (the same square split
+// into cells x cells squares), "shape cube" (a unit cube around the origin),
 // the light volumes "shape icosahedron" and "shape icosphere" (holding the unit sphere) and "shape pyramid"
 // (its apex at the origin, its square base over (-1..1, -1..1) at z = 1).
 bool SetMeshShape(Mesh& mesh, const std::string& shape)
@@ -187,6 +188,29 @@ bool SetMeshShape(Mesh& mesh, const std::string& shape)
     }
     else if (shape == "quad")
         b.Face(Vector3f(0, 0, 0), -z, x, y);
+    else if (shape.rfind("grid ", 0) == 0)
+    {
+        // "grid <cells>": the unit quad split into cells x cells squares (1 to 64), for cloth.
+        std::vector<float> n;
+        if (!ParseNumbers(shape.substr(5), 1, n) || n[0] != float(int(n[0])) || n[0] < 1 || n[0] > 64)
+            return false;
+        const int cells = int(n[0]), side = cells + 1;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+            {
+                const float u = float(i) / float(cells), v = float(j) / float(cells);
+                b.positions.emplace_back(u - 0.5f, v - 0.5f, 0.0f);
+                b.normals.push_back(-z);
+                b.uvs.emplace_back(u, v);
+            }
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i)
+            {
+                const uint16_t a = uint16_t(j * side + i), right = uint16_t(a + 1), up = uint16_t(a + side),
+                               corner = uint16_t(up + 1);
+                b.indices.insert(b.indices.end(), {a, corner, right, corner, a, up}); // wound as the quad
+            }
+    }
     else if (shape == "cube")
     {
         b.Face(-z * 0.5f, -z, x, y);
@@ -690,6 +714,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         return procedural;
     if (const SceneValueResult terrain = SetTerrainSceneValue(object, key, value, find); terrain != kSceneValueNotHandled)
         return terrain;
+    if (const SceneValueResult navigation = SetNavigationSceneValue(object, key, value, find);
+        navigation != kSceneValueNotHandled)
+        return navigation;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

@@ -56,6 +56,15 @@ SceneValueResult SetProceduralSceneValue(Object& object, const std::string& key,
 // SetSceneValue first (TerrainContent.cpp).
 SceneValueResult SetTerrainSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
+
+// The navigation classes' values (a navmesh drawn as a grid with holes, the level's settings, agents,
+// obstacles, off-mesh links); asked by SetSceneValue first (NavigationContent.cpp).
+SceneValueResult SetNavigationSceneValue(Object& object, const std::string& key, const std::string& value,
+                                         const FindDeclaredObject& find);
+
+// The interactive cloth's and the cloth renderer's values (ClothContent.cpp); asked by SetPhysicsSceneValue.
+SceneValueResult SetClothSceneValue(Object& object, const std::string& key, const std::string& value,
+                                    const FindDeclaredObject& find);
 // The joints', the character controller's and the wheel collider's values; asked by SetPhysicsSceneValue.
 SceneValueResult SetJointSceneValue(Object& object, const std::string& key, const std::string& value,
                                     const FindDeclaredObject& find);

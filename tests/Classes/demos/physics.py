@@ -1,6 +1,6 @@
 # The physics demonstration scene's frame (content/demos/physics.txt): the static boxes' flat colours where
-# their faces' centres fall on the screen, worked out from the declared transforms and the camera, and the
-# camera's background in the corners.
+# their faces' centres fall on the screen, worked out from the declared transforms and the camera, the camera's
+# background in the corners, and the two cloths over the boxes their declared rectangles span.
 import math
 import os
 import sys
@@ -114,9 +114,44 @@ for local_id, values in sorted(objects.items()):
     checked += 1
 if checked != len(looks):
     sys.exit("demo-physics: %d of the %d looks found in the declaration" % (checked, len(looks)))
+# The cloths (not sampled pixel by pixel: their shapes come from the simulation): the flag, blown out from its
+# pole, shows its colour over much of the box its declared rectangle spans on the screen; the sheet shows
+# its colour over its box, and the heavy ball that tore through it lies nowhere on it, nor where it started.
+def cloth_box(transform_id, margin):
+    at, scale = vector(objects[transform_id]["position"]), vector(objects[transform_id]["scale"])
+    turn = vector(objects[transform_id].get("rotation", "0 0 0"))
+    corners = [screen(tuple(p + t for p, t in zip(at, rotate(turn, (sx * scale[0] / 2, sy * scale[1] / 2, 0)))))
+               for sx in (-1, 1) for sy in (-1, 1)]
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    return (int(min(xs)) - margin, int(min(ys)) - margin, int(max(xs)) + margin, int(max(ys)) + margin)
+
+
+def count(box, rgba, tolerance=3):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(max(y0, 0), min(y1, height - 1) + 1) for x in range(max(x0, 0), min(x1, width - 1) + 1)
+               if near(pixel(x, y), rgba, tolerance))
+
+
+flag_box = cloth_box(167, 6)
+flag_area = (flag_box[2] - flag_box[0]) * (flag_box[3] - flag_box[1])
+flag_pixels = count(flag_box, colour(10))
+if flag_pixels < flag_area // 4:
+    sys.exit("demo-physics: the flag shows %d of its box's %d pixels" % (flag_pixels, flag_area))
+sheet_box = cloth_box(183, 6)
+sheet_area = (sheet_box[2] - sheet_box[0]) * (sheet_box[3] - sheet_box[1])
+sheet_pixels = count(sheet_box, colour(11))
+if sheet_pixels < sheet_area // 4:
+    sys.exit("demo-physics: the sheet shows %d of its box's %d pixels" % (sheet_pixels, sheet_area))
+ball = colour(8)
+on_sheet = count(sheet_box, ball)
+bx, by = (int(v) for v in screen(vector(objects[187]["position"])))
+if on_sheet > 0 or near(pixel(bx, by), ball, 3):
+    sys.exit("demo-physics: the heavy ball is still on the sheet (%d pixels) or where it started" % on_sheet)
+
 clear = (26, 31, 51, 255)
 for x, y in ((0, height - 1), (width - 1, height - 1)):
     if not near(pixel(x, y), clear):
         sys.exit("demo-physics: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
-print("demo-physics: %d x %d frame, %d boxes in their colours where the declaration puts them, the background above"
-      % (width, height, checked))
+print("demo-physics: %d x %d frame, %d boxes in their colours where the declaration puts them, the background above;"
+      " the flag over %d of its box's %d pixels, the sheet over %d of %d, the ball through it"
+      % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area))

@@ -53,8 +53,8 @@ TEST_F(ManagerTest, ClassIDsComeFromRegisteredNames)
     // Only because the 2D physics module's registration ran.
     EXPECT_EQ(table.classIDs[kPhysics2DSettings], 19);
     EXPECT_EQ(table.classIDs[kAudioManager], 11);
-    // Not built in this process.
-    EXPECT_EQ(table.classIDs[kNavMeshSettings], -1);
+    // The navigation module's registration ran too.
+    EXPECT_EQ(table.classIDs[kNavMeshSettings], 196);
 }
 
 TEST_F(ManagerTest, BuiltInClassesAreRegistered)
@@ -165,8 +165,8 @@ TEST_F(ManagerTest, LevelLoadCreatesAMissingRenderSettingsFromCode)
     EXPECT_TRUE(IsManagerLoaded(kTagManager));
     EXPECT_TRUE(IsManagerLoaded(kTimeManager));
     EXPECT_TRUE(IsManagerLoaded(kAudioManager));
-    // An unregistered slot stays empty.
-    EXPECT_FALSE(IsManagerLoaded(kNavMeshSettings));
+    // The level's navigation settings too (a level without a navigation mesh).
+    EXPECT_TRUE(IsManagerLoaded(kNavMeshSettings));
 }
 
 TEST_F(ManagerTest, SeveralLevelManagersOfOneClassUseTheLowestAddress)
@@ -186,15 +186,17 @@ TEST_F(ManagerTest, DestroyingAManagerClearsItsSlot)
     ASSERT_TRUE(IsManagerLoaded(kLightmapSettings));
     ASSERT_TRUE(IsManagerLoaded(kHaloManager));
     ASSERT_TRUE(IsManagerLoaded(kSceneSettings));
-    // The scene settings, the render settings, the halo manager and the lightmap settings are the registered
-    // level managers.
+    ASSERT_TRUE(IsManagerLoaded(kNavMeshSettings));
+    // The scene settings, the render settings, the halo manager, the lightmap settings and the navigation
+    // settings are the registered level managers.
     const std::vector<int32_t> levelIDs = CollectLevelManagerIDs();
-    ASSERT_EQ(levelIDs.size(), 4u);
+    ASSERT_EQ(levelIDs.size(), 5u);
     DestroyLevelManagers();
     EXPECT_FALSE(IsManagerLoaded(kRenderSettings));
     EXPECT_FALSE(IsManagerLoaded(kLightmapSettings));
     EXPECT_FALSE(IsManagerLoaded(kHaloManager));
     EXPECT_FALSE(IsManagerLoaded(kSceneSettings));
+    EXPECT_FALSE(IsManagerLoaded(kNavMeshSettings));
     for (int32_t id : levelIDs)
         EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
     EXPECT_TRUE(IsManagerLoaded(kTagManager));

@@ -13,6 +13,10 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Physics/SkinnedCloth.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -85,6 +89,11 @@ public:
         RegisterClass_MeshFilter();
         RegisterClass_Behaviour();
         RegisterClass_ConstantForce();
+        RegisterClass_Cloth();
+        RegisterClass_InteractiveCloth();
+        RegisterClass_ClothRenderer();
+        RegisterClass_SkinnedMeshRenderer();
+        RegisterClass_SkinnedCloth();
         RegisterClass_Joint();
         RegisterClass_FixedJoint();
         RegisterClass_HingeJoint();

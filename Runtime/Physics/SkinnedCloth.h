@@ -1,0 +1,94 @@
+// SkinnedCloth (ClassID 163, a Cloth in the late-update list): a cloth laid over the skinned mesh of the
+// GameObject's SkinnedMeshRenderer. Each frame the skinned vertices become the particles' constraint
+// positions; per-vertex coefficients bound how far a particle may leave its position (faded in over 0.1 s
+// after enabling), and the simulated positions are written back into the skinned vertices before they are
+// drawn. Its kit cloth lives in the skinned-cloth scene, which the physics manager's cloth pass steps once a
+// frame, and does not collide with the scene's shapes. Main thread, except the read-back (see the pass).
+#pragma once
+
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Physics/Cloth.h"
+
+class SkinnedMeshRenderer;
+class Transform;
+
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.05f;
+    float maxDistanceBias = 0;
+    float collisionSphereRadius = 0.5f;
+    float collisionSphereDistance = 0;
+    static const char* GetTypeString() { return "ClothConstrainCoefficients"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(maxDistance, "maxDistance");
+        transfer.Transfer(maxDistanceBias, "maxDistanceBias");
+        transfer.Transfer(collisionSphereRadius, "collisionSphereRadius");
+        transfer.Transfer(collisionSphereDistance, "collisionSphereDistance");
+    }
+};
+
+class SkinnedCloth : public Cloth
+{
+public:
+    static constexpr int kClassID = 163;
+    SkinnedCloth(MemoryLabel label, ObjectCreationMode mode) : Cloth(label, mode), m_LateUpdateNode(this) {}
+    ~SkinnedCloth() override;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void Reset() override;
+    void LateUpdate() override;
+    // The late update with the frame's time and its inverse (LateUpdate passes the TimeManager's).
+    void LateUpdateWithTime(float deltaTime, float inverseDelta);
+    void WillDestroyComponent() override;
+    void SetEnabled(bool enabled) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    void Create() override;
+    void Cleanup() override;
+
+    // The skinned vertices of this frame (normals and tangents may be null), stride bytes apart; they also
+    // receive the results.
+    void SetUpSkinnedBuffers(void* positions, void* normals, void* tangents, uint32_t stride);
+    // The simulated positions (and normals, tangents) into the buffers of the last set-up.
+    void ReadBackSkinnedBuffers();
+    // The coefficients, one per simulation vertex, scaled by the fade, to the kit.
+    void ApplyCoefficients();
+
+    float GetFadeWeight() const { return m_FadeWeight; }
+
+    float m_WorldVelocityScale = 0.5f;
+    float m_WorldAccelerationScale = 1;
+    std::vector<ClothConstrainCoefficients> m_Coefficients;
+
+    static void RegisterClass();
+
+private:
+    SkinnedMeshRenderer* FindRenderer();
+    Transform* RootTransform();
+
+    float m_FadeWeight = 0, m_FadeTarget = 1, m_FadeTime = 0.1f;
+    bool m_ResetPositions = true;
+    uint8_t* m_SkinnedPositionsOut = nullptr;
+    uint8_t* m_SkinnedNormalsOut = nullptr;
+    uint8_t* m_SkinnedTangentsOut = nullptr;
+    uint32_t m_SkinnedStride = 0;
+    Matrix3x3f m_RootInverseRotation;
+    Vector3f m_PreviousRootPosition{0, 0, 0};
+    Vector3f m_PreviousRootVelocity{0, 0, 0};
+    BehaviourListNode m_LateUpdateNode;
+};
+
+// The kit scene the skinned cloths live in (made with the first one), stepped by the physics manager's cloth
+// pass; null without physics.
+NxScene* GetSkinnedClothScene();
+// The cloth pass of a rendered frame: every skinned cloth's scene steps by the frame's time, then each
+// cloth writes its results back.
+void StepSkinnedCloths(float deltaTime);
+// Releases the skinned-cloth scene (before the SDK goes).
+void ReleaseSkinnedClothScene();
+
+void RegisterClass_SkinnedCloth();
