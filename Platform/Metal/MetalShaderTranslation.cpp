@@ -382,17 +382,92 @@ std::string RewriteReturns(const std::string& body, const std::string& writes /*
     }
     return out;
 }
+bool IsResourceType(const std::string& type)
+{
+    return type.compare(0, 9, "texture2d") == 0 || type.compare(0, 11, "texturecube") == 0 || type == "sampler";
+}
+
+// Removes call arguments that are exactly one of the names (", name" before ',' or ')', or "(name" before
+// ',' or ')').
+std::string DropArguments(std::string text, const std::vector<std::string>& names)
+{
+    auto skipSpace = [&](size_t i) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i;
+    };
+    for (const std::string& name : names)
+        for (size_t p = text.find(name); p != std::string::npos; p = text.find(name, p + 1))
+        {
+            const size_t end = p + name.size();
+            if ((p > 0 && IsIdent(text[p - 1])) || (end < text.size() && IsIdent(text[end])))
+                continue;
+            const size_t after = skipSpace(end);
+            if (after >= text.size() || (text[after] != ',' && text[after] != ')'))
+                continue;
+            size_t before = p;
+            while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1])))
+                --before;
+            if (before == 0)
+                continue;
+            if (text[before - 1] == ',')
+                text.erase(before - 1, end - (before - 1)); // ", name"
+            else if (text[before - 1] == '(' &&
+                     !(before >= 7 && text.compare(before - 7, 6, "sample") == 0)) // not tex.sample(smp, ...)
+                text.erase(before, (text[after] == ',' ? skipSpace(after + 1) : after) - before); // "(name, "
+            else
+                continue;
+            p = before > 0 ? before - 1 : 0;
+        }
+    return text;
+}
+
+// A stage interface name: the prefix and the member, with no "__" (reserved in GLSL ES).
+std::string Interface(const std::string& prefix, const std::string& member)
+{
+    std::string name = prefix + member;
+    for (size_t p = name.find("__"); p != std::string::npos; p = name.find("__", p))
+        name.replace(p, 2, "_0");
+    return name;
+}
+
+// Members named like GLSL's built-ins ("gl_Position" in translated output structures) are reserved in
+// GLSL: they are renamed in the structures and wherever the functions reach them as members.
+void RenameReservedMembers(SourceModule& m)
+{
+    for (SourceStruct& st : m.structs)
+        for (SourceMember& mem : st.members)
+        {
+            if (mem.name.compare(0, 3, "gl_") != 0)
+                continue;
+            const std::string from = "." + mem.name, to = ".vorna_" + mem.name;
+            for (SourceFunction& f : m.functions)
+                for (size_t p = f.body.find(from); p != std::string::npos; p = f.body.find(from, p))
+                {
+                    const size_t end = p + from.size();
+                    if (end < f.body.size() && IsIdent(f.body[end]))
+                    {
+                        p = end;
+                        continue;
+                    }
+                    f.body.replace(p, from.size(), to);
+                    p += to.size();
+                }
+            mem.name = "vorna_" + mem.name;
+        }
+}
 } // namespace
 
 TranslatedFunction TranslateMetalFunction(const std::string& source, const std::string& entryPoint, int kind)
 {
     TranslatedFunction result;
-    const SourceModule m = Parse(source);
+    SourceModule m = Parse(source);
     if (!m.error.empty())
     {
         result.error = m.error;
         return result;
     }
+    RenameReservedMembers(m);
     const SourceFunction* entry = nullptr;
     for (const SourceFunction& f : m.functions)
         if (f.name == entryPoint && f.qualifier == (kind == 1 ? "vertex" : "fragment"))
@@ -437,11 +512,14 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
                 result.error = "unknown constant buffer type " + p.type;
                 return result;
             }
-            s += "layout(std140) uniform " + p.type + "\n{\n";
+            // Blocks are named per stage: translated programs give both stages' uniform structures the
+            // same name with different members, which GLSL would link as one block.
+            const std::string block = (kind == 1 ? "vs_" : "fs_") + p.type;
+            s += "layout(std140) uniform " + block + "\n{\n";
             for (const SourceMember& mem : st->members)
                 s += "    " + GlslType(mem.type) + " " + mem.name + ";\n";
             s += "} " + p.name + ";\n";
-            result.uniformBlocks.push_back({p.type, NumberIn(p.attribute)});
+            result.uniformBlocks.push_back({block, NumberIn(p.attribute)});
         }
         else if (p.type.compare(0, 9, "texture2d") == 0 || p.type.compare(0, 11, "texturecube") == 0)
         {
@@ -466,15 +544,15 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
                 {
                     const int location = NumberIn(mem.attribute);
                     s += "layout(location = " + std::to_string(location) + ") in " + GlslType(mem.type) +
-                         " vorna_in_" + mem.name + ";\n";
-                    prologue += "    " + p.name + "." + mem.name + " = vorna_in_" + mem.name + ";\n";
+                         " " + Interface("vorna_in_", mem.name) + ";\n";
+                    prologue += "    " + p.name + "." + mem.name + " = " + Interface("vorna_in_", mem.name) + ";\n";
                 }
                 else if (mem.attribute == "position")
                     prologue += "    " + p.name + "." + mem.name + " = gl_FragCoord;\n";
                 else
                 {
-                    s += "in " + GlslType(mem.type) + " vorna_v_" + mem.name + ";\n";
-                    prologue += "    " + p.name + "." + mem.name + " = vorna_v_" + mem.name + ";\n";
+                    s += "in " + GlslType(mem.type) + " " + Interface("vorna_v_", mem.name) + ";\n";
+                    prologue += "    " + p.name + "." + mem.name + " = " + Interface("vorna_v_", mem.name) + ";\n";
                     result.varyings.push_back(mem.name);
                 }
             }
@@ -504,8 +582,8 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
                 writes += "gl_PointSize = $." + mem.name + "; ";
             else
             {
-                s += "out " + GlslType(mem.type) + " vorna_v_" + mem.name + ";\n";
-                writes += "vorna_v_" + mem.name + " = $." + mem.name + "; ";
+                s += "out " + GlslType(mem.type) + " " + Interface("vorna_v_", mem.name) + ";\n";
+                writes += Interface("vorna_v_", mem.name) + " = $." + mem.name + "; ";
                 result.varyings.push_back(mem.name);
             }
         }
@@ -520,8 +598,8 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
             {
                 const int location = NumberIn(mem.attribute);
                 s += "layout(location = " + std::to_string(location) + ") out " + GlslType(mem.type) +
-                     " vorna_out_" + mem.name + ";\n";
-                writes += "vorna_out_" + mem.name + " = $." + mem.name + "; ";
+                     " " + Interface("vorna_out_", mem.name) + ";\n";
+                writes += Interface("vorna_out_", mem.name) + " = $." + mem.name + "; ";
             }
         }
         else
@@ -531,19 +609,32 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
         }
     }
 
+    // The entry's constant buffers, textures and samplers are globals in GLSL: helper functions that take
+    // them as parameters (under the entry's names) lose those parameters, and their calls the arguments.
+    std::vector<std::string> resources;
+    for (const SourceParam& p : entry->params)
+        if (p.constantRef || IsResourceType(p.type))
+            resources.push_back(p.name);
     for (const std::string& proto : m.prototypes)
         s += GlslCode(proto) + ";\n";
     for (const SourceFunction& f : m.functions)
     {
         if (!f.qualifier.empty())
             continue;
-        std::string sig = f.signature;
-        for (size_t p = sig.find("constant "); p != std::string::npos; p = sig.find("constant "))
-            sig.erase(p, 9);
-        s += GlslCode(sig) + "\n{" + RewriteSamples(GlslCode(f.body), textures) + "}\n";
+        std::string sig = f.returnType + " " + f.name + "(";
+        bool first = true;
+        for (const SourceParam& p : f.params)
+        {
+            if (p.constantRef || IsResourceType(p.type))
+                continue;
+            sig += (first ? "" : ", ") + p.type + " " + p.name;
+            first = false;
+        }
+        sig += ")";
+        s += GlslCode(sig) + "\n{" + RewriteSamples(GlslCode(DropArguments(f.body, resources)), textures) + "}\n";
     }
     s += "void main()\n{\n" + prologue +
-         RewriteReturns(RewriteSamples(GlslCode(entry->body), textures), writes) + "\n}\n";
+         RewriteReturns(RewriteSamples(GlslCode(DropArguments(entry->body, resources)), textures), writes) + "\n}\n";
     result.glsl = s;
     result.ok = true;
     return result;

@@ -391,6 +391,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -462,6 +500,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -541,6 +617,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
@@ -624,6 +738,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "POINT" }
@@ -1015,6 +1167,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -1086,6 +1276,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -1173,6 +1401,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
@@ -1264,6 +1530,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "SPOT" }
@@ -1491,6 +1795,44 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
@@ -1957,6 +2299,61 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -2028,6 +2425,63 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xy).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -2107,6 +2561,71 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                    ConstBuffer "$Globals" 224
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_ProjectionParams]
+                    Matrix 48 [_CameraToWorld]
+                    Vector 112 [_LightPos]
+                    Vector 128 [_LightDir]
+                    Vector 144 [_LightColor]
+                    Matrix 160 [_LightMatrix0]
+                    SetTexture 0 [_ShadowMapTexture] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _ShadowMapTexture [[texture(0)]], sampler _mtlsmp__ShadowMapTexture [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= FadeShadow(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  uv).r, world, eye, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
@@ -2190,6 +2709,73 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+                    ConstBuffer "$Globals" 224
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_ProjectionParams]
+                    Matrix 48 [_CameraToWorld]
+                    Vector 112 [_LightPos]
+                    Vector 128 [_LightDir]
+                    Vector 144 [_LightColor]
+                    Matrix 160 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] 2D 1
+                    SetTexture 2 [_CameraDepthTexture] 2D 2
+                    SetTexture 3 [_CameraNormalsTexture] 2D 3
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]], texture2d<float> _CameraDepthTexture [[texture(2)]], sampler _mtlsmp__CameraDepthTexture [[sampler(2)]], texture2d<float> _CameraNormalsTexture [[texture(3)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(3)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= FadeShadow(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  uv).r, world, eye, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xy).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "POINT" }
@@ -2581,6 +3167,62 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -2652,6 +3294,64 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] CUBE 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xyz).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -2739,6 +3439,79 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 240
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_LightPositionRange]
+                    Vector 48 [_ProjectionParams]
+                    Matrix 64 [_CameraToWorld]
+                    Vector 128 [_LightPos]
+                    Vector 144 [_LightDir]
+                    Vector 160 [_LightColor]
+                    Matrix 176 [_LightMatrix0]
+                    SetTexture 0 [_ShadowMapTexture] CUBE 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _LightPositionRange;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float CubeShadow(float3 fromLight, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float mine = length(fromLight) * _mtl_u._LightPositionRange.w * 0.97;
+    float stored = dot(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  fromLight), float4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _mtl_u._LightShadowData.x;
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _ShadowMapTexture [[texture(0)]], sampler _mtlsmp__ShadowMapTexture [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= FadeShadow(CubeShadow(world - _mtl_u._LightPositionRange.xyz, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture), world, eye, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
@@ -2830,6 +3603,81 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 240
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_LightPositionRange]
+                    Vector 48 [_ProjectionParams]
+                    Matrix 64 [_CameraToWorld]
+                    Vector 128 [_LightPos]
+                    Vector 144 [_LightDir]
+                    Vector 160 [_LightColor]
+                    Matrix 176 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] CUBE 0
+                    SetTexture 1 [_ShadowMapTexture] CUBE 1
+                    SetTexture 2 [_CameraDepthTexture] 2D 2
+                    SetTexture 3 [_CameraNormalsTexture] 2D 3
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _LightPositionRange;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float CubeShadow(float3 fromLight, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float mine = length(fromLight) * _mtl_u._LightPositionRange.w * 0.97;
+    float stored = dot(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  fromLight), float4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _mtl_u._LightShadowData.x;
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texturecube<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]], texture2d<float> _CameraDepthTexture [[texture(2)]], sampler _mtlsmp__CameraDepthTexture [[sampler(2)]], texture2d<float> _CameraNormalsTexture [[texture(3)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(3)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= FadeShadow(CubeShadow(world - _mtl_u._LightPositionRange.xyz, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture), world, eye, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xyz).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "SPOT" }
@@ -3057,6 +3905,65 @@ void main() {
     gl_FragColor = exp2(-vec4(light, 0.0));
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    SetTexture 2 [_LightTexture0] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]], texture2d<float> _LightTexture0 [[texture(2)]], sampler _mtlsmp__LightTexture0 [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  float4 lc = _mtl_u._LightMatrix0 * float4(world, 1.0);
+  atten *= dot(toLight, _mtl_u._LightDir.xyz) < 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  lc.xy / lc.w).a : 0.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
@@ -3528,6 +4435,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -3599,6 +4544,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -3678,6 +4661,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
@@ -3761,6 +4782,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "POINT" }
@@ -4152,6 +5211,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -4223,6 +5320,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -4310,6 +5445,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
@@ -4401,6 +5574,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "SPOT" }
@@ -4628,6 +5839,44 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
@@ -5094,6 +6343,61 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" }
 "!!GLES3
 #define DIRECTIONAL 1
@@ -5165,6 +6469,63 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xy).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
@@ -5244,6 +6605,71 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+                    ConstBuffer "$Globals" 224
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_ProjectionParams]
+                    Matrix 48 [_CameraToWorld]
+                    Vector 112 [_LightPos]
+                    Vector 128 [_LightDir]
+                    Vector 144 [_LightColor]
+                    Matrix 160 [_LightMatrix0]
+                    SetTexture 0 [_ShadowMapTexture] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _ShadowMapTexture [[texture(0)]], sampler _mtlsmp__ShadowMapTexture [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= FadeShadow(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  uv).r, world, eye, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
@@ -5327,6 +6753,73 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+                    ConstBuffer "$Globals" 224
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_ProjectionParams]
+                    Matrix 48 [_CameraToWorld]
+                    Vector 112 [_LightPos]
+                    Vector 128 [_LightDir]
+                    Vector 144 [_LightColor]
+                    Matrix 160 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] 2D 1
+                    SetTexture 2 [_CameraDepthTexture] 2D 2
+                    SetTexture 3 [_CameraNormalsTexture] 2D 3
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]], texture2d<float> _CameraDepthTexture [[texture(2)]], sampler _mtlsmp__CameraDepthTexture [[sampler(2)]], texture2d<float> _CameraNormalsTexture [[texture(3)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(3)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 toLight = -_mtl_u._LightDir.xyz;
+  float atten = 1.0;
+  atten *= FadeShadow(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  uv).r, world, eye, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xy).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "POINT" }
@@ -5718,6 +7211,62 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" }
 "!!GLES3
 #define POINT 1
@@ -5789,6 +7338,64 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] CUBE 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xyz).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT" "SHADOWS_CUBE" }
@@ -5876,6 +7483,79 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 240
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_LightPositionRange]
+                    Vector 48 [_ProjectionParams]
+                    Matrix 64 [_CameraToWorld]
+                    Vector 128 [_LightPos]
+                    Vector 144 [_LightDir]
+                    Vector 160 [_LightColor]
+                    Matrix 176 [_LightMatrix0]
+                    SetTexture 0 [_ShadowMapTexture] CUBE 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _LightPositionRange;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float CubeShadow(float3 fromLight, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float mine = length(fromLight) * _mtl_u._LightPositionRange.w * 0.97;
+    float stored = dot(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  fromLight), float4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _mtl_u._LightShadowData.x;
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _ShadowMapTexture [[texture(0)]], sampler _mtlsmp__ShadowMapTexture [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= FadeShadow(CubeShadow(world - _mtl_u._LightPositionRange.xyz, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture), world, eye, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
@@ -5967,6 +7647,81 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 240
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Vector 32 [_LightPositionRange]
+                    Vector 48 [_ProjectionParams]
+                    Matrix 64 [_CameraToWorld]
+                    Vector 128 [_LightPos]
+                    Vector 144 [_LightDir]
+                    Vector 160 [_LightColor]
+                    Matrix 176 [_LightMatrix0]
+                    SetTexture 0 [_LightTexture0] CUBE 0
+                    SetTexture 1 [_ShadowMapTexture] CUBE 1
+                    SetTexture 2 [_CameraDepthTexture] 2D 2
+                    SetTexture 3 [_CameraNormalsTexture] 2D 3
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4 _LightPositionRange;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float CubeShadow(float3 fromLight, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float mine = length(fromLight) * _mtl_u._LightPositionRange.w * 0.97;
+    float stored = dot(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  fromLight), float4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _mtl_u._LightShadowData.x;
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texturecube<float> _LightTexture0, sampler _mtlsmp__LightTexture0, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texturecube<float> _LightTexture0 [[texture(0)]], sampler _mtlsmp__LightTexture0 [[sampler(0)]], texturecube<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]], texture2d<float> _CameraDepthTexture [[texture(2)]], sampler _mtlsmp__CameraDepthTexture [[sampler(2)]], texture2d<float> _CameraNormalsTexture [[texture(3)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(3)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= FadeShadow(CubeShadow(world - _mtl_u._LightPositionRange.xyz, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture), world, eye, _mtl_u, _LightTexture0, _mtlsmp__LightTexture0, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture);
+  atten *= _LightTexture0.sample(_mtlsmp__LightTexture0,  (_mtl_u._LightMatrix0 * float4(world, 1.0)).xyz).a;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "SPOT" }
@@ -6194,6 +7949,65 @@ void main() {
     gl_FragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    ConstBuffer "$Globals" 192
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Vector 80 [_LightPos]
+                    Vector 96 [_LightDir]
+                    Vector 112 [_LightColor]
+                    Matrix 128 [_LightMatrix0]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_CameraNormalsTexture] 2D 1
+                    SetTexture 2 [_LightTexture0] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], texture2d<float> _CameraNormalsTexture [[texture(1)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(1)]], texture2d<float> _LightTexture0 [[texture(2)]], sampler _mtlsmp__LightTexture0 [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  float4 lc = _mtl_u._LightMatrix0 * float4(world, 1.0);
+  atten *= dot(toLight, _mtl_u._LightDir.xyz) < 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  lc.xy / lc.w).a : 0.0;
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }

@@ -240,6 +240,65 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 256
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Vector 144 [vorna_SHAr]
+                    Vector 160 [vorna_SHAg]
+                    Vector 176 [vorna_SHAb]
+                    Vector 192 [vorna_SHBr]
+                    Vector 208 [vorna_SHBg]
+                    Vector 224 [vorna_SHBb]
+                    Vector 240 [vorna_SHC]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4 vorna_SHAr;
+  float4 vorna_SHAg;
+  float4 vorna_SHAb;
+  float4 vorna_SHBr;
+  float4 vorna_SHBg;
+  float4 vorna_SHBb;
+  float4 vorna_SHC;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  float3 world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  float3 n = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.normal = n;
+  float4 n1 = float4(n, 1.0);
+  float4 nb = n1.xyzz * n1.yzzx;
+  _mtl_o.vlight = float3(dot(_mtl_u.vorna_SHAr, n1), dot(_mtl_u.vorna_SHAg, n1), dot(_mtl_u.vorna_SHAb, n1)) +
+  float3(dot(_mtl_u.vorna_SHBr, nb), dot(_mtl_u.vorna_SHBg, nb), dot(_mtl_u.vorna_SHBb, nb)) +
+  _mtl_u.vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" }
 "!!GLES
 #ifdef VERTEX
@@ -366,6 +425,89 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "VERTEXLIGHT_ON" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 384
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Vector 144 [vorna_SHAr]
+                    Vector 160 [vorna_SHAg]
+                    Vector 176 [vorna_SHAb]
+                    Vector 192 [vorna_SHBr]
+                    Vector 208 [vorna_SHBg]
+                    Vector 224 [vorna_SHBb]
+                    Vector 240 [vorna_SHC]
+                    Vector 256 [vorna_4LightPosX0]
+                    Vector 272 [vorna_4LightPosY0]
+                    Vector 288 [vorna_4LightPosZ0]
+                    Vector 304 [vorna_4LightAtten0]
+                    Vector 320 [vorna_LightColor0]
+                    Vector 336 [vorna_LightColor1]
+                    Vector 352 [vorna_LightColor2]
+                    Vector 368 [vorna_LightColor3]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4 vorna_SHAr;
+  float4 vorna_SHAg;
+  float4 vorna_SHAb;
+  float4 vorna_SHBr;
+  float4 vorna_SHBg;
+  float4 vorna_SHBb;
+  float4 vorna_SHC;
+  float4 vorna_4LightPosX0;
+  float4 vorna_4LightPosY0;
+  float4 vorna_4LightPosZ0;
+  float4 vorna_4LightAtten0;
+  float4 vorna_LightColor0;
+  float4 vorna_LightColor1;
+  float4 vorna_LightColor2;
+  float4 vorna_LightColor3;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  float3 world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  float3 n = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.normal = n;
+  float4 n1 = float4(n, 1.0);
+  float4 nb = n1.xyzz * n1.yzzx;
+  _mtl_o.vlight = float3(dot(_mtl_u.vorna_SHAr, n1), dot(_mtl_u.vorna_SHAg, n1), dot(_mtl_u.vorna_SHAb, n1)) +
+  float3(dot(_mtl_u.vorna_SHBr, nb), dot(_mtl_u.vorna_SHBg, nb), dot(_mtl_u.vorna_SHBb, nb)) +
+  _mtl_u.vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+  float4 tx = _mtl_u.vorna_4LightPosX0 - world.x;
+  float4 ty = _mtl_u.vorna_4LightPosY0 - world.y;
+  float4 tz = _mtl_u.vorna_4LightPosZ0 - world.z;
+  float4 d2 = max(tx * tx + ty * ty + tz * tz, float4(0.000001));
+  float4 ndotl = max((tx * n.x + ty * n.y + tz * n.z) * rsqrt(d2), float4(0.0));
+  float4 diff = ndotl / (float4(1.0) + d2 * _mtl_u.vorna_4LightAtten0);
+  _mtl_o.vlight += _mtl_u.vorna_LightColor0.rgb * diff.x + _mtl_u.vorna_LightColor1.rgb * diff.y + _mtl_u.vorna_LightColor2.rgb * diff.z +
+  _mtl_u.vorna_LightColor3.rgb * diff.w;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
 "
                 }
             }
@@ -588,6 +730,41 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 48
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float ndotl = max(dot(normalize(_mtl_i.normal), _mtl_u._WorldSpaceLightPos0.xyz), 0.0);
+  _fragColor = float4(albedo.rgb * (_mtl_u._LightColor0.rgb * (ndotl * 2.0) + _mtl_i.vlight), albedo.a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" }
 "!!GLES
 #ifdef VERTEX
@@ -716,6 +893,41 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "VERTEXLIGHT_ON" }
+                    ConstBuffer "$Globals" 48
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float ndotl = max(dot(normalize(_mtl_i.normal), _mtl_u._WorldSpaceLightPos0.xyz), 0.0);
+  _fragColor = float4(albedo.rgb * (_mtl_u._LightColor0.rgb * (ndotl * 2.0) + _mtl_i.vlight), albedo.a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
             }
         }
         Pass {
@@ -821,6 +1033,49 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Matrix 144 [_LightMatrix0]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float3 lightCoord;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4x4 _LightMatrix0;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.normal = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.lightCoord = (_mtl_u._LightMatrix0 * float4(_mtl_o.world, 1.0)).xyz;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
 "!!GLES
 #ifdef VERTEX
@@ -939,6 +1194,49 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Matrix 144 [_LightMatrix0]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float3 lightCoord;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4x4 _LightMatrix0;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.normal = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.lightCoord = (_mtl_u._LightMatrix0 * float4(_mtl_o.world, 1.0)).xyz;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" }
 "!!GLES
 #ifdef VERTEX
@@ -1011,6 +1309,45 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 144
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 world;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.normal = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "SPOT" }
@@ -1249,6 +1586,49 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Matrix 144 [_LightMatrix0]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float4 lightCoord;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4x4 _LightMatrix0;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.normal = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.lightCoord = _mtl_u._LightMatrix0 * float4(_mtl_o.world, 1.0);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
 "
                 }
             }
@@ -1351,6 +1731,50 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" }
+                    ConstBuffer "$Globals" 48
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float3 lightCoord;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
+  float atten = Attenuation(dot(_mtl_i.lightCoord, _mtl_i.lightCoord), _mtl_u, _MainTex, _mtlsmp__MainTex);
+  float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0);
+  _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" }
 "!!GLES
 #ifdef VERTEX
@@ -1469,6 +1893,60 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "POINT" "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 80
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    Vector 48 [_LightPositionRange]
+                    Vector 64 [_LightShadowData]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] CUBE 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float3 lightCoord;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+  float4 _LightPositionRange;
+  float4 _LightShadowData;
+};
+float CubeShadow(float3 fromLight, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture) {
+    float mine = length(fromLight) * _mtl_u._LightPositionRange.w * 0.97;
+    float stored = dot(_ShadowMapTexture.sample(_mtlsmp__ShadowMapTexture,  fromLight), float4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    return mine <= stored ? 1.0 : _mtl_u._LightShadowData.x;
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, texturecube<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], texturecube<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
+  float atten = Attenuation(dot(_mtl_i.lightCoord, _mtl_i.lightCoord), _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture);
+  float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0) * CubeShadow(_mtl_i.world - _mtl_u._LightPositionRange.xyz, _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture);
+  _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "DIRECTIONAL" }
 "!!GLES
 #ifdef VERTEX
@@ -1541,6 +2019,43 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "DIRECTIONAL" }
+                    ConstBuffer "$Globals" 48
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 world;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 toLight = _mtl_u._WorldSpaceLightPos0.xyz;
+  float atten = 1.0;
+  float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0);
+  _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles " { Keywords { "SPOT" }
@@ -1781,6 +2296,52 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "SPOT" }
+                    ConstBuffer "$Globals" 48
+                    Vector 0 [_Color]
+                    Vector 16 [_WorldSpaceLightPos0]
+                    Vector 32 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_LightTexture0] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float4 lightCoord;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], texture2d<float> _LightTexture0 [[texture(1)]], sampler _mtlsmp__LightTexture0 [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
+  float atten = Attenuation(dot(_mtl_i.lightCoord.xyz, _mtl_i.lightCoord.xyz), _mtl_u, _MainTex, _mtlsmp__MainTex, _LightTexture0, _mtlsmp__LightTexture0);
+  atten *= _mtl_i.lightCoord.w > 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  _mtl_i.lightCoord.xy / _mtl_i.lightCoord.w + 0.5).a : 0.0;
+  float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0);
+  _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
             }
         }
         Pass {
@@ -1826,6 +2387,37 @@ void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 128
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 normal;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.normal = (_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -1864,6 +2456,31 @@ void main() {
 varying highp vec3 normal;
 void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 normal;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _unused;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = float4(normalize(_mtl_i.normal) * 0.5 + 0.5, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -1967,6 +2584,64 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 256
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Vector 144 [vorna_SHAr]
+                    Vector 160 [vorna_SHAg]
+                    Vector 176 [vorna_SHAb]
+                    Vector 192 [vorna_SHBr]
+                    Vector 208 [vorna_SHBg]
+                    Vector 224 [vorna_SHBb]
+                    Vector 240 [vorna_SHC]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4 vorna_SHAr;
+  float4 vorna_SHAg;
+  float4 vorna_SHAb;
+  float4 vorna_SHBr;
+  float4 vorna_SHBg;
+  float4 vorna_SHBb;
+  float4 vorna_SHC;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 n = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  float4 n1 = float4(n, 1.0);
+  float4 nb = n1.xyzz * n1.yzzx;
+  _mtl_o.vlight = float3(dot(_mtl_u.vorna_SHAr, n1), dot(_mtl_u.vorna_SHAg, n1), dot(_mtl_u.vorna_SHAb, n1)) +
+  float3(dot(_mtl_u.vorna_SHBr, nb), dot(_mtl_u.vorna_SHBg, nb), dot(_mtl_u.vorna_SHBb, nb)) +
+  _mtl_u.vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" }
 "!!GLES
 #ifdef VERTEX
@@ -2059,6 +2734,64 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 256
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_MainTex_ST]
+                    Vector 144 [vorna_SHAr]
+                    Vector 160 [vorna_SHAg]
+                    Vector 176 [vorna_SHAb]
+                    Vector 192 [vorna_SHBr]
+                    Vector 208 [vorna_SHBg]
+                    Vector 224 [vorna_SHBb]
+                    Vector 240 [vorna_SHC]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _MainTex_ST;
+  float4 vorna_SHAr;
+  float4 vorna_SHAg;
+  float4 vorna_SHAb;
+  float4 vorna_SHBr;
+  float4 vorna_SHBg;
+  float4 vorna_SHBb;
+  float4 vorna_SHC;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 n = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  float4 n1 = float4(n, 1.0);
+  float4 nb = n1.xyzz * n1.yzzx;
+  _mtl_o.vlight = float3(dot(_mtl_u.vorna_SHAr, n1), dot(_mtl_u.vorna_SHAg, n1), dot(_mtl_u.vorna_SHAb, n1)) +
+  float3(dot(_mtl_u.vorna_SHBr, nb), dot(_mtl_u.vorna_SHBg, nb), dot(_mtl_u.vorna_SHBb, nb)) +
+  _mtl_u.vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
 "
                 }
             }
@@ -2157,6 +2890,39 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Color]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_LightBuffer] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], texture2d<float> _LightBuffer [[texture(1)]], sampler _mtlsmp__LightBuffer [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 stored = _LightBuffer.sample(_mtlsmp__LightBuffer,  _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5).rgb;
+  float3 light = -log2(max(stored, float3(0.0001)));
+  _fragColor = float4(albedo.rgb * (light + _mtl_i.vlight), albedo.a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" }
 "!!GLES
 #ifdef VERTEX
@@ -2249,6 +3015,39 @@ void main() {
     gl_FragColor = vec4(albedo.rgb * (light + vlight), albedo.a);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "HDR_LIGHT_PREPASS_ON" }
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Color]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_LightBuffer] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], texture2d<float> _LightBuffer [[texture(1)]], sampler _mtlsmp__LightBuffer [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 stored = _LightBuffer.sample(_mtlsmp__LightBuffer,  _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5).rgb;
+  float3 light = stored;
+  _fragColor = float4(albedo.rgb * (light + _mtl_i.vlight), albedo.a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -2296,6 +3095,34 @@ void main() { _glesFragColor = vec4(0.0); }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    ConstBuffer "$Globals" 80
+                    Matrix 0 [glstate_matrix_mvp]
+                    Vector 64 [vorna_LightShadowBias]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4 vorna_LightShadowBias;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.gl_Position.z += _mtl_u.vorna_LightShadowBias.x * mix(0.02, 1.0, _mtl_u.vorna_LightShadowBias.y) * _mtl_o.gl_Position.w;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "SHADOWS_CUBE" }
 "!!GLES
 #ifdef VERTEX
@@ -2346,6 +3173,37 @@ void main() {
     gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SHADOWS_CUBE" }
+                    Bind "vertex" ATTR0
+                    ConstBuffer "$Globals" 144
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Vector 128 [_LightPositionRange]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 fromLight;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4 _LightPositionRange;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.fromLight = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz - _mtl_u._LightPositionRange.xyz;
+  return _mtl_o;
+}
 "
                 }
             }
@@ -2388,6 +3246,28 @@ void main() { _glesFragColor = vec4(0.0); }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _unused;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = float4(0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles " { Keywords { "SHADOWS_CUBE" }
 "!!GLES
 #ifdef VERTEX
@@ -2438,6 +3318,34 @@ void main() {
     gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SHADOWS_CUBE" }
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_LightPositionRange]
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 fromLight;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightPositionRange;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float d = min(length(_mtl_i.fromLight) * _mtl_u._LightPositionRange.w, 0.999);
+  float4 enc = fract(float4(1.0, 255.0, 65025.0, 16581375.0) * d);
+  _fragColor = enc - enc.yzww * float4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }

@@ -137,6 +137,94 @@ void main() { lowp vec4 base = texture2D(_MainTex, uv) * _Color; gl_FragColor = 
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 416
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [glstate_matrix_modelview0]
+                    Vector 128 [glstate_lightmodel_ambient]
+                    Vector 144 [_MainTex_ST]
+                    Vector 160 [vorna_LightPosition0]
+                    Vector 176 [vorna_LightColor0]
+                    Vector 192 [vorna_LightAtten0]
+                    Vector 208 [vorna_SpotDirection0]
+                    Vector 224 [vorna_LightPosition1]
+                    Vector 240 [vorna_LightColor1]
+                    Vector 256 [vorna_LightAtten1]
+                    Vector 272 [vorna_SpotDirection1]
+                    Vector 288 [vorna_LightPosition2]
+                    Vector 304 [vorna_LightColor2]
+                    Vector 320 [vorna_LightAtten2]
+                    Vector 336 [vorna_SpotDirection2]
+                    Vector 352 [vorna_LightPosition3]
+                    Vector 368 [vorna_LightColor3]
+                    Vector 384 [vorna_LightAtten3]
+                    Vector 400 [vorna_SpotDirection3]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float3 light;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 glstate_matrix_modelview0;
+  float4 glstate_lightmodel_ambient;
+  float4 _MainTex_ST;
+  float4 vorna_LightPosition0;
+  float4 vorna_LightColor0;
+  float4 vorna_LightAtten0;
+  float4 vorna_SpotDirection0;
+  float4 vorna_LightPosition1;
+  float4 vorna_LightColor1;
+  float4 vorna_LightAtten1;
+  float4 vorna_SpotDirection1;
+  float4 vorna_LightPosition2;
+  float4 vorna_LightColor2;
+  float4 vorna_LightAtten2;
+  float4 vorna_SpotDirection2;
+  float4 vorna_LightPosition3;
+  float4 vorna_LightColor3;
+  float4 vorna_LightAtten3;
+  float4 vorna_SpotDirection3;
+};
+float3 Shade(float3 viewPos, float3 viewN, float4 pos, float4 color, float4 atten,
+                   float4 spotDir, constant xlatMtlShaderUniform& _mtl_u) {
+    float3 toLight = pos.xyz - viewPos * pos.w;
+    float d2 = max(dot(toLight, toLight), 0.000001);
+    toLight *= rsqrt(d2);
+    float a = 1.0 / (1.0 + d2 * atten.z);
+    if (pos.w != 0.0 && d2 > atten.w)
+        a = 0.0;
+    a *= clamp((max(dot(toLight, spotDir.xyz), 0.0) - atten.x) * atten.y, 0.0, 1.0);
+    return color.rgb * (max(dot(viewN, toLight), 0.0) * a);
+}
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  float3 viewPos = (_mtl_u.glstate_matrix_modelview0 * _mtl_i._glesVertex).xyz;
+  float3 viewN = normalize((_mtl_u.glstate_matrix_modelview0 * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.light = _mtl_u.glstate_lightmodel_ambient.rgb;
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition0, _mtl_u.vorna_LightColor0, _mtl_u.vorna_LightAtten0, _mtl_u.vorna_SpotDirection0, _mtl_u);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition1, _mtl_u.vorna_LightColor1, _mtl_u.vorna_LightAtten1, _mtl_u.vorna_SpotDirection1, _mtl_u);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition2, _mtl_u.vorna_LightColor2, _mtl_u.vorna_LightAtten2, _mtl_u.vorna_SpotDirection2, _mtl_u);
+  _mtl_o.light += Shade(viewPos, viewN, _mtl_u.vorna_LightPosition3, _mtl_u.vorna_LightColor3, _mtl_u.vorna_LightAtten3, _mtl_u.vorna_SpotDirection3, _mtl_u);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -263,6 +351,34 @@ varying mediump vec3 light;
 varying highp vec2 uv;
 void main() { lowp vec4 base = texture2D(_MainTex, uv) * _Color; gl_FragColor = vec4(base.rgb * light * 2.0, base.a); }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Color]
+                    SetTexture 0 [_MainTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float3 light;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 base = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color; _fragColor = float4(base.rgb * _mtl_i.light * 2.0, base.a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }

@@ -59,6 +59,35 @@ void main() { gl_FragColor = texture2D(_FrontTex, uv) * _Tint; }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "texcoord" ATTR1
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -99,6 +128,33 @@ uniform lowp vec4 _Tint;
 varying highp vec2 uv;
 void main() { gl_FragColor = texture2D(_FrontTex, uv) * _Tint; }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Tint]
+                    SetTexture 0 [_FrontTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Tint;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _FrontTex [[texture(0)]], sampler _mtlsmp__FrontTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = _FrontTex.sample(_mtlsmp__FrontTex,  _mtl_i.uv) * _mtl_u._Tint;
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -149,6 +205,35 @@ void main() { gl_FragColor = texture2D(_BackTex, uv) * _Tint; }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "texcoord" ATTR1
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -189,6 +274,33 @@ uniform lowp vec4 _Tint;
 varying highp vec2 uv;
 void main() { gl_FragColor = texture2D(_BackTex, uv) * _Tint; }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Tint]
+                    SetTexture 0 [_BackTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Tint;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _BackTex [[texture(0)]], sampler _mtlsmp__BackTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = _BackTex.sample(_mtlsmp__BackTex,  _mtl_i.uv) * _mtl_u._Tint;
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -239,6 +351,35 @@ void main() { gl_FragColor = texture2D(_LeftTex, uv) * _Tint; }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "texcoord" ATTR1
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -279,6 +420,33 @@ uniform lowp vec4 _Tint;
 varying highp vec2 uv;
 void main() { gl_FragColor = texture2D(_LeftTex, uv) * _Tint; }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Tint]
+                    SetTexture 0 [_LeftTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Tint;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _LeftTex [[texture(0)]], sampler _mtlsmp__LeftTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = _LeftTex.sample(_mtlsmp__LeftTex,  _mtl_i.uv) * _mtl_u._Tint;
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -329,6 +497,35 @@ void main() { gl_FragColor = texture2D(_RightTex, uv) * _Tint; }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "texcoord" ATTR1
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -369,6 +566,33 @@ uniform lowp vec4 _Tint;
 varying highp vec2 uv;
 void main() { gl_FragColor = texture2D(_RightTex, uv) * _Tint; }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Tint]
+                    SetTexture 0 [_RightTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Tint;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _RightTex [[texture(0)]], sampler _mtlsmp__RightTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = _RightTex.sample(_mtlsmp__RightTex,  _mtl_i.uv) * _mtl_u._Tint;
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -419,6 +643,35 @@ void main() { gl_FragColor = texture2D(_UpTex, uv) * _Tint; }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "texcoord" ATTR1
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -459,6 +712,33 @@ uniform lowp vec4 _Tint;
 varying highp vec2 uv;
 void main() { gl_FragColor = texture2D(_UpTex, uv) * _Tint; }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Tint]
+                    SetTexture 0 [_UpTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Tint;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _UpTex [[texture(0)]], sampler _mtlsmp__UpTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = _UpTex.sample(_mtlsmp__UpTex,  _mtl_i.uv) * _mtl_u._Tint;
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -509,6 +789,35 @@ void main() { gl_FragColor = texture2D(_DownTex, uv) * _Tint; }
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "texcoord" ATTR1
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesMultiTexCoord0 [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -549,6 +858,33 @@ uniform lowp vec4 _Tint;
 varying highp vec2 uv;
 void main() { gl_FragColor = texture2D(_DownTex, uv) * _Tint; }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Tint]
+                    SetTexture 0 [_DownTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Tint;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _DownTex [[texture(0)]], sampler _mtlsmp__DownTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = _DownTex.sample(_mtlsmp__DownTex,  _mtl_i.uv) * _mtl_u._Tint;
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }

@@ -78,6 +78,41 @@ void main() { gl_FragColor = vec4(color.rgb * _Color.rgb, color.a * _Color.a * t
 #endif
 "
                 }
+                SubProgram "metal " {
+                    Bind "vertex" ATTR0
+                    Bind "color" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 80
+                    Matrix 0 [glstate_matrix_mvp]
+                    Vector 64 [_MainTex_ST]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float4 _glesColor [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 color;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4 _MainTex_ST;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.color = _mtl_i._glesColor;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -128,6 +163,34 @@ varying lowp vec4 color;
 varying highp vec2 uv;
 void main() { gl_FragColor = vec4(color.rgb * _Color.rgb, color.a * _Color.a * texture2D(_MainTex, uv).a); }
 #endif
+"
+                }
+                SubProgram "metal " {
+                    ConstBuffer "$Globals" 16
+                    Vector 0 [_Color]
+                    SetTexture 0 [_MainTex] 2D 0
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 color;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _Color;
+};
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  _fragColor = float4(_mtl_i.color.rgb * _mtl_u._Color.rgb, _mtl_i.color.a * _mtl_u._Color.a * _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv).a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }

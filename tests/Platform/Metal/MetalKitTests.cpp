@@ -237,12 +237,12 @@ TEST(MetalShaderTranslation, StagesBecomeGLSLWithMetalsClipSpaceKept)
     auto has = [](const std::string& text, const char* part) { return text.find(part) != std::string::npos; };
     EXPECT_TRUE(has(v.glsl, "#version 300 es\n"));
     EXPECT_TRUE(has(v.glsl, "layout(location = 3) in vec3 vorna_in_n;"));
-    EXPECT_TRUE(has(v.glsl, "layout(std140) uniform U\n{\n    mat4 mvp;\n    vec4 tint;\n} u;"));
+    EXPECT_TRUE(has(v.glsl, "layout(std140) uniform vs_U\n{\n    mat4 mvp;\n    vec4 tint;\n} u;"));
     EXPECT_TRUE(has(v.glsl, "out vec4 vorna_v_c;"));
     EXPECT_TRUE(has(v.glsl, "return v * 0.5;"));
     EXPECT_TRUE(has(v.glsl, "gl_Position = (o).p; vorna_v_c = (o).c; gl_PointSize = (o).s; "
                             "gl_Position.y = -gl_Position.y; gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;"));
-    EXPECT_EQ(v.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"U", 2}}));
+    EXPECT_EQ(v.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"vs_U", 2}}));
     EXPECT_EQ(v.varyings, std::vector<std::string>{"c"});
 
     const mtl::TranslatedFunction f = mtl::TranslateMetalFunction(source, "fs", 2);
@@ -261,4 +261,45 @@ TEST(MetalShaderTranslation, StagesBecomeGLSLWithMetalsClipSpaceKept)
         mtl::TranslateMetalFunction("vertex Out vs(device float* p [[buffer(0)]]) { Out o; return o; }", "vs", 1);
     EXPECT_FALSE(odd.ok);
     EXPECT_FALSE(odd.error.empty());
+}
+
+// The shape of the shader translator's texts: both stages name their uniform structure alike, the output
+// has "gl_Position", members start with '_', and helpers take the entry's uniforms and textures.
+TEST(MetalShaderTranslation, TranslatedProgramTextsBecomeLinkableGLSL)
+{
+    const std::string vs = "struct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; };\n"
+                           "struct xlatMtlShaderOutput { float4 gl_Position [[position]]; float2 _uv; };\n"
+                           "struct xlatMtlShaderUniform { float4x4 mvp; };\n"
+                           "vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+                           "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+                           "{ xlatMtlShaderOutput _mtl_o; _mtl_o.gl_Position = _mtl_u.mvp * _mtl_i._glesVertex;"
+                           " _mtl_o._uv = _mtl_i._glesVertex.xy; return _mtl_o; }\n";
+    const std::string fs = "struct xlatMtlShaderInput { float2 _uv; };\n"
+                           "struct xlatMtlShaderOutput { half4 _glesFragData_0 [[color(0)]]; };\n"
+                           "struct xlatMtlShaderUniform { float4 _Color; };\n"
+                           "float4 Tinted(float2 uv, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, "
+                           "sampler _mtlsmp__MainTex) { return _MainTex.sample(_mtlsmp__MainTex, uv) * _mtl_u._Color; }\n"
+                           "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+                           "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex "
+                           "[[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])\n"
+                           "{ xlatMtlShaderOutput _mtl_o; _mtl_o._glesFragData_0 = half4(Tinted(_mtl_i._uv, _mtl_u, "
+                           "_MainTex, _mtlsmp__MainTex)); return _mtl_o; }\n";
+    const mtl::TranslatedFunction v = mtl::TranslateMetalFunction(vs, "xlatMtlMain", 1);
+    const mtl::TranslatedFunction f = mtl::TranslateMetalFunction(fs, "xlatMtlMain", 2);
+    ASSERT_TRUE(v.ok) << v.error;
+    ASSERT_TRUE(f.ok) << f.error;
+    auto has = [](const std::string& text, const char* part) { return text.find(part) != std::string::npos; };
+    // One block name per stage, so the two structures never meet as one block.
+    EXPECT_EQ(v.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"vs_xlatMtlShaderUniform", 0}}));
+    EXPECT_EQ(f.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"fs_xlatMtlShaderUniform", 0}}));
+    // "gl_" members renamed; no "__" in interface names; the varying matches by name.
+    EXPECT_FALSE(has(v.glsl, " gl_Position;")) << v.glsl;
+    EXPECT_TRUE(has(v.glsl, "gl_Position = (_mtl_o).vorna_gl_Position;")) << v.glsl;
+    EXPECT_TRUE(has(v.glsl, "in vec4 vorna_in_0glesVertex;")) << v.glsl;
+    EXPECT_TRUE(has(v.glsl, "out vec2 vorna_v_0uv;")) << v.glsl;
+    EXPECT_TRUE(has(f.glsl, "in vec2 vorna_v_0uv;")) << f.glsl;
+    EXPECT_EQ(v.glsl.find("__"), std::string::npos) << v.glsl;
+    // The helper keeps its own parameter only; the call passes only that.
+    EXPECT_TRUE(has(f.glsl, "vec4 Tinted(vec2 uv)\n{ return texture(_MainTex, uv) * _mtl_u._Color; }")) << f.glsl;
+    EXPECT_TRUE(has(f.glsl, "vec4(Tinted(_mtl_i._uv))")) << f.glsl;
 }

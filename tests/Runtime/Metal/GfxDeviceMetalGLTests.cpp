@@ -4,13 +4,23 @@
 // the depth range 0..1 with the nearer quad winning, and the resolve of a multisampled target.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Metal/GfxDeviceMetal.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderConversion.h"
+#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Velquin/ParsedShader.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/TestFolders.h"
 
 namespace
 {
@@ -229,4 +239,48 @@ TEST_F(GfxDeviceMetalGL, MultisampledTargetResolvesIntoItsTexture)
     EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + 4), (std::vector<uint8_t>{0, 255, 255, 255}));
     EXPECT_EQ(std::vector<uint8_t>(row.end() - 4, row.end()), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_TRUE(metal->ValidationErrors().empty()) << metal->ValidationErrors()[0];
+}
+
+// The project's shaders reach the device through their Metal programs: the text is parsed and converted
+// for the Metal renderer (the OpenGL ES sub-programs dropped), its "metal_vs"/"metal_fs" programs built
+// and bound with their constant buffers. Unlit/Color draws the material's colour; a pass whose programs
+// could not be used would draw nothing here (no error shader in this fixture).
+TEST_F(GfxDeviceMetalGL, ContentShaderDrawsThroughItsMetalPrograms)
+{
+    std::ifstream file(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/Unlit-Color.shader");
+    ASSERT_TRUE(file.good());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    ASSERT_NE(source.find("\"metal_vs"), std::string::npos);
+
+    SetGfxDevice(device.get());
+    std::unique_ptr<Velquin::ParserShader> parsed;
+    Velquin::ShaderErrors errors;
+    std::unique_ptr<Velquin::RuntimeShader> shader =
+        Velquin::ParseAndConvertShader(source.data(), source.size(), nullptr, parsed, errors, kGfxRendererMetal);
+    ASSERT_NE(shader, nullptr);
+    PropertySheet* sheet = shader->MakeProperties();
+    const float colour[4] = {0.25f, 0.5f, 1.0f, 1.0f};
+    sheet->SetVector(InternShaderPropertyName("_Color"), colour);
+    const float red[4] = {1, 0, 0, 1};
+    device->Clear(kGfxClearAll, red, 1.0f, 0);
+    const int32_t key = int32_t(Velquin::HashFloatProperties(shader->m_StatePropertyNames, sheet));
+    shader->CreateDeviceStates(key, sheet);
+    shader->GetActiveSubShader().GetPass(0)->ApplyPass(key, sheet, shader.get());
+    // The left half of the target, clip x -1..0.
+    device->ImmediateBegin(kPrimitiveQuads);
+    device->ImmediateVertex(-1, -1, 0);
+    device->ImmediateVertex(-1, 1, 0);
+    device->ImmediateVertex(0, 1, 0);
+    device->ImmediateVertex(0, -1, 0);
+    device->ImmediateEnd();
+    const std::vector<uint8_t> screen = Screen();
+    EXPECT_EQ(metal->ValidationErrors(), std::vector<std::string>());
+    EXPECT_EQ(Pixel(screen, 1, 1), "64,128,255,255");
+    EXPECT_EQ(Pixel(screen, kW / 2 - 1, kH - 1), "64,128,255,255");
+    EXPECT_EQ(Pixel(screen, kW - 1, 0), "255,0,0,255");
+    sheet->Release();
+    shader.reset();
+    SetGfxDevice(nullptr);
 }
