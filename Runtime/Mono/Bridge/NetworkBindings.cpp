@@ -24,6 +24,7 @@
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/StatePacker.h"
+#include "Runtime/Transform/Transform.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/CoreClasses.h"
@@ -444,8 +445,55 @@ bool EncodeRPCArguments(ManagedArray* args, BitStream& stream, std::string& erro
 }
 } // namespace
 
+void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info)
+{
+    NetworkMessageInfo scriptInfo = info;
+    scriptInfo.viewID = NetworkViewID();
+    std::vector<GameObject*> order;
+    std::vector<Transform*> pending;
+    if (Transform* transform = root.GetTransformPtr())
+        pending.push_back(transform);
+    else
+        order.push_back(&root);
+    // Depth first, each game object before its children, as the views took their IDs.
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (GameObject* object = transform->GetGameObjectPtr())
+            order.push_back(object);
+        for (int i = transform->GetChildrenCount() - 1; i >= 0; --i)
+            if (Transform* child = transform->GetChild(i))
+                pending.push_back(child);
+    }
+    for (GameObject* object : order)
+        for (int i = 0; i < object->GetComponentCount(); ++i)
+        {
+            if (object->GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID)
+                continue;
+            auto* script = static_cast<MonoBehaviour*>(object->GetComponentPtrAtIndex(i));
+            if (script == nullptr)
+                continue;
+            if (script->GetInstance() == nullptr)
+            {
+                char text[512];
+                std::snprintf(text, sizeof text,
+                              "Network instantiated object, %s, has a missing script component attached",
+                              object->GetName());
+                ErrorString(text, object->GetInstanceID());
+                continue;
+            }
+            ScriptingMethod method = script->FindMethodByName("OnNetworkInstantiate");
+            if (method.IsNull())
+                continue;
+            BitStream empty;
+            UnpackAndInvokeRPC(*script, method, empty, scriptInfo, script->GetInstanceID());
+        }
+}
+
 void RegisterNetworkScriptCalls()
 {
+    NetworkManager::SetNetworkInstantiateCallback(&CallOnNetworkInstantiate);
     SetRPCRegistrationCallback(&RegisterRPCName);
     NetworkManager::SetRPCInvoker(&InvokeOnView);
 }

@@ -37,4 +37,8 @@ bool InvokeRPCOnGameObject(GameObject& gameObject, const char* name, BitStream& 
 // call cannot carry.
 bool EncodeRPCArgumentsForTest(zentu::vm::ManagedArray* args, BitStream& stream, std::string& error);
 
+// Tells every script of a networked instantiation's hierarchy (depth first, components in order) through its
+// OnNetworkInstantiate (NetworkMessageInfo), the view ID left unassigned; a missing script is reported.
+void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info);
+
 void RegisterNetworkScriptCalls();

@@ -219,4 +219,28 @@ TEST_F(NetworkScriptTest, ScriptArgumentsAreEncodedAsTheReceiverReadsThem)
     EXPECT_FALSE(EncodeRPCArgumentsForTest(args, refused, error));
     EXPECT_EQ(error, "Can't send RPC argument of type Double");
 }
+TEST_F(NetworkScriptTest, AnInstantiatedHierarchyTellsItsScriptsDepthFirst)
+{
+    GameObject& root = NewGameObject();
+    root.SetName("root");
+    GameObject& first = NewGameObject();
+    first.SetName("first");
+    GameObject& grandchild = NewGameObject();
+    grandchild.SetName("grandchild");
+    GameObject& second = NewGameObject();
+    second.SetName("second");
+    first.GetTransformPtr()->SetParent(root.GetTransformPtr());
+    grandchild.GetTransformPtr()->SetParent(first.GetTransformPtr());
+    second.GetTransformPtr()->SetParent(root.GetTransformPtr());
+    for (GameObject* object : {&second, &grandchild, &root, &first})
+        AddScript(*object, "RPCReceiver");
+    AddScript(root, "SecondReceiver"); // no OnNetworkInstantiate: not called
+    ScriptCallRecord().clear();
+    NetworkMessageInfo info = Info();
+    CallOnNetworkInstantiate(root, info);
+    EXPECT_EQ(ScriptCallRecord(), Calls({"RPCReceiver.OnNetworkInstantiate root t=1.5 sender=3 view=0:0:0",
+                                         "RPCReceiver.OnNetworkInstantiate first t=1.5 sender=3 view=0:0:0",
+                                         "RPCReceiver.OnNetworkInstantiate grandchild t=1.5 sender=3 view=0:0:0",
+                                         "RPCReceiver.OnNetworkInstantiate second t=1.5 sender=3 view=0:0:0"}));
+}
 } // namespace
