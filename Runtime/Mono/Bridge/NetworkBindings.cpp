@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
+#include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
@@ -491,8 +492,72 @@ void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info)
         }
 }
 
+namespace
+{
+ManagedClass* ScriptBitStreamClass()
+{
+    return ScriptingFindClass("VornaEngine.dll", "VornaEngine", "BitStream");
+}
+
+// The packer a script's BitStream is bound to: its first field, null outside OnSerializeNetworkView.
+StatePacker** PackerSlot(ManagedObject* stream)
+{
+    static int32_t offset = -1;
+    if (offset < 0)
+    {
+        ZentuField* field = ZentuApiClassGetFieldFromName(ScriptBitStreamClass(), "m_Ptr");
+        offset = field != nullptr ? ZentuApiFieldGetOffset(field) : static_cast<int32_t>(sizeof(ManagedObject));
+    }
+    return reinterpret_cast<StatePacker**>(reinterpret_cast<uint8_t*>(stream) + offset);
+}
+
+template <class S>
+StatePacker& BoundPacker(S* stream)
+{
+    if (stream == nullptr)
+        RaiseNullReferenceException("(null)");
+    StatePacker* packer = *PackerSlot(reinterpret_cast<ManagedObject*>(stream));
+    if (packer == nullptr)
+        RaiseArgumentException("The BitStream can only be used inside OnSerializeNetworkView.");
+    return *packer;
+}
+} // namespace
+
+bool SerializeScriptState(Component& component, StatePacker& packer, const NetworkMessageInfo& info)
+{
+    auto* script = dynamic_cast<MonoBehaviour*>(&component);
+    if (script == nullptr || script->GetGameObjectPtr() == nullptr || !script->GetGameObjectPtr()->IsActive() || script->GetInstance() == nullptr)
+        return false;
+    ScriptingMethod method = script->FindMethodByName("OnSerializeNetworkView");
+    if (method.IsNull() || ZentuApiMethodGetParamCount(method.method) != 2)
+        return false;
+    ManagedClass* klass = ScriptBitStreamClass();
+    ManagedObject* stream = klass != nullptr ? ZentuApiObjectNew(klass) : nullptr;
+    if (stream == nullptr)
+        return false;
+    uint8_t record[32] = {};
+    std::memcpy(record, &info.timestamp, 8);
+    std::memcpy(record + 8, &info.sender, 4);
+    std::memcpy(record + 12, &info.viewID, sizeof(NetworkViewID));
+    void* arguments[2] = {stream, record};
+    *PackerSlot(stream) = &packer;
+    struct Invocation : ScriptingInvocationNoArgs
+    {
+        using ScriptingInvocationNoArgs::ScriptingInvocationNoArgs;
+        ScriptingObjectPtr Run(void** values, ScriptingObjectPtr* thrown) { return InvokeWith(values, thrown); }
+    } invocation(method);
+    invocation.object = script->GetInstance();
+    invocation.objectInstanceIDContextForException = script->GetInstanceID();
+    ScriptingObjectPtr thrown = nullptr;
+    invocation.Run(arguments, &thrown);
+    // The script may keep the stream; unbound, it can no longer reach the packer.
+    *PackerSlot(stream) = nullptr;
+    return packer.IsReading() ? packer.IsOk() : packer.HasChanged();
+}
+
 void RegisterNetworkScriptCalls()
 {
+    NetworkView::SetScriptStateSerializer(&SerializeScriptState);
     NetworkManager::SetNetworkInstantiateCallback(&CallOnNetworkInstantiate);
     SetRPCRegistrationCallback(&RegisterRPCName);
     NetworkManager::SetRPCInvoker(&InvokeOnView);
@@ -507,6 +572,8 @@ bool EncodeRPCArgumentsForTest(ManagedArray* args, BitStream& stream, std::strin
 
 struct VornaEngine_NetworkView_t;
 struct VornaEngine_NetworkViewID_t;
+struct VornaEngine_NetworkPlayer_t;
+struct VornaEngine_BitStream_t;
 
 namespace zentu::icall
 {
@@ -559,6 +626,58 @@ int32_t VornaEngine_Network_get_connectionCount()
     NetworkManager* manager = GetNetworkManager();
     return manager != nullptr ? manager->GetPlayerCount() : 0;
 }
+bool VornaEngine_BitStream_get_isReading(VornaEngine_BitStream_t* self) { return BoundPacker(self).IsReading(); }
+bool VornaEngine_BitStream_get_isWriting(VornaEngine_BitStream_t* self) { return !BoundPacker(self).IsReading(); }
+void VornaEngine_BitStream_Serialize_BooleanRef(VornaEngine_BitStream_t* self, bool* value_)
+{
+    StatePacker& packer = BoundPacker(self);
+    bool value = *value_;
+    packer.PackBool(value);
+    *value_ = value;
+}
+void VornaEngine_BitStream_Serialize_Int32Ref(VornaEngine_BitStream_t* self, int32_t* value_)
+{
+    BoundPacker(self).PackInt(*value_);
+}
+void VornaEngine_BitStream_Serialize_SingleRef(VornaEngine_BitStream_t* self, float* value_)
+{
+    BoundPacker(self).PackFloat(*value_, 0.0f);
+}
+void VornaEngine_BitStream_Serialize_VornaEngine_Vector3Ref(VornaEngine_BitStream_t* self, VornaEngine_Vector3_t* value_)
+{
+    StatePacker& packer = BoundPacker(self);
+    Vector3f value = ToNative(*value_);
+    packer.PackVector3(value, 0.0f);
+    *value_ = FromNative(value);
+}
+void VornaEngine_BitStream_Serialize_VornaEngine_QuaternionRef(VornaEngine_BitStream_t* self,
+                                                               VornaEngine_Quaternion_t* value_)
+{
+    StatePacker& packer = BoundPacker(self);
+    Quaternionf value;
+    std::memcpy(&value, value_, sizeof value);
+    packer.PackQuaternion(value, 0.0f);
+    std::memcpy(static_cast<void*>(value_), &value, sizeof value);
+}
+void VornaEngine_BitStream_Serialize_VornaEngine_NetworkViewIDRef(VornaEngine_BitStream_t* self,
+                                                                  VornaEngine_NetworkViewID_t* value_)
+{
+    StatePacker& packer = BoundPacker(self);
+    NetworkViewID value;
+    std::memcpy(&value, value_, sizeof value);
+    packer.PackViewID(value);
+    std::memcpy(static_cast<void*>(value_), &value, sizeof value);
+}
+void VornaEngine_BitStream_Serialize_VornaEngine_NetworkPlayerRef(VornaEngine_BitStream_t* self,
+                                                                  VornaEngine_NetworkPlayer_t* value_)
+{
+    StatePacker& packer = BoundPacker(self);
+    int32_t value = 0;
+    std::memcpy(&value, value_, sizeof value);
+    packer.PackInt(value);
+    std::memcpy(static_cast<void*>(value_), &value, sizeof value);
+}
+
 int32_t VornaEngine_Network_Internal_GetPlayer()
 {
     NetworkManager* manager = GetNetworkManager();

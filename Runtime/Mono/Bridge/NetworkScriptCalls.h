@@ -12,6 +12,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 class BitStream;
+class Component;
+class StatePacker;
 class GameObject;
 class MonoBehaviour;
 class Object;
@@ -40,5 +42,10 @@ bool EncodeRPCArgumentsForTest(zentu::vm::ManagedArray* args, BitStream& stream,
 // Tells every script of a networked instantiation's hierarchy (depth first, components in order) through its
 // OnNetworkInstantiate (NetworkMessageInfo), the view ID left unassigned; a missing script is reported.
 void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info);
+
+// The state of an observed script: its OnSerializeNetworkView (BitStream, NetworkMessageInfo) run with a
+// script BitStream bound to the packer for the call only, on an active script with an instance. Answers the
+// packer's changed flag when writing, its ok flag when reading.
+bool SerializeScriptState(Component& script, StatePacker& packer, const NetworkMessageInfo& info);
 
 void RegisterNetworkScriptCalls();

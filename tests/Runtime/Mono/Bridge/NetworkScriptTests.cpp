@@ -12,6 +12,8 @@
 #include "Platform/Peer/BitStream.h"
 #include "Runtime/Mono/Bridge/NetworkScriptCalls.h"
 #include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Multiplayer/StatePacker.h"
+#include "libzentu/vm/Exception.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/CoreClasses.h"
@@ -242,5 +244,100 @@ TEST_F(NetworkScriptTest, AnInstantiatedHierarchyTellsItsScriptsDepthFirst)
                                          "RPCReceiver.OnNetworkInstantiate first t=1.5 sender=3 view=0:0:0",
                                          "RPCReceiver.OnNetworkInstantiate grandchild t=1.5 sender=3 view=0:0:0",
                                          "RPCReceiver.OnNetworkInstantiate second t=1.5 sender=3 view=0:0:0"}));
+}
+TEST_F(NetworkScriptTest, AnObservedScriptWritesItsStateAndTakesTheArrivingOne)
+{
+    GameObject& sender = NewGameObject();
+    auto* source = reinterpret_cast<Scripts_StateSync_t*>(AddScript(sender, "StateSync")->GetInstance());
+    source->m_Health = 75;
+    source->m_Speed = 2.5f;
+    source->m_Target = VornaEngine_Vector3_t{1.0f, -2.0f, 4.0f};
+    source->m_Alive = true;
+    MonoBehaviour* sourceScript = static_cast<MonoBehaviour*>(sender.GetComponentPtrAtIndex(1));
+
+    NetworkMessageInfo writing;
+    writing.viewID = NetworkViewID::SceneID(2);
+    BitStream bits;
+    {
+        StatePacker packer(bits, false);
+        ScriptCallRecord().clear();
+        EXPECT_TRUE(SerializeScriptState(*sourceScript, packer, writing));
+    }
+    EXPECT_EQ(ScriptCallRecord(), Calls({"StateSync.OnSerializeNetworkView writing t=-1 sender=-1 view=0:2:1"}));
+    // Without delta: 32 + 32 + 3 x 32 bits and one bit, the values as they are.
+    ASSERT_EQ(bits.GetNumberOfBitsUsed(), 161u);
+    int32_t health = 0;
+    float speed = 0.0f;
+    ASSERT_TRUE(bits.ReadInt32(health));
+    ASSERT_TRUE(bits.ReadFloat(speed));
+    EXPECT_EQ(health, 75);
+    EXPECT_EQ(speed, 2.5f);
+    bits.SetReadOffset(0);
+
+    GameObject& receiver = NewGameObject();
+    auto* target = reinterpret_cast<Scripts_StateSync_t*>(AddScript(receiver, "StateSync")->GetInstance());
+    MonoBehaviour* targetScript = static_cast<MonoBehaviour*>(receiver.GetComponentPtrAtIndex(1));
+    StatePacker reader(bits, true);
+    ScriptCallRecord().clear();
+    EXPECT_TRUE(SerializeScriptState(*targetScript, reader, Info()));
+    EXPECT_EQ(ScriptCallRecord(), Calls({"StateSync.OnSerializeNetworkView reading t=1.5 sender=3 view=0:7:0"}));
+    EXPECT_EQ(target->m_Health, 75);
+    EXPECT_EQ(target->m_Speed, 2.5f);
+    EXPECT_EQ(target->m_Target.x, 1.0f);
+    EXPECT_EQ(target->m_Target.y, -2.0f);
+    EXPECT_EQ(target->m_Target.z, 4.0f);
+    EXPECT_TRUE(target->m_Alive);
+
+    // A stream the script kept is unbound after the call: using it raises instead of reaching a dead packer.
+    VornaEngine_BitStream_t* kept = Statics_Scripts_StateSync()->s_Kept;
+    ASSERT_NE(kept, nullptr);
+    zentu::vm::ManagedObject* exception = nullptr;
+    try
+    {
+        Call_VornaEngine_BitStream_get_isReading(kept);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
+    {
+        exception = wrapper.ex;
+    }
+    EXPECT_NE(exception, nullptr);
+}
+
+TEST_F(NetworkScriptTest, AShortStateReadsAsNotApplied)
+{
+    GameObject& receiver = NewGameObject();
+    auto* target = reinterpret_cast<Scripts_StateSync_t*>(AddScript(receiver, "StateSync")->GetInstance());
+    target->m_Health = 5;
+    MonoBehaviour* script = static_cast<MonoBehaviour*>(receiver.GetComponentPtrAtIndex(1));
+    BitStream bits;
+    bits.WriteInt32(9); // the health only: the rest is missing
+    StatePacker reader(bits, true);
+    EXPECT_FALSE(SerializeScriptState(*script, reader, Info()));
+    EXPECT_FALSE(reader.IsOk());
+}
+TEST_F(NetworkScriptTest, ArbitraryCallBitsEitherRunOrAreRefusedWithTheMismatchError)
+{
+    GameObject& holder = NewGameObject();
+    AddScript(holder, "RPCReceiver");
+    uint32_t seed = 35210;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char* names[] = {"Hit", "Place", "Mark", "Ints", "Points", "Names", "TakeByte"};
+    for (int round = 0; round < 300; ++round)
+    {
+        const char* name = names[round % 7];
+        BitStream bits;
+        const uint32_t bitCount = next() % 400;
+        for (uint32_t i = 0; i < bitCount; ++i)
+            bits.WriteBit((next() & 1) != 0);
+        LogCapture log;
+        const bool ran = Call(holder, name, bits);
+        // A call either runs its method once or reports the mismatch; nothing else happens.
+        EXPECT_EQ(ran ? 1u : 0u, ScriptCallRecord().size()) << name << " round " << round;
+        if (!ran)
+            EXPECT_EQ(log.Count("Failed to invoke arriving RPC method"), 1) << name << " round " << round;
+    }
 }
 } // namespace
