@@ -149,6 +149,32 @@ struct ArgumentArena
     }
 };
 
+// The script's NetworkMessageInfo record: the time in seconds, the sender, the view ID.
+constexpr size_t kScriptMessageInfoSize = 32;
+void WriteScriptMessageInfo(const NetworkMessageInfo& info, uint8_t* record)
+{
+    std::memcpy(record, &info.timestamp, 8);
+    std::memcpy(record + 8, &info.sender, 4);
+    std::memcpy(record + 12, &info.viewID, sizeof(NetworkViewID));
+}
+
+// Runs the method on the script's instance with one pointer per parameter; a managed exception is logged
+// with the script's instance id and answered with false.
+bool InvokeScriptMethod(MonoBehaviour& script, const ScriptingMethod& method, void** arguments,
+                        ScriptingObjectPtr& result)
+{
+    struct Invocation : ScriptingInvocationNoArgs
+    {
+        using ScriptingInvocationNoArgs::ScriptingInvocationNoArgs;
+        ScriptingObjectPtr Run(void** values, ScriptingObjectPtr* thrown) { return InvokeWith(values, thrown); }
+    } invocation(method);
+    invocation.object = script.GetInstance();
+    invocation.objectInstanceIDContextForException = script.GetInstanceID();
+    ScriptingObjectPtr thrown = nullptr;
+    result = invocation.Run(arguments, &thrown);
+    return thrown == nullptr;
+}
+
 std::string ClassNameOf(MonoBehaviour& script)
 {
     return script.GetClassNameForMessages();
@@ -289,10 +315,8 @@ bool UnpackAndInvokeRPC(MonoBehaviour& script, const ScriptingMethod& method, Bi
         case ValueKind::kMessageInfo:
         {
             // Laid out as the script's record: the time in seconds, the sender, the view ID.
-            auto* slot = static_cast<uint8_t*>(arena.Take(32));
-            std::memcpy(slot, &info.timestamp, 8);
-            std::memcpy(slot + 8, &info.sender, 4);
-            std::memcpy(slot + 12, &info.viewID, sizeof(NetworkViewID));
+            auto* slot = static_cast<uint8_t*>(arena.Take(kScriptMessageInfoSize));
+            WriteScriptMessageInfo(info, slot);
             arguments[i] = slot;
             break;
         }
@@ -311,16 +335,8 @@ bool UnpackAndInvokeRPC(MonoBehaviour& script, const ScriptingMethod& method, Bi
         ErrorString(text, viewInstanceID);
         return false;
     }
-    struct Invocation : ScriptingInvocationNoArgs
-    {
-        using ScriptingInvocationNoArgs::ScriptingInvocationNoArgs;
-        ScriptingObjectPtr Run(void** values, ScriptingObjectPtr* thrown) { return InvokeWith(values, thrown); }
-    } invocation(method);
-    invocation.object = script.GetInstance();
-    invocation.objectInstanceIDContextForException = script.GetInstanceID();
-    ScriptingObjectPtr thrown = nullptr;
-    ScriptingObjectPtr result = invocation.Run(arguments.empty() ? nullptr : arguments.data(), &thrown);
-    if (thrown != nullptr)
+    ScriptingObjectPtr result = nullptr;
+    if (!InvokeScriptMethod(script, method, arguments.empty() ? nullptr : arguments.data(), result))
         return false;
     if (result != nullptr)
         script.TryStartCoroutineFromResult(method, result);
@@ -535,21 +551,12 @@ bool SerializeScriptState(Component& component, StatePacker& packer, const Netwo
     ManagedObject* stream = klass != nullptr ? ZentuApiObjectNew(klass) : nullptr;
     if (stream == nullptr)
         return false;
-    uint8_t record[32] = {};
-    std::memcpy(record, &info.timestamp, 8);
-    std::memcpy(record + 8, &info.sender, 4);
-    std::memcpy(record + 12, &info.viewID, sizeof(NetworkViewID));
+    uint8_t record[kScriptMessageInfoSize] = {};
+    WriteScriptMessageInfo(info, record);
     void* arguments[2] = {stream, record};
     *PackerSlot(stream) = &packer;
-    struct Invocation : ScriptingInvocationNoArgs
-    {
-        using ScriptingInvocationNoArgs::ScriptingInvocationNoArgs;
-        ScriptingObjectPtr Run(void** values, ScriptingObjectPtr* thrown) { return InvokeWith(values, thrown); }
-    } invocation(method);
-    invocation.object = script->GetInstance();
-    invocation.objectInstanceIDContextForException = script->GetInstanceID();
-    ScriptingObjectPtr thrown = nullptr;
-    invocation.Run(arguments, &thrown);
+    ScriptingObjectPtr result = nullptr;
+    InvokeScriptMethod(*script, method, arguments, result);
     // The script may keep the stream; unbound, it can no longer reach the packer.
     *PackerSlot(stream) = nullptr;
     return packer.IsReading() ? packer.IsOk() : packer.HasChanged();
