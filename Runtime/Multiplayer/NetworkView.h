@@ -25,6 +25,12 @@ struct NetworkMessageInfo
     NetworkViewID viewID;
 };
 
+class StatePacker;
+
+// Packs or reads the state of an observed script (its OnSerializeNetworkView) through the packer; answers
+// whether anything changed (writing) or was applied (reading). Installed by the scripting side.
+using ScriptStateSerializer = bool (*)(Component& script, StatePacker& packer, const NetworkMessageInfo& info);
+
 class NetworkView : public Behaviour
 {
 public:
@@ -83,6 +89,7 @@ public:
     void ForgetManager() { m_Manager = nullptr; }
 
     static void RegisterClass();
+    static void SetScriptStateSerializer(ScriptStateSerializer serializer);
 
 private:
     NetworkManager* BindManager();

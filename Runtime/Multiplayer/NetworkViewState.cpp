@@ -27,6 +27,8 @@ constexpr float kAnimationThreshold = 0.01f;
 // The observed kinds kept in modules above this one, known by their class ids.
 constexpr int kRigidbodyClassID = 54;
 constexpr int kAnimationClassID = 111;
+constexpr int kScriptClassID = 114;
+ScriptStateSerializer gScriptStateSerializer = nullptr;
 constexpr size_t kAnimationRecordSize = 12;
 // An animation with more states than this is not synchronised (its records would pass any message's size).
 constexpr int kMaxAnimationStates = 4096;
@@ -244,6 +246,8 @@ bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* nextState, 
         return SerializeTransformState(static_cast<Transform&>(*observed), packer);
     if (observed->IsDerivedFrom(kAnimationClassID))
         return SerializeAnimationState(*observed, packer, GetInstanceID());
+    if (observed->IsDerivedFrom(kScriptClassID) && gScriptStateSerializer != nullptr)
+        return gScriptStateSerializer(*observed, packer, info);
     if (manager != nullptr)
         manager->NetError("The observed component of view ID %s (%s) cannot be synchronised",
                           m_ViewID.ToString().c_str(), observed->GetClassName());
@@ -278,7 +282,6 @@ void NetworkView::ApplyStateUpdate(BitStream& stream, const NetworkMessageInfo& 
                    0, "", 0, LogModeInfo, GetInstanceID());
         return;
     }
-    (void)info;
     bool applied = false;
     if (observed->IsDerivedFrom(kRigidbodyClassID))
         applied = SerializeRigidbodyState(*observed, packer, GetInstanceID());
@@ -286,6 +289,8 @@ void NetworkView::ApplyStateUpdate(BitStream& stream, const NetworkMessageInfo& 
         applied = DeserializeTransformState(static_cast<Transform&>(*observed), packer, GetInstanceID());
     else if (observed->IsDerivedFrom(kAnimationClassID))
         applied = SerializeAnimationState(*observed, packer, GetInstanceID());
+    else if (observed->IsDerivedFrom(kScriptClassID) && gScriptStateSerializer != nullptr)
+        applied = gScriptStateSerializer(*observed, packer, info);
     else
     {
         LogMessage("Network View synchronization error. Received packet but the observed class is not supported as a "
@@ -298,4 +303,9 @@ void NetworkView::ApplyStateUpdate(BitStream& stream, const NetworkMessageInfo& 
     if (manager != nullptr)
         manager->NetLogFull("Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState = delta ? std::move(next) : std::vector<uint8_t>();
+}
+
+void NetworkView::SetScriptStateSerializer(ScriptStateSerializer serializer)
+{
+    gScriptStateSerializer = serializer;
 }

@@ -11,6 +11,7 @@ void RegisterFontScriptCalls();
 void RegisterPhysicsScriptCalls();
 void RegisterPhysics2DScriptCalls();
 void RegisterCanvasScriptCalls();
+// The networking invoker and RPC-name registration (NetworkScriptCalls.h).
 
 // All of the above; calling it again installs the same calls.
 void RegisterModuleScriptCalls();
