@@ -16,27 +16,34 @@ bool NxHeightFieldDesc::isValid() const
            format == NX_HF_S16_TM && sampleStride >= sizeof(NxHeightFieldSample) && samples != nullptr;
 }
 
-NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc)
+bool NxHeightField::loadFromDesc(const NxHeightFieldDesc& desc)
 {
     if (!desc.isValid())
-        return nullptr;
-    auto field = std::make_unique<NxHeightField>();
-    field->m_Rows = desc.nbRows;
-    field->m_Columns = desc.nbColumns;
-    field->m_Samples.resize(static_cast<size_t>(desc.nbRows) * desc.nbColumns);
-    field->m_HeightsByColumn.resize(field->m_Samples.size());
+        return false;
+    m_Rows = desc.nbRows;
+    m_Columns = desc.nbColumns;
+    m_Samples.resize(static_cast<size_t>(desc.nbRows) * desc.nbColumns);
+    m_HeightsByColumn.resize(m_Samples.size());
     const auto* bytes = static_cast<const unsigned char*>(desc.samples);
     for (NxU32 r = 0; r < desc.nbRows; ++r)
         for (NxU32 c = 0; c < desc.nbColumns; ++c)
         {
             const size_t index = static_cast<size_t>(r) * desc.nbColumns + c;
-            NxHeightFieldSample& sample = field->m_Samples[index];
+            NxHeightFieldSample& sample = m_Samples[index];
             std::memcpy(&sample, bytes + index * desc.sampleStride, sizeof(sample));
-            field->m_HeightsByColumn[static_cast<size_t>(c) * desc.nbRows + r] = sample.height;
+            m_HeightsByColumn[static_cast<size_t>(c) * desc.nbRows + r] = sample.height;
         }
-    const auto [lowest, highest] = std::minmax_element(field->m_HeightsByColumn.begin(), field->m_HeightsByColumn.end());
-    field->m_MinHeight = *lowest;
-    field->m_MaxHeight = *highest;
+    const auto [lowest, highest] = std::minmax_element(m_HeightsByColumn.begin(), m_HeightsByColumn.end());
+    m_MinHeight = *lowest;
+    m_MaxHeight = *highest;
+    return true;
+}
+
+NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc)
+{
+    auto field = std::make_unique<NxHeightField>();
+    if (!field->loadFromDesc(desc))
+        return nullptr;
     m_HeightFields.push_back(std::move(field));
     return m_HeightFields.back().get();
 }

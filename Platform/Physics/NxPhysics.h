@@ -882,6 +882,9 @@ public:
     int16_t getMaxHeight() const { return m_MaxHeight; }
     // The heights column after column (the order Bullet's height-field shape reads them in).
     const std::vector<int16_t>& heightsByColumn() const { return m_HeightsByColumn; }
+    // New samples in place; false (and nothing changes) for an invalid description. Shapes made on the field
+    // before must be made again.
+    bool loadFromDesc(const NxHeightFieldDesc& desc);
 
 private:
     friend class NxPhysicsSDK;
