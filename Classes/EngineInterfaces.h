@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Host/HostTypes.h"
+#include "Platform/Metal/MetalKit.h"
 
 // Player start-up, pause and shutdown.
 void PlayerMainThreadInit();
@@ -101,6 +102,36 @@ void VornaSetActiveRenderTargetGLES(int api, void* color, void* depth);
 // Draws the target texture over the whole system buffer (the active render target).
 void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_t targetHeight, uint32_t systemWidth,
                                  uint32_t systemHeight);
+// Engine render surfaces around the shell's Metal textures (the engine's Metal surface records; opaque
+// here). The description: width, height, samples, and the display-surface flag (always set).
+struct VornaSurfaceDescMTL
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t samples = 1;
+    bool displaySurface = true;
+};
+// Over a colour texture with its resolve texture (may be null), or `existing` refreshed in place.
+void* VornaCreateColorSurfaceMTL(void* existing, const mtl::Ref<mtl::Texture>& texture,
+                                 const mtl::Ref<mtl::Texture>& resolveTexture, const VornaSurfaceDescMTL& desc);
+// Over the depth texture with its stencil texture.
+void* VornaCreateDepthSurfaceMTL(void* existing, const mtl::Ref<mtl::Texture>& depth,
+                                 const mtl::Ref<mtl::Texture>& stencil, const VornaSurfaceDescMTL& desc);
+// Without a texture (the drawable's is attached each frame).
+void* VornaCreateRenderSurfaceMTL(void* existing, bool color, const VornaSurfaceDescMTL& desc);
+// Null: nothing.
+void VornaDestroyRenderSurfaceMTL(void* surface);
+// The Metal device's frame functions.
+void VornaStartFrameMTL(void* color, void* depth, int32_t frame);
+void VornaSetRenderTargetMTL(void* color, void* depth);
+void VornaSetActiveRenderTargetMTL(void* color, void* depth);
+// Draws the target texture over the whole system buffer (the active render target).
+void VornaBlitToSystemBufferMTL(const mtl::Ref<mtl::Texture>& target, uint32_t targetWidth, uint32_t targetHeight,
+                                uint32_t systemWidth, uint32_t systemHeight);
+mtl::CommandBuffer* VornaCurrentCommandBufferMTL();
+// The device gives the buffer up; null when it has none.
+mtl::Ref<mtl::CommandBuffer> VornaTakeCommandBufferMTL();
+void VornaFrameCompletedMTL(int32_t frame);
 // The pair becomes the device's back buffer; the screen size becomes the colour surface's size.
 void VornaDisplaySurfaceRecreated(void* color, void* depth);
 // Waits for the GPU, then every camera rendering into the pair renders into the back buffer again.

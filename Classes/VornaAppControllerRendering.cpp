@@ -1,6 +1,7 @@
 // The application controller's rendering side: API choice, the display link and one frame per tick,
 // and the engine's graphics callbacks.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,10 +31,17 @@ std::string gLaunchContextError;
 
 bool gRenderingAPISelected = false;
 
-// The framework by path, then its device function by name among the process's global symbols.
-// This host has neither, so the candidate fails and OpenGL ES is tried next.
+// With VORNA_GFX=metal the project's own Metal-shaped layer is the Metal device: it executes on an
+// OpenGL ES 3 context, which is made here as for OpenGL ES 3. Otherwise the framework by path, then its
+// device function by name among the process's global symbols; this host has neither, so the candidate
+// fails and OpenGL ES is tried next.
 bool InitMetalAPI()
 {
+    if (const char* gfx = std::getenv("VORNA_GFX"); gfx != nullptr && std::strcmp(gfx, "metal") == 0)
+    {
+        gLaunchContext = GlesContext::Create(apiOpenGLES3, nullptr, &gLaunchContextError);
+        return gLaunchContext != nullptr;
+    }
     struct stat info;
     if (stat("/System/Library/Frameworks/Metal.framework", &info) != 0)
         return false;
@@ -139,8 +147,9 @@ void VornaAppController::callbackGfxInited()
 {
     // Metal is never selected on this host; its multisampling flag has no surface to serve. Without any
     // context there are no extensions to read.
+    // Metal's layer runs on an OpenGL ES 3 context here, whose multisampling flag it uses.
     const int api = renderingAPI();
-    if (api == apiOpenGLES2 || api == apiOpenGLES3)
+    if (api == apiOpenGLES2 || api == apiOpenGLES3 || api == apiMetal)
         InitRenderingGLES();
     ShellFlagGraphicsInited = true;
     shouldAttachRenderDelegate();
@@ -206,7 +215,11 @@ void ShellSetUpMainDisplay(unsigned* width, unsigned* height)
         manager->mainDisplay()->initRendering();
     *width = (unsigned)w;
     *height = (unsigned)h;
-    if (gSelectedRenderingAPI != apiMetal && gLaunchContext)
+    // The Metal layer's GL objects belong to the main display's context (its framebuffers are not shared).
+    if (gSelectedRenderingAPI == apiMetal && DisplayManager::Existing() != nullptr &&
+        DisplayManager::Existing()->mainDisplay()->context() != nullptr)
+        GlesContext::SetCurrent(DisplayManager::Existing()->mainDisplay()->context());
+    else if (gLaunchContext)
         GlesContext::SetCurrent(gLaunchContext.get());
 }
 

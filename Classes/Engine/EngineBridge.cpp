@@ -286,6 +286,10 @@ GfxDevice* CreateGLESDeviceForAPI(int api)
 // sdl): the 3.0 device when the shell chose OpenGL ES 3 (the player settings allow it) and the context is
 // OpenGL ES 3.0 or later, the 2.0 device otherwise; the recording device, keeping only its call counts,
 // where no rendering context could be made.
+// The Metal device over the shell's Metal surfaces (MetalBridge.cpp); null without the shell's device.
+GfxDevice* CreateMetalDeviceForShell();
+void MetalDisplaySurfaceRecreated(void* color, void* depth);
+
 bool CreateGfxDevice()
 {
     GfxDevice* device = nullptr;
@@ -296,6 +300,8 @@ bool CreateGfxDevice()
         GlesContext::Current() != nullptr)
         device = CreateGLESDeviceForAPI(api);
     gGlesDeviceRunning = device != nullptr;
+    if (api == apiMetal)
+        device = CreateMetalDeviceForShell();
     if (device == nullptr)
     {
         RecordingGfxDevice::Settings settings;
@@ -432,6 +438,11 @@ void VornaDisplaySurfaceRecreated(void* color, void* depth)
 {
     if (color == nullptr)
         return;
+    if (VornaSelectedRenderingAPI() == apiMetal)
+    {
+        MetalDisplaySurfaceRecreated(color, depth);
+        return;
+    }
     if (gGlesDeviceRunning && depth != nullptr && gGles30Device != nullptr)
         gGles30Device->GetRenderSurfaces().SetBackBufferTargets(Surface30Of(color), Surface30Of(depth));
     else if (gGlesDeviceRunning && depth != nullptr)

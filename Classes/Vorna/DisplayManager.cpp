@@ -9,6 +9,7 @@
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/UI/VornaView.h"
 #include "Classes/Vorna/GlesHelper.h"
+#include "Classes/Vorna/MetalHelper.h"
 #include "Classes/VornaAppController.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Platform/Host/Application.h"
@@ -45,6 +46,15 @@ DisplayConnection::DisplayConnection(HostScreen* screen) : _screen(screen)
 
 DisplayConnection::~DisplayConnection()
 {
+    if (_metal)
+    {
+        ContextScope scope(_surface);
+        DestroyEngineBuffersMTL(_metal.get());
+        DestroyTargetSurfaceMTL(_metal.get());
+        DestroyDepthBufferMTL(_metal.get());
+        DestroySystemSurfaceMTL(_metal.get());
+        _metal.reset();
+    }
     if (_surface != nullptr)
     {
         ContextScope scope(_surface);
@@ -70,7 +80,12 @@ DisplayConnection::~DisplayConnection()
         app->RemoveWindow(_window.get());
 }
 
-VornaDisplaySurfaceBase* DisplayConnection::surface() const { return _surface; }
+VornaDisplaySurfaceBase* DisplayConnection::surface() const
+{
+    if (_metal)
+        return _metal.get();
+    return _surface;
+}
 
 VornaDisplaySurfaceGLES* DisplayConnection::surfaceGLES() const
 {
@@ -133,11 +148,18 @@ void DisplayConnection::initRendering()
 {
     if (_surface != nullptr)
         return;
-    // Metal is never selected on this host (it has no Metal device): every surface is an OpenGL ES one.
+    // Metal (VORNA_GFX=metal) renders through the project's Metal-shaped layer on OpenGL ES 3: the display
+    // keeps an OpenGL ES surface for its system buffer, where each presented drawable is shown.
     _surface = new VornaDisplaySurfaceGLES{};
     _surface->layer = dynamic_cast<VornaRenderingView*>(_view);
     _surface->context = CreateGLESContext(ShellLaunchEAGLContext()).release();
     _surface->api = VornaSelectedRenderingAPI();
+    if (_surface->api == apiMetal)
+    {
+        _surface->api = apiOpenGLES3;
+        ContextScope scope(_surface);
+        _metal = CreateDisplaySurfaceMTL();
+    }
 }
 
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
@@ -173,6 +195,31 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     surface->sampleCount = msaa ? params.sampleCount : 0;
 
     const bool rebuildSystem = systemSizeChanged || surface->systemFramebuffer == 0;
+    if (_metal)
+    {
+        // The OpenGL ES system buffer shows the drawables; Metal's own textures and surfaces do the rest.
+        ContextScope scope(surface);
+        if (rebuildSystem)
+            CreateSystemSurfaceGLES(surface);
+        VornaDisplaySurfaceMTL* m = _metal.get();
+        m->color32Bit = surface->color32Bit;
+        m->depth24Bit = surface->depth24Bit;
+        m->targetInTextureCache = surface->targetInTextureCache;
+        m->systemWidth = surface->systemWidth;
+        m->systemHeight = surface->systemHeight;
+        m->targetWidth = surface->targetWidth;
+        m->targetHeight = surface->targetHeight;
+        m->sampleCount = params.sampleCount;
+        if (rebuildSystem)
+            CreateSystemSurfaceMTL(m);
+        if (rebuildTarget)
+            CreateTargetSurfaceMTL(m);
+        if (rebuildDepth)
+            CreateDepthBufferMTL(m);
+        if (rebuildTarget || rebuildSystem)
+            CreateEngineBuffersMTL(m);
+        return;
+    }
     if (rebuildSystem)
         CreateSystemSurfaceGLES(surface);
     if (rebuildTarget)
@@ -187,8 +234,19 @@ void DisplayConnection::present()
 {
     if (_surface == nullptr)
         return;
-    PreparePresentGLES(_surface);
-    PresentGLES(_surface);
+    if (_metal)
+    {
+        PreparePresentMTL(_metal.get());
+        PresentMTL(_metal.get());
+        ContextScope scope(_surface);
+        ShowDrawableMTL(_metal.get(), _surface->systemFramebuffer);
+        PresentGLES(_surface);
+    }
+    else
+    {
+        PreparePresentGLES(_surface);
+        PresentGLES(_surface);
+    }
     if (_needRecreateSurface)
     {
         RenderingSurfaceParams params;
@@ -269,17 +327,42 @@ DisplayConnection* DisplayManager::display(HostScreen* screen) const
 
 void DisplayManager::updateDisplayListInVorna() { VornaUpdateDisplayList(); }
 
-void DisplayManager::prepareFrameRendering() { PrepareFrameGLES(); }
+void DisplayManager::prepareFrameRendering()
+{
+    if (VornaDisplaySurfaceMTL* metal = _mainDisplay != nullptr ? _mainDisplay->surfaceMTL() : nullptr)
+        PrepareFrameMTL(metal);
+    else
+        PrepareFrameGLES();
+}
 
 // Frame start and end are Metal's steps; OpenGL ES has none.
-void DisplayManager::startFrameRendering() {}
+void DisplayManager::startFrameRendering()
+{
+    enumerateDisplaysWithBlock(
+        [](DisplayConnection* display)
+        {
+            if (VornaDisplaySurfaceMTL* metal = display->surfaceMTL())
+                StartFrameMTL(metal);
+        });
+}
 
 void DisplayManager::present()
 {
     enumerateDisplaysWithBlock([](DisplayConnection* display) { display->present(); });
 }
 
-void DisplayManager::teardownRendering() {}
+void DisplayManager::teardownRendering()
+{
+    bool metal = false;
+    enumerateDisplaysWithBlock(
+        [&metal](DisplayConnection* display)
+        {
+            if (VornaDisplaySurfaceMTL* surface = display->surfaceMTL())
+                EndFrameMTL(surface), metal = true;
+        });
+    if (metal)
+        TeardownFrameMTL();
+}
 
 void DisplayManager::screenDidConnect(const HostNotification& notification)
 {

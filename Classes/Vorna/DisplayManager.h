@@ -57,6 +57,7 @@ struct RenderingSurfaceParams
 };
 
 struct VornaDisplaySurfaceGLES;
+struct VornaDisplaySurfaceMTL;
 class VornaView;
 
 class DisplayConnection
@@ -84,8 +85,11 @@ public:
     HostWindow* window() const { return _window.get(); }
     HostView* view() const { return _view; }
     HostSize screenSize() const { return _screenSize; }
+    // The Metal surface when Metal renders, else the OpenGL ES one.
     VornaDisplaySurfaceBase* surface() const;
+    // With Metal: the OpenGL ES surface the drawables are shown through (its system buffer only).
     VornaDisplaySurfaceGLES* surfaceGLES() const;
+    VornaDisplaySurfaceMTL* surfaceMTL() const { return _metal.get(); }
     // The OpenGL ES context of the surface; null without an OpenGL ES surface.
     GlesContext* context() const;
     HostSize requestedRenderingSize() const { return _requestedRenderingSize; }
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<HostView> _ownedView;
     HostSize _screenSize{};
     VornaDisplaySurfaceGLES* _surface = nullptr;
+    std::unique_ptr<VornaDisplaySurfaceMTL> _metal;
 };
 
 class DisplayManager

@@ -142,8 +142,10 @@ void SetGlesExtensionFlagsForTesting(bool discard, bool msaa, bool packedDepthSt
 
 void InitRenderingGLES()
 {
+    // Metal's layer runs on an OpenGL ES 3 context on this host: the same flags.
     const int api = VornaSelectedRenderingAPI();
-    HOST_ASSERT(api == apiOpenGLES2 || api == apiOpenGLES3, kUnit, "api == apiOpenGLES2 || api == apiOpenGLES3");
+    HOST_ASSERT(api == apiOpenGLES2 || api == apiOpenGLES3 || api == apiMetal, kUnit,
+                "api == apiOpenGLES2 || api == apiOpenGLES3");
     if (api == apiOpenGLES2)
     {
         gDiscardSupported = VornaGLExtensionSupported("GL_EXT_discard_framebuffer");

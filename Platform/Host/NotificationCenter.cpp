@@ -5,8 +5,10 @@
 
 HostNotificationCenter& HostNotificationCenter::Default()
 {
-    static HostNotificationCenter center;
-    return center;
+    // Never destroyed: observers held by other statics (the keyboard's delegate) remove themselves while the
+    // process exits, in whatever order their destructors run, and a destroyed centre would be written then.
+    static HostNotificationCenter* const center = new HostNotificationCenter;
+    return *center;
 }
 
 void HostNotificationCenter::AddObserver(const void* observer, const std::string& name, HostNotificationHandler handler,

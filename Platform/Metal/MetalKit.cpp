@@ -2,6 +2,8 @@
 // of command buffers.
 #include "Platform/Metal/MetalKit.h"
 
+#include "Platform/Metal/MetalGL.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -128,6 +130,7 @@ void Texture::replaceRegion(const Region& region, uint64_t level, uint64_t slice
         return refuse("region outside the level");
     if (!bytes)
         return refuse("no bytes");
+    SyncFromGL(); // what GL drew stays around the region
     const uint32_t bpp = PixelFormatBytesPerPixel(m_Desc.pixelFormat);
     ++m_ReplaceCount;
     if (bpp == 0)
@@ -156,6 +159,7 @@ void Texture::getBytes(void* bytes, uint64_t bytesPerRow, const Region& region, 
             m_Device->ReportValidationError("getBytes: region outside the level");
         return;
     }
+    SyncFromGL();
     const std::vector<uint8_t>& store = m_Levels[level];
     uint8_t* out = static_cast<uint8_t*>(bytes);
     for (uint64_t y = 0; y < region.size.height; ++y)
@@ -171,6 +175,7 @@ void Texture::getBytes(void* bytes, uint64_t bytesPerRow, const Region& region, 
 const std::vector<uint8_t>& Texture::LevelBytes(uint64_t slice, uint64_t level) const
 {
     static const std::vector<uint8_t> kNone;
+    SyncFromGL();
     const uint64_t i = slice * m_Desc.mipmapLevelCount + level;
     return i < m_Levels.size() ? m_Levels[i] : kNone;
 }
@@ -314,6 +319,7 @@ Ref<Library> Device::newLibraryWithSource(const std::string& source, Error* outE
         return fail("unbalanced braces, brackets or parentheses");
     auto lib = std::make_shared<Library>();
     lib->m_Source = source;
+    auto shared = std::make_shared<const std::string>(source);
     std::vector<uint32_t> attributes;
     for (size_t p = source.find("[[attribute("); p != std::string::npos; p = source.find("[[attribute(", p + 1))
     {
@@ -339,6 +345,7 @@ Ref<Library> Device::newLibraryWithSource(const std::string& source, Error* outE
             auto f = std::make_shared<Function>();
             f->m_Name = name;
             f->m_Kind = kind;
+            f->m_Source = shared;
             if (kind == Function::kVertex)
                 f->m_Attributes = attributes;
             lib->m_Functions.push_back(f);
@@ -423,8 +430,12 @@ Ref<SamplerState> Device::newSamplerStateWithDescriptor(const SamplerDescriptor&
 
 Ref<CommandBuffer> CommandQueue::commandBuffer()
 {
+    // The recording keeps the latest buffers; older completed ones are dropped (a long run would grow).
+    while (m_Buffers.size() >= kKeptBuffers && m_Buffers.front()->status() == CommandBuffer::kCompleted)
+        m_Buffers.erase(m_Buffers.begin());
     auto b = std::make_shared<CommandBuffer>();
     b->m_Device = m_Device;
+    b->m_Queue = this;
     m_Buffers.push_back(b);
     return b;
 }
@@ -465,8 +476,12 @@ RenderCommandEncoder* CommandBuffer::renderCommandEncoderWithDescriptor(const Re
     p->render = std::make_unique<RenderCommandEncoder>();
     p->render->m_Owner = this;
     p->render->m_Device = m_Device;
+    p->render->m_Pass = &p->descriptor;
     m_Passes.push_back(std::move(p));
-    return m_Passes.back()->render.get();
+    RenderCommandEncoder* encoder = m_Passes.back()->render.get();
+    if (m_Device->m_GL)
+        m_Device->m_GL->BeginPass(*encoder);
+    return encoder;
 }
 
 BlitCommandEncoder* CommandBuffer::blitCommandEncoder()
@@ -486,6 +501,46 @@ BlitCommandEncoder* CommandBuffer::blitCommandEncoder()
 
 void CommandBuffer::presentDrawable(const Ref<Texture>&) {}
 
+void CommandBuffer::presentDrawable(const Ref<Drawable>& drawable)
+{
+    if (!drawable)
+        return;
+    m_Presented.push_back(drawable);
+}
+
+void CommandBuffer::addCompletedHandler(std::function<void(CommandBuffer*)> handler)
+{
+    if (handler)
+        m_Handlers.push_back(std::move(handler));
+}
+
+void CommandBuffer::Complete()
+{
+    if (m_Status != kCommitted)
+        return;
+    m_Status = kCompleted;
+    for (Ref<Drawable>& d : m_Presented)
+        ++d->m_Presented;
+    m_PresentedCount += int(m_Presented.size());
+    m_Presented.clear(); // the layer may hand the drawables out again
+    std::vector<std::function<void(CommandBuffer*)>> handlers;
+    handlers.swap(m_Handlers);
+    for (auto& h : handlers)
+        h(this);
+}
+
+void CommandQueue::CompleteCommittedBefore(const CommandBuffer* upTo)
+{
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        // A handler may make new buffers: index, not iterators.
+        CommandBuffer* b = m_Buffers[i].get();
+        if (b == upTo)
+            return;
+        b->Complete();
+    }
+}
+
 void CommandBuffer::commit()
 {
     if (m_Status != kNotEnqueued || OpenEncoderExists())
@@ -493,13 +548,51 @@ void CommandBuffer::commit()
         m_Device->ReportValidationError("commit: already committed or an encoder is open");
         return;
     }
+    if (m_Queue)
+        m_Queue->CompleteCommittedBefore(this);
     m_Status = kCommitted;
 }
 
 void CommandBuffer::waitUntilCompleted()
 {
-    if (m_Status == kCommitted)
-        m_Status = kCompleted;
+    if (m_Status != kCommitted)
+        return;
+    if (m_Queue)
+        m_Queue->CompleteCommittedBefore(this);
+    Complete();
+}
+
+Ref<Drawable> MetalLayer::nextDrawable()
+{
+    if (!device || drawableWidth == 0 || drawableHeight == 0)
+        return nullptr;
+    if (!m_Pool.empty() && (m_Pool[0]->m_Texture->width() != drawableWidth ||
+                            m_Pool[0]->m_Texture->height() != drawableHeight ||
+                            m_Pool[0]->m_Texture->pixelFormat() != pixelFormat))
+        m_Pool.clear();
+    if (m_Pool.empty())
+        for (int i = 0; i < 3; ++i)
+        {
+            TextureDescriptor d;
+            d.pixelFormat = pixelFormat;
+            d.width = drawableWidth;
+            d.height = drawableHeight;
+            auto drawable = std::make_shared<Drawable>();
+            drawable->m_Texture = device->newTextureWithDescriptor(d);
+            if (!drawable->m_Texture)
+                return nullptr;
+            m_Pool.push_back(drawable);
+        }
+    for (Ref<Drawable>& d : m_Pool)
+        if (d.use_count() == 1)
+        {
+            // Rotated to the back, so drawables go round in turn.
+            Ref<Drawable> chosen = d;
+            m_Pool.erase(std::find(m_Pool.begin(), m_Pool.end(), chosen));
+            m_Pool.push_back(chosen);
+            return chosen;
+        }
+    return nullptr;
 }
 
 bool RenderCommandEncoder::Check(bool ok, const char* what)
@@ -521,39 +614,47 @@ void RenderCommandEncoder::setDepthStencilState(const Ref<DepthStencilState>& st
 {
     if (!Check(!m_Ended, "setDepthStencilState: ended encoder"))
         return;
+    m_DepthStencil = state;
     m_Commands.push_back({"setDepthStencilState", {}, state.get()});
 }
 
 void RenderCommandEncoder::setStencilReferenceValue(uint32_t value)
 {
+    m_StencilRef = value;
     m_Commands.push_back({"setStencilReferenceValue", {int64_t(value)}});
 }
 void RenderCommandEncoder::setCullMode(uint64_t mode)
 {
     if (Check(mode <= 2, "setCullMode: mode out of range"))
-        m_Commands.push_back({"setCullMode", {int64_t(mode)}});
+        m_CullMode = mode, m_Commands.push_back({"setCullMode", {int64_t(mode)}});
 }
 void RenderCommandEncoder::setFrontFacingWinding(uint64_t winding)
 {
     if (Check(winding <= 1, "setFrontFacingWinding: out of range"))
-        m_Commands.push_back({"setFrontFacingWinding", {int64_t(winding)}});
+        m_Winding = winding, m_Commands.push_back({"setFrontFacingWinding", {int64_t(winding)}});
 }
 void RenderCommandEncoder::setDepthBias(float bias, float slopeScale, float clamp)
 {
+    m_DepthBias[0] = bias, m_DepthBias[1] = slopeScale;
     m_Commands.push_back({"setDepthBias", {int64_t(bias), int64_t(slopeScale), int64_t(clamp)}});
 }
 void RenderCommandEncoder::setTriangleFillMode(uint64_t mode)
 {
     if (Check(mode <= 1, "setTriangleFillMode: out of range"))
-        m_Commands.push_back({"setTriangleFillMode", {int64_t(mode)}});
+        m_FillMode = mode, m_Commands.push_back({"setTriangleFillMode", {int64_t(mode)}});
 }
 void RenderCommandEncoder::setViewport(double x, double y, double width, double height, double znear, double zfar)
 {
+    const double v[6] = {x, y, width, height, znear, zfar};
+    std::copy(v, v + 6, m_Viewport);
+    m_ViewportSet = true;
     m_Commands.push_back(
         {"setViewport", {int64_t(x), int64_t(y), int64_t(width), int64_t(height), int64_t(znear), int64_t(zfar)}});
 }
 void RenderCommandEncoder::setScissorRect(uint64_t x, uint64_t y, uint64_t width, uint64_t height)
 {
+    m_Scissor[0] = x, m_Scissor[1] = y, m_Scissor[2] = width, m_Scissor[3] = height;
+    m_ScissorSet = true;
     m_Commands.push_back({"setScissorRect", {int64_t(x), int64_t(y), int64_t(width), int64_t(height)}});
 }
 
@@ -582,22 +683,22 @@ void RenderCommandEncoder::setFragmentBuffer(const Ref<Buffer>& buffer, uint64_t
 void RenderCommandEncoder::setVertexTexture(const Ref<Texture>& texture, uint64_t index)
 {
     if (Check(!m_Ended && index < kMaxTextureBindings, "setVertexTexture: index out of range"))
-        m_Commands.push_back({"setVertexTexture", {int64_t(index)}, texture.get()});
+        m_Textures[0][index] = texture, m_Commands.push_back({"setVertexTexture", {int64_t(index)}, texture.get()});
 }
 void RenderCommandEncoder::setFragmentTexture(const Ref<Texture>& texture, uint64_t index)
 {
     if (Check(!m_Ended && index < kMaxTextureBindings, "setFragmentTexture: index out of range"))
-        m_Commands.push_back({"setFragmentTexture", {int64_t(index)}, texture.get()});
+        m_Textures[1][index] = texture, m_Commands.push_back({"setFragmentTexture", {int64_t(index)}, texture.get()});
 }
 void RenderCommandEncoder::setVertexSamplerState(const Ref<SamplerState>& sampler, uint64_t index)
 {
     if (Check(!m_Ended && index < kMaxSamplerBindings, "setVertexSamplerState: index out of range"))
-        m_Commands.push_back({"setVertexSamplerState", {int64_t(index)}, sampler.get()});
+        m_Samplers[0][index] = sampler, m_Commands.push_back({"setVertexSamplerState", {int64_t(index)}, sampler.get()});
 }
 void RenderCommandEncoder::setFragmentSamplerState(const Ref<SamplerState>& sampler, uint64_t index)
 {
     if (Check(!m_Ended && index < kMaxSamplerBindings, "setFragmentSamplerState: index out of range"))
-        m_Commands.push_back({"setFragmentSamplerState", {int64_t(index)}, sampler.get()});
+        m_Samplers[1][index] = sampler, m_Commands.push_back({"setFragmentSamplerState", {int64_t(index)}, sampler.get()});
 }
 
 // A draw needs a pipeline, and every buffer its vertex descriptor reads bound.
@@ -621,6 +722,8 @@ void RenderCommandEncoder::drawPrimitives(uint64_t primitive, uint64_t vertexSta
     if (!Check(primitive <= kPrimitiveTriangleStrip, "drawPrimitives: primitive out of range") || !CheckDraw())
         return;
     m_Commands.push_back({"drawPrimitives", {int64_t(primitive), int64_t(vertexStart), int64_t(vertexCount)}});
+    if (m_Device->m_GL)
+        m_Device->m_GL->Draw(*this, primitive, vertexStart, vertexCount, nullptr, 0, 0);
 }
 
 void RenderCommandEncoder::drawIndexedPrimitives(uint64_t primitive, uint64_t indexCount, uint64_t indexType,
@@ -640,12 +743,17 @@ void RenderCommandEncoder::drawIndexedPrimitives(uint64_t primitive, uint64_t in
                           {int64_t(primitive), int64_t(indexCount), int64_t(indexType), int64_t(indexBufferOffset)},
                           nullptr,
                           indexBuffer.get()});
+    if (m_Device->m_GL)
+        m_Device->m_GL->Draw(*this, primitive, 0, indexCount, indexBuffer.get(), indexType, indexBufferOffset);
 }
 
 void RenderCommandEncoder::endEncoding()
 {
-    if (Check(!m_Ended, "endEncoding: already ended"))
-        m_Ended = true;
+    if (!Check(!m_Ended, "endEncoding: already ended"))
+        return;
+    m_Ended = true;
+    if (m_Device->m_GL)
+        m_Device->m_GL->EndPass(*this);
 }
 
 const Buffer* RenderCommandEncoder::BoundVertexBuffer(uint64_t index, uint64_t* outOffset) const
@@ -674,6 +782,8 @@ void BlitCommandEncoder::generateMipmapsForTexture(const Ref<Texture>& texture)
         return;
     }
     m_Commands.push_back({"generateMipmapsForTexture", {}, texture.get()});
+    if (m_Device->m_GL)
+        m_Device->m_GL->GenerateMipmaps(*texture);
 }
 
 void BlitCommandEncoder::copyFromTexture(const Ref<Texture>& source, uint64_t sourceSlice, uint64_t sourceLevel,
@@ -694,6 +804,9 @@ void BlitCommandEncoder::copyFromTexture(const Ref<Texture>& source, uint64_t so
           int64_t(sourceSize.width), int64_t(sourceSize.height), int64_t(destinationSlice), int64_t(destinationLevel)},
          source.get(),
          destination.get()});
+    if (m_Device->m_GL)
+        m_Device->m_GL->CopyTexture(*source, sourceSlice, sourceLevel, sourceOrigin, sourceSize, *destination,
+                                   destinationSlice, destinationLevel, destinationOrigin);
 }
 
 void BlitCommandEncoder::endEncoding() { m_Ended = true; }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ enum PrimitiveType : uint64_t
 };
 
 class Device;
+class GLExecutor;
+class RenderPassDescriptor;
 
 struct Error
 {
@@ -114,10 +117,14 @@ public:
     void setLabel(const std::string& label) { m_Label = label; }
     const std::string& label() const { return m_Label; }
 
+    ~Buffer();
+
 private:
     friend class Device;
+    friend class GLExecutor;
     std::vector<uint8_t> m_Bytes;
     std::string m_Label;
+    uint32_t m_GLName = 0; // the GL buffer when the device executes on GL
 };
 
 struct Origin
@@ -175,13 +182,23 @@ public:
     const std::vector<uint8_t>& LevelBytes(uint64_t slice, uint64_t level) const;
     int ReplaceCount() const { return m_ReplaceCount; }
 
+    ~Texture();
+
 private:
     friend class Device;
+    friend class GLExecutor;
+    // On a GL device: the bytes back from GL when it drew into the texture last.
+    void SyncFromGL() const;
     TextureDescriptor m_Desc;
     Device* m_Device = nullptr;
-    std::vector<std::vector<uint8_t>> m_Levels; // index slice * levels + level
+    mutable std::vector<std::vector<uint8_t>> m_Levels; // index slice * levels + level
     std::string m_Label;
     int m_ReplaceCount = 0;
+    // GL storage: a texture, or a renderbuffer for multisample textures.
+    uint32_t m_GLName = 0;
+    bool m_GLRenderbuffer = false;
+    int m_GLUploaded = -1;          // the replace count GL holds
+    mutable bool m_GLNewer = false; // GL drew into it after the bytes were written
 };
 
 // One function of a library: its kind and the vertex attributes it declares ([[attribute(n)]]).
@@ -200,9 +217,11 @@ public:
 private:
     friend class Library;
     friend class Device;
+    friend class GLExecutor;
     std::string m_Name;
     int m_Kind = kVertex;
     std::vector<uint32_t> m_Attributes;
+    std::shared_ptr<const std::string> m_Source; // the library's
 };
 
 class Library
@@ -264,9 +283,15 @@ public:
     const RenderPipelineDescriptor& descriptor() const { return m_Desc; }
     const std::string& label() const { return m_Desc.label; }
 
+    ~RenderPipelineState();
+
 private:
     friend class Device;
+    friend class GLExecutor;
     RenderPipelineDescriptor m_Desc;
+    uint32_t m_GLProgram = 0;
+    bool m_GLTried = false;
+    std::vector<std::pair<int, int>> m_GLBlocks; // stage * 16 + buffer index, GL block size
 };
 
 class StencilDescriptor
@@ -293,6 +318,7 @@ public:
 
 private:
     friend class Device;
+    friend class GLExecutor;
     DepthStencilDescriptor m_Desc;
 };
 
@@ -311,6 +337,7 @@ public:
 
 private:
     friend class Device;
+    friend class GLExecutor;
     SamplerDescriptor m_Desc;
 };
 
@@ -356,12 +383,24 @@ public:
 
 private:
     friend class CommandBuffer;
+    friend class GLExecutor;
     bool Check(bool ok, const char* what);
     bool CheckDraw();
     CommandBuffer* m_Owner = nullptr;
     Device* m_Device = nullptr;
     bool m_Ended = false;
+    const RenderPassDescriptor* m_Pass = nullptr;
     Ref<RenderPipelineState> m_Pipeline;
+    Ref<DepthStencilState> m_DepthStencil;
+    uint32_t m_StencilRef = 0;
+    uint64_t m_CullMode = 0, m_Winding = 0, m_FillMode = 0;
+    float m_DepthBias[2] = {0, 0};
+    double m_Viewport[6] = {0, 0, 0, 0, 0, 1};
+    bool m_ViewportSet = false;
+    uint64_t m_Scissor[4] = {0, 0, 0, 0};
+    bool m_ScissorSet = false;
+    Ref<Texture> m_Textures[2][kMaxTextureBindings];
+    Ref<SamplerState> m_Samplers[2][kMaxSamplerBindings];
     Ref<Buffer> m_VertexBuffers[kMaxBufferBindings];
     uint64_t m_VertexOffsets[kMaxBufferBindings] = {};
     Ref<Buffer> m_FragmentBuffers[kMaxBufferBindings];
@@ -405,6 +444,41 @@ public:
     RenderPassAttachmentDescriptor stencilAttachment;
 };
 
+// A displayable texture handed out by a layer (CAMetalDrawable).
+class Drawable
+{
+public:
+    const Ref<Texture>& texture() const { return m_Texture; }
+    // Times a command buffer presented it.
+    int PresentCount() const { return m_Presented; }
+
+private:
+    friend class MetalLayer;
+    friend class CommandBuffer;
+    Ref<Texture> m_Texture;
+    int m_Presented = 0;
+};
+
+// The view's layer (CAMetalLayer): three drawables of the drawable size, handed out in turn while the
+// caller does not hold them.
+class MetalLayer
+{
+public:
+    bool presentsWithTransaction = true;
+    bool drawsAsynchronously = false;
+    double backgroundColor[4] = {0, 0, 0, 0};
+    Ref<Device> device;
+    uint64_t pixelFormat = kPixelFormatBGRA8Unorm;
+    bool framebufferOnly = true;
+    uint64_t drawableWidth = 0, drawableHeight = 0;
+    // The next free drawable; null without a device or a size, or while all three are held elsewhere.
+    Ref<Drawable> nextDrawable();
+
+private:
+    std::vector<Ref<Drawable>> m_Pool;
+};
+
+class CommandQueue;
 class CommandBuffer
 {
 public:
@@ -418,8 +492,17 @@ public:
     RenderCommandEncoder* renderCommandEncoderWithDescriptor(const RenderPassDescriptor& pass);
     BlitCommandEncoder* blitCommandEncoder();
     void presentDrawable(const Ref<Texture>& drawable);
+    void presentDrawable(const Ref<Drawable>& drawable);
+    // Runs on completion with the buffer (the GPU's thread on a real device; here the thread that
+    // commits the next buffer of the queue or waits).
+    void addCompletedHandler(std::function<void(CommandBuffer*)> handler);
+    // Committed buffers complete in order: when the next buffer of the queue is committed (one frame in
+    // flight) or when waited for.
     void commit();
     void waitUntilCompleted();
+    // Drawables this buffer presents (until it completes) and has presented.
+    const std::vector<Ref<Drawable>>& PendingDrawables() const { return m_Presented; }
+    int PresentedCount() const { return m_PresentedCount; }
     int status() const { return m_Status; }
 
     // Every pass, in order, with its descriptor and its encoder's commands.
@@ -435,8 +518,13 @@ public:
 private:
     friend class CommandQueue;
     bool OpenEncoderExists() const;
+    void Complete();
     Device* m_Device = nullptr;
+    CommandQueue* m_Queue = nullptr;
     int m_Status = kNotEnqueued;
+    std::vector<std::function<void(CommandBuffer*)>> m_Handlers;
+    std::vector<Ref<Drawable>> m_Presented;
+    int m_PresentedCount = 0;
     std::vector<std::unique_ptr<Pass>> m_Passes;
 };
 
@@ -444,11 +532,19 @@ class CommandQueue
 {
 public:
     Ref<CommandBuffer> commandBuffer();
-    // Every command buffer the queue handed out, in order (the recording).
+    // The command buffers the queue handed out, in order (the recording): the latest ones, at most
+    // kKeptBuffers once older ones have completed.
     const std::vector<Ref<CommandBuffer>>& CommandBuffers() const { return m_Buffers; }
+    enum : size_t
+    {
+        kKeptBuffers = 64
+    };
 
 private:
     friend class Device;
+    friend class CommandBuffer;
+    // Completes every committed buffer before `upTo` (all when null).
+    void CompleteCommittedBefore(const CommandBuffer* upTo);
     Device* m_Device = nullptr;
     std::vector<Ref<CommandBuffer>> m_Buffers;
 };
@@ -472,6 +568,14 @@ public:
     Ref<SamplerState> newSamplerStateWithDescriptor(const SamplerDescriptor& descriptor);
 
     // Refusals of calls a real device would not accept, in order.
+    // Executes every command on the current OpenGL ES 3 context as well (textures, buffers, passes, pipelines
+    // and draws become GL objects and calls); false (and nothing changes) without such a context.
+    bool ExecuteOnCurrentGLContext();
+    bool ExecutesOnGL() const { return m_GL != nullptr; }
+    // On a GL device: draws the texture (a drawable's) into the GL framebuffer over width x height, its
+    // top row at the top of the window; false when it cannot.
+    bool BlitToGLFramebuffer(const Texture& texture, uint32_t framebuffer, uint32_t width, uint32_t height);
+    ~Device();
     const std::vector<std::string>& ValidationErrors() const { return m_ValidationErrors; }
     void ClearValidationErrors() { m_ValidationErrors.clear(); }
     void ReportValidationError(const std::string& text) { m_ValidationErrors.push_back(text); }
@@ -485,7 +589,13 @@ public:
     int SamplersCreated() const { return m_SamplersCreated; }
 
 private:
+    friend class Texture;
+    friend class RenderCommandEncoder;
+    friend class BlitCommandEncoder;
+    friend class CommandBuffer;
+    friend class GLExecutor;
     std::string m_Name;
+    std::unique_ptr<GLExecutor> m_GL;
     std::vector<std::string> m_ValidationErrors;
     std::vector<std::weak_ptr<Buffer>> m_Buffers;
     int m_BuffersCreated = 0;

@@ -241,9 +241,9 @@ bool ObjectsMayCollide(const NxScene& scene, const btCollisionObject* b0, const 
     if (o0 == nullptr || o1 == nullptr || o0->actor == o1->actor)
         return false;
     const bool trigger0 = o0->triggerShape != nullptr, trigger1 = o1->triggerShape != nullptr;
-    if (trigger0 && trigger1)
-        return false;
-    // Triggers report against any body, kinematic ones included; solids need a simulated body.
+    // Triggers report against any body, kinematic ones included (two triggers meet when one of them is on a
+    // body, as a strike box on a kinematic body meets a kinematic figure's trigger); solids need a simulated
+    // body.
     if (trigger0 || trigger1)
     {
         if (!o0->actor->isDynamic() && !o1->actor->isDynamic())
@@ -541,7 +541,8 @@ void NxScene::gatherReports()
         auto* o1 = static_cast<NxBulletOwner*>(body1->getUserPointer());
         if (o0->triggerShape != nullptr || o1->triggerShape != nullptr)
         {
-            const bool first = o0->triggerShape != nullptr;
+            // Two triggers: the one made first reports, so that the pair does not depend on Bullet's order.
+            const bool first = o0->triggerShape != nullptr && (o1->triggerShape == nullptr || o0->serial < o1->serial);
             NxShape* trigger = first ? o0->triggerShape : o1->triggerShape;
             for (int p = 0; p < manifold.getNumContacts(); ++p)
             {

@@ -32,44 +32,7 @@ bool AnyStageMode(const FixedFunctionStateGLES& key, uint32_t mode)
 
 std::string TM(int k) { return "glstate_matrix_texture" + std::to_string(k); }
 
-// The stage fields every cache compares after its own fields.
-bool StagesLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b)
-{
-    for (int i = 0; i < a.stageCount && i < 8; ++i)
-    {
-        const auto ka = std::make_tuple(a.texGenModes[i], a.colorCombiners[i], a.alphaCombiners[i]);
-        const auto kb = std::make_tuple(b.texGenModes[i], b.colorCombiners[i], b.alphaCombiners[i]);
-        if (ka != kb)
-            return ka < kb;
-    }
-    return false;
-}
 } // namespace
-
-bool FixedFunctionProgramLess::operator()(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) const
-{
-    const auto ka = std::make_tuple(a.lightTypes, a.texCoordTransforms, a.cubeMapStages, a.stageCount, a.lightCount,
-                                    a.fogMode, a.alphaTestFunction, a.flags);
-    const auto kb = std::make_tuple(b.lightTypes, b.texCoordTransforms, b.cubeMapStages, b.stageCount, b.lightCount,
-                                    b.fogMode, b.alphaTestFunction, b.flags);
-    return ka != kb ? ka < kb : StagesLess(a, b);
-}
-
-bool FixedFunctionVertexLess::operator()(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) const
-{
-    const auto ka = std::make_tuple(a.lightTypes, a.texCoordTransforms, a.cubeMapStages, a.stageCount, a.lightCount,
-                                    a.fogMode, a.flags);
-    const auto kb = std::make_tuple(b.lightTypes, b.texCoordTransforms, b.cubeMapStages, b.stageCount, b.lightCount,
-                                    b.fogMode, b.flags);
-    return ka != kb ? ka < kb : StagesLess(a, b);
-}
-
-bool FixedFunctionFragmentLess::operator()(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) const
-{
-    const auto ka = std::make_tuple(a.cubeMapStages, a.stageCount, a.fogMode, a.alphaTestFunction);
-    const auto kb = std::make_tuple(b.cubeMapStages, b.stageCount, b.fogMode, b.alphaTestFunction);
-    return ka != kb ? ka < kb : StagesLess(a, b);
-}
 
 void BuildFixedFunctionState(const DeviceStateGLES20& state, const int& fogMode, FixedFunctionStateGLES& key)
 {
@@ -483,21 +446,12 @@ void EmitCombiner(std::ostream& out, int stage, uint32_t word, int part)
 {
     static const char* const kTypes[3] = {"vec4", "vec3", "float"};
     static const char* const kSuffix[3] = {"", ".rgb", ".a"};
-    const int src1 = int(word & 3), operand1 = int((word >> 2) & 0x3F);
-    const int src0 = int((word >> 16) & 3), operand0 = int((word >> 18) & 0x3F);
-    const uint32_t scale = word >> 24;
-    int op = int((word >> 8) & 0xFF);
-    int src2 = 0, operand2 = 0;
-    const bool threeArgs = (word & 0x8000u) != 0;
-    if (threeArgs)
-    {
-        const int function = int((word >> 13) & 3);
-        if (function == 2)
-            ErrorString("Combiner function not supported by OpenGLES, defaulting to LERP!");
-        op = function == 1 ? kCombMulAdd : (function == 3 ? kCombMulSub : kCombLerp);
-        src2 = int((word >> 8) & 3);
-        operand2 = 1 + 2 * int((word >> 11) & 1) + 4 * int((word >> 12) & 1);
-    }
+    const DecodedCombiner d = DecodeCombinerWord(word, true);
+    const int src0 = d.sources[0], src1 = d.sources[1], src2 = d.sources[2];
+    const int operand0 = d.operands[0], operand1 = d.operands[1], operand2 = d.operands[2];
+    const uint32_t scale = d.scale;
+    const int op = d.operation;
+    const bool threeArgs = d.threeArguments;
     if (!threeArgs && (op == kCombDot3 || op == kCombDot3RGBA))
     {
         if (part == 2)

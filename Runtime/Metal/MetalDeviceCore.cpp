@@ -111,6 +111,8 @@ void MetalDeviceCore::FrameCompleted(int32_t frame)
 
 void MetalDeviceCore::SetVertexStream(const mtl::Ref<mtl::Buffer>& buffer, uint64_t offset, uint32_t stream)
 {
+    if (!m_Encoder)
+        EnsureEncoderForDraw();
     if (stream >= kMaxVertexStreams || !m_Encoder)
         return;
     if (m_BoundStreams[stream] == buffer.get() && m_BoundOffsets[stream] == int64_t(offset))
@@ -122,6 +124,8 @@ void MetalDeviceCore::SetVertexStream(const mtl::Ref<mtl::Buffer>& buffer, uint6
 
 void MetalDeviceCore::BindDefaultStream()
 {
+    if (!m_Encoder)
+        EnsureEncoderForDraw();
     if (m_Encoder)
         m_Encoder->setVertexBuffer(m_DefaultStream, 0, kMetalDefaultStreamIndex);
 }

@@ -61,6 +61,9 @@ public:
     // The shell's completion report: the frame and all before it are done on the GPU.
     void FrameCompleted(int32_t frame);
 
+    // Opens the encoder a draw records into when none is open (the device begins its render pass); the
+    // stream bindings call it, since a draw binds its buffers before it prepares the pipeline.
+    virtual void EnsureEncoderForDraw() {}
     // Binds a vertex buffer at index stream + 1 unless the same buffer and offset are bound there.
     void SetVertexStream(const mtl::Ref<mtl::Buffer>& buffer, uint64_t offset, uint32_t stream);
     // The 16 bytes of four 1.0f at index 5.

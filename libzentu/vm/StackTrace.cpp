@@ -240,7 +240,8 @@ void ZentuStackTraceThreadCleanup()
     t_Buffer = nullptr;
 }
 
-const std::vector<const ZentuMethod*>& ZentuStackTraceCapture()
+// Not inlined: the caller's return address marks where the trace starts.
+__attribute__((noinline)) const std::vector<const ZentuMethod*>& ZentuStackTraceCapture()
 {
     // A thread that never attached gets its buffer here rather than capturing into nothing.
     ZentuStackTraceThreadInit();
@@ -262,7 +263,18 @@ const std::vector<const ZentuMethod*>& ZentuStackTraceCapture()
             return true;
         },
         &collect, false);
-    for (int i = 0; i < collect.count; ++i)
+    // The trace starts at the caller: the frames inside the capture itself (the backtrace call, this
+    // function) are left out by the caller's return address, since without a symbol map a runtime function
+    // that lies between two managed methods would otherwise be named after the one before it.
+    int innermost = collect.count - 1;
+    void* const caller = __builtin_return_address(0);
+    for (int i = collect.count - 1; i >= 0; --i)
+        if (addresses[i] == caller)
+        {
+            innermost = i;
+            break;
+        }
+    for (int i = 0; i <= innermost; ++i)
         if (const ZentuMethod* method = ZentuMethodFromReturnAddress(reinterpret_cast<uintptr_t>(addresses[i])))
             buffer.push_back(method);
     return buffer;

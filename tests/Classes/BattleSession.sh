@@ -25,6 +25,11 @@
 #           opening's camera starts well above its place (the player's hero, at the origin, low on the screen
 #           or below it), is on its way down 1.25 s in and ends where the hero's torso stands at the row the
 #           camera's place gives.
+#   captions: two runs, the player's language English and then German, the pause pressed half a second in and
+#           read back a second later: the pause panel's title (white, its 40 UI units 20 pixels high at the
+#           UI's half scale, at (0, 110) of the panel: centred at (284, 105)) reads
+#           "Paused" and "Pause", so both are drawn about the screen's middle and the English one is wider by
+#           its last letter.
 # On the sample data alone:
 #   sample: 15 s of a new player's battle: the sample enemies spawn and stand (they have no behaviour yet), so
 #           no wave is passed by and the stage does not clear; the opening opens the guide (one battle
@@ -57,6 +62,9 @@ run() {
     # which holds the clock for a new player.
     mkdir -p "$home/Library/Preferences" || exit 2
     printf 'i\tbattle.TutorialDone\t1\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+    if [ -n "${language:-}" ]; then
+      printf 's\tLanguage\t%s\n' "$language" >> "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+    fi
   fi
   if [ -n "$png" ]; then export VORNA_HEADLESS_PNG="$png"; else unset VORNA_HEADLESS_PNG; fi
   output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
@@ -126,6 +134,36 @@ if not middle or centre(middle) < final_centre + 5 or (early and centre(middle) 
     sys.exit("BattleSession: 1.25 s in the camera is not between its start and its place")
 PYTHON
   echo "BattleSession (opening): the camera moved from above to its place"
+  exit 0
+fi
+
+if [ "$case" = captions ]; then
+  language=English run english "$walk $pause ticks:60" "$work/english.png"
+  language=German run german "$walk $pause ticks:60" "$work/german.png"
+  python3 - "$here/demos" "$work/english.png" "$work/german.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+
+# The columns holding the title's white in its band of rows (counted from the top; its centre row 105, 20
+# pixels high).
+def title_columns(path):
+    width, height, pixel = read_png(path)
+    assert (width, height) == (568, 320), "%s is %dx%d" % (path, width, height)
+    columns = [x for x in range(width) if any(all(c >= 235 for c in pixel(x, height - 1 - row)[:3]) for row in range(93, 118))]
+    return (min(columns), max(columns)) if columns else None
+english, german = (title_columns(path) for path in sys.argv[2:4])
+print("the pause title's columns: English %s, German %s" % (english, german))
+if not english or not german:
+    sys.exit("BattleSession: the pause panel's title is not drawn")
+for span in (english, german):
+    if abs((span[0] + span[1]) / 2 - 284) > 6:
+        sys.exit("BattleSession: the pause panel's title is not centred: %s" % (span,))
+grown = (english[1] - english[0]) - (german[1] - german[0])
+if not 5 <= grown <= 25:
+    sys.exit("BattleSession: \"Paused\" is %d columns wider than \"Pause\", not a letter's width" % grown)
+PYTHON
+  echo "BattleSession (captions): the pause panel's title in English and in German"
   exit 0
 fi
 

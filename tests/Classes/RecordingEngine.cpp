@@ -112,6 +112,106 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
          std::to_string(systemWidth) + "x" + std::to_string(systemHeight) + ")");
 }
 
+namespace
+{
+mtl::Ref<mtl::CommandQueue> gMetalQueue;
+mtl::Ref<mtl::CommandBuffer> gMetalBuffer;
+
+std::string LabelOf(void* surface)
+{
+    if (!surface)
+        return "null";
+    const RecordedSurfaceMTL* s = RecordedSurfaceMTLOf(surface);
+    if (!s->texture)
+        return s->color ? "color:none" : "depth:none";
+    return s->texture->label().empty() ? std::to_string(s->texture->width()) + "x" +
+                                             std::to_string(s->texture->height())
+                                       : s->texture->label();
+}
+
+void* RecordSurfaceMTL(void* existing, bool color, const mtl::Ref<mtl::Texture>& texture,
+                       const mtl::Ref<mtl::Texture>& second, const VornaSurfaceDescMTL& desc)
+{
+    RecordedSurfaceMTL* s = existing ? RecordedSurfaceMTLOf(existing) : new RecordedSurfaceMTL;
+    s->color = color;
+    s->texture = texture;
+    s->second = second;
+    s->desc = desc;
+    ++s->refreshes;
+    return s;
+}
+} // namespace
+
+RecordedSurfaceMTL* RecordedSurfaceMTLOf(void* surface) { return static_cast<RecordedSurfaceMTL*>(surface); }
+
+void EngineStandInSetMetalQueue(const mtl::Ref<mtl::CommandQueue>& queue)
+{
+    gMetalQueue = queue;
+    gMetalBuffer.reset();
+}
+
+std::vector<int32_t>& EngineStandInCompletedMetalFrames()
+{
+    static std::vector<int32_t> frames;
+    return frames;
+}
+
+void* VornaCreateColorSurfaceMTL(void* existing, const mtl::Ref<mtl::Texture>& texture,
+                                 const mtl::Ref<mtl::Texture>& resolveTexture, const VornaSurfaceDescMTL& desc)
+{
+    return RecordSurfaceMTL(existing, true, texture, resolveTexture, desc);
+}
+
+void* VornaCreateDepthSurfaceMTL(void* existing, const mtl::Ref<mtl::Texture>& depth,
+                                 const mtl::Ref<mtl::Texture>& stencil, const VornaSurfaceDescMTL& desc)
+{
+    return RecordSurfaceMTL(existing, false, depth, stencil, desc);
+}
+
+void* VornaCreateRenderSurfaceMTL(void* existing, bool color, const VornaSurfaceDescMTL& desc)
+{
+    return RecordSurfaceMTL(existing, color, nullptr, nullptr, desc);
+}
+
+void VornaDestroyRenderSurfaceMTL(void* surface) { delete RecordedSurfaceMTLOf(surface); }
+
+void VornaStartFrameMTL(void* color, void* depth, int32_t frame)
+{
+    if (!gMetalBuffer && gMetalQueue)
+        gMetalBuffer = gMetalQueue->commandBuffer();
+    Note("StartFrameMTL(" + LabelOf(color) + "," + LabelOf(depth) + "," + std::to_string(frame) + ")");
+}
+
+void VornaSetRenderTargetMTL(void* color, void* depth)
+{
+    Note("SetRenderTargetMTL(" + LabelOf(color) + "," + LabelOf(depth) + ")");
+}
+
+void VornaSetActiveRenderTargetMTL(void* color, void* depth)
+{
+    EngineStandInScreen().activeColor = color;
+    Note("SetActiveRenderTargetMTL(" + LabelOf(color) + "," + LabelOf(depth) + ")");
+}
+
+void VornaBlitToSystemBufferMTL(const mtl::Ref<mtl::Texture>& target, uint32_t targetWidth, uint32_t targetHeight,
+                                uint32_t systemWidth, uint32_t systemHeight)
+{
+    Note("BlitToSystemBufferMTL(" + (target ? target->label() : std::string("null")) + "," +
+         std::to_string(targetWidth) + "x" + std::to_string(targetHeight) + "->" + std::to_string(systemWidth) +
+         "x" + std::to_string(systemHeight) + ")");
+}
+
+mtl::CommandBuffer* VornaCurrentCommandBufferMTL() { return gMetalBuffer.get(); }
+
+mtl::Ref<mtl::CommandBuffer> VornaTakeCommandBufferMTL()
+{
+    mtl::Ref<mtl::CommandBuffer> taken = std::move(gMetalBuffer);
+    gMetalBuffer.reset();
+    return taken;
+}
+
+void VornaFrameCompletedMTL(int32_t frame) { EngineStandInCompletedMetalFrames().push_back(frame); }
+
 void VornaDisplaySurfaceRecreated(void* color, void* depth)
 {
     RecordedScreen& screen = EngineStandInScreen();
@@ -171,6 +271,8 @@ void EngineStandInReset()
     GetShellPlayerSettings() = ShellPlayerSettings();
     EngineStandInScreen() = RecordedScreen();
     EngineStandInInput() = RecordedInput();
+    EngineStandInSetMetalQueue(nullptr);
+    EngineStandInCompletedMetalFrames().clear();
 }
 
 void PlayerMainThreadInit()

@@ -72,5 +72,21 @@ struct RecordedSurface
 };
 RecordedSurface* RecordedSurfaceOf(void* surface);
 
+// An engine Metal surface as the recording engine keeps it.
+struct RecordedSurfaceMTL
+{
+    bool color = true;
+    bool hasTexture = false;
+    mtl::Ref<mtl::Texture> texture;
+    mtl::Ref<mtl::Texture> second; // resolve texture (colour) or stencil texture (depth)
+    VornaSurfaceDescMTL desc;
+    int refreshes = 0;
+};
+RecordedSurfaceMTL* RecordedSurfaceMTLOf(void* surface);
+// The queue the recording engine's Metal device takes its command buffers from (at frame start); null
+// clears it. The completed frames it was told of, in order.
+void EngineStandInSetMetalQueue(const mtl::Ref<mtl::CommandQueue>& queue);
+std::vector<int32_t>& EngineStandInCompletedMetalFrames();
+
 // Called after each common script method the recording engine answers ("Class.Method").
 void EngineStandInOnScriptCall(void (*hook)(const char* call));

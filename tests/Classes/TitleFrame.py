@@ -114,4 +114,5 @@ def main():
           (width, height, label))
 
 
-main()
+if __name__ == "__main__":
+    main()

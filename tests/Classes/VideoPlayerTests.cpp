@@ -4,12 +4,14 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <fstream>
 #include <thread>
 
 #include "Classes/UI/VornaView.h"
+#include "Classes/UI/VornaViewController.h"
 #include "Classes/Vorna/DisplayManager.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/Vorna/VideoPlayer.h"

@@ -671,6 +671,8 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzSubstanceCacheSeeds();
     if (target == "network_packet")
         return FuzzNetworkPacketSeeds();
+    if (target == "metal_source")
+        return MetalSourceSeeds();
     if (target == "terrain_data")
         return FuzzTerrainDataSeeds();
     if (target == "master_server_reply")

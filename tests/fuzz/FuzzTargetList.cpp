@@ -23,6 +23,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"substance_package", FuzzSubstancePackage, "refused"},
         {"substance_cache", FuzzSubstanceCache, "refused"},
         {"network_packet", FuzzNetworkPacket, "refused"},
+        {"metal_source", FuzzMetalSource, "refused"},
         {"terrain_data", FuzzTerrainData, "refused"},
         {"master_server_reply", FuzzMasterServerReply, "refused"},
     };

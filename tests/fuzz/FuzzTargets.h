@@ -29,6 +29,7 @@ std::string FuzzJpegImage(const uint8_t* data, size_t size);
 std::string FuzzSubstancePackage(const uint8_t* data, size_t size);
 std::string FuzzSubstanceCache(const uint8_t* data, size_t size);
 std::string FuzzNetworkPacket(const uint8_t* data, size_t size);
+std::string FuzzMetalSource(const uint8_t* data, size_t size);
 std::string FuzzTerrainData(const uint8_t* data, size_t size);
 std::string FuzzMasterServerReply(const uint8_t* data, size_t size);
 
@@ -65,6 +66,8 @@ struct FuzzInput
 // The seeds of a target: small inputs made by the project's own writers or spelled out byte by byte,
 // among them the damaged files of the faults mended in the parsers (named "crafted-...").
 std::vector<FuzzInput> FuzzSeeds(const std::string& target);
+// The Metal sources of the Metal source target (MetalSourceTarget.cpp).
+std::vector<FuzzInput> MetalSourceSeeds();
 // The shader texts of the shader target (ShaderTarget.cpp).
 std::vector<FuzzInput> ShaderSeeds();
 // The mesh target's seeds, made next to the target (MeshTarget.cpp).

@@ -34,21 +34,31 @@ std::string StringArgument(ManagedString* text)
 
 const ShellInputServices* TouchTable() { return ServiceTable<ShellInputServices>::Find(); }
 
+// The keys' state: without an input manager (a world made without the global managers) no key is held,
+// pressed or released.
+InputManager* KeyManager(int32_t key) { return CheckKeyCode(key) ? GetInputManagerPtr() : nullptr; }
+
 } // namespace
 
 namespace zentu::icall
 {
 
-bool VornaEngine_Input_GetKeyInt_Int32(int32_t key_) { return CheckKeyCode(key_) && GetInputManager().IsKeyHeld(key_); }
+bool VornaEngine_Input_GetKeyInt_Int32(int32_t key_)
+{
+    InputManager* manager = KeyManager(key_);
+    return manager != nullptr && manager->IsKeyHeld(key_);
+}
 
 bool VornaEngine_Input_GetKeyDownInt_Int32(int32_t key_)
 {
-    return CheckKeyCode(key_) && GetInputManager().IsKeyPressedThisFrame(key_);
+    InputManager* manager = KeyManager(key_);
+    return manager != nullptr && manager->IsKeyPressedThisFrame(key_);
 }
 
 bool VornaEngine_Input_GetKeyUpInt_Int32(int32_t key_)
 {
-    return CheckKeyCode(key_) && GetInputManager().IsKeyReleasedThisFrame(key_);
+    InputManager* manager = KeyManager(key_);
+    return manager != nullptr && manager->IsKeyReleasedThisFrame(key_);
 }
 
 bool VornaEngine_Input_GetMouseButton_Int32(int32_t button_)

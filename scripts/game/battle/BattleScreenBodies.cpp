@@ -86,6 +86,37 @@ void MoveLocal(GameObject* o, const char* axis, float value, float seconds, cons
     }
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(o, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
+// Game data: the captions' child paths under their panels and their text keys; the hint's stage and its
+// texts (the confirm and cancel keys are the screen's shared captions).
+constexpr const char* kHudTimeCaption = "TimeCaption";
+constexpr const char* kHudGoldCaption = "GoldCaption";
+constexpr const char* kHudHpCaption = "HpCaption";
+constexpr const char* kHudSpCaption = "SpCaption";
+constexpr const char* kPauseTitle = "Title";
+constexpr const char* kPauseNote = "Note";
+constexpr const char* kBannerCaption = "Caption";
+constexpr const char* kBannerRevive = "ReviveCaption";
+constexpr const char* kTimeKey = "battle.hud.time";
+constexpr const char* kGoldKey = "battle.hud.gold";
+constexpr const char* kHpKey = "battle.hud.hp";
+constexpr const char* kSpKey = "battle.hud.sp";
+constexpr const char* kPauseTitleKey = "battle.pause.title";
+constexpr const char* kPauseNoteKey = "battle.pause.note";
+constexpr const char* kContinueKey = "battle.caption.continue";
+constexpr const char* kReviveKey = "battle.banner.revive";
+constexpr const char* kConfirmKey = "battle.caption.confirm";
+constexpr const char* kCancelKey = "battle.caption.cancel";
+constexpr const char* kHintMessageKey = "battle.hint.message";
+constexpr int32_t kHintStage = 110;
+
+Game_UILabel_t* LabelAt(GameObject* panel, const char* path)
+{
+    return IsInst_Game_UILabel(ScreenComponent(ScreenFind(panel, path), zentu::gen::kType_Game_UILabel));
+}
+ManagedString* Localised(const char* key)
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+}
 int32_t PrefInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
 
 // "m:ss" of whole minutes and seconds.
@@ -201,11 +232,61 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
 void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     MoveLocal(self->secondaryView, roles::kTweenYKey, -152.0f, 1.5f, roles::kFirstEase);
+    Call_Game_BattleScreenController_RefreshPlayerItemView(self);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningCoroutine));
     self->goldAtStart = Call_Game_GameState_get_Gold();
     self->experienceAtStart = Call_Game_GameState_get_Experience();
     SetLabel(self->goldLabel, Decimal(self->goldAtStart));
     Call_Game_BattleExpGain_Reset();
+    Call_Game_BattleScreenController_RefreshOptionalOverlay(self);
+    Call_Game_BattleScreenController_LocaliseLabels(self);
+}
+
+// The player's figure in its equipped items, as the story screen dresses its character.
+void Game_BattleScreenController_RefreshPlayerItemView(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(self->playerObject);
+}
+
+// The fixed captions in the player's language, by their panels; a caption the screen lacks is passed by.
+void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    const struct
+    {
+        GameObject* panel;
+        const char* path;
+        const char* key;
+    } captions[] = {
+        {self->hudPanel, kHudTimeCaption, kTimeKey},      {self->hudPanel, kHudGoldCaption, kGoldKey},
+        {self->hudPanel, kHudHpCaption, kHpKey},          {self->hudPanel, kHudSpCaption, kSpKey},
+        {self->pausePanel, kPauseTitle, kPauseTitleKey},  {self->pausePanel, kPauseNote, kPauseNoteKey},
+        {self->bannerPanel, kBannerCaption, kContinueKey}, {self->bannerPanel, kBannerRevive, kReviveKey},
+    };
+    for (const auto& caption : captions)
+        SetLabel(LabelAt(caption.panel, caption.path), Localised(caption.key));
+}
+
+// The overlay the menu's setting asks for: shown when the shared preference is exactly 1.
+void Game_BattleScreenController_RefreshOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (PrefInt(roles::kOverlayKey) == 1)
+        Call_Game_BattleScreenController_ShowOptionalOverlay(self);
+    else
+        Call_Game_BattleScreenController_HideOptionalOverlay(self);
+}
+
+void Game_BattleScreenController_ShowOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kOverlayPrefab));
+    self->optionalOverlay = prefab == nullptr ? nullptr
+                                              : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                                                    Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    Place(ScreenFind(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
+}
+
+void Game_BattleScreenController_HideOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    ShowIfAny(self->optionalOverlay, false);
 }
 
 void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -345,11 +426,62 @@ bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator2_MoveNext(Game_
     }
 }
 
-void Game_BattleScreenController_QuitToMenu(Game_BattleScreenController_t*, const ZentuMethod*)
+// Leaving for the menu: time at full speed, the menu scene's own music, and the battle's progress reported.
+void Game_BattleScreenController_QuitToMenu(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Click();
     Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    Call_Game_SoundManager_SetKeepMusic_Boolean(false);
     Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
+    if (self->stageDirector != nullptr)
+        Call_Game_GameCenterLink_ReportValueProgress_Int32(self->stageDirector->progressValue);
+}
+
+// The one-time hint on its stage, shown at the first press there (the flag is saved when it shows), then the
+// hint's sequence, which starts behind the panel in every case.
+void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_StageHintShown() == 0 && Call_Game_GameState_get_CurrentStage() == kHintStage)
+    {
+        GameObject* hint = zentu::gen::NotNull(ScreenFind(self->uiRoot, roles::kHintPanelChild));
+        SetLabel(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
+        SetLabel(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
+        SetLabel(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
+        SetShown(hint, true);
+        Call_Game_GameState_set_StageHintShown_Int32(1);
+    }
+    Click();
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kHintSequence));
+}
+
+void Game_BattleScreenController_CloseStageHint(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Click();
+    ShowIfAny(ScreenFind(self->uiRoot, roles::kHintPanelChild), false);
+}
+
+void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Click();
+    Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkAddress());
+    ShowIfAny(ScreenFind(self->uiRoot, roles::kHintPanelChild), false);
+}
+
+// Two scene objects slide to x 0 two seconds in; the sequence reads nothing of the screen.
+bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator3_MoveNext(Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator3_t* it,
+                                                                                const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    case 1:
+        for (const char* name : {roles::kSlideInObjectA, roles::kSlideInObjectB})
+            MoveLocal(Call_VornaEngine_GameObject_Find_String(Text(name)), roles::kTweenXKey, 0.0f, 1.5f, roles::kFirstEase);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
 }
 
 bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_MoveNext(Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_t* it,

@@ -5,7 +5,6 @@
 // screen's scene. A tip bubble beside the character shows a random tip now and then.
 #include "scripts/game/menus/MenuScreenSupport.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/records/RecordTexts.h"
 
 using namespace game;
 using namespace game::menu_screens;
@@ -135,18 +134,7 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
 
 void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind4());
-    ManagedObject* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
-    ManagedString* equipped = Text(records::kEquippedState);
-    while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
-    {
-        // A value that is not a row raises InvalidCastException.
-        Game_TableRecord_t* row = Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries));
-        // An equipment-slot row holds its item id in column 3, as every other reader of these rows takes it;
-        // its column 1 is never read from the text and is always "0".
-        if (SameText(zentu::gen::NotNull(row)->Column2, equipped))
-            Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->character, row->Column3);
-    }
+    Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(self->character);
 }
 
 bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_t* it,

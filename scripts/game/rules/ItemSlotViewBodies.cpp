@@ -136,3 +136,18 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
     default: break;
     }
 }
+
+// An equipment-slot row holds its item id in column 3, as every other reader of these rows takes it, and
+// its state in column 2; its column 1 is never read from the text and is always "0".
+void Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(VornaEngine_GameObject_t* figure_, const ZentuMethod*)
+{
+    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind4());
+    zentu::vm::ManagedObject* entries = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    ManagedString* equipped = Text(records::kEquippedState);
+    while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
+    {
+        Game_TableRecord_t* row = Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries));
+        if (SameText(zentu::gen::NotNull(row)->Column2, equipped))
+            Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(figure_, row->Column3);
+    }
+}

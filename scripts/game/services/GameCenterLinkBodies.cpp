@@ -300,6 +300,8 @@ void Game_GameCenterLink_AddAmountProgress_Int32(int32_t amount_, const ZentuMet
     Submit(GameCenterLinkAt(ids, 2), Progress(GameCenterLinkAt(ids, 2)) + n / 1000000.0f * 100.0f);
 }
 
+void Game_GameCenterLink_ReportValueProgress_Int32(int32_t value_, const ZentuMethod*) { Call_Game_GameCenterLink_AddAmountProgress_Int32(value_); }
+
 void Game_GameCenterLink_AddGoldProgress_Int32(int32_t gold_, const ZentuMethod*)
 {
     const float n = static_cast<float>(gold_);

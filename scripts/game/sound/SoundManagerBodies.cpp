@@ -176,6 +176,7 @@ void Game_SoundManager_SetLevelLoadHandlingOff_Boolean(bool off_, const ZentuMet
 {
     TheManager()->levelLoadHandlingOff = off_;
 }
+void Game_SoundManager_SetKeepMusic_Boolean(bool keep_, const ZentuMethod*) { Call_Game_SoundManager_SetLevelLoadHandlingOff_Boolean(keep_); }
 void Game_SoundManager_SetDefaultGroupCap_Int32(int32_t cap_, const ZentuMethod*) { TheManager()->defaultGroupCap = cap_; }
 bool Game_SoundManager_IsPaused(const ZentuMethod*) { return TheManager()->paused; }
 bool Game_SoundManager_IsMusicMuted(const ZentuMethod*) { return TheManager()->musicMuted; }

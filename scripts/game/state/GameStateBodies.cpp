@@ -188,9 +188,13 @@ Game_GameState_t* Game_GameState_get_Instance(const ZentuMethod*)
 void Game_GameState_Awake(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_WakeUp(self); }
 void Game_GameState_OnDestroy(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_ClearInstance(self); }
 
+// A state placed in a scene (the data root "Game Data") becomes the cached instance when none is cached yet,
+// so a later scene's first use finds it instead of starting a second state (and the tables and save again).
 void Game_GameState_WakeUp(Game_GameState_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
+    if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(GameStateS()->s_Instance, nullptr))
+        GameStateS()->s_Instance = self;
     Call_Game_GameState_StartUp();
 }
 

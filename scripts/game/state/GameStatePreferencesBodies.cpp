@@ -148,6 +148,7 @@ GAME_STATE_PLAIN_INT(UpgradeFlagA, "UpgradeDoneA")
 GAME_STATE_PLAIN_INT(UpgradeFlagB, "UpgradeDoneB")
 GAME_STATE_PLAIN_INT(UpgradeFlagC, "UpgradeDoneC")
 GAME_STATE_PLAIN_INT(UpgradeFlagD, "UpgradeDoneD")
+GAME_STATE_PLAIN_INT(StageHintShown, "battle.StageHintShown")
 
 GAME_STATE_FLAG_TEXT(BoolTextA, "SettingA")
 GAME_STATE_FLAG_TEXT(BoolTextB, "SettingB")

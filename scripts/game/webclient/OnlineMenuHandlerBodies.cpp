@@ -93,6 +93,7 @@ void Game_OnlineMenuController_PlayClickSound(Controller*, const ZentuMethod*)
 }
 
 ManagedString* Game_GameState_GetLinkText(const ZentuMethod*) { return Text(kFixedLinkText); }
+ManagedString* Game_GameState_GetLinkAddress(const ZentuMethod*) { return Call_Game_GameState_GetLinkText(); }
 
 void Game_OnlineMenuController_OpenFixedLink(Controller* self, const ZentuMethod*)
 {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Platform/Metal/MetalKit.h"
+#include "Platform/Metal/MetalShaderTranslation.h"
 
 namespace
 {
@@ -174,4 +175,90 @@ TEST_F(MetalKitTest, ResolveNeedsAMultisampleTextureAndAResolveTexture)
     mtl::RenderPassDescriptor empty;
     EXPECT_EQ(cb->renderCommandEncoderWithDescriptor(empty), nullptr);
     EXPECT_EQ(LastError(), "renderCommandEncoder: no attachments");
+}
+
+TEST(MetalKit, LayerHandsOutThreeDrawablesInTurnAndBuffersCompleteInOrder)
+{
+    mtl::Ref<mtl::Device> device = mtl::Device::CreateSystemDefaultDevice();
+    mtl::MetalLayer layer;
+    EXPECT_EQ(layer.nextDrawable(), nullptr); // no device, no size
+    layer.device = device;
+    layer.drawableWidth = 4;
+    layer.drawableHeight = 2;
+    mtl::Ref<mtl::Drawable> a = layer.nextDrawable(), b = layer.nextDrawable(), c = layer.nextDrawable();
+    ASSERT_TRUE(a && b && c);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_EQ(a->texture()->width(), 4u);
+    EXPECT_EQ(a->texture()->pixelFormat(), uint64_t(mtl::kPixelFormatBGRA8Unorm));
+    EXPECT_EQ(layer.nextDrawable(), nullptr); // all three held
+
+    mtl::Ref<mtl::CommandQueue> queue = device->newCommandQueue();
+    std::vector<int> completed;
+    mtl::Ref<mtl::CommandBuffer> first = queue->commandBuffer();
+    first->presentDrawable(a);
+    first->addCompletedHandler([&](mtl::CommandBuffer*) { completed.push_back(1); });
+    first->commit();
+    a.reset();
+    EXPECT_TRUE(completed.empty()); // in flight, still holding its drawable
+    EXPECT_EQ(layer.nextDrawable(), nullptr);
+
+    mtl::Ref<mtl::CommandBuffer> second = queue->commandBuffer();
+    second->addCompletedHandler([&](mtl::CommandBuffer*) { completed.push_back(2); });
+    second->commit(); // the first completes
+    EXPECT_EQ(completed, std::vector<int>({1}));
+    EXPECT_EQ(first->PresentedCount(), 1);
+    EXPECT_TRUE(layer.nextDrawable()); // its drawable is free again
+    second->waitUntilCompleted();
+    EXPECT_EQ(completed, std::vector<int>({1, 2}));
+
+    layer.drawableWidth = 8; // a new size makes new drawables
+    b.reset(), c.reset();
+    mtl::Ref<mtl::Drawable> resized = layer.nextDrawable();
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->texture()->width(), 8u);
+}
+
+TEST(MetalShaderTranslation, StagesBecomeGLSLWithMetalsClipSpaceKept)
+{
+    const std::string source = "#include <metal_stdlib>\nusing namespace metal;\n"
+                               "struct In { float4 pos [[attribute(0)]]; float3 n [[attribute(3)]]; };\n"
+                               "struct Out { float4 p [[position]]; float4 c; float s [[point_size]]; };\n"
+                               "struct U { float4x4 mvp; float4 tint; };\n"
+                               "struct F { float4 color [[color(0)]]; };\n"
+                               "float3 half3x(float3 v) { return v * 0.5f; }\n"
+                               "vertex Out vs(In i [[stage_in]], constant U& u [[buffer(2)]])\n"
+                               "{ Out o; o.p = u.mvp * i.pos; o.c = float4(half3x(i.n), 1.0); o.s = 1.0f; return o; }\n"
+                               "fragment F fs(Out i [[stage_in]], texturecube<float> env [[texture(3)]], "
+                               "sampler smp3 [[sampler(3)]])\n"
+                               "{ F f; f.color = env.sample(smp3, i.c.xyz) * i.c; if (f.color.a < 0.5) discard_fragment(); return f; }\n";
+    const mtl::TranslatedFunction v = mtl::TranslateMetalFunction(source, "vs", 1);
+    ASSERT_TRUE(v.ok) << v.error;
+    auto has = [](const std::string& text, const char* part) { return text.find(part) != std::string::npos; };
+    EXPECT_TRUE(has(v.glsl, "#version 300 es\n"));
+    EXPECT_TRUE(has(v.glsl, "layout(location = 3) in vec3 vorna_in_n;"));
+    EXPECT_TRUE(has(v.glsl, "layout(std140) uniform U\n{\n    mat4 mvp;\n    vec4 tint;\n} u;"));
+    EXPECT_TRUE(has(v.glsl, "out vec4 vorna_v_c;"));
+    EXPECT_TRUE(has(v.glsl, "return v * 0.5;"));
+    EXPECT_TRUE(has(v.glsl, "gl_Position = (o).p; vorna_v_c = (o).c; gl_PointSize = (o).s; "
+                            "gl_Position.y = -gl_Position.y; gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;"));
+    EXPECT_EQ(v.uniformBlocks, (std::vector<std::pair<std::string, int>>{{"U", 2}}));
+    EXPECT_EQ(v.varyings, std::vector<std::string>{"c"});
+
+    const mtl::TranslatedFunction f = mtl::TranslateMetalFunction(source, "fs", 2);
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_TRUE(has(f.glsl, "uniform samplerCube env;"));
+    EXPECT_TRUE(has(f.glsl, "in vec4 vorna_v_c;"));
+    EXPECT_TRUE(has(f.glsl, "i.p = gl_FragCoord;"));
+    EXPECT_TRUE(has(f.glsl, "texture(env, i.c.xyz)"));
+    EXPECT_TRUE(has(f.glsl, "discard;"));
+    EXPECT_TRUE(has(f.glsl, "layout(location = 0) out vec4 vorna_out_color;"));
+    EXPECT_EQ(f.textures, (std::vector<std::pair<std::string, int>>{{"env", 3}}));
+
+    // The wrong stage, and a parameter the subset does not know.
+    EXPECT_FALSE(mtl::TranslateMetalFunction(source, "vs", 2).ok);
+    const mtl::TranslatedFunction odd =
+        mtl::TranslateMetalFunction("vertex Out vs(device float* p [[buffer(0)]]) { Out o; return o; }", "vs", 1);
+    EXPECT_FALSE(odd.ok);
+    EXPECT_FALSE(odd.error.empty());
 }

@@ -817,3 +817,68 @@ TEST_F(PhysicsTest, RootMotionGivesADynamicBodyItsVelocity)
     EXPECT_NEAR(body->GetVelocity().x, 0.1f * inverseStep, 1e-4f);
     EXPECT_NEAR(body->GetVelocity().y, -3.0f, 1e-5f);
 }
+
+namespace
+{
+// Two trigger boxes, each on its own kinematic body (a hero's strike box and a target, as the battle's
+// figures carry them), on layers the matrix lets meet: the pair reports enter to both sides; the same pair
+// on layers the matrix keeps apart reports nothing, and so do two triggers of which neither is on a body. A strike box that stays in contact reports once; its
+// collider switched off and on again (a strike re-armed) reports a second enter.
+TEST_F(PhysicsTest, KinematicTriggerPairsReportByTheMatrixAndAgainWhenReArmed)
+{
+    const struct
+    {
+        int strikeLayer, targetLayer;
+        bool bodies, meets;
+    } cases[] = {{9, 10, true, true}, {9, 11, true, false}, {9, 10, false, false}};
+    for (const auto& c : cases)
+    {
+        TearDown();
+        SetUp();
+        std::vector<uint32_t> matrix(32, 0xFFFFFFFFu);
+        matrix[9] = 1u << 10; // layer 9 meets only layer 10 (the smaller layer's row decides)
+        manager->SetLayerCollisionMatrix(matrix);
+        GameObject* strike = MakeObject("Strike", Vector3f(-3.0f, 0.0f, 0.0f));
+        strike->SetLayer(c.strikeLayer);
+        BoxCollider* strikeBox = AddBox(strike, Vector3f(1.0f, 1.0f, 1.0f), true);
+        if (c.bodies)
+        {
+            Rigidbody* strikeBody = AddBody(strike);
+            strikeBody->SetIsKinematic(true);
+            strikeBody->SetUseGravity(false);
+        }
+        MessageRecorder* strikeRecorder = AddRecorder(strike);
+        GameObject* target = MakeObject("Target", Vector3f(0.0f, 0.0f, 0.0f));
+        target->SetLayer(c.targetLayer);
+        AddBox(target, Vector3f(1.0f, 1.0f, 1.0f), true);
+        if (c.bodies)
+        {
+            Rigidbody* targetBody = AddBody(target);
+            targetBody->SetIsKinematic(true);
+            targetBody->SetUseGravity(false);
+        }
+        MessageRecorder* targetRecorder = AddRecorder(target);
+        FixedSteps(2);
+        EXPECT_TRUE(targetRecorder->messages.empty()) << c.targetLayer;
+        strike->GetTransform().SetPosition(Vector3f(0.2f, 0.0f, 0.0f));
+        FixedSteps(3);
+        auto enters = [](const MessageRecorder* r) {
+            int n = 0;
+            for (const std::string& m : r->messages)
+                n += m.rfind("OnTriggerEnter", 0) == 0 ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(enters(targetRecorder), c.meets ? 1 : 0) << c.targetLayer;
+        EXPECT_EQ(enters(strikeRecorder), c.meets ? 1 : 0) << c.targetLayer;
+        if (c.meets)
+        {
+            EXPECT_EQ(targetRecorder->messages.front(), "OnTriggerEnter Strike");
+            strikeBox->SetEnabled(false);
+            FixedSteps(1);
+            strikeBox->SetEnabled(true);
+            FixedSteps(2);
+            EXPECT_EQ(enters(targetRecorder), 2);
+        }
+    }
+}
+} // namespace

@@ -20,6 +20,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
+#include "tests/support/DestroyGameObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 
 namespace ui_test
@@ -47,18 +48,7 @@ inline void StartUIWorld(float screenWidth, float screenHeight)
 // meshes, renderers their mask materials) before whatever is left is deleted.
 inline void StopUIWorld()
 {
-    std::vector<Object*> objects;
-    FindObjectsOfType(GameObject::kClassID, &objects, false);
-    std::vector<int32_t> roots;
-    for (Object* object : objects)
-    {
-        Transform* t = static_cast<GameObject*>(object)->GetTransformPtr();
-        if (t == nullptr || t->GetParent() == nullptr)
-            roots.push_back(object->GetInstanceID());
-    }
-    for (int32_t id : roots)
-        if (Object* object = FindObjectByInstanceID(id))
-            DestroyObjectImmediate(object, true);
+    DestroyAllRootGameObjects();
     DestroyAllObjects();
     RenderManager::Destroy();
     ClassRegistryBuilder::Teardown();

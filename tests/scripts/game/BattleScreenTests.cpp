@@ -2,8 +2,10 @@
 // saved hero kind (an unknown kind gives the first kind); the opening that starts the clock and counts the
 // battle once; the clock counting scaled time, held by a pause and going on after the resume; a pause that
 // comes twice or after the battle's end; the time-up at the first clock write after the limit; leaving for
-// the menu scene.
+// the menu scene with the menu's own music and the battle's progress reported; the fixed captions in the
+// player's language; the one-time stage hint, its two buttons and the slide-in it starts.
 #include "SceneFlowFixture.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
 
 namespace battle_screen_tests
 {
@@ -23,9 +25,13 @@ protected:
         Call_Game_GameState_set_StageTier_Int32(1);
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.BattlesStarted"));
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.HeroKind"));
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.StageHintShown"));
+        // Nothing equipped: the player's figure here has none of the item slots the start dresses.
+        Call_Game_GameState_StoreSavedTable_String_Int32(State(), S("<Rows></Rows>"), 4);
     }
     void TearDown() override
     {
+        m_Resources->m_Container.erase("characters/hero");
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
         SceneFlowTest::TearDown();
     }
@@ -39,14 +45,24 @@ protected:
     Game_BattleScreenController_t* Screen(int heroKind)
     {
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), heroKind);
+        PutPlayerPrefab();
         GameObject& ui = NewGameObject();
         ui.SetName("BattleUI");
         m_Pause = &Child(ui, "PausePanel");
         m_Pause->Deactivate(kNormalDeactivate);
+        m_Ui = &ui;
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
         m_Manager = &manager;
         return Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+    }
+    // The player prefab the wake-up copies, the figure the start dresses.
+    void PutPlayerPrefab()
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName("Hero");
+        m_Resources->m_Container.erase("characters/hero");
+        m_Resources->m_Container.emplace("characters/hero", PPtr<Object>(&prefab));
     }
     void RunFor(float seconds)
     {
@@ -54,8 +70,22 @@ protected:
             Frame();
     }
     static int32_t Started() { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("battle.BattlesStarted"), 0); }
+    // A child carrying a label.
+    GameObject& LabelChild(GameObject& parent, const char* name)
+    {
+        GameObject& child = Child(parent, name);
+        AddScript(child, "UILabel");
+        return child;
+    }
+    static std::string LabelText(GameObject& object)
+    {
+        auto* label = reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(&object), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+        return label == nullptr ? "<no label>" : game_test::Utf8(Call_Game_UILabel_get_text(label));
+    }
     GameObject* m_Pause = nullptr;
     GameObject* m_Manager = nullptr;
+    GameObject* m_Ui = nullptr;
 };
 
 TEST_F(BattleScreenTest, TheSavedHeroKindPicksTheHeroAndAnUnknownKindTheFirst)
@@ -173,6 +203,165 @@ TEST_F(BattleScreenTest, QuitLeavesForTheMenuSceneAtFullSpeed)
     EXPECT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
     ASSERT_EQ(FlowScenes::Requested().size(), 1u);
     EXPECT_EQ(FlowScenes::Requested()[0], "Hub");
+}
+
+// Leaving clears the kept music, so the menu scene's load starts the menu's own; the director's progress value
+// goes to the three amount achievements as value / 10000, / 100000 and / 1000000 x 100 percent.
+TEST_F(BattleScreenTest, QuitLetsTheMenuStartItsOwnMusicAndReportsTheBattlesProgress)
+{
+    Game_BattleScreenController_t* screen = Screen(0);
+    AddScript(*m_Manager, "StageDirector");
+    screen->stageDirector = reinterpret_cast<Game_StageDirector_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        Wrap<VornaEngine_GameObject_t>(m_Manager), game::TypeObjectOf(zentu::gen::kType_Game_StageDirector)));
+    ASSERT_NE(screen->stageDirector, nullptr);
+    screen->stageDirector->progressValue = 5000;
+    Call_Game_NativeGameCenter_ResetAchievements();
+    Call_Game_SoundManager_SetKeepMusic_Boolean(true);
+    ASSERT_TRUE(Call_Game_SoundManager_get_Instance()->levelLoadHandlingOff);
+    Call_Game_BattleScreenController_QuitToMenu(screen);
+    EXPECT_FALSE(Call_Game_SoundManager_get_Instance()->levelLoadHandlingOff);
+    ASSERT_EQ(FlowScenes::Requested().size(), 1u);
+    EXPECT_EQ(FlowScenes::Requested()[0], "Hub");
+    const struct
+    {
+        const char* id;
+        double percent;
+    } reports[] = {{"vorna.amount.10k", 50.0}, {"vorna.amount.100k", 5.0}, {"vorna.amount.1m", 0.5}};
+    for (const auto& r : reports)
+        EXPECT_NEAR(Call_Game_NativeGameCenter_GetAchievementProgress_String(S(r.id)), r.percent, 1e-4) << r.id;
+}
+
+// The HUD's, pause panel's and banner panel's captions, written at the start from the language's texts.
+TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
+{
+    PutShippedTable("texts_en");
+    PutShippedTable("texts_de");
+    const struct
+    {
+        const char* language;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"English", {"TIME", "GOLD", "HP", "SP", "Paused", "Leaving now ends the stage without its rewards.", "Continue", "Revive?"}},
+        {"German", {"ZEIT", "GOLD", "LP", "FP", "Pause", "Wer jetzt geht beendet die Stufe ohne Belohnung.", "Weiter", "Wiederbeleben?"}},
+    };
+    for (const auto& c : cases)
+    {
+        Call_Game_GameState_set_Language_String(S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), 0);
+        PutPlayerPrefab();
+        GameObject& ui = NewGameObject();
+        ui.SetName("BattleUI");
+        GameObject& hud = Child(ui, "HUD");
+        GameObject& pause = Child(ui, "PausePanel");
+        GameObject& banner = Child(ui, "BannerPanel");
+        GameObject* shown[] = {&LabelChild(hud, "TimeCaption"), &LabelChild(hud, "GoldCaption"), &LabelChild(hud, "HpCaption"),
+                               &LabelChild(hud, "SpCaption"),   &LabelChild(pause, "Title"),      &LabelChild(pause, "Note"),
+                               &LabelChild(banner, "Caption"),  &LabelChild(banner, "ReviveCaption")};
+        GameObject& manager = NewGameObject();
+        manager.SetName("BattleManager");
+        AddScript(manager, "BattleScreenController");
+        Frame();
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_EQ(LabelText(*shown[i]), c.texts[i]) << c.language << " " << i;
+        DestroyEverything();
+    }
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("Language"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+}
+
+// The hint shows on stage 110 at the first press only (saved when shown), with its three texts; the slide-in
+// starts behind it every time, and on other stages without it.
+TEST_F(BattleScreenTest, TheStageHintShowsOnceOnItsStageAndTheSlideInStartsEveryTime)
+{
+    PutShippedTable("texts_en");
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    Call_Game_GameState_set_CurrentStage_Int32(110);
+    Game_BattleScreenController_t* screen = Screen(0);
+    GameObject& hint = Child(*m_Ui, "StageHint");
+    GameObject& message = LabelChild(hint, "Message");
+    GameObject& confirm = LabelChild(Child(hint, "Confirm"), "Label");
+    GameObject& cancel = LabelChild(Child(hint, "Cancel"), "Label");
+    hint.Deactivate(kNormalDeactivate);
+    GameObject& slideA = NewGameObject();
+    slideA.SetName("SlideInA");
+    slideA.GetTransformPtr()->SetLocalPosition(Vector3f(300, 10, 0));
+    GameObject& slideB = NewGameObject();
+    slideB.SetName("SlideInB");
+    slideB.GetTransformPtr()->SetLocalPosition(Vector3f(-200, 0, 0));
+
+    Call_Game_BattleScreenController_BeginWithStageHint(screen);
+    EXPECT_TRUE(hint.IsActive());
+    EXPECT_EQ(LabelText(message), "New stages wait online. Visit the game's page?");
+    EXPECT_EQ(LabelText(confirm), "OK");
+    EXPECT_EQ(LabelText(cancel), "Cancel");
+    EXPECT_EQ(Call_Game_GameState_get_StageHintShown(), 1);
+    // Two seconds of waiting, then 1.5 s of the move to x 0 (the other coordinates kept).
+    RunFor(1.9f);
+    EXPECT_FLOAT_EQ(slideA.GetTransformPtr()->GetLocalPosition().x, 300.0f);
+    RunFor(2.0f);
+    EXPECT_NEAR(slideA.GetTransformPtr()->GetLocalPosition().x, 0.0f, 0.01f);
+    EXPECT_NEAR(slideA.GetTransformPtr()->GetLocalPosition().y, 10.0f, 0.01f);
+    EXPECT_NEAR(slideB.GetTransformPtr()->GetLocalPosition().x, 0.0f, 0.01f);
+
+    Call_Game_BattleScreenController_CloseStageHint(screen);
+    EXPECT_FALSE(hint.IsActive());
+    // Shown once: the next press starts the slide-in only.
+    slideA.GetTransformPtr()->SetLocalPosition(Vector3f(300, 10, 0));
+    Call_Game_BattleScreenController_BeginWithStageHint(screen);
+    EXPECT_FALSE(hint.IsActive());
+    RunFor(4.0f);
+    EXPECT_NEAR(slideA.GetTransformPtr()->GetLocalPosition().x, 0.0f, 0.01f);
+
+    // Another stage never shows it, even when it was never shown.
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.StageHintShown"));
+    Call_Game_GameState_set_CurrentStage_Int32(109);
+    Call_Game_BattleScreenController_BeginWithStageHint(screen);
+    EXPECT_FALSE(hint.IsActive());
+    EXPECT_EQ(Call_Game_GameState_get_StageHintShown(), 0);
+    // The link button opens the game's link and puts the panel away.
+    Call_Game_GameState_set_CurrentStage_Int32(110);
+    Call_Game_BattleScreenController_BeginWithStageHint(screen);
+    ASSERT_TRUE(hint.IsActive());
+    Call_Game_BattleScreenController_OpenStageHintLink(screen);
+    EXPECT_FALSE(hint.IsActive());
+}
+
+// The overlay comes from its prefab, its "Mark" placed at (-40, 35), only when the menu's setting is exactly 1;
+// hiding it switches the copy off.
+TEST_F(BattleScreenTest, TheOptionalOverlayComesOnlyWhenTheMenusSettingIsExactlyOne)
+{
+    GameObject& prefab = NewGameObject();
+    prefab.SetName("Overlay");
+    Child(prefab, "Mark").GetTransformPtr()->SetLocalPosition(Vector3f(5, 5, 0));
+    m_Resources->m_Container.erase("battle/overlay");
+    m_Resources->m_Container.emplace("battle/overlay", PPtr<Object>(&prefab));
+    for (int setting : {0, 2, -1, 1})
+    {
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("menu.Overlay"), setting);
+        Game_BattleScreenController_t* screen = Screen(0);
+        Frame();
+        if (setting != 1)
+        {
+            EXPECT_EQ(screen->optionalOverlay, nullptr) << setting;
+            continue;
+        }
+        ASSERT_NE(screen->optionalOverlay, nullptr);
+        GameObject* overlay = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(screen->optionalOverlay));
+        ASSERT_NE(overlay, &prefab) << "a copy, not the prefab itself";
+        Transform* mark = overlay->GetTransformPtr()->Find("Mark");
+        ASSERT_NE(mark, nullptr);
+        const Vector3f at = mark->GetLocalPosition();
+        EXPECT_FLOAT_EQ(at.x, -40.0f);
+        EXPECT_FLOAT_EQ(at.y, 35.0f);
+        EXPECT_FLOAT_EQ(at.z, 0.0f);
+        EXPECT_FLOAT_EQ(prefab.GetTransformPtr()->Find("Mark")->GetLocalPosition().x, 5.0f);
+        Call_Game_BattleScreenController_HideOptionalOverlay(screen);
+        EXPECT_FALSE(overlay->IsActive());
+    }
+    m_Resources->m_Container.erase("battle/overlay");
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("menu.Overlay"));
 }
 
 } // namespace battle_screen_tests

@@ -28,6 +28,21 @@ TEST_F(GameStateTest, InstanceIsMadeOnceAndAgainAfterDestruction)
     EXPECT_NE(second, first);
 }
 
+// A state placed in a scene (the sample data's "Game Data") is the instance when none is cached: a later use
+// finds it rather than starting a second state; a second placed state leaves the cached one in place.
+TEST_F(GameStateTest, AStatePlacedInASceneIsTheInstanceWhenNoneIsCached)
+{
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    GameObject& root = NewGameObject();
+    root.SetName("Game Data");
+    auto* placed = reinterpret_cast<Game_GameState_t*>(GetOrCreateManagedWrapper(AddScript(root, "GameState")));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Instance(), placed);
+    GameObject& other = NewGameObject();
+    AddScript(other, "GameState");
+    EXPECT_EQ(Instance(), placed);
+}
+
 // A fresh install starts with the new-game values of both mode sets, saved so that they load again.
 TEST_F(GameStateTest, FreshPlayerStartsWithTheNewGameValues)
 {

@@ -465,3 +465,27 @@ TEST_F(ItemSlotViewTest, TheShippedItemsNameSpritesTheSampleDataHas)
 }
 
 } // namespace
+
+namespace
+{
+// A figure is dressed in the items of the equipped-items table's rows marked "On", and only those: the gem of
+// item 7002 on "Pic", the band of item 7006 (on "Belt") not, since its row is "Off".
+TEST_F(ItemSlotViewTest, AFigureIsDressedInTheEquippedRowsItemsOnly)
+{
+    Sprite* gem = PutSprite("items/kit", "gem");
+    PutSprite("items/kit", "band");
+    PutItem(7002, 2, 1, "kit", "gem", "none", "none", "Pic");
+    PutItem(7006, 2, 1, "kit", "band", "none", "none", "Belt");
+    const std::string rows = "<Rows><Row Slot=\"1\" State=\"On\" Item=\"7002\" Owned=\"4\" CounterA=\"0\" CounterB=\"0\" />"
+                             "<Row Slot=\"2\" State=\"Off\" Item=\"7006\" Owned=\"5\" CounterA=\"0\" CounterB=\"0\" /></Rows>";
+    Store(rows, 4);
+    GameObject& figure = NewGameObject();
+    GameObject& pic = Child(figure, "Pic");
+    GameObject& picBack = Child(figure, "PicBack");
+    GameObject& belt = Child(figure, "Belt");
+    Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&figure));
+    EXPECT_EQ(SpriteIdOf(pic), gem->GetInstanceID());
+    EXPECT_EQ(SpriteIdOf(picBack), gem->GetInstanceID());
+    EXPECT_EQ(RendererOf(belt)->GetSprite().GetInstanceID(), 0) << "an unequipped row's item is not worn";
+}
+} // namespace

@@ -26,6 +26,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestTempFolder.h"
 #include "tests/tools/vorna-content/BuiltContentFixture.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
@@ -106,9 +107,8 @@ class ContentIncludeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vorna-include-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = MakeTestTempFolder("vorna-include");
+        ASSERT_FALSE(m_Folder.empty());
         std::filesystem::create_directories(m_Folder + "/battle");
         Write("battle/part.txt", "  object 5 GameObject Included\n  object 6\n");
         Write("battle/ok.txt", "template Named id\n  object {id} GameObject From Include\nend\n"

@@ -11,6 +11,7 @@
 #include "Runtime/Substance/ProceduralMaterial.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "tests/support/TestTempFolder.h"
 
 namespace
 {
@@ -20,9 +21,8 @@ protected:
     void SetUp() override
     {
         InitializeContentEnvironment();
-        char pattern[] = "/tmp/vorna-procedural-content-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = MakeTestTempFolder("vorna-procedural-content");
+        ASSERT_FALSE(m_Folder.empty());
     }
     void TearDown() override
     {

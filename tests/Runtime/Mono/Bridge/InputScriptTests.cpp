@@ -184,6 +184,20 @@ TEST_F(InputScriptTest, KeyCodesOutsideTheTableRaiseAndCodeZeroIsNoKey)
     EXPECT_FALSE(Call_VornaEngine_Input_GetMouseButtonDown_Int32(0)) << "pressed in the frame before";
 }
 
+// Without an input manager (a world made without the global managers) no key is held, pressed or released,
+// and a code outside the table still raises.
+TEST_F(InputScriptTest, WithoutAnInputManagerNoKeyIsDown)
+{
+    m_Input->SetKeyPressed(32, true);
+    SetManagerInTable(kInputManager, nullptr);
+    EXPECT_FALSE(Call_VornaEngine_Input_GetKey_VornaEngine_KeyCode(32));
+    EXPECT_FALSE(Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(32));
+    EXPECT_FALSE(Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(32));
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(570); }), "VornaException: Invalid KeyCode enum.");
+    SetManagerInTable(kInputManager, m_Input);
+    EXPECT_TRUE(Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(32));
+}
+
 TEST_F(InputScriptTest, MouseVectorsTextAndPlatformAnswers)
 {
     m_Input->m_Input.m_MousePosition[0] = 12.5f;

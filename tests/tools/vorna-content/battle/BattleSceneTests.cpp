@@ -170,9 +170,10 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     // The battle screen's panels: the HUD, the controls, and the hidden speech bubble and versus gauge.
     const std::vector<GameObject*> ui = GameObjectsNamed("BattleUI");
     ASSERT_EQ(ui.size(), 1u);
-    for (const char* path : {"HpBar/Fill", "SpBar/Fill", "Combo/Count", "Controls/Joystick/Knob", "Controls/Attack",
-                             "Controls/Jump", "Controls/Dash", "Controls/Skills/Slot1", "Controls/Skills/Slot4",
-                             "SpeechBubble/Label", "VersusGauge/HpBar/Fill", "VersusGauge/Label"})
+    for (const char* path : {"HpBar/Fill", "SpBar/Fill", "Controls/Combo/Count", "Controls/Combo/Badge", "Controls/Joystick/Knob",
+                             "Controls/Attack", "Controls/Jump", "Controls/Dash", "Controls/Skills/PanelA", "Controls/Skills/PanelB",
+                             "Controls/Skills/Slot1/Icon", "Controls/Skills/Slot1/CoolDown", "Controls/Skills/Slot1/Frame",
+                             "Controls/Skills/Slot4/CoolDown", "SpeechBubble/Label", "VersusGauge/HpBar/Fill", "VersusGauge/Label"})
         EXPECT_NE(ChildNamed(ui[0]->GetTransform(), path), nullptr) << path;
     for (const char* path : {"SpeechBubble", "VersusGauge"})
     {
@@ -180,7 +181,10 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
         ASSERT_NE(hidden, nullptr) << path;
         EXPECT_FALSE(hidden->GetGameObjectPtr()->IsActive()) << path;
     }
-    EXPECT_TRUE(ChildNamed(ui[0]->GetTransform(), "Combo")->GetGameObjectPtr()->IsActive());
+    Transform* combo = ChildNamed(ui[0]->GetTransform(), "Controls/Combo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->GetGameObjectPtr()->IsActive());
+    EXPECT_FALSE(ChildNamed(*combo, "Badge")->GetGameObjectPtr()->IsActive());
     // The physics manager's matrix: hitboxes meet only the other side, the two sides pass each other.
     PhysicsManager* physics = GetPhysicsManager();
     ASSERT_NE(physics, nullptr);

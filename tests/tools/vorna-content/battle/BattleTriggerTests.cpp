@@ -28,8 +28,10 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
+#include "tests/support/DestroyGameObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
@@ -132,9 +134,8 @@ protected:
     void SetUp() override
     {
         CreatePathNamePersistentManager(2);
-        char pattern[] = "/tmp/vorna-battle-triggers-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = MakeTestTempFolder("vorna-battle-triggers");
+        ASSERT_FALSE(m_Folder.empty());
         ContentDeclaration declaration;
         declaration.sourceFolder = VORNA_TEST_CONTENT_FOLDER;
         std::string error;
@@ -158,10 +159,7 @@ protected:
         SetManagerInTable(kPhysicsManager, nullptr);
         SetManagerInTable(kTimeManager, nullptr);
         // Game objects with their components first, then the rest.
-        std::vector<Object*> gameObjects;
-        FindObjectsOfType(GameObject::kClassID, &gameObjects, false);
-        for (Object* gameObject : gameObjects)
-            DestroyObjectImmediate(gameObject, true);
+        DestroyAllRootGameObjects();
         DestroyAllObjects();
         PhysicsManager::ResetSceneAfterLevelLoad();
         CleanupPersistentManager();

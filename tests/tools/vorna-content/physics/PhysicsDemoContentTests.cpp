@@ -34,8 +34,10 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
+#include "tests/support/DestroyGameObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestTempFolder.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
@@ -87,9 +89,8 @@ protected:
     void SetUp() override
     {
         CreatePathNamePersistentManager(2);
-        char pattern[] = "/tmp/vorna-physics-demo-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = MakeTestTempFolder("vorna-physics-demo");
+        ASSERT_FALSE(m_Folder.empty());
         ContentDeclaration declaration;
         declaration.sourceFolder = VORNA_TEST_CONTENT_FOLDER;
         std::string error;
@@ -137,15 +138,7 @@ protected:
     {
         SetManagerInTable(kPhysicsManager, nullptr);
         SetManagerInTable(kTimeManager, nullptr);
-        std::vector<Object*> gameObjects;
-        FindObjectsOfType(GameObject::kClassID, &gameObjects, false);
-        std::vector<PPtr<GameObject>> roots;
-        for (Object* gameObject : gameObjects)
-            if (static_cast<GameObject*>(gameObject)->GetTransform().GetParent() == nullptr)
-                roots.push_back(PPtr<GameObject>(gameObject->GetInstanceID()));
-        for (PPtr<GameObject> root : roots)
-            if (GameObject* gameObject = root.Get())
-                DestroyObjectImmediate(gameObject, true);
+        DestroyAllRootGameObjects();
         DestroyAllObjects();
         PhysicsManager::ResetSceneAfterLevelLoad();
         CleanupPersistentManager();

@@ -1,0 +1,213 @@
+// The hero's drive: the player's battle loaded and its hero played through its own commands, phase by
+// phase on the game clock, each phase's outcome logged as "HeroDrive: ...".
+#include <cstdio>
+#include <string>
+
+#include "Game.gen.h"
+#include "VornaDemos.gen.h"
+#include "scripts/game/services/ScriptText.h"
+
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Driver = VornaDemos_HeroSessionDriver_t;
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+
+void Say(const std::string& line) { game::Log(game::Text("HeroDrive: " + line)); }
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
+VornaEngine_Transform_t* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
+V3 BodyAt(Game_HeroBase_t* hero) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(hero->body)); }
+void PlaceKnob(Game_HeroBase_t* hero, float x)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(hero->joystickKnob), V3{x, 0.0f, 0.0f});
+}
+bool Shooter(Game_HeroBase_t* hero) { return IsInst_Game_HeroTypeB(reinterpret_cast<ManagedObject*>(hero)) != nullptr; }
+void Next(Driver* self)
+{
+    ++self->phase;
+    self->clock = 0.0f;
+}
+const char* Flag(bool value) { return value ? "True" : "False"; }
+} // namespace
+
+void VornaDemos_HeroSessionDriver_ctor(Driver* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void VornaDemos_HeroSessionDriver_Awake(Driver* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
+    if (self->target != nullptr)
+    {
+        Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self->target);
+        game::SetShown(self->target, false);
+    }
+    Call_VornaEngine_Application_LoadLevelAsync_String(game::Text("Battle"));
+}
+
+void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
+{
+    self->clock += Call_VornaEngine_Time_get_deltaTime();
+    Game_HeroBase_t* hero = self->hero;
+    if (self->phase == 0)
+    {
+        GameObject* manager = Call_VornaEngine_GameObject_Find_String(game::Text("BattleManager"));
+        if (manager == nullptr)
+            return;
+        hero = IsInst_Game_HeroBase(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_GameObject_GetComponent_System_Type(manager, game::TypeObjectOf(zentu::gen::kType_Game_HeroBase))));
+        if (hero == nullptr || hero->battleScreen == nullptr || hero->body == nullptr || !hero->battleScreen->enemiesActive)
+            return;
+        self->hero = hero;
+        GameObject* body = game::ChildAt(hero->body, "Body");
+        if (body != nullptr)
+            Call_VornaEngine_GameObject_AddComponent_System_Type(body, game::TypeObjectOf(zentu::gen::kType_VornaDemos_HeroEventLog));
+        Say(std::string("the battle runs; the hero is ") + (Shooter(hero) ? "the shooting hero" : "the melee hero"));
+        self->markX = BodyAt(hero).x;
+        Next(self);
+        return;
+    }
+    if (hero == nullptr)
+        return;
+    const V3 at = BodyAt(hero);
+    switch (self->phase)
+    {
+    case 1: // idle
+        if (self->clock < 0.5f)
+            return;
+        Say("idle at x " + Number(at.x) + ", y " + Number(at.y) + ", moving " + Flag(hero->moving) + ", idle bool " +
+            Flag(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, game::Text("Idle"))));
+        PlaceKnob(hero, 44.0f);
+        Next(self);
+        return;
+    case 2: // the knob to the right: walking for the first 0.1 s
+        if (self->clock < 0.06f)
+            return;
+        Say("walking at speed " + Number(hero->moveSpeed) + ", walk bool " +
+            Flag(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, game::Text("Walk"))));
+        Next(self);
+        return;
+    case 3: // then running
+        if (self->clock < 0.6f)
+            return;
+        Say("running at speed " + Number(hero->moveSpeed));
+        PlaceKnob(hero, 0.0f);
+        Next(self);
+        return;
+    case 4: // stopped: the way walked, then the jump
+        if (self->clock < 0.1f)
+            return;
+        Say("walked " + Number(at.x - self->markX) + " to the right, idle bool " +
+            Flag(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, game::Text("Idle"))));
+        self->markX = at.x;
+        self->peakY = 0.0f;
+        Call_Game_HeroBase_StartJump(hero);
+        Say(std::string("jump started, jumping ") + Flag(hero->jumping));
+        Next(self);
+        return;
+    case 5:
+        if (at.y > self->peakY)
+            self->peakY = at.y;
+        if (self->clock < 0.8f)
+            return;
+        Say("jumped to " + Number(self->peakY) + " and landed at y " + Number(at.y) + ", jumping " + Flag(hero->jumping));
+        self->markX = at.x;
+        Call_Game_HeroBase_StartDash(hero);
+        Say(std::string("dash started, dashing ") + Flag(hero->dashing));
+        Next(self);
+        return;
+    case 6:
+        if (self->clock < 1.0f)
+            return;
+        Say("dashed " + Number(at.x - self->markX) + ", dashing " + Flag(hero->dashing));
+        if (self->target != nullptr)
+        {
+            Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(self->target), V3{at.x + 2.6f, 0.0f, 0.0f});
+            game::SetShown(self->target, true);
+        }
+        self->presses = 0;
+        Next(self);
+        return;
+    case 7: // strikes (the melee hero's combo) or shots (a pooled shot, then a charged one)
+    {
+        const float pressAt[] = {0.1f, 0.25f, 0.6f};
+        if (Shooter(hero))
+        {
+            if (self->presses == 0 && self->clock >= 0.1f)
+            {
+                Call_Game_HeroBase_StartAttack(hero);
+                Say("shot pressed");
+                ++self->presses;
+            }
+            else if (self->presses == 1 && self->clock >= 0.9f)
+            {
+                Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, game::Text("AttackInput"), game::BoxFloat(15.0f));
+                Say("charged shot released with charge 15");
+                ++self->presses;
+            }
+        }
+        else if (self->presses < 3 && self->clock >= pressAt[self->presses])
+        {
+            Call_Game_HeroBase_StartAttack(hero);
+            ++self->presses;
+            Say("strike pressed (" + std::to_string(self->presses) + "): first " + Flag(hero->attackStep1Running) + ", second queued " +
+                Flag(hero->attackStep2Queued) + ", third queued " + Flag(hero->attackStep3Queued));
+        }
+        if (self->clock < 2.2f)
+            return;
+        Say("combo count " + std::to_string(hero->comboCount));
+        Next(self);
+        return;
+    }
+    case 8: // nine hits in a row ready the skill animation; it plays with its events
+        for (int i = 0; i < 9; ++i)
+            Call_Game_HeroBase_RegisterHit(hero);
+        Say(std::string("streak ") + std::to_string(hero->comboStreak) + ", combo ready " + Flag(hero->comboReady));
+        Call_Game_HeroBase_PlaySkillAnimation(hero);
+        Next(self);
+        return;
+    case 9:
+        if (self->clock < 1.2f)
+            return;
+        Say(std::string("skill animation playing ") + Flag(hero->skillAnimPlaying) + ", combo ready " + Flag(hero->comboReady));
+        Say("done");
+        Next(self);
+        return;
+    default:
+        return;
+    }
+}
+
+void VornaDemos_HeroHitTarget_ctor(VornaDemos_HeroHitTarget_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void VornaDemos_HeroHitTarget_OnTriggerEnter_VornaEngine_Collider(VornaDemos_HeroHitTarget_t* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+{
+    if (other_ == nullptr)
+        return;
+    ManagedString* name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(other_));
+    ++self->hits;
+    Say("target touched by " + game::Utf8(name));
+    const std::string hit = game::Utf8(name);
+    if (hit != "HeroStrike" && hit != "HeroAirFollowUp" && hit != "ChargedShot")
+        return;
+    GameObject* manager = Call_VornaEngine_GameObject_Find_String(game::Text("BattleManager"));
+    if (manager != nullptr)
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(manager, game::Text("RegisterHit"), 1);
+    VornaEngine_Transform_t* own = Call_VornaEngine_Component_get_transform(self);
+    V3 at = Call_VornaEngine_Transform_get_position(own);
+    at.x += 1.5f;
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(own, at);
+}
+
+void VornaDemos_HeroEventLog_ctor(VornaDemos_HeroEventLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void VornaDemos_HeroEventLog_OnAnimationEvent_Int32(VornaDemos_HeroEventLog_t*, int32_t kind_, const ZentuMethod*)
+{
+    Say("animation event " + std::to_string(kind_));
+}

@@ -1,0 +1,98 @@
+// Helpers the hero's bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp): finding children, the body's
+// Animator and transform, sounds, tweens of the body, starting and stopping the action coroutines by name,
+// and the jump and dash both hero types run.
+#pragma once
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace hero
+{
+using Hero = Game_HeroBase_t;
+using GameObject = VornaEngine_GameObject_t;
+using Transform = VornaEngine_Transform_t;
+using V3 = VornaEngine_Vector3_t;
+using zentu::vm::ManagedObject;
+
+inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
+inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
+
+// The child at the path below the object; null when the object or the child is missing.
+inline GameObject* HeroChild(GameObject* parent, const char* path)
+{
+    if (parent == nullptr)
+        return nullptr;
+    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), game::Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+// The child that must be there: a missing one raises the runtime's null-reference error.
+inline GameObject* HeroNeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(HeroChild(zentu::gen::NotNull(parent), path)); }
+inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
+}
+
+inline V3 LocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)); }
+inline void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
+inline bool FacesLeft(Hero* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
+
+inline void StartNamed(void* self, const char* coroutine)
+{
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
+}
+inline void StartNamedWith(void* self, const char* coroutine, ManagedObject* argument)
+{
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine), argument);
+}
+inline void StopNamed(void* self, const char* coroutine)
+{
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
+}
+
+// A sound effect at the origin with the manager's default volume and pitch.
+void PlaySound(const char* name);
+// Tween moves of an object by one local coordinate (the x or y key), with an ease when given.
+void TweenLocal(GameObject* o, bool by, const char* axis, float value, float seconds, const char* ease);
+void TweenShotTo(GameObject* shot, float x, float y);
+
+inline Game_BattleScreenController_t* ScreenOf(Hero* self) { return zentu::gen::NotNull(self->battleScreen); }
+inline bool Frozen(Hero* self) { return self->health != nullptr && self->health->frozen; }
+inline bool SkillBusy(Hero* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
+inline VornaEngine_Animator_t* BodyAnimator(Hero* self) { return zentu::gen::NotNull(self->bodyAnimator); }
+inline void SetBool(Hero* self, const char* parameter, bool value)
+{
+    Call_VornaEngine_Animator_SetBool_String_Boolean(BodyAnimator(self), game::Text(parameter), value);
+}
+inline void SetAnimatorSpeed(Hero* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
+inline void CrossFade(Hero* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
+inline void PlayState(Hero* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
+inline void SetHitName(Hero* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
+// Starts one of the hero's effects by kind (the hit effect coroutine).
+inline void Effect(Hero* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
+// The sign of the move input as one of three lunges: right, left or none.
+inline float ByInput(Hero* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
+
+// Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the
+// dash and the hit reaction do.
+void StopStrikes(Hero* self);
+
+// The jump and the dash both hero types run: one step of the coroutine at its state; true while it goes on.
+// `wait` receives the object to yield (a wait, or none for one frame).
+bool JumpStep(Hero* self, int32_t& state, ManagedObject*& wait);
+bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait);
+
+// The per-frame update both hero types run (the steps after HeroTypeB's own first one).
+void FrameUpdate(Hero* self);
+
+// Runs a shared coroutine step on a generated iterator: yields what the step asks, or finishes.
+template <typename Iterator, typename StepFn>
+bool RunStep(Iterator* it, StepFn step)
+{
+    int32_t state = it->m_State;
+    ManagedObject* wait = nullptr;
+    if (state < 0 || !step(reinterpret_cast<Hero*>(it->m_This), state, wait))
+        return zentu::gen::Finish(it);
+    return zentu::gen::Yield(it, state, wait);
+}
+} // namespace hero

@@ -1,0 +1,883 @@
+// Game.HeroBase: the player's hero controller on the battle manager object. Its start-up finds the body, the
+// on-screen controls (skill panel, buttons with their cool-down overlays, the joystick knob, the combo
+// counter), the speech bubble and the effects; the per-frame update both hero types run (keys, cool-downs,
+// bounds, the end-of-battle zoom, walking and running); the commands the controls call; the jump and the
+// dash; the hit reaction; the body's animation events; the combo counter; the hit effects, the speech bubble
+// and the skill panel slide.
+#include "scripts/game/heroes/HeroActions.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace hero
+{
+namespace
+{
+constexpr const char* kCoolDownLogPrefix = "Skill cool-down factor: ";
+constexpr const char* kEmptySlotSprite = "button_base";
+// The equipment slot whose item gives the skills: slot 1, the weapon.
+constexpr const char* kWeaponSlotKey = "1";
+constexpr float kManagerDefault = 3.4028235e38f;
+
+// Engine key codes of the keyboard shortcuts.
+enum Key : int32_t
+{
+    kSpace = 32,
+    kKeyA = 97,
+    kKeyB = 98,
+    kKeyD = 100,
+    kKeyF = 102,
+    kKeyM = 109,
+    kKeyN = 110,
+    kKeyV = 118,
+    kKeyW = 119,
+};
+bool KeyDown(int32_t key) { return Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(key); }
+bool KeyUp(int32_t key) { return Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
+
+GameObject* Instantiated(const char* prefabPath)
+{
+    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
+    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+}
+
+// The saved effect colour the hero's effects and the skill buttons' frames take.
+VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
+
+void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
+{
+    GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
+    auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
+    Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
+}
+
+VornaEngine_Collider_t* ColliderOf(GameObject* o) { return IsInst_VornaEngine_Collider(HeroComponent(o, zentu::gen::kType_VornaEngine_Collider)); }
+void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled); }
+
+Game_AtlasSprite_t* SpriteOf(GameObject* o) { return IsInst_Game_AtlasSprite(HeroComponent(o, zentu::gen::kType_Game_AtlasSprite)); }
+
+GameObject* Button(Hero* self, int slot)
+{
+    GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
+    return buttons[slot - 1];
+}
+Game_AtlasSprite_t* Overlay(Hero* self, int slot)
+{
+    Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay, self->skill4Overlay};
+    return overlays[slot - 1];
+}
+int32_t& SkillId(Hero* self, int slot)
+{
+    int32_t* ids[] = {&self->skill1Id, &self->skill2Id, &self->skill3Id, &self->skill4Id};
+    return *ids[slot - 1];
+}
+float& CoolDown(Hero* self, int slot)
+{
+    float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
+    return *values[slot - 1];
+}
+float& Elapsed(Hero* self, int slot)
+{
+    float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
+    return *values[slot - 1];
+}
+bool Busy(Hero* self, int slot)
+{
+    const bool flags[] = {self->skill1Busy, self->skill2Busy, self->skill3Busy, self->skill4Busy};
+    return flags[slot - 1];
+}
+
+// A skill press: ignored while the slot's overlay still shows a cool-down.
+void UseSkill(Hero* self, int slot)
+{
+    if (Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(Overlay(self, slot))) > 0.0f)
+        return;
+    Call_Game_AttackEffectSpawner_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SkillId(self, slot));
+}
+
+std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) + std::to_string(slot); }
+} // namespace
+
+void PlaySound(const char* name)
+{
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(name), false, 0.0f, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+}
+
+namespace
+{
+// The tween's argument array: the keys and values are written into it one by one as they are made.
+zentu::vm::ManagedArray* TweenPairs(int32_t pairs) { return NewArray(zentu::gen::kType_System_Object, pairs * 2); }
+void Put(zentu::vm::ManagedArray* array, int32_t pair, const char* key, ManagedObject* value)
+{
+    At<ManagedObject*>(array, pair * 2) = AsObject(Text(key));
+    At<ManagedObject*>(array, pair * 2 + 1) = value;
+}
+void PutFloat(zentu::vm::ManagedArray* array, int32_t pair, const char* key, float value)
+{
+    At<ManagedObject*>(array, pair * 2) = AsObject(Text(key));
+    At<ManagedObject*>(array, pair * 2 + 1) = BoxFloat(value);
+}
+} // namespace
+
+void TweenLocal(GameObject* o, bool by, const char* axis, float value, float seconds, const char* ease)
+{
+    zentu::vm::ManagedArray* pairs = TweenPairs(ease != nullptr ? 4 : 3);
+    PutFloat(pairs, 0, axis, value);
+    Put(pairs, 1, roles::kTweenLocalKey, BoxBool(true));
+    PutFloat(pairs, 2, roles::kTweenTimeKey, seconds);
+    if (ease != nullptr)
+        Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(ease)));
+    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
+    if (by)
+        Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(o, args);
+    else
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(o, args);
+}
+
+void TweenShotTo(GameObject* shot, float x, float y)
+{
+    zentu::vm::ManagedArray* pairs = TweenPairs(5);
+    PutFloat(pairs, 0, roles::kTweenXKey, x);
+    PutFloat(pairs, 1, roles::kTweenYKey, y);
+    Put(pairs, 2, roles::kTweenLocalKey, BoxBool(true));
+    Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(roles::kShotEase)));
+    PutFloat(pairs, 4, roles::kTweenTimeKey, 0.2f);
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+}
+
+namespace
+{
+// Stops one strike coroutine by name when its flag is set, clearing the flag and the window it closes.
+void StopStrike(Hero* self, bool& running, const char* coroutine, bool& window)
+{
+    if (!running)
+        return;
+    StopNamed(self, coroutine);
+    running = false;
+    window = false;
+}
+} // namespace
+
+void StopStrikes(Hero* self)
+{
+    StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine, self->step3Window);
+    StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step3Window);
+    StopStrike(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step1Window);
+    StopStrike(self, self->attackStep3Queued, roles::kThirdAttackCoroutine, self->step2Window);
+}
+
+namespace
+{
+void HideShownEffect(Hero* self)
+{
+    if (self->effectVisual != nullptr)
+        SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), false);
+}
+} // namespace
+
+bool JumpStep(Hero* self, int32_t& state, ManagedObject*& wait)
+{
+    switch (state)
+    {
+    case 0:
+    {
+        if (Frozen(self))
+            return false;
+        SetAnimatorSpeed(self, 1.0f);
+        if (self->jumping || self->skillAnimPlaying || self->hitInvulnerable || self->dashing || SkillBusy(self))
+            return false;
+        HideShownEffect(self);
+        self->jumping = true;
+        StopStrikes(self);
+        PlayState(self, self->jumpState);
+        self->launchX = 0.0f;
+        self->launchY = 4.5f;
+        if (self->moveInput != 0.0f && !self->blockedByBound)
+        {
+            const bool left = self->moveInput < 0.0f;
+            zentu::gen::NotNull(self->bodySprite)->Flip = left;
+            self->launchX = left ? -6.5f : 6.5f;
+        }
+        Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f, 0.35f);
+        state = 1;
+        wait = Wait(0.45f);
+        return true;
+    }
+    case 1:
+        if (ScreenOf(self)->battleOver)
+            return false; // the finished battle keeps `jumping` set
+        Call_Game_HeroBase_UpdateFacing(self);
+        state = 2;
+        wait = Wait(0.2f);
+        return true;
+    case 2:
+        Call_Game_HeroBase_ReturnToIdle(self);
+        self->jumping = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait)
+{
+    switch (state)
+    {
+    case 0:
+    {
+        if (Frozen(self) || self->dashing || self->jumping || self->skillAnimPlaying || self->hitInvulnerable || SkillBusy(self))
+            return false;
+        HideShownEffect(self);
+        self->dashing = true;
+        SetAnimatorSpeed(self, self->moveAnimSpeed);
+        StopStrikes(self);
+        Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(self->body);
+        SetBool(self, roles::kWalkParameter, false);
+        SetBool(self, roles::kRunParameter, false);
+        SetBool(self, roles::kIdleParameter, false);
+        SetBool(self, roles::kDashParameter, true);
+        Call_Game_HeroBase_UpdateFacing(self);
+        const float x = LocalPosition(self->body).x;
+        float distance = 0.0f;
+        if (FacesLeft(self))
+        {
+            self->blockedByBound = x < self->leftBound;
+            if (!self->blockedByBound)
+                distance = std::max(self->leftBound - x, -7.0f);
+        }
+        else
+        {
+            self->blockedByBound = x > self->rightBound;
+            if (!self->blockedByBound)
+                distance = std::min(self->rightBound - x, 7.0f);
+        }
+        TweenLocal(self->body, true, roles::kTweenXKey, distance, self->moveFactor * 0.6f, roles::kDashEase);
+        state = 1;
+        wait = Wait(self->moveFactor * 0.2f);
+        return true;
+    }
+    case 1:
+        PlaySound(roles::kDashSound);
+        state = 2;
+        wait = Wait(self->moveFactor * 0.4f);
+        return true;
+    case 2:
+        self->dashing = false;
+        SetBool(self, roles::kDashParameter, false);
+        Call_Game_HeroBase_ReturnToIdle(self);
+        state = 3;
+        wait = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrameUpdate(Hero* self)
+{
+    Game_BattleScreenController_t* screen = ScreenOf(self);
+    // 2. Keyboard shortcuts.
+    if (!screen->battleOver)
+    {
+        if (KeyDown(kSpace))
+            Call_Game_HeroBase_StartAttack(self);
+        if (KeyDown(kKeyF))
+            Call_Game_HeroBase_StartDash(self);
+        if (KeyDown(kKeyW))
+            Call_Game_HeroBase_StartJump(self);
+        if (KeyDown(kKeyV))
+            Call_Game_HeroBase_UseSkill1(self);
+        if (KeyDown(kKeyB))
+            Call_Game_HeroBase_UseSkill2(self);
+        if (KeyDown(kKeyN))
+            Call_Game_HeroBase_UseSkill3(self);
+        if (KeyDown(kKeyM))
+            Call_Game_HeroBase_UseSkill4(self);
+    }
+    // 3.-4. Cool-down clocks and the slots' buttons and overlays.
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    for (int slot = 1; slot <= 4; ++slot)
+        if (!Busy(self, slot))
+            Elapsed(self, slot) += dt;
+    for (int slot = 1; slot <= 4; ++slot)
+        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(SkillId(self, slot), Button(self, slot), Overlay(self, slot),
+                                                                                                          Elapsed(self, slot), CoolDown(self, slot));
+    // 5. The bound in the facing direction (strictly beyond it).
+    const float x = LocalPosition(self->body).x;
+    self->blockedByBound = FacesLeft(self) ? x < self->leftBound : x > self->rightBound;
+    // 6. The finished battle: no input; the camera zooms in and slow motion wears off.
+    if (screen->battleOver)
+    {
+        if (self->jumping || self->hitInvulnerable)
+        {
+            StopNamed(self, roles::kJumpCoroutine);
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+        }
+        auto* camera = IsInst_VornaEngine_Camera(HeroComponent(self->cameraObject, zentu::gen::kType_VornaEngine_Camera));
+        const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
+        if (size >= 3.2f)
+            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
+        const float scale = Call_VornaEngine_Time_get_timeScale();
+        if (scale < 1.0f)
+            Call_VornaEngine_Time_set_timeScale_Single(scale + 3.0f * dt);
+        return;
+    }
+    // 7. Frozen: nothing more.
+    if (Frozen(self))
+        return;
+    // 8. The knob's local x is the move input.
+    self->moveInput = LocalPosition(self->joystickKnob).x;
+    self->moving = self->moveInput != 0.0f;
+    if (self->moving)
+        self->faceLeftInput = self->moveInput < 0.0f;
+    // 9. Hurt: no input.
+    if (self->hitInvulnerable)
+        return;
+    // 10. Keyboard movement sets the knob (read as input on the next frame).
+    const bool downA = KeyDown(kKeyA), downD = KeyDown(kKeyD);
+    if (downA)
+    {
+        self->faceLeftInput = true;
+        SetLocalPosition(self->joystickKnob, V3{-44.0f, 0.0f, 0.0f});
+    }
+    else if (downD)
+    {
+        self->faceLeftInput = false;
+        SetLocalPosition(self->joystickKnob, V3{44.0f, 0.0f, 0.0f});
+    }
+    if ((KeyUp(kKeyA) && !downD) || (KeyUp(kKeyD) && !downA))
+        SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
+    // 11. An action runs: it owns the body.
+    if (self->followUpQueued || self->attackStep1Running || self->attackStep2Queued || self->attackStep3Queued || self->jumping || self->dashing ||
+        self->skillAnimPlaying || SkillBusy(self))
+        return;
+    // 12. Walking (the first 0.1 s) then running, or back to idle.
+    if (self->moving)
+    {
+        SetBool(self, roles::kIdleParameter, false);
+        SetAnimatorSpeed(self, self->moveAnimSpeed);
+        if (self->runTime < 0.1f)
+        {
+            SetBool(self, roles::kWalkParameter, true);
+            self->moveSpeed = self->moveAnimSpeed * 6.0f;
+            self->runTime += dt;
+        }
+        else
+        {
+            SetBool(self, roles::kRunParameter, true);
+            self->moveSpeed = self->moveAnimSpeed * 10.0f;
+        }
+        if (!self->blockedByBound)
+            Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
+    }
+    else
+        Call_Game_HeroBase_ReturnToIdle(self);
+    // 13. Facing follows the input unless a skill plays.
+    if (SkillBusy(self) || self->skillAnimPlaying)
+        return;
+    Call_Game_HeroBase_UpdateFacing(self);
+}
+} // namespace hero
+
+using namespace hero;
+
+void Game_HeroBase_Start(Hero* self, const ZentuMethod*)
+{
+    GameObject* own = OwnObject(self);
+    // 1.-2. The components beside the hero, the UI root and the camera.
+    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(own, zentu::gen::kType_Game_StageDirector));
+    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(own, zentu::gen::kType_Game_BattleScreenController));
+    self->cameraController = IsInst_Game_BattleCameraRig(HeroComponent(own, zentu::gen::kType_Game_BattleCameraRig));
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+    // 3. The controls root, the skill panel with its parts, the buttons and their overlays.
+    self->controlsRoot = HeroNeededChild(self->uiRoot, roles::kControlsRootChild);
+    self->skillPanel = HeroNeededChild(self->controlsRoot, roles::kSkillPanelChild);
+    self->skillPanelPartB = HeroNeededChild(self->skillPanel, roles::kSkillPanelPartBChild);
+    self->skillPanelPartA = HeroNeededChild(self->skillPanel, roles::kSkillPanelPartAChild);
+    self->skillButton1 = HeroNeededChild(self->skillPanel, SlotName(1).c_str());
+    self->skillButton2 = HeroNeededChild(self->skillPanel, SlotName(2).c_str());
+    self->skillButton3 = HeroNeededChild(self->skillPanel, SlotName(3).c_str());
+    self->skillButton4 = HeroNeededChild(self->skillPanel, SlotName(4).c_str());
+    self->skill1Overlay = SpriteOf(HeroNeededChild(self->skillButton1, roles::kSkillOverlayChild));
+    self->skill2Overlay = SpriteOf(HeroNeededChild(self->skillButton2, roles::kSkillOverlayChild));
+    self->skill3Overlay = SpriteOf(HeroNeededChild(self->skillButton3, roles::kSkillOverlayChild));
+    self->skill4Overlay = SpriteOf(HeroNeededChild(self->skillButton4, roles::kSkillOverlayChild));
+    // 4. The combo counter, its label and badge.
+    GameObject* counter = HeroNeededChild(self->controlsRoot, roles::kComboCounterChild);
+    self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
+    self->comboLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(counter, roles::kComboLabelChild), zentu::gen::kType_Game_UILabel));
+    self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
+    // 5. The body, its Animator, its sprite rig and the hitbox.
+    self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
+    GameObject* bodySprite = HeroNeededChild(self->body, roles::kBodySpriteChild);
+    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
+    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    self->hitbox = HeroNeededChild(bodySprite, roles::kHitboxChild);
+    // 6. The joystick knob.
+    self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
+    // 7. The speech bubble, a copy of the UI's template on the body.
+    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, roles::kSpeechBubbleChild);
+    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->speechBubble), TransformOf(self->body));
+    // 8. The jump mover and the health component.
+    self->jumpMover = IsInst_Game_PlayerJumpArc(HeroComponent(own, zentu::gen::kType_Game_PlayerJumpArc));
+    self->health = IsInst_Game_HeroHealth(HeroComponent(self->body, zentu::gen::kType_Game_HeroHealth));
+    // 9. The stage's bounds.
+    self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
+    self->rightBound = self->stageDirector->rightBound;
+    // 10. The time factors of the stats.
+    self->attackFactor = Call_Game_PlayerStats_GetAttackTimeFactor();
+    self->attackAnimSpeed = 2.0f - self->attackFactor;
+    self->moveFactor = Call_Game_PlayerStats_GetMoveTimeFactor();
+    self->moveAnimSpeed = 2.0f - self->moveFactor;
+    // 11. The ten effects.
+    self->effectKind1Right = Instantiated(roles::kEffect1RightPrefab);
+    self->effectKind1Left = Instantiated(roles::kEffect1LeftPrefab);
+    self->effectKind10Right = Instantiated(roles::kEffect10RightPrefab);
+    self->effectKind10Left = Instantiated(roles::kEffect10LeftPrefab);
+    self->effectKind2Right = Instantiated(roles::kEffect2RightPrefab);
+    self->effectKind2Left = Instantiated(roles::kEffect2LeftPrefab);
+    self->effectKind4 = Instantiated(roles::kEffect4Prefab);
+    self->effectKind5 = Instantiated(roles::kKind5Prefab);
+    self->effectKind6 = Instantiated(roles::kEffect6Prefab);
+    self->effectSpare = Instantiated(roles::kEffectSparePrefab);
+    // 12. The effect colour on the strikes' effects.
+    const VornaEngine_Color_t colour = EffectColour();
+    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right, self->effectKind10Left, self->effectKind2Right,
+                               self->effectKind2Left})
+        TintEffect(effect, colour);
+    // 13. The textures warmed before they are first drawn.
+    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind2Right, self->effectKind2Left, self->effectKind4, self->effectKind6,
+                               self->effectSpare})
+        Call_Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(effect);
+    // 14. Kind 5 is made anew at each use.
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
+    // 15. The skill spawner.
+    self->skillSpawner = IsInst_Game_AttackEffectSpawner(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawner))));
+    zentu::gen::NotNull(self->skillSpawner)->hero = self;
+    // 16. The skill slots.
+    Call_Game_HeroBase_SetupSkillSlots(self);
+}
+
+void Game_HeroBase_Restart(Hero* self, const ZentuMethod*) { Game_HeroBase_Start(self, nullptr); }
+
+void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
+{
+    // 1. The weapon's owned row holds the four skill ids (a shorter row raises the index error here).
+    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(Text(kWeaponSlotKey));
+    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(Text(kWeaponSlotKey));
+    zentu::vm::ManagedArray* row = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial));
+    for (int slot = 1; slot <= 4; ++slot)
+        SkillId(self, slot) = At<int32_t>(row, slot - 1);
+    // 2.-3. The icons and the skills' records.
+    Game_AtlasSprite_t* icons[4];
+    Game_SkillRecord_t records[4];
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        icons[slot - 1] = SpriteOf(HeroNeededChild(Button(self, slot), roles::kSkillIconChild));
+        records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SkillId(self, slot));
+    }
+    // 4. The cool-down factor of the stats, logged.
+    const float factor = 1.0f - Call_Game_PlayerStats_CalcCooldownReduction();
+    float shown = factor;
+    Log(Concat({Text(kCoolDownLogPrefix), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown))}));
+    // 5. The frames take the effect colour.
+    const VornaEngine_Color_t colour = EffectColour();
+    Game_AtlasSprite_t* frames[4];
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        frames[slot - 1] = SpriteOf(HeroNeededChild(Button(self, slot), roles::kSkillFrameChild));
+        Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(frames[slot - 1]), colour);
+    }
+    // 6. A slot with a skill shows its icon and gets its cool-down; an empty one is grey and not pressable.
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        Game_AtlasSprite_t* icon = zentu::gen::NotNull(icons[slot - 1]);
+        if (SkillId(self, slot) != 0)
+        {
+            Call_Game_AtlasSprite_set_spriteName_String(icon, records[slot - 1].icon);
+            CoolDown(self, slot) = static_cast<float>(records[slot - 1].coolDown) * factor;
+        }
+        else
+        {
+            Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kEmptySlotSprite));
+            Call_Game_Widget_set_color_VornaEngine_Color(icon, Call_VornaEngine_Color_get_gray());
+            EnableCollider(Button(self, slot), false);
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(frames[slot - 1], false);
+        }
+    }
+    // 7. Every skill starts ready.
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        Elapsed(self, slot) = CoolDown(self, slot);
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(Overlay(self, slot)), 0.0f);
+    }
+}
+
+void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(int32_t skillId_, GameObject* button_, Game_AtlasSprite_t* overlay_,
+                                                                                                    float elapsed_, float coolDown_, const ZentuMethod*)
+{
+    if (skillId_ < 1)
+        return;
+    if (!(coolDown_ > elapsed_))
+    {
+        EnableCollider(button_, true);
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 0.0f);
+    }
+    else
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 1.0f - elapsed_ / coolDown_);
+}
+
+void Game_HeroBase_UpdateFacing(Hero* self, const ZentuMethod*)
+{
+    if (self->moveInput != 0.0f)
+        zentu::gen::NotNull(self->bodySprite)->Flip = self->moveInput < 0.0f;
+}
+
+bool Game_HeroBase_IsUsingSkill(Hero* self, const ZentuMethod*) { return SkillBusy(self); }
+
+bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*)
+{
+    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
+    return Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info) == stateHash_;
+}
+
+void Game_HeroBase_FrameUpdate(Hero* self, const ZentuMethod*) { FrameUpdate(self); }
+
+void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartNamedWith(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
+void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
+void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
+void Game_HeroBase_StartActionA(Hero* self, const ZentuMethod*) { Game_HeroBase_StartJump(self, nullptr); }
+void Game_HeroBase_StartActionB(Hero* self, const ZentuMethod*) { Game_HeroBase_StartDash(self, nullptr); }
+void Game_HeroBase_UseSkill1(Hero* self, const ZentuMethod*) { UseSkill(self, 1); }
+void Game_HeroBase_UseSkill2(Hero* self, const ZentuMethod*) { UseSkill(self, 2); }
+void Game_HeroBase_UseSkill3(Hero* self, const ZentuMethod*) { UseSkill(self, 3); }
+void Game_HeroBase_UseSkill4(Hero* self, const ZentuMethod*) { UseSkill(self, 4); }
+
+void Game_HeroBase_ReturnToIdle(Hero* self, const ZentuMethod*)
+{
+    Game_BattleScreenController_t* screen = ScreenOf(self);
+    if (SkillBusy(self) || self->hitInvulnerable || self->dashing || screen->battleOver || screen->timeUp || Frozen(self))
+        return;
+    SetLocalPosition(self->body, V3{LocalPosition(self->body).x, 0.0f, 0.0f});
+    SetAnimatorSpeed(self, 1.0f);
+    self->skillAnimPlaying = false;
+    self->jumping = false;
+    self->followUpQueued = false;
+    self->attackStep1Running = false;
+    self->attackStep2Queued = false;
+    self->attackStep3Queued = false;
+    SetBool(self, roles::kWalkParameter, false);
+    SetBool(self, roles::kRunParameter, false);
+    self->runTime = 0.0f;
+    SetBool(self, roles::kIdleParameter, true);
+}
+
+void Game_HeroBase_ResetForResult_Int32(Hero* self, int32_t mode_, const ZentuMethod*)
+{
+    for (const char* name : {roles::kFollowUpAttackCoroutine, roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine,
+                             roles::kJumpCoroutine})
+        StopNamed(self, name);
+    self->skillAnimPlaying = false;
+    self->jumping = false;
+    self->followUpQueued = false;
+    self->attackStep1Running = false;
+    self->attackStep2Queued = false;
+    self->attackStep3Queued = false;
+    self->step1Window = self->step2Window = self->step3Window = false;
+    SetBool(self, roles::kWalkParameter, false);
+    SetBool(self, roles::kRunParameter, false);
+    self->runTime = 0.0f;
+    SetAnimatorSpeed(self, 1.0f);
+    TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.3f, nullptr);
+    SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
+    if (mode_ == 2)
+        PlayState(self, self->finishState);
+    else
+        SetBool(self, roles::kIdleParameter, true);
+}
+
+void Game_HeroBase_PlaySkillAnimation(Hero* self, const ZentuMethod*)
+{
+    self->skillAnimPlaying = true;
+    CrossFade(self, self->skillState, self->attackFactor * 0.1f);
+}
+
+void Game_HeroBase_RegisterHit(Hero* self, const ZentuMethod*)
+{
+    PlaySound(roles::kHitSound);
+    self->comboCount += 1;
+    self->comboStreak += 1;
+    if (self->cameraController != nullptr)
+        Call_VornaEngine_Component_SendMessage_String_Object(self->cameraController, Text(roles::kCameraShakeMessage), BoxFloat(0.16f));
+    if (self->comboThreshold < self->comboStreak)
+        self->comboReady = true;
+    if (Call_Game_GameState_get_FlagC())
+        return;
+    if (self->comboThreshold < self->comboStreak)
+        SetShown(zentu::gen::NotNull(self->comboBadge), true);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->comboLabel), Decimal(self->comboCount));
+    VornaEngine_Animator_t* animator = zentu::gen::NotNull(self->comboAnimator);
+    Call_VornaEngine_Animator_Play_String(animator, Text(roles::kHeroPopState));
+    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(animator, 0);
+    if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, Text(roles::kHeroPopState)))
+        Call_VornaEngine_Animator_Play_String_Int32_Single(animator, Text(roles::kHeroPopState), 0, 0.0f);
+}
+
+void Game_HeroBase_OnHurt(Hero* self, const ZentuMethod*)
+{
+    SetAnimatorSpeed(self, 1.0f);
+    if (self->jumping)
+    {
+        StopNamed(self, roles::kJumpCoroutine);
+        self->jumping = false;
+    }
+    StopStrikes(self);
+    self->airFollowUpQueued = false;
+    self->runTime = 0.0f;
+    self->launchX = self->blockedByBound ? 0.0f : (FacesLeft(self) ? 2.0f : -2.0f);
+    SetBool(self, roles::kWalkParameter, false);
+    SetBool(self, roles::kRunParameter, false);
+    SetBool(self, roles::kIdleParameter, false);
+    Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 3.0f, 0.26f);
+    PlayState(self, self->hurtState);
+    PlaySound(roles::kHurtSound);
+}
+
+void Game_HeroBase_DimScreen_Boolean(Hero* self, bool undim_, const ZentuMethod*) { Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_); }
+
+void Game_HeroBase_ShowHitEffectKind6(Hero* self, const ZentuMethod*) { Effect(self, 6); }
+
+void Game_HeroBase_HideSkillPanel(Hero* self, const ZentuMethod*)
+{
+    TweenLocal(self->skillPanel, false, roles::kTweenXKey, 180.0f, 0.5f, nullptr);
+    SetShown(zentu::gen::NotNull(self->skillPanelPartB), false);
+    SetShown(zentu::gen::NotNull(self->skillPanelPartA), false);
+}
+
+void Game_HeroBase_ShowSkillPanel(Hero* self, const ZentuMethod*)
+{
+    TweenLocal(self->skillPanel, false, roles::kTweenXKey, 0.0f, 0.5f, nullptr);
+    SetShown(zentu::gen::NotNull(self->skillPanelPartB), true);
+    SetShown(zentu::gen::NotNull(self->skillPanelPartA), true);
+}
+
+void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const ZentuMethod*)
+{
+    SetHitName(self, roles::kDefaultHit);
+    switch (kind_)
+    {
+    case 0:
+        Call_Game_HeroBase_UpdateFacing(self);
+        SetHitName(self, roles::kStrikeHit);
+        Call_Game_HeroBase_Say_String_Single(self, Localized(roles::kEvent0LineKey), 1.5f);
+        self->comboStreak = 0;
+        break;
+    case 1:
+        self->launchX = 0.0f;
+        self->launchY = 5.0f;
+        if (self->jumping)
+        {
+            StopNamed(self, roles::kJumpCoroutine);
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+            self->jumping = false;
+        }
+        if (self->moveInput != 0.0f && !self->blockedByBound)
+            self->launchX = FacesLeft(self) ? -6.0f : 6.0f;
+        break;
+    case 2:
+        Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, LocalPosition(self->body).y + self->launchY, 0.18f);
+        break;
+    case 3:
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        PlaySound(roles::kSkillStartSound);
+        break;
+    case 4:
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.2f, roles::kFallEase);
+        break;
+    case 5:
+        Effect(self, 10);
+        PlaySound(roles::kHeavyStrikeSound);
+        break;
+    case 6:
+        Effect(self, 4);
+        PlaySound(roles::kEvent6Sound);
+        break;
+    case 7:
+        SetShown(zentu::gen::NotNull(self->comboBadge), false);
+        self->comboReady = false;
+        self->skillAnimPlaying = false;
+        SetHitName(self, roles::kStrikeHit);
+        if (self->attackStep2Queued)
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        else if (self->attackStep3Queued)
+            StartNamed(self, roles::kThirdAttackCoroutine);
+        else
+            Call_Game_HeroBase_ReturnToIdle(self);
+        break;
+    default:
+        break;
+    }
+}
+
+void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
+        StopNamed(self, roles::kSpeechBubbleCoroutine);
+    self->speechText = text_;
+    StartNamedWith(self, roles::kSpeechBubbleCoroutine, BoxFloat(seconds_));
+}
+
+void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Game_HeroBase_Say_String_Single(self, text_, seconds_, nullptr);
+}
+
+// The base's action coroutines are empty: one frame, then the end.
+#define HERO_EMPTY_COROUTINE(Iterator)                                                                                                                         \
+    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*)                                                                                            \
+    {                                                                                                                                                          \
+        return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                                                                 \
+    }
+
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackInputU3Ec_Iterator0)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep1U3Ec_Iterator1)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CFollowUpAttackU3Ec_Iterator2)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep2U3Ec_Iterator3)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep3U3Ec_Iterator4)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CJumpU3Ec_Iterator5)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CDashU3Ec_Iterator6)
+
+// The speech bubble: mirrored to the side of the body away from the camera's centre, its text readable.
+bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    Hero* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        GameObject* labelObject = HeroNeededChild(self->speechBubble, roles::kSpeechLabelChild);
+        auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
+        const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
+        Transform* bubble = TransformOf(self->speechBubble);
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f, 0.34f, 1.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f, 14.7f, -0.34f});
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
+        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
+        SetShown(self->speechBubble, true);
+        return zentu::gen::Yield(it, 1, Wait(it->seconds));
+    }
+    case 1:
+        SetShown(self->speechBubble, false);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+namespace
+{
+// The seconds an effect of the kind stays shown; 0 for a kind that shows nothing.
+float EffectSeconds(int32_t kind)
+{
+    switch (kind)
+    {
+    case 1:
+    case 10:
+        return 0.3f;
+    case 2:
+        return 0.4f;
+    case 4:
+        return 0.8f;
+    case 5:
+        return 0.48f;
+    case 6:
+        return 0.2f;
+    default:
+        return 0.0f;
+    }
+}
+} // namespace
+
+// One effect shown on the body for the kind's time; a later effect takes over the shown one's place.
+bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+{
+    Hero* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->effectTransform = nullptr;
+        self->effectVisual = nullptr;
+        const bool left = FacesLeft(self);
+        GameObject* effect = nullptr;
+        const char* visualChild = roles::kEffectVisualChild;
+        switch (it->kind)
+        {
+        case 1:
+            effect = left ? self->effectKind1Left : self->effectKind1Right;
+            break;
+        case 2:
+            effect = left ? self->effectKind2Left : self->effectKind2Right;
+            break;
+        case 4:
+            effect = self->effectKind4;
+            visualChild = roles::kKind4VisualChild;
+            break;
+        case 5:
+            self->effectKind5 = Instantiated(roles::kKind5Prefab);
+            effect = self->effectKind5;
+            visualChild = roles::kKind5VisualChild;
+            break;
+        case 6:
+            effect = self->effectKind6;
+            visualChild = roles::kKind6VisualChild;
+            break;
+        case 10:
+            effect = left ? self->effectKind10Left : self->effectKind10Right;
+            break;
+        default:
+            return zentu::gen::Finish(it);
+        }
+        self->effectVisual = TransformOf(HeroNeededChild(effect, visualChild));
+        self->effectTransform = TransformOf(effect);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));
+        if (it->kind == 5)
+        {
+            Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->effectTransform, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
+                                                                                                           : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(effect, 0.5f);
+        }
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(self->effectTransform, V3{0.0f, 0.0f, 0.0f});
+        SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), true);
+        return zentu::gen::Yield(it, 1, Wait(EffectSeconds(it->kind)));
+    }
+    case 1:
+        // The shown effect may be a later one's by now: that one is hidden and detached.
+        if (self->effectVisual != nullptr)
+            SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), false);
+        if (self->effectTransform != nullptr && Call_VornaEngine_Transform_get_parent(self->effectTransform) != nullptr)
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, nullptr);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_AnimationEventRelay_ctor(Game_AnimationEventRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// The hero controller is found once, on the battle manager object, when the first event comes.
+void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t* self, int32_t kind_, const ZentuMethod*)
+{
+    if (self->hero == nullptr)
+    {
+        GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+        if (manager != nullptr)
+            self->hero = IsInst_Game_HeroBase(HeroComponent(manager, zentu::gen::kType_Game_HeroBase));
+    }
+    if (self->hero != nullptr)
+        Call_Game_HeroBase_OnAnimationEvent_Int32(self->hero, kind_);
+}

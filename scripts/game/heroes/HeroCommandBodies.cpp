@@ -1,0 +1,65 @@
+// Game.BattleScreenController's hero commands: the handlers of the on-screen buttons forward to the hero on
+// the same object. The attack button by the hero kind: instant (a hold fires at once, at most once per
+// latch period) or charge (a hold builds power at 10 a second, the release fires it); the action buttons
+// jump and dash, the skill buttons use their slot, the two message buttons slide the skill panel.
+#include "scripts/game/heroes/HeroActions.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using CommandScreen = Game_BattleScreenController_t;
+
+bool AutoMode(CommandScreen* self) { return self->autoBattle != nullptr && self->autoBattle->autoMode; }
+Game_HeroBase_t* HeroOf(CommandScreen* self) { return zentu::gen::NotNull(self->hero); }
+void FireAttack(CommandScreen* self, float power) { hero::StartNamedWith(HeroOf(self), roles::kAttackInputCoroutine, BoxFloat(power)); }
+void SendToOwnObject(CommandScreen* self, const char* message)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(hero::OwnObject(self), Text(message), 0);
+}
+} // namespace
+
+void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_FlagC() || AutoMode(self))
+        return;
+    if (self->heroKind == 1)
+        self->chargePower += 10.0f * Call_VornaEngine_Time_get_deltaTime();
+    else if (self->heroKind == 0 && !self->attackLatched)
+    {
+        FireAttack(self, 0.0f);
+        self->attackLatched = true;
+    }
+}
+
+void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen*, Game_VCButtonBase_t*, const ZentuMethod*) {}
+
+// A release fires a charge attack in every mode (power 0 when nothing was charged), once per latch period.
+void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+{
+    if (self->heroKind != 1 || self->attackLatched)
+        return;
+    FireAttack(self, self->chargePower);
+    self->chargePower = 0.0f;
+    self->attackLatched = true;
+}
+
+void Game_BattleScreenController_OnActionA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+{
+    if (!Call_Game_GameState_get_FlagC())
+        Call_Game_HeroBase_StartActionA(HeroOf(self));
+}
+void Game_BattleScreenController_OnActionB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_StartActionB(HeroOf(self)); }
+void Game_BattleScreenController_OnSkill1_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill1(HeroOf(self)); }
+void Game_BattleScreenController_OnSkill2_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill2(HeroOf(self)); }
+void Game_BattleScreenController_OnSkill3_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill3(HeroOf(self)); }
+void Game_BattleScreenController_OnSkill4_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill4(HeroOf(self)); }
+void Game_BattleScreenController_SendMessageA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+{
+    SendToOwnObject(self, roles::kSkillPanelHideMessage);
+}
+void Game_BattleScreenController_SendMessageB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+{
+    SendToOwnObject(self, roles::kSkillPanelShowMessage);
+}

@@ -1,0 +1,527 @@
+// Game.HeroTypeB (the shooting hero: pooled shots of the stage director's shared pool, a charged shot after
+// a long press) and Game.HeroTypeC (the melee hero: a buffered three-strike combo, a follow-up strike, the
+// air strike with its follow-up). Both run the base's per-frame update and its jump and dash.
+#include "scripts/game/heroes/HeroActions.h"
+
+using namespace game;
+using namespace hero;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using TypeB = Game_HeroTypeB_t;
+using TypeC = Game_HeroTypeC_t;
+
+bool AttackAllowed(Hero* self)
+{
+    return ScreenOf(self)->enemiesActive && !Frozen(self) && !self->hitInvulnerable && !self->dashing && !self->attackStep3Queued && !SkillBusy(self);
+}
+
+V3 BodyWorld(Hero* self) { return Call_VornaEngine_Transform_get_position(TransformOf(self->body)); }
+
+Game_GameObjectPool_t* ShotPool(Hero* self) { return zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolC); }
+
+bool Alive(GameObject* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(o); }
+
+// The first empty slot (engine null test), or -1 when every slot is busy.
+int32_t FreeSlot(TypeB* self)
+{
+    zentu::vm::ManagedArray* slots = zentu::gen::NotNull(self->shotSlots);
+    for (int32_t i = 0; i < static_cast<int32_t>(slots->length); ++i)
+        if (!Alive(At<GameObject*>(slots, i)))
+            return i;
+    return -1;
+}
+
+// One pooled shot in slot i: from the body, flying 15 units the way the input faces.
+GameObject* PlaceShot(TypeB* self, int32_t i)
+{
+    GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
+    At<GameObject*>(self->shotSlots, i) = shot;
+    Transform* t = TransformOf(shot);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{0.7f, 0.7f, 1.0f});
+    const float offset = self->faceLeftInput ? -15.0f : 15.0f;
+    const float angle = self->faceLeftInput ? 0.0f : 180.0f;
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
+    SetShown(shot, true);
+    const V3 from = BodyWorld(self);
+    TweenShotTo(shot, from.x + offset, from.y);
+    return shot;
+}
+
+// Takes a shot back: into the pool, its tween component gone, the slot emptied.
+void ReturnShot(TypeB* self, int32_t i)
+{
+    GameObject* shot = At<GameObject*>(self->shotSlots, i);
+    if (!Alive(shot))
+        return;
+    Call_Game_GameObjectPool_Return_VornaEngine_GameObject(ShotPool(self), shot);
+    ManagedObject* tween = HeroComponent(shot, zentu::gen::kType_Game_TweenDriver);
+    if (tween != nullptr)
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(tween));
+    At<GameObject*>(self->shotSlots, i) = nullptr;
+}
+
+// The attack input's lock of 0.12 s around one press (states 0 and 90).
+template <typename Iterator, typename Decide>
+bool AttackInputStep(Iterator* it, Decide decide)
+{
+    Hero* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        if (self->attackInputLocked)
+            return zentu::gen::Yield(it, 91, nullptr);
+        self->attackInputLocked = true;
+        if (AttackAllowed(self))
+            decide(it);
+        return zentu::gen::Yield(it, 90, Wait(0.12f));
+    case 90:
+        self->attackInputLocked = false;
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The end of a strike without a queued next one: back to idle and the combo window open for comboWindow.
+template <typename Iterator>
+bool OpenWindow(Iterator* it, bool& window, int32_t resumeAt)
+{
+    Call_Game_HeroBase_ReturnToIdle(it->m_This);
+    window = true;
+    return zentu::gen::Yield(it, resumeAt, Wait(it->m_This->comboWindow));
+}
+
+// After a streak past the combo threshold a strike plays the skill animation instead.
+bool PlaysSkillInstead(Hero* self)
+{
+    if (!self->comboReady)
+        return false;
+    Call_Game_HeroBase_PlaySkillAnimation(self);
+    return true;
+}
+
+// A horizontal lunge of the body (the rise-and-dash ease).
+void Lunge(Hero* self, float by, float seconds) { TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
+} // namespace
+
+// ---- HeroTypeB ----
+
+void Game_HeroTypeB_Update(TypeB* self, const ZentuMethod*)
+{
+    // 0. The shot slots are the stage director's shared slots, once the director exists.
+    if (self->shotSlots == nullptr && self->stageDirector != nullptr && Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(self->stageDirector, nullptr))
+        self->shotSlots = self->stageDirector->sharedSlotsC;
+    FrameUpdate(self);
+}
+
+bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return AttackInputStep(it, [](Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_t* run) {
+        TypeB* self = run->m_This;
+        if (run->charge > 4.0f)
+            StartNamed(self, roles::kChargedShotCoroutine);
+        else if (!self->shooting)
+            StartNamed(self, roles::kFirstAttackCoroutine);
+    });
+}
+
+// The pooled shot: one shot in the first empty slot, taken back after its 0.22 s flight; then the wait.
+bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    TypeB* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->shooting = true;
+        self->shotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+        if (self->shotSlot < 0)
+            return zentu::gen::Yield(it, 2, Wait(self->comboWindow));
+        PlaceShot(self, self->shotSlot);
+        return zentu::gen::Yield(it, 1, Wait(0.22f));
+    case 1:
+        ReturnShot(self, self->shotSlot);
+        return zentu::gen::Yield(it, 2, Wait(self->comboWindow));
+    case 2:
+        self->shooting = false;
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+#define HERO_EMPTY(Iterator)                                                                                                                                   \
+    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it); }
+HERO_EMPTY(Game_HeroTypeB_U3CFollowUpAttackU3Ec_Iterator2)
+HERO_EMPTY(Game_HeroTypeB_U3CAttackStep2U3Ec_Iterator3)
+HERO_EMPTY(Game_HeroTypeB_U3CAttackStep3U3Ec_Iterator4)
+
+bool Game_HeroTypeB_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunStep(it, JumpStep); }
+bool Game_HeroTypeB_U3CDashU3Ec_Iterator6_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunStep(it, DashStep); }
+
+// The charged shot: a copy of the prefab with its own hit name, flying 14 units from the body for 0.2 s.
+bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_MoveNext(Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    TypeB* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (self->chargedShotBusy)
+            return zentu::gen::Finish(it);
+        // The scene data may give the prefab; a hero added by the battle's set-up loads it by its path.
+        if (self->chargedShotPrefab == nullptr)
+            self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
+        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+            zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity())));
+        Call_VornaEngine_Object_set_name_String(HeroNeededChild(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
+        Transform* t = TransformOf(shot);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.0f, 1.0f, 1.0f});
+        SetShown(HeroNeededChild(shot, roles::kChargedShotTrailChild), true);
+        const float offset = self->faceLeftInput ? -14.0f : 14.0f;
+        const float angle = self->faceLeftInput ? 0.0f : 180.0f;
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
+        SetShown(shot, true);
+        const V3 from = BodyWorld(self);
+        TweenShotTo(shot, from.x + offset, from.y);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(shot, 0.22f);
+        self->chargedShotBusy = true;
+        return zentu::gen::Yield(it, 1, Wait(self->comboWindow));
+    }
+    case 1:
+        self->chargedShotBusy = false;
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
+{
+    const int32_t slot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+    return slot < 0 ? nullptr : PlaceShot(self, slot);
+}
+
+// A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
+bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator8_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator8_t* it, const ZentuMethod*)
+{
+    TypeB* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+        if (self->heldShotSlot < 0)
+            return zentu::gen::Yield(it, 9, nullptr);
+        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
+        At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), it->anchor);
+        SetLocalPosition(shot, LocalPosition(OwnObject(self)));
+        return zentu::gen::Yield(it, 1, Wait(0.06f));
+    }
+    case 1:
+    {
+        GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
+        if (Alive(shot))
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), nullptr);
+        return zentu::gen::Yield(it, 2, Wait(0.3f));
+    }
+    case 2:
+    {
+        GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
+        if (Alive(shot))
+        {
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(ShotPool(self), shot);
+            At<GameObject*>(self->shotSlots, self->heldShotSlot) = nullptr;
+        }
+        return zentu::gen::Yield(it, 9, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// ---- HeroTypeC ----
+
+void Game_HeroTypeC_Update(TypeC* self, const ZentuMethod*) { FrameUpdate(self); }
+
+// One press: the first matching rule of the combo.
+bool Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return AttackInputStep(it, [](Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0_t* run) {
+        TypeC* self = run->m_This;
+        if (self->step2Window)
+        {
+            self->step2Window = false;
+            self->attackStep2Queued = true;
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        }
+        else if (self->step3Window)
+        {
+            self->step3Window = false;
+            self->attackStep3Queued = true;
+            StartNamed(self, roles::kThirdAttackCoroutine);
+        }
+        else if (self->step1Window)
+        {
+            self->step1Window = false;
+            self->attackStep1Running = true;
+            StartNamed(self, roles::kFirstAttackCoroutine);
+        }
+        else if (self->skillAnimPlaying)
+            self->attackStep2Queued = true;
+        else if (self->jumping)
+        {
+            if (!self->attackStep1Running)
+                StartNamed(self, roles::kFirstAttackCoroutine);
+            else if (self->airFollowUpQueued)
+                self->attackStep2Queued = true;
+            else
+                self->airFollowUpQueued = true;
+        }
+        else if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->followUpReadyState))
+            self->followUpQueued = true;
+        else if (self->attackStep1Running || self->followUpQueued)
+            self->attackStep2Queued = true;
+        else if (self->attackStep2Queued)
+            self->attackStep3Queued = true;
+        else
+            StartNamed(self, roles::kFirstAttackCoroutine);
+    });
+}
+
+// The first strike: in the air the air strike (above 2.4 only), on the ground by the run state.
+// States: 0 start; 10-16 the air strike; 20-22 the ground strike's ends; 30 its window; 99 one frame, end.
+bool Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    TypeC* self = it->m_This;
+    const float af = self->attackFactor;
+    switch (it->m_State)
+    {
+    case 0:
+        self->strikeStartY = LocalPosition(self->body).y;
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        if (self->jumping)
+        {
+            if (!(self->strikeStartY > 2.4f))
+                return zentu::gen::Yield(it, 99, nullptr);
+            if (self->hitInvulnerable || SkillBusy(self))
+                return zentu::gen::Finish(it);
+            self->attackStep1Running = true;
+            StopNamed(self, roles::kJumpCoroutine);
+            SetHitName(self, roles::kStrikeHit);
+            Call_Game_HeroBase_UpdateFacing(self);
+            self->launchX = self->moveInput != 0.0f && !self->blockedByBound ? ByInput(self, 1.5f) : 0.0f;
+            CrossFade(self, self->airAttackState, af * 0.05f);
+            PlaySound(roles::kAirStrikeSound);
+            return zentu::gen::Yield(it, 10, Wait(af * 0.1f));
+        }
+        if (PlaysSkillInstead(self))
+            return zentu::gen::Finish(it);
+        if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->attack1State))
+            return zentu::gen::Finish(it);
+        self->attackStep1Running = true;
+        Call_Game_HeroBase_UpdateFacing(self);
+        SetHitName(self, roles::kStrikeHit);
+        if (Call_VornaEngine_Animator_GetBool_String(BodyAnimator(self), Text(roles::kRunParameter)))
+        {
+            if (self->blockedByBound)
+            {
+                CrossFade(self, self->attack3State, af * 0.05f);
+                PlaySound(roles::kHeavyStrikeSound);
+                return zentu::gen::Yield(it, 20, Wait(af * 0.1f));
+            }
+            CrossFade(self, self->runAttackState, af * 0.05f);
+            PlaySound(roles::kSkillStartSound);
+            return zentu::gen::Yield(it, 21, Wait(af * 0.1f));
+        }
+        CrossFade(self, self->attack1State, af * 0.05f);
+        PlaySound(roles::kStrikeSwingSound);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 2.0f), af * 0.25f);
+        return zentu::gen::Yield(it, 22, Wait(af * 0.15f));
+    // The air strike.
+    case 10:
+        Effect(self, 1);
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        return zentu::gen::Yield(it, 11, Wait(af * 0.2f));
+    case 11:
+        if (self->airFollowUpQueued)
+        {
+            CrossFade(self, self->airFollowUpState, af * 0.05f);
+            PlaySound(roles::kJumpSound);
+            SetHitName(self, roles::kAirFollowUpHit);
+            TweenLocal(self->body, false, roles::kTweenYKey, self->strikeStartY + 3.0f, af * 0.15f, roles::kAirRiseEase);
+            return zentu::gen::Yield(it, 12, Wait(af * 0.3f));
+        }
+        self->fallHold = af * 0.2f * (self->strikeStartY * 0.25f);
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, self->fallHold, roles::kFallEase);
+        return zentu::gen::Yield(it, 15, Wait(self->fallHold));
+    case 12:
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, af * 0.2f, roles::kFallEase);
+        return zentu::gen::Yield(it, 13, Wait(af * 0.2f));
+    case 13:
+        Effect(self, 4);
+        return zentu::gen::Yield(it, 15, Wait(af * 0.2f));
+    case 15:
+        self->attackStep1Running = false;
+        self->airFollowUpQueued = false;
+        self->jumping = false;
+        if (self->attackStep2Queued)
+        {
+            StartNamed(self, roles::kSecondAttackCoroutine);
+            return zentu::gen::Yield(it, 99, nullptr);
+        }
+        Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState), 0.1f);
+        return OpenWindow(it, self->step2Window, 30);
+    // The ground strike's three ways.
+    case 20:
+        Lunge(self, 0.0f, af * 0.16f);
+        return zentu::gen::Yield(it, 25, Wait(af * 0.32f));
+    case 21:
+        if (!self->blockedByBound)
+            Lunge(self, FacesLeft(self) ? -3.0f : 3.0f, af * 0.16f);
+        return zentu::gen::Yield(it, 25, Wait(af * 0.28f));
+    case 22:
+        Effect(self, 1);
+        return zentu::gen::Yield(it, 25, Wait(af * 0.23f));
+    case 25:
+        self->attackStep1Running = false;
+        if (self->followUpQueued)
+        {
+            StartNamed(self, roles::kFollowUpAttackCoroutine);
+            return zentu::gen::Yield(it, 99, nullptr);
+        }
+        if (self->attackStep2Queued)
+        {
+            StartNamed(self, roles::kSecondAttackCoroutine);
+            return zentu::gen::Yield(it, 99, nullptr);
+        }
+        return OpenWindow(it, self->step2Window, 30);
+    case 30:
+        self->step2Window = false;
+        return zentu::gen::Yield(it, 99, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    TypeC* self = it->m_This;
+    const float af = self->attackFactor;
+    switch (it->m_State)
+    {
+    case 0:
+        if (self->dashing)
+            return zentu::gen::Finish(it);
+        if (PlaysSkillInstead(self))
+            return zentu::gen::Finish(it);
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        CrossFade(self, self->attack1State, af * 0.01f);
+        PlaySound(roles::kStrikeSwingSound);
+        SetHitName(self, roles::kStrikeHit);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 3.0f), af * 0.25f);
+        return zentu::gen::Yield(it, 1, Wait(af * 0.15f));
+    case 1:
+        Effect(self, 1);
+        return zentu::gen::Yield(it, 2, Wait(af * 0.23f));
+    case 2:
+        self->followUpQueued = false;
+        if (self->attackStep2Queued)
+        {
+            StartNamed(self, roles::kSecondAttackCoroutine);
+            return zentu::gen::Yield(it, 99, nullptr);
+        }
+        return OpenWindow(it, self->step2Window, 3);
+    case 3:
+        self->step2Window = false;
+        return zentu::gen::Yield(it, 99, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    TypeC* self = it->m_This;
+    const float af = self->attackFactor;
+    switch (it->m_State)
+    {
+    case 0:
+        if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->attack2State) || self->dashing)
+            return zentu::gen::Finish(it);
+        if (PlaysSkillInstead(self))
+            return zentu::gen::Finish(it);
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        Call_Game_HeroBase_UpdateFacing(self);
+        CrossFade(self, self->attack2State, af * 0.1f);
+        PlaySound(roles::kStrikeSwingSound);
+        SetHitName(self, roles::kStrikeHit);
+        return zentu::gen::Yield(it, 1, Wait(af * 0.2f));
+    case 1:
+        Effect(self, 2);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 2.0f), af * 0.15f);
+        return zentu::gen::Yield(it, 2, Wait(af * 0.22f));
+    case 2:
+        self->attackStep2Queued = false;
+        if (self->attackStep3Queued)
+        {
+            StartNamed(self, roles::kThirdAttackCoroutine);
+            return zentu::gen::Finish(it);
+        }
+        return OpenWindow(it, self->step3Window, 3);
+    case 3:
+        self->step3Window = false;
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4_MoveNext(Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    TypeC* self = it->m_This;
+    const float af = self->attackFactor;
+    switch (it->m_State)
+    {
+    case 0:
+        if (self->dashing)
+            return zentu::gen::Finish(it);
+        if (PlaysSkillInstead(self))
+            return zentu::gen::Finish(it);
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        CrossFade(self, self->attack3State, af * 0.1f);
+        PlaySound(roles::kHeavyStrikeSound);
+        SetHitName(self, roles::kStrikeHit);
+        Call_Game_HeroBase_UpdateFacing(self);
+        return zentu::gen::Yield(it, 1, Wait(af * 0.1f));
+    case 1:
+        if (!self->blockedByBound)
+            Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, af * 0.16f);
+        return zentu::gen::Yield(it, 2, Wait(af * 0.32f));
+    case 2:
+        self->attackStep3Queued = false;
+        if (self->attackStep1Running)
+        {
+            StartNamed(self, roles::kFirstAttackCoroutine);
+            return zentu::gen::Yield(it, 99, nullptr);
+        }
+        return OpenWindow(it, self->step1Window, 3);
+    case 3:
+        self->step1Window = false;
+        return zentu::gen::Yield(it, 99, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeC_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeC_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunStep(it, JumpStep); }
+bool Game_HeroTypeC_U3CDashU3Ec_Iterator6_MoveNext(Game_HeroTypeC_U3CDashU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunStep(it, DashStep); }

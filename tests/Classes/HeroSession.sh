@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The player's hero in the player's battle on the sample data (virtual clock, 568 x 320 at one pixel a
+# point): the hero's drive (content/demos/hero.txt, VORNA_FIRST_LEVEL=DemoHeroDrive) loads the battle and plays
+# its hero through the hero's own commands, logging "HeroDrive: ..." lines; the saved hero kind picks the
+# hero (written into the preferences before the run).
+#   melee:   kind 0, the melee hero: idle on the ground at the origin; the knob to the right walks at 6 x
+#            (2 - move factor) units a second, then runs at 10 x; a jump 4.5 up and back on the ground;
+#            a dash of 7 units (the stage's bound far ahead); three strike presses queue the second and third
+#            strikes; the strike box touches the target as "HeroStrike", each hit counted on the combo; nine
+#            hits ready the skill animation, whose clip's events come in order 0, 1, 7 and end it.
+#   shooter: kind 1, the shooting hero: as melee up to the dash, then a pooled shot and a charged shot of
+#            charge 15, which touches the target as "ChargedShot"; the skill animation's events as melee.
+# The move factor is the one the player stats log. Usage: HeroSession.sh <player> <data folder> <work folder>
+# <case>. Exit status 77 (skipped) without an OpenGL ES context.
+set -u
+player="$1" data="$2" work="$3" case="$4"
+bundle="$work/bundle" home="$work/home"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+rm -rf "$work" && mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+case "$case" in
+  melee) kind=0 ;;
+  shooter) kind=1 ;;
+  *) echo "HeroSession: unknown case $case"; exit 2 ;;
+esac
+printf 'i\tbattle.HeroKind\t%s\n' "$kind" > "$prefs"
+export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroDrive
+output="$(VORNA_HEADLESS_SCRIPT="launch active ticks:900 terminate" timeout 150 "$player" 2>&1)"
+status=$?
+echo "$output" | grep -E "^(HeroDrive:|PlayerStats:|SoundManager: level loaded|headless:|player:)"
+[ "$status" -eq 0 ] || { echo "$output" | tail -n 40; echo "HeroSession: exit status $status"; exit 1; }
+if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+  echo "HeroSession: no OpenGL ES context here: skipped"
+  exit 77
+fi
+if grep -qF -- "Exception" <<<"$output"; then
+  grep -m3 -A8 -F Exception <<<"$output"; echo "HeroSession: a script failed"; exit 1
+fi
+python3 - "$case" <<PYTHON || exit 1
+import re, sys
+case = sys.argv[1]
+text = """$(grep -E '^(HeroDrive:|PlayerStats: move time factor)' <<<"$output")"""
+lines = [l[len("HeroDrive: "):] for l in text.splitlines() if l.startswith("HeroDrive: ")]
+def fail(why):
+    print("HeroSession:", why); print("\n".join(lines)); sys.exit(1)
+def one(pattern):
+    found = [re.fullmatch(pattern, l) for l in lines]
+    found = [m for m in found if m]
+    if len(found) != 1:
+        fail("expected one line like '%s', found %d" % (pattern, len(found)))
+    return found[0]
+factor = float(re.search(r"PlayerStats: move time factor ([0-9.]+)", text).group(1))
+one("the battle runs; the hero is the %s hero" % ("melee" if case == "melee" else "shooting"))
+one(r"idle at x 0\.00, y 0\.00, moving False, idle bool True")
+walk = float(one(r"walking at speed ([0-9.]+), walk bool True").group(1))
+if abs(walk - (2 - factor) * 6) > 0.01: fail("walk speed %.2f, not 6 x (2 - %.2f)" % (walk, factor))
+run = float(one(r"running at speed ([0-9.]+)").group(1))
+if abs(run - (2 - factor) * 10) > 0.01: fail("run speed %.2f, not 10 x (2 - %.2f)" % (run, factor))
+walked = float(one(r"walked ([0-9.-]+) to the right, idle bool True").group(1))
+if not walked > 2.0: fail("walked only %.2f" % walked)
+one("jump started, jumping True")
+peak = float(one(r"jumped to ([0-9.]+) and landed at y 0\.00, jumping False").group(1))
+if not 4.3 <= peak <= 4.5: fail("the jump rose to %.2f, not about 4.5" % peak)
+one("dash started, dashing True")
+one(r"dashed 7\.00, dashing False")
+if case == "melee":
+    one(r"strike pressed \(1\): first True, second queued False, third queued False")
+    one(r"strike pressed \(2\): first True, second queued True, third queued False")
+    one(r"strike pressed \(3\): first (True|False), second queued True, third queued True")
+    hit = "HeroStrike"
+else:
+    one("shot pressed")
+    one("charged shot released with charge 15")
+    hit = "ChargedShot"
+touches = [l for l in lines if l.startswith("target touched by ")]
+if not touches or any(l != "target touched by " + hit for l in touches): fail("the target's touches were %s" % touches)
+count = int(one(r"combo count ([0-9]+)").group(1))
+if count != len(touches): fail("combo count %d for %d hits" % (count, len(touches)))
+streak = one(r"streak ([0-9]+), combo ready True")
+if int(streak.group(1)) != count + 9: fail("streak %s after %d hits and nine more" % (streak.group(1), count))
+after = lines[lines.index(streak.group(0)) + 1:]
+events = [l for l in after if l.startswith("animation event ")]
+if events != ["animation event 0", "animation event 1", "animation event 7"]: fail("the skill animation's events were %s" % events)
+one("skill animation playing False, combo ready False")
+if lines[-1] != "done": fail("the drive did not finish")
+print("HeroSession: %s: %d hits as %s, events 0 1 7" % (case, count, hit))
+PYTHON

@@ -1,0 +1,646 @@
+// The player's hero on a battle made in the test (a new game on the shipped tables): the start-up that
+// finds the controls and readies the skill slots; the cool-down step; the dash's distance to the bound;
+// the jump; the melee combo's presses, queues and windows; the animation events; the combo counter; the
+// hit effects that overlap; the shooting hero's pooled and charged shots; and the battle screen's attack,
+// action and skill buttons in both input styles. Times are worked out from the hero's own attack and move
+// factors (the stats of the new game), frames are 0.02 s of the virtual clock.
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "MenuScreenFixture.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+
+namespace hero_tests
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class HeroTest : public MenuScreenTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        MenuScreenTest::RegisterExtraClasses();
+        RegisterClass_BoxCollider();
+    }
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        RegisterTag(kFirstUserTag + 1, "Enemy");
+        RegisterTag(kFirstUserTag + 2, "Boss");
+        RegisterTag(kFirstUserTag + 3, "Drop");
+        Call_Game_GameState_set_FlagA_Boolean(false);
+        Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_Game_GameState_set_FlagC_Boolean(false);
+        Call_Game_GameState_set_CurrentStage_Int32(101);
+        Call_Game_GameState_set_StageTier_Int32(1);
+        m_Before = LiveObjectIds();
+    }
+    // Every game object alive now, by instance id.
+    static std::set<int> LiveObjectIds()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        std::set<int> ids;
+        for (Object* object : objects)
+            ids.insert(object->GetInstanceID());
+        return ids;
+    }
+    // The objects the hero made itself (its effects, the speech bubble's copy and what its widgets made,
+    // the charged shots) go with the test.
+    void DestroyWhatTheHeroMade()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        std::vector<int> roots;
+        for (Object* object : objects)
+        {
+            auto* gameObject = static_cast<GameObject*>(object);
+            if (m_Before.count(gameObject->GetInstanceID()) == 0 && gameObject->GetTransformPtr() != nullptr &&
+                gameObject->GetTransformPtr()->GetParent() == nullptr)
+                roots.push_back(gameObject->GetInstanceID());
+        }
+        LogCapture quiet;
+        for (int id : roots)
+            if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
+                DestroyGameObjectHierarchy(*gameObject);
+    }
+    void TearDown() override
+    {
+        DestroyWhatTheHeroMade();
+        for (Material* material : m_Materials)
+            if (IsLiveObject(material))
+                DeleteObject(material);
+        m_Materials.clear();
+        Call_Game_GameState_set_FlagC_Boolean(false);
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.HeroKind"));
+        Statics_Game_PlayerStats()->instance = nullptr;
+        MenuScreenTest::TearDown();
+    }
+
+    GameObject& Part(GameObject& parent, const char* name, const char* script = nullptr, bool active = true)
+    {
+        GameObject& child = NewGameObject(active);
+        child.SetName(name);
+        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+        if (script != nullptr)
+            AddScript(child, script);
+        return child;
+    }
+    void AddBox(GameObject& o)
+    {
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(o, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
+    }
+    // An effect prefab under the resources' path: its hidden visual child with a sprite renderer.
+    GameObject& PutEffect(const char* path, const char* visual = "Visual")
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName(path);
+        GameObject& shown = Part(prefab, visual, nullptr, false);
+        std::string error;
+        auto* renderer = static_cast<Renderer*>(CreateAndAttachComponent(shown, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(renderer, nullptr) << error;
+        auto* material = static_cast<Material*>(CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        material->Reset();
+        m_Materials.push_back(material);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+        std::string key = path;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_Resources->m_Container.erase(key);
+        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
+        return prefab;
+    }
+
+    // The battle: the UI with its controls, the camera, the player's body, then the battle manager with
+    // the screen (which adds the hero of the saved kind), the director and the jump mover; one frame runs
+    // the hero's start-up.
+    Game_HeroBase_t* Battle(int heroKind)
+    {
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), heroKind);
+        for (const char* path : {"heroes/Strike1Right", "heroes/Strike1Left", "heroes/Strike10Right", "heroes/Strike10Left", "heroes/Strike2Right",
+                                 "heroes/Strike2Left", "heroes/Kind4", "heroes/Kind5", "heroes/Kind6", "heroes/Spare"})
+            PutEffect(path);
+        GameObject& shot = PutEffect("effects/Shot");
+        (void)shot;
+        GameObject& charged = PutEffect("heroes/ChargedShot");
+        Part(charged, "Hitbox");
+        Part(charged, "Trail", nullptr, false);
+
+        GameObject& ui = NewGameObject();
+        ui.SetName("BattleUI");
+        GameObject& controls = Part(ui, "Controls");
+        GameObject& joystick = Part(controls, "Joystick");
+        m_Knob = &Part(joystick, "Knob");
+        GameObject& skills = Part(controls, "Skills");
+        Part(skills, "PanelA");
+        Part(skills, "PanelB");
+        for (int slot = 1; slot <= 4; ++slot)
+        {
+            GameObject& button = Part(skills, ("Slot" + std::to_string(slot)).c_str());
+            AddBox(button);
+            Part(button, "CoolDown", "AtlasSprite");
+            Part(button, "Icon", "AtlasSprite");
+            Part(button, "Frame", "AtlasSprite");
+            m_Slots[slot - 1] = &button;
+        }
+        GameObject& combo = Part(controls, "Combo");
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        Part(combo, "Count", "UILabel");
+        Part(combo, "Badge", nullptr, false);
+        GameObject& bubble = Part(ui, "SpeechBubble", nullptr, false);
+        Part(bubble, "Label", "UILabel");
+        GameObject& camera = NewGameObject();
+        camera.SetName("BattleCamera");
+        EXPECT_NE(CreateAndAttachComponent(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
+
+        GameObject& player = NewGameObject();
+        player.SetName("Player");
+        GameObject& body = Part(player, "Body", "SpriteRigController");
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        m_Hitbox = &Part(body, "Hitbox");
+        AddScript(player, "HeroHealth");
+        m_Player = &player;
+
+        GameObject& manager = NewGameObject();
+        manager.SetName("BattleManager");
+        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
+        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+        // The director has filled its pools; its waves do not run here (the hero is the subject).
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
+        AddScript(manager, "PlayerJumpArc");
+        m_Hero = m_Screen->hero;
+        EXPECT_NE(m_Hero, nullptr);
+        Frame();
+        m_Director->leftBound = -4.0f;
+        m_Director->rightBound = 40.0f;
+        m_Hero->leftBound = -4.0f;
+        m_Hero->rightBound = 40.0f;
+        m_Screen->enemiesActive = true;
+        return m_Hero;
+    }
+    void RunFor(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            Frame();
+    }
+    float BodyX() const { return m_Player->GetTransformPtr()->GetLocalPosition().x; }
+    float BodyY() const { return m_Player->GetTransformPtr()->GetLocalPosition().y; }
+    void PlaceBody(float x) { m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
+    void Knob(float x) { m_Knob->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
+    void Face(bool left) { m_Hero->bodySprite->Flip = left; }
+    std::string HitName() const { return m_Hitbox->GetName(); }
+    void Press() { Call_Game_HeroBase_StartAttack(m_Hero); }
+    static float Fill(Game_AtlasSprite_t* overlay) { return Call_Game_AtlasSprite_get_fillAmount(overlay); }
+    bool SlotPressable(int slot)
+    {
+        auto* box = static_cast<Collider*>(m_Slots[slot - 1]->QueryComponentByClassID(BoxCollider::kClassID));
+        return box != nullptr && box->GetEnabled();
+    }
+
+    static int GameObjectsNamedHit(const char* name)
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        int found = 0;
+        for (Object* object : objects)
+            found += std::string(name) == object->GetName() ? 1 : 0;
+        return found;
+    }
+    // The attack button held for that many frames, then released, as the buttons report it.
+    void HoldAttack(int frames, bool release)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            Call_Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(m_Screen, nullptr);
+            Frame();
+        }
+        if (release)
+            Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr);
+    }
+
+    Game_BattleScreenController_t* m_Screen = nullptr;
+    Game_StageDirector_t* m_Director = nullptr;
+    Game_HeroBase_t* m_Hero = nullptr;
+    GameObject* m_Player = nullptr;
+    GameObject* m_Knob = nullptr;
+    GameObject* m_Hitbox = nullptr;
+    GameObject* m_Slots[4] = {};
+    std::vector<Material*> m_Materials;
+    std::set<int> m_Before;
+};
+
+// The start-up finds the body's parts and the controls and readies every slot: a slot with a skill is
+// pressable with an empty overlay; an empty slot (id 0) has no cool-down and no pressable button.
+TEST_F(HeroTest, TheStartUpReadiesTheSlotsAndAnEmptySlotCannotBePressed)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    ASSERT_NE(hero->body, nullptr);
+    EXPECT_NE(hero->hitbox, nullptr);
+    EXPECT_NE(hero->skillSpawner, nullptr);
+    EXPECT_GE(hero->attackFactor, 0.53f);
+    EXPECT_FLOAT_EQ(hero->attackAnimSpeed, 2.0f - hero->attackFactor);
+    EXPECT_FLOAT_EQ(hero->moveAnimSpeed, 2.0f - hero->moveFactor);
+    const int32_t ids[] = {hero->skill1Id, hero->skill2Id, hero->skill3Id, hero->skill4Id};
+    const float coolDowns[] = {hero->skill1CoolDown, hero->skill2CoolDown, hero->skill3CoolDown, hero->skill4CoolDown};
+    Game_AtlasSprite_t* overlays[] = {hero->skill1Overlay, hero->skill2Overlay, hero->skill3Overlay, hero->skill4Overlay};
+    int withSkill = 0;
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        EXPECT_FLOAT_EQ(Fill(overlays[slot - 1]), 0.0f) << slot;
+        if (ids[slot - 1] == 0)
+        {
+            EXPECT_FLOAT_EQ(coolDowns[slot - 1], 0.0f) << slot;
+            EXPECT_FALSE(SlotPressable(slot)) << slot;
+        }
+        else
+        {
+            ++withSkill;
+            EXPECT_GT(coolDowns[slot - 1], 0.0f) << slot;
+            EXPECT_TRUE(SlotPressable(slot)) << slot;
+        }
+    }
+    EXPECT_GE(withSkill, 1); // the new game's weapon holds a skill
+}
+
+// The cool-down step of one slot: left alone without a skill; ready (pressable, no fill) once the elapsed
+// time reaches the cool-down; otherwise the fill is the part still to wait.
+TEST_F(HeroTest, TheCoolDownStepFillsTheOverlayByTheTimeStillToWait)
+{
+    Battle(0);
+    const struct
+    {
+        int32_t id;
+        float elapsed, coolDown;
+        bool pressable;
+        float fill;
+    } cases[] = {
+        {0, 1.0f, 10.0f, false, 0.5f}, // no skill: nothing changes (the fill set below stays)
+        {7, 2.5f, 10.0f, false, 0.75f},
+        {7, 10.0f, 10.0f, true, 0.0f}, // equal: ready
+        {7, 12.0f, 10.0f, true, 0.0f},
+        {7, 0.0f, 0.0f, true, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        GameObject& button = *m_Slots[3];
+        auto* box = static_cast<Collider*>(button.QueryComponentByClassID(BoxCollider::kClassID));
+        box->SetEnabled(false);
+        Call_Game_AtlasSprite_set_fillAmount_Single(m_Hero->skill4Overlay, 0.5f);
+        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(
+            c.id, Wrap<VornaEngine_GameObject_t>(&button), m_Hero->skill4Overlay, c.elapsed, c.coolDown);
+        EXPECT_EQ(box->GetEnabled(), c.pressable) << c.elapsed;
+        EXPECT_FLOAT_EQ(Fill(m_Hero->skill4Overlay), c.fill) << c.elapsed;
+    }
+}
+
+// The dash goes to the bound ahead, 7 units at most: 3 units before the right bound it moves 3, 10 before
+// it 7; standing beyond the bound it does not move but still runs its course.
+TEST_F(HeroTest, TheDashStopsAtTheBoundAndGoesSevenUnitsAtMost)
+{
+    Battle(0);
+    const struct
+    {
+        bool left;
+        float from, expected;
+        bool blocked;
+    } cases[] = {{false, 37.0f, 40.0f, false}, {false, 30.0f, 37.0f, false}, {false, 41.0f, 41.0f, true},
+                 {true, -1.0f, -4.0f, false}, {true, 10.0f, 3.0f, false}, {true, -4.5f, -4.5f, true}};
+    for (const auto& c : cases)
+    {
+        PlaceBody(c.from);
+        Face(c.left);
+        Call_Game_HeroBase_StartDash(m_Hero);
+        EXPECT_TRUE(m_Hero->dashing) << c.from;
+        EXPECT_EQ(m_Hero->blockedByBound, c.blocked) << c.from;
+        RunFor(m_Hero->moveFactor * 0.6f + 0.1f);
+        EXPECT_FALSE(m_Hero->dashing) << c.from;
+        EXPECT_NEAR(BodyX(), c.expected, 0.01f) << c.from;
+        RunFor(0.1f);
+    }
+}
+
+// The jump: 4.5 up and 6.5 along the input, back on the ground and free after 0.45 + 0.2 s; a second
+// jump while in the air is refused.
+TEST_F(HeroTest, TheJumpFollowsTheInputAndEndsOnTheGround)
+{
+    Battle(0);
+    PlaceBody(0.0f);
+    Knob(44.0f);
+    Frame(); // the knob is read as input
+    Knob(0.0f);
+    Call_Game_HeroBase_StartJump(m_Hero);
+    EXPECT_TRUE(m_Hero->jumping);
+    EXPECT_FLOAT_EQ(m_Hero->launchX, 6.5f);
+    RunFor(0.34f);
+    EXPECT_GT(BodyY(), 3.0f);
+    Call_Game_HeroBase_StartJump(m_Hero); // refused: already jumping
+    RunFor(0.4f);
+    EXPECT_FALSE(m_Hero->jumping);
+    EXPECT_NEAR(BodyY(), 0.0f, 1e-4f);
+    EXPECT_GT(BodyX(), 6.0f);
+    EXPECT_LT(BodyX(), 7.0f);
+}
+
+// The melee combo: a press starts the first strike, whose window opens af x 0.38 s later for 0.4 s; a
+// press in it starts the second strike at once. A press within 0.12 s of the last is ignored.
+TEST_F(HeroTest, ThePressesOfTheComboFollowItsWindowsAndTheInputLock)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    const float af = hero->attackFactor;
+    Press();
+    EXPECT_TRUE(hero->attackStep1Running);
+    EXPECT_EQ(HitName(), "HeroStrike");
+    Frame();
+    Press(); // within the lock: nothing queued
+    EXPECT_FALSE(hero->attackStep2Queued);
+    RunFor(af * 0.38f - 0.06f);
+    EXPECT_TRUE(hero->attackStep1Running);
+    EXPECT_FALSE(hero->step2Window);
+    RunFor(0.1f); // each of the strike's two waits ends on the frame after its time
+    EXPECT_FALSE(hero->attackStep1Running);
+    EXPECT_TRUE(hero->step2Window);
+    Press();
+    EXPECT_FALSE(hero->step2Window);
+    EXPECT_TRUE(hero->attackStep2Queued);
+    // The second strike runs af x 0.42 s, then opens the third's window.
+    RunFor(af * 0.42f + 0.08f);
+    EXPECT_FALSE(hero->attackStep2Queued);
+    EXPECT_TRUE(hero->step3Window);
+    RunFor(0.45f);
+    EXPECT_FALSE(hero->step3Window);
+}
+
+// Presses during the strikes queue the next ones: first, second and third run one after the other, the
+// third opening the first's window; a press while the third is queued is ignored.
+TEST_F(HeroTest, PressesDuringTheStrikesQueueTheWholeCombo)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    const float af = hero->attackFactor;
+    Press();
+    RunFor(0.14f);
+    Press(); // during the first strike: the second queued
+    EXPECT_TRUE(hero->attackStep2Queued);
+    RunFor(af * 0.38f - 0.14f + 0.08f);
+    EXPECT_FALSE(hero->attackStep1Running);
+    EXPECT_FALSE(hero->step2Window); // the queued second strike follows at once, no window
+    EXPECT_TRUE(hero->attackStep2Queued);
+    Press(); // during the second strike: the third queued
+    EXPECT_TRUE(hero->attackStep3Queued);
+    RunFor(0.14f);
+    Press(); // the third is queued: ignored
+    RunFor(af * (0.42f + 0.42f) - 0.14f + 0.12f);
+    EXPECT_FALSE(hero->attackStep2Queued);
+    EXPECT_FALSE(hero->attackStep3Queued);
+    EXPECT_TRUE(hero->step1Window);
+    EXPECT_FALSE(hero->step2Window);
+    EXPECT_FALSE(hero->step3Window);
+}
+
+// Animation events: each first names the hitbox with the default hit; 0 the strike hit again and the
+// streak back to 0; 7 ends the skill animation and starts only the second strike when both are queued.
+TEST_F(HeroTest, AnimationEventsNameTheHitAndChainTheQueuedStrike)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    hero->comboStreak = 5;
+    Call_Game_HeroBase_OnAnimationEvent_Int32(hero, 0);
+    EXPECT_EQ(HitName(), "HeroStrike");
+    EXPECT_EQ(hero->comboStreak, 0);
+    Call_Game_HeroBase_OnAnimationEvent_Int32(hero, 3);
+    EXPECT_EQ(HitName(), "Hit");
+    hero->skillAnimPlaying = true;
+    hero->comboReady = true;
+    hero->attackStep2Queued = true;
+    hero->attackStep3Queued = true;
+    Call_Game_HeroBase_OnAnimationEvent_Int32(hero, 7);
+    EXPECT_FALSE(hero->skillAnimPlaying);
+    EXPECT_FALSE(hero->comboReady);
+    EXPECT_EQ(HitName(), "HeroStrike");
+    // The second strike (af x 0.42 s) hands over to the third; the first's window opens after both.
+    const float af = hero->attackFactor;
+    RunFor(af * 0.42f + 0.06f);
+    EXPECT_FALSE(hero->attackStep2Queued);
+    EXPECT_TRUE(hero->attackStep3Queued);
+    RunFor(af * 0.42f + 0.06f);
+    EXPECT_FALSE(hero->attackStep3Queued);
+    EXPECT_TRUE(hero->step1Window);
+}
+
+// The combo counter: each hit counts on the label; the ninth hit in a row passes the threshold of 8,
+// shows the badge and readies the skill animation, which the next press plays instead of a strike. In
+// versus mode the label and badge stay as they were.
+TEST_F(HeroTest, HitsCountOnTheLabelAndTheNinthReadiesTheSkillAnimation)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    for (int hit = 1; hit <= 8; ++hit)
+        Call_Game_HeroBase_RegisterHit(hero);
+    EXPECT_EQ(Utf8(Call_Game_UILabel_get_text(hero->comboLabel)), "8");
+    EXPECT_FALSE(hero->comboReady);
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(hero->comboBadge));
+    Call_Game_HeroBase_RegisterHit(hero);
+    EXPECT_EQ(Utf8(Call_Game_UILabel_get_text(hero->comboLabel)), "9");
+    EXPECT_TRUE(hero->comboReady);
+    EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(hero->comboBadge));
+    Press();
+    EXPECT_TRUE(hero->skillAnimPlaying);
+    EXPECT_FALSE(hero->attackStep1Running);
+    Call_Game_GameState_set_FlagC_Boolean(true);
+    Call_Game_HeroBase_RegisterHit(hero);
+    EXPECT_EQ(hero->comboCount, 10);
+    EXPECT_EQ(Utf8(Call_Game_UILabel_get_text(hero->comboLabel)), "9");
+}
+
+// Two effects overlapping: the second takes the shown place; when the first one's 0.3 s are up it hides
+// and detaches the second one's effect.
+TEST_F(HeroTest, AnOverlappingEffectIsHiddenWhenTheFirstOnesTimeIsUp)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    Face(false);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("ShowHitEffect"), game::BoxInt(1));
+    VornaEngine_GameObject_t* first = hero->effectKind1Right;
+    EXPECT_EQ(Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(first)), Call_VornaEngine_GameObject_get_transform(hero->body));
+    RunFor(0.1f);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("ShowHitEffect"), game::BoxInt(4));
+    VornaEngine_Transform_t* second = Call_VornaEngine_GameObject_get_transform(hero->effectKind4);
+    VornaEngine_GameObject_t* secondVisual = Call_VornaEngine_Component_get_gameObject(hero->effectVisual);
+    EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(secondVisual));
+    RunFor(0.22f); // the first one's 0.3 s are up
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(secondVisual));
+    EXPECT_EQ(Call_VornaEngine_Transform_get_parent(second), nullptr);
+    // An unknown kind shows nothing.
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("ShowHitEffect"), game::BoxInt(3));
+    EXPECT_EQ(hero->effectVisual, nullptr);
+}
+
+// The shooting hero: a charge of exactly 4 fires a pooled shot flying 15 units the way the input faces;
+// above 4 the charged shot, its hitbox named for its hit; with all ten slots busy a press only waits.
+TEST_F(HeroTest, TheShootingHeroFiresPooledShotsAndAChargedShotAboveFour)
+{
+    Game_HeroBase_t* hero = Battle(1);
+    auto* shooter = IsInst_Game_HeroTypeB(reinterpret_cast<zentu::vm::ManagedObject*>(hero));
+    ASSERT_NE(shooter, nullptr);
+    ASSERT_NE(shooter->shotSlots, nullptr);
+    PlaceBody(2.0f);
+    shooter->faceLeftInput = true;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("AttackInput"), game::BoxFloat(4.0f));
+    EXPECT_TRUE(shooter->shooting);
+    auto* shot = game::At<VornaEngine_GameObject_t*>(shooter->shotSlots, 0);
+    ASSERT_NE(shot, nullptr);
+    RunFor(0.2f); // a linear 0.2 s flight that began on the frame after the press: 9 of its 10 frames flown
+    EXPECT_NEAR(Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(shot)).x, 2.0f - 15.0f * 0.9f, 0.05f);
+    RunFor(0.04f);
+    EXPECT_EQ(game::At<VornaEngine_GameObject_t*>(shooter->shotSlots, 0), nullptr); // taken back
+    RunFor(0.5f);
+    EXPECT_FALSE(shooter->shooting);
+
+    RunFor(0.2f);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("AttackInput"), game::BoxFloat(4.5f));
+    EXPECT_TRUE(shooter->chargedShotBusy);
+    EXPECT_FALSE(shooter->shooting);
+    EXPECT_EQ(GameObjectsNamedHit("ChargedShot"), 1);
+    RunFor(0.5f);
+    EXPECT_FALSE(shooter->chargedShotBusy);
+
+    // Every slot busy: the press waits the combo window and clears the flag.
+    for (int i = 0; i < 10; ++i)
+        game::At<VornaEngine_GameObject_t*>(shooter->shotSlots, i) = Wrap<VornaEngine_GameObject_t>(&NewGameObject());
+    RunFor(0.2f);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("AttackInput"), game::BoxFloat(0.0f));
+    EXPECT_TRUE(shooter->shooting);
+    RunFor(0.44f);
+    EXPECT_FALSE(shooter->shooting);
+}
+// The attack button, instant style: held for 1 s it attacks on the first held frame and again each time
+// the screen lets the latch go (every 0.2 s and a frame), five times in all.
+TEST_F(HeroTest, TheInstantStyleAttacksWhileHeldOncePerLatchPeriod)
+{
+    Battle(0);
+    int attacks = 0;
+    bool latched = m_Screen->attackLatched;
+    for (int i = 0; i < 50; ++i)
+    {
+        Call_Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(m_Screen, nullptr);
+        if (m_Screen->attackLatched && !latched)
+            ++attacks;
+        latched = m_Screen->attackLatched;
+        Frame();
+        latched = m_Screen->attackLatched;
+    }
+    EXPECT_GE(attacks, 4);
+    EXPECT_LE(attacks, 5);
+    Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr); // no release attack in this style
+    EXPECT_FLOAT_EQ(m_Screen->chargePower, 0.0f);
+}
+
+// The attack button, charge style: held 1.5 s the charge is just under 15 and the release fires the
+// charged shot; a release within the latch period fires nothing and keeps the charge; in timed mode a hold
+// charges nothing and the release still fires, with power 0 (a pooled shot).
+TEST_F(HeroTest, TheChargeStyleFiresTheHeldChargeOnTheRelease)
+{
+    Game_HeroBase_t* hero = Battle(1);
+    auto* shooter = IsInst_Game_HeroTypeB(reinterpret_cast<zentu::vm::ManagedObject*>(hero));
+    ASSERT_NE(shooter, nullptr);
+    RunFor(0.3f);
+    HoldAttack(75, false);
+    EXPECT_GT(m_Screen->chargePower, 14.5f);
+    EXPECT_LT(m_Screen->chargePower, 15.0f);
+    Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_TRUE(shooter->chargedShotBusy);
+    EXPECT_FLOAT_EQ(m_Screen->chargePower, 0.0f);
+    // Within the latch period: no attack, the charge kept.
+    m_Screen->chargePower = 3.0f;
+    Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_FLOAT_EQ(m_Screen->chargePower, 3.0f);
+    RunFor(0.6f);
+    m_Screen->chargePower = 0.0f;
+    Call_Game_GameState_set_FlagC_Boolean(true);
+    HoldAttack(20, true);
+    EXPECT_FALSE(shooter->chargedShotBusy);
+    EXPECT_TRUE(shooter->shooting);
+}
+
+// The action and skill buttons: jump and dash (no jump in timed mode); a skill whose overlay shows a fill
+// cannot be used; the message buttons slide the skill panel out and back and hide and show its parts.
+TEST_F(HeroTest, TheActionButtonsJumpAndDashAndTheMessageButtonsSlideThePanel)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    Call_Game_GameState_set_FlagC_Boolean(true);
+    Call_Game_BattleScreenController_OnActionA_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_FALSE(hero->jumping);
+    Call_Game_GameState_set_FlagC_Boolean(false);
+    Call_Game_BattleScreenController_OnActionA_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_TRUE(hero->jumping);
+    RunFor(0.8f);
+    Call_Game_BattleScreenController_OnActionB_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_TRUE(hero->dashing);
+    RunFor(1.0f);
+    // A skill still cooling down: the press does nothing (the spawner is not asked).
+    Call_Game_AtlasSprite_set_fillAmount_Single(hero->skill1Overlay, 0.3f);
+    hero->skill1CoolDown = 100.0f;
+    hero->skill1Elapsed = 70.0f;
+    Call_Game_BattleScreenController_OnSkill1_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_FALSE(hero->skill1Busy);
+    Call_Game_BattleScreenController_SendMessageA_Game_VCButtonBase(m_Screen, nullptr);
+    RunFor(0.6f);
+    EXPECT_NEAR(Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(hero->skillPanel)).x, 180.0f, 0.01f);
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(hero->skillPanelPartA));
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(hero->skillPanelPartB));
+    Call_Game_BattleScreenController_SendMessageB_Game_VCButtonBase(m_Screen, nullptr);
+    RunFor(0.6f);
+    EXPECT_NEAR(Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(hero->skillPanel)).x, 0.0f, 0.01f);
+    EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(hero->skillPanelPartA));
+}
+// The keys: A pressed puts the knob to the left, read as the input from the next frame; D pressed in the
+// frame A is released leaves the knob to the right; D released alone puts it back. While the battle is
+// over no key acts, the camera zooms in to just under 3.2 and slow motion wears off.
+TEST_F(HeroTest, KeysSetTheKnobAndTheFinishedBattleTakesNoInput)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    auto knobX = [&] { return m_Knob->GetTransformPtr()->GetLocalPosition().x; };
+    auto key = [&](int code, bool down) { m_Input->SetKeyPressed(code, down); };
+    key(97, true);
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FLOAT_EQ(knobX(), -44.0f);
+    EXPECT_FLOAT_EQ(hero->moveInput, 0.0f); // read before the key moved the knob
+    EXPECT_TRUE(hero->faceLeftInput);
+    key(97, false);
+    key(100, true);
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FLOAT_EQ(knobX(), 44.0f);
+    EXPECT_FLOAT_EQ(hero->moveInput, -44.0f);
+    EXPECT_FALSE(hero->faceLeftInput);
+    key(100, false);
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FLOAT_EQ(knobX(), 0.0f);
+    RunFor(0.2f);
+
+    auto* camera = IsInst_VornaEngine_Camera(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        hero->cameraObject, game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera))));
+    ASSERT_NE(camera, nullptr);
+    Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
+    Call_VornaEngine_Time_set_timeScale_Single(0.5f);
+    m_Screen->battleOver = true;
+    key(32, true); // Space: no strike now
+    Frame();
+    m_Input->EndFrame();
+    EXPECT_FALSE(hero->attackStep1Running);
+    RunFor(1.2f);
+    const float size = Call_VornaEngine_Camera_get_orthographicSize(camera);
+    EXPECT_LT(size, 3.2f);
+    EXPECT_GT(size, 3.2f - 3.0f * 0.02f - 1e-4f);
+    const float scale = Call_VornaEngine_Time_get_timeScale();
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, 1.0f + 3.0f * 0.02f);
+    key(32, false);
+    m_Input->EndFrame();
+}
+} // namespace hero_tests
