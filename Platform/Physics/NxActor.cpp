@@ -44,6 +44,18 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc,
             *meshData = std::move(array);
         return shape;
     }
+    case NX_SHAPE_HEIGHTFIELD:
+    {
+        const auto& field = static_cast<const NxHeightFieldShapeDesc&>(desc);
+        const NxHeightField& data = *field.heightField;
+        // Bullet centres the field on its bounds; NxGeometryOffset puts sample (0, 0) back at the origin.
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(
+            static_cast<int>(data.getNbRows()), static_cast<int>(data.getNbColumns()),
+            data.heightsByColumn().data(), btScalar(1), btScalar(data.getMinHeight()), btScalar(data.getMaxHeight()),
+            1, PHY_SHORT, true);
+        shape->setLocalScaling(btVector3(field.rowScale, field.heightScale, field.columnScale));
+        return shape;
+    }
     case NX_SHAPE_CONVEX:
     {
         const NxConvexMesh& mesh = *static_cast<const NxConvexShapeDesc&>(desc).meshData;
@@ -90,6 +102,13 @@ std::unique_ptr<NxShapeDesc> CopyDesc(const NxShapeDesc& desc)
         return std::make_unique<NxTriangleMeshShapeDesc>(static_cast<const NxTriangleMeshShapeDesc&>(desc));
     case NX_SHAPE_CONVEX:
         return std::make_unique<NxConvexShapeDesc>(static_cast<const NxConvexShapeDesc&>(desc));
+    case NX_SHAPE_HEIGHTFIELD:
+    {
+        auto copy = std::make_unique<NxHeightFieldShapeDesc>(static_cast<const NxHeightFieldShapeDesc&>(desc));
+        copy->materialIndex =
+            static_cast<NxMaterialIndex>(copy->materialIndexHighBits | copy->heightField->getSample(0, 0).materialIndex0);
+        return copy;
+    }
     case NX_SHAPE_WHEEL:
         return std::make_unique<NxWheelShapeDesc>(static_cast<const NxWheelShapeDesc&>(desc));
     }
@@ -131,6 +150,7 @@ float ShapeVolume(const NxShapeDesc& desc)
     case NX_SHAPE_PLANE:
     case NX_SHAPE_MESH:
     case NX_SHAPE_WHEEL:
+    case NX_SHAPE_HEIGHTFIELD:
         return 0;
     }
     return 0;
@@ -155,6 +175,12 @@ bool NxCapsuleShapeDesc::isValid() const
 bool NxPlaneShapeDesc::isValid() const { return NxShapeDesc::isValid() && Finite(normal) && Finite(d); }
 bool NxTriangleMeshShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData != nullptr; }
 bool NxConvexShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData != nullptr; }
+bool NxHeightFieldShapeDesc::isValid() const
+{
+    return NxShapeDesc::isValid() && heightField != nullptr && Finite(heightScale) && Finite(rowScale) &&
+           rowScale > 0 && Finite(columnScale) && columnScale > 0 && (materialIndexHighBits & 0x7F) == 0 &&
+           holeMaterial <= 0x7F;
+}
 
 // ---- NxShape
 
@@ -442,7 +468,7 @@ void NxActor::applyBodyFlags()
 
 NxShape* NxActor::createShape(const NxShapeDesc& desc)
 {
-    if (!desc.isValid() || (m_Dynamic && desc.type == NX_SHAPE_PLANE))
+    if (!desc.isValid() || (m_Dynamic && (desc.type == NX_SHAPE_PLANE || desc.type == NX_SHAPE_HEIGHTFIELD)))
         return nullptr;
     NxShape* shape = new NxShape(*this, desc);
     m_Shapes.push_back(shape);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include "Platform/Physics/NxPhysics.h"
 
@@ -30,10 +32,20 @@ inline NxMat33 ToNx(const btMatrix3x3& b)
 inline btTransform ToBt(const NxMat34& p) { return btTransform(ToBt(p.M), ToBt(p.t)); }
 inline NxMat34 ToNx(const btTransform& t) { return NxMat34{ToNx(t.getBasis()), ToNx(t.getOrigin())}; }
 
-// Where a shape's Bullet geometry sits in the shape's frame: a swept capsule is moved up by half its height.
+// Where a shape's Bullet geometry sits in the shape's frame: a swept capsule is moved up by half its height;
+// a height field, which Bullet centres on its bounds, by half its extent.
 inline btTransform NxGeometryOffset(const NxShapeDesc& desc)
 {
     btTransform offset = btTransform::getIdentity();
+    if (desc.type == NX_SHAPE_HEIGHTFIELD)
+    {
+        const auto& field = static_cast<const NxHeightFieldShapeDesc&>(desc);
+        const NxHeightField& data = *field.heightField;
+        offset.setOrigin(btVector3(
+            0.5f * field.rowScale * static_cast<float>(data.getNbRows() - 1),
+            0.5f * field.heightScale * (static_cast<float>(data.getMinHeight()) + static_cast<float>(data.getMaxHeight())),
+            0.5f * field.columnScale * static_cast<float>(data.getNbColumns() - 1)));
+    }
     if (desc.type == NX_SHAPE_CAPSULE)
     {
         const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
@@ -42,6 +54,10 @@ inline btTransform NxGeometryOffset(const NxShapeDesc& desc)
     }
     return offset;
 }
+
+// The height of a height field's surface at (x, z) of the field's frame (sample (0, 0) at the origin), by
+// the kit's split of every cell along its (r, c)-(r + 1, c + 1) diagonal; false outside the field.
+bool NxHeightFieldSurfaceHeight(const NxHeightFieldShapeDesc& desc, float x, float z, float& y);
 
 // The user pointer of every Bullet collision object this layer makes: the actor's body, or a trigger
 // shape's own object.

@@ -124,6 +124,7 @@ enum NxShapeType
     NX_SHAPE_WHEEL = 4,
     NX_SHAPE_CONVEX = 5,
     NX_SHAPE_MESH = 6,
+    NX_SHAPE_HEIGHTFIELD = 7,
 };
 
 enum NxTimeStepMethod
@@ -429,6 +430,28 @@ struct NxConvexShapeDesc : NxShapeDesc
     NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
     bool isValid() const override;
     NxConvexMesh* meshData = nullptr;
+    NxU32 meshFlags = 0; // NxMeshShapeFlag
+};
+
+class NxHeightField;
+
+// A height field as a shape on a static actor (kept, not owned; it must outlive the shape). In the shape's
+// frame the sample of row r and column c sits at (r x rowScale, height x heightScale, c x columnScale);
+// every cell is split into two triangles along its diagonal from (r, c) to (r + 1, c + 1). The triangles
+// take the material materialIndexHighBits | the low 7 bits of the field's first sample (the kit does not
+// give one field several materials); samples whose material is holeMaterial are kept, not cut out.
+struct NxHeightFieldShapeDesc : NxShapeDesc
+{
+    NxHeightFieldShapeDesc() : NxShapeDesc(NX_SHAPE_HEIGHTFIELD) {}
+    // Also: a height field, finite scales (row and column above 0), high material bits with their low 7
+    // bits clear, a hole material that fits 7 bits.
+    bool isValid() const override;
+    NxHeightField* heightField = nullptr;
+    float heightScale = 1;
+    float rowScale = 1;
+    float columnScale = 1;
+    NxMaterialIndex materialIndexHighBits = 0;
+    NxMaterialIndex holeMaterial = 0;
     NxU32 meshFlags = 0; // NxMeshShapeFlag
 };
 
@@ -816,6 +839,61 @@ private:
 bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
 bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
 
+// One sample of a height field: a signed 16-bit height, the 7-bit materials of its cell's two triangles and
+// the cell's tessellation flag (kept; the kit splits every cell the same way).
+struct NxHeightFieldSample
+{
+    int16_t height = 0;
+    uint8_t materialIndex0 : 7 = 0;
+    uint8_t tessFlag : 1 = 0;
+    uint8_t materialIndex1 : 7 = 0;
+    uint8_t unused : 1 = 0;
+};
+
+enum NxHeightFieldFormat
+{
+    NX_HF_S16_TM = 1 << 0,
+};
+
+// rows x columns samples, row after row, each sampleStride bytes apart.
+struct NxHeightFieldDesc
+{
+    NxU32 nbRows = 0;
+    NxU32 nbColumns = 0;
+    NxU32 format = NX_HF_S16_TM;
+    NxU32 sampleStride = sizeof(NxHeightFieldSample);
+    const void* samples = nullptr;
+    float verticalExtent = 0;
+    float thickness = 0;
+    float convexEdgeThreshold = 0;
+    NxU32 flags = 0;
+    // At least 2 x 2 samples and at most 4097 a side, a stride of at least a sample, samples given.
+    bool isValid() const;
+};
+
+// The samples of a height field, copied from its description.
+class NxHeightField
+{
+public:
+    NxU32 getNbRows() const { return m_Rows; }
+    NxU32 getNbColumns() const { return m_Columns; }
+    const NxHeightFieldSample& getSample(NxU32 row, NxU32 column) const { return m_Samples[row * m_Columns + column]; }
+    int16_t getMinHeight() const { return m_MinHeight; }
+    int16_t getMaxHeight() const { return m_MaxHeight; }
+    // The heights column after column (the order Bullet's height-field shape reads them in).
+    const std::vector<int16_t>& heightsByColumn() const { return m_HeightsByColumn; }
+    // New samples in place; false (and nothing changes) for an invalid description. Shapes made on the field
+    // before must be made again.
+    bool loadFromDesc(const NxHeightFieldDesc& desc);
+
+private:
+    friend class NxPhysicsSDK;
+    NxU32 m_Rows = 0, m_Columns = 0;
+    std::vector<NxHeightFieldSample> m_Samples;
+    std::vector<int16_t> m_HeightsByColumn;
+    int16_t m_MinHeight = 0, m_MaxHeight = 0;
+};
+
 class NxPhysicsSDK
 {
 public:
@@ -835,6 +913,10 @@ public:
     void releaseTriangleMesh(NxTriangleMesh& mesh);
     NxConvexMesh* createConvexMesh(const NxStream& stream);
     void releaseConvexMesh(NxConvexMesh& mesh);
+    // Null when the description is invalid.
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc);
+    void releaseHeightField(NxHeightField& heightField);
+    NxU32 getNbHeightFields() const { return static_cast<NxU32>(m_HeightFields.size()); }
     NxClothMesh* createClothMesh(const NxStream& stream);
     void releaseClothMesh(NxClothMesh& mesh);
     NxU32 getNbClothMeshes() const { return static_cast<NxU32>(m_ClothMeshes.size()); }
@@ -852,6 +934,7 @@ private:
     std::vector<std::unique_ptr<NxTriangleMesh>> m_TriangleMeshes;
     std::vector<std::unique_ptr<NxConvexMesh>> m_ConvexMeshes;
     std::vector<std::unique_ptr<NxClothMesh>> m_ClothMeshes;
+    std::vector<std::unique_ptr<NxHeightField>> m_HeightFields;
 };
 
 // Null when the version is not the kit's (NX_PHYSICS_SDK_VERSION); the error goes to the output stream.

@@ -2,6 +2,7 @@
 // in its own frame (sphere, box by slabs, capsule as a cylinder with two caps, plane, each triangle of a
 // mesh), so distances and normals do not depend on Bullet's collision margins; a convex hull (without a
 // margin) goes through Bullet's ray test.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -145,6 +146,38 @@ bool RayPlane(const btVector3& o, const btVector3& d, const btVector3& n, float 
     return true;
 }
 
+// Where the ray crosses the triangle (either side), when nearer than hit.t: the distance, the normal facing
+// the ray and the barycentric u and v.
+bool RayTriangle(const btVector3& o, const btVector3& d, const btVector3& p0, const btVector3& p1, const btVector3& p2,
+                 LocalHit& hit, float& u, float& v)
+{
+    const btVector3 e1 = p1 - p0, e2 = p2 - p0;
+    const btVector3 pv = d.cross(e2);
+    const float det = e1.dot(pv);
+    if (std::fabs(det) < 1e-12f)
+        return false;
+    const float inverse = 1.0f / det;
+    const btVector3 tv = o - p0;
+    const float bu = tv.dot(pv) * inverse;
+    if (bu < 0 || bu > 1)
+        return false;
+    const btVector3 qv = tv.cross(e1);
+    const float bv = d.dot(qv) * inverse;
+    if (bv < 0 || bu + bv > 1)
+        return false;
+    const float distance = e2.dot(qv) * inverse;
+    if (distance < 0 || distance >= hit.t)
+        return false;
+    btVector3 normal = e1.cross(e2).normalized();
+    if (normal.dot(d) > 0)
+        normal = -normal;
+    hit.t = distance;
+    hit.normal = normal;
+    u = bu;
+    v = bv;
+    return true;
+}
+
 // The nearest triangle the ray crosses (either side): its index and the hit's barycentric u and v; the
 // normal faces the ray.
 bool RayTriangleMesh(const btVector3& o, const btVector3& d, const NxTriangleMesh& mesh, LocalHit& hit, NxU32& face,
@@ -155,35 +188,79 @@ bool RayTriangleMesh(const btVector3& o, const btVector3& d, const NxTriangleMes
     bool found = false;
     for (size_t t = 0; t + 2 < triangles.size(); t += 3)
     {
-        const btVector3 p0 = ToBt(points[triangles[t]]), p1 = ToBt(points[triangles[t + 1]]),
-                        p2 = ToBt(points[triangles[t + 2]]);
-        const btVector3 e1 = p1 - p0, e2 = p2 - p0;
-        const btVector3 pv = d.cross(e2);
-        const float det = e1.dot(pv);
-        if (std::fabs(det) < 1e-12f)
-            continue;
-        const float inverse = 1.0f / det;
-        const btVector3 tv = o - p0;
-        const float bu = tv.dot(pv) * inverse;
-        if (bu < 0 || bu > 1)
-            continue;
-        const btVector3 qv = tv.cross(e1);
-        const float bv = d.dot(qv) * inverse;
-        if (bv < 0 || bu + bv > 1)
-            continue;
-        const float distance = e2.dot(qv) * inverse;
-        if (distance < 0 || distance >= hit.t)
-            continue;
-        btVector3 normal = e1.cross(e2).normalized();
-        if (normal.dot(d) > 0)
-            normal = -normal;
-        hit.t = distance;
-        hit.normal = normal;
-        face = static_cast<NxU32>(t / 3);
-        u = bu;
-        v = bv;
-        found = true;
+        if (RayTriangle(o, d, ToBt(points[triangles[t]]), ToBt(points[triangles[t + 1]]),
+                        ToBt(points[triangles[t + 2]]), hit, u, v))
+        {
+            face = static_cast<NxU32>(t / 3);
+            found = true;
+        }
     }
+    return found;
+}
+
+// The nearest triangle of the height field the ray crosses, in the field's frame (sample (0, 0) at the
+// origin). Only the cells under the part of the ray inside the field's bounds are tested. The face index is
+// 2 x (row x (columns - 1) + column), plus 1 for the cell's second triangle.
+bool RayHeightField(const btVector3& o, const btVector3& d, float maxDist, const NxHeightFieldShapeDesc& desc,
+                    LocalHit& hit, NxU32& face, float& u, float& v)
+{
+    const NxHeightField& field = *desc.heightField;
+    const NxU32 rows = field.getNbRows(), columns = field.getNbColumns();
+    const float lowY = desc.heightScale * static_cast<float>(field.getMinHeight());
+    const float highY = desc.heightScale * static_cast<float>(field.getMaxHeight());
+    const btVector3 lo(0, std::min(lowY, highY), 0);
+    const btVector3 hi(desc.rowScale * static_cast<float>(rows - 1), std::max(lowY, highY),
+                       desc.columnScale * static_cast<float>(columns - 1));
+    float t0 = 0, t1 = std::min(maxDist, 1e30f);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(d[axis]) < 1e-12f)
+        {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        float a = (lo[axis] - o[axis]) / d[axis], b = (hi[axis] - o[axis]) / d[axis];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1)
+            return false;
+    }
+    const btVector3 from = o + d * t0, to = o + d * t1;
+    const auto cellRange = [](float a, float b, float scale, NxU32 count, NxU32& first, NxU32& last)
+    {
+        const float cells = static_cast<float>(count - 1);
+        first = static_cast<NxU32>(std::clamp(std::floor(std::min(a, b) / scale), 0.0f, cells - 1));
+        last = static_cast<NxU32>(std::clamp(std::floor(std::max(a, b) / scale), 0.0f, cells - 1));
+    };
+    NxU32 firstRow, lastRow, firstColumn, lastColumn;
+    cellRange(from.x(), to.x(), desc.rowScale, rows, firstRow, lastRow);
+    cellRange(from.z(), to.z(), desc.columnScale, columns, firstColumn, lastColumn);
+    const auto point = [&](NxU32 r, NxU32 c)
+    {
+        return btVector3(desc.rowScale * static_cast<float>(r),
+                         desc.heightScale * static_cast<float>(field.getSample(r, c).height),
+                         desc.columnScale * static_cast<float>(c));
+    };
+    bool found = false;
+    for (NxU32 r = firstRow; r <= lastRow; ++r)
+        for (NxU32 c = firstColumn; c <= lastColumn; ++c)
+        {
+            const btVector3 p00 = point(r, c), p10 = point(r + 1, c), p01 = point(r, c + 1), p11 = point(r + 1, c + 1);
+            const NxU32 cell = 2 * (r * (columns - 1) + c);
+            if (RayTriangle(o, d, p00, p01, p11, hit, u, v))
+            {
+                face = cell;
+                found = true;
+            }
+            if (RayTriangle(o, d, p00, p11, p10, hit, u, v))
+            {
+                face = cell + 1;
+                found = true;
+            }
+        }
     return found;
 }
 
@@ -250,6 +327,11 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxR
         break;
     case NX_SHAPE_CONVEX:
         found = RayConvex(o, d, *m_Impl->shape, maxDist, local);
+        break;
+    case NX_SHAPE_HEIGHTFIELD:
+        // o is relative to the field's centre (NxGeometryOffset); the test wants sample (0, 0) at the origin.
+        found = RayHeightField(o + NxGeometryOffset(*m_Desc).getOrigin(), d, maxDist,
+                               static_cast<const NxHeightFieldShapeDesc&>(*m_Desc), local, face, u, v);
         break;
     case NX_SHAPE_SPHERE:
         found = RaySphere(o, d, btVector3(0, 0, 0), static_cast<const NxSphereShapeDesc&>(*m_Desc).radius, local);

@@ -30,13 +30,86 @@ const NxMaterialDesc& MaterialOf(const NxShape& shape)
     return material->desc();
 }
 
+// The kit's shape behind a wrapper: a triangle of a height field is met through the field's wrapper.
+NxShape* ShapeOfWrapper(const btCollisionObjectWrapper* w)
+{
+    auto* shape = static_cast<NxShape*>(w->getCollisionShape()->getUserPointer());
+    if (shape == nullptr && w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+        w->m_parent != nullptr && w->m_parent->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+        shape = static_cast<NxShape*>(w->m_parent->getCollisionShape()->getUserPointer());
+    return shape;
+}
+
+// Bullet meets a body near the edge between two triangles of a height field on that edge (or vertex) too,
+// with a normal leaning off the surface: on a flat or hollow stretch that contact would push a resting ball
+// sideways and set it rolling. Such a contact is dropped when the field just beyond the edge, on the body's
+// side, is not lower than this triangle's plane carried on (a flat or hollow edge, where the body meets the
+// next triangle's face instead); on a ridge it stays. A dropped point is moved a metre apart along its
+// normal, so the manifold's refresh removes it before the solver sees it.
+void DropInnerHeightFieldEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* triangle, bool triangleIsA)
+{
+    if (triangle->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE || triangle->m_parent == nullptr ||
+        triangle->m_parent->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE)
+        return;
+    const NxShape* field = ShapeOfWrapper(triangle);
+    if (field == nullptr || field->getType() != NX_SHAPE_HEIGHTFIELD)
+        return;
+    const auto& shape = *static_cast<const btTriangleShape*>(triangle->getCollisionShape());
+    const btTransform& world = triangle->getWorldTransform();
+    const btVector3 v0 = world * shape.m_vertices1[0];
+    btVector3 face = (world * shape.m_vertices1[1] - v0).cross(world * shape.m_vertices1[2] - v0);
+    if (face.length2() < 1e-20f)
+        return;
+    face.normalize();
+    // The normal pointing from the field towards the body.
+    const btVector3 towardsBody = triangleIsA ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB;
+    if (face.dot(towardsBody) < 0)
+        face = -face;
+    const float along = face.dot(towardsBody);
+    if (along > 1 - 1e-4f)
+        return; // a face contact
+    btVector3 sideways = towardsBody - face * along;
+    if (sideways.length2() < 1e-12f)
+        return;
+    sideways.normalize();
+    const btVector3 onField = triangleIsA ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
+    const auto& desc = static_cast<const NxHeightFieldShapeDesc&>(field->desc());
+    const btTransform fieldPose = ToBt(field->getGlobalPose());
+    const float reach = 1e-3f * std::min(desc.rowScale, desc.columnScale);
+    const btVector3 probe = fieldPose.invXform(onField + sideways * reach);
+    float surface = 0;
+    if (!NxHeightFieldSurfaceHeight(desc, probe.x(), probe.z(), surface))
+        return;
+    // This triangle's plane at the probe, in the field's frame.
+    const btVector3 up = fieldPose.getBasis().transpose() * face;
+    const btVector3 corner = fieldPose.invXform(v0);
+    if (std::fabs(up.y()) < 1e-6f)
+        return;
+    const float plane = corner.y() - (up.x() * (probe.x() - corner.x()) + up.z() * (probe.z() - corner.z())) / up.y();
+    if (surface < plane - 1e-4f * reach)
+        return; // a ridge
+    if (triangleIsA)
+    {
+        cp.m_positionWorldOnA = cp.m_positionWorldOnB + cp.m_normalWorldOnB;
+        cp.m_localPointA = triangle->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    }
+    else
+    {
+        cp.m_positionWorldOnB = cp.m_positionWorldOnA - cp.m_normalWorldOnB;
+        cp.m_localPointB = triangle->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    }
+    cp.m_distance1 = 1;
+}
+
 // Sets the pair's friction and restitution by the two materials' combine modes, in place of Bullet's own
 // combination (a product). Called by Bullet for every contact point it adds or refreshes.
 bool NxContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                     const btCollisionObjectWrapper* w1, int, int)
 {
-    auto* shape0 = static_cast<NxShape*>(w0->getCollisionShape()->getUserPointer());
-    auto* shape1 = static_cast<NxShape*>(w1->getCollisionShape()->getUserPointer());
+    DropInnerHeightFieldEdgeContact(cp, w0, true);
+    DropInnerHeightFieldEdgeContact(cp, w1, false);
+    NxShape* shape0 = ShapeOfWrapper(w0);
+    NxShape* shape1 = ShapeOfWrapper(w1);
     if (shape0 == nullptr || shape1 == nullptr)
         return false;
     const NxMaterialDesc& m0 = MaterialOf(*shape0);
@@ -695,7 +768,7 @@ void NxScene::gatherReports()
 NxActor* NxScene::createActor(const NxActorDesc& desc)
 {
     for (const NxShapeDesc* shape : desc.shapes)
-        if (shape == nullptr || !shape->isValid() || (desc.body != nullptr && shape->type == NX_SHAPE_PLANE))
+        if (shape == nullptr || !shape->isValid() || (desc.body != nullptr && (shape->type == NX_SHAPE_PLANE || shape->type == NX_SHAPE_HEIGHTFIELD)))
             return nullptr;
     if (desc.body == nullptr && desc.shapes.empty())
         return nullptr;

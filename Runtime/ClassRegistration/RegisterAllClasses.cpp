@@ -41,6 +41,7 @@
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
@@ -190,6 +191,7 @@ void RegisterAllClasses()
     RegisterNavigationClasses();
     RegisterClass_SubstanceArchive();
     RegisterClass_TerrainData();
+    RegisterClass_TerrainCollider();
     RegisterClass_ProceduralMaterial();
     RegisterClass_ProceduralTexture();
     RegisterClass_NetworkView();

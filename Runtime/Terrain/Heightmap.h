@@ -11,6 +11,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/TerrainStoredTypes.h"
 
+class NxHeightField;
+class TerrainCollider;
 class TerrainData;
 class TerrainPatchRenderer;
 
@@ -23,7 +25,8 @@ public:
     static constexpr int kMaximumLevels = 8;         // a 4097 x 4097 heightmap
 
     explicit Heightmap(TerrainData* owner) : m_Owner(owner) {}
-    virtual ~Heightmap() = default;
+    // The colliders still linked lose their shapes first, then the physics height field goes.
+    virtual ~Heightmap();
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
 
@@ -85,6 +88,23 @@ public:
     const std::vector<int16_t>& GetHeights() const { return m_Heights; }
     int16_t RawSample(int x, int z) const { return m_Heights[size_t(z) + size_t(x) * size_t(m_Height)]; }
     TerrainData* GetOwner() const { return m_Owner; }
+    void SetDefaultPhysicMaterial(int32_t instanceID) { m_DefaultPhysicMaterial.instanceID = instanceID; }
+
+    // Physics (HeightmapPhysics.cpp). The physics material index of m_DefaultPhysicMaterial, 0 when it
+    // resolves to nothing.
+    int HeightFieldMaterialIndex() const;
+    // The physics height field of the samples, made on the first call; null without a physics module or
+    // without usable samples.
+    NxHeightField* PhysicsHeightField();
+    // Makes the height field or loads the samples into it again; without usable samples it goes.
+    void RebuildPhysicsHeightField();
+    // The post-load step: the height field rebuilt, then every linked collider's shape made anew.
+    void RebuildPhysicsHeightFieldAndColliders();
+    void ReleasePhysicsHeightField();
+    // The colliders whose shapes stand on this heightmap, in the order they made them.
+    void LinkCollider(TerrainCollider* collider);
+    void UnlinkCollider(TerrainCollider* collider);
+    const std::vector<TerrainCollider*>& GetColliders() const { return m_Colliders; }
 
 private:
     float SampleClamped(int x, int z) const;
@@ -96,4 +116,6 @@ private:
     int32_t m_Width = 0, m_Height = 0, m_Levels = 0;
     TerrainVector3 m_Scale{1.0f, 1.0f, 1.0f};
     PhysicMaterialReference m_DefaultPhysicMaterial;
+    NxHeightField* m_PhysicsHeightField = nullptr; // owned by the physics SDK
+    std::vector<TerrainCollider*> m_Colliders;
 };

@@ -96,6 +96,7 @@ void TerrainData::AwakeAfterLoad(int awakeMode)
     if (!problem.empty())
         RefuseDamagedData(problem);
     m_SplatDatabase.EnsureAlphaMaps(awakeMode);
+    m_Heightmap.RebuildPhysicsHeightFieldAndColliders();
     // The trees' run-time records end by telling the users everything changed; then the data tells them again.
     NotifyUsers(kTerrainChangedFlushEverything);
     NotifyUsers(kTerrainChangedFlushEverything);

@@ -1,5 +1,5 @@
 // The content builder's values of the physics classes and of tags and layers: the primitive colliders'
-// sizes and trigger flags, the mesh collider's mesh, rigid bodies, the physics manager's gravity and layer collision matrix, the tag
+// sizes and trigger flags, the mesh collider's mesh, the terrain collider's terrain data, rigid bodies, the physics manager's gravity and layer collision matrix, the tag
 // manager's tags and layer names, and a game object's tag and layer by name.
 #include "SceneContent.h"
 
@@ -18,6 +18,8 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Terrain/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainData.h"
 
 namespace physics_content
 {
@@ -128,6 +130,30 @@ SceneValueResult SetMeshColliderValue(MeshCollider& collider, const std::string&
         if (!ParseFlag(value, flag))
             return kSceneValueRefused;
         key == "convex" ? collider.SetConvex(flag) : collider.SetSmoothSphereCollisions(flag);
+        return kSceneValueSet;
+    }
+    return kSceneValueNotHandled;
+}
+
+// "terrainData <local id> [file]" (a TerrainData; the collider makes its height field when it wakes in the
+// player), "createTreeColliders 0/1".
+SceneValueResult SetTerrainColliderValue(TerrainCollider& collider, const std::string& key, const std::string& value,
+                                         const FindDeclaredObject& find)
+{
+    if (key == "terrainData")
+    {
+        Object* target = find(value);
+        if (target == nullptr || !target->IsDerivedFrom(TerrainData::kClassID))
+            return kSceneValueRefused;
+        collider.AssignTerrainData(target->GetInstanceID());
+        return kSceneValueSet;
+    }
+    if (key == "createTreeColliders")
+    {
+        bool flag = false;
+        if (!ParseFlag(value, flag))
+            return kSceneValueRefused;
+        collider.SetCreateTreeColliders(flag);
         return kSceneValueSet;
     }
     return kSceneValueNotHandled;
@@ -370,5 +396,7 @@ SceneValueResult SetPhysicsSceneValue(Object& object, const std::string& key, co
         return SetCapsuleValue(static_cast<CapsuleCollider&>(object), key, value);
     if (classID == MeshCollider::kClassID)
         return SetMeshColliderValue(static_cast<MeshCollider&>(object), key, value, find);
+    if (classID == TerrainCollider::kClassID)
+        return SetTerrainColliderValue(static_cast<TerrainCollider&>(object), key, value, find);
     return kSceneValueNotHandled;
 }
