@@ -7,8 +7,10 @@
 
 HostRunLoop& HostRunLoop::Main()
 {
-    static HostRunLoop loop;
-    return loop;
+    // Never destroyed: a worker that finishes while the process exits (a movie asset's loader) still hands
+    // its result to the main queue, and a destroyed queue would be written then.
+    static HostRunLoop* const loop = new HostRunLoop;
+    return *loop;
 }
 
 void HostRunLoop::PerformAfterDelay(std::function<void()> work, double delaySeconds)
