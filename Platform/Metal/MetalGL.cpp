@@ -557,6 +557,8 @@ uint32_t GLExecutor::Program(RenderPipelineState& state)
             glGetActiveUniformBlockiv(program, index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
             state.m_GLBlocks.push_back({binding, size});
         }
+        for (int index : t.shadowTextures)
+            state.m_GLShadowUnits.push_back(stage * 16 + index);
         for (const auto& tex : t.textures)
         {
             const GLint location = glGetUniformLocation(program, tex.first.c_str());
@@ -669,23 +671,29 @@ void GLExecutor::Draw(RenderCommandEncoder& e, uint64_t primitive, uint64_t vert
             GLuint sampler = 0;
             if (const SamplerState* s = e.m_Samplers[stage][i].get())
             {
-                GLuint& made = m_Samplers[{s, t->m_Desc.mipmapLevelCount > 1}];
+                // A program that samples the unit with comparison needs the GL sampler to compare.
+                const bool compare = std::find(pipeline.m_GLShadowUnits.begin(), pipeline.m_GLShadowUnits.end(),
+                                               int(unit)) != pipeline.m_GLShadowUnits.end();
+                GLuint& made = m_Samplers[SamplerKey{s, t->m_Desc.mipmapLevelCount > 1, compare}];
                 if (made == 0)
                 {
                     const SamplerDescriptor& sd = s->m_Desc;
                     glGenSamplers(1, &made);
                     const bool mips = t->m_Desc.mipmapLevelCount > 1;
                     const GLint minFilter =
-                        sd.minFilter == 1
-                            ? (mips && sd.mipFilter == 2 ? GL_LINEAR_MIPMAP_LINEAR
-                                                         : (mips && sd.mipFilter == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR))
-                            : (mips && sd.mipFilter ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+                        sd.minFilter == 1 ? (mips && sd.mipFilter == 2
+                                                 ? GL_LINEAR_MIPMAP_LINEAR
+                                                 : (mips && sd.mipFilter == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR))
+                                          : (mips && sd.mipFilter ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
                     glSamplerParameteri(made, GL_TEXTURE_MIN_FILTER, minFilter);
                     glSamplerParameteri(made, GL_TEXTURE_MAG_FILTER, sd.magFilter == 1 ? GL_LINEAR : GL_NEAREST);
-                    auto wrap = [](uint64_t m) { return GLint(m == 2 ? GL_REPEAT : (m == 3 ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE)); };
+                    auto wrap = [](uint64_t m)
+                    { return GLint(m == 2 ? GL_REPEAT : (m == 3 ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE)); };
                     glSamplerParameteri(made, GL_TEXTURE_WRAP_S, wrap(sd.sAddressMode));
                     glSamplerParameteri(made, GL_TEXTURE_WRAP_T, wrap(sd.tAddressMode));
                     glSamplerParameteri(made, GL_TEXTURE_WRAP_R, wrap(sd.rAddressMode));
+                    glSamplerParameteri(made, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+                    glSamplerParameteri(made, GL_TEXTURE_COMPARE_FUNC, GLint(Compare(sd.compareFunction)));
                 }
                 sampler = made;
             }

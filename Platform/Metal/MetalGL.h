@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 #include "Platform/Metal/MetalKit.h"
 
@@ -53,7 +54,9 @@ private:
     std::map<void*, ContextObjects> m_Contexts;
     void* m_CurrentContext = nullptr;
     uint32_t m_UniformBuffers[32] = {};
-    std::map<std::pair<const SamplerState*, bool>, uint32_t> m_Samplers; // with or without mipmaps
+    // One GL sampler per sampler state, texture with or without mipmaps, and unit sampled with comparison.
+    using SamplerKey = std::tuple<const SamplerState*, bool, bool>;
+    std::map<SamplerKey, uint32_t> m_Samplers;
     const RenderPassDescriptor* m_BoundPass = nullptr;
 };
 } // namespace mtl

@@ -420,6 +420,11 @@ Ref<SamplerState> Device::newSamplerStateWithDescriptor(const SamplerDescriptor&
         ReportValidationError("newSamplerState: anisotropy out of range");
         return nullptr;
     }
+    if (d.compareFunction > 7)
+    {
+        ReportValidationError("newSamplerState: compare function out of range");
+        return nullptr;
+    }
     auto s = std::make_shared<SamplerState>();
     s->m_Desc = d;
     ++m_SamplersCreated;

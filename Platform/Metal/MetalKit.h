@@ -292,6 +292,7 @@ private:
     uint32_t m_GLProgram = 0;
     bool m_GLTried = false;
     std::vector<std::pair<int, int>> m_GLBlocks; // stage * 16 + buffer index, GL block size
+    std::vector<int> m_GLShadowUnits;            // stage * 16 + texture index of depth2d textures
 };
 
 class StencilDescriptor
@@ -328,6 +329,8 @@ public:
     uint64_t minFilter = 0, magFilter = 0, mipFilter = 0;
     uint64_t maxAnisotropy = 1;
     uint64_t rAddressMode = 0, sAddressMode = 0, tAddressMode = 0;
+    // The comparison of sample_compare (Metal's compare-function numbers, 0 never ... 7 always).
+    uint64_t compareFunction = 0;
     std::string label;
 };
 class SamplerState

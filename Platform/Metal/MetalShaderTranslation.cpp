@@ -333,6 +333,54 @@ std::string RewriteSamples(const std::string& text, const std::vector<std::strin
     return out;
 }
 
+// tex.sample_compare(smp, coord, reference) on a depth texture becomes texture(tex, vec3(coord, reference)):
+// the sampler's compare function is the GL texture unit's (the executor turns comparison on for it).
+std::string RewriteCompareSamples(const std::string& text, const std::vector<std::string>& depthTextures)
+{
+    std::string out = text;
+    for (const std::string& tex : depthTextures)
+    {
+        const std::string call = tex + ".sample_compare(";
+        for (size_t p = out.find(call); p != std::string::npos; p = out.find(call, p))
+        {
+            if (p > 0 && IsIdent(out[p - 1]))
+            {
+                p += call.size();
+                continue;
+            }
+            // The arguments, split at the commas outside parentheses.
+            std::vector<std::string> args(1);
+            size_t i = p + call.size();
+            int depth = 0;
+            for (; i < out.size(); ++i)
+            {
+                const char c = out[i];
+                if (c == ')' && depth == 0)
+                    break;
+                if (c == '(' || c == '[')
+                    ++depth;
+                else if (c == ')' || c == ']')
+                    --depth;
+                if (c == ',' && depth == 0)
+                    args.emplace_back();
+                else
+                    args.back() += c;
+            }
+            if (i >= out.size())
+                break; // unbalanced: left as it is, GLSL refuses it
+            // The sampler argument may already be gone (helpers lose their sampler parameters).
+            if (args.size() == 3)
+                args.erase(args.begin());
+            const std::string replacement =
+                args.size() == 2 ? "texture(" + tex + ", vec3(" + Trim(args[0]) + ", " + Trim(args[1]) + "))"
+                                 : "texture(" + tex + ", vec3(0.0))";
+            out.replace(p, i + 1 - p, replacement);
+            p += replacement.size();
+        }
+    }
+    return out;
+}
+
 const SourceStruct* FindStruct(const SourceModule& m, const std::string& name)
 {
     for (const SourceStruct& s : m.structs)
@@ -384,14 +432,16 @@ std::string RewriteReturns(const std::string& body, const std::string& writes /*
 }
 bool IsResourceType(const std::string& type)
 {
-    return type.compare(0, 9, "texture2d") == 0 || type.compare(0, 11, "texturecube") == 0 || type == "sampler";
+    return type.compare(0, 9, "texture2d") == 0 || type.compare(0, 11, "texturecube") == 0 ||
+           type.compare(0, 7, "depth2d") == 0 || type == "sampler";
 }
 
 // Removes call arguments that are exactly one of the names (", name" before ',' or ')', or "(name" before
 // ',' or ')').
 std::string DropArguments(std::string text, const std::vector<std::string>& names)
 {
-    auto skipSpace = [&](size_t i) {
+    auto skipSpace = [&](size_t i)
+    {
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
             ++i;
         return i;
@@ -412,8 +462,9 @@ std::string DropArguments(std::string text, const std::vector<std::string>& name
                 continue;
             if (text[before - 1] == ',')
                 text.erase(before - 1, end - (before - 1)); // ", name"
-            else if (text[before - 1] == '(' &&
-                     !(before >= 7 && text.compare(before - 7, 6, "sample") == 0)) // not tex.sample(smp, ...)
+            else if (text[before - 1] == '(' && !(before >= 7 && text.compare(before - 7, 6, "sample") == 0) &&
+                     !(before >= 15 &&
+                       text.compare(before - 15, 14, "sample_compare") == 0)) // not tex.sample(smp, ...)
                 text.erase(before, (text[after] == ',' ? skipSpace(after + 1) : after) - before); // "(name, "
             else
                 continue;
@@ -500,7 +551,7 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
             s += "    " + GlslType(mem.type) + " " + mem.name + ";\n";
         s += "};\n";
     }
-    std::vector<std::string> textures;
+    std::vector<std::string> textures, depthTextures;
     std::string prologue;
     for (const SourceParam& p : entry->params)
     {
@@ -526,6 +577,13 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
             s += std::string("uniform ") + (p.type[7] == 'c' ? "samplerCube " : "sampler2D ") + p.name + ";\n";
             result.textures.push_back({p.name, NumberIn(p.attribute)});
             textures.push_back(p.name);
+        }
+        else if (p.type.compare(0, 7, "depth2d") == 0)
+        {
+            s += "uniform highp sampler2DShadow " + p.name + ";\n";
+            result.textures.push_back({p.name, NumberIn(p.attribute)});
+            result.shadowTextures.push_back(NumberIn(p.attribute));
+            depthTextures.push_back(p.name);
         }
         else if (p.type == "sampler")
             continue;
@@ -631,10 +689,16 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
             first = false;
         }
         sig += ")";
-        s += GlslCode(sig) + "\n{" + RewriteSamples(GlslCode(DropArguments(f.body, resources)), textures) + "}\n";
+        s +=
+            GlslCode(sig) + "\n{" +
+            RewriteCompareSamples(RewriteSamples(GlslCode(DropArguments(f.body, resources)), textures), depthTextures) +
+            "}\n";
     }
     s += "void main()\n{\n" + prologue +
-         RewriteReturns(RewriteSamples(GlslCode(DropArguments(entry->body, resources)), textures), writes) + "\n}\n";
+         RewriteReturns(RewriteCompareSamples(RewriteSamples(GlslCode(DropArguments(entry->body, resources)), textures),
+                                              depthTextures),
+                        writes) +
+         "\n}\n";
     result.glsl = s;
     result.ok = true;
     return result;

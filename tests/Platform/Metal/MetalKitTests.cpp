@@ -263,6 +263,28 @@ TEST(MetalShaderTranslation, StagesBecomeGLSLWithMetalsClipSpaceKept)
     EXPECT_FALSE(odd.error.empty());
 }
 
+// Depth textures sampled with comparison: depth2d becomes a shadow sampler listed by its texture index, and
+// sample_compare (its arguments split at their own commas, nested calls kept whole) a texture() call
+// with the reference as the third coordinate.
+TEST(MetalShaderTranslation, DepthTexturesSampledWithComparisonBecomeShadowSamplers)
+{
+    const std::string source =
+        "struct V { float4 p [[position]]; float4 c; };\n"
+        "fragment float4 fs(V i [[stage_in]], texture2d<float> tex [[texture(0)]], "
+        "sampler s0 [[sampler(0)]], depth2d<float> sh [[texture(2)]], sampler s2 [[sampler(2)]])\n"
+        "{ float lit = sh.sample_compare(s2, float2(i.c.x, i.c.y), min(i.c.z, 1.0));"
+        " return tex.sample(s0, i.c.xy) * lit; }\n";
+    const mtl::TranslatedFunction f = mtl::TranslateMetalFunction(source, "fs", 2);
+    ASSERT_TRUE(f.ok) << f.error;
+    auto has = [](const std::string& text, const char* part) { return text.find(part) != std::string::npos; };
+    EXPECT_TRUE(has(f.glsl, "uniform highp sampler2DShadow sh;")) << f.glsl;
+    EXPECT_TRUE(has(f.glsl, "uniform sampler2D tex;")) << f.glsl;
+    EXPECT_TRUE(has(f.glsl, "float lit = texture(sh, vec3(vec2(i.c.x, i.c.y), min(i.c.z, 1.0)));")) << f.glsl;
+    EXPECT_TRUE(has(f.glsl, "texture(tex, i.c.xy) * lit")) << f.glsl;
+    EXPECT_EQ(f.textures, (std::vector<std::pair<std::string, int>>{{"tex", 0}, {"sh", 2}}));
+    EXPECT_EQ(f.shadowTextures, std::vector<int>{2});
+}
+
 // The shape of the shader translator's texts: both stages name their uniform structure alike, the output
 // has "gl_Position", members start with '_', and helpers take the entry's uniforms and textures.
 TEST(MetalShaderTranslation, TranslatedProgramTextsBecomeLinkableGLSL)

@@ -284,3 +284,131 @@ TEST_F(GfxDeviceMetalGL, ContentShaderDrawsThroughItsMetalPrograms)
     shader.reset();
     SetGfxDevice(nullptr);
 }
+
+// A shadowed quad through the layer: a caster over the top-left quarter is drawn into a depth texture at
+// depth 0.25 (cleared to 1), then a full-target quad reads it with sample_compare (less-equal against
+// 0.5) at texture coordinates whose (0, 0) is the target's top-left corner. Where the caster is the
+// comparison fails (black), everywhere else it passes (white): the depth map, its sampling and the
+// receiver agree on Metal's top-row-first orientation and its 0..1 depth.
+TEST_F(GfxDeviceMetalGL, ShadowSamplerComparesInMetalsOrientation)
+{
+    // One library per stage, as the project's programs come: each stage's text holds only its helpers.
+    const std::string head = R"(#include <metal_stdlib>
+using namespace metal;
+struct VIn { float2 pos [[attribute(0)]]; float z [[attribute(1)]]; };
+struct VOut { float4 position [[position]]; float2 uv; };
+struct Params { float4 reference; };
+)";
+    const std::string vertexSource = head + R"(vertex VOut vmain(VIn i [[stage_in]])
+{
+    VOut o;
+    o.position = float4(i.pos, i.z, 1.0);
+    o.uv = float2(i.pos.x * 0.5 + 0.5, 0.5 - i.pos.y * 0.5);
+    return o;
+}
+)";
+    const std::string casterSource =
+        head + "fragment float4 caster(VOut i [[stage_in]]) { return float4(1.0, 0.0, 0.0, 1.0); }\n";
+    const std::string receiverSource =
+        head + R"(float Lit(float2 uv, constant Params& u, depth2d<float> shadow, sampler smp)
+{
+    return shadow.sample_compare(smp, uv, u.reference.x);
+}
+fragment float4 receiver(VOut i [[stage_in]], constant Params& u [[buffer(0)]],
+                         depth2d<float> shadow [[texture(0)]], sampler smp [[sampler(0)]])
+{
+    float lit = Lit(i.uv, u, shadow, smp);
+    return float4(lit, lit, lit, 1.0);
+}
+)";
+    mtl::Error error;
+    mtl::Ref<mtl::Library> vertexLibrary = metal->newLibraryWithSource(vertexSource, &error);
+    mtl::Ref<mtl::Library> casterLibrary = metal->newLibraryWithSource(casterSource, &error);
+    mtl::Ref<mtl::Library> receiverLibrary = metal->newLibraryWithSource(receiverSource, &error);
+    ASSERT_TRUE(vertexLibrary && casterLibrary && receiverLibrary) << error.localizedDescription;
+    mtl::Ref<mtl::VertexDescriptor> vd = mtl::VertexDescriptor::vertexDescriptor();
+    vd->attributes[0].format = mtl::kVertexFormatFloat2;
+    vd->attributes[1].format = mtl::kVertexFormatFloat;
+    vd->attributes[1].offset = 8;
+    vd->layouts[0].stride = 12;
+    auto pipeline = [&](const mtl::Ref<mtl::Library>& library, const char* fragment)
+    {
+        mtl::RenderPipelineDescriptor d;
+        d.colorAttachments[0].pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+        d.depthAttachmentPixelFormat = mtl::kPixelFormatDepth32Float;
+        d.vertexFunction = vertexLibrary->newFunctionWithName("vmain");
+        d.fragmentFunction = library->newFunctionWithName(fragment);
+        d.vertexDescriptor = vd;
+        return metal->newRenderPipelineStateWithDescriptor(d, &error);
+    };
+    mtl::Ref<mtl::RenderPipelineState> casterPipeline = pipeline(casterLibrary, "caster");
+    mtl::Ref<mtl::RenderPipelineState> receiverPipeline = pipeline(receiverLibrary, "receiver");
+    ASSERT_TRUE(casterPipeline && receiverPipeline) << error.localizedDescription;
+    mtl::DepthStencilDescriptor dsd;
+    dsd.depthCompareFunction = 1; // less
+    dsd.depthWriteEnabled = true;
+    mtl::Ref<mtl::DepthStencilState> depthWrite = metal->newDepthStencilStateWithDescriptor(dsd);
+    mtl::SamplerDescriptor sd;
+    sd.compareFunction = 3; // less-equal
+    mtl::Ref<mtl::SamplerState> compare = metal->newSamplerStateWithDescriptor(sd);
+
+    // Top-left quarter at depth 0.25; the receiver covers the target at depth 0.
+    const float caster[] = {-1, 0, 0.25f, 0, 0, 0.25f, 0, 1, 0.25f, -1, 0, 0.25f, 0, 1, 0.25f, -1, 1, 0.25f};
+    const float receiver[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0};
+    mtl::Ref<mtl::Buffer> casterVerts = metal->newBufferWithBytes(caster, sizeof(caster), 0);
+    mtl::Ref<mtl::Buffer> receiverVerts = metal->newBufferWithBytes(receiver, sizeof(receiver), 0);
+    const float reference[4] = {0.5f, 0, 0, 0};
+    mtl::Ref<mtl::Buffer> params = metal->newBufferWithBytes(reference, sizeof(reference), 0);
+
+    mtl::Ref<mtl::Texture> shadowColor = Texture(mtl::kPixelFormatBGRA8Unorm, kW, kH);
+    mtl::Ref<mtl::Texture> shadowMap = Texture(mtl::kPixelFormatDepth32Float, kW, kH);
+    mtl::Ref<mtl::Texture> target = Texture(mtl::kPixelFormatBGRA8Unorm, kW, kH);
+    mtl::Ref<mtl::Texture> targetDepth = Texture(mtl::kPixelFormatDepth32Float, kW, kH);
+    mtl::Ref<mtl::CommandBuffer> commands = g_GLQueue->commandBuffer();
+
+    mtl::RenderPassDescriptor shadowPass;
+    shadowPass.colorAttachments[0].texture = shadowColor;
+    shadowPass.colorAttachments[0].loadAction = 2;
+    shadowPass.colorAttachments[0].storeAction = 1;
+    shadowPass.depthAttachment.texture = shadowMap;
+    shadowPass.depthAttachment.loadAction = 2;
+    shadowPass.depthAttachment.storeAction = 1;
+    shadowPass.depthAttachment.clearDepth = 1.0;
+    mtl::RenderCommandEncoder* e = commands->renderCommandEncoderWithDescriptor(shadowPass);
+    ASSERT_NE(e, nullptr);
+    e->setRenderPipelineState(casterPipeline);
+    e->setDepthStencilState(depthWrite);
+    e->setVertexBuffer(casterVerts, 0, 0);
+    e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 6);
+    e->endEncoding();
+
+    mtl::RenderPassDescriptor receiverPass;
+    receiverPass.colorAttachments[0].texture = target;
+    receiverPass.colorAttachments[0].loadAction = 2;
+    receiverPass.colorAttachments[0].storeAction = 1;
+    receiverPass.depthAttachment.texture = targetDepth;
+    receiverPass.depthAttachment.loadAction = 2;
+    e = commands->renderCommandEncoderWithDescriptor(receiverPass);
+    ASSERT_NE(e, nullptr);
+    e->setRenderPipelineState(receiverPipeline);
+    e->setVertexBuffer(receiverVerts, 0, 0);
+    e->setFragmentBuffer(params, 0, 0);
+    e->setFragmentTexture(shadowMap, 0);
+    e->setFragmentSamplerState(compare, 0);
+    e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 6);
+    e->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    std::vector<uint8_t> bgra(kW * kH * 4);
+    mtl::Region all;
+    all.size = mtl::Size{uint64_t(kW), uint64_t(kH), 1};
+    target->getBytes(bgra.data(), kW * 4, all, 0);
+    auto at = [&](int x, int rowFromTop) { return int(bgra[size_t((rowFromTop * kW + x) * 4)]); };
+    EXPECT_EQ(at(1, 1), 0); // under the caster: top-left quarter
+    EXPECT_EQ(at(kW / 2 - 1, kH / 2 - 1), 0);
+    EXPECT_EQ(at(kW / 2, 1), 255); // top right
+    EXPECT_EQ(at(1, kH / 2), 255); // bottom left
+    EXPECT_EQ(at(kW - 1, kH - 1), 255);
+    EXPECT_EQ(metal->ValidationErrors(), std::vector<std::string>());
+}
