@@ -183,6 +183,8 @@ mtl::Ref<mtl::SamplerState> MetalStateCaches::GetSamplerState(const MetalSampler
     if (key.anisoLevel != 0)
         d.maxAnisotropy = std::min<uint64_t>(key.anisoLevel, 16);
     d.rAddressMode = d.sAddressMode = d.tAddressMode = key.wrapMode == 0 ? 2 : 0;
+    if (key.flags & kMetalSamplerCompares)
+        d.compareFunction = 3; // less-equal: lit where the receiver is no farther than the stored depth
     char label[48];
     std::snprintf(label, sizeof(label), "Sampler_flt%i_wrap%i", int(key.filterMode), int(key.wrapMode));
     d.label = label;

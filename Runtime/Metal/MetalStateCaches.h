@@ -54,12 +54,16 @@ struct PipelineKey
 
 // A texture record's sampler settings: filter (0 point, 1 bilinear, 2 trilinear), wrap (0 repeat,
 // 1 clamp), anisotropy level, flags (bit 0 has mipmaps).
+enum : uint8_t
+{
+    kMetalSamplerCompares = 1u << 1, // sampler key flag: sampled with a less-equal comparison
+};
 struct MetalSamplerKey
 {
     uint8_t filterMode = 0;
     uint8_t wrapMode = 0;
     uint8_t anisoLevel = 0;
-    uint8_t flags = 0;
+    uint8_t flags = 0; // bit 0 has mipmaps, bit 1 compares (a shadow map's depth texture)
 };
 
 template <typename T>

@@ -228,7 +228,7 @@ void SetTextureParams(TextureID id, int32_t filterMode, int32_t wrapMode, int32_
     s.filterMode = uint8_t(std::clamp(filterMode, 0, 2));
     s.wrapMode = uint8_t(std::clamp(wrapMode, 0, 1));
     s.anisoLevel = uint8_t(std::clamp(anisoLevel, 0, 255));
-    s.flags = hasMipmaps ? 1 : 0;
+    s.flags = uint8_t((s.flags & kMetalSamplerCompares) | (hasMipmaps ? 1 : 0));
 }
 
 void SetTextureLabel(TextureID id, const char* name)
@@ -558,6 +558,13 @@ RenderSurfaceMetal* CreateRenderDepthSurface(MetalDeviceCore& device, TextureID 
     if ((surface->flags & kMetalSurfaceNoTexture) || pixelFormat == 0)
         return surface;
     const mtl::Ref<mtl::TextureDescriptor> d = CreateSurfaceTexture(device, *surface, dimension, pixelFormat);
+    // A shadow map's depth texture is sampled with a less-equal comparison (sample_compare).
+    if ((createFlags & kMetalSurfaceShadowMap) && surface->textureID.m_ID != 0)
+    {
+        auto it = gTextures.find(surface->textureID.m_ID);
+        if (it != gTextures.end())
+            it->second->sampler.flags |= kMetalSamplerCompares;
+    }
     if (surface->texture && depthFormat == 2)
     {
         const mtl::Ref<mtl::TextureDescriptor> stencil = d->copyWithZone();

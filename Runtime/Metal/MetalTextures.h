@@ -64,6 +64,7 @@ enum : uint32_t
 {
     kMetalSurfaceHasMipmaps = 1u << 1,
     kMetalSurfaceSRGB = 1u << 2,
+    kMetalSurfaceShadowMap = 1u << 3, // a depth texture sampled with comparison (less-equal)
     kMetalSurfaceNoTexture = 1u << 6,
     kMetalSurfaceGenerateMipmaps = 1u << 7,
 };

@@ -259,8 +259,17 @@ TEST_F(MetalTexturesTest, DepthSurfacesAndTheirStencil)
     EXPECT_EQ(withStencil->secondTexture->sampleCount(), 2u);
     RenderSurfaceMetal* none = CreateRenderDepthSurface(device, TextureID(23), 16, 16, 1, 2, 0, 0);
     EXPECT_EQ(none->texture, nullptr);
+    // A shadow map (create flag 0x08) is sampled with a less-equal comparison, also after its filter
+    // changes; a plain depth texture is not.
+    RenderSurfaceMetal* shadow = CreateRenderDepthSurface(device, TextureID(24), 16, 16, 1, 2, 1, 0x08);
+    ASSERT_NE(shadow->texture, nullptr);
+    SetTextureParams(TextureID(24), 0, 1, 0, false);
+    const mtl::Ref<mtl::SamplerState> compares = device.GetStateCaches().GetSamplerState(FindTextureRecord(TextureID(24))->sampler);
+    EXPECT_EQ(compares->descriptor().compareFunction, 3u);
+    EXPECT_EQ(compares->descriptor().minFilter, 0u);
+    EXPECT_EQ(device.GetStateCaches().GetSamplerState(FindTextureRecord(TextureID(21))->sampler)->descriptor().compareFunction, 0u);
     EXPECT_TRUE(device.GetMetalDevice()->ValidationErrors().empty());
-    for (RenderSurfaceMetal* s : {depthOnly, withStencil, none})
+    for (RenderSurfaceMetal* s : {depthOnly, withStencil, none, shadow})
     {
         RenderSurfaceHandle h(s);
         DestroyRenderSurface(h);
