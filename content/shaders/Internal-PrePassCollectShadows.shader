@@ -184,6 +184,39 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "SHADOWS_NATIVE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 64
+                    Matrix 0 [glstate_matrix_mvp]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float2 uv;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy;
+  _mtl_o.ray = _mtl_i._glesNormal;
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
@@ -371,6 +404,52 @@ void main() {
     _glesFragColor = vec4(MapShadow(coord), depth, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SHADOWS_NATIVE" }
+                    ConstBuffer "$Globals" 160
+                    Vector 0 [_ProjectionParams]
+                    Matrix 16 [_CameraToWorld]
+                    Matrix 80 [_World2Shadow]
+                    Vector 144 [_LightShadowData]
+                    SetTexture 0 [_CameraDepthTexture] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float2 uv;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4x4 _World2Shadow;
+  float4 _LightShadowData;
+};
+float MapShadow(float4 coord, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture) {
+    return mix(_mtl_u._LightShadowData.x, 1.0, _ShadowMapTexture.sample_compare(_mtlsmp__ShadowMapTexture, (coord.xyz / coord.w).xy, (coord.xyz / coord.w).z));
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _CameraDepthTexture [[texture(0)]], sampler _mtlsmp__CameraDepthTexture [[sampler(0)]], depth2d<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  _mtl_i.uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float4 coord = _mtl_u._World2Shadow * float4(world, 1.0);
+  float2 depth = fract(float2(1.0, 255.0) * min(eye / f, 0.999));
+  depth.x -= depth.y / 255.0;
+  _fragColor = float4(MapShadow(coord, _mtl_u, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _ShadowMapTexture, _mtlsmp__ShadowMapTexture), depth, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }

@@ -1924,6 +1924,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " { Keywords { "DIRECTIONAL" }
@@ -4055,6 +4093,81 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                    ConstBuffer "$Globals" 288
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Matrix 32 [_World2Shadow]
+                    Vector 96 [_ProjectionParams]
+                    Matrix 112 [_CameraToWorld]
+                    Vector 176 [_LightPos]
+                    Vector 192 [_LightDir]
+                    Vector 208 [_LightColor]
+                    Matrix 224 [_LightMatrix0]
+                    SetTexture 0 [_ShadowMapTexture] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    SetTexture 3 [_LightTexture0] 2D 3
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4x4 _World2Shadow;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float MapShadow(float3 world, constant xlatMtlShaderUniform& _mtl_u, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float4 coord = _mtl_u._World2Shadow * float4(world, 1.0);
+    return mix(_mtl_u._LightShadowData.x, 1.0, _ShadowMapTexture.sample_compare(_mtlsmp__ShadowMapTexture, (coord.xyz / coord.w).xy, (coord.xyz / coord.w).z));
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], depth2d<float> _ShadowMapTexture [[texture(0)]], sampler _mtlsmp__ShadowMapTexture [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]], texture2d<float> _LightTexture0 [[texture(3)]], sampler _mtlsmp__LightTexture0 [[sampler(3)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  float4 lc = _mtl_u._LightMatrix0 * float4(world, 1.0);
+  atten *= dot(toLight, _mtl_u._LightDir.xyz) < 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  lc.xy / lc.w).a : 0.0;
+  atten *= FadeShadow(MapShadow(world, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0), world, eye, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = exp2(-float4(light, 0.0));
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
+"
+                }
             }
         }
         Pass {
@@ -5966,6 +6079,44 @@ void main() {
     _glesFragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    ConstBuffer "$Globals" 208
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_WorldToCamera]
+                    Vector 192 [_LightAsQuad]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _WorldToCamera;
+  float4 _LightAsQuad;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.clipPos = _mtl_o.gl_Position;
+  float3 viewRay = (_mtl_u._WorldToCamera * (_mtl_u._Object2World * _mtl_i._glesVertex)).xyz;
+  _mtl_o.ray = mix(viewRay, _mtl_i._glesNormal, _mtl_u._LightAsQuad.x);
+  return _mtl_o;
+}
 "
                 }
             }
@@ -8097,6 +8248,81 @@ void main() {
     _glesFragColor = vec4(light, 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                    ConstBuffer "$Globals" 288
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [vorna_ShadowFadeCenterAndType]
+                    Matrix 32 [_World2Shadow]
+                    Vector 96 [_ProjectionParams]
+                    Matrix 112 [_CameraToWorld]
+                    Vector 176 [_LightPos]
+                    Vector 192 [_LightDir]
+                    Vector 208 [_LightColor]
+                    Matrix 224 [_LightMatrix0]
+                    SetTexture 0 [_ShadowMapTexture] 2D 0
+                    SetTexture 1 [_CameraDepthTexture] 2D 1
+                    SetTexture 2 [_CameraNormalsTexture] 2D 2
+                    SetTexture 3 [_LightTexture0] 2D 3
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 clipPos;
+  float3 ray;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 vorna_ShadowFadeCenterAndType;
+  float4x4 _World2Shadow;
+  float4 _ProjectionParams;
+  float4x4 _CameraToWorld;
+  float4 _LightPos;
+  float4 _LightDir;
+  float4 _LightColor;
+  float4x4 _LightMatrix0;
+};
+float FadeShadow(float shadow, float3 world, float eye, constant xlatMtlShaderUniform& _mtl_u, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float t = _mtl_u.vorna_ShadowFadeCenterAndType.w > 0.0 ? distance(world, _mtl_u.vorna_ShadowFadeCenterAndType.xyz) : eye;
+    return min(shadow + clamp(t * _mtl_u._LightShadowData.z + _mtl_u._LightShadowData.w, 0.0, 1.0), 1.0);
+}
+float MapShadow(float3 world, constant xlatMtlShaderUniform& _mtl_u, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float4 coord = _mtl_u._World2Shadow * float4(world, 1.0);
+    return mix(_mtl_u._LightShadowData.x, 1.0, _ShadowMapTexture.sample_compare(_mtlsmp__ShadowMapTexture, (coord.xyz / coord.w).xy, (coord.xyz / coord.w).z));
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _CameraDepthTexture, sampler _mtlsmp__CameraDepthTexture, texture2d<float> _CameraNormalsTexture, sampler _mtlsmp__CameraNormalsTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], depth2d<float> _ShadowMapTexture [[texture(0)]], sampler _mtlsmp__ShadowMapTexture [[sampler(0)]], texture2d<float> _CameraDepthTexture [[texture(1)]], sampler _mtlsmp__CameraDepthTexture [[sampler(1)]], texture2d<float> _CameraNormalsTexture [[texture(2)]], sampler _mtlsmp__CameraNormalsTexture [[sampler(2)]], texture2d<float> _LightTexture0 [[texture(3)]], sampler _mtlsmp__LightTexture0 [[sampler(3)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float2 uv = _mtl_i.clipPos.xy / _mtl_i.clipPos.w * 0.5 + 0.5;
+  float z = _CameraDepthTexture.sample(_mtlsmp__CameraDepthTexture,  uv).r * 2.0 - 1.0;
+  float n = _mtl_u._ProjectionParams.y;
+  float f = _mtl_u._ProjectionParams.z;
+  float eye = 2.0 * n * f / (f + n - z * (f - n));
+  float3 world = (_mtl_u._CameraToWorld * float4(_mtl_i.ray * (eye / _mtl_i.ray.z), 1.0)).xyz;
+  float3 normal = normalize(_CameraNormalsTexture.sample(_mtlsmp__CameraNormalsTexture,  uv).xyz * 2.0 - 1.0);
+  float3 d = _mtl_u._LightPos.xyz - world;
+  float3 toLight = normalize(d);
+  float atten = Attenuation(dot(d, d) * _mtl_u._LightPos.w, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  float4 lc = _mtl_u._LightMatrix0 * float4(world, 1.0);
+  atten *= dot(toLight, _mtl_u._LightDir.xyz) < 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  lc.xy / lc.w).a : 0.0;
+  atten *= FadeShadow(MapShadow(world, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0), world, eye, _mtl_u, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _CameraDepthTexture, _mtlsmp__CameraDepthTexture, _CameraNormalsTexture, _mtlsmp__CameraNormalsTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  float3 light = _mtl_u._LightColor.rgb * (max(dot(normal, toLight), 0.0) * atten);
+  _fragColor = float4(light, 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
             }

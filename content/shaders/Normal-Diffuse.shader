@@ -192,6 +192,69 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "SHADOWS_SCREEN" "SHADOWS_NATIVE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 320
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_World2Shadow]
+                    Vector 192 [_MainTex_ST]
+                    Vector 208 [vorna_SHAr]
+                    Vector 224 [vorna_SHAg]
+                    Vector 240 [vorna_SHAb]
+                    Vector 256 [vorna_SHBr]
+                    Vector 272 [vorna_SHBg]
+                    Vector 288 [vorna_SHBb]
+                    Vector 304 [vorna_SHC]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 shadowCoord;
+  float3 normal;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _World2Shadow;
+  float4 _MainTex_ST;
+  float4 vorna_SHAr;
+  float4 vorna_SHAg;
+  float4 vorna_SHAb;
+  float4 vorna_SHBr;
+  float4 vorna_SHBg;
+  float4 vorna_SHBb;
+  float4 vorna_SHC;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  float3 world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.shadowCoord = _mtl_u._World2Shadow * float4(world, 1.0);
+  float3 n = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.normal = n;
+  float4 n1 = float4(n, 1.0);
+  float4 nb = n1.xyzz * n1.yzzx;
+  _mtl_o.vlight = float3(dot(_mtl_u.vorna_SHAr, n1), dot(_mtl_u.vorna_SHAg, n1), dot(_mtl_u.vorna_SHAb, n1)) +
+  float3(dot(_mtl_u.vorna_SHBr, nb), dot(_mtl_u.vorna_SHBg, nb), dot(_mtl_u.vorna_SHBb, nb)) +
+  _mtl_u.vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " {
 "!!GLES3
 #ifdef VERTEX
@@ -680,6 +743,49 @@ void main() {
     _glesFragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SHADOWS_SCREEN" "SHADOWS_NATIVE" }
+                    ConstBuffer "$Globals" 64
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [_Color]
+                    Vector 32 [_WorldSpaceLightPos0]
+                    Vector 48 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] 2D 1
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 shadowCoord;
+  float3 normal;
+  float3 vlight;
+  float2 uv;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+float Shadow(float4 coord, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture) {
+    float3 p = coord.xyz / coord.w;
+    return mix(_mtl_u._LightShadowData.x, 1.0, _ShadowMapTexture.sample_compare(_mtlsmp__ShadowMapTexture, (p).xy, (p).z));
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], depth2d<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float ndotl = max(dot(normalize(_mtl_i.normal), _mtl_u._WorldSpaceLightPos0.xyz), 0.0) * Shadow(_mtl_i.shadowCoord, _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture);
+  _fragColor = float4(albedo.rgb * (_mtl_u._LightColor0.rgb * (ndotl * 2.0) + _mtl_i.vlight), albedo.a);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " {
@@ -1535,6 +1641,53 @@ void main() {
 #endif
 "
                 }
+                SubProgram "metal " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                    Bind "vertex" ATTR0
+                    Bind "normal" ATTR1
+                    Bind "texcoord" ATTR2
+                    ConstBuffer "$Globals" 272
+                    Matrix 0 [glstate_matrix_mvp]
+                    Matrix 64 [_Object2World]
+                    Matrix 128 [_World2Shadow]
+                    Vector 192 [_MainTex_ST]
+                    Matrix 208 [_LightMatrix0]
+                    BindCB "$Globals" 0
+"metal_vs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesVertex [[attribute(0)]];
+  float3 _glesNormal [[attribute(1)]];
+  float4 _glesMultiTexCoord0 [[attribute(2)]];
+};
+struct xlatMtlShaderOutput {
+  float4 gl_Position [[position]];
+  float4 shadowCoord;
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float4 lightCoord;
+};
+struct xlatMtlShaderUniform {
+  float4x4 glstate_matrix_mvp;
+  float4x4 _Object2World;
+  float4x4 _World2Shadow;
+  float4 _MainTex_ST;
+  float4x4 _LightMatrix0;
+};
+vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;
+  _mtl_o.world = (_mtl_u._Object2World * _mtl_i._glesVertex).xyz;
+  _mtl_o.shadowCoord = _mtl_u._World2Shadow * float4(_mtl_o.world, 1.0);
+  _mtl_o.normal = normalize((_mtl_u._Object2World * float4(_mtl_i._glesNormal, 0.0)).xyz);
+  _mtl_o.lightCoord = _mtl_u._LightMatrix0 * float4(_mtl_o.world, 1.0);
+  _mtl_o.uv = _mtl_i._glesMultiTexCoord0.xy * _mtl_u._MainTex_ST.xy + _mtl_u._MainTex_ST.zw;
+  return _mtl_o;
+}
+"
+                }
                 SubProgram "gles3 " { Keywords { "SPOT" }
 "!!GLES3
 #ifdef VERTEX
@@ -2241,6 +2394,60 @@ void main() {
     _glesFragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
 }
 #endif
+"
+                }
+                SubProgram "metal " { Keywords { "SPOT" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                    ConstBuffer "$Globals" 64
+                    Vector 0 [_LightShadowData]
+                    Vector 16 [_Color]
+                    Vector 32 [_WorldSpaceLightPos0]
+                    Vector 48 [_LightColor0]
+                    SetTexture 0 [_MainTex] 2D 0
+                    SetTexture 1 [_ShadowMapTexture] 2D 1
+                    SetTexture 2 [_LightTexture0] 2D 2
+                    BindCB "$Globals" 0
+"metal_fs
+#include <metal_stdlib>
+using namespace metal;
+struct xlatMtlShaderInput {
+  float4 shadowCoord;
+  float3 normal;
+  float3 world;
+  float2 uv;
+  float4 lightCoord;
+};
+struct xlatMtlShaderOutput {
+  half4 _glesFragData_0 [[color(0)]];
+};
+struct xlatMtlShaderUniform {
+  float4 _LightShadowData;
+  float4 _Color;
+  float4 _WorldSpaceLightPos0;
+  float4 _LightColor0;
+};
+float Shadow(float4 coord, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float3 p = coord.xyz / coord.w;
+    return mix(_mtl_u._LightShadowData.x, 1.0, _ShadowMapTexture.sample_compare(_mtlsmp__ShadowMapTexture, (p).xy, (p).z));
+}
+float Attenuation(float x, constant xlatMtlShaderUniform& _mtl_u, texture2d<float> _MainTex, sampler _mtlsmp__MainTex, depth2d<float> _ShadowMapTexture, sampler _mtlsmp__ShadowMapTexture, texture2d<float> _LightTexture0, sampler _mtlsmp__LightTexture0) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]], depth2d<float> _ShadowMapTexture [[texture(1)]], sampler _mtlsmp__ShadowMapTexture [[sampler(1)]], texture2d<float> _LightTexture0 [[texture(2)]], sampler _mtlsmp__LightTexture0 [[sampler(2)]])
+{
+  xlatMtlShaderOutput _mtl_o;
+  float4 _fragColor;
+  float4 albedo = _MainTex.sample(_mtlsmp__MainTex,  _mtl_i.uv) * _mtl_u._Color;
+  float3 toLight = normalize(_mtl_u._WorldSpaceLightPos0.xyz - _mtl_i.world);
+  float atten = Attenuation(dot(_mtl_i.lightCoord.xyz, _mtl_i.lightCoord.xyz), _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  atten *= _mtl_i.lightCoord.w > 0.0 ? _LightTexture0.sample(_mtlsmp__LightTexture0,  _mtl_i.lightCoord.xy / _mtl_i.lightCoord.w + 0.5).a : 0.0;
+  float ndotl = max(dot(normalize(_mtl_i.normal), toLight), 0.0) * Shadow(_mtl_i.shadowCoord, _mtl_u, _MainTex, _mtlsmp__MainTex, _ShadowMapTexture, _mtlsmp__ShadowMapTexture, _LightTexture0, _mtlsmp__LightTexture0);
+  _fragColor = float4(albedo.rgb * _mtl_u._LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+  _mtl_o._glesFragData_0 = half4(_fragColor);
+  return _mtl_o;
+}
 "
                 }
                 SubProgram "gles3 " { Keywords { "SPOT" }

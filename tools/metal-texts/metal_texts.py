@@ -8,8 +8,11 @@ their units, and the "metal_vs" or "metal_fs" text of the stage (Metal source wi
 "xlatMtlMain", its uniform structure at buffer 0, its stage input and output structures). The Metal texts
 already in a file are dropped first, so running it again gives the same file.
 
-A stage is left without a Metal text (and listed) when it uses what the translation does not know: shadow
-samplers, textures in the vertex stage, or helper functions that read uniforms, textures or stage data.
+Shadow samplers become depth textures sampled with comparison (texture(map, c) -> map.sample_compare(smp,
+c.xy, c.z)); the device gives a shadow map's texture a less-equal comparison sampler.
+
+A stage is left without a Metal text (and listed) when it uses what the translation does not know:
+textures in the vertex stage, or helper functions that read stage data.
 
 Usage: metal_texts.py [shader files]   (default: every file in content/shaders)
 """
@@ -113,7 +116,31 @@ def rewrite_samples(text, textures):
     return re.sub(r"\b(texture2D|textureCube|texture)\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*,", sub, text)
 
 
-def code(text, mapping, textures):
+def rewrite_compare_samples(text, shadow_textures):
+    """texture(s, c) on a shadow sampler -> s.sample_compare(_mtlsmp_s, (c).xy, (c).z): the coordinate's
+    third component is the depth compared with the map's."""
+    for name in shadow_textures:
+        pattern = re.compile(r"\b(texture|shadow2D|shadow2DEXT)\s*\(\s*%s\s*," % re.escape(name))
+        while True:
+            m = pattern.search(text)
+            if not m:
+                break
+            depth, j = 1, m.end()
+            while j < len(text) and depth:
+                depth += {"(": 1, ")": -1}.get(text[j], 0)
+                j += 1
+            if depth:
+                raise Unsupported("unbalanced call of " + name)
+            coord = text[m.end():j - 1].strip()
+            if "," in re.sub(r"\([^()]*\)", "", coord):
+                raise Unsupported("shadow sample of %s with more than a coordinate" % name)
+            text = text[:m.start()] + "%s.sample_compare(_mtlsmp_%s, (%s).xy, (%s).z)" % (
+                name, name, coord, coord) + text[j:]
+    return text
+
+
+def code(text, mapping, textures, shadow_textures=()):
+    text = rewrite_compare_samples(text, shadow_textures)
     text = rewrite_samples(text, textures)
     text = replace_words(text, mapping)
     text = replace_words(text, dict(TYPES, inversesqrt="rsqrt", mod="fmod"))
@@ -163,7 +190,7 @@ def parse_stage(text, kind):
             raise Unsupported("declaration " + decl)
         qualifier, type_, name = parts
         if qualifier == "uniform":
-            if type_ in ("sampler2D", "samplerCube"):
+            if type_ in ("sampler2D", "samplerCube", "sampler2DShadow"):
                 stage["textures"].append((type_, name))
             elif type_ in UNIFORM_SIZES:
                 stage["uniforms"].append((type_, name))
@@ -184,6 +211,11 @@ def parse_stage(text, kind):
     if stage["main"] is None:
         raise Unsupported("no main")
     return stage
+
+
+def metal_texture_type(sampler_type):
+    return {"sampler2D": "texture2d<float>", "samplerCube": "texturecube<float>",
+            "sampler2DShadow": "depth2d<float>"}[sampler_type]
 
 
 def metal_type(glsl_type):
@@ -208,7 +240,8 @@ def translate(text, kind, defines):
         names["gl_Position"] = "_mtl_o.gl_Position"
     else:
         names[stage["fragColor"]] = "_fragColor"
-    texture_names = [n for _, n in stage["textures"]]
+    texture_names = [n for t, n in stage["textures"] if t != "sampler2DShadow"]
+    shadow_names = [n for t, n in stage["textures"] if t == "sampler2DShadow"]
 
     lines = []
     out = ["#include <metal_stdlib>", "using namespace metal;"]
@@ -249,7 +282,7 @@ def translate(text, kind, defines):
     lines.append('ConstBuffer "$Globals" %d' % offset)
     lines.extend(params)
     for unit, (t, n) in enumerate(stage["textures"]):
-        lines.append("SetTexture %d [%s] %s %d" % (unit, n, "2D" if t == "sampler2D" else "CUBE", unit))
+        lines.append("SetTexture %d [%s] %s %d" % (unit, n, "CUBE" if t == "samplerCube" else "2D", unit))
     lines.append('BindCB "$Globals" 0')
     # Helpers: those reading uniforms or textures take them as parameters under the entry's names (the
     # uniform structure, each texture with its sampler), and every call passes them on.
@@ -258,7 +291,7 @@ def translate(text, kind, defines):
     resources = ["constant xlatMtlShaderUniform& _mtl_u"]
     arguments = ["_mtl_u"]
     for t, n in stage["textures"]:
-        resources += ["%s<float> %s" % ("texture2d" if t == "sampler2D" else "texturecube", n), "sampler _mtlsmp_" + n]
+        resources += ["%s %s" % (metal_texture_type(t), n), "sampler _mtlsmp_" + n]
         arguments += [n, "_mtlsmp_" + n]
     uniform_names = {n: "_mtl_u." + n for _, n in stage["uniforms"]}
     helper_names = [h[1] for h in stage["helpers"]]
@@ -266,13 +299,13 @@ def translate(text, kind, defines):
         if stage_data & set(WORD.findall(body)):
             raise Unsupported("helper %s reads the stage's inputs or outputs" % name)
         args = ", ".join([a for a in [args.strip()] if a] + resources)
-        body = pass_resources(code(body, uniform_names, texture_names), helper_names, arguments)
+        body = pass_resources(code(body, uniform_names, texture_names, shadow_names), helper_names, arguments)
         out.append("%s %s(%s) {%s}" % (metal_type(ret) if ret != "void" else "void", name, code(args, {}, []), body))
     # Entry point.
     params = (["xlatMtlShaderInput _mtl_i [[stage_in]]"] if has_input else []) + [
         "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]"]
     for unit, (t, n) in enumerate(stage["textures"]):
-        params.append("%s<float> %s [[texture(%d)]]" % ("texture2d" if t == "sampler2D" else "texturecube", n, unit))
+        params.append("%s %s [[texture(%d)]]" % (metal_texture_type(t), n, unit))
         params.append("sampler _mtlsmp_%s [[sampler(%d)]]" % (n, unit))
     out.append("%s xlatMtlShaderOutput xlatMtlMain (%s)" % ("vertex" if kind == 1 else "fragment",
                                                            ", ".join(params)))
@@ -280,7 +313,8 @@ def translate(text, kind, defines):
     out.append("  xlatMtlShaderOutput _mtl_o;")
     if kind == 2:
         out.append("  float4 _fragColor;")
-    body = pass_resources(code(stage["main"], names, texture_names), [h[1] for h in stage["helpers"]], arguments)
+    body = pass_resources(code(stage["main"], names, texture_names, shadow_names), [h[1] for h in stage["helpers"]],
+                          arguments)
     if re.search(r"\breturn\b", body):
         raise Unsupported("return in main")
     out.extend("  " + l.strip() for l in body.strip().split("\n") if l.strip())

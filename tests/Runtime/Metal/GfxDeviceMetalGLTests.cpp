@@ -4,12 +4,16 @@
 // the depth range 0..1 with the nearer quad winning, and the resolve of a multisampled target.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Metal/MetalShaderTranslation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Metal/GfxDeviceMetal.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -411,4 +415,42 @@ fragment float4 receiver(VOut i [[stage_in]], constant Params& u [[buffer(0)]],
     EXPECT_EQ(at(1, kH / 2), 255); // bottom left
     EXPECT_EQ(at(kW - 1, kH - 1), 255);
     EXPECT_EQ(metal->ValidationErrors(), std::vector<std::string>());
+}
+
+// Every Metal text the project's shaders carry (shadow-sampling variants included) translates and
+// compiles as GLSL ES on this context; a stage the tool could not write is simply absent.
+TEST_F(GfxDeviceMetalGL, EveryContentMetalTextCompilesOnTheLayer)
+{
+    int stages = 0, shadowStages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VORNA_CONTENT_SHADER_FOLDER))
+    {
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string source = text.str();
+        for (size_t p = source.find("\"metal_"); p != std::string::npos; p = source.find("\"metal_", p + 1))
+        {
+            const size_t end = source.find('"', p + 1);
+            ASSERT_NE(end, std::string::npos) << entry.path();
+            const std::string program = source.substr(p + 1, end - p - 1);
+            const int kind = program.compare(0, 8, "metal_vs") == 0 ? 1 : 2;
+            const mtl::TranslatedFunction t = mtl::TranslateMetalFunction(program.substr(9), "xlatMtlMain", kind);
+            ASSERT_TRUE(t.ok) << entry.path() << ": " << t.error << "\n" << program;
+            const GLuint shader = glCreateShader(kind == 1 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+            const char* glsl = t.glsl.c_str();
+            glShaderSource(shader, 1, &glsl, nullptr);
+            glCompileShader(shader);
+            GLint compiled = 0;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+            char log[1024] = {};
+            glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+            glDeleteShader(shader);
+            EXPECT_TRUE(compiled) << entry.path() << ": " << log << "\n" << t.glsl;
+            ++stages;
+            shadowStages += t.shadowTextures.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(stages, 0);
+    // The shadow-sampling fragment stages of the forward, collect and deferred-light shaders.
+    EXPECT_GE(shadowStages, 5);
 }
