@@ -1,7 +1,8 @@
 // The Metal device drawing real pixels: the layer executes on an OpenGL ES 3 context, and frames are read
 // back through the device. Checked against colours worked out by hand: the clear, vertex-coloured quads
 // in Metal's orientation (top of the target is row 0), texture sampling with the top-left texel first,
-// the depth range 0..1 with the nearer quad winning, and the resolve of a multisampled target.
+// the depth range 0..1 with the nearer quad winning, the resolve of a multisampled target, and shadow
+// maps compared where the caster stands.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
@@ -16,6 +17,7 @@
 #include "Platform/Metal/MetalShaderTranslation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Metal/GfxDeviceMetal.h"
+#include "Runtime/Metal/MetalTextures.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -289,32 +291,46 @@ TEST_F(GfxDeviceMetalGL, ContentShaderDrawsThroughItsMetalPrograms)
     SetGfxDevice(nullptr);
 }
 
-// A shadowed quad through the layer: a caster over the top-left quarter is drawn into a depth texture at
-// depth 0.25 (cleared to 1), then a full-target quad reads it with sample_compare (less-equal against
-// 0.5) at texture coordinates whose (0, 0) is the target's top-left corner. Where the caster is the
-// comparison fails (black), everywhere else it passes (white): the depth map, its sampling and the
-// receiver agree on Metal's top-row-first orientation and its 0..1 depth.
-TEST_F(GfxDeviceMetalGL, ShadowSamplerComparesInMetalsOrientation)
+namespace
 {
-    // One library per stage, as the project's programs come: each stage's text holds only its helpers.
-    const std::string head = R"(#include <metal_stdlib>
+// Shadow maps read with sample_compare (less-equal against the reference 0.5) by a receiver covering the
+// whole target. The receiver's texture coordinates of a target point at clip (x, y) are either Metal's
+// (v = 0 at the top: 0.5 - 0.5 y) or the engine's shadow matrix's (clip to 0..1 on every axis:
+// 0.5 + 0.5 y, for maps drawn with the projection flipped as render textures are).
+const char* const kShadowHead = R"(#include <metal_stdlib>
 using namespace metal;
 struct VIn { float2 pos [[attribute(0)]]; float z [[attribute(1)]]; };
 struct VOut { float4 position [[position]]; float2 uv; };
 struct Params { float4 reference; };
 )";
-    const std::string vertexSource = head + R"(vertex VOut vmain(VIn i [[stage_in]])
+
+// A pipeline for the position (float2) and depth (float) vertices of the shadow passes, colour BGRA8.
+mtl::RenderPipelineDescriptor ShadowPipelineDescriptor()
+{
+    mtl::RenderPipelineDescriptor d;
+    d.colorAttachments[0].pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    d.vertexDescriptor = mtl::VertexDescriptor::vertexDescriptor();
+    d.vertexDescriptor->attributes[0].format = mtl::kVertexFormatFloat2;
+    d.vertexDescriptor->attributes[1].format = mtl::kVertexFormatFloat;
+    d.vertexDescriptor->attributes[1].offset = 8;
+    d.vertexDescriptor->layouts[0].stride = 12;
+    return d;
+}
+
+std::vector<uint8_t> DrawShadowReceiver(mtl::Device& metal, const mtl::Ref<mtl::Texture>& map,
+                                        const mtl::Ref<mtl::SamplerState>& compare, bool engineShadowMatrix)
+{
+    // One library per stage, as the project's programs come: each stage's text holds only its helpers.
+    const std::string vertexSource = std::string(kShadowHead) + R"(vertex VOut vmain(VIn i [[stage_in]])
 {
     VOut o;
     o.position = float4(i.pos, i.z, 1.0);
-    o.uv = float2(i.pos.x * 0.5 + 0.5, 0.5 - i.pos.y * 0.5);
+    o.uv = float2(i.pos.x * 0.5 + 0.5, )" + (engineShadowMatrix ? "0.5 + i.pos.y * 0.5" : "0.5 - i.pos.y * 0.5") +
+                                     R"();
     return o;
 }
 )";
-    const std::string casterSource =
-        head + "fragment float4 caster(VOut i [[stage_in]]) { return float4(1.0, 0.0, 0.0, 1.0); }\n";
-    const std::string receiverSource =
-        head + R"(float Lit(float2 uv, constant Params& u, depth2d<float> shadow, sampler smp)
+    const std::string receiverSource = std::string(kShadowHead) + R"(float Lit(float2 uv, constant Params& u, depth2d<float> shadow, sampler smp)
 {
     return shadow.sample_compare(smp, uv, u.reference.x);
 }
@@ -326,54 +342,84 @@ fragment float4 receiver(VOut i [[stage_in]], constant Params& u [[buffer(0)]],
 }
 )";
     mtl::Error error;
-    mtl::Ref<mtl::Library> vertexLibrary = metal->newLibraryWithSource(vertexSource, &error);
-    mtl::Ref<mtl::Library> casterLibrary = metal->newLibraryWithSource(casterSource, &error);
-    mtl::Ref<mtl::Library> receiverLibrary = metal->newLibraryWithSource(receiverSource, &error);
-    ASSERT_TRUE(vertexLibrary && casterLibrary && receiverLibrary) << error.localizedDescription;
-    mtl::Ref<mtl::VertexDescriptor> vd = mtl::VertexDescriptor::vertexDescriptor();
-    vd->attributes[0].format = mtl::kVertexFormatFloat2;
-    vd->attributes[1].format = mtl::kVertexFormatFloat;
-    vd->attributes[1].offset = 8;
-    vd->layouts[0].stride = 12;
-    auto pipeline = [&](const mtl::Ref<mtl::Library>& library, const char* fragment)
-    {
-        mtl::RenderPipelineDescriptor d;
-        d.colorAttachments[0].pixelFormat = mtl::kPixelFormatBGRA8Unorm;
-        d.depthAttachmentPixelFormat = mtl::kPixelFormatDepth32Float;
-        d.vertexFunction = vertexLibrary->newFunctionWithName("vmain");
-        d.fragmentFunction = library->newFunctionWithName(fragment);
-        d.vertexDescriptor = vd;
-        return metal->newRenderPipelineStateWithDescriptor(d, &error);
-    };
-    mtl::Ref<mtl::RenderPipelineState> casterPipeline = pipeline(casterLibrary, "caster");
-    mtl::Ref<mtl::RenderPipelineState> receiverPipeline = pipeline(receiverLibrary, "receiver");
-    ASSERT_TRUE(casterPipeline && receiverPipeline) << error.localizedDescription;
+    mtl::Ref<mtl::Library> vertexLibrary = metal.newLibraryWithSource(vertexSource, &error);
+    mtl::Ref<mtl::Library> receiverLibrary = metal.newLibraryWithSource(receiverSource, &error);
+    EXPECT_TRUE(vertexLibrary && receiverLibrary) << error.localizedDescription;
+    if (!vertexLibrary || !receiverLibrary)
+        return {};
+    mtl::RenderPipelineDescriptor d = ShadowPipelineDescriptor();
+    d.vertexFunction = vertexLibrary->newFunctionWithName("vmain");
+    d.fragmentFunction = receiverLibrary->newFunctionWithName("receiver");
+    mtl::Ref<mtl::RenderPipelineState> pipeline = metal.newRenderPipelineStateWithDescriptor(d, &error);
+    EXPECT_TRUE(pipeline) << error.localizedDescription;
+    const float receiver[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0};
+    const float reference[4] = {0.5f, 0, 0, 0};
+    const uint64_t w = map->width(), h = map->height();
+    mtl::TextureDescriptor td;
+    td.pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    td.width = w;
+    td.height = h;
+    mtl::Ref<mtl::Texture> target = metal.newTextureWithDescriptor(td);
+    mtl::Ref<mtl::CommandBuffer> commands = g_GLQueue->commandBuffer();
+    mtl::RenderPassDescriptor pass;
+    pass.colorAttachments[0].texture = target;
+    pass.colorAttachments[0].loadAction = 2;
+    pass.colorAttachments[0].storeAction = 1;
+    mtl::RenderCommandEncoder* e = commands->renderCommandEncoderWithDescriptor(pass);
+    e->setRenderPipelineState(pipeline);
+    e->setVertexBuffer(metal.newBufferWithBytes(receiver, sizeof(receiver), 0), 0, 0);
+    e->setFragmentBuffer(metal.newBufferWithBytes(reference, sizeof(reference), 0), 0, 0);
+    e->setFragmentTexture(map, 0);
+    e->setFragmentSamplerState(compare, 0);
+    e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 6);
+    e->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+    std::vector<uint8_t> bgra(size_t(w * h * 4));
+    mtl::Region all;
+    all.size = mtl::Size{w, h, 1};
+    target->getBytes(bgra.data(), w * 4, all, 0);
+    return bgra;
+}
+
+// The receiver's blue channel at (x, row from the top): 0 shadowed, 255 lit.
+int Lit(const std::vector<uint8_t>& bgra, int width, int x, int rowFromTop)
+{
+    return int(bgra.at(size_t((rowFromTop * width + x) * 4)));
+}
+
+} // namespace
+
+// Through the layer: a caster over the top-left quarter of a depth texture at depth 0.25 (cleared to 1)
+// in Metal's orientation, read at Metal's texture coordinates. Where the caster is the comparison fails
+// (black), elsewhere it passes (white): the map, its sampling and the receiver agree on Metal's
+// top-row-first orientation and its 0..1 depth.
+TEST_F(GfxDeviceMetalGL, ShadowSamplerComparesInMetalsOrientation)
+{
+    const std::string casterSource =
+        std::string(kShadowHead) + "vertex VOut vmain(VIn i [[stage_in]]) { VOut o; o.position = float4(i.pos, i.z, 1.0);"
+                                   " o.uv = i.pos; return o; }\n"
+                                   "fragment float4 caster(VOut i [[stage_in]]) { return float4(1.0, 0.0, 0.0, 1.0); }\n";
+    mtl::Error error;
+    mtl::Ref<mtl::Library> library = metal->newLibraryWithSource(casterSource, &error);
+    ASSERT_TRUE(library) << error.localizedDescription;
+    mtl::RenderPipelineDescriptor d = ShadowPipelineDescriptor();
+    d.depthAttachmentPixelFormat = mtl::kPixelFormatDepth32Float;
+    d.vertexFunction = library->newFunctionWithName("vmain");
+    d.fragmentFunction = library->newFunctionWithName("caster");
+    mtl::Ref<mtl::RenderPipelineState> casterPipeline = metal->newRenderPipelineStateWithDescriptor(d, &error);
+    ASSERT_TRUE(casterPipeline) << error.localizedDescription;
     mtl::DepthStencilDescriptor dsd;
     dsd.depthCompareFunction = 1; // less
     dsd.depthWriteEnabled = true;
-    mtl::Ref<mtl::DepthStencilState> depthWrite = metal->newDepthStencilStateWithDescriptor(dsd);
     mtl::SamplerDescriptor sd;
     sd.compareFunction = 3; // less-equal
-    mtl::Ref<mtl::SamplerState> compare = metal->newSamplerStateWithDescriptor(sd);
-
-    // Top-left quarter at depth 0.25; the receiver covers the target at depth 0.
     const float caster[] = {-1, 0, 0.25f, 0, 0, 0.25f, 0, 1, 0.25f, -1, 0, 0.25f, 0, 1, 0.25f, -1, 1, 0.25f};
-    const float receiver[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0};
-    mtl::Ref<mtl::Buffer> casterVerts = metal->newBufferWithBytes(caster, sizeof(caster), 0);
-    mtl::Ref<mtl::Buffer> receiverVerts = metal->newBufferWithBytes(receiver, sizeof(receiver), 0);
-    const float reference[4] = {0.5f, 0, 0, 0};
-    mtl::Ref<mtl::Buffer> params = metal->newBufferWithBytes(reference, sizeof(reference), 0);
-
-    mtl::Ref<mtl::Texture> shadowColor = Texture(mtl::kPixelFormatBGRA8Unorm, kW, kH);
     mtl::Ref<mtl::Texture> shadowMap = Texture(mtl::kPixelFormatDepth32Float, kW, kH);
-    mtl::Ref<mtl::Texture> target = Texture(mtl::kPixelFormatBGRA8Unorm, kW, kH);
-    mtl::Ref<mtl::Texture> targetDepth = Texture(mtl::kPixelFormatDepth32Float, kW, kH);
     mtl::Ref<mtl::CommandBuffer> commands = g_GLQueue->commandBuffer();
-
     mtl::RenderPassDescriptor shadowPass;
-    shadowPass.colorAttachments[0].texture = shadowColor;
+    shadowPass.colorAttachments[0].texture = Texture(mtl::kPixelFormatBGRA8Unorm, kW, kH);
     shadowPass.colorAttachments[0].loadAction = 2;
-    shadowPass.colorAttachments[0].storeAction = 1;
     shadowPass.depthAttachment.texture = shadowMap;
     shadowPass.depthAttachment.loadAction = 2;
     shadowPass.depthAttachment.storeAction = 1;
@@ -381,40 +427,59 @@ fragment float4 receiver(VOut i [[stage_in]], constant Params& u [[buffer(0)]],
     mtl::RenderCommandEncoder* e = commands->renderCommandEncoderWithDescriptor(shadowPass);
     ASSERT_NE(e, nullptr);
     e->setRenderPipelineState(casterPipeline);
-    e->setDepthStencilState(depthWrite);
-    e->setVertexBuffer(casterVerts, 0, 0);
-    e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 6);
-    e->endEncoding();
-
-    mtl::RenderPassDescriptor receiverPass;
-    receiverPass.colorAttachments[0].texture = target;
-    receiverPass.colorAttachments[0].loadAction = 2;
-    receiverPass.colorAttachments[0].storeAction = 1;
-    receiverPass.depthAttachment.texture = targetDepth;
-    receiverPass.depthAttachment.loadAction = 2;
-    e = commands->renderCommandEncoderWithDescriptor(receiverPass);
-    ASSERT_NE(e, nullptr);
-    e->setRenderPipelineState(receiverPipeline);
-    e->setVertexBuffer(receiverVerts, 0, 0);
-    e->setFragmentBuffer(params, 0, 0);
-    e->setFragmentTexture(shadowMap, 0);
-    e->setFragmentSamplerState(compare, 0);
+    e->setDepthStencilState(metal->newDepthStencilStateWithDescriptor(dsd));
+    e->setVertexBuffer(metal->newBufferWithBytes(caster, sizeof(caster), 0), 0, 0);
     e->drawPrimitives(mtl::kPrimitiveTriangle, 0, 6);
     e->endEncoding();
     commands->commit();
-    commands->waitUntilCompleted();
 
-    std::vector<uint8_t> bgra(kW * kH * 4);
-    mtl::Region all;
-    all.size = mtl::Size{uint64_t(kW), uint64_t(kH), 1};
-    target->getBytes(bgra.data(), kW * 4, all, 0);
-    auto at = [&](int x, int rowFromTop) { return int(bgra[size_t((rowFromTop * kW + x) * 4)]); };
-    EXPECT_EQ(at(1, 1), 0); // under the caster: top-left quarter
-    EXPECT_EQ(at(kW / 2 - 1, kH / 2 - 1), 0);
-    EXPECT_EQ(at(kW / 2, 1), 255); // top right
-    EXPECT_EQ(at(1, kH / 2), 255); // bottom left
-    EXPECT_EQ(at(kW - 1, kH - 1), 255);
+    const std::vector<uint8_t> s = DrawShadowReceiver(*metal, shadowMap, metal->newSamplerStateWithDescriptor(sd), false);
+    ASSERT_EQ(s.size(), size_t(kW * kH * 4));
+    EXPECT_EQ(Lit(s, kW, 1, 1), 0); // under the caster: top-left quarter
+    EXPECT_EQ(Lit(s, kW, kW / 2 - 1, kH / 2 - 1), 0);
+    EXPECT_EQ(Lit(s, kW, kW / 2, 1), 255); // top right
+    EXPECT_EQ(Lit(s, kW, 1, kH / 2), 255); // bottom left
+    EXPECT_EQ(Lit(s, kW, kW - 1, kH - 1), 255);
     EXPECT_EQ(metal->ValidationErrors(), std::vector<std::string>());
+}
+
+// Through the device, as the engine makes shadows: a depth surface with the shadow flag (0x08) as the
+// target, the projection flipped as for every render texture, a caster over the top-left quarter of
+// clip space (x < 0, y > 0) at depth 0.25 (clip z -0.5); then the receiver reads the map with the device's own
+// sampler for it at the engine's shadow-matrix coordinates. The shadow lands under the caster.
+TEST_F(GfxDeviceMetalGL, ShadowMapOfTheDeviceMatchesTheEngineShadowMatrix)
+{
+    const TextureID mapId(5102);
+    RenderSurfaceHandle mapColor = device->CreateRenderColorSurface(TextureID(5101), kW, kH, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle map = device->CreateRenderDepthSurface(mapId, kW, kH, 1, 2, 1, 0x08);
+    ASSERT_TRUE(mapColor.IsValid() && map.IsValid());
+    device->SetRenderTargets(1, &mapColor, map, 0, 0);
+    device->SetProjectionFlipped(true);
+    device->SetProjectionMatrix(kGLIdentity);
+    GfxDepthState lessWrite;
+    lessWrite.depthFunc = kFuncLess;
+    lessWrite.depthWrite = true;
+    device->SetDepthState(device->CreateDepthState(lessWrite));
+    const float white[4] = {1, 1, 1, 1};
+    device->Clear(kGfxClearAll, white, 1.0f, 0);
+    Quad(-1, 0, 0, 1, -0.5f, 0, 0, 0);
+    MetalEndCurrentPass();
+    device->SetProjectionFlipped(false);
+
+    const MetalTextureRecord* record = FindTextureRecord(mapId);
+    ASSERT_NE(record, nullptr);
+    const std::vector<uint8_t> s =
+        DrawShadowReceiver(*metal, record->texture, device->GetStateCaches().GetSamplerState(record->sampler), true);
+    ASSERT_EQ(s.size(), size_t(kW * kH * 4));
+    // Receiver rows count from the top; the engine's coordinates put clip y > 0 (the caster) at the top.
+    EXPECT_EQ(Lit(s, kW, 1, 1), 0);
+    EXPECT_EQ(Lit(s, kW, kW / 2 - 1, kH / 2 - 1), 0);
+    EXPECT_EQ(Lit(s, kW, kW / 2, 1), 255);
+    EXPECT_EQ(Lit(s, kW, 1, kH / 2), 255);
+    EXPECT_EQ(Lit(s, kW, kW - 1, kH - 1), 255);
+    EXPECT_EQ(metal->ValidationErrors(), std::vector<std::string>());
+    device->DestroyRenderSurface(map);
+    device->DestroyRenderSurface(mapColor);
 }
 
 // Every Metal text the project's shaders carry (shadow-sampling variants included) translates and
