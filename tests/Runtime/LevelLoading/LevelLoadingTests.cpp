@@ -392,7 +392,7 @@ TEST_F(LevelLoadingTest, UnknownLevelsAreRefusedWithTheBuildSettingsText)
     EXPECT_TRUE(
         capture.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
                          "settings.\nTo add a level to the build settings use the menu File->Build Settings..."));
-    EXPECT_TRUE(capture.Contains("Level '' (11) couldn't be loaded"));
+    EXPECT_TRUE(capture.Contains("Level '' (12) couldn't be loaded"));
 }
 
 TEST_F(LevelLoadingTest, PreloadFileWithoutPreloadDataStillLoadsTheLevel)
