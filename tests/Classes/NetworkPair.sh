@@ -2,7 +2,8 @@
 # Two headless players on the sample data on 127.0.0.1, made a network server and a client by the start-up
 # setting VORNA_NETWORK: the server says its port, the client connects to it, gets player id 1 through the
 # handshake and the server sends it its initialisation; when the client ends, the server hears it go. A
-# malformed setting is named and starts nothing. Every wait is bounded.
+# malformed setting is named and starts nothing. Then both run the networking scene DemoNetwork: the client
+# follows the server's cube along its path (below). Every wait is bounded.
 # Usage: NetworkPair.sh <player> <data folder> <work folder>
 set -u
 player="$1" data="$2" work="$3"
@@ -12,18 +13,20 @@ run() { # <home> <setting> <ticks>
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/$1" VORNA_NETWORK="$2" VORNA_HEADLESS_CLOCK=virtual \
     VORNA_HEADLESS_SCRIPT="launch active ticks:$3 terminate" MESA_SHADER_CACHE_DISABLE=true timeout 100 "$player"
 }
+# Sets `port` to the port the server running as <pid> names in its <log> (at most 60 s), or fails the test.
+server_port() { # <log> <pid>
+  port=""
+  for _ in $(seq 1 600); do
+    port="$(sed -n 's/^Network: server on port \([0-9][0-9]*\)$/\1/p' "$work/$1" | head -n 1)"
+    [ -n "$port" ] && return 0
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$2" 2>/dev/null; wait "$2"; cat "$work/$1"; echo "NetworkPair: the server in $1 named no port"; exit 1
+}
 run server-home server:0:4 900 > "$work/server.log" 2>&1 &
 server=$!
-port=""
-for _ in $(seq 1 600); do
-  port="$(sed -n 's/^Network: server on port \([0-9][0-9]*\)$/\1/p' "$work/server.log" | head -n 1)"
-  [ -n "$port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  kill "$server" 2>/dev/null; wait "$server"; cat "$work/server.log"; echo "NetworkPair: the server named no port"; exit 1
-fi
+server_port server.log "$server"
 run client-home "client:127.0.0.1:$port" 120 > "$work/client.log" 2>&1
 client_status=$?
 wait "$server"
@@ -61,16 +64,7 @@ run_demo() { # <home> <setting> <ticks words>
 }
 run_demo demo-server-home server:0:4 "until:30000:$work/demo-done" > "$work/demo-server.log" 2>&1 &
 server=$!
-port=""
-for _ in $(seq 1 600); do
-  port="$(sed -n 's/^Network: server on port \([0-9][0-9]*\)$/\1/p' "$work/demo-server.log" | head -n 1)"
-  [ -n "$port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  kill "$server" 2>/dev/null; wait "$server"; cat "$work/demo-server.log"; echo "NetworkPair: the demo server named no port"; exit 1
-fi
+server_port demo-server.log "$server"
 # The client ticks until the server's cube has reached its end (the file demo-at-end, made when the server
 # logs it), then 120 more for the last state to arrive.
 ( for _ in $(seq 1 900); do
