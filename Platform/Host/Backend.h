@@ -45,6 +45,8 @@ enum class HostScriptEventKind
     // Ends the process at once with SIGKILL, as the system kills an application: nothing is saved.
     Kill,
     Ticks,
+    // Ticks until a file exists (another process's signal), at most `count` of them.
+    TicksUntil,
     Touch,
     OpenURL,
     Wait,
@@ -63,7 +65,7 @@ struct HostScriptEvent
     {
     }
     HostScriptEventKind kind;
-    // Ticks: number of screen refreshes; Rotate: the device's interface orientation (1..4).
+    // Ticks, TicksUntil: number of screen refreshes (at most); Rotate: the device's interface orientation (1..4).
     int count;
     // Screen: the new size in points and scale.
     HostSize size;
@@ -71,6 +73,7 @@ struct HostScriptEvent
     // Wait: seconds of clock time.
     double seconds = 0.0;
     HostTouch touch;
+    // TicksUntil: the file waited for; TypeText, OpenURL, KeyboardKey: the text.
     std::string text;
     // Accelerate: the sample (x, y, z) in g; Controller: the control's value in values[0].
     double values[3] = {0, 0, 0};
@@ -78,6 +81,7 @@ struct HostScriptEvent
 
 // Parses a script: events separated by commas or white space.
 //   launch, active, resign, background, foreground, memory, terminate, ticks:N, wait:SECONDS,
+//   until:N:PATH (ticks until the file PATH exists, at most N),
 //   touch:PHASE:ID:X:Y[:TAPS] (PHASE began/moved/stationary/ended/cancelled; X, Y in points of the window),
 //   rotate:N (the device turns to interface orientation N, 1..4), screen:WxH[@S] (the main screen's size in
 //   points and scale changes), openurl:URL, accel:X:Y:Z (an accelerometer sample in g),

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
@@ -88,7 +89,7 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         if (token.empty())
             return true;
         HostScriptEvent event;
-        const std::vector<std::string> parts = SplitAt(token, ':', token.rfind("openurl:", 0) == 0 ? 2 : 8);
+        const std::vector<std::string> parts = SplitAt(token, ':', token.rfind("openurl:", 0) == 0 ? 2 : token.rfind("until:", 0) == 0 ? 3 : 8);
         const std::string& name = parts[0];
         bool ok = parts.size() == 1;
         if (name == "launch")
@@ -111,6 +112,13 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         {
             event.kind = HostScriptEventKind::Ticks;
             ok = parts.size() == 2 && ParseInt(parts[1], event.count);
+        }
+        else if (name == "until")
+        {
+            event.kind = HostScriptEventKind::TicksUntil;
+            ok = parts.size() == 3 && ParseInt(parts[1], event.count) && event.count >= 0 && !parts[2].empty();
+            if (ok)
+                event.text = parts[2];
         }
         else if (name == "wait")
         {
@@ -305,6 +313,13 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
             Tick();
         return;
+    case HostScriptEventKind::TicksUntil:
+    {
+        struct stat seen{};
+        for (int i = 0; i < event.count && !app.IsTerminated() && stat(event.text.c_str(), &seen) != 0; ++i)
+            Tick();
+        return;
+    }
     case HostScriptEventKind::Touch:
     {
         HostTouch touch = event.touch;

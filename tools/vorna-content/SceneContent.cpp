@@ -717,6 +717,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (const SceneValueResult navigation = SetNavigationSceneValue(object, key, value, find);
         navigation != kSceneValueNotHandled)
         return navigation;
+    if (const SceneValueResult network = SetMultiplayerSceneValue(object, key, value, find);
+        network != kSceneValueNotHandled)
+        return network;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

@@ -62,6 +62,11 @@ SceneValueResult SetTerrainSceneValue(Object& object, const std::string& key, co
 SceneValueResult SetNavigationSceneValue(Object& object, const std::string& key, const std::string& value,
                                          const FindDeclaredObject& find);
 
+// The network view's values (its observed component, synchronisation mode, scene view id); asked by SetSceneValue
+// first (MultiplayerContent.cpp).
+SceneValueResult SetMultiplayerSceneValue(Object& object, const std::string& key, const std::string& value,
+                                          const FindDeclaredObject& find);
+
 // The interactive cloth's and the cloth renderer's values (ClothContent.cpp); asked by SetPhysicsSceneValue.
 SceneValueResult SetClothSceneValue(Object& object, const std::string& key, const std::string& value,
                                     const FindDeclaredObject& find);

@@ -1,9 +1,11 @@
 // The headless back end: script parsing, the default script, event and touch delivery, the clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
@@ -120,7 +122,8 @@ TEST(HeadlessScript, RejectsMalformedEntries)
     const char* const kBad[] = {"jump",          "ticks",        "ticks:-1",          "ticks:3x",
                                 "touch:began:1:2", "touch:hover:1:2:3", "touch:began:1:2:3:0", "wait:-1",
                                 "openurl:",      "launch:now",   "rotate:0",          "rotate:5",
-                                "screen:40",     "screen:0x10",  "screen:40x20@0",    "screen:20000x10"};
+                                "screen:40",     "screen:0x10",  "screen:40x20@0",    "screen:20000x10",
+                                "until:5",       "until:5:",     "until:-1:/tmp/x",   "until:x:/tmp/x"};
     for (const char* text : kBad)
     {
         std::vector<HostScriptEvent> events;
@@ -300,6 +303,38 @@ TEST(HostHeadlessBackend, TicksStopOnceTheApplicationTerminates)
     link.AddToRunLoop();
     backend.Dispatch(app, Parse("ticks:10")[0]);
     EXPECT_EQ(fired, 2);
+}
+
+TEST(HostHeadlessBackend, TicksUntilAFileAppearsAtMostTheirCount)
+{
+    const std::string path = ::testing::TempDir() + "headless-until-" + std::to_string(getpid());
+    std::remove(path.c_str());
+    const auto events = Parse("until:5:" + path);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, HostScriptEventKind::TicksUntil);
+    EXPECT_EQ(events[0].count, 5);
+    EXPECT_EQ(events[0].text, path);
+
+    HostApplication app(nullptr);
+    HostHeadlessBackend backend({}, true);
+    int fired = 0;
+    HostDisplayLink link(
+        [&](HostDisplayLink*)
+        {
+            // The third refresh makes the file: the ticks stop there.
+            if (++fired == 3)
+                std::fclose(std::fopen(path.c_str(), "w"));
+        });
+    link.AddToRunLoop();
+    backend.Dispatch(app, events[0]);
+    EXPECT_EQ(fired, 3);
+    // With the file there from the start, no tick runs; without it, the count bounds them.
+    backend.Dispatch(app, events[0]);
+    EXPECT_EQ(fired, 3);
+    std::remove(path.c_str());
+    backend.Dispatch(app, events[0]);
+    EXPECT_EQ(fired, 8);
+    std::remove(path.c_str());
 }
 
 TEST(HostApplication, OpenURLIsRecordedNeverLaunched)
