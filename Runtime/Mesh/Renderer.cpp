@@ -477,14 +477,11 @@ Material* Renderer::GetOwnMaterial(int index)
     Material* shared = GetSharedMaterial(index);
     if (shared == nullptr || IsOwnInstance(index))
         return shared;
-    auto* instance = static_cast<Material*>(
-        CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    // A whole copy: the shader, its keywords and the render queue as well as the property values (a copy of
+    // the values alone would draw with the error shader).
+    Material* instance = Material::GetInstantiatedMaterial(shared, *this, 1);
     if (instance == nullptr)
         return nullptr;
-    instance->Reset();
-    instance->CopyPropertiesFrom(*shared);
-    instance->SetName((std::string(shared->GetName()) + " (Instance)").c_str());
-    instance->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     m_Materials[static_cast<size_t>(index)] = PPtr<Material>(instance);
     m_OwnInstanceIDs.push_back(instance->GetInstanceID());
     return instance;

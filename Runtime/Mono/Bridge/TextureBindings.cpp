@@ -1,13 +1,14 @@
 // Natives of the texture and sprite classes' internal calls: a texture's size (a render texture's own),
 // script-made 2D textures bound to their managed object, the built-in white texture, pixel writes and
 // bilinear samples, image loading, screen reads, encoding and upload (each pixel operation behind the
-// readable test), a sprite's rectangles, border, pixels per unit and texture, the sprite geometry data of
+// readable test), webcam textures made for a camera and played, paused and stopped, a sprite's rectangles, border, pixels per unit and texture, the sprite geometry data of
 // Sprites.DataUtility, and a sprite renderer's sprite and colour. Each unwraps its receiver (a null or
 // destroyed one raises NullReferenceException). Main thread.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
@@ -27,6 +28,7 @@ using zentu::vm::ManagedArray;
 struct VornaEngine_Texture_t;
 struct VornaEngine_Texture2D_t;
 struct VornaEngine_RenderTexture_t;
+struct VornaEngine_WebCamTexture_t;
 struct VornaEngine_Sprite_t;
 struct VornaEngine_SpriteRenderer_t;
 struct VornaEngine_Color_t;
@@ -107,6 +109,51 @@ void VornaEngine_Texture2D_Internal_Create_VornaEngine_Texture2D_Int32_Int32_Vor
     BindManagedWrapper(*texture, reinterpret_cast<ScriptingObjectPtr>(mono_));
     texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
+// ---- VornaEngine.WebCamTexture ----
+
+// A new webcam texture bound to the managed one; the capture is made on the first Play.
+void VornaEngine_WebCamTexture_Internal_CreateWebCamTexture_VornaEngine_WebCamTexture_String_Int32_Int32_Int32(
+    VornaEngine_WebCamTexture_t* mono_, zentu::vm::ManagedString* device_, int32_t requestedWidth_,
+    int32_t requestedHeight_, int32_t requestedFPS_)
+{
+    auto* texture = static_cast<WebCamTexture*>(
+        CreateObjectOfClass(WebCamTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    if (texture == nullptr)
+        RaiseVornaExceptionFormat("Failed to create the webcam texture.");
+    texture->Reset();
+    texture->m_DeviceName =
+        device_ != nullptr ? ScriptingStringToUTF8(reinterpret_cast<zentu::vm::ManagedObject*>(device_)) : "";
+    texture->m_RequestedWidth = std::max(requestedWidth_, 0);
+    texture->m_RequestedHeight = std::max(requestedHeight_, 0);
+    texture->m_RequestedFPS = float(std::max(requestedFPS_, 0));
+    BindManagedWrapper(*texture, reinterpret_cast<ScriptingObjectPtr>(mono_));
+    texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+void VornaEngine_WebCamTexture_Play(VornaEngine_WebCamTexture_t* self) { ScriptingNative<WebCamTexture>(self).Play(); }
+void VornaEngine_WebCamTexture_Pause(VornaEngine_WebCamTexture_t* self) { ScriptingNative<WebCamTexture>(self).Pause(); }
+void VornaEngine_WebCamTexture_Stop(VornaEngine_WebCamTexture_t* self) { ScriptingNative<WebCamTexture>(self).Stop(); }
+bool VornaEngine_WebCamTexture_get_isPlaying(VornaEngine_WebCamTexture_t* self)
+{
+    return ScriptingNative<WebCamTexture>(self).IsPlaying();
+}
+bool VornaEngine_WebCamTexture_get_didUpdateThisFrame(VornaEngine_WebCamTexture_t* self)
+{
+    return ScriptingNative<WebCamTexture>(self).GetUpdatedThisFrame();
+}
+bool VornaEngine_WebCamTexture_get_videoVerticallyMirrored(VornaEngine_WebCamTexture_t* self)
+{
+    return ScriptingNative<WebCamTexture>(self).IsVideoVerticallyMirrored();
+}
+int32_t VornaEngine_WebCamTexture_get_videoRotationAngle(VornaEngine_WebCamTexture_t* self)
+{
+    return ScriptingNative<WebCamTexture>(self).GetVideoRotationAngle();
+}
+zentu::vm::ManagedString* VornaEngine_WebCamTexture_get_deviceName(VornaEngine_WebCamTexture_t* self)
+{
+    const std::string& name = ScriptingNative<WebCamTexture>(self).m_DeviceName;
+    return zentu::vm::ZentuApiStringNewLen(name.data(), static_cast<uint32_t>(name.size()));
+}
+
 VornaEngine_Texture2D_t* VornaEngine_Texture2D_get_whiteTexture()
 {
     return reinterpret_cast<VornaEngine_Texture2D_t*>(GetOrCreateManagedWrapper(GetWhiteTexture()));

@@ -1,4 +1,4 @@
-// The physics demonstration scene's reports.
+// The physics demonstration scene's reports and its quad showing the device camera.
 #include <cmath>
 
 #include "VornaDemos.gen.h"
@@ -107,4 +107,41 @@ void VornaDemos_WalkerDrive_Update(VornaDemos_WalkerDrive_t* self, const ZentuMe
     PhysicsDemoLog(PhysicsDemoConcat(PhysicsDemoConcat(PhysicsDemoText("Rose: "), PhysicsDemoOwnName(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self))),
                                      PhysicsDemoConcat(PhysicsDemoConcat(PhysicsDemoText(" "), PhysicsDemoDecimal(rose, "F2")),
                                                        PhysicsDemoText(" m"))));
+}
+
+void VornaDemos_WebCamQuad_ctor(VornaDemos_WebCamQuad_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void VornaDemos_WebCamQuad_Start(VornaDemos_WebCamQuad_t* self, const ZentuMethod*)
+{
+    self->picture = New_VornaEngine_WebCamTexture();
+    VornaEngine_Renderer_t* renderer =
+        Call_VornaEngine_Component_get_renderer(reinterpret_cast<VornaEngine_Component_t*>(self));
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(renderer)))
+        return;
+    Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(
+        Call_VornaEngine_Renderer_get_material(renderer), reinterpret_cast<VornaEngine_Texture_t*>(self->picture));
+    Call_VornaEngine_WebCamTexture_Play(self->picture);
+}
+
+void VornaDemos_WebCamQuad_Update(VornaDemos_WebCamQuad_t* self, const ZentuMethod*)
+{
+    if (self->reported || self->picture == nullptr || !Call_VornaEngine_WebCamTexture_get_didUpdateThisFrame(self->picture))
+        return;
+    self->reported = true;
+    // Upright: the camera's top row at the quad's top.
+    if (Call_VornaEngine_WebCamTexture_get_videoVerticallyMirrored(self->picture))
+    {
+        VornaEngine_Material_t* material = Call_VornaEngine_Renderer_get_material(
+            Call_VornaEngine_Component_get_renderer(reinterpret_cast<VornaEngine_Component_t*>(self)));
+        Call_VornaEngine_Material_set_mainTextureScale_VornaEngine_Vector2(material, VornaEngine_Vector2_t{1.0f, -1.0f});
+        Call_VornaEngine_Material_set_mainTextureOffset_VornaEngine_Vector2(material, VornaEngine_Vector2_t{0.0f, 1.0f});
+    }
+    auto* texture = reinterpret_cast<VornaEngine_Texture_t*>(self->picture);
+    System_Int32_t width{Call_VornaEngine_Texture_get_width(texture)};
+    System_Int32_t height{Call_VornaEngine_Texture_get_height(texture)};
+    PhysicsDemoLog(PhysicsDemoConcat(PhysicsDemoConcat(PhysicsDemoText("Webcam playing: "), Call_System_Int32_ToString(&width)),
+                                     PhysicsDemoConcat(PhysicsDemoText("x"), Call_System_Int32_ToString(&height))));
 }

@@ -1,5 +1,5 @@
 // VornaEngine.Material, Renderer, Light, Texture, RenderTexture, Texture2D, Sprite, Sprites.DataUtility and
-// SpriteRenderer: the members with managed logic. Named material properties go through the shader's property
+// SpriteRenderer, WebCamTexture: the members with managed logic. Named material properties go through the shader's property
 // id (texture offsets and scales are keyed by the name itself); the main colour and main texture are the
 // properties under the fixed main names; vectors are stored as colours; value types cross to the engine by
 // reference; a texture's size is virtual; SetPixels of a mip level writes the whole level, never less than
@@ -277,4 +277,26 @@ void VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(VornaEngine_SpriteRe
                                                             const ZentuMethod*)
 {
     Call_VornaEngine_SpriteRenderer_INTERNAL_set_color_VornaEngine_ColorRef(self, &value_);
+}
+
+// ---- WebCamTexture ----
+
+// The camera's name (empty: the first camera) and the asked-for size and frame rate (0: the camera's choice).
+void VornaEngine_WebCamTexture_ctor(VornaEngine_WebCamTexture_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_WebCamTexture_ctor_String_Int32_Int32_Int32(self, zentu::vm::ZentuApiStringNewLen("", 0), 0, 0, 0);
+}
+void VornaEngine_WebCamTexture_ctor_String(VornaEngine_WebCamTexture_t* self, ManagedString* deviceName_,
+                                           const ZentuMethod*)
+{
+    Call_VornaEngine_WebCamTexture_ctor_String_Int32_Int32_Int32(self, deviceName_, 0, 0, 0);
+}
+void VornaEngine_WebCamTexture_ctor_String_Int32_Int32_Int32(VornaEngine_WebCamTexture_t* self,
+                                                             ManagedString* deviceName_, int32_t requestedWidth_,
+                                                             int32_t requestedHeight_, int32_t requestedFPS_,
+                                                             const ZentuMethod*)
+{
+    Call_VornaEngine_Texture_ctor(self);
+    Call_VornaEngine_WebCamTexture_Internal_CreateWebCamTexture_VornaEngine_WebCamTexture_String_Int32_Int32_Int32(
+        self, deviceName_, requestedWidth_, requestedHeight_, requestedFPS_);
 }

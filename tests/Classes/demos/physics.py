@@ -1,7 +1,8 @@
 # The physics demonstration scene's frame (content/demos/physics.txt): the static boxes' flat colours where
 # their faces' centres fall on the screen, worked out from the declared transforms and the camera, the camera's
 # background in the corners, the two cloths over the boxes their declared rectangles span, and the skinned-cloth
-# sleeve sagging below its skinned place by no more than its distance.
+# sleeve sagging below its skinned place by no more than its distance, and the device camera's picture on its
+# quad, pixel by pixel against the host camera's test pattern.
 import math
 import os
 import sys
@@ -177,10 +178,42 @@ for drop, wanted in ((sleeve_distance / 2, True), (sleeve_distance * 1.5, False)
         sys.exit("demo-physics: the sleeve shows %.2f below its skinned place, past its distance %.2f"
                  % (drop, sleeve_distance))
 
+# The webcam quad: the host camera's test pattern, the smallest of its presets (352 x 288, the one nearest the
+# width 0 a plain WebCamTexture asks for), blue rising from 0 at the left column to 255 at the right, green
+# from 0 at the top row to 255 at the bottom (the quad shows the picture upright), red the frame's number
+# times 8, the same everywhere. Each sample is the pixel's centre traced back onto the quad's plane, read
+# as the quad's texture coordinates and then as the texel centres the linear filter blends between.
+def to_quad(px, py, at, scale):
+    ndc_x, ndc_y = (px + 0.5) / width * 2 - 1, (py + 0.5) / height * 2 - 1
+    d = rotate(camera_turn, (ndc_x * half * width / height, ndc_y * half, 1.0))
+    t = (at[2] - camera_at[2]) / d[2]
+    wx, wy = camera_at[0] + d[0] * t, camera_at[1] + d[1] * t
+    return (wx - at[0]) / scale[0] + 0.5, (wy - at[1]) / scale[1] + 0.5
+
+
+frame_w, frame_h = 352, 288
+quad_at, quad_scale = vector(objects[200]["position"]), vector(objects[200]["scale"])
+reds = []
+for fu in (0.15, 0.5, 0.85):
+    for fv in (0.15, 0.5, 0.85):
+        sx, sy = screen((quad_at[0] + (fu - 0.5) * quad_scale[0], quad_at[1] + (fv - 0.5) * quad_scale[1], quad_at[2]))
+        x, y = int(sx), int(sy)
+        u, v = to_quad(x, y, quad_at, quad_scale)
+        column = min(max(u * frame_w - 0.5, 0), frame_w - 1)
+        row = min(max((1 - v) * frame_h - 0.5, 0), frame_h - 1)
+        blue, green = column * 255 / (frame_w - 1), row * 255 / (frame_h - 1)
+        r, g, b, a = pixel(x, y)
+        if abs(b - blue) > 3 or abs(g - green) > 3 or a != 255:
+            sys.exit("demo-physics: the webcam quad at %d, %d (u %.3f, v %.3f) is %s, not blue %.1f and green %.1f of the"
+                     " camera's pattern" % (x, y, u, v, (r, g, b, a), blue, green))
+        reds.append(r)
+if max(reds) - min(reds) > 1 or reds[0] % 8 > 1:
+    sys.exit("demo-physics: the webcam quad's red %s is not one frame number times 8" % reds)
 clear = (26, 31, 51, 255)
 for x, y in ((0, height - 1), (width - 1, height - 1)):
     if not near(pixel(x, y), clear):
         sys.exit("demo-physics: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
 print("demo-physics: %d x %d frame, %d boxes in their colours where the declaration puts them, the background above;"
       " the flag over %d of its box's %d pixels, the sheet over %d of %d, the ball through it; the sleeve sagging"
-      " within its %.2f" % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area, sleeve_distance))
+      " within its %.2f; the webcam quad showing the camera's pattern at %d points (red %d)"
+      % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area, sleeve_distance, len(reds), reds[0]))

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
@@ -441,6 +442,29 @@ TEST_F(MaterialTest, InstantiatedCopiesBelongToTheirRendererAndCopiesDropKeyword
     EXPECT_TRUE(copy->GetShaderKeywords().empty());
     EXPECT_EQ(copy->GetCustomRenderQueue(), -1);
     EXPECT_EQ(copy->GetRenderQueue(), 2000);
+}
+
+// A renderer's own material (a script's renderer.material) draws as the shared one did: same shader, queue
+// and keywords, not the error shader.
+TEST_F(MaterialTest, ARenderersOwnMaterialKeepsTheSharedMaterialsShaderQueueAndKeywords)
+{
+    BuildData(kMaterials);
+    Material* queued = Load<Material>("materials.assets", 4);
+    ASSERT_NE(queued, nullptr);
+    auto* renderer = static_cast<MeshRenderer*>(
+        CreateObjectOfClass(MeshRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    ASSERT_NE(renderer, nullptr);
+    renderer->Reset();
+    renderer->SetSharedMaterial(0, queued);
+    Material* own = renderer->GetOwnMaterial(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, queued);
+    EXPECT_EQ(std::string(own->GetName()), "Queued (Instance)");
+    EXPECT_EQ(own->GetShader(), BuiltinShader(30001));
+    EXPECT_NE(own->GetShader(), Shader::GetDefault());
+    EXPECT_EQ(own->GetRenderQueue(), 3100);
+    EXPECT_EQ(own->GetShaderKeywordSet(), queued->GetShaderKeywordSet());
+    EXPECT_EQ(renderer->GetOwnMaterial(0), own) << "one copy";
 }
 
 TEST_F(MaterialTest, APassSwitchesTheMaterialsKeywordsOnOnlyWhileItIsApplied)

@@ -1,9 +1,11 @@
 // The rendering classes of the engine's script API over their engine objects: materials' colours by name
 // and id, renderers' shared and own materials, the typed shortcuts of game objects and components, lights,
-// the legacy GUI elements and script-made 2D textures.
+// the legacy GUI elements, script-made 2D textures and webcam textures over a camera capture table.
 #include <string>
 
+#include "Classes/CameraCaptureServices.h"
 #include "GameScriptFixture.h"
+#include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mesh/Renderer.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/LiveObjects.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -36,6 +39,7 @@ protected:
         RegisterClass_GUIText();
         RegisterClass_Texture();
         RegisterClass_Texture2D();
+        RegisterClass_WebCamTexture();
     }
     void TearDown() override
     {
@@ -220,6 +224,93 @@ TEST_F(RenderingMemberTest, ScriptMadeTextureTakesItsPixelsAndSize)
             << "a refused texture is deleted and the constructor raises";
         EXPECT_EQ(log.Count("Texture has out of range width / height"), 1);
     }
+}
+
+// One back camera "Back" whose controller records what it was asked and delivers frames of 8 x 4 when told;
+// its frames come mirrored.
+struct TableCamera
+{
+    int32_t index = -1, width = -1, height = -1, fps = -1;
+    bool running = false;
+    void* userData = nullptr;
+};
+TableCamera gTableCamera;
+void (*gTableFrames)(uintptr_t, void*) = nullptr;
+const CameraCaptureServices kTableCameras = {
+    [](void* context, void (*callback)(void*, const char*, bool)) { callback(context, "Back", false); },
+    [](int32_t index, int32_t width, int32_t height, int32_t fps, void* userData) -> void*
+    {
+        gTableCamera = TableCamera{index, width, height, fps, false, userData};
+        return &gTableCamera;
+    },
+    [](void* c) { static_cast<TableCamera*>(c)->running = true; },
+    [](void* c) { static_cast<TableCamera*>(c)->running = false; },
+    [](void* c) { *static_cast<TableCamera*>(c) = TableCamera{}; },
+    [](void*, uint32_t* width, uint32_t* height)
+    {
+        *width = 8;
+        *height = 4;
+    },
+    [](void*, void*, int32_t, int32_t) {},
+    [](void*) { return 90; },
+    [](void*) { return true; },
+    []() { return true; },
+    [](void (*callback)(uintptr_t, void*)) { gTableFrames = callback; },
+};
+
+TEST_F(RenderingMemberTest, ScriptMadeWebCamTextureOpensItsCameraPlaysAndTakesTheFrameSize)
+{
+    InstallCameraCaptureServices(&kTableCameras);
+    gTableCamera = TableCamera{};
+    auto* picture = New_VornaEngine_WebCamTexture_String_Int32_Int32_Int32(
+        zentu::vm::ZentuStringNewFromCString("Back"), 640, 480, 30);
+    auto* native = ScriptingObjectToNative<WebCamTexture>(reinterpret_cast<ScriptingObjectPtr>(picture));
+    ASSERT_NE(native, nullptr);
+    owned.push_back(native);
+    EXPECT_FALSE(Call_VornaEngine_WebCamTexture_get_isPlaying(picture));
+    EXPECT_EQ(gTableCamera.index, -1) << "the capture is made by the first Play, not by the constructor";
+    EXPECT_EQ(Text(Call_VornaEngine_WebCamTexture_get_deviceName(picture)), "Back");
+
+    Call_VornaEngine_WebCamTexture_Play(picture);
+    EXPECT_TRUE(Call_VornaEngine_WebCamTexture_get_isPlaying(picture));
+    EXPECT_EQ(gTableCamera.index, 0);
+    EXPECT_EQ(gTableCamera.width, 640);
+    EXPECT_EQ(gTableCamera.height, 480);
+    EXPECT_EQ(gTableCamera.fps, 30);
+    EXPECT_TRUE(gTableCamera.running);
+    EXPECT_TRUE(Call_VornaEngine_WebCamTexture_get_videoVerticallyMirrored(picture));
+    EXPECT_EQ(Call_VornaEngine_WebCamTexture_get_videoRotationAngle(picture), 90);
+
+    // Before a frame the texture keeps its initial 16 x 16; a delivered frame is taken by the next update.
+    BaseVideoTexture::UpdateAll();
+    EXPECT_FALSE(Call_VornaEngine_WebCamTexture_get_didUpdateThisFrame(picture));
+    auto* texture = reinterpret_cast<VornaEngine_Texture_t*>(picture);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_width(texture), 16);
+    ASSERT_NE(gTableFrames, nullptr);
+    gTableFrames(0, gTableCamera.userData);
+    BaseVideoTexture::UpdateAll();
+    EXPECT_TRUE(Call_VornaEngine_WebCamTexture_get_didUpdateThisFrame(picture));
+    EXPECT_EQ(Call_VornaEngine_Texture_get_width(texture), 8);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_height(texture), 4);
+    BaseVideoTexture::UpdateAll();
+    EXPECT_FALSE(Call_VornaEngine_WebCamTexture_get_didUpdateThisFrame(picture)) << "no new frame since";
+
+    Call_VornaEngine_WebCamTexture_Stop(picture);
+    EXPECT_FALSE(Call_VornaEngine_WebCamTexture_get_isPlaying(picture));
+    EXPECT_EQ(gTableCamera.index, -1) << "stop released the controller";
+
+    // A camera the device does not have: the texture plays without a capture and says which one is missing.
+    {
+        LogCapture log;
+        auto* missing = New_VornaEngine_WebCamTexture_String(zentu::vm::ZentuStringNewFromCString("Front"));
+        owned.push_back(ScriptingObjectToNative<WebCamTexture>(reinterpret_cast<ScriptingObjectPtr>(missing)));
+        Call_VornaEngine_WebCamTexture_Play(missing);
+        EXPECT_EQ(log.Count("Cannot find webcam device Front."), 1);
+        EXPECT_TRUE(Call_VornaEngine_WebCamTexture_get_isPlaying(missing));
+        EXPECT_FALSE(Call_VornaEngine_WebCamTexture_get_videoVerticallyMirrored(missing));
+        EXPECT_EQ(gTableCamera.index, -1);
+    }
+    InstallCameraCaptureServices(nullptr);
 }
 
 } // namespace

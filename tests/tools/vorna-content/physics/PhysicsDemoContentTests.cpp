@@ -77,10 +77,11 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new DemoEnvironment), true);
 
-// The scene's own files beside the managers it needs and the unlit colour shader its looks ask for. Its
+// The scene's own files beside the managers it needs and the unlit shaders its looks ask for. Its
 // script components (the reports) are left out: this process runs no scripts.
 const char* const kDeclaration = "file managers\n  object 1 TimeManager\n  object 2 PhysicsManager\n"
                                  "file Library/vorna default resources\n  object 30001 Shader Unlit-Color\n"
+                                 "  object 30002 Shader Unlit-Texture\n"
                                  "include demos/physics.txt\n";
 
 class PhysicsDemoContentTest : public ::testing::Test
