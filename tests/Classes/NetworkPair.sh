@@ -58,9 +58,11 @@ echo "NetworkPair: a server and a client player met on 127.0.0.1"
 # least three of them (state goes out 15 times a second in real time, so how many depends on the machine's
 # speed; six were seen on a loaded one) and ends at the path's end.
 # The server ticks until the client has ended (the file demo-done), at most 30000 ticks.
+# A small screen: the server draws some 3,200 frames along the path, which at the default size took most
+# of the players' time limit on a loaded machine (the pixels are demo-network's to check).
 run_demo() { # <home> <setting> <ticks words>
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/$1" VORNA_NETWORK="$2" VORNA_HEADLESS_CLOCK=virtual \
-    VORNA_FIRST_LEVEL=DemoNetwork VORNA_HEADLESS_SCRIPT="launch active $3 terminate" \
+    VORNA_HEADLESS_SCREEN=284x160@1 VORNA_FIRST_LEVEL=DemoNetwork VORNA_HEADLESS_SCRIPT="launch active $3 terminate" \
     MESA_SHADER_CACHE_DISABLE=true timeout 100 "$player"
 }
 run_demo demo-server-home server:0:4 "until:30000:$work/demo-done" > "$work/demo-server.log" 2>&1 &
