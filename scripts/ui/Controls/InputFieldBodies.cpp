@@ -1568,8 +1568,10 @@ void VornaEngine_UI_InputField_BuildCaretQuad_System_Collections_Generic_List_1_
     const float ppu = Ppu(self);
     const int32_t p = std::max(0, Anchor(self) - self->m_DrawStart);
     const Vec2 pos = Visible(g) < p && p != 0 ? Vec2{} : Character(g, p).cursorPos;
+    // Both cursor coordinates are generator pixels: y is brought into units as x is, so the caret stays on
+    // the line at any pixels-per-unit factor.
     const float x = std::min(pos.x / ppu, XMax(TextRect(self)));
-    const float y = pos.y;
+    const float y = pos.y / ppu;
     const Vec2 corners[4] = {{x, y - height}, {x + 1, y - height}, {x + 1, y}, {x, y}};
     const VornaEngine_UIVertex_t first = *static_cast<VornaEngine_UIVertex_t*>(
         zentu::vm::ZentuArrayGetElementAddress(self->m_CaretVertices, sizeof(VornaEngine_UIVertex_t), 0));
@@ -1617,7 +1619,7 @@ void VornaEngine_UI_InputField_BuildSelectionQuads_System_Collections_Generic_Li
         if (c + 1 != e && c + 1 != next)
             continue;
         const VornaEngine_UICharInfo_t first = Character(g, run), last = Character(g, c);
-        const Vec2 p0{first.cursorPos.x / ppu, first.cursorPos.y};
+        const Vec2 p0{first.cursorPos.x / ppu, first.cursorPos.y / ppu};
         Vec2 p1{(last.cursorPos.x + last.charWidth) / ppu, p0.y - height / ppu};
         if (p1.x > XMax(r) || p1.x < r.m_XMin)
             p1.x = XMax(r);

@@ -482,6 +482,21 @@ TEST_F(InputFieldTest, TheCaretAndTheSelectionAreDrawnOverTheLabel)
     EXPECT_EQ(CaretRenderer().GetVertexCount(), 0) << "ended: no caret";
 }
 
+// At another pixels-per-unit factor the caret stays on the line: the bitmap font of size 10 asked at 20
+// draws at 0.5 pixels per unit, characters 20 units wide from x -50; the line's top is the rectangle's top
+// (10) and the caret is the font size, 20, high.
+TEST_F(InputFieldTest, TheCaretFollowsTheLineAtAnyPixelsPerUnit)
+{
+    LogCapture log;  // the generator notes that a bitmap font keeps its own size
+    Call_VornaEngine_UI_Text_set_fontSize_Int32(label, 20);
+    Call_VornaEngine_UI_Text_set_verticalOverflow_Int32(label, 1);  // the 12-pixel line passes the 10-pixel box
+    SetText("abc");
+    StartEditing();
+    Keys({{kHome, 0}, {kRight, 0}});
+    WillRender();
+    EXPECT_EQ(Quads(), "-30..-29 -10..10");
+}
+
 // The blink at the default 1.7 a second (a period of 0.5882 s, on for its first 0.2941 s) on frames
 // 0.02 s apart: the end key restarts the cycle at the time of the loop's first frame, so the loop's frames
 // are 0.00, 0.02, ... after it: on at 0.00 .. 0.28 (15 frames), off at 0.30 .. 0.58 (15), on again at 0.60
