@@ -148,10 +148,10 @@ using ValueReport = VornaDemos_UIValueReport_t;
 
 namespace
 {
-void* OwnComponent(ValueReport* self, int32_t typeIndex)
+void* OwnComponent(void* self, int32_t typeIndex)
 {
     void* found = Call_VornaEngine_Component_GetComponent_System_Type(
-        self, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType)));
+        static_cast<VornaEngine_Component_t*>(self), reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType)));
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(found)) ? found : nullptr;
 }
 intptr_t ReportMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
