@@ -862,33 +862,37 @@ void VornaEngine_UI_InputField_SelectAllOnFocus(FieldRef* self, const ZentuMetho
 
 // ---- caret movement
 
-void VornaEngine_UI_InputField_MoveCaretRight_Boolean_Boolean(FieldRef* self, bool shift_, bool byWord_, const ZentuMethod*)
+namespace
 {
-    if (Call_VornaEngine_UI_InputField_get_hasSelection(self) && !shift_)
-    {
-        const int32_t hi = std::max(Anchor(self), Focus(self));
-        SetAnchor(self, hi);
-        SetFocus(self, hi);
-        return;
-    }
-    const int32_t p = byWord_ ? Call_VornaEngine_UI_InputField_NextWordStart(self) : Focus(self) + 1;
-    if (!shift_)
+// Without shift a selection collapses to one of its ends (the larger or the smaller); answers whether it did.
+bool CollapseSelection(FieldRef* self, bool shift, bool toLarger)
+{
+    if (shift || !Call_VornaEngine_UI_InputField_get_hasSelection(self))
+        return false;
+    const int32_t end = toLarger ? std::max(Anchor(self), Focus(self)) : std::min(Anchor(self), Focus(self));
+    SetAnchor(self, end);
+    SetFocus(self, end);
+    return true;
+}
+// The caret to p; without shift the anchor follows (the selection is gone).
+void MoveCaretTo(FieldRef* self, bool shift, int32_t p)
+{
+    if (!shift)
         SetAnchor(self, p);
     SetFocus(self, p);
 }
+} // namespace
+void VornaEngine_UI_InputField_MoveCaretRight_Boolean_Boolean(FieldRef* self, bool shift_, bool byWord_, const ZentuMethod*)
+{
+    if (CollapseSelection(self, shift_, true))
+        return;
+    MoveCaretTo(self, shift_, byWord_ ? Call_VornaEngine_UI_InputField_NextWordStart(self) : Focus(self) + 1);
+}
 void VornaEngine_UI_InputField_MoveCaretLeft_Boolean_Boolean(FieldRef* self, bool shift_, bool byWord_, const ZentuMethod*)
 {
-    if (Call_VornaEngine_UI_InputField_get_hasSelection(self) && !shift_)
-    {
-        const int32_t lo = std::min(Anchor(self), Focus(self));
-        SetAnchor(self, lo);
-        SetFocus(self, lo);
+    if (CollapseSelection(self, shift_, false))
         return;
-    }
-    const int32_t p = byWord_ ? Call_VornaEngine_UI_InputField_PreviousWordStart(self) : Focus(self) - 1;
-    if (!shift_)
-        SetAnchor(self, p);
-    SetFocus(self, p);
+    MoveCaretTo(self, shift_, byWord_ ? Call_VornaEngine_UI_InputField_PreviousWordStart(self) : Focus(self) - 1);
 }
 void VornaEngine_UI_InputField_MoveCaretUp_Boolean(FieldRef* self, bool shift_, const ZentuMethod*)
 {
@@ -898,35 +902,22 @@ void VornaEngine_UI_InputField_MoveCaretDown_Boolean(FieldRef* self, bool shift_
 {
     Call_VornaEngine_UI_InputField_MoveCaretDown_Boolean_Boolean(self, shift_, true);
 }
+// Up and down go on from the collapsed selection.
 void VornaEngine_UI_InputField_MoveCaretUp_Boolean_Boolean(FieldRef* self, bool shift_, bool toLineEdge_, const ZentuMethod*)
 {
-    if (Call_VornaEngine_UI_InputField_get_hasSelection(self) && !shift_)
-    {
-        const int32_t lo = std::min(Anchor(self), Focus(self));
-        SetAnchor(self, lo);
-        SetFocus(self, lo);
-    }
-    const int32_t p = Call_VornaEngine_UI_InputField_get_multiLine(self)
-                          ? Call_VornaEngine_UI_InputField_PositionOnLineAbove_Int32_Boolean(self, Focus(self), toLineEdge_)
-                          : 0;
-    if (!shift_)
-        SetAnchor(self, p);
-    SetFocus(self, p);
+    CollapseSelection(self, shift_, false);
+    MoveCaretTo(self, shift_,
+                Call_VornaEngine_UI_InputField_get_multiLine(self)
+                    ? Call_VornaEngine_UI_InputField_PositionOnLineAbove_Int32_Boolean(self, Focus(self), toLineEdge_)
+                    : 0);
 }
 void VornaEngine_UI_InputField_MoveCaretDown_Boolean_Boolean(FieldRef* self, bool shift_, bool toLineEdge_, const ZentuMethod*)
 {
-    if (Call_VornaEngine_UI_InputField_get_hasSelection(self) && !shift_)
-    {
-        const int32_t hi = std::max(Anchor(self), Focus(self));
-        SetAnchor(self, hi);
-        SetFocus(self, hi);
-    }
-    const int32_t p = Call_VornaEngine_UI_InputField_get_multiLine(self)
-                          ? Call_VornaEngine_UI_InputField_PositionOnLineBelow_Int32_Boolean(self, Focus(self), toLineEdge_)
-                          : TextLength(self);
-    SetFocus(self, p);
-    if (!shift_)
-        SetAnchor(self, p);
+    CollapseSelection(self, shift_, true);
+    MoveCaretTo(self, shift_,
+                Call_VornaEngine_UI_InputField_get_multiLine(self)
+                    ? Call_VornaEngine_UI_InputField_PositionOnLineBelow_Int32_Boolean(self, Focus(self), toLineEdge_)
+                    : TextLength(self));
 }
 void VornaEngine_UI_InputField_MoveToTextEnd_Boolean(FieldRef* self, bool shift_, const ZentuMethod*)
 {

@@ -86,7 +86,8 @@ protected:
         // A screen-space overlay canvas: screen points are the canvas's own.
         static_cast<Canvas*>(canvasRect->GetGameObjectPtr()->QueryComponentByClassID(Canvas::kClassID))->SetRenderMode(0);
         fieldRect = &Place("Name Field", 0, 0, 100, 20);
-        label = NewText(Place("label", 0, 0, 100, 20, fieldRect));
+        labelRect = &Place("label", 0, 0, 100, 20, fieldRect);
+        label = NewText(*labelRect);
         hint = NewText(Place("hint", 0, 0, 100, 20, fieldRect));
         field = AddControl<FieldRef>(*fieldRect, "InputField");
         Call_VornaEngine_Behaviour_set_enabled_Boolean(field, false);
@@ -203,6 +204,7 @@ protected:
 
     Font* font = nullptr;
     RectTransform* fieldRect = nullptr;
+    RectTransform* labelRect = nullptr;
     TextRef* label = nullptr;
     TextRef* hint = nullptr;
     FieldRef* field = nullptr;
@@ -375,6 +377,41 @@ TEST_F(InputFieldTest, ArrowsHomeEndAndSelectAllMoveTheCaretAndSelection)
     Keys({{kEnd, 0}});
     Keys({{97, kControlBit}});
     EXPECT_EQ(std::pair(Anchor(), Focus()), std::pair(13, 0));
+}
+
+// A multi-line field with the label 100 x 50 (four 12-unit lines fit, tops at 25, 13, 1 and -11) holding
+// "ab\ncd\nef\ngh": up and down keep the column (x -40, the second character of each line) and leave the
+// first line for 0; a selection from 1 to 7 gives one rectangle per line, each as high as a line; with
+// the label 30 high (two lines) and the caret on the last line the last two lines show.
+TEST_F(InputFieldTest, MultiLineCaretMovesSelectionsAndTheWindowGoByLines)
+{
+    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(R(*labelRect), Vec2{100, 50});
+    Call_VornaEngine_UI_InputField_set_lineType_VornaEngine_UI_InputField_LineType(field, 2);
+    StartEditing();
+    Type("ab\rcd\ref\rgh");
+    EXPECT_EQ(Text(), "ab\ncd\nef\ngh");
+    Keys({{kLeft, 0}});
+    ASSERT_EQ(Focus(), 10);
+    std::vector<int> ups;
+    for (int i = 0; i < 4; ++i)
+    {
+        Keys({{kUp, 0}});
+        ups.push_back(Focus());
+    }
+    EXPECT_EQ(ups, (std::vector<int>{7, 4, 1, 0}));
+    Keys({{kRight, 0}, {kDown, 0}});
+    EXPECT_EQ(Focus(), 4);
+    Keys({{kLeft, 0}, {kLeft, 0}, {kLeft, 0}});
+    ASSERT_EQ(Focus(), 1);
+    for (int i = 0; i < 6; ++i)
+        Keys({{kRight, kShiftBit}});
+    ASSERT_EQ(std::pair(Anchor(), Focus()), std::pair(1, 7));
+    WillRender();
+    EXPECT_EQ(Quads(), "-40..-30 13..25, -50..-30 1..13, -50..-40 -11..1");
+    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(R(*labelRect), Vec2{100, 30});
+    Keys({{kEnd, 0}});
+    EXPECT_EQ(Label(), "ef\ngh");
+    EXPECT_EQ(field->m_DrawStart, 6);
 }
 
 // Escape restores the text from the start of editing and raises the end with it; return ends editing in
