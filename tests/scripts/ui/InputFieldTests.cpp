@@ -414,6 +414,25 @@ TEST_F(InputFieldTest, MultiLineCaretMovesSelectionsAndTheWindowGoByLines)
     EXPECT_EQ(field->m_DrawStart, 6);
 }
 
+// Copy, cut and paste with the command key (control here) through the system copy buffer; the buffer
+// starts empty, so a paste first adds nothing.
+TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheCopyBuffer)
+{
+    LogCapture log;  // the GUI's text edit state finds no default GUI font in this fixture
+    Call_VornaEngine_GUIUtility_set_systemCopyBuffer_String(S(""));
+    StartEditing();
+    Type("abc");
+    Keys({{118, kControlBit}});
+    EXPECT_EQ(Text(), "abc") << "an empty buffer pastes nothing";
+    Keys({{97, kControlBit}, {99, kControlBit}, {kEnd, 0}, {118, kControlBit}});
+    EXPECT_EQ(Text(), "abcabc");
+    Keys({{kLeft, kShiftBit}, {kLeft, kShiftBit}, {120, kControlBit}});
+    EXPECT_EQ(Text(), "abca");
+    Keys({{kHome, 0}, {118, kControlBit}});
+    EXPECT_EQ(Text(), "bcabca");
+    EXPECT_EQ(Focus(), 2);
+}
+
 // Escape restores the text from the start of editing and raises the end with it; return ends editing in
 // a single-line field and inserts a line feed in a multi-line-newline one.
 TEST_F(InputFieldTest, EscapeCancelsAndReturnEndsOrInsertsALineFeed)
@@ -643,6 +662,14 @@ TEST_F(InputFieldTest, OnThePhoneTheKeyboardsTextIsValidatedAndCut)
     Frame();
     EXPECT_EQ(Text(), "-123");
     EXPECT_TRUE(Call_VornaEngine_UI_InputField_get_wasCanceled(field));
+    // A multi-line-submit field: a line feed from the keyboard ends editing without being added.
+    Call_VornaEngine_UI_InputField_set_contentType_VornaEngine_UI_InputField_ContentType(field, 0);
+    Call_VornaEngine_UI_InputField_set_lineType_VornaEngine_UI_InputField_LineType(field, 1);
+    StartEditing();
+    shell.SetText("ab\ncd");
+    Frame();
+    EXPECT_FALSE(Call_VornaEngine_UI_InputField_get_isFocused(field));
+    EXPECT_EQ(Text(), "ab");
 }
 
 // Without its own text hidden the phone's keyboard shows the text and caret itself: no caret object.
