@@ -737,6 +737,34 @@ TEST_F(InputFieldTest, RandomKeyStreamsKeepTheFieldsInvariants)
         Call_VornaEngine_UI_InputField_EndEditing(field);
         WillRender();
     }
+    // The phone: random keyboard texts (letters, digits, punctuation, line feeds, control characters and
+    // characters outside the basic plane) copied back frame by frame keep the same invariants, and the
+    // keyboard is left showing exactly the kept text.
+    SetScriptPlatformCodeForTests(kPhonePlatform);
+    const char* pieces[] = {"a", "Z", "7", "-", ".", "@", "'", " ", "\n", "\r", "\x03", "\t", "\xc3\xa9", "\xf0\x9f\x99\x82", "%"};
+    KeyboardDelegate& shell = *KeyboardDelegate::Instance();
+    for (int round = 0; round < 30; ++round)
+    {
+        Call_VornaEngine_UI_InputField_set_contentType_VornaEngine_UI_InputField_ContentType(field, static_cast<int>(random() % 9));
+        const int limit = static_cast<int>(random() % 3) * 4;
+        Call_VornaEngine_UI_InputField_set_characterLimit_Int32(field, limit);
+        SetText("");
+        StartEditing();
+        std::string typed;
+        for (int step = 0; step < 12 && Call_VornaEngine_UI_InputField_get_isFocused(field); ++step)
+        {
+            typed = shell.Text() + pieces[random() % std::size(pieces)];
+            shell.SetText(typed);
+            Frame();
+            const int length = field->m_Text->length;
+            ASSERT_TRUE(0 <= Anchor() && Anchor() <= length && 0 <= Focus() && Focus() <= length) << round << ":" << step;
+            if (limit > 0)
+                ASSERT_LE(length, limit) << round << ":" << step;
+            if (Call_VornaEngine_UI_InputField_get_isFocused(field))
+                ASSERT_EQ(shell.Text(), Utf8(field->m_Text)) << round << ":" << step;  // the stored text, not the keyboard's
+        }
+        Call_VornaEngine_UI_InputField_EndEditing(field);
+    }
 }
 
 } // namespace ui_input_field_tests
