@@ -116,4 +116,16 @@ TEST_F(LayoutElementTest, TheAspectRatioFitterAppliesItsModeAtOnce)
     }
 }
 
+// Height from width follows every change of the width at once, without a layout pass.
+TEST_F(LayoutElementTest, TheAspectRatioFollowsTheRectangleAtOnce)
+{
+    RectTransform& rect = Sized("fitted", 300, 100);
+    auto* fitter = Add<AspectRef>(rect, "AspectRatioFitter");
+    Call_VornaEngine_UI_AspectRatioFitter_set_aspectRatio_Single(fitter, 4);
+    Call_VornaEngine_UI_AspectRatioFitter_set_fitMode_VornaEngine_UI_AspectRatioFitter_AspectFitMode(fitter, 1);
+    EXPECT_EQ(Size(rect), "300 75");
+    Call_VornaEngine_RectTransform_SetSizeWithCurrentAnchors_Int32_Single(R(rect), 0, 100);
+    EXPECT_EQ(Size(rect), "100 25");
+}
+
 } // namespace ui_layout_element_tests

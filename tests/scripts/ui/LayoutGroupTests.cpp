@@ -195,4 +195,26 @@ TEST_F(LayoutGroupTest, GridPlacesFromItsStartCornerAlongItsStartAxis)
     }
 }
 
+// The outermost group lays out again after its rectangle changes size: from 47.5 to 100 wide the three
+// children go from 12.5 each to their preferred 20, 25 apart.
+TEST_F(LayoutGroupTest, AnOutermostGroupLaysOutAgainWhenResized)
+{
+    RectTransform& row = Sized("row", 47.5f, 30);
+    auto* group = Add<LineRef>(row, "HorizontalLayoutGroup");
+    Call_VornaEngine_UI_HorizontalOrVerticalLayoutGroup_set_spacing_Single(group, 5);
+    Expand(group, false, false);
+    RectTransform* children[3];
+    for (RectTransform*& child : children)
+    {
+        child = &Sized("child", 1, 1, &row);
+        Element(*child, 10, 20, -1);
+    }
+    WillRender();
+    EXPECT_EQ(Box(*children[2], row), "35 0 12.5 0");
+    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(R(row), Vec2{100, 30});
+    WillRender();
+    EXPECT_EQ(Box(*children[0], row), "0 0 20 0");
+    EXPECT_EQ(Box(*children[2], row), "50 0 20 0");
+}
+
 } // namespace ui_layout_group_tests

@@ -62,6 +62,16 @@ protected:
         return bar;
     }
 
+    // The listener hears the view's event as "<label>:<x>,<y>".
+    void ListenToPosition(const char* label)
+    {
+        Call_VornaEngine_Events_VornaEvent_1_VornaEngine_Vector2_AddListener_VornaEngine_Events_VornaAction_1_T0(
+            Call_VornaEngine_UI_ScrollRect_get_onValueChanged(scroll),
+            New_VornaEngine_Events_VornaAction_1_VornaEngine_Vector2_Object_IntPtr(
+                reinterpret_cast<zentu::vm::ManagedObject*>(NewListener(label)),
+                Method(zentu::gen::kToken_UIFixtures_ValueListener_Position_VornaEngine_Vector2)));
+    }
+
     RectTransform* view = nullptr;
     RectTransform* content = nullptr;
     ScrollRef* scroll = nullptr;
@@ -248,6 +258,33 @@ TEST_F(ScrollRectTest, TheScrollBarIsKeptInStepBothWays)
     const float before = Y();
     Call_VornaEngine_UI_Scrollbar_set_value_Single(bar, 0);
     EXPECT_EQ(Y(), before);
+}
+
+// Moves are reported once a frame, from the frame's late update, with the normalized position: two drags
+// in one frame give one report; a frame without a change gives none; a horizontal-only view takes an
+// upright wheel gesture sideways (content 600 wide in the 200-unit view: 100 of 400 hidden is 0.25).
+TEST_F(ScrollRectTest, ChangesAreReportedOnceAFrame)
+{
+    At(300);
+    Frame();
+    ListenToPosition("p");
+    EXPECT_EQ(Frame(), Calls{});
+    PointerRecord* record = BeginDrag(0);
+    DragTo(record, 30);
+    DragTo(record, 60);
+    EXPECT_EQ(TakeCalls(), Calls{});
+    EXPECT_EQ(Frame(), Calls{"p:0,0.4"});
+    EXPECT_EQ(Frame(), Calls{});
+    EndDrag(record);
+
+    Call_VornaEngine_UI_ScrollRect_set_horizontal_Boolean(scroll, true);
+    Call_VornaEngine_UI_ScrollRect_set_vertical_Boolean(scroll, false);
+    Call_VornaEngine_UI_ScrollRect_StopMovement(scroll);
+    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(R(*content), Vec2{600, 1000});
+    Wheel(0, 100);
+    EXPECT_EQ(Call_VornaEngine_RectTransform_get_anchoredPosition(R(*content)).x, -100.0f);
+    EXPECT_EQ(Y(), 360.0f);
+    EXPECT_EQ(Call_VornaEngine_UI_ScrollRect_get_horizontalNormalizedPosition(scroll), 0.25f);
 }
 
 } // namespace ui_scroll_rect_tests
