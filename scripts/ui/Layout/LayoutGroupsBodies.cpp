@@ -373,8 +373,10 @@ int32_t CellsThatFit(GridRef* self, int32_t axis, float size)
     if (step <= 0)
         return INT32_MAX;
     const float fit = std::floor((size - PaddingSum(self, axis) + ui_axis::On(self->m_Spacing, axis) + 0.001f) / step);
-    return fit < 1 ? 1 : (fit >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(fit));
+    return !(fit >= 1) ? 1 : (fit >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(fit));
 }
+// The fixed count as the setter keeps it, at least 1, also when stored data holds less.
+int32_t FixedCount(GridRef* self) { return self->m_FixedCount < 1 ? 1 : self->m_FixedCount; }
 int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 } // namespace
 
@@ -423,9 +425,9 @@ void VornaEngine_UI_GridLayoutGroup_ComputeHorizontalInput(GridRef* self, const 
     const int32_t n = ChildCount(self);
     int32_t minColumns = 1, preferredColumns = 1;
     if (self->m_CountMode == kFixedColumnCount)
-        minColumns = preferredColumns = self->m_FixedCount;
+        minColumns = preferredColumns = FixedCount(self);
     else if (self->m_CountMode == kFixedRowCount)
-        minColumns = preferredColumns = CeilCount(static_cast<float>(n) / static_cast<float>(self->m_FixedCount) - 0.001f);
+        minColumns = preferredColumns = CeilCount(static_cast<float>(n) / static_cast<float>(FixedCount(self)) - 0.001f);
     else
         preferredColumns = CeilCount(std::sqrt(static_cast<float>(n)));
     Call_VornaEngine_UI_LayoutGroup_StoreAxisTotals_Single_Single_Single_Int32(self, GridExtent(self, 0, minColumns),
@@ -437,9 +439,9 @@ void VornaEngine_UI_GridLayoutGroup_ComputeVerticalInput(GridRef* self, const Ze
     const int32_t n = ChildCount(self);
     int32_t minRows;
     if (self->m_CountMode == kFixedColumnCount)
-        minRows = CeilCount(static_cast<float>(n) / static_cast<float>(self->m_FixedCount) - 0.001f);
+        minRows = CeilCount(static_cast<float>(n) / static_cast<float>(FixedCount(self)) - 0.001f);
     else if (self->m_CountMode == kFixedRowCount)
-        minRows = self->m_FixedCount;
+        minRows = FixedCount(self);
     else
     {
         const float width = OwnSize(self, 0);
@@ -475,12 +477,12 @@ void VornaEngine_UI_GridLayoutGroup_PlaceCells_Int32(GridRef* self, int32_t axis
     int32_t cellsX, cellsY;
     if (self->m_CountMode == kFixedColumnCount)
     {
-        cellsX = self->m_FixedCount;
+        cellsX = FixedCount(self);
         cellsY = CeilCount(static_cast<float>(n) / static_cast<float>(cellsX) - 0.001f);
     }
     else if (self->m_CountMode == kFixedRowCount)
     {
-        cellsY = self->m_FixedCount;
+        cellsY = FixedCount(self);
         cellsX = CeilCount(static_cast<float>(n) / static_cast<float>(cellsY) - 0.001f);
     }
     else

@@ -195,6 +195,28 @@ TEST_F(LayoutGroupTest, GridPlacesFromItsStartCornerAlongItsStartAxis)
     }
 }
 
+// A fixed count below 1 in stored data counts as 1: one column of cells 10 apart, or one row.
+TEST_F(LayoutGroupTest, AStoredFixedCountBelowOneCountsAsOne)
+{
+    RectTransform& rect = Sized("grid", 40, 40);
+    auto* grid = Add<GridRef>(rect, "GridLayoutGroup");
+    Call_VornaEngine_UI_GridLayoutGroup_set_cellSize_VornaEngine_Vector2(grid, Vec2{10, 10});
+    RectTransform* cells[3];
+    for (RectTransform*& cell : cells)
+        cell = &Sized("cell", 1, 1, &rect);
+    for (int mode : {1, 2})
+    {
+        Call_VornaEngine_UI_GridLayoutGroup_set_countMode_VornaEngine_UI_GridLayoutGroup_GridCountMode(grid, mode);
+        for (int stored : {0, -2})
+        {
+            grid->m_FixedCount = stored;
+            Relayout(rect);
+            EXPECT_EQ(Box(*cells[2], rect), mode == 1 ? "0 20 10 10" : "20 0 10 10") << mode << " " << stored;
+            EXPECT_EQ(Reported(rect, 0), mode == 1 ? "10 10 0" : "30 30 0") << mode << " " << stored;
+        }
+    }
+}
+
 // The outermost group lays out again after its rectangle changes size: from 47.5 to 100 wide the three
 // children go from 12.5 each to their preferred 20, 25 apart.
 TEST_F(LayoutGroupTest, AnOutermostGroupLaysOutAgainWhenResized)
