@@ -1468,6 +1468,10 @@ void VornaEngine_UI_InputField_RebuildCaretMesh(FieldRef* self, const ZentuMetho
             caret, ui_support::TypeObjectOf(zentu::gen::kType_VornaEngine_CanvasRenderer)));
         Call_VornaEngine_CanvasRenderer_SetMaterial_VornaEngine_Material_VornaEngine_Texture(
             self->m_CaretRenderer, Call_VornaEngine_UI_Graphic_get_defaultGraphicMaterial(), nullptr);
+        // Layouts leave the caret alone: it mirrors the label's rectangle.
+        auto* exclusion = reinterpret_cast<VornaEngine_UI_LayoutElement_t*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
+            caret, ui_support::TypeObjectOf(zentu::gen::kType_VornaEngine_UI_LayoutElement)));
+        CallVirtual_VornaEngine_UI_LayoutElement_set_excludeFromLayout_Boolean(exclusion, true);
         Call_VornaEngine_UI_InputField_SyncCaretRect(self);
     }
     if (!ui_support::Live(self->m_CaretRenderer))

@@ -13,6 +13,8 @@
 #include "Runtime/Mono/Bridge/ApplicationBindings.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "tests/scripts/ui/ControlFixture.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Reflection.h"
 
 namespace ui_input_field_tests
 {
@@ -533,6 +535,12 @@ TEST_F(InputFieldTest, TheCaretAndTheSelectionAreDrawnOverTheLabel)
     EXPECT_EQ(CaretRenderer().GetVertices()[0].color.a, 192);
     // The caret object is the label's parent's first child, so it draws behind the text.
     EXPECT_EQ(fieldRect->GetChild(0)->GetGameObjectPtr()->GetName(), std::string("Name Field Input Caret"));
+    // Layouts leave it alone.
+    auto* exclusion = reinterpret_cast<VornaEngine_UI_LayoutElement_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        reinterpret_cast<VornaEngine_Component_t*>(field->m_CaretRectTransform), reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_UI_LayoutElement)->byvalType))));
+    ASSERT_NE(exclusion, nullptr);
+    EXPECT_TRUE(Call_VornaEngine_UI_LayoutElement_get_excludeFromLayout(exclusion));
     Keys({{kReturn, 0}});
     WillRender();
     EXPECT_EQ(CaretRenderer().GetVertexCount(), 0) << "ended: no caret";
