@@ -14,6 +14,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Xorshift.h"
 #include "Runtime/Terrain/TerrainStoredTypes.h"
 
 class Heightmap;
@@ -47,26 +48,10 @@ struct DetailPrototypeGeometry
     std::vector<uint16_t> indices;
 };
 
-// The generator that places a cell's objects (seeded from the cell's index).
-struct DetailRandom
+// The generator that places a cell's objects (seeded from the cell's index): floats in [0, 1) from the low
+// 23 bits.
+struct DetailRandom : Xorshift128
 {
-    uint32_t x = 0, y = 1, z = 1812433254u, w = 1900727103u;
-    void Seed(uint32_t seed)
-    {
-        x = seed;
-        y = x * 1812433253u + 1u;
-        z = y * 1812433253u + 1u;
-        w = z * 1812433253u + 1u;
-    }
-    uint32_t Next()
-    {
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
     float NextFloat() { return float(Next() & 0x7FFFFFu) * (1.0f / 8388608.0f); }
 };
 

@@ -26,7 +26,8 @@
 
 namespace
 {
-constexpr int kPoolBlockSize = 64;
+// A cache node (the tree links, the key and the entry) fits one block.
+constexpr int kPoolBlockSize = 96;
 
 const char* const kDetailShaders[kDetailRenderModeCount] = {
     "Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
@@ -125,6 +126,7 @@ TerrainDetailRenderer::TerrainDetailRenderer(int32_t terrainData, int lightmapIn
             fellBack = true;
         }
         m_Materials[mode] = Material::CreateMaterial(shader, kTerrainHideFlags);
+        m_MaterialIDs[mode] = m_Materials[mode] != nullptr ? m_Materials[mode]->GetInstanceID() : 0;
         if (m_Materials[mode] != nullptr)
             m_Materials[mode]->SetFloat(Properties().cutoff, 0.375f);
     }
@@ -146,29 +148,41 @@ DetailDatabase* TerrainDetailRenderer::ResolveDatabase() const
     return data != nullptr ? &data->GetDetailDatabase() : nullptr;
 }
 
+Material* TerrainDetailRenderer::GetMaterial(int mode) const
+{
+    Material* material = m_Materials[mode];
+    return material != nullptr && FindObjectByInstanceID(m_MaterialIDs[mode]) == material ? material : nullptr;
+}
+
+Mesh* TerrainDetailRenderer::LiveMesh(const DetailPatchEntry& entry)
+{
+    return entry.mesh != nullptr && FindObjectByInstanceID(entry.meshID) == entry.mesh ? entry.mesh : nullptr;
+}
+
 void TerrainDetailRenderer::Erase(DetailPatchCache& cache, DetailPatchCache::iterator it)
 {
-    Mesh* mesh = it->second.mesh;
-    if (mesh != nullptr && FindObjectByInstanceID(mesh->GetInstanceID()) == mesh)
+    // A mesh that went with every other object already is not deleted twice.
+    if (Mesh* mesh = LiveMesh(it->second))
         DeleteObject(mesh);
     cache.erase(it);
 }
 
 void TerrainDetailRenderer::DestroyCachedMeshes()
 {
-    for (Material*& material : m_Materials)
+    for (int mode = 0; mode < kDetailRenderModeCount; ++mode)
     {
-        // The material may have gone with every other object already.
-        if (material != nullptr && FindObjectByInstanceID(material->GetInstanceID()) == material)
+        if (Material* material = GetMaterial(mode))
             DeleteObject(material);
-        material = nullptr;
+        m_Materials[mode] = nullptr;
+        m_MaterialIDs[mode] = 0;
     }
     for (DetailPatchCache& cache : m_Caches)
         for (auto& [key, entry] : cache)
         {
-            if (entry.mesh != nullptr && FindObjectByInstanceID(entry.mesh->GetInstanceID()) == entry.mesh)
-                DeleteObject(entry.mesh);
+            if (Mesh* mesh = LiveMesh(entry))
+                DeleteObject(mesh);
             entry.mesh = nullptr;
+            entry.meshID = 0;
             entry.built = false;
         }
 }
@@ -205,6 +219,7 @@ DetailPatchEntry& TerrainDetailRenderer::GetPatchEntry(int x, int y, int mode, f
         entry.mesh = database != nullptr
                          ? database->BuildPatchMesh(x, y, mode, m_TerrainSize.x, m_TerrainSize.z, density)
                          : nullptr;
+        entry.meshID = entry.mesh != nullptr ? entry.mesh->GetInstanceID() : 0;
         entry.empty = entry.mesh == nullptr;
         entry.x = x;
         entry.y = y;
@@ -233,8 +248,8 @@ void TerrainDetailRenderer::DrawForCamera(Camera& camera, int layer, bool collec
     D.RefreshIfChanged();
     const DetailProperties& names = Properties();
     Texture2D* atlas = D.GetAtlasTexture();
-    for (Material* material : m_Materials)
-        if (material != nullptr && material->HasProperty(names.mainTex))
+    for (int mode = 0; mode < kDetailRenderModeCount; ++mode)
+        if (Material* material = GetMaterial(mode); material != nullptr && material->HasProperty(names.mainTex))
             material->SetTexture(names.mainTex, atlas);
 
     const Vector3f rel = camera.GetPosition() - m_Position;
@@ -249,8 +264,8 @@ void TerrainDetailRenderer::DrawForCamera(Camera& camera, int layer, bool collec
     Plane planes[6];
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
     bool handled[kDetailRenderModeCount] = {true, true, true};
-    handled[kDetailBillboard] = m_Materials[kDetailBillboard] != nullptr &&
-                                IsShaderSupported(m_Materials[kDetailBillboard]->GetShader());
+    handled[kDetailBillboard] = GetMaterial(kDetailBillboard) != nullptr &&
+                                IsShaderSupported(GetMaterial(kDetailBillboard)->GetShader());
 
     const float distanceSqr = distance * distance;
     auto visit = [&](int x, int z)
@@ -267,12 +282,13 @@ void TerrainDetailRenderer::DrawForCamera(Camera& camera, int layer, bool collec
                 entry.visible = false;
                 continue;
             }
-            if (entry.empty || entry.mesh == nullptr)
+            Mesh* mesh = LiveMesh(entry);
+            if (entry.empty || mesh == nullptr)
             {
                 entry.visible = false;
                 continue;
             }
-            const AABB& bounds = entry.mesh->GetBounds();
+            const AABB& bounds = mesh->GetBounds();
             entry.visible = SqrDistancePointAABB(rel, bounds) <= distanceSqr &&
                             BoxInsidePlanes(AABB(bounds.GetCenter() + m_Position, bounds.GetExtent()), planes);
         }
@@ -316,14 +332,15 @@ void TerrainDetailRenderer::DrawForCamera(Camera& camera, int layer, bool collec
         const float wavingTint[4] = {tint.r, tint.g, tint.b, tint.a};
         const float cameraRight[4] = {right.x, right.y, right.z, 0.0f};
         const float cameraUp[4] = {up.x, up.y, up.z, 0.0f};
-        Material* material = m_Materials[mode];
+        Material* material = GetMaterial(mode);
         const PPtr<Material> materialReference(material != nullptr ? material->GetInstanceID() : 0);
         for (auto& [key, entry] : m_Caches[mode])
         {
-            if (!entry.visible || entry.mesh == nullptr || (collect && entry.lastUsed != m_DrawCounter))
+            Mesh* mesh = LiveMesh(entry);
+            if (!entry.visible || mesh == nullptr || (collect && entry.lastUsed != m_DrawCounter))
                 continue;
             MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(
-                matrix, entry.mesh, materialReference, layer, false, true, 0, &camera.GetIntermediateRenderers());
+                matrix, mesh, materialReference, layer, false, true, 0, &camera.GetIntermediateRenderers());
             if (renderer == nullptr)
                 continue;
             CustomPropertyBlock& block = renderer->GetOwnPropertyBlock();

@@ -17,7 +17,8 @@ class Camera;
 class Material;
 class Mesh;
 
-// Map nodes from the detail caches' shared pool of 64-byte blocks (larger requests from the heap).
+// Map nodes from the detail caches' shared pool "mempoolalloc" of 96-byte blocks (larger requests from the
+// heap).
 void* AllocateDetailCacheNode(size_t bytes);
 void FreeDetailCacheNode(void* node, size_t bytes);
 
@@ -47,6 +48,7 @@ struct DetailCacheAllocator
 struct DetailPatchEntry
 {
     Mesh* mesh = nullptr; // owned
+    int32_t meshID = 0;   // the mesh's instance id: a mesh destroyed elsewhere is never touched again
     bool visible = false;
     bool empty = false; // nothing of this mode in the patch: no mesh
     bool built = false;
@@ -75,7 +77,8 @@ public:
 
     void SetLightmapIndex(int index) { m_LightmapIndex = index; }
     int GetLightmapIndex() const { return m_LightmapIndex; }
-    Material* GetMaterial(int mode) const { return m_Materials[mode]; }
+    // Null once the material is gone.
+    Material* GetMaterial(int mode) const;
     const DetailPatchCache& GetCache(int mode) const { return m_Caches[mode]; }
     int GetDrawCounter() const { return m_DrawCounter; }
     float GetWaveTime() const { return m_WaveTime; }
@@ -87,9 +90,11 @@ public:
 
 private:
     void Erase(DetailPatchCache& cache, DetailPatchCache::iterator it);
+    static Mesh* LiveMesh(const DetailPatchEntry& entry);
     DetailDatabase* ResolveDatabase() const;
 
     Material* m_Materials[kDetailRenderModeCount] = {};
+    int32_t m_MaterialIDs[kDetailRenderModeCount] = {};
     int32_t m_TerrainData;
     Vector3f m_TerrainSize{0, 0, 0};
     int m_LightmapIndex;

@@ -600,6 +600,13 @@ TEST_F(DetailRendererTest, WithoutCollectingEveryPatchIsBuiltAtOnceAndKept)
     renderer.DropDirtyPatches();
     EXPECT_EQ(renderer.GetCache(kDetailWavingGrass).size(), 63u);
     EXPECT_EQ(renderer.GetCache(kDetailWavingGrass).count(9u), 0u);
+    // A mesh destroyed elsewhere is neither drawn nor deleted again.
+    DestroyObjectImmediate(renderer.GetCache(kDetailWavingGrass).at(0u).mesh, true);
+    Camera* over = MakeCamera(Vector3f(32, 50, 32), Vector3f(90, 0, 0));
+    renderer.DrawForCamera(*over, 0, false, 51.0f, 1.0f);
+    EXPECT_EQ(renderer.GetSubmittedCount(kDetailWavingGrass), 16);
+    over->GetIntermediateRenderers().Clear(0);
+    EXPECT_FALSE(renderer.GetCache(kDetailWavingGrass).at(0u).visible);
     renderer.ClearCache();
     EXPECT_TRUE(renderer.GetCache(kDetailWavingGrass).empty());
     camera->GetIntermediateRenderers().Clear(0);
