@@ -39,7 +39,7 @@ void main() {
     p.x += sway * weight * _WaveAndDistance.z * 0.04;
     p.z += sway * weight * _WaveAndDistance.z * 0.02;
     highp vec3 offset = p.xyz - _CameraPosition.xyz;
-    highp float fade = clamp(2.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
+    highp float fade = clamp(4.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
     lowp vec3 tinted = mix(_glesColor.rgb, _glesColor.rgb * _WavingTint.rgb * 2.0, 0.5 + 0.5 * sway * weight);
     color = vec4(tinted, fade);
     gl_Position = glstate_matrix_mvp * p;
@@ -91,7 +91,7 @@ void main() {
     p.x += sway * weight * _WaveAndDistance.z * 0.04;
     p.z += sway * weight * _WaveAndDistance.z * 0.02;
     highp vec3 offset = p.xyz - _CameraPosition.xyz;
-    highp float fade = clamp(2.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
+    highp float fade = clamp(4.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
     lowp vec3 tinted = mix(_glesColor.rgb, _glesColor.rgb * _WavingTint.rgb * 2.0, 0.5 + 0.5 * sway * weight);
     color = vec4(tinted, fade);
     gl_Position = glstate_matrix_mvp * p;
@@ -168,7 +168,7 @@ vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], 
   p.x += sway * weight * _mtl_u._WaveAndDistance.z * 0.04;
   p.z += sway * weight * _mtl_u._WaveAndDistance.z * 0.02;
   float3 offset = p.xyz - _mtl_u._CameraPosition.xyz;
-  float fade = clamp(2.0 * (_mtl_u._WaveAndDistance.w - dot(offset, offset)) * _mtl_u._CameraPosition.w, 0.0, 1.0);
+  float fade = clamp(4.0 * (_mtl_u._WaveAndDistance.w - dot(offset, offset)) * _mtl_u._CameraPosition.w, 0.0, 1.0);
   float3 tinted = mix(_mtl_i._glesColor.rgb, _mtl_i._glesColor.rgb * _mtl_u._WavingTint.rgb * 2.0, 0.5 + 0.5 * sway * weight);
   _mtl_o.color = float4(tinted, fade);
   _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * p;
@@ -210,7 +210,7 @@ void main() {
     p.x += sway * weight * _WaveAndDistance.z * 0.04;
     p.z += sway * weight * _WaveAndDistance.z * 0.02;
     highp vec3 offset = p.xyz - _CameraPosition.xyz;
-    highp float fade = clamp(2.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
+    highp float fade = clamp(4.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
     lowp vec3 tinted = mix(_glesColor.rgb, _glesColor.rgb * _WavingTint.rgb * 2.0, 0.5 + 0.5 * sway * weight);
     color = vec4(tinted, fade);
     gl_Position = glstate_matrix_mvp * p;
@@ -262,7 +262,7 @@ void main() {
     p.x += sway * weight * _WaveAndDistance.z * 0.04;
     p.z += sway * weight * _WaveAndDistance.z * 0.02;
     highp vec3 offset = p.xyz - _CameraPosition.xyz;
-    highp float fade = clamp(2.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
+    highp float fade = clamp(4.0 * (_WaveAndDistance.w - dot(offset, offset)) * _CameraPosition.w, 0.0, 1.0);
     lowp vec3 tinted = mix(_glesColor.rgb, _glesColor.rgb * _WavingTint.rgb * 2.0, 0.5 + 0.5 * sway * weight);
     color = vec4(tinted, fade);
     gl_Position = glstate_matrix_mvp * p;

@@ -7,7 +7,8 @@
 # dark, a detail the base map (two units a texel) cannot hold; its top row is the background.
 # The near frame also shows the details: straw-coloured grass stands on the ground where the detail map puts
 # it (points inside its rectangle, projected at the ridge's height there) and nowhere where the map holds
-# nothing (points beside the rectangles); the stones' rectangle shows grey stones on the green ground.
+# nothing (points beside the rectangles); the flowers' rectangle shows pink billboards and the stones' grey
+# stones on the green ground.
 import math
 import os
 import sys
@@ -221,14 +222,24 @@ for u, v in grass_points:
 expect(shown >= 4, "near frame: %d of the grass rectangle's points are on the screen" % shown)
 # Nothing where the map holds nothing: beside both rectangles, between them and in front of the stones.
 s0, t0, s1, t1 = rects[1]
-empty_points = [(u1 + 0.02, (v0 + v1) / 2), ((u1 + s0) / 2, (v0 + v1) / 2), (s1 + 0.04, (t0 + t1) / 2),
-                ((s0 + s1) / 2, t0 - 0.03), (s1 + 0.04, v0), (0.55, 0.25)]
+empty_points = [(u1 + 0.015, 0.25), (s1 + 0.04, (t0 + t1) / 2), ((s0 + s1) / 2, t0 - 0.03), (s1 + 0.04, v0),
+                (0.55, 0.25)]
 for u, v in empty_points:
     point = ground_point(u, v, 0.1)
     x, y = near(point)
     expect(0 <= x < width and 0 <= y < height, "near frame: the empty point u %.3f v %.3f is on the screen" % (u, v))
     f = fraction(window(point, 5), straw)
     expect(f == 0, "near frame: no grass where the map holds none, u %.3f v %.3f (%d, %d): %.0f%% straw" % (u, v, x, y, 100 * f))
+# Flowers: billboards turned to the camera, pink in their rectangle.
+def pink(c):
+    return c[0] > c[1] + 50 and c[2] > c[1] + 20
+
+
+f0, g0, f1, g1 = rects[2]
+flowers = window(ground_point((f0 + f1) / 2, (g0 + g1) / 2, 0.4), 10)
+expect(fraction(flowers, pink) > 0.05, "near frame: the flowers' rectangle shows flowers (%.0f%% pink)" % (100 * fraction(flowers, pink)))
+for u, v in empty_points:
+    expect(fraction(window(ground_point(u, v, 0.1), 5), pink) == 0, "near frame: no flowers at u %.3f v %.3f" % (u, v))
 # Stones: their rectangle shows grey pixels among the green; beside it there are none.
 def grey(c):
     return abs(c[0] - c[1]) < 12 and abs(c[1] - c[2]) < 12 and c[0] < 200
