@@ -690,6 +690,24 @@ TEST_F(DetailRendererTest, TheGrassWavesWithTheVirtualClockAndMeshDetailsDoNot)
     camera->GetIntermediateRenderers().Clear(0);
 }
 
+TEST_F(DetailRendererTest, APatchExactlyAtTheDistanceIsStillDrawn)
+{
+    LoadDetailShaders();
+    // One patch of billboards 1 high: their bounds reach from the ground (0) to exactly 1.
+    TerrainData* data = MakeDetailTerrain(16, 1, 4);
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.prototypes.push_back(TexturePrototype(SolidTexture(8, 9, 9, 9), kDetailBillboard, 1.0f, 1.0f));
+    Fill(details, 0, 0, 0, 1);
+    // Straight above the middle, 3 over the billboards' tops.
+    Camera* camera = MakeCamera(Vector3f(8, 4, 8), Vector3f(90, 0, 0));
+    TerrainDetailRenderer renderer(data->GetInstanceID(), -1, 0, 0, 0);
+    renderer.DrawForCamera(*camera, 0, true, 3.0f, 1.0f);
+    EXPECT_EQ(renderer.GetSubmittedCount(kDetailBillboard), 1);
+    renderer.DrawForCamera(*camera, 0, true, 2.999f, 1.0f);
+    EXPECT_EQ(renderer.GetSubmittedCount(kDetailBillboard), 0);
+    camera->GetIntermediateRenderers().Clear(0);
+}
+
 TEST_F(DetailRendererTest, MissingDetailShadersFallBackToDiffuseWithOneMessage)
 {
     TerrainData* data = MakeMeadow();
