@@ -31,41 +31,18 @@ namespace
 {
 int16_t FlatGround(int, int) { return 0; }
 
-int32_t Name(const char* name)
-{
-    FastPropertyName handle;
-    handle.Init(name);
-    return handle.index;
-}
-
-class DetailWorld : public TerrainWorld
+class DetailWorld : public ContentShaderWorld
 {
 protected:
     void SetUp() override
     {
-        TerrainWorld::SetUp();
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        SetManagerInTable(kScriptMapper, m_Mapper);
+        ContentShaderWorld::SetUp();
         m_Diffuse = Load("Normal-Diffuse.shader", "Diffuse");
     }
     void TearDown() override
     {
         GetRenderManager().SetCurrentCameraID(0);
-        SetManagerInTable(kScriptMapper, nullptr);
-        TerrainWorld::TearDown();
-    }
-    Shader* Load(const char* file, const char* name)
-    {
-        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(text.str().empty()) << file;
-        auto* shader = static_cast<Shader*>(
-            CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        shader->SetScript(text.str());
-        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
-        return shader;
+        ContentShaderWorld::TearDown();
     }
     void LoadDetailShaders()
     {
@@ -109,7 +86,6 @@ protected:
         patch.numberOfObjects[k * S * S + size_t(y) * S + size_t(x)] = n;
     }
 
-    ScriptMapper* m_Mapper = nullptr;
     Shader* m_Diffuse = nullptr;
 };
 
