@@ -426,6 +426,11 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
         NetError("Received state update from %s with a damaged view ID", sender.ToString().c_str());
         return;
     }
+    if (viewID.IsUnassigned())
+    {
+        NetError("Received state update from %s for the unassigned view ID", sender.ToString().c_str());
+        return;
+    }
     NetworkMessageInfo info;
     info.timestamp = timestamp;
     info.sender = GetPlayerID(sender);

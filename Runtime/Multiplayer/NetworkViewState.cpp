@@ -161,7 +161,9 @@ void NetworkView::BroadcastState()
 void NetworkView::SendState(const SystemAddress& target, bool broadcast)
 {
     NetworkManager* manager = m_Manager;
-    if (manager == nullptr)
+    // A view without an ID has no name on the wire yet: its state would land on any other view still
+    // without one.
+    if (manager == nullptr || m_ViewID.IsUnassigned())
         return;
     std::vector<PlayerRecord> players = manager->GetPlayers();
     std::vector<const PlayerRecord*> updates;
