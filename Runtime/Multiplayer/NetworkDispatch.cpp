@@ -189,9 +189,97 @@ void NetworkManager::ReceiveFromProxy(int messageID, const SystemAddress& sender
         SendNativeMessageToAllGameObjects(kServerInitialized, data);
         return;
     }
-    // Clients relayed through a proxy are not served yet: their messages are reported and dropped.
-    NetError("Relayed message from the proxy %s dropped: proxied clients are not supported yet",
-             sender.ToString().c_str());
+    if (messageID != kProxyRelayedMessage)
+    {
+        NetError("Proxy message %d from %s refused: a server takes only relayed messages and answers",
+                 messageID, sender.ToString().c_str());
+        return;
+    }
+    // The relayed client: the bitwise NOT of its IPv4 address (raw, network order) and its port.
+    uint32_t invertedAddress = 0;
+    uint16_t port = 0;
+    uint8_t inner = 0;
+    if (!m_Scratch.ReadBits(reinterpret_cast<uint8_t*>(&invertedAddress), 32) || !m_Scratch.ReadUInt16(port) ||
+        !m_Scratch.ReadUInt8(inner))
+    {
+        NetError("Relayed message from the proxy %s refused: the message is cut short", sender.ToString().c_str());
+        return;
+    }
+    SystemAddress client;
+    client.binaryAddress = ~invertedAddress;
+    client.port = port;
+    constexpr size_t kRelayHeaderBytes = 7;
+    // Behind a time marker the inner id follows the 64-bit time, at byte 16.
+    if (inner == ID_TIMESTAMP)
+    {
+        uint64_t time = 0;
+        if (!m_Scratch.ReadUInt64(time) || !m_Scratch.ReadUInt8(inner))
+        {
+            NetError("Relayed message from the proxy %s refused: the message is cut short", sender.ToString().c_str());
+            return;
+        }
+        if (inner == ID_TIMESTAMP)
+            inner = 0; // a second marker is no message
+    }
+    const PlayerRecord* player = FindPlayer(client);
+    // Only a client the proxy registered here may speak through it, and a relayed address never stands for a
+    // directly connected player.
+    if (inner != kClientInitRequestMessage && (player == nullptr || !player->proxied))
+    {
+        NetError("Relayed message %d from %s refused: %s is not a proxied player", inner, sender.ToString().c_str(),
+                 client.ToString().c_str());
+        return;
+    }
+    switch (inner)
+    {
+    case ID_RPC:
+        if (const char* error = m_Peer->HandleRPCPacket(m_CurrentPacket->data + kRelayHeaderBytes,
+                                                        m_CurrentPacket->length - kRelayHeaderBytes, client))
+            NetError("Error receiving proxy RPC: %s", error);
+        return;
+    case ID_DISCONNECTION_NOTIFICATION:
+        NetLog("A proxied client has disconnected from this server. Player ID %d, IP %s", player->playerID,
+               client.ToString().c_str());
+        PlayerDisconnected(client);
+        return;
+    case kStateUpdateMessage:
+    case kInitialStateMessage:
+        NetLogFull("State update from client %s, through proxy", client.ToString().c_str());
+        m_Scratch.SetReadOffset(kRelayHeaderBytes * 8);
+        RouteStateUpdate(client);
+        return;
+    case kClientInitRequestMessage:
+    {
+        int32_t version = 0;
+        if (!m_Scratch.ReadInt32(version))
+        {
+            NetError("Relayed client init request from %s refused: the message is cut short", sender.ToString().c_str());
+            return;
+        }
+        NetLogFull("Proxy version %d", version);
+        AdmitPlayer(client, std::string(), true);
+        return;
+    }
+    default:
+        NetError("Unhandled relayed message %d from %s", inner, sender.ToString().c_str());
+        return;
+    }
+}
+
+bool NetworkManager::SendMessageTo(const BitStream& bits, PacketPriority priority, PacketReliability reliability,
+                                   const SystemAddress& target)
+{
+    const PlayerRecord* player = m_Role == kRoleServer ? FindPlayer(target) : nullptr;
+    if (player == nullptr || !player->proxied)
+        return m_Peer->Send(&bits, priority, reliability, 0, target, false);
+    // A proxied player is reached through the proxy: the relay header, then the message itself.
+    BitStream relayed;
+    relayed.WriteUInt8(kProxyRelayMessage);
+    const uint32_t invertedAddress = ~target.binaryAddress;
+    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&invertedAddress), 32);
+    relayed.WriteUInt16(target.port);
+    relayed.WriteStream(bits);
+    return m_Peer->Send(&relayed, priority, reliability, 0, m_ProxyAddress, false);
 }
 
 void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
@@ -313,6 +401,16 @@ void NetworkManager::RegisterNewPlayer()
     }
     m_Scratch.SetData(packet.data, packet.length);
     m_Scratch.IgnoreBytes(1);
+    AdmitPlayer(sender, packet.guid.ToString(), false);
+}
+
+void NetworkManager::AdmitPlayer(const SystemAddress& sender, const std::string& guidText, bool proxied)
+{
+    if (m_Role != kRoleServer || FindPlayer(sender) != nullptr)
+    {
+        NetError("Client init request from %s refused: not a new connection", sender.ToString().c_str());
+        return;
+    }
     int32_t version = 0;
     if (!m_Scratch.ReadInt32(version))
     {
@@ -326,7 +424,8 @@ void NetworkManager::RegisterNewPlayer()
     record.playerID = id;
     record.scopeIndex = AllocateScopeIndex();
     record.address = sender;
-    record.guidText = packet.guid.ToString();
+    record.guidText = guidText;
+    record.proxied = proxied;
     m_Players.push_back(record);
 
     uint32_t batchSize = m_ViewIDAllocator.GetBatchSize();
@@ -352,7 +451,7 @@ void NetworkManager::RegisterNewPlayer()
         m_Scratch.WriteUInt32(batch);
     NetLogFull("Allocated %d batches of size %d for player %d", static_cast<int>(batches.size()),
                static_cast<int>(batchSize), id);
-    if (m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+    if (SendMessageTo(m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, sender))
         NetLog("Sent initalization to player %d", id);
     else
         LogAlwaysError("Failed to send initialization message to new client");
