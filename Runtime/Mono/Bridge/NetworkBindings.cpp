@@ -27,6 +27,7 @@
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/Ping.h"
+#include "Runtime/Multiplayer/RPCArguments.h"
 #include "Runtime/Multiplayer/StatePacker.h"
 #include "Runtime/Transform/Transform.h"
 #include "libzentu/utils/Unicode.h"
@@ -40,21 +41,7 @@ using namespace zentu::vm;
 
 namespace
 {
-// The wire sizes of one array element, by kind; 0 for an element type that does not match.
-enum class ValueKind
-{
-    kNone,
-    kBool,
-    kByte,
-    kInt,
-    kFloat,
-    kString,
-    kPlayer,
-    kViewID,
-    kVector3,
-    kQuaternion,
-    kMessageInfo,
-};
+using ValueKind = RPCValueKind;
 
 bool NamedEngineClass(ManagedClass* klass, const char* name)
 {
@@ -100,45 +87,6 @@ ValueKind KindOfType(const ZentuType* type)
     default:
         return ValueKind::kNone;
     }
-}
-
-// Bytes of one element in an array's memory form; 0 for kinds arrays cannot hold (strings, message info).
-int ElementSize(ValueKind kind)
-{
-    switch (kind)
-    {
-    case ValueKind::kBool:
-    case ValueKind::kByte:
-        return 1;
-    case ValueKind::kInt:
-    case ValueKind::kFloat:
-    case ValueKind::kPlayer:
-        return 4;
-    case ValueKind::kViewID:
-    case ValueKind::kVector3:
-        return 12;
-    case ValueKind::kQuaternion:
-        return 16;
-    default:
-        return 0;
-    }
-}
-
-// Reads the call's string form: an Int32 byte count (0 to kMaxRPCStringBytes), then the UTF-8 bytes.
-bool ReadRPCString(BitStream& stream, std::string& text)
-{
-    int32_t length = 0;
-    if (!stream.ReadInt32(length) || length < 0 || length > kMaxRPCStringBytes ||
-        static_cast<size_t>(length) * 8 > stream.GetNumberOfUnreadBits())
-        return false;
-    text.resize(static_cast<size_t>(length));
-    return length == 0 || stream.ReadBytes(text.data(), text.size());
-}
-
-void WriteRPCString(BitStream& stream, const std::string& text)
-{
-    stream.WriteInt32(static_cast<int32_t>(text.size()));
-    stream.WriteBytes(text.data(), text.size());
 }
 
 // The values of one call, each at a stable address, freed when the call has been handled.
@@ -222,113 +170,57 @@ int FindRPCMethod(Object& component, const char* name, ScriptingMethod& method, 
 bool UnpackAndInvokeRPC(MonoBehaviour& script, const ScriptingMethod& method, BitStream& stream,
                         const NetworkMessageInfo& info, int32_t viewInstanceID)
 {
-    StatePacker packer(stream, true);
     const uint32_t count = ZentuApiMethodGetParamCount(method.method);
-    std::vector<void*> arguments(count, nullptr);
-    ArgumentArena arena;
-    bool matched = true;
-    for (uint32_t i = 0; i < count && packer.IsOk(); ++i)
+    std::vector<RPCParameterShape> shapes(count);
+    std::vector<ManagedClass*> elementClasses(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i)
     {
         const ZentuType* type = ZentuApiMethodGetParam(method.method, i);
         if (type != nullptr && !ZentuTypeIsByRef(type) && ZentuTypeGetKind(type) == kZentuTypeSzArray)
         {
-            const ValueKind element = KindOfType(type->data.elementType);
-            const int size = ElementSize(element);
-            if (size == 0) // string arrays and anything outside the table
-            {
-                matched = false;
-                continue;
-            }
-            int32_t length = 0;
-            packer.PackInt(length);
-            // The count is bounded by the bits the message still holds.
-            if (!packer.IsOk() || length < 0 ||
-                static_cast<uint64_t>(length) * static_cast<uint64_t>(size) * 8 > stream.GetNumberOfUnreadBits())
-            {
-                matched = false;
-                break;
-            }
-            ManagedArray* array = ZentuApiArrayNew(ZentuApiClassFromType(type->data.elementType), length);
+            shapes[i] = {KindOfType(type->data.elementType), true};
+            elementClasses[i] = ZentuApiClassFromType(type->data.elementType);
+        }
+        else
+            shapes[i] = {KindOfType(type), false};
+    }
+    std::vector<RPCArgument> decoded;
+    bool matched = DecodeRPCArguments(stream, shapes, decoded);
+    std::vector<void*> arguments(count, nullptr);
+    ArgumentArena arena;
+    for (uint32_t i = 0; matched && i < count; ++i)
+    {
+        const RPCArgument& argument = decoded[i];
+        if (argument.shape.array)
+        {
+            ManagedArray* array = ZentuApiArrayNew(elementClasses[i], static_cast<uint32_t>(argument.length));
             if (array == nullptr)
             {
                 matched = false;
                 break;
             }
-            if (length > 0)
-                packer.PackBytes(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray),
-                                 length * static_cast<int32_t>(size));
+            if (!argument.bytes.empty())
+                std::memcpy(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray), argument.bytes.data(),
+                            argument.bytes.size());
             arguments[i] = array;
-            continue;
         }
-        switch (KindOfType(type))
-        {
-        case ValueKind::kBool:
-        {
-            bool value = false;
-            packer.PackBool(value);
-            auto* slot = static_cast<uint8_t*>(arena.Take(1));
-            *slot = value ? 1 : 0;
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kInt:
-        case ValueKind::kPlayer:
-        {
-            auto* slot = static_cast<int32_t*>(arena.Take(4));
-            packer.PackInt(*slot);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kFloat:
-        {
-            auto* slot = static_cast<float*>(arena.Take(4));
-            packer.PackFloat(*slot, 0.0f);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kString:
-        {
-            std::string text;
-            // A string that cannot be decoded is passed as null.
-            arguments[i] = ReadRPCString(stream, text) ? ZentuApiStringNewLen(text.data(), text.size()) : nullptr;
-            break;
-        }
-        case ValueKind::kViewID:
-        {
-            auto* slot = static_cast<NetworkViewID*>(arena.Take(sizeof(NetworkViewID)));
-            new (slot) NetworkViewID();
-            packer.PackViewID(*slot);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kVector3:
-        {
-            auto* slot = static_cast<Vector3f*>(arena.Take(sizeof(Vector3f)));
-            packer.PackVector3(*slot, 0.0f);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kQuaternion:
-        {
-            auto* slot = static_cast<Quaternionf*>(arena.Take(sizeof(Quaternionf)));
-            packer.PackQuaternion(*slot, 0.0f);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kMessageInfo:
+        else if (argument.shape.kind == ValueKind::kString)
+            arguments[i] = argument.textRead ? ZentuApiStringNewLen(argument.text.data(), argument.text.size()) : nullptr;
+        else if (argument.shape.kind == ValueKind::kMessageInfo)
         {
             // Laid out as the script's record: the time in seconds, the sender, the view ID.
             auto* slot = static_cast<uint8_t*>(arena.Take(kScriptMessageInfoSize));
             WriteScriptMessageInfo(info, slot);
             arguments[i] = slot;
-            break;
         }
-        default:
-            matched = false;
-            break;
+        else
+        {
+            void* slot = arena.Take(argument.bytes.size());
+            std::memcpy(slot, argument.bytes.data(), argument.bytes.size());
+            arguments[i] = slot;
         }
     }
-    if (!matched || !packer.IsOk())
+    if (!matched)
     {
         char text[1024];
         std::snprintf(text, sizeof text,
