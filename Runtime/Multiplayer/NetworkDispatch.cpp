@@ -291,7 +291,47 @@ void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
     }
     if (sender == m_ProxyAddress && m_Role == kRoleServer)
     {
-        LogAlwaysError("Connected to proxy server but proxy support not enabled.");
+        if (!m_UseProxy)
+        {
+            LogAlwaysError("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_Scratch.Reset();
+        m_Scratch.WriteUInt8(kProxyServerAnswerMessage);
+        m_Scratch.WriteInt32(1);
+        if (m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+            NetLog("Sending init req. to proxy server at %s", sender.ToString().c_str());
+        else
+            LogAlwaysError("Failed to send server init to proxy server.");
+        return;
+    }
+    if (m_UseProxy && m_Role == kRoleNone)
+    {
+        // Through the proxy, only the proxy's acceptance counts: the request names the server it is to reach.
+        if (sender != m_ProxyAddress)
+        {
+            NetError("Connection accepted by %s refused: this peer connects through the proxy %s",
+                     sender.ToString().c_str(), m_ProxyAddress.ToString().c_str());
+            return;
+        }
+        m_Scratch.Reset();
+        m_Scratch.WriteUInt8(kProxyConnectMessage);
+        m_Scratch.WriteInt32(1);
+        const uint32_t invertedAddress = ~m_ServerAddress.binaryAddress;
+        m_Scratch.WriteBits(reinterpret_cast<const uint8_t*>(&invertedAddress), 32);
+        m_Scratch.WriteUInt16(m_ServerAddress.port);
+        m_Scratch.WriteBit(!m_ServerPassword.empty());
+        if (!m_ServerPassword.empty())
+        {
+            m_Scratch.WriteUInt64(m_ServerPassword.size());
+            m_Scratch.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+        }
+        m_Scratch.WriteBit(false); // no NAT punch-through client is attached
+        m_Scratch.WriteInt32(1);
+        NetLog("Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+        if (!m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+            LogAlwaysError("Failed to send client init to server.");
+        NetLog("Connected to %s\n", sender.ToString().c_str());
         return;
     }
     m_Scratch.Reset();
@@ -426,6 +466,8 @@ void NetworkManager::AdmitPlayer(const SystemAddress& sender, const std::string&
     record.address = sender;
     record.guidText = guidText;
     record.proxied = proxied;
+    if (proxied)
+        NetLog("Registering new proxied client %s", sender.ToString().c_str());
     m_Players.push_back(record);
 
     uint32_t batchSize = m_ViewIDAllocator.GetBatchSize();
@@ -466,8 +508,10 @@ void NetworkManager::ReceivePlayerID()
 {
     Packet& packet = *m_CurrentPacket;
     const SystemAddress sender = packet.systemAddress;
-    // Accepted only from the server this peer is connecting to, once, and only when whole.
-    if (m_Role != kRoleNone || m_ServerAddress == UNASSIGNED_SYSTEM_ADDRESS || sender != m_ServerAddress)
+    // Accepted only from the server this peer is connecting to (through the proxy: from the proxy), once, and
+    // only when whole.
+    const SystemAddress& joining = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+    if (m_Role != kRoleNone || m_ServerAddress == UNASSIGNED_SYSTEM_ADDRESS || sender != joining)
     {
         NetError("Client initialisation from %s refused: it is not the server being connected to",
                  sender.ToString().c_str());
@@ -501,6 +545,9 @@ void NetworkManager::ReceivePlayerID()
     m_Players.push_back(server);
     m_Role = kRoleClient;
     m_SendGroups = -1;
+    // Through a proxy, everything for the server goes to the proxy.
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     MessageData data;
     SendNativeMessageToAllGameObjects(kConnectedToServer, data);
     NetLog("Set player ID to %d\n", m_LocalPlayerID);

@@ -2,7 +2,8 @@
 // a client at 10.1.2.3:4000: the relayed init request registers a proxied player, whose initialisation and
 // state go back behind the relay header; its relayed state moves its own view only; its relayed disconnect
 // removes it; relayed messages cut short, for addresses the proxy never registered, of unknown kinds or from
-// anyone but the proxy are refused.
+// anyone but the proxy are refused. And a client connecting through that proxy: its proxy connect request
+// names the server, it takes its initialisation from the proxy and sends its state there.
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -218,5 +219,82 @@ TEST_F(ProxyRelayTest, MalformedForeignAndUnknownRelayedMessagesAreRefused)
                           Loopback(m_Server->GetPort()), false);
     EXPECT_TRUE(Pump({m_Server, other}, [&] { return log.Count("Proxy message 135 from") == 1; }));
     EXPECT_EQ(m_Server->GetPlayerCount(), 2);
+}
+
+TEST_F(ProxyRelayTest, AClientConnectsThroughItsProxyAndTalksToTheServerThere)
+{
+    NetworkManager* client = Make();
+    const SystemAddress proxy = Loopback(m_Proxy.GetInternalID().port);
+    client->SetProxy(true, "127.0.0.1", proxy.port);
+    SetManagerInTable(kNetworkManager, client);
+    ASSERT_TRUE(client->Connect("10.1.2.3", 5000, "pw", 12, 50));
+    SystemAddress clientAt;
+    auto pump = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 3000; ++i)
+        {
+            client->NetworkUpdate();
+            m_Server->NetworkUpdate();
+            while (Packet* packet = m_Proxy.Receive())
+            {
+                if (packet->systemAddress != Loopback(m_Server->GetPort()))
+                {
+                    m_Received.emplace_back(packet->data, packet->data + packet->length);
+                    clientAt = packet->systemAddress;
+                }
+                m_Proxy.DeallocatePacket(packet);
+            }
+            if (done())
+                return true;
+            PeerSleep(1);
+        }
+        return false;
+    };
+    auto first = [&](uint8_t id) -> const std::vector<uint8_t>* {
+        for (const std::vector<uint8_t>& bytes : m_Received)
+            if (!bytes.empty() && bytes[0] == id)
+                return &bytes;
+        return nullptr;
+    };
+    ASSERT_TRUE(pump([&] { return first(kProxyConnectMessage) != nullptr; }));
+
+    // The proxy connect request: 132, 1, the server's inverted IPv4 address (raw), its port, a password bit,
+    // the password's 64-bit length and bytes, the NAT client bit (none), 1.
+    BitStream request(first(kProxyConnectMessage)->data(), first(kProxyConnectMessage)->size());
+    uint8_t id = 0;
+    int32_t one = 0, last = 0;
+    uint32_t inverted = 0;
+    uint16_t port = 0;
+    bool hasPassword = false, nat = true;
+    uint64_t length = 0;
+    char password[2] = {};
+    ASSERT_TRUE(request.ReadUInt8(id) && request.ReadInt32(one) &&
+                request.ReadBits(reinterpret_cast<uint8_t*>(&inverted), 32) && request.ReadUInt16(port) &&
+                request.ReadBit(hasPassword) && request.ReadUInt64(length) && request.ReadBytes(password, 2) &&
+                request.ReadBit(nat) && request.ReadInt32(last));
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(&inverted);
+    EXPECT_EQ((std::vector<int>{one, raw[0], raw[1], raw[2], raw[3], port, hasPassword, static_cast<int>(length),
+                                password[0], password[1], nat, last}),
+              (std::vector<int>{1, 255 - 10, 255 - 1, 255 - 2, 255 - 3, 5000, 1, 2, 'p', 'w', 0, 1}));
+    EXPECT_LT(request.GetNumberOfUnreadBits(), 8u);
+
+    // The server's initialisation arrives from the proxy: player 4, one batch (3: IDs 150 to 199).
+    const std::vector<uint8_t> init = {kClientInitMessage, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4,
+                                       0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 3};
+    m_Proxy.Send(init.data(), static_cast<uint32_t>(init.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0, clientAt, false);
+    ASSERT_TRUE(pump([&] { return client->IsClient(); }));
+    EXPECT_EQ(client->GetLocalPlayerID(), 4);
+    EXPECT_EQ(client->GetServerAddress(), proxy);
+
+    // Its own view's state goes to the proxy, as a state message for the server (133 in front).
+    GameObject& cube = CreateGameObjectWithComponents("Proxied Cube", {"Transform", "NetworkView"});
+    auto* view = static_cast<NetworkView*>(cube.QueryComponentByClassID(NetworkView::kClassID));
+    view->SetViewID(client->AllocateViewID());
+    EXPECT_EQ(view->GetViewID(), NetworkViewID::AllocatedID(150));
+    ASSERT_TRUE(pump([&] { return first(kProxyStateMessage) != nullptr; }));
+    const std::vector<uint8_t>& state = *first(kProxyStateMessage);
+    ASSERT_GT(state.size(), 11u);
+    EXPECT_EQ(state[1], ID_TIMESTAMP);
+    EXPECT_EQ(state[10], kInitialStateMessage);
+    SetManagerInTable(kNetworkManager, m_Server);
 }
 } // namespace proxy_relay_tests
