@@ -35,6 +35,18 @@ void LogAt(const char* lead, const VornaEngine_Vector3_t& at)
     ManagedString* text = zentu::vm::ZentuStringNewFromCString(line.c_str());
     Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(text));
 }
+// The point `moved` of `travel` steps along the straight line from `from` to `to`, placed on the cube.
+VornaEngine_Vector3_t PlaceOnPath(void* self, const VornaEngine_Vector3_t& from, const VornaEngine_Vector3_t& to,
+                                  int32_t moved, int32_t travel)
+{
+    const float f = travel > 0 ? float(moved) / float(travel) : 1.0f;
+    VornaEngine_Vector3_t at = from;
+    at.x += (to.x - from.x) * f;
+    at.y += (to.y - from.y) * f;
+    at.z += (to.z - from.z) * f;
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(CubeTransform(self), at);
+    return at;
+}
 } // namespace network_demo
 
 using namespace network_demo;
@@ -57,12 +69,7 @@ void VornaDemos_NetworkCubePath_Update(VornaDemos_NetworkCubePath_t* self, const
             self->waited = 0;
             ++self->moved;
         }
-        const float f = self->travel > 0 ? float(self->moved) / float(self->travel) : 1.0f;
-        VornaEngine_Vector3_t at = self->from;
-        at.x += (self->to.x - self->from.x) * f;
-        at.y += (self->to.y - self->from.y) * f;
-        at.z += (self->to.z - self->from.z) * f;
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(CubeTransform(self), at);
+        const VornaEngine_Vector3_t at = PlaceOnPath(self, self->from, self->to, self->moved, self->travel);
         if (logNow)
             LogAt("NetworkDemo: server moved its cube to ", at);
     }
@@ -162,12 +169,7 @@ void VornaDemos_NetworkClientCube_Update(VornaDemos_NetworkClientCube_t* self, c
             self->waited = 0;
             arrived = ++self->moved == self->travel;
         }
-        const float f = self->travel > 0 ? float(self->moved) / float(self->travel) : 1.0f;
-        VornaEngine_Vector3_t at = self->from;
-        at.x += (self->to.x - self->from.x) * f;
-        at.y += (self->to.y - self->from.y) * f;
-        at.z += (self->to.z - self->from.z) * f;
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(CubeTransform(self), at);
+        const VornaEngine_Vector3_t at = PlaceOnPath(self, self->from, self->to, self->moved, self->travel);
         if (logNow || arrived)
             LogAt("NetworkDemo: client moved its cube to ", at);
         return;

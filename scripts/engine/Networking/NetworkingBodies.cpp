@@ -1,6 +1,7 @@
 // The networking classes' managed bodies: the value types' readings, the view's ID and calls through their
 // internal calls.
 #include "VornaEngine.gen.h"
+#include "scripts/engine/ObjectModel/NativeRecordFinalizer.h"
 
 using zentu::vm::ZentuMethod;
 
@@ -98,17 +99,7 @@ void VornaEngine_Ping_ctor_String(VornaEngine_Ping_t* self, zentu::vm::ManagedSt
 
 void VornaEngine_Ping_Finalize(VornaEngine_Ping_t* self, const ZentuMethod*)
 {
-    // The base finalizer runs whether the release returns or raises.
-    try
-    {
-        Call_VornaEngine_Ping_DestroyPing(self);
-    }
-    catch (...)
-    {
-        Call_System_Object_Finalize(self);
-        throw;
-    }
-    Call_System_Object_Finalize(self);
+    FinalizeAfterRelease(self, [](VornaEngine_Ping_t* ping) { Call_VornaEngine_Ping_DestroyPing(ping); });
 }
 
 void VornaEngine_HostData_ctor(VornaEngine_HostData_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
