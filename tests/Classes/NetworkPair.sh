@@ -63,8 +63,8 @@ echo "NetworkPair: a server and a client player met on 127.0.0.1"
 # three of them (state goes out 15 times a second in real time, so how many depends on the machine's speed)
 # and every player ends at the path's end.
 # Each player ticks until a file exists (at most 30000 ticks): the server until the first client has ended
-# (demo-done), the first client until the late one has ended (demo-late-done), the late one until both cubes
-# are at their ends (demo-at-end), then 120 more ticks for the last state to arrive.
+# (demo-done), the first client until the late one has ended (demo-late-done), the late one until it has seen
+# both cubes at their ends, as has the server the client's (demo-at-end), then 120 more ticks.
 # A small screen: the server draws some 3,200 frames along the path, which at the default size took most
 # of the players' time limit on a loaded machine; the late client's last frame is checked (demos/network.py).
 run_demo() { # <home> <setting> <ticks words> [more settings]
@@ -84,10 +84,11 @@ for _ in $(seq 1 1200); do
   kill -0 "$client" 2>/dev/null || break
   sleep 0.1
 done
-# Both cubes at their ends: the server moved its own there and has seen the client's there.
+# Both cubes at their ends: the server has seen the client's there, and the late client both.
 ( for _ in $(seq 1 1500); do
-    grep -qF "NetworkDemo: server moved its cube to (8.00, 0.50, 2.00)" "$work/demo-server.log" 2>/dev/null &&
-      grep -qF "NetworkDemo: player 0 sees the client's cube at (8.00, 0.50, -4.50)" "$work/demo-server.log" && break
+    grep -qF "NetworkDemo: player 0 sees the client's cube at (8.00, 0.50, -4.50)" "$work/demo-server.log" 2>/dev/null &&
+      grep -qF "NetworkDemo: client sees the server's cube at (8.00, 0.50, 2.00)" "$work/demo-late.log" 2>/dev/null &&
+      grep -qF "NetworkDemo: player 2 sees the client's cube at (8.00, 0.50, -4.50)" "$work/demo-late.log" && break
     sleep 0.1
   done; touch "$work/demo-at-end" ) &
 watcher=$!
