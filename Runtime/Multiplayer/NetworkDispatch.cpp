@@ -266,6 +266,15 @@ void NetworkManager::ReceiveFromProxy(int messageID, const SystemAddress& sender
     }
 }
 
+bool NetworkManager::SendRPCTo(const char* name, const BitStream& parameters, const SystemAddress& target,
+                               const uint64_t* timestamp)
+{
+    const PlayerRecord* player = m_Role == kRoleServer ? FindPlayer(target) : nullptr;
+    if (player == nullptr || !player->proxied)
+        return m_Peer->RPC(name, &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false, timestamp);
+    return m_Peer->RelayedRPC(name, &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, target, timestamp);
+}
+
 bool NetworkManager::SendMessageTo(const BitStream& bits, PacketPriority priority, PacketReliability reliability,
                                    const SystemAddress& target)
 {
@@ -664,8 +673,7 @@ void NetworkManager::RPCRequestViewIDBatch(RPCParameters* parameters)
     }
     BitStream answer;
     answer.WriteUInt32(batch);
-    if (manager->m_Peer->RPC("__RPCReceiveViewIDBatch", &answer, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
-                             parameters->sender, false, nullptr))
+    if (manager->SendRPCTo("__RPCReceiveViewIDBatch", answer, parameters->sender, nullptr))
         manager->NetLogFull("Sent batch %d of size %d to %d\n", static_cast<int>(batch),
                             static_cast<int>(allocator.GetBatchSize()), player);
     else

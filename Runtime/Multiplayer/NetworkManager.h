@@ -224,6 +224,10 @@ public:
     // bitwise NOT of its IPv4 address, its port), anyone else directly, on channel 0.
     bool SendMessageTo(const BitStream& bits, PacketPriority priority, PacketReliability reliability,
                        const SystemAddress& target);
+    // A named call to a peer, reliable and ordered on channel 0: to a proxied player through the proxy (the
+    // kit's relayed form), to anyone else directly.
+    bool SendRPCTo(const char* name, const BitStream& parameters, const SystemAddress& target,
+                   const uint64_t* timestamp);
     // Dispatches one packet as NetworkUpdate does (the packet stays the caller's).
     void DispatchPacket(Packet& packet);
 

@@ -139,6 +139,36 @@ TEST_F(ProxyRelayTest, ARelayedInitRequestRegistersAProxiedPlayerAnsweredThrough
     EXPECT_EQ(m_Server->GetPlayerCount(), 1);
 }
 
+TEST_F(ProxyRelayTest, CallsReachAProxiedPlayerThroughTheProxyTheBufferedOnesFirst)
+{
+    GameObject& board = CreateGameObjectWithComponents("Board", {"Transform", "NetworkView"});
+    auto* view = static_cast<NetworkView*>(board.QueryComponentByClassID(NetworkView::kClassID));
+    view->SetViewID(NetworkViewID::SceneID(1));
+    BitStream colour;
+    colour.WriteInt32(7);
+    ASSERT_TRUE(m_Server->SendRPC(*view, "Paint", kRPCOthers | kRPCBuffered, -1, colour));
+    Admit();
+    BitStream again;
+    again.WriteInt32(8);
+    ASSERT_TRUE(m_Server->SendRPC(*view, "Wipe", kRPCOthers, -1, again));
+    // Each call behind the relay header: 11, the name's length and bytes, in the order sent.
+    auto calls = [&] {
+        std::vector<std::string> names;
+        for (const std::vector<uint8_t>& bytes : m_Received)
+        {
+            uint32_t inverted = 0;
+            if (bytes.size() < 9 || bytes[0] != kProxyRelayMessage || bytes[7] != ID_RPC)
+                continue;
+            std::memcpy(&inverted, bytes.data() + 1, 4);
+            if (~inverted == m_Client.binaryAddress && bytes.size() >= 9u + bytes[8])
+                names.emplace_back(reinterpret_cast<const char*>(bytes.data() + 9), bytes[8]);
+        }
+        return names;
+    };
+    ASSERT_TRUE(Run([&] { return calls().size() == 2; }));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Paint", "Wipe"}));
+}
+
 TEST_F(ProxyRelayTest, RelayedStateMovesOnlyTheProxiedPlayersOwnViewAndItsDisconnectRemovesIt)
 {
     Admit();
