@@ -722,7 +722,7 @@ void VornaEngine_Network_Internal_RemoveRPCs_Int32(int32_t player_)
 
 void VornaEngine_Ping_Internal_Start_String(VornaEngine_Ping_t* self, ManagedString* address_)
 {
-    if (address_ == nullptr)
+    if (self == nullptr || address_ == nullptr)
         RaiseNullReferenceException("(null)");
     const std::string address = ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(address_));
     PingTime* record = nullptr;
@@ -736,7 +736,6 @@ void VornaEngine_Ping_Internal_Start_String(VornaEngine_Ping_t* self, ManagedStr
         record->SetTime(-1);
         record->SetDone(true);
     }
-    HeldPing(self); // a null receiver raises before the record is bound
     ScriptingNativePointerField(reinterpret_cast<ManagedObject*>(self)) = record;
 }
 
