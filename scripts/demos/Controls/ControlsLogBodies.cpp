@@ -26,6 +26,13 @@ std::string ControlsNumber(float value)
 }
 float LocalX(VornaEngine_GameObject_t* o) { return Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(o)).x; }
 const char* ControlsFlag(bool value) { return value ? "True" : "False"; }
+void JoinButtonEvent(Game_VCButtonHandler_t*& event, SessionLog* self, uint32_t token)
+{
+    auto* handler = New_Game_VCButtonHandler_Object_IntPtr(game::AsObject(self), game::MethodOfToken(token));
+    event = Cast_Game_VCButtonHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(reinterpret_cast<System_Delegate_t*>(event),
+                                                                                                    reinterpret_cast<System_Delegate_t*>(handler)));
+}
+std::string ButtonName(Game_VCButtonBase_t* button) { return game::Utf8(button->controlName); }
 } // namespace
 
 void VornaDemos_ControlsSessionLog_ctor(SessionLog* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
@@ -57,15 +64,17 @@ void VornaDemos_ControlsSessionLog_Update(SessionLog* self, const ZentuMethod*)
         self->hero = hero;
         self->joystick = joystick;
         self->buttons = game::NewArray(zentu::gen::kType_Game_VCButtonBase, kControlButtonCount);
-        self->shownPressed = game::NewArray(zentu::gen::kType_System_Boolean, kControlButtonCount);
-        self->longestHold = game::NewArray(zentu::gen::kType_System_Single, kControlButtonCount);
         std::string found;
         for (int32_t i = 0; i < kControlButtonCount; ++i)
         {
             Game_VCButtonBase_t* button = Call_Game_VCButtonBase_GetInstance_String(game::Text(kControlButtonNames[i]));
             game::At<Game_VCButtonBase_t*>(self->buttons, i) = button;
-            if (button != nullptr)
-                found += std::string(found.empty() ? "" : " ") + kControlButtonNames[i];
+            if (button == nullptr)
+                continue;
+            found += std::string(found.empty() ? "" : " ") + kControlButtonNames[i];
+            JoinButtonEvent(button->onPress, self, zentu::gen::kToken_VornaDemos_ControlsSessionLog_OnButtonPress_Game_VCButtonBase);
+            JoinButtonEvent(button->onHold, self, zentu::gen::kToken_VornaDemos_ControlsSessionLog_OnButtonHold_Game_VCButtonBase);
+            JoinButtonEvent(button->onRelease, self, zentu::gen::kToken_VornaDemos_ControlsSessionLog_OnButtonRelease_Game_VCButtonBase);
         }
         auto* handler = New_Game_VCJoystickHandler_Object_IntPtr(
             game::AsObject(self), game::MethodOfToken(zentu::gen::kToken_VornaDemos_ControlsSessionLog_OnDoubleTap_Game_VCAnalogJoystickBase));
@@ -91,22 +100,6 @@ void VornaDemos_ControlsSessionLog_Update(SessionLog* self, const ZentuMethod*)
         ControlsSay("joystick let go: the knob went to x " + ControlsNumber(self->knobFarthest) + " and is back at x " + ControlsNumber(knobX) +
                     "; the hero went from x " + ControlsNumber(self->heroFrom) + " to x " + ControlsNumber(heroX));
     self->touching = touching;
-    for (int32_t i = 0; i < kControlButtonCount; ++i)
-    {
-        Game_VCButtonBase_t* button = game::At<Game_VCButtonBase_t*>(self->buttons, i);
-        if (button == nullptr)
-            continue;
-        bool& shown = game::At<bool>(self->shownPressed, i);
-        float& longest = game::At<float>(self->longestHold, i);
-        if (button->pressed)
-            longest = std::fmax(longest, button->holdTime);
-        if (button->pressed != shown)
-        {
-            ControlsSay(std::string(kControlButtonNames[i]) + (button->pressed ? " pressed" : " released, held " + ControlsNumber(longest) + " s"));
-            shown = button->pressed;
-            longest = 0.0f;
-        }
-    }
     const bool striking = hero->attackStep1Running || hero->followUpQueued || hero->attackStep2Queued || hero->attackStep3Queued;
     if (hero->jumping != self->jumping)
         ControlsSay(std::string("hero jumping ") + ControlsFlag(hero->jumping));
@@ -117,4 +110,17 @@ void VornaDemos_ControlsSessionLog_Update(SessionLog* self, const ZentuMethod*)
     self->jumping = hero->jumping;
     self->dashing = hero->dashing;
     self->striking = striking;
+}
+
+void VornaDemos_ControlsSessionLog_OnButtonPress_Game_VCButtonBase(SessionLog*, Game_VCButtonBase_t* button_, const ZentuMethod*)
+{
+    ControlsSay(ButtonName(button_) + " pressed");
+}
+void VornaDemos_ControlsSessionLog_OnButtonHold_Game_VCButtonBase(SessionLog*, Game_VCButtonBase_t* button_, const ZentuMethod*)
+{
+    ControlsSay(ButtonName(button_) + " held " + ControlsNumber(button_->holdTime) + " s");
+}
+void VornaDemos_ControlsSessionLog_OnButtonRelease_Game_VCButtonBase(SessionLog*, Game_VCButtonBase_t* button_, const ZentuMethod*)
+{
+    ControlsSay(ButtonName(button_) + " released");
 }
