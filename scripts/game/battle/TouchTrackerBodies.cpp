@@ -200,10 +200,12 @@ void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlB
 }
 
 // The rectangle between the collider's projected corners, bounds inclusive. Without a control camera there
-// is nothing to project with: no hit.
+// is nothing to project with: no hit. A disabled collider is untouchable (a locked skill slot's button).
 bool Game_VCControlBase_HitTestScreenPoint_Single_Single(Game_VCControlBase_t* self, float x_, float y_, const ZentuMethod*)
 {
     if (self->touchCollider == nullptr || !cs::Exists(self->touchCollider) || self->touchCamera == nullptr || !cs::Exists(self->touchCamera))
+        return false;
+    if (!Call_VornaEngine_Collider_get_enabled(self->touchCollider))
         return false;
     VornaEngine_Bounds_t bounds = Call_VornaEngine_Collider_get_bounds(self->touchCollider);
     self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, Call_VornaEngine_Bounds_get_min(&bounds));

@@ -97,7 +97,7 @@ TEST_F(TouchTrackerTest, ASecondTrackerIsRemovedAndTheFirstStays)
 }
 
 // The hit test is the rectangle between the collider's projected corners, bounds inclusive: a box from
-// (100, 100) to (200, 150) on the screen.
+// (100, 100) to (200, 150) on the screen; a disabled collider is not touchable.
 TEST_F(TouchTrackerTest, TheHitTestTakesTheProjectedCornersInclusively)
 {
     GameObject& box = Box("Target", 150, 125, 100, 50, 0, false);
@@ -111,6 +111,11 @@ TEST_F(TouchTrackerTest, TheHitTestTakesTheProjectedCornersInclusively)
     } points[] = {{100, 100, true}, {200, 150, true}, {150, 125, true}, {99, 120, false}, {150, 151, false}, {201, 140, false}, {120, 99.5f, false}};
     for (const auto& p : points)
         EXPECT_EQ(Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(control, p.x, p.y), p.hit) << p.x << " " << p.y;
+    // A disabled collider (a locked skill slot's) is not hit, not even at its centre.
+    Call_VornaEngine_Collider_set_enabled_Boolean(control->touchCollider, false);
+    EXPECT_FALSE(Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(control, 150, 125));
+    Call_VornaEngine_Collider_set_enabled_Boolean(control->touchCollider, true);
+    EXPECT_TRUE(Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(control, 150, 125));
 }
 
 // The control camera: the first camera that sees the object's layer and bears the control camera's name.
