@@ -46,18 +46,9 @@ protected:
         Statics_Game_VCButtonBase()->registry = nullptr;
     }
 
-    // An orthographic camera over the screen (a plain camera: the controls project with it themselves).
-    GameObject& ControlCamera(const char* name, uint32_t mask = 0xFFFFFFFFu)
-    {
-        GameObject& object = Place(name, V3{0, 0, -100});
-        Camera& camera = AddNative<Camera>(object);
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(kScreenH / 2);
-        camera.SetNear(0.3f);
-        camera.SetFar(1000);
-        camera.SetCullingMask(mask);
-        return object;
-    }
+    // An orthographic camera over the screen, as the event tests make one (its event camera finds no
+    // listeners on the controls' boxes).
+    GameObject& ControlCamera(const char* name, uint32_t mask = 0xFFFFFFFFu) { return NewEventCamera(name, 0, mask); }
     TrackerRef Tracker(GameObject* on = nullptr)
     {
         GameObject& object = on != nullptr ? *on : Place("Tracker", V3{0, 0, 0});
