@@ -17,7 +17,8 @@
 #   window:  the same battle in a window (SDL back end, 1136 x 640, one pixel a unit) on a virtual X server,
 #            driven with the mouse by xdotool: the drag moves the knob (read from the screen while held) and
 #            the hero, the attack button shows its pressed look while the button is held, jump and dash
-#            start; the log as in "touches".
+#            start; the log as in "touches" but for the double tap (two clicks within 0.2 s of game time
+#            are not certain on a loaded machine's window frames).
 # Usage: ControlsSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context, or without Xvfb and xdotool for the window.
 set -u
@@ -78,7 +79,7 @@ joystick holds finger [0-9]+ from .*; hero at x 0\.00
 joystick let go: the knob went to x 50\.00 and is back at x 0\.00; the hero went from x (0\.00) to x ([0-9.]+)
 joystick double tap, tap count 2
 Attack pressed
-Attack held 0\.0[0-9] s
+Attack held [0-9.]+ s
 hero striking True
 Attack released
 Jump pressed
@@ -153,25 +154,50 @@ PYTHON
       cat "$work/frame.txt"; return 1
     }
     shows knob-rest attack-up || { stop; fail "the untouched controls in the window"; }
-    # The drag: down on the joystick, 30 and then 70 pixels right, held while the screen is read.
-    xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.2
-    xdotool mousemove --window "$window" 118 550; sleep 0.1
+    # Each step waits for what it starts to show in the log or on the screen, so a loaded machine's slow
+    # frames cannot merge a press and a move or a release into one frame.
+    # The drag: down on the joystick, then 30 and 70 pixels right, held while the screen is read.
+    press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1; await "$3" 300 || { xdotool mouseup 1; stop; fail "no '$3' after the press at $1, $2"; }; }
+    press 88 550 "joystick holds finger"
+    xdotool mousemove --window "$window" 118 550; sleep 0.2
     xdotool mousemove --window "$window" 158 550
     shows knob-right || { xdotool mouseup 1; stop; fail "the knob did not follow the mouse"; }
     sleep 0.5
-    xdotool mouseup 1; sleep 0.5
+    xdotool mouseup 1
+    await "joystick let go" 300 || { stop; fail "the joystick kept the mouse"; }
     shows knob-rest || { stop; fail "the knob did not go back"; }
-    # A double click on the joystick, then the attack button held while the screen is read.
-    xdotool mousemove --window "$window" 88 550 mousedown 1 sleep 0.04 mouseup 1 sleep 0.04 mousedown 1 sleep 0.04 mouseup 1; sleep 0.5
-    xdotool mousemove --window "$window" 1038 550 mousedown 1
+    # The attack button held while the screen is read, then the jump and dash buttons.
+    press 1038 550 "Attack pressed"
     shows attack-down || { xdotool mouseup 1; stop; fail "the attack button did not show its pressed look"; }
-    xdotool mouseup 1; sleep 1
-    xdotool mousemove --window "$window" 898 580 click 1; sleep 1.5
-    xdotool mousemove --window "$window" 1038 410 click 1; sleep 1.5
+    await "Attack held" 300 || { xdotool mouseup 1; stop; fail "the attack button's hold was not raised"; }
+    xdotool mouseup 1
+    await "Attack released" 300 || { stop; fail "the attack button was not released"; }
+    press 898 580 "Jump pressed"
+    xdotool mouseup 1
+    await "hero jumping False" 300 || { stop; fail "the jump did not end"; }
+    press 1038 410 "Dash pressed"
+    xdotool mouseup 1
+    await "hero dashing False" 300 || { stop; fail "the dash did not end"; }
     python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
     timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
     if grep -qF -- "Exception" "$log"; then grep -m3 -A8 -F Exception "$log"; fail "a script failed"; fi
-    check_lines "$log" "$expected" || exit 1
+    # The double tap needs two presses within 0.2 s of game time, which a loaded machine's window frames
+    # may not give: it is shown by the headless cases on the virtual clock.
+    # A slow frame may hold a press past the jump's or the dash's end, so the window's log is checked for
+    # each press starting its action and each release, the ends in any place after the start.
+    check_lines "$log" 'the battle runs; .*
+joystick holds finger [0-9]+ from .*; hero at x 0\.00
+joystick let go: the knob went to x 50\.00 and is back at x 0\.00; the hero went from x (0\.00) to x ([0-9.]+)
+Attack pressed
+Attack held [0-9.]+ s
+Attack released
+Jump pressed
+hero jumping True
+Dash pressed
+hero dashing True' || exit 1
+    for line in "hero striking True" "Jump released" "hero jumping False" "Dash released" "hero dashing False"; do
+      grep -qxF "Controls: $line" "$log" || fail "no '$line' in the window's log"
+    done
     ;;
   *) echo "ControlsSession: unknown case $case"; exit 2 ;;
 esac

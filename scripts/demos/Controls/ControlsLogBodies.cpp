@@ -1,7 +1,7 @@
 // The on-screen controls' session log: the player's battle loaded, and every change the controls and the
 // hero show logged as "Controls: ...", in the frame it is seen (after the controls' and the hero's steps).
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Game.gen.h"
@@ -18,11 +18,12 @@ const char* const kControlButtonNames[] = {"Attack", "Jump", "Dash", "Skill1", "
 constexpr int32_t kControlButtonCount = 7;
 
 void ControlsSay(const std::string& line) { game::Log(game::Text("Controls: " + line)); }
+// Two decimals, whatever the process locale.
 std::string ControlsNumber(float value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return text;
+    const long long hundredths = std::llround(static_cast<double>(value) * 100.0);
+    const long long whole = std::llabs(hundredths) / 100, part = std::llabs(hundredths) % 100;
+    return std::string(hundredths < 0 ? "-" : "") + std::to_string(whole) + (part < 10 ? ".0" : ".") + std::to_string(part);
 }
 float LocalX(VornaEngine_GameObject_t* o) { return Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(o)).x; }
 const char* ControlsFlag(bool value) { return value ? "True" : "False"; }
