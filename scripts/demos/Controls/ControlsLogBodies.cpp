@@ -60,7 +60,9 @@ void VornaDemos_ControlsSessionLog_Update(SessionLog* self, const ZentuMethod*)
         hero = IsInst_Game_HeroBase(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_GameObject_GetComponent_System_Type(manager, game::TypeObjectOf(zentu::gen::kType_Game_HeroBase))));
         Game_VCAnalogJoystickBase_t* joystick = Call_Game_VCAnalogJoystickBase_GetInstance_String(game::Text("Joystick"));
-        if (hero == nullptr || hero->battleScreen == nullptr || hero->body == nullptr || !hero->battleScreen->enemiesActive || joystick == nullptr)
+        // The battle runs once the opening has handed over and switched the touch tracker on.
+        if (hero == nullptr || hero->battleScreen == nullptr || hero->body == nullptr || !hero->battleScreen->enemiesActive || joystick == nullptr ||
+            hero->battleScreen->touchControls == nullptr || !Call_VornaEngine_Behaviour_get_enabled(hero->battleScreen->touchControls))
             return;
         self->hero = hero;
         self->joystick = joystick;
