@@ -1,7 +1,9 @@
 // The behaviour manager's update pass over 1,000 script components whose Update only counts, against a
 // C++ virtual call on 1,000 separately allocated objects; both in turn in every iteration, so both see the
 // same machine load. "ratio" is the pass's time per call over the virtual call's (wall clock). The
-// ScriptUpdate1000 row runs the two as cases of their own and compares CPU times.
+// ScriptUpdate1000, ScriptUpdate10000 and ScriptUpdate30000 rows run the two as cases of their own at as
+// many components (and as many objects) and compare CPU times; their "per_call" figures show how the
+// cost of one call grows with the count.
 // Run: taskset -c 0,1 build/benchmarks/Mono/VornaMonoBenchmarks
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,15 @@ public:
         SetUpTestSuite();
         SetUp();
     }
-    void Close() { TearDown(); }
+    // Nothing here destroys a GameObject, so they go without the fixture's liveness check, which scans
+    // every object for each one (quadratic at 30,000).
+    void Close()
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
+        TearDown();
+    }
     using ScriptComponentTest::AddScript;
     using ScriptComponentTest::NewGameObject;
 };
@@ -92,17 +102,18 @@ void BM_ScriptUpdatePassToVirtualCall(benchmark::State& state)
 // compares CPU times (the load of a shared machine does not count): "per_call" is the time of one call.
 void ScriptUpdatePass(benchmark::State& state)
 {
+    const int components = static_cast<int>(state.range(0));
     UpdatePass fixture;
     fixture.Open();
     std::vector<MonoBehaviour*> scripts;
-    for (int i = 0; i < kComponents; ++i)
+    for (int i = 0; i < components; ++i)
         scripts.push_back(fixture.AddScript(fixture.NewGameObject(), "UpdateCounter"));
     BehaviourManager& manager = GetBehaviourManager();
     manager.Update();
     for (auto _ : state)
         manager.Update();
     state.counters["per_call"] =
-        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     const int expected = static_cast<int>(state.iterations()) + 1;
     for (MonoBehaviour* script : scripts)
         if (reinterpret_cast<Scripts_UpdateCounter_t*>(script->GetInstance())->m_Calls != expected)
@@ -115,9 +126,10 @@ void ScriptUpdatePass(benchmark::State& state)
 
 void VirtualCalls(benchmark::State& state)
 {
+    const int components = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<Counted>> owned;
     std::vector<Counted*> plain;
-    for (int i = 0; i < kComponents; ++i)
+    for (int i = 0; i < components; ++i)
     {
         owned.push_back(std::make_unique<Counter>());
         plain.push_back(owned.back().get());
@@ -129,11 +141,15 @@ void VirtualCalls(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["per_call"] =
-        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
 BENCHMARK(BM_ScriptUpdatePassToVirtualCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScriptUpdatePass)->Name("ScriptUpdate1000:engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(VirtualCalls)->Name("ScriptUpdate1000:reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScriptUpdatePass)->Name("ScriptUpdate1000:engine")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VirtualCalls)->Name("ScriptUpdate1000:reference")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScriptUpdatePass)->Name("ScriptUpdate10000:engine")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VirtualCalls)->Name("ScriptUpdate10000:reference")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScriptUpdatePass)->Name("ScriptUpdate30000:engine")->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VirtualCalls)->Name("ScriptUpdate30000:reference")->Arg(30000)->Unit(benchmark::kMicrosecond);
 VORNA_BENCHMARK_RATIO_MAIN();
