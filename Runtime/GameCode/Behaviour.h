@@ -33,6 +33,21 @@ public:
     bool IsAddedToManager() const { return m_IsActiveAndEnabled != 0; }
     void UpdateManagerState(bool active);
 
+    // Hints for the update passes, which ask the caches ahead of the call for what an update reads: the
+    // component's first lines, then (once they are there) its GameObject's state and its script instance.
+    void PrefetchForUpdate() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+    void PrefetchReferencesForUpdate() const
+    {
+        if (const Object* gameObject = m_GameObject.GetPointerIfResolved())
+            static_cast<const GameObject*>(gameObject)->PrefetchActiveState();
+        if (const void* instance = GetCachedScriptingObject())
+            __builtin_prefetch(instance);
+    }
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

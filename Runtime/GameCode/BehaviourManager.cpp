@@ -5,66 +5,65 @@
 
 namespace
 {
-void MakeEmpty(BehaviourListNode& head)
-{
-    head.prev = &head;
-    head.next = &head;
-}
-
-bool IsEmptyList(const BehaviourListNode& head) { return head.next == &head; }
-
-void Append(BehaviourListNode& head, BehaviourListNode& node)
-{
-    node.prev = head.prev;
-    node.next = &head;
-    head.prev->next = &node;
-    head.prev = &node;
-}
-
-// Moves every node of `from` to the end of `to`, in order; `from` becomes empty.
-void SpliceAll(BehaviourListNode& from, BehaviourListNode& to)
-{
-    if (IsEmptyList(from))
-        return;
-    BehaviourListNode* first = from.next;
-    BehaviourListNode* last = from.prev;
-    first->prev = to.prev;
-    to.prev->next = first;
-    last->next = &to;
-    to.prev = last;
-    MakeEmpty(from);
-}
-
-BehaviourListNode* NewHead()
-{
-    auto* head = new BehaviourListNode();
-    MakeEmpty(*head);
-    return head;
-}
+// How far ahead of the call the pass asks the caches for a Behaviour (its first lines) and, once that has
+// arrived, for what its update reads elsewhere (its GameObject's state, its script instance).
+constexpr size_t kComponentAhead = 16;
+constexpr size_t kReferencesAhead = 8;
 
 BehaviourManager* gBehaviourManager = nullptr;
 FixedBehaviourManager* gFixedBehaviourManager = nullptr;
 LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
+
+// Counts the passes running, also when a call throws.
+struct RunningPass
+{
+    explicit RunningPass(int& count) : running(count) { ++running; }
+    ~RunningPass() { --running; }
+    RunningPass(const RunningPass&) = delete;
+    RunningPass& operator=(const RunningPass&) = delete;
+    int& running;
+};
 }
 
-BaseBehaviourManager::~BaseBehaviourManager()
+void BehaviourList::Append(BehaviourListNode& node)
 {
-    // The Behaviours' nodes are not touched; only the heads are freed.
-    for (auto& entry : m_Lists)
-    {
-        delete entry.second.active;
-        delete entry.second.pending;
-    }
+    node.list = this;
+    node.index = slots.size();
+    slots.push_back({node.owner, &node});
 }
+
+void BehaviourList::TakeAll(BehaviourList& from)
+{
+    slots.reserve(slots.size() + from.slots.size() - from.holes);
+    for (const Slot& slot : from.slots)
+        if (slot.node != nullptr)
+            Append(*slot.node);
+    from.slots.clear();
+    from.holes = 0;
+}
+
+void BehaviourList::CloseHoles()
+{
+    if (holes == 0)
+        return;
+    size_t kept = 0;
+    for (const Slot& slot : slots)
+        if (slot.node != nullptr)
+        {
+            slot.node->index = kept;
+            slots[kept++] = slot;
+        }
+    slots.resize(kept);
+    holes = 0;
+}
+
+BaseBehaviourManager::~BaseBehaviourManager() = default; // the Behaviours' nodes are not touched
 
 void BaseBehaviourManager::LinkBehaviour(BehaviourListNode& node, int executionOrder)
 {
-    auto it = m_Lists.find(executionOrder);
-    if (it == m_Lists.end())
-        it = m_Lists.emplace(executionOrder, Lists{NewHead(), NewHead()}).first;
     node.RemoveFromList();
-    Append(*it->second.pending, node);
+    m_Lists[executionOrder].pending.Append(node);
 }
 
 void BaseBehaviourManager::UnlinkBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
@@ -72,7 +71,7 @@ void BaseBehaviourManager::UnlinkBehaviour(BehaviourListNode& node) { node.Remov
 bool BaseBehaviourManager::IsEmpty() const
 {
     for (const auto& entry : m_Lists)
-        if (!IsEmptyList(*entry.second.active) || !IsEmptyList(*entry.second.pending))
+        if (!entry.second.active.IsEmpty() || !entry.second.pending.IsEmpty())
             return false;
     return true;
 }
@@ -80,29 +79,36 @@ bool BaseBehaviourManager::IsEmpty() const
 void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& entry : m_Lists)
-        SpliceAll(*entry.second.pending, *entry.second.active);
+    {
+        if (m_RunningPasses == 0)
+            entry.second.active.CloseHoles();
+        entry.second.active.TakeAll(entry.second.pending);
+    }
 }
 
 template <class Call>
 void BaseBehaviourManager::CommonUpdate(Call call)
 {
     IntegrateLists();
+    RunningPass running(m_RunningPasses);
     // Orders added during the pass only have pending entries, so visiting them calls nothing.
     for (auto& entry : m_Lists)
     {
-        BehaviourListNode& active = *entry.second.active;
-        BehaviourListNode temporary;
-        MakeEmpty(temporary);
-        SpliceAll(active, temporary);
-        while (!IsEmptyList(temporary))
+        BehaviourList& list = entry.second.active;
+        // Behaviours added during the pass go to the pending lists: the active list only grows by a pass
+        // started inside this one, whose additions wait like the others. The slots are read afresh after
+        // every call, which may remove (or destroy) any Behaviour, this one included, and empty its slot.
+        const size_t count = list.slots.size();
+        for (size_t i = 0; i < count; ++i)
         {
-            // The first node moves to the end of the active list (unlinked from the head it is known to follow).
-            BehaviourListNode& node = *temporary.next;
-            temporary.next = node.next;
-            node.next->prev = &temporary;
-            Append(active, node);
-            // May unlink, relink or destroy any Behaviour, this one included.
-            call(*node.owner);
+            if (i + kComponentAhead < count)
+                if (const Behaviour* ahead = list.slots[i + kComponentAhead].owner)
+                    ahead->PrefetchForUpdate();
+            if (i + kReferencesAhead < count)
+                if (const Behaviour* ahead = list.slots[i + kReferencesAhead].owner)
+                    ahead->PrefetchReferencesForUpdate();
+            if (Behaviour* behaviour = list.slots[i].owner)
+                call(*behaviour);
         }
     }
 }

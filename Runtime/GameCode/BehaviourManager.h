@@ -2,31 +2,56 @@
 // pass; Behaviours may be added, removed or re-added while a pass runs. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
 class Behaviour;
+struct BehaviourList;
 
-// Both links null: in no list. A node is in at most one list at a time.
+// In no list while `list` is null. A node is in at most one list at a time; it lives in its Behaviour.
 struct BehaviourListNode
 {
-    BehaviourListNode* prev = nullptr;
-    BehaviourListNode* next = nullptr;
     Behaviour* owner = nullptr;
+    BehaviourList* list = nullptr;
+    size_t index = 0; // the node's slot in `list`
 
     explicit BehaviourListNode(Behaviour* o = nullptr) : owner(o) {}
     BehaviourListNode(const BehaviourListNode&) = delete;
     BehaviourListNode& operator=(const BehaviourListNode&) = delete;
-    bool IsInList() const { return prev != nullptr; }
-    void RemoveFromList()
-    {
-        if (prev == nullptr)
-            return;
-        prev->next = next;
-        next->prev = prev;
-        prev = nullptr;
-        next = nullptr;
-    }
+    bool IsInList() const { return list != nullptr; }
+    inline void RemoveFromList();
 };
+
+// The Behaviours of one execution order in call order, one slot each in a contiguous array the pass reads
+// straight through. A removal empties its slot (a pass running skips it); the slots are closed up when no
+// pass runs.
+struct BehaviourList
+{
+    struct Slot
+    {
+        Behaviour* owner;
+        BehaviourListNode* node;
+    };
+    std::vector<Slot> slots;
+    size_t holes = 0;
+
+    bool IsEmpty() const { return slots.size() == holes; }
+    void Append(BehaviourListNode& node);
+    // Moves every node of `from` to the end of this list, in order; `from` becomes empty.
+    void TakeAll(BehaviourList& from);
+    void CloseHoles();
+};
+
+void BehaviourListNode::RemoveFromList()
+{
+    if (list == nullptr)
+        return;
+    list->slots[index] = {nullptr, nullptr};
+    ++list->holes;
+    list = nullptr;
+    index = 0;
+}
 
 class BaseBehaviourManager
 {
@@ -45,20 +70,22 @@ public:
     bool IsEmpty() const;
 
 protected:
-    // Self-linked sentinels, created on first use of an order.
+    // Created on first use of an order; the map's entries never move, so nodes may point at their lists.
     struct Lists
     {
-        BehaviourListNode* active;
-        BehaviourListNode* pending;
+        BehaviourList active;
+        BehaviourList pending;
     };
 
-    // Splices every pending list onto the end of its active list.
+    // Closes up the active lists (when no pass runs) and moves every pending list onto the end of its
+    // active list.
     void IntegrateLists();
     // One pass calling `call` on each Behaviour in execution order.
     template <class Call>
     void CommonUpdate(Call call);
 
     std::map<int, Lists> m_Lists;
+    int m_RunningPasses = 0; // a pass started inside a pass leaves the slots where they are
 };
 
 class BehaviourManager : public BaseBehaviourManager

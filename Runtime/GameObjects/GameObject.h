@@ -92,6 +92,8 @@ public:
     // Answered from the cached state when it is known (the update passes ask it of every behaviour).
     bool IsActive() const { return m_IsActiveCached != 255 ? m_IsActiveCached != 0 : ComputeIsActive(); }
     bool IsSelfActive() const { return m_IsActive; }
+    // A hint only: asks the caches for the state IsActive reads.
+    void PrefetchActiveState() const { __builtin_prefetch(&m_IsActiveCached); }
     Transform* GetTransformPtr();
     Transform& GetTransform() { return *GetTransformPtr(); }
     Component* QueryComponentExactClassID(int classID);

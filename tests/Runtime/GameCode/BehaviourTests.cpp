@@ -148,6 +148,52 @@ TEST_F(BehaviourTest, AdditionToANewExecutionOrderDuringAPassWaitsForTheNextPass
     EXPECT_EQ(Pass(), (Calls{"Update early", "Update A", "Update late"}));
 }
 
+// Removals between passes leave gaps that the next pass closes up; a later removal must still find its own
+// Behaviour after the rest have moved.
+TEST_F(BehaviourTest, RemovalsBetweenPassesKeepTheOrderOfTheRest)
+{
+    Make("A");
+    RecordingBehaviour* b = Make("B");
+    Make("C");
+    RecordingBehaviour* d = Make("D");
+    RecordingBehaviour* e = Make("E");
+    Make("F");
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update B", "Update C", "Update D", "Update E", "Update F"}));
+    b->SetEnabled(false);
+    d->SetEnabled(false);
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update C", "Update E", "Update F"}));
+    e->SetEnabled(false);
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update C", "Update F"}));
+    b->SetEnabled(true);
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update C", "Update F", "Update B"}));
+    EXPECT_EQ(Pass(), (Calls{"Update A", "Update C", "Update F", "Update B"}));
+}
+
+// A long list: the first call destroys Behaviours a few to many places ahead of it.
+TEST_F(BehaviourTest, ALongListSkipsTheBehavioursAnEarlierCallDestroyed)
+{
+    Calls expected;
+    RecordingBehaviour* first = nullptr;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string label = "L" + std::to_string(i);
+        RecordingBehaviour* made = Make(label);
+        if (i == 0)
+            first = made;
+        if (i < 3 || i > 30)
+            expected.push_back("Update " + label);
+    }
+    first->onUpdate = [&](RecordingBehaviour&)
+    {
+        for (int i = 3; i <= 30; ++i)
+            DestroyHierarchy(objects[static_cast<size_t>(i)]);
+        objects.erase(objects.begin() + 3, objects.begin() + 31);
+        first->onUpdate = nullptr;
+    };
+    EXPECT_EQ(Pass(), expected);
+    EXPECT_EQ(Pass(), expected);
+}
+
 TEST_F(BehaviourTest, DisablingOnAnInactiveGameObjectOnlyStoresTheSwitch)
 {
     RecordingBehaviour* b = Make("B", 0, false);
