@@ -37,8 +37,9 @@ public:
     // component's first lines, then (once they are there) its GameObject's state and its script instance.
     void PrefetchForUpdate() const
     {
+        // The first 64 bytes: one line when the component starts one, else two.
         __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 63);
     }
     void PrefetchReferencesForUpdate() const
     {

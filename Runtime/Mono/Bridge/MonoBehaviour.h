@@ -49,7 +49,7 @@ private:
     MonoBehaviour& m_Owner;
 };
 
-class MonoBehaviour : public Behaviour
+class alignas(64) MonoBehaviour : public Behaviour
 {
     friend struct Coroutine;
     friend class MonoBehaviourGUINode;
@@ -202,9 +202,11 @@ private:
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
-    int32_t m_Script = 0;
-    // The cache whose table the messages use; null while there is no instance.
+    // The cache whose table the messages use; null while there is no instance. With the fields above it
+    // ends the component's first 64 bytes, all an update call reads of it: one cache line, as the class
+    // is aligned to one.
     const MonoScriptCache* m_Methods = nullptr;
+    int32_t m_Script = 0;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
