@@ -59,7 +59,10 @@ void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     SetHeroDefaults(self);
+    self->guardState = New_Game_HeroGuardState();
 }
+// No guard until a skill raises one.
+void Game_HeroGuardState_ctor(Game_HeroGuardState_t* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
 void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_HeroTypeB_ctor(Game_HeroTypeB_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
 void Game_HeroTypeC_ctor(Game_HeroTypeC_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
