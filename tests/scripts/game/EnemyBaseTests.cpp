@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "MenuScreenFixture.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace enemy_base_tests
@@ -22,6 +23,7 @@ protected:
     {
         MenuScreenTest::RegisterExtraClasses();
         RegisterClass_Rigidbody();
+        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {
@@ -569,6 +571,35 @@ TEST_F(EnemyBaseTest, ABossBetweenTheEnemyAndTheHeroBlocksItInRoundMode)
     Call_Game_EnemyBase_UpdateBlocked(first);
     EXPECT_FALSE(first->isBlocked);
     EXPECT_FLOAT_EQ(first->neighbourDistance, 5.0f);
+}
+
+// A hitter tagged as a hit point leaves its (x, y, 0); a projectile's holder is put away by its name.
+TEST_F(EnemyBaseTest, HitPointsAreRecordedAndProjectileHoldersPutAway)
+{
+    Game_EnemyBase_t* slime = Slime(7);
+    GameObject& holder = NewGameObject();
+    GameObject& shot = Child(holder, "CompanionShot");
+    shot.GetTransformPtr()->SetPosition(Vector3f(3.0f, 1.5f, 2.0f));
+    std::string error;
+    auto* box = static_cast<Collider*>(CreateAndAttachComponent(shot, BoxCollider::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(box, nullptr) << error;
+    auto* collider = Wrap<VornaEngine_Collider_t>(box);
+
+    Call_Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(slime, collider);
+    EXPECT_FLOAT_EQ(slime->hitPoint.x, 0.0f);
+    EXPECT_FLOAT_EQ(slime->hitPoint.y, 0.0f);
+    Call_VornaEngine_GameObject_set_tag_String(Wrap<VornaEngine_GameObject_t>(&shot), S("HitPoint"));
+    Call_Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(slime, collider);
+    EXPECT_FLOAT_EQ(slime->hitPoint.x, 3.0f);
+    EXPECT_FLOAT_EQ(slime->hitPoint.y, 1.5f);
+    EXPECT_FLOAT_EQ(slime->hitPoint.z, 0.0f);
+
+    Call_Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(collider, S("CompanionShot"));
+    EXPECT_FALSE(holder.IsActive());
+    holder.Activate();
+    shot.SetName("Blade");
+    Call_Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(collider, S("Blade"));
+    EXPECT_TRUE(holder.IsActive());
 }
 
 } // namespace enemy_base_tests
