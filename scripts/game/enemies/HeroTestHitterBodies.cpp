@@ -75,6 +75,7 @@ void Game_HeroTestHitter_ctor(Game_HeroTestHitter_t* self, const ZentuMethod*)
     self->interval = 0.8f;
     self->contact = 0.1f;
     self->evadePermille = 300;
+    self->hitPoints = 200;
 }
 
 void Game_HeroTestHitter_Awake(Game_HeroTestHitter_t* self, const ZentuMethod*)
@@ -110,7 +111,11 @@ void Game_HeroTestHitter_Update(Game_HeroTestHitter_t* self, const ZentuMethod*)
         return;
     // The next strike: named and tagged from the schedule, laid over the hero's body.
     if (self->strikes == 0)
+    {
         health->evadePermille = self->evadePermille;
+        health->maxHp = self->hitPoints;
+        Call_Game_HeroHealth_Revive(health);
+    }
     self->elapsed = 0.0f;
     self->striking = true;
     const ScheduledStrike& strike = kHitterSchedule[self->strikes % kHitterScheduleLength];
