@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The hero's health in the player's battle (virtual clock, 568 x 320 at one pixel a point): the walk to the
-# battle of stage 101 by scripted taps (as BattleSession.sh), on the tests' health data (tests/content/health,
+# battle of stage 101 by scripted taps (BattleWalk.sh), on the tests' health data (tests/content/health,
 # laid over the sample data): the sample enemies stand, and the tests' striker "HeroTestHitter" seeds the
 # battle's generators (35210), gives the hero an evasion chance of 30 % and 200 hit points (a new game's
 # character values give none) and every 0.8 s lays its strike box
@@ -21,10 +21,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
        MESA_SHADER_CACHE_DISABLE=true
 
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
-walk="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
-for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 494 280) ticks:118"; done
-walk="$walk ticks:120 $(tap 20 284 245)"
+. "$here/BattleWalk.sh"
 
 # run <name> <script>: one session in a bundle of its own, its last frame in <name>.png, its output in
 # <name>.txt.

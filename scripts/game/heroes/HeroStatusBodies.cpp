@@ -132,31 +132,31 @@ bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString*
 
 using namespace health;
 
+namespace health
+{
+namespace
+{
+// One status's timer: down by the frame's time; at 0 or below the status is off and its end handler runs.
+void TickStatus(Health* self, bool& active, float& timer, bool& fromBoss, float dt, void (*end)(Health*))
+{
+    if (!active)
+        return;
+    timer -= dt;
+    if (timer > 0.0f)
+        return;
+    timer = 0.0f;
+    active = false;
+    fromBoss = false;
+    end(self);
+}
+} // namespace
+} // namespace health
+
 void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
 {
     const float dt = Call_VornaEngine_Time_get_deltaTime();
-    if (self->statusAActive)
-    {
-        self->statusATimer -= dt;
-        if (self->statusATimer <= 0.0f)
-        {
-            self->statusATimer = 0.0f;
-            self->statusAActive = false;
-            self->statusAFromBoss = false;
-            Call_Game_HeroHealth_EndStatusA(self);
-        }
-    }
-    if (self->statusBActive)
-    {
-        self->statusBTimer -= dt;
-        if (self->statusBTimer <= 0.0f)
-        {
-            self->statusBTimer = 0.0f;
-            self->statusBActive = false;
-            self->statusBFromBoss = false;
-            Call_Game_HeroHealth_EndStatusB(self);
-        }
-    }
+    TickStatus(self, self->statusAActive, self->statusATimer, self->statusAFromBoss, dt, &Call_Game_HeroHealth_EndStatusA);
+    TickStatus(self, self->statusBActive, self->statusBTimer, self->statusBFromBoss, dt, &Call_Game_HeroHealth_EndStatusB);
     if (self->frozen)
     {
         self->freezeTimer -= dt;

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "MenuScreenFixture.h"
-#include "Runtime/Physics/PrimitiveColliders.h"
+#include "BattleFixture.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace health_tests
@@ -20,40 +19,28 @@ using game_test::Utf8;
 
 constexpr int kSeed = 4242;
 
-class HeroHealthTest : public MenuScreenTest
+class HeroHealthTest : public BattleObjectsTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        MenuScreenTest::RegisterExtraClasses();
+        BattleObjectsTest::RegisterExtraClasses();
         RegisterClass_Collider();
-        RegisterClass_BoxCollider();
         RegisterClass_Rigidbody();
     }
     void SetUp() override
     {
         MenuScreenTest::SetUp();
-        int tag = kFirstUserTag + 1;
-        for (const char* name : {"Enemy", "Boss", "Drop", "EnemyAttack", "DirectHit", "StatusA", "StatusB", "Freeze", "VersusHero"})
-            RegisterTag(tag++, name);
-        Call_Game_GameState_set_FlagA_Boolean(false);
-        Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_Game_GameState_set_FlagC_Boolean(false);
-        Call_Game_GameState_set_CurrentStage_Int32(101);
-        Call_Game_GameState_set_StageTier_Int32(1);
-        m_Stats = *Statics_Game_PlayerStats();
+        SetUpBattle({"Enemy", "Boss", "Drop", "EnemyAttack", "DirectHit", "StatusA", "StatusB", "Freeze", "VersusHero"});
+        m_Armour = Statics_Game_PlayerStats()->armourRatio;
+        m_Dodge = Statics_Game_PlayerStats()->dodgeChance;
         m_Level = Statics_Game_EnemyLevelState()->currentEnemyLevel;
-        m_Before = LiveObjectIds();
     }
     void TearDown() override
     {
-        DestroyWhatTheBattleMade();
-        for (Material* material : m_Materials)
-            if (IsLiveObject(material))
-                DeleteObject(material);
-        m_Materials.clear();
-        Statics_Game_PlayerStats()->armourRatio = m_Stats.armourRatio;
-        Statics_Game_PlayerStats()->dodgeChance = m_Stats.dodgeChance;
+        TearDownBattle();
+        Statics_Game_PlayerStats()->armourRatio = m_Armour;
+        Statics_Game_PlayerStats()->dodgeChance = m_Dodge;
         Statics_Game_PlayerStats()->instance = nullptr;
         Statics_Game_EnemyLevelState()->currentEnemyLevel = m_Level;
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.BonusCounter"));
@@ -61,70 +48,13 @@ protected:
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.HeroKind"));
         MenuScreenTest::TearDown();
     }
-    static std::set<int> LiveObjectIds()
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        std::set<int> ids;
-        for (Object* object : objects)
-            ids.insert(object->GetInstanceID());
-        return ids;
-    }
-    void DestroyWhatTheBattleMade()
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        std::vector<int> roots;
-        for (Object* object : objects)
-        {
-            auto* gameObject = static_cast<GameObject*>(object);
-            if (m_Before.count(gameObject->GetInstanceID()) == 0 && gameObject->GetTransformPtr() != nullptr &&
-                gameObject->GetTransformPtr()->GetParent() == nullptr)
-                roots.push_back(gameObject->GetInstanceID());
-        }
-        LogCapture quiet;
-        for (int id : roots)
-            if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
-                DestroyGameObjectHierarchy(*gameObject);
-    }
-
-    GameObject& Part(GameObject& parent, const char* name, const char* script = nullptr, bool active = true)
-    {
-        GameObject& child = NewGameObject(active);
-        child.SetName(name);
-        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
-        if (script != nullptr)
-            AddScript(child, script);
-        return child;
-    }
-    void Put(const char* path, GameObject& prefab)
-    {
-        std::string key = path;
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_Resources->m_Container.erase(key);
-        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
-    }
     // A prefab under the resources' path, inactive (so that its own scripts do not run in the scene).
     GameObject& PutPlain(const char* path)
     {
         GameObject& prefab = NewGameObject(false);
         prefab.SetName(path);
-        Put(path, prefab);
+        PutResource(path, prefab);
         return prefab;
-    }
-    // A hero effect: its hidden visual child with a sprite renderer and a material of its own.
-    void PutEffect(const char* path)
-    {
-        GameObject& shown = Part(PutPlain(path), "Visual", nullptr, false);
-        std::string error;
-        auto* renderer = static_cast<Renderer*>(CreateAndAttachComponent(shown, SpriteRenderer::kClassID, nullptr, nullptr, &error));
-        ASSERT_NE(renderer, nullptr) << error;
-        auto* material = static_cast<Material*>(CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        material->Reset();
-        m_Materials.push_back(material);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<Material>(material), 0);
     }
     // The damage popup: its label, the hidden critical and evade markers.
     void PutPopup()
@@ -136,7 +66,7 @@ protected:
     }
 
     // The battle: the UI with the controls, the gauge, the overlay and the status panel; the player's body
-    // with a black outline part, a white tintable part and a red part; then the battle manager (the screen
+    // with its figure of a black outline part, a white tintable part, a red part and a hidden one; then the battle manager (the screen
     // with its hero, the director with its pools); the health added last, so its wake-up finds them all.
     Game_HeroHealth_t* Battle()
     {
@@ -187,10 +117,11 @@ protected:
         GameObject& body = Part(player, "Body", "SpriteRigController");
         EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
         Part(body, "Hitbox");
-        m_Outline = &SpriteChild(body, "Outline", ColorRGBAf(0, 0, 0, 1));
-        m_Tinted = &SpriteChild(body, "Torso", ColorRGBAf(1, 1, 1, 1));
-        m_Red = &SpriteChild(body, "Cape", ColorRGBAf(1, 0, 0, 1));
-        SpriteChild(body, "Hidden", ColorRGBAf(1, 1, 1, 1), 0, false);
+        GameObject& figure = Part(body, "Figure");
+        m_Outline = &SpriteChild(figure, "Outline", ColorRGBAf(0, 0, 0, 1));
+        m_Tinted = &SpriteChild(figure, "Torso", ColorRGBAf(1, 1, 1, 1));
+        m_Red = &SpriteChild(figure, "Cape", ColorRGBAf(1, 0, 0, 1));
+        SpriteChild(figure, "Hidden", ColorRGBAf(1, 1, 1, 1), 0, false);
         GameObject& status = Part(body, "StatusEffect", nullptr, false);
         m_StatusA = &Part(status, "StatusA", nullptr, false);
         m_StatusB = &Part(status, "StatusB", nullptr, false);
@@ -295,10 +226,9 @@ protected:
     GameObject* m_Heal = nullptr;
     int m_Seed = 0;
     int m_Draws = 0;
-    Game_PlayerStats_StaticFields m_Stats{};
+    float m_Armour = 0.0f;
+    float m_Dodge = 0.0f;
     int32_t m_Level = 0;
-    std::vector<Material*> m_Materials;
-    std::set<int> m_Before;
 };
 
 // Wake-up and start: full hit points in the gauge, the figure's renderers sorted by their colour at start
@@ -548,7 +478,6 @@ TEST_F(HeroHealthTest, WithEveryPopupSlotBusyTheDamageStillCounts)
 {
     Game_HeroHealth_t* health = Battle();
     zentu::vm::ManagedArray* slots = m_Director->sharedSlotsA;
-    std::vector<VornaEngine_GameObject_t*> taken;
     for (int i = 0; i < static_cast<int>(slots->length); ++i)
         game::At<VornaEngine_GameObject_t*>(slots, i) = Call_Game_GameObjectPool_Take(m_Director->sharedPoolA);
     const int64_t damage = NextRoll() < 250 ? 9 : 6;
