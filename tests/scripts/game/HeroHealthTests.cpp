@@ -39,6 +39,7 @@ protected:
     void TearDown() override
     {
         TearDownBattle();
+        Call_Game_GameState_set_FlagC_Boolean(false);
         Statics_Game_PlayerStats()->armourRatio = m_Armour;
         Statics_Game_PlayerStats()->dodgeChance = m_Dodge;
         Statics_Game_PlayerStats()->instance = nullptr;
@@ -348,6 +349,45 @@ TEST_F(HeroHealthTest, EvasionTakesNothingButNeverWhileFrozen)
     health->frozen = false;
     EXPECT_GT(evaded, 0);
     EXPECT_GT(hit, 0);
+}
+
+// Versus mode: only the opponent's strike and dash land. A strike of base 100 is critical when the roll is
+// below 500 (x 1.2 = 120), counted in the battle screen's critical total, and loses a quarter (120 - 30 =
+// 90; a plain one 100 - 25 = 75); a dash takes the rival's skill factor (x 1.5 = 150, counted as a dash,
+// less 37 = 113) and no roll. The lock is released 0.25 s after a strike.
+TEST_F(HeroHealthTest, InVersusModeOnlyTheOpponentsStrikeAndDashLand)
+{
+    Game_HeroHealth_t* health = Battle();
+    Call_Game_GameState_set_FlagC_Boolean(true);
+    health->versusBaseDamage = 100;
+    health->versusCritPermille = 500;
+    health->versusReduction = 0.25f;
+    m_Screen->timedHeroSkillMultiplier = 1.5f;
+    Touch("Atk1", "EnemyAttack");
+    EXPECT_EQ(health->hp, 1000);
+    EXPECT_FALSE(health->hitLocked);
+    int64_t hp = 1000, criticalTotal = 0, normalTotal = 0;
+    bool sawCritical = false, sawPlain = false;
+    for (int i = 0; i < 8; ++i)
+    {
+        const bool critical = NextRoll() < 500;
+        Touch("HeroStrike", "Untagged");
+        hp -= critical ? 90 : 75;
+        (critical ? criticalTotal : normalTotal) += critical ? 120 : 100;
+        EXPECT_EQ(health->hp, hp) << i;
+        EXPECT_EQ(health->lastHitCritical, critical) << i;
+        EXPECT_TRUE(health->hitLocked);
+        RunFor(0.3);
+        EXPECT_FALSE(health->hitLocked) << i;
+        (critical ? sawCritical : sawPlain) = true;
+    }
+    EXPECT_EQ(m_Screen->heroCritDamageTaken, criticalTotal);
+    EXPECT_EQ(m_Screen->heroNormalDamageTaken, normalTotal);
+    Touch("HeroDash", "Untagged");
+    EXPECT_EQ(health->hp, hp - 113);
+    EXPECT_EQ(m_Screen->heroDashDamageTaken, 150);
+    EXPECT_TRUE(sawCritical && sawPlain);
+    RunFor(0.4);
 }
 
 // A boss's attack (enemy 1001, above the threshold 1000) lands while another hit holds the lock.
