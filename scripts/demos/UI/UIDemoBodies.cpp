@@ -4,6 +4,7 @@
 #include <string>
 
 #include "VornaDemos.gen.h"
+#include "scripts/demos/UI/UIDemoSupport.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Reflection.h"
@@ -16,16 +17,7 @@ namespace ui_demo_reports
 {
 using EventLog = VornaDemos_UIEventLog_t;
 
-std::string UIDemoName(void* object)
-{
-    ManagedString* name = Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(object));
-    return name ? zentu::utils::ZentuUtf16ToUtf8(name->chars, name->length) : std::string();
-}
 std::string UIDemoOwnName(EventLog* self) { return UIDemoName(Call_VornaEngine_Component_get_gameObject(self)); }
-void UIDemoLog(const std::string& line)
-{
-    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewFromCString(line.c_str())));
-}
 void UIDemoEvent(EventLog* self, const char* kind) { UIDemoLog("UI event: " + UIDemoOwnName(self) + " " + kind); }
 // Whole numbers only: the text does not depend on the device's language.
 std::string UIDemoWhole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
