@@ -102,6 +102,57 @@ protected:
         return prefab;
     }
 
+    // The battle's UI root "BattleUI" with the controls the hero finds (the joystick's knob, the skill panel
+    // with its parts and four slots, each a box with its overlay, icon and frame, the combo counter) and
+    // the speech bubble, and the battle camera. The slots and the knob are kept.
+    GameObject& BattleUi()
+    {
+        GameObject& ui = NewGameObject();
+        ui.SetName("BattleUI");
+        GameObject& controls = Part(ui, "Controls");
+        m_Knob = &Part(Part(controls, "Joystick"), "Knob");
+        GameObject& skills = Part(controls, "Skills");
+        Part(skills, "PanelA");
+        Part(skills, "PanelB");
+        std::string error;
+        for (int slot = 1; slot <= 4; ++slot)
+        {
+            GameObject& button = Part(skills, ("Slot" + std::to_string(slot)).c_str());
+            EXPECT_NE(CreateAndAttachComponent(button, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
+            Part(button, "CoolDown", "AtlasSprite");
+            Part(button, "Icon", "AtlasSprite");
+            Part(button, "Frame", "AtlasSprite");
+            m_Slots[slot - 1] = &button;
+        }
+        GameObject& combo = Part(controls, "Combo");
+        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        Part(combo, "Count", "UILabel");
+        Part(combo, "Badge", nullptr, false);
+        Part(Part(ui, "SpeechBubble", nullptr, false), "Label", "UILabel");
+        GameObject& camera = NewGameObject();
+        camera.SetName("BattleCamera");
+        EXPECT_NE(CreateAndAttachComponent(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        return ui;
+    }
+    // The battle manager object: the screen (which adds the hero of the saved kind) with the player as its
+    // player object, the director (its pools filled, its waves not run: the hero is the subject) and the
+    // jump mover.
+    GameObject& BattleManager(GameObject& player)
+    {
+        GameObject& manager = NewGameObject();
+        manager.SetName("BattleManager");
+        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
+        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
+        AddScript(manager, "PlayerJumpArc");
+        return manager;
+    }
+
     std::vector<Material*> m_Materials;
     std::set<int> m_Before;
+    Game_BattleScreenController_t* m_Screen = nullptr;
+    Game_StageDirector_t* m_Director = nullptr;
+    GameObject* m_Knob = nullptr;
+    GameObject* m_Slots[4] = {};
 };

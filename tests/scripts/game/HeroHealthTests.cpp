@@ -80,28 +80,8 @@ protected:
         GameObject& freeze = PutPlain("effects/Freeze");
         AddScript(freeze, "FollowTargetXY");
 
-        GameObject& ui = NewGameObject();
-        ui.SetName("BattleUI");
-        GameObject& controls = Part(ui, "Controls");
-        m_Knob = &Part(Part(controls, "Joystick"), "Knob");
-        GameObject& skills = Part(controls, "Skills");
-        Part(skills, "PanelA");
-        Part(skills, "PanelB");
-        for (int slot = 1; slot <= 4; ++slot)
-        {
-            GameObject& button = Part(skills, ("Slot" + std::to_string(slot)).c_str());
-            std::string error;
-            EXPECT_NE(CreateAndAttachComponent(button, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
-            Part(button, "CoolDown", "AtlasSprite");
-            Part(button, "Icon", "AtlasSprite");
-            Part(button, "Frame", "AtlasSprite");
-        }
-        GameObject& combo = Part(controls, "Combo");
+        GameObject& ui = BattleUi();
         std::string error;
-        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        Part(combo, "Count", "UILabel");
-        Part(combo, "Badge", nullptr, false);
-        Part(Part(ui, "SpeechBubble", nullptr, false), "Label", "UILabel");
         GameObject& gauge = Part(ui, "HpBar");
         m_Bar = &Part(gauge, "Fill", "AtlasSprite");
         m_GaugeLabel = &Part(gauge, "Label", "UILabel");
@@ -109,9 +89,6 @@ protected:
         Part(ui, "DamageOverlay", "Panel");
         m_StatusPanel = &Part(ui, "StatusPanel", "UILabel", false);
         m_StatusIcon = &Part(*m_StatusPanel, "Icon", "AtlasSprite");
-        GameObject& camera = NewGameObject();
-        camera.SetName("BattleCamera");
-        EXPECT_NE(CreateAndAttachComponent(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
 
         GameObject& player = NewGameObject();
         player.SetName("Player");
@@ -133,13 +110,7 @@ protected:
             Part(body, name);
         m_Player = &player;
 
-        GameObject& manager = NewGameObject();
-        manager.SetName("BattleManager");
-        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
-        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
-        AddScript(manager, "PlayerJumpArc");
+        BattleManager(player);
         m_Health = Wrap<Game_HeroHealth_t>(AddScript(player, "HeroHealth"));
         Frame();
         m_Screen->enemiesActive = true;
@@ -208,11 +179,8 @@ protected:
     template <typename T>
     static T* Unwrap(void* managed) { return dynamic_cast<T*>(PPtrBase::Dereference(Call_VornaEngine_Object_GetInstanceID(static_cast<VornaEngine_Object_t*>(managed)))); }
 
-    Game_BattleScreenController_t* m_Screen = nullptr;
-    Game_StageDirector_t* m_Director = nullptr;
     Game_HeroHealth_t* m_Health = nullptr;
     GameObject* m_Player = nullptr;
-    GameObject* m_Knob = nullptr;
     GameObject* m_Bar = nullptr;
     GameObject* m_GaugeLabel = nullptr;
     GameObject* m_LevelLabel = nullptr;

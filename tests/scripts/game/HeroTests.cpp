@@ -32,11 +32,6 @@ protected:
         Statics_Game_PlayerStats()->instance = nullptr;
         MenuScreenTest::TearDown();
     }
-    void AddBox(GameObject& o)
-    {
-        std::string error;
-        EXPECT_NE(CreateAndAttachComponent(o, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
-    }
 
     // The battle: the UI with its controls, the camera, the player's body, then the battle manager with
     // the screen (which adds the hero of the saved kind), the director and the jump mover; one frame runs
@@ -53,33 +48,8 @@ protected:
         Part(charged, "Hitbox");
         Part(charged, "Trail", nullptr, false);
 
-        GameObject& ui = NewGameObject();
-        ui.SetName("BattleUI");
-        GameObject& controls = Part(ui, "Controls");
-        GameObject& joystick = Part(controls, "Joystick");
-        m_Knob = &Part(joystick, "Knob");
-        GameObject& skills = Part(controls, "Skills");
-        Part(skills, "PanelA");
-        Part(skills, "PanelB");
-        for (int slot = 1; slot <= 4; ++slot)
-        {
-            GameObject& button = Part(skills, ("Slot" + std::to_string(slot)).c_str());
-            AddBox(button);
-            Part(button, "CoolDown", "AtlasSprite");
-            Part(button, "Icon", "AtlasSprite");
-            Part(button, "Frame", "AtlasSprite");
-            m_Slots[slot - 1] = &button;
-        }
-        GameObject& combo = Part(controls, "Combo");
+        BattleUi();
         std::string error;
-        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        Part(combo, "Count", "UILabel");
-        Part(combo, "Badge", nullptr, false);
-        GameObject& bubble = Part(ui, "SpeechBubble", nullptr, false);
-        Part(bubble, "Label", "UILabel");
-        GameObject& camera = NewGameObject();
-        camera.SetName("BattleCamera");
-        EXPECT_NE(CreateAndAttachComponent(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
 
         GameObject& player = NewGameObject();
         player.SetName("Player");
@@ -89,14 +59,7 @@ protected:
         AddScript(player, "HeroHealth");
         m_Player = &player;
 
-        GameObject& manager = NewGameObject();
-        manager.SetName("BattleManager");
-        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
-        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
-        // The director has filled its pools; its waves do not run here (the hero is the subject).
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
-        AddScript(manager, "PlayerJumpArc");
+        BattleManager(player);
         m_Hero = m_Screen->hero;
         EXPECT_NE(m_Hero, nullptr);
         Frame();
@@ -147,13 +110,9 @@ protected:
             Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr);
     }
 
-    Game_BattleScreenController_t* m_Screen = nullptr;
-    Game_StageDirector_t* m_Director = nullptr;
     Game_HeroBase_t* m_Hero = nullptr;
     GameObject* m_Player = nullptr;
-    GameObject* m_Knob = nullptr;
     GameObject* m_Hitbox = nullptr;
-    GameObject* m_Slots[4] = {};
 };
 
 // The start-up finds the body's parts and the controls and readies every slot: a slot with a skill is
