@@ -166,8 +166,8 @@ expect("play", (int(play[2]) + 4, int((play[1] + play[3]) / 2)), FILL, "right of
 # Hard's green check shows, Easy's and Normal's are faded out, leaving their light grey box. The slider
 # (200 x 20 at the centre) at 100: the green fill reaches the track's right end, under the 8-unit handle
 # centred there. The scroll bar (200 x 16 at (0, -30)) at 1: its handle, a quarter long, covers the last
-# quarter, the dark track left of it; the presses on the scroll view after it took the selection away, so
-# it shows the normal tint, white. The white sprite's
+# quarter, the dark track left of it; the presses on the scroll view and the name field after it took the
+# selection away, so it shows the normal tint, white. The white sprite's
 # edges blend over a few pixels when stretched, so the points keep some pixels from the edges.
 BOX = colour(0.85, 0.85, 0.85)
 TRACK = colour(0.30, 0.30, 0.35)
@@ -256,6 +256,54 @@ for x in (150, 190, 230):
     for y in (17, -47):
         expect("scroll mask", (int(568 + 2 * x), int(320 + 2 * y)), FILL, "the masked rows at y %d" % y)
 
+# ---- The name field (120 x 20 at (0, -128)), still edited at the end as a PIN holding "1234": the white box
+# in the highlighted tint of the selection; the label shows four asterisks and no placeholder; the caret,
+# in its shown phase, is a dark bar 1 unit (2 pixels) wide and the font size, 12 units (24 pixels), high,
+# right of the last asterisk and within one character's advance of it.
+field = box(0, -128, 120, 20)
+fl, fb, fr, ft = (int(v) for v in field)
+expect("field", (fr - 40, (fb + ft) // 2), HIGHLIGHTED, "the name field's box, selected")
+dark = {(x, y) for x in range(fl + 2, fr - 2) for y in range(fb + 1, ft - 1) if sum(pixel(x, y)[:3]) < 240}
+
+
+def run_length(x):
+    best = length = 0
+    for y in range(fb + 1, ft - 1):
+        length = length + 1 if (x, y) in dark else 0
+        best = max(best, length)
+    return best
+
+
+caret = [x for x in range(fl + 2, fr - 2) if run_length(x) >= 20]
+glyphs = {p for p in dark if p[0] not in caret}
+if not caret:
+    failures.append("the name field shows no caret (no dark column 20 pixels high)")
+else:
+    tall = max(run_length(x) for x in caret)
+    if len(caret) > 3 or caret[-1] - caret[0] > 2 or not 22 <= tall <= 26:
+        failures.append("the caret is %d columns %s, %d pixels high, not a 2 x 24 bar" % (len(caret), caret, tall))
+    if glyphs and not 0 < caret[0] - max(p[0] for p in glyphs) <= 14:
+        failures.append("the caret at %d is not just right of the text ending at %d" % (caret[0], max(p[0] for p in glyphs)))
+# The masked text: four separate asterisks (8-connected blobs of dark pixels), all left of the caret.
+blobs, seen = 0, set()
+for start in sorted(glyphs):
+    if start in seen:
+        continue
+    blobs += 1
+    stack = [start]
+    seen.add(start)
+    while stack:
+        x, y = stack.pop()
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                q = (x + dx, y + dy)
+                if q in glyphs and q not in seen:
+                    seen.add(q)
+                    stack.append(q)
+if blobs != 4:
+    failures.append("the name field's label shows %d marks, not the four asterisks of \"1234\"" % blobs)
+# ---- end of the name field
+
 # The early frame, after the stick moved the selection from Play to Sound: Sound highlighted, Play normal.
 if len(sys.argv) > 2:
     early_width, early_height, early_pixel = read_png(sys.argv[2])
@@ -268,5 +316,5 @@ if len(sys.argv) > 2:
 if failures:
     sys.exit("demo-ui: " + "\n demo-ui: ".join(failures))
 print("demo-ui: the scaled frame, the raw image, the eight images, the title with its shadow and outline, "
-      "the buttons' tints, the second canvas's badge, the toggles, the slider, the scroll bar and the masked "
-      "scroll view's rows at their worked-out rest")
+      "the buttons' tints, the second canvas's badge, the toggles, the slider, the scroll bar, the masked "
+      "scroll view's rows at their worked-out rest and the name field's masked PIN with its caret")
