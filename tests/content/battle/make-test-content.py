@@ -7,8 +7,8 @@ one "enemies/WaveTestBoss"), which falls after a fixed time and reports its deat
     make-test-content.py <sample content folder> <overlay folder> <output folder>
 
 The overlay folder holds the lines added to the copied files: scripts.txt (the tests' MonoScript, read in
-mainData's mono manager), resources.txt (the prefabs' resource paths) and enemies.txt (the prefabs, in
-resources.assets)."""
+mainData's mono manager), resources.txt (the prefabs' resource paths), enemies.txt (the prefabs, in
+resources.assets) and scene.txt (objects added to the battle scene)."""
 import os
 import shutil
 import sys
@@ -44,6 +44,9 @@ def main():
     write(resources, read(resources) + read(os.path.join(overlay, "resources.txt")))
     characters = os.path.join(staging, "battle", "characters.txt")
     write(characters, read(characters) + read(os.path.join(overlay, "enemies.txt")))
+    # The battle scene's test hooks (scene.txt: objects of level 1, the battle scene).
+    scene = os.path.join(staging, "battle", "scene.txt")
+    write(scene, read(scene) + read(os.path.join(overlay, "scene.txt")))
 
     # The enemy table's model column (the third) names the tests' enemies.
     table = os.path.join(staging, "tables", "enemies.csv")
