@@ -24,10 +24,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
        MESA_SHADER_CACHE_DISABLE=true
 
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
-walk="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
-for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 494 280) ticks:118"; done
-walk="$walk ticks:120 $(tap 20 284 245)"
+. "$here/BattleWalk.sh"
 # The potion 7 s after the battle tap, 12 s later (the count showing) the moment of the panel's buttons.
 potion="ticks:420 $(tap 40 55 85)"
 counting="$walk $potion ticks:720"
@@ -108,25 +105,16 @@ if revived != 0:
 PYTHON
 fi
 
-python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$gems" <<'PYTHON' || exit 1
-import hashlib, re, sys
-prefs = {}
-for line in open(sys.argv[1]):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) == 3:
-        prefs[fields[1]] = fields[2]
-header = open(sys.argv[2]).read()
-table = header[header.index("kCheckedKeys[43] = {"):]
-keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
-assert len(keys) == 43, "the salt table's keys were not found"
-keys += [""] * (60 - len(keys))
-for key, expected in (("gs.Gems", sys.argv[3]), ("gs.Reward10Count0", "9")):
-    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
-    if value != expected:
-        sys.exit("DefeatSession: %s is %s, not %s" % (key, value, expected))
-    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
-            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
-        sys.exit("DefeatSession: %s's checksum does not match (salt slot %d)" % (key, slot))
-print("the save: gems %s, potions 9" % sys.argv[3])
+python3 - "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$gems" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import check_int, read_prefs, salt_keys
+
+prefs, keys = read_prefs(sys.argv[2]), salt_keys(sys.argv[3])
+for key, expected in (("gs.Gems", sys.argv[4]), ("gs.Reward10Count0", "9")):
+    wrong = check_int(prefs, keys, key, expected)
+    if wrong:
+        sys.exit("DefeatSession: " + wrong)
+print("the save: gems %s, potions 9" % sys.argv[4])
 PYTHON
 echo "DefeatSession ($case): the health, the revive panel, the battle's end, the scenes and the save as expected"
