@@ -161,6 +161,21 @@ TEST_F(BattleEndTest, AFallenHeroIsOfferedTheReviveThatCountsDownAndRunsOut)
     EXPECT_EQ(Gems(), 100) << "nothing spent";
 }
 
+// The defeat's slow motion wears off in the hero's update, 3 x the frame's scaled time a frame (6 % a frame
+// of 0.02 s, from 0.08 after the frame under way): about 0.32 half a second in, full speed 43 frames in, and
+// it stays there rather than running the rest of the battle (after a revive) fast.
+TEST_F(BattleEndTest, TheSlowMotionWearsOffToFullSpeedAndNoFurther)
+{
+    BattleWithHealth(1000, 1000);
+    Fall();
+    RunFor(0.5f);
+    EXPECT_LT(Call_VornaEngine_Time_get_timeScale(), 0.5f);
+    RunFor(1.0f);
+    EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
+    RunFor(1.0f);
+    EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
+}
+
 // The revive: one gem, the fallen hero's full health back and the lock of the killing hit let go, so it can
 // be hit again; the battle goes on with 32 s on the clock from half a second after the tap, the hero
 // unhittable for the two seconds after that.
