@@ -228,8 +228,8 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_MoveNext(Game_Ba
         self->battleOver = false;
         self->timeUp = false;
         // The fallen hero stands up with its health, and the lock of the hit that felled it lets go.
-        if (Game_HeroHealth_t* health = battle_end::HealthOf(self))
-            Call_Game_HeroHealth_RestoreAfterRevive(health);
+        if (Game_HeroHealth_t* health = battle_end::HealthOf(self); health != nullptr && health->hp <= 0)
+            Call_Game_HeroHealth_Revive(health);
         Call_Game_HeroBase_ReturnToIdle(hero);
         ShowIfAny(battle_end::ObjectOf(self->touchControls), true);
         ShowIfAny(self->hudPanel, true);

@@ -46,8 +46,9 @@ void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMeth
     Game_HeroHealth_t* health = h::PlayerHealth();
     if (health == nullptr)
         return;
-    if (health->maxHp <= 0)
+    if (!self->prepared)
     {
+        self->prepared = true;
         health->maxHp = self->maxHealth;
         health->hp = self->maxHealth;
     }

@@ -52,12 +52,33 @@ protected:
         GameObject& flow = NewGameObject();
         flow.SetName("SceneFlow");
         AddScript(flow, "OnlineMessageLog");
+        // The health's gauge, damage overlay and status panel.
+        GameObject& gauge = Part(ui, "HpBar");
+        Part(gauge, "Fill", "AtlasSprite");
+        m_GaugeLabel = &Part(gauge, "Label", "UILabel");
+        Part(gauge, "Level", "UILabel");
+        Part(ui, "DamageOverlay", "Panel");
+        Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
+    }
+    // The health's parts of the hero's body.
+    void AddBody(GameObject& body) override
+    {
+        GameObject& status = Part(body, "StatusEffect", nullptr, false);
+        Part(status, "StatusA", nullptr, false);
+        Part(status, "StatusB", nullptr, false);
+        Part(body, "FreezeAnchor");
+        Part(body, "HealEffect", nullptr, false);
+        for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
+            Part(body, name);
     }
     // The battle with the hero's health: `hp` of `maxHp`.
     Game_HeroHealth_t* BattleWithHealth(int64_t hp, int64_t maxHp)
     {
         Battle(0);
         m_Health = Health();
+        // The gauge's label, as the health's wake-up finds it.
+        m_Health->hpLabel = reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(m_GaugeLabel), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         m_Health->maxHp = maxHp;
         m_Health->hp = hp;
         return m_Health;
@@ -106,6 +127,7 @@ protected:
     static int32_t Potions() { return Call_Game_GameState_get_RewardType10Count(); }
 
     Game_HeroHealth_t* m_Health = nullptr;
+    GameObject* m_GaugeLabel = nullptr;
     GameObject* m_Potion = nullptr;
     GameObject* m_PotionActive = nullptr;
     GameObject* m_PotionCount = nullptr;
@@ -191,6 +213,7 @@ TEST_F(BattleEndTest, TheReviveSpendsOneGemAndGivesTheHeroItsHealthTheClockAndHi
     EXPECT_EQ(Gems(), 0);
     EXPECT_EQ(m_Screen->revivesUsed, 1);
     EXPECT_EQ(m_Health->hp, 1000);
+    EXPECT_EQ(Text(*m_GaugeLabel), "1000 / 1000");
     EXPECT_FALSE(m_Health->hitLocked);
     EXPECT_FALSE(m_Screen->battleOver);
     EXPECT_FALSE(m_Screen->timeUp);
@@ -416,6 +439,7 @@ TEST_F(BattleEndTest, APotionHealsAThirdAndAHalfOfTheMaximumAndNothingAtFullHeal
         BattleWithHealth(c.hp, c.maxHp);
         Tap("UsePotion");
         EXPECT_EQ(m_Health->hp, c.healed) << c.hp << " of " << c.maxHp;
+        EXPECT_EQ(Text(*m_GaugeLabel), std::to_string(c.healed) + " / " + std::to_string(c.maxHp));
         EXPECT_EQ(Potions(), 9);
         EXPECT_EQ(m_Screen->potionsUsed, 1);
         Call_Game_GameState_set_RewardType10Count_Int32(10);

@@ -163,7 +163,7 @@ protected:
         GameObject& body = Part(player, "Body", "SpriteRigController");
         EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
         m_Hitbox = &Part(body, "Hitbox");
-        AddScript(player, "HeroHealth");
+        AddBody(body);
         m_Player = &player;
 
         GameObject& manager = NewGameObject();
@@ -174,6 +174,8 @@ protected:
         // The director has filled its pools; its waves do not run here (the hero is the subject).
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         AddScript(manager, "PlayerJumpArc");
+        // The health wakes after the battle manager, as the screen's set-up adds it in the game.
+        AddScript(player, "HeroHealth");
         m_Hero = m_Screen->hero;
         EXPECT_NE(m_Hero, nullptr);
         Frame();
@@ -184,8 +186,9 @@ protected:
         m_Screen->enemiesActive = true;
         return m_Hero;
     }
-    // The test's own parts of the UI, added before the screen wakes.
+    // The test's own parts of the UI and of the hero's body, added before the screen wakes.
     virtual void AddUi(GameObject&) {}
+    virtual void AddBody(GameObject&) {}
     void RunFor(float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
