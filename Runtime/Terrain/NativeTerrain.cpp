@@ -50,13 +50,18 @@ void NativeTerrain::SetLightmapIndex(int index)
 {
     m_LightmapIndex = index;
     for (TerrainRendererSet& set : m_RendererSets)
+    {
         set.patches->SetLightmapIndex(index);
+        set.details->SetLightmapIndex(index);
+    }
 }
 
 void NativeTerrain::SetDetailObjectDensity(float value)
 {
     const float clamped = std::clamp(value, 0.0f, 1.0f);
-    // The detail renderers' caches would be reset here on a change; details are not drawn yet.
+    if (clamped != m_DetailObjectDensity)
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.details->ClearCache();
     m_DetailObjectDensity = clamped;
 }
 
@@ -112,6 +117,9 @@ void NativeTerrain::Flush() { m_RendererSets.clear(); }
 
 void NativeTerrain::OnTerrainChanged(int flags)
 {
+    if (flags & kTerrainChangedRemoveDirtyDetails)
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.details->DropDirtyPatches();
     if (flags & kTerrainChangedFlushEverything)
     {
         Flush();
@@ -127,7 +135,10 @@ void NativeTerrain::ApplyDirtyFlags()
         if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)
             set.patches->RecomputeErrors();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
+        {
+            set.details->ClearCache();
             set.patches->Rebuild();
+        }
     }
     m_DirtyFlags = 0;
 }
@@ -146,6 +157,7 @@ void NativeTerrain::ApplyDelayedHeightmapModification()
     {
         set.patches->RecomputeErrors();
         set.patches->RecomputeBounds();
+        set.details->ClearCache();
     }
 }
 
@@ -185,7 +197,10 @@ TerrainRendererSet* NativeTerrain::GetRendererSet()
         return nullptr;
     TerrainRendererSet set;
     set.camera = cameraID;
-    set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    const Vector3f position = GetPosition();
+    set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, position, m_LightmapIndex);
+    set.details = std::make_unique<TerrainDetailRenderer>(m_TerrainData, m_LightmapIndex, position.x, position.y,
+                                                          position.z);
     set.lastFrameUsed = CurrentFrame();
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();

@@ -1,6 +1,6 @@
 // NativeTerrain: the object behind each script terrain component. Display settings, the TerrainData it shows,
-// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer;
-// the tree and detail renderers come with the trees and details). Change messages become work for the
+// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer and the
+// detail renderer; the tree renderer comes with the trees). Change messages become work for the
 // renderers at the next cull; sets unused for 100 frames are dropped. Main thread.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 
 class Camera;
@@ -21,6 +22,7 @@ struct TerrainRendererSet
 {
     int32_t camera = 0; // instance id
     std::unique_ptr<TerrainPatchRenderer> patches;
+    std::unique_ptr<TerrainDetailRenderer> details;
     int32_t lastFrameUsed = 0;
 };
 

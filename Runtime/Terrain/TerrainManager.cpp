@@ -15,6 +15,8 @@ namespace
 TerrainManager* gManager = nullptr;
 
 constexpr int kRenderHeightmap = 1;
+constexpr int kRenderDetails = 4;
+constexpr float kSmallestDrawDistance = 0.001f;
 
 TerrainPatchRenderer* PatchRendererOf(NativeTerrain* terrain)
 {
@@ -114,9 +116,13 @@ void TerrainManager::CullTerrainsForCamera(uint32_t cullingMask)
         if (set == nullptr)
             continue;
         GameObject* gameObject = terrain->GetGameObject();
+        const int layer = gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
         if (terrain->GetEditorRenderFlags() & kRenderHeightmap)
-            set->patches->Render(camera, gameObject != nullptr ? int(gameObject->GetLayer()) : 0,
-                                 terrain->GetCastShadows(), terrain->ResolveMaterialTemplate());
+            set->patches->Render(camera, layer, terrain->GetCastShadows(), terrain->ResolveMaterialTemplate());
+        if ((terrain->GetEditorRenderFlags() & kRenderDetails) && terrain->GetDrawTreesAndFoliage() &&
+            terrain->GetDetailObjectDistance() > kSmallestDrawDistance)
+            set->details->DrawForCamera(*camera, layer, terrain->GetCollectDetailPatches(),
+                                        terrain->GetDetailObjectDistance(), terrain->GetDetailObjectDensity());
     }
 }
 
