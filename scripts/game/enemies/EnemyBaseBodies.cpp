@@ -81,11 +81,7 @@ void EbShowBody(Enemy* self, bool shown)
 // The floating number: the spawner's coroutine started by name with [enemy transform, anchor or point, text, style].
 void EbStartPopup(Enemy* self, const char* coroutine, ManagedObject* where, ManagedString* text, int32_t style)
 {
-    auto* spawner = zentu::gen::CastTo<Game_DamagePopupSpawner_t>(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObjectOf(zentu::gen::kType_Game_DamagePopupSpawner))),
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_DamagePopupSpawner));
-    if (spawner == nullptr)
-        return;
+    Game_DamagePopupSpawner_t* spawner = zentu::gen::NotNull(Call_Game_DamagePopupSpawner_get_Instance());
     System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
     Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(EbTransformOf(self->selfObject)));
     Call_System_Collections_ArrayList_Add_Object(list, where);
@@ -345,11 +341,11 @@ void Game_EnemyBase_ApplyHit_String_Int32(Enemy* self, ManagedString* hitterName
 
 void Game_EnemyBase_ShowDamageAtAnchor(Enemy* self, const ZentuMethod*)
 {
-    EbStartPopup(self, roles::kAnchoredPopupCoroutine, reinterpret_cast<ManagedObject*>(self->damageAnchor), self->damageText, self->damageTextStyle);
+    EbStartPopup(self, roles::kPopupAtTransformCoroutine, reinterpret_cast<ManagedObject*>(self->damageAnchor), self->damageText, self->damageTextStyle);
 }
 void Game_EnemyBase_ShowDamageAtHitPoint(Enemy* self, const ZentuMethod*)
 {
-    EbStartPopup(self, roles::kPointPopupCoroutine, zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), &self->hitPoint),
+    EbStartPopup(self, roles::kPopupAtPointCoroutine, zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), &self->hitPoint),
                self->damageText, self->damageTextStyle);
 }
 
@@ -379,7 +375,7 @@ void Game_EnemyBase_RestoreHealth_Single(Enemy* self, float fraction, const Zent
     self->damageText = EbPrefixed(roles::kHealPrefix, self->pendingDamage);
     EbSetFill(self, static_cast<float>(self->hp) / static_cast<float>(self->maxHp));
     self->damageTextStyle = kHealStyle;
-    EbStartPopup(self, roles::kHealPopupCoroutine, reinterpret_cast<ManagedObject*>(EbTransformOf(self->selfObject)), self->damageText, kHealStyle);
+    EbStartPopup(self, roles::kPlainPopupCoroutine, reinterpret_cast<ManagedObject*>(EbTransformOf(self->selfObject)), self->damageText, kHealStyle);
 }
 
 void Game_EnemyBase_ScaleDamage15(Enemy* self, const ZentuMethod*) { self->pendingDamage = static_cast<int64_t>(static_cast<double>(self->pendingDamage) * 1.5); }
