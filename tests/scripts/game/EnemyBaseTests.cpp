@@ -46,6 +46,12 @@ protected:
     }
     void TearDown() override
     {
+        // The numbers' spawner the hits made goes with the test, so the next one makes its own.
+        Game_DamagePopupSpawner_t*& spawner = Statics_Game_DamagePopupSpawner()->s_Instance;
+        if (spawner != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(spawner)))
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
+                reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(spawner))));
+        spawner = nullptr;
         Statics_Game_EnemyLevelState()->currentEnemyLevel = m_LevelBefore;
         Call_Game_GameState_set_FlagA_Boolean(false);
         Call_Game_GameState_set_FlagB_Boolean(false);
