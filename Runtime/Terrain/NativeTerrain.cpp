@@ -50,7 +50,10 @@ void NativeTerrain::SetLightmapIndex(int index)
 {
     m_LightmapIndex = index;
     for (TerrainRendererSet& set : m_RendererSets)
+    {
         set.patches->SetLightmapIndex(index);
+        set.trees->SetLightmapIndex(index);
+    }
 }
 
 void NativeTerrain::SetDetailObjectDensity(float value)
@@ -126,6 +129,8 @@ void NativeTerrain::ApplyDirtyFlags()
     {
         if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)
             set.patches->RecomputeErrors();
+        if (m_DirtyFlags & (kTerrainChangedHeightmap | kTerrainChangedTreeInstances))
+            set.trees->RebuildAll();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
             set.patches->Rebuild();
     }
@@ -141,7 +146,7 @@ void NativeTerrain::ApplyDelayedHeightmapModification()
     data->GetHeightmap().MeasureMarkedPatches(changed);
     if (changed.empty())
         return;
-    data->ReseatTrees();
+    data->GetTreeDatabase().ReseatTrees();
     for (TerrainRendererSet& set : m_RendererSets)
     {
         set.patches->RecomputeErrors();
@@ -151,15 +156,32 @@ void NativeTerrain::ApplyDelayedHeightmapModification()
 
 void NativeTerrain::AddTreeInstance(const TreeInstance& instance)
 {
-    // The tree renderers that would take the new tree come with the trees' drawing.
-    if (TerrainData* data = ResolveTerrainData())
-        data->AppendTree(instance);
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr)
+        return;
+    TreeStore& trees = data->GetTreeDatabase();
+    const bool hadTrees = !trees.GetTreeInstances().empty();
+    if (!trees.AppendTree(instance) || m_RendererSets.empty())
+        return;
+    for (TerrainRendererSet& set : m_RendererSets)
+    {
+        if (hadTrees)
+            set.trees->TakeNewTree();
+        else
+        {
+            set.trees.reset();
+            set.trees = std::make_unique<TreeDrawer>(&trees, GetPosition(), m_LightmapIndex);
+        }
+    }
 }
 
 void NativeTerrain::RemoveTrees(float x, float y, float radius, int prototypeIndex)
 {
-    if (TerrainData* data = ResolveTerrainData())
-        data->EraseTrees(x, y, radius, prototypeIndex);
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr || data->GetTreeDatabase().EraseTrees(x, y, radius, prototypeIndex) == 0)
+        return;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.trees->ForgetTrees(x, y, radius, prototypeIndex);
 }
 
 TerrainRendererSet* NativeTerrain::GetRendererSet()
@@ -186,9 +208,21 @@ TerrainRendererSet* NativeTerrain::GetRendererSet()
     TerrainRendererSet set;
     set.camera = cameraID;
     set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.trees = std::make_unique<TreeDrawer>(&data->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
     set.lastFrameUsed = CurrentFrame();
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();
+}
+
+TreeDrawer* NativeTerrain::FindTreeRenderer()
+{
+    Camera* camera = GetCurrentTerrainCamera();
+    if (camera == nullptr || !IsSeenBy(*camera))
+        return nullptr;
+    for (TerrainRendererSet& set : m_RendererSets)
+        if (set.camera == camera->GetInstanceID())
+            return set.trees.get();
+    return nullptr;
 }
 
 TerrainPatchRenderer* NativeTerrain::FindPatchRenderer()

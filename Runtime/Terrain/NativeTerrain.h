@@ -1,6 +1,6 @@
 // NativeTerrain: the object behind each script terrain component. Display settings, the TerrainData it shows,
-// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer;
-// the tree and detail renderers come with the trees and details). Change messages become work for the
+// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer and
+// the tree renderer; the detail renderer comes with the details). Change messages become work for the
 // renderers at the next cull; sets unused for 100 frames are dropped. Main thread.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
+#include "Runtime/Terrain/TreeDrawer.h"
 
 class Camera;
 class GameObject;
@@ -21,6 +22,8 @@ struct TerrainRendererSet
 {
     int32_t camera = 0; // instance id
     std::unique_ptr<TerrainPatchRenderer> patches;
+    // Declared after the patches: a set's tree renderer goes first.
+    std::unique_ptr<TreeDrawer> trees;
     int32_t lastFrameUsed = 0;
 };
 
@@ -97,6 +100,8 @@ public:
     // Per camera (the render manager's current camera).
     TerrainRendererSet* GetRendererSet();
     TerrainPatchRenderer* FindPatchRenderer();
+    // The tree renderer of the current camera's existing set, or null.
+    TreeDrawer* FindTreeRenderer();
     void ExpireRendererSets();
     void ApplyDirtyFlags();
     const std::vector<TerrainRendererSet>& GetRendererSets() const { return m_RendererSets; }

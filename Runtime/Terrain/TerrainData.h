@@ -13,6 +13,7 @@
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/SplatDatabase.h"
 #include "Runtime/Terrain/TerrainStoredTypes.h"
+#include "Runtime/Terrain/TreeStore.h"
 
 class GameObject;
 
@@ -25,13 +26,6 @@ enum TerrainChangedFlags
     kTerrainChangedFlushEverything = 8,
     kTerrainChangedRemoveDirtyDetails = 16,
     kTerrainChangedWillBeDestroyed = 256,
-};
-
-// The trees: prototypes and instances, stored inside the detail database's record.
-struct TreeStore
-{
-    std::vector<TreeInstance> instances;
-    std::vector<TreePrototype> prototypes;
 };
 
 // The detail database's stored record (its run-time side is not built): patches, prototypes, the waving
@@ -63,8 +57,7 @@ struct DetailDatabase
         transfer.Transfer(wavingGrassStrength, "m_WavingGrassStrength");
         transfer.Transfer(wavingGrassAmount, "m_WavingGrassAmount");
         transfer.Transfer(wavingGrassSpeed, "m_WavingGrassSpeed");
-        transfer.Transfer(trees->instances, "m_TreeInstances");
-        transfer.Transfer(trees->prototypes, "m_TreePrototypes");
+        trees->TransferStoredArrays(transfer);
         transfer.Transfer(preloadTextureAtlasData, "m_PreloadTextureAtlasData");
     }
     std::string CheckStoredLayout() const;
@@ -93,13 +86,6 @@ public:
     std::string CheckStoredLayout() const;
     // True after a load refused the stored data (the databases were emptied).
     bool IsDamaged() const { return m_Damaged; }
-
-    // The trees a script adds and removes: positions normalised to the terrain; the appended tree sits on the
-    // ground. Both check the trees and tell the users (flags 2) when something changed.
-    bool AppendTree(const TreeInstance& instance);
-    int EraseTrees(float x, float z, float radius, int prototypeIndex);
-    // Every tree's height set to the ground under it.
-    void ReseatTrees();
 
     void AddUser(GameObject* user);
     void RemoveUser(GameObject* user);
