@@ -26,6 +26,8 @@ protected:
     {
         TerrainWorld::SetUp();
         gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.maxRenderTextureSize = 4096;
+        gGraphicsCaps.supportsRenderTextureFormat[0] = true;
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kScriptMapper, m_Mapper);
