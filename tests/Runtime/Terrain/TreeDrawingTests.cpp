@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Terrain/TreeDrawer.h"
@@ -70,7 +72,7 @@ protected:
         return data;
     }
     // A tree `distance` units along +x from (5, 0, 80), on the terrain above.
-    static TreeInstance At(float distance) { return Tree((5.0f + distance) / 160.0f, 0.5f, 0); }
+    static TreeInstance At(float distance) { return PlacedTree((5.0f + distance) / 160.0f, 0.5f, 0); }
 
     TreeDrawer& MakeDrawer(TerrainData* data)
     {
@@ -186,7 +188,7 @@ TEST_F(TreeDrawingTest, TreesOnOneSpotStayOneLeafAndSpreadTreesSplitAlongTheirLo
     // 1000 trees in a row along x, 0.1 apart from x = 10: split at x = 59.95, then again in each half.
     std::vector<TreeInstance> row;
     for (int i = 0; i < 1000; ++i)
-        row.push_back(Tree((10.0f + 0.1f * float(i)) / 160.0f, 0.5f, 0));
+        row.push_back(PlacedTree((10.0f + 0.1f * float(i)) / 160.0f, 0.5f, 0));
     TerrainData* data = Forest(row);
     auto root = TreePartition::Build(&data->GetTreeDatabase(), Vector3f(0, 0, 0), Vector3f(160, 100, 160), 500);
     ASSERT_FALSE(root->IsLeaf());
@@ -328,9 +330,9 @@ TEST_F(TreeDrawingTest, AFarGroupIsOneBillboardMeshWhoseOrderFollowsTheCamerasSi
     // leaves, the far one wholly past the mesh range.
     std::vector<TreeInstance> trees;
     for (int i = 0; i < 300; ++i)
-        trees.push_back(Tree((15.0f + 0.05f * float(i)) / 160.0f, (70.0f + float(i % 20)) / 160.0f, 0));
+        trees.push_back(PlacedTree((15.0f + 0.05f * float(i)) / 160.0f, (70.0f + float(i % 20)) / 160.0f, 0));
     for (int i = 0; i < 300; ++i)
-        trees.push_back(Tree((135.0f + 0.05f * float(i)) / 160.0f, (70.0f + float(i % 20)) / 160.0f, 0));
+        trees.push_back(PlacedTree((135.0f + 0.05f * float(i)) / 160.0f, (70.0f + float(i % 20)) / 160.0f, 0));
     TerrainData* data = Forest(trees);
     TreeDrawer& drawer = MakeDrawer(data);
     Camera* camera = MakeCamera(Vector3f(5, 2, 80), 0, 90);
@@ -390,6 +392,60 @@ TEST_F(TreeDrawingTest, AddingATreeToAFullLeafRebuildsThePartitionButMakesRender
     EXPECT_EQ(drawer.GetTreeRenderer(0), first);
     EXPECT_EQ(drawer.GetTreeRanges().size(), 1001u);
     EXPECT_EQ(drawer.GetTreeRanges()[1000].first, 1000);
+}
+TEST_F(TreeDrawingTest, TheFirstLightsArePublishedAndTreeColoursTintMeshesAndBillboards)
+{
+    std::vector<TreeInstance> trees = {At(10), At(80)};
+    for (TreeInstance& tree : trees)
+        tree.color.rgba = 0xFF0080FFu; // (255, 128, 0, 255)
+    TerrainData* data = Forest(trees);
+    TreeDrawer& drawer = MakeDrawer(data);
+    Camera* camera = MakeCamera(Vector3f(5, 2, 80), 0, 90);
+    // Three lights: the first turned 90 degrees about x shines down, so the direction towards it is up.
+    std::vector<Light*> lights;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
+        go->GetTransform().SetRotation(EulerToQuaternion(Vector3f(i == 0 ? 90 * kDegree : 0, 0, 0)));
+        std::string error;
+        auto* light = static_cast<Light*>(AddComponentUnchecked(*go, Light::kClassID, nullptr, nullptr, &error));
+        light->SetColor(ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f));
+        light->SetIntensity(0.5f + float(i));
+        lights.push_back(light);
+    }
+    Velquin::PropertySheet* sheet = Velquin::g_GlobalProperties;
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetVectorXYZW(Name("_TerrainTreeLightColors3"), 7, 7, 7, 7);
+    drawer.Draw(*camera, lights, 50, 0, 50, 100, 5);
+    const Velquin::Vector4 colour0 = sheet->GetVector(Name("_TerrainTreeLightColors0"));
+    EXPECT_NEAR(colour0[0], 0.25f, 1e-5f);
+    EXPECT_NEAR(colour0[2], 0.5f, 1e-5f);
+    EXPECT_NEAR(sheet->GetVector(Name("_TerrainTreeLightColors2"))[1], 0.25f * 2.5f, 1e-5f);
+    EXPECT_EQ(sheet->GetVector(Name("_TerrainTreeLightColors3")), (Velquin::Vector4{0, 0, 0, 0}));
+    const Velquin::Vector4 towards = sheet->GetVector(Name("_TerrainTreeLightDirections0"));
+    EXPECT_NEAR(towards[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(towards[3], 0.0f, 1e-6f);
+
+    // The mesh tree: ((c x (l + 1)) >> 8) / 255 per channel, (1, 128/255, 0, 1), times the material's colour.
+    const TreeDrawer::TreeRange range = drawer.GetTreeRanges()[0];
+    const CustomPropertyBlock* block = drawer.GetTreeRenderer(size_t(range.first))->GetCustomProperties();
+    const float* colour = nullptr;
+    for (const CustomPropertyEntry& entry : block->entries)
+        if (entry.name == Name("_Color"))
+            colour = block->values.data() + entry.offset;
+    ASSERT_NE(colour, nullptr);
+    EXPECT_NEAR(colour[0], 0.2f, 1e-6f);
+    EXPECT_NEAR(colour[1], 0.6f * 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(colour[2], 0.0f, 1e-6f);
+    EXPECT_NEAR(colour[3], 1.0f, 1e-6f);
+    // The billboard of the far one, in gamma space: the same colour as bytes.
+    ASSERT_EQ(drawer.GetIndividualBillboardCount(), 1u);
+    const std::vector<ColorRGBA32> colours = drawer.GetIndividualBillboardMesh()->GetColors();
+    ASSERT_EQ(colours.size(), 4u);
+    EXPECT_EQ(colours[0].r, 255);
+    EXPECT_EQ(colours[0].g, 128);
+    EXPECT_EQ(colours[0].b, 0);
+    EXPECT_EQ(colours[3].a, 255);
 }
 } // namespace
 } // namespace terrain_test

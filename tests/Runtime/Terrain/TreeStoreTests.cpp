@@ -112,7 +112,7 @@ TEST_F(TreeStoreTest, TheCheckClampsPositionsAndReportsEachBadIndexOnceInAscendi
     TreeStore& store = data->GetTreeDatabase();
     store.GetTreePrototypes().resize(2);
     std::vector<TreeInstance>& trees = store.GetTreeInstances();
-    trees = {Tree(0.5f, 0.5f, 7), Tree(0.1f, 0.1f, 1), Tree(0.5f, 0.5f, 7), Tree(0.5f, 0.5f, -1), Tree(0.9f, 0.9f, 0)};
+    trees = {PlacedTree(0.5f, 0.5f, 7), PlacedTree(0.1f, 0.1f, 1), PlacedTree(0.5f, 0.5f, 7), PlacedTree(0.5f, 0.5f, -1), PlacedTree(0.9f, 0.9f, 0)};
     trees[1].position = TerrainVector3{1.5f, -0.2f, 0.5f};
     LogCapture log;
     store.CheckTrees();
@@ -139,14 +139,14 @@ TEST_F(TreeStoreTest, AddedTreesStandOnTheGroundWhateverHeightTheyAreGiven)
     TerrainData* data = MakeTerrain(0, Vector3f(1, 100, 1), [](int, int) { return int16_t(32766 / 4); }, false);
     TreeStore& store = data->GetTreeDatabase();
     store.GetTreePrototypes().resize(2);
-    TreeInstance tree = Tree(0.5f, 0.5f, 1);
+    TreeInstance tree = PlacedTree(0.5f, 0.5f, 1);
     tree.position.y = 0.9f;
     EXPECT_TRUE(store.AppendTree(tree));
     ASSERT_EQ(store.GetTreeInstances().size(), 1u);
     EXPECT_NEAR(store.GetTreeInstances()[0].position.y, 0.25f, 1e-4f);
     LogCapture log;
-    EXPECT_FALSE(store.AppendTree(Tree(0.5f, 0.5f, 2)));
-    EXPECT_FALSE(store.AppendTree(Tree(0.5f, 0.5f, -1)));
+    EXPECT_FALSE(store.AppendTree(PlacedTree(0.5f, 0.5f, 2)));
+    EXPECT_FALSE(store.AppendTree(PlacedTree(0.5f, 0.5f, -1)));
     EXPECT_EQ(log.Count("Cannot add tree instance: invalid prototype index 2"), 1);
     EXPECT_EQ(log.Count("Cannot add tree instance: invalid prototype index -1"), 1);
     EXPECT_EQ(store.GetTreeInstances().size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(TreeStoreTest, AddedTreesStandOnTheGroundWhateverHeightTheyAreGiven)
     // On flat ground at height 0 a tree given 0.9 stands at 0; re-seating follows the ground.
     TerrainData* low = FlatTerrain();
     low->GetTreeDatabase().GetTreePrototypes().resize(1);
-    tree = Tree(0.25f, 0.75f, 0);
+    tree = PlacedTree(0.25f, 0.75f, 0);
     tree.position.y = 0.9f;
     EXPECT_TRUE(low->GetTreeDatabase().AppendTree(tree));
     EXPECT_EQ(low->GetTreeDatabase().GetTreeInstances()[0].position.y, 0.0f);
@@ -169,7 +169,7 @@ TEST_F(TreeStoreTest, ErasingRemovesTheTreesWithinTheRadiusOfTheGivenPrototype)
     TreeStore& store = data->GetTreeDatabase();
     store.GetTreePrototypes().resize(2);
     // Distances from (0.5, 0.5): 0, 0.25 (exactly), 0.3, and 0.1 for the tree of prototype 1.
-    store.GetTreeInstances() = {Tree(0.5f, 0.5f, 0), Tree(0.75f, 0.5f, 0), Tree(0.5f, 0.8f, 0), Tree(0.5f, 0.6f, 1)};
+    store.GetTreeInstances() = {PlacedTree(0.5f, 0.5f, 0), PlacedTree(0.75f, 0.5f, 0), PlacedTree(0.5f, 0.8f, 0), PlacedTree(0.5f, 0.6f, 1)};
     // Radius 0 with any prototype: only the tree exactly at the point.
     EXPECT_EQ(store.EraseTrees(0.5f, 0.5f, 0.0f, -1), 1);
     EXPECT_EQ(store.GetTreeInstances().size(), 3u);

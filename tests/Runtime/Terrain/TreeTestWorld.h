@@ -123,7 +123,7 @@ protected:
     TerrainData* FlatTerrain(float cell = 1.0f) { return MakeTerrain(0, Vector3f(cell, 100, cell), Flat, false); }
     static int16_t Flat(int, int) { return 0; }
 
-    static TreeInstance Tree(float x, float z, int prototype, float width = 1.0f, float height = 1.0f)
+    static TreeInstance PlacedTree(float x, float z, int prototype, float width = 1.0f, float height = 1.0f)
     {
         TreeInstance tree;
         tree.position = TerrainVector3{x, 0.0f, z};
