@@ -40,8 +40,8 @@ void main() {
         bend = mat4(1.0);
     highp vec4 p = bend * vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
     highp vec3 n = normalize((_Object2World * vec4((bend * vec4(_glesNormal, 0.0)).xyz, 0.0)).xyz);
-    highp vec3 flat = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
-    p.xyz = mix(flat, p.xyz, _SquashAmount);
+    highp vec3 squashed = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
+    p.xyz = mix(squashed, p.xyz, _SquashAmount);
     gl_Position = glstate_matrix_mvp * p;
     light = vec3(0.55) + 0.45 * max(dot(n, _TerrainTreeLightDirections0.xyz), 0.0) * _TerrainTreeLightColors0.rgb;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
@@ -85,8 +85,8 @@ void main() {
         bend = mat4(1.0);
     highp vec4 p = bend * vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
     highp vec3 n = normalize((_Object2World * vec4((bend * vec4(_glesNormal, 0.0)).xyz, 0.0)).xyz);
-    highp vec3 flat = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
-    p.xyz = mix(flat, p.xyz, _SquashAmount);
+    highp vec3 squashed = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
+    p.xyz = mix(squashed, p.xyz, _SquashAmount);
     gl_Position = glstate_matrix_mvp * p;
     light = vec3(0.55) + 0.45 * max(dot(n, _TerrainTreeLightDirections0.xyz), 0.0) * _TerrainTreeLightColors0.rgb;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
@@ -132,8 +132,8 @@ void main() {
         bend = mat4(1.0);
     highp vec4 p = bend * vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
     highp vec3 n = normalize((_Object2World * vec4((bend * vec4(_glesNormal, 0.0)).xyz, 0.0)).xyz);
-    highp vec3 flat = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
-    p.xyz = mix(flat, p.xyz, _SquashAmount);
+    highp vec3 squashed = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
+    p.xyz = mix(squashed, p.xyz, _SquashAmount);
     gl_Position = glstate_matrix_mvp * p;
     light = vec3(0.55) + 0.45 * max(dot(n, _TerrainTreeLightDirections0.xyz), 0.0) * _TerrainTreeLightColors0.rgb;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
@@ -177,8 +177,8 @@ void main() {
         bend = mat4(1.0);
     highp vec4 p = bend * vec4(_glesVertex.xyz * _Scale.xyz, 1.0);
     highp vec3 n = normalize((_Object2World * vec4((bend * vec4(_glesNormal, 0.0)).xyz, 0.0)).xyz);
-    highp vec3 flat = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
-    p.xyz = mix(flat, p.xyz, _SquashAmount);
+    highp vec3 squashed = p.xyz - (dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
+    p.xyz = mix(squashed, p.xyz, _SquashAmount);
     gl_Position = glstate_matrix_mvp * p;
     light = vec3(0.55) + 0.45 * max(dot(n, _TerrainTreeLightDirections0.xyz), 0.0) * _TerrainTreeLightColors0.rgb;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
