@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Terrain/NativeTerrain.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Terrain/TreeDrawer.h"
@@ -446,6 +447,41 @@ TEST_F(TreeDrawingTest, TheFirstLightsArePublishedAndTreeColoursTintMeshesAndBil
     EXPECT_EQ(colours[0].g, 128);
     EXPECT_EQ(colours[0].b, 0);
     EXPECT_EQ(colours[3].a, 255);
+}
+TEST_F(TreeDrawingTest, TheNativeTerrainsTreeRenderersFollowAddedAndRemovedTrees)
+{
+    TerrainData* data = Forest({});
+    GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
+    NativeTerrain terrain(go);
+    terrain.SetTerrainDataID(data->GetInstanceID());
+    MakeCamera(Vector3f(5, 2, 80), 0, 90);
+    TerrainRendererSet* set = terrain.GetRendererSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->trees, nullptr);
+    EXPECT_EQ(set->trees->GetPartition(), nullptr);
+    // The first tree: the set's tree renderer is made again, now with a partition.
+    terrain.AddTreeInstance(At(10));
+    ASSERT_NE(set->trees->GetPartition(), nullptr);
+    EXPECT_EQ(set->trees->GetRenderEntryCount(), 1u);
+    // A second one is taken by the same renderer; a refused one changes nothing.
+    TreeDrawer* drawer = set->trees.get();
+    terrain.AddTreeInstance(At(20));
+    LogCapture log;
+    terrain.AddTreeInstance(PlacedTree(0.5f, 0.5f, 3));
+    EXPECT_EQ(log.Count("Cannot add tree instance: invalid prototype index 3"), 1);
+    EXPECT_EQ(set->trees.get(), drawer);
+    EXPECT_EQ(drawer->GetRenderEntryCount(), 2u);
+    EXPECT_EQ(drawer->GetTreeRanges().size(), 2u);
+    // Removing the first rebuilds the renderers for the one left.
+    terrain.RemoveTrees(At(10).position.x, At(10).position.z, 0.01f, -1);
+    EXPECT_EQ(data->GetTreeDatabase().GetTreeInstances().size(), 1u);
+    EXPECT_EQ(drawer->GetRenderEntryCount(), 1u);
+    // Flags 2 from a change wait for the next cull, which rebuilds the trees.
+    terrain.OnTerrainChanged(kTerrainChangedTreeInstances);
+    data->GetTreeDatabase().GetTreeInstances().push_back(At(30));
+    terrain.ApplyDirtyFlags();
+    EXPECT_EQ(drawer->GetRenderEntryCount(), 2u);
+    terrain.Flush();
 }
 } // namespace
 } // namespace terrain_test
