@@ -33,6 +33,9 @@ bool WritePngRows(png_structp png, png_infop info, FILE* file, int width, int he
     png_init_io(png, file);
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Rows go out unfiltered: a frame is written once, read back by the checkers a byte range at a time, and
+    // the adaptive filters' search costs more of the write than their smaller file saves.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);

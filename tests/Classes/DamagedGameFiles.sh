@@ -12,7 +12,7 @@
 set -u
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work" || exit 2
-export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 \
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 \
        MESA_SHADER_CACHE_DISABLE=true
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # FirstPlay.sh's title: "English", the name panel's OK, START.

@@ -4,6 +4,7 @@
 # Usage: PlayerRun.sh <player> <data folder> <work folder> <case>
 set -u
 player="$1" data="$2" work="$3" case="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bundle="$work/$case"
 rm -rf "$bundle" && mkdir -p "$bundle/Data/Managed/Metadata" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
@@ -72,8 +73,8 @@ case "$case" in
     # A second run on the same saved values finds the language and the name: the title comes up at once
     # with the start button free, so one tap on START is enough; a run on a fresh save keeps the language
     # panel open and the same tap loads nothing.
-    # One pixel a point (FirstPlay.sh says why).
-    export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1
+    # Half a pixel a point (FirstPlay.sh says why).
+    export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@0.5
     tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
     loading_pattern='^SoundManager: level loaded at [0-9.]+: Loading$'
     run() {
@@ -162,43 +163,11 @@ if [ -n "${VORNA_HEADLESS_PNG:-}" ]; then
     echo "PlayerRun: no OpenGL ES context here, the player drew nothing: skipped"
     exit 77
   fi
-  frame="$(python3 - "$VORNA_HEADLESS_PNG" "$prompt_check" <<'PYTHON'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
-at, idat = 8, b""
-while at < len(data):
-    length, kind = struct.unpack(">I4s", data[at:at + 8])
-    body = data[at + 8:at + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    at += 12 + length
-assert (depth, colour) == (8, 6), "not 8-bit RGBA"
-raw = zlib.decompress(idat)
-stride = width * 4
-previous = bytearray(stride)
-rows = []
-for y in range(height):
-    line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-    kind, row = line[0], bytearray(line[1:])
-    for x in range(stride):
-        left = row[x - 4] if x >= 4 else 0
-        up = previous[x]
-        corner = previous[x - 4] if x >= 4 else 0
-        if kind == 1:
-            row[x] = (row[x] + left) & 255
-        elif kind == 2:
-            row[x] = (row[x] + up) & 255
-        elif kind == 3:
-            row[x] = (row[x] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - corner
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-            row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-    rows.append(row)
-    previous = row
+  frame="$(python3 - "$VORNA_HEADLESS_PNG" "$prompt_check" "$here/demos" <<'PYTHON'
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import decode_png
+width, height, _, rows = decode_png(sys.argv[1])
 clear = (15, 20, 41, 255)
 def pixel(x, y):
     return tuple(rows[height - 1 - y][4 * x:4 * x + 4])
@@ -227,46 +196,13 @@ PYTHON
 )" || { echo "$frame"; exit 1; }
   echo "$frame"
   if [ -n "${VORNA_SCREENSHOT:-}" ]; then
-    python3 - "$VORNA_HEADLESS_PNG" "$bundle/shot.png" <<'PYTHON' || exit 1
-import struct, sys, zlib
+    python3 - "$VORNA_HEADLESS_PNG" "$bundle/shot.png" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import decode_png
 def decode(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG file"
-    at, idat = 8, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    assert depth == 8 and colour in (2, 6), path + ": not 8-bit RGB or RGBA"
-    bpp = 3 if colour == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    previous = bytearray(stride)
-    rows = []
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(stride):
-            left = row[x - bpp] if x >= bpp else 0
-            up = previous[x]
-            corner = previous[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(row[i:i + 3]) for i in range(0, stride, bpp)])
-        previous = row
-    return width, height, colour, rows
+    width, height, step, rows = decode_png(path)
+    return width, height, 2 if step == 3 else 6, [[tuple(row[i:i + 3]) for i in range(0, len(row), step)] for row in rows]
 fw, fh, _, frame = decode(sys.argv[1])
 sw, sh, colour, shot = decode(sys.argv[2])
 if colour != 2:

@@ -12,6 +12,7 @@
 # Usage: StoryDressed.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 player="$1" data="$2" work="$3"
 bundle="$work/bundle" home="$work/home" log="$work/player.log" frame="$work/frame.png"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
@@ -32,44 +33,12 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; 
 fi
 grep -qE '^SoundManager: level loaded at [0-9.]+: Story$' "$log" || { echo "StoryDressed: the story dialog did not load"; exit 1; }
 if grep -qF -- "Exception" "$log"; then grep -m3 -A4 -F Exception "$log"; echo "StoryDressed: a script failed"; exit 1; fi
-python3 - "$frame" <<'PYTHON' || exit 1
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
-at, idat = 8, b""
-while at < len(data):
-    length, kind = struct.unpack(">I4s", data[at:at + 8])
-    body = data[at + 8:at + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    at += 12 + length
-assert (depth, colour) == (8, 6), "not 8-bit RGBA"
+python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, _, rows = decode_png(sys.argv[1])
 assert (width, height) == (1136, 640), "the frame is %d x %d" % (width, height)
-raw = zlib.decompress(idat)
-stride = width * 4
-previous = bytearray(stride)
-rows = []
-for y in range(height):
-    line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-    kind, row = line[0], bytearray(line[1:])
-    for x in range(stride):
-        left = row[x - 4] if x >= 4 else 0
-        up = previous[x]
-        corner = previous[x - 4] if x >= 4 else 0
-        if kind == 1:
-            row[x] = (row[x] + left) & 255
-        elif kind == 2:
-            row[x] = (row[x] + up) & 255
-        elif kind == 3:
-            row[x] = (row[x] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - corner
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-            row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-    rows.append(row)
-    previous = row
 def pixel(x, y):
     return tuple(rows[y][4 * x:4 * x + 3])
 def tinted(rgb):

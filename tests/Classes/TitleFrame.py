@@ -8,54 +8,21 @@ show; the scene covers the centre. The UI is 640 units high over the picture's h
 language panel's left button "English" (240 x 64 at (-150, -20)) carries a white label, and boxes of the
 label's size left of the buttons and below the left one hold no white.
 """
+import os
 import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "demos"))
+from png import decode_png  # noqa: E402
 
 CLEAR = (15, 20, 41)
 
 
 def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        sys.exit("not a PNG file")
-    at, idat = 8, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    if (depth, colour) != (8, 6):
-        sys.exit("not 8-bit RGBA")
-    raw = zlib.decompress(idat)
-    stride = width * 4
-    previous = bytearray(stride)
-    rows = []
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(stride):
-            left = row[x - 4] if x >= 4 else 0
-            up = previous[x]
-            corner = previous[x - 4] if x >= 4 else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(row)
-        previous = row
+    width, height, step, rows = decode_png(path)
 
     def pixel(x, y):
-        return tuple(rows[y][4 * x:4 * x + 3])
+        return tuple(rows[y][step * x:step * x + 3])
     return width, height, pixel
 
 

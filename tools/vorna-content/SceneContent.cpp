@@ -589,7 +589,7 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
         return kSceneValueSet;
     }
     if (key != "type" && key != "intensity" && key != "range" && key != "shadows" && key != "shadowStrength" &&
-        key != "halo")
+        key != "shadowResolution" && key != "halo")
         return kSceneValueNotHandled;
     if (!ParseNumber(value, f))
         return kSceneValueRefused;
@@ -600,7 +600,7 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
         light.SetDrawHalo(f != 0.0f);
         return kSceneValueSet;
     }
-    if (key == "shadows" || key == "shadowStrength")
+    if (key == "shadows" || key == "shadowStrength" || key == "shadowResolution")
     {
         ShadowSettings shadows = light.GetShadows();
         if (key == "shadows")
@@ -608,6 +608,13 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
             if (f != 0.0f && f != 1.0f && f != 2.0f)
                 return kSceneValueRefused;
             shadows.m_Type = int(f);
+        }
+        else if (key == "shadowResolution")
+        {
+            // -1 follows the quality level; 0 to 3 are the light's own (low to very high).
+            if (f != -1.0f && f != 0.0f && f != 1.0f && f != 2.0f && f != 3.0f)
+                return kSceneValueRefused;
+            shadows.m_Resolution = int(f);
         }
         else
         {

@@ -11,6 +11,7 @@
 # Usage: BattleFrames.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
@@ -43,42 +44,14 @@ run() {
 run 100 "$work/early.png"
 run 160 "$work/late.png"
 
-python3 - "$work/early.png" "$work/late.png" <<'PYTHON' || exit 1
-import struct, sys, zlib
+python3 - "$work/early.png" "$work/late.png" "$here/../../../Classes/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import decode_png
 
 def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is no PNG"
-    at, idat = 8, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG format"
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    channels = 4 if colour == 6 else 3
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for i in range(stride):
-            a = row[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1: row[i] = (row[i] + a) & 255
-            elif kind == 2: row[i] = (row[i] + b) & 255
-            elif kind == 3: row[i] = (row[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(row[x * channels:x * channels + 3]) for x in range(width)])
-        previous = row
-    return width, height, rows
+    width, height, channels, rows = decode_png(path)
+    return width, height, [[tuple(row[x * channels:x * channels + 3]) for x in range(width)] for row in rows]
 
 # The camera: its rig 10 units in front of the stage at the origin, the camera 4.2 ahead and 0.6 below in
 # the rig's space (where the battle screen's opening leaves it, and where the camera rig's follow holds it
