@@ -214,26 +214,27 @@ TerrainRendererSet* NativeTerrain::GetRendererSet()
     return &m_RendererSets.back();
 }
 
-TreeDrawer* NativeTerrain::FindTreeRenderer()
+TerrainRendererSet* NativeTerrain::FindRendererSet()
 {
     Camera* camera = GetCurrentTerrainCamera();
     if (camera == nullptr || !IsSeenBy(*camera))
         return nullptr;
     for (TerrainRendererSet& set : m_RendererSets)
         if (set.camera == camera->GetInstanceID())
-            return set.trees.get();
+            return &set;
     return nullptr;
+}
+
+TreeDrawer* NativeTerrain::FindTreeRenderer()
+{
+    TerrainRendererSet* set = FindRendererSet();
+    return set != nullptr ? set->trees.get() : nullptr;
 }
 
 TerrainPatchRenderer* NativeTerrain::FindPatchRenderer()
 {
-    Camera* camera = GetCurrentTerrainCamera();
-    if (camera == nullptr || !IsSeenBy(*camera))
-        return nullptr;
-    for (TerrainRendererSet& set : m_RendererSets)
-        if (set.camera == camera->GetInstanceID())
-            return set.patches.get();
-    return nullptr;
+    TerrainRendererSet* set = FindRendererSet();
+    return set != nullptr ? set->patches.get() : nullptr;
 }
 
 void NativeTerrain::ExpireRendererSets()

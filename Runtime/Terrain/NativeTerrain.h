@@ -109,6 +109,9 @@ public:
     bool IsSeenBy(const Camera& camera) const;
 
 private:
+    // The current camera's existing set, when the camera sees the terrain; never creates one.
+    TerrainRendererSet* FindRendererSet();
+
     int32_t m_TerrainData = 0;
     Vector3f m_LastPosition{0, 0, 0};
     int32_t m_GameObject; // instance id

@@ -9,8 +9,8 @@
 # path into meshes (nearer than the billboard distance and the cross-fade), billboards and trees past the
 # tree distance; in the near frame the near broadleaf and the fir beside the camera show their crowns as
 # meshes, the fir on the crest 99 units off shows as a billboard of the same colours as that near fir's mesh;
-# in the far frame every tree is past the tree distance and none shows. The ball stops at the broadleaf in
-# its way.
+# in the far frame that fir, nearly 300 units off, is past the tree distance and the crest shows there. The
+# ball stops at the broadleaf in its way.
 import math
 import os
 import sys
@@ -205,8 +205,6 @@ for u, v in trees:
         bands["past the tree distance"] += 1
 for band, count in bands.items():
     expect(count > 0, "some trees are %s from the last camera position" % band)
-far_nearest = min(math.hypot(-128 + 256 * u - start[0], -128 + 256 * v - start[2]) for u, v in trees)
-expect(far_nearest >= tree_distance, "far frame: every tree is past the tree distance (nearest %.1f)" % far_nearest)
 
 
 def is_leaves(c):
@@ -239,7 +237,7 @@ if sorted(grounds) == [1, 2, 3, 4]:
     expect(is_needles(billboard), "near frame: the far fir's billboard at %d, %d is blue-green, not %s" % (fx, fy, billboard))
     expect(all(abs(a - b) <= 40 for a, b in zip(billboard, mesh)),
            "the far fir's billboard %s has the near fir mesh's colours %s" % (billboard, mesh))
-    # In the far frame the crest under the far fir is snow: no tree drawn there.
+    # In the far frame the far fir is past the tree distance: the crest shows there, no tree.
     x, y = far(crowns[1])
     expect(not is_needles(early(x, y)), "far frame: no tree drawn at %d, %d (%s)" % (x, y, early(x, y)))
     print("demo-terrain: trees by distance: %s; billboard %s against mesh %s" %

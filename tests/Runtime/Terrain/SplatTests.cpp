@@ -150,37 +150,11 @@ protected:
     void SetUp() override
     {
         TerrainWorld::SetUp();
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        SetManagerInTable(kScriptMapper, m_Mapper);
         m_First = Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
         m_Add = Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
         m_Diffuse = Load("Normal-Diffuse.shader", "Diffuse");
     }
-    void TearDown() override
-    {
-        SetManagerInTable(kScriptMapper, nullptr);
-        TerrainWorld::TearDown();
-    }
-    Shader* Load(const char* file, const char* name)
-    {
-        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(text.str().empty()) << file;
-        auto* shader = static_cast<Shader*>(
-            CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        shader->SetScript(text.str());
-        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
-        return shader;
-    }
-    static int32_t Name(const char* name)
-    {
-        FastPropertyName handle;
-        handle.Init(name);
-        return handle.index;
-    }
-    ScriptMapper* m_Mapper = nullptr;
+    Shader* Load(const char* file, const char* name) { return LoadContentShader(file, name); }
     Shader* m_First = nullptr;
     Shader* m_Add = nullptr;
     Shader* m_Diffuse = nullptr;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -13,7 +16,9 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -21,6 +26,7 @@
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/ProgramFreeingDevice.h"
+#include "tests/support/TestFolders.h"
 
 namespace terrain_test
 {
@@ -43,6 +49,9 @@ protected:
     }
     void TearDown() override
     {
+        if (m_Mapper != nullptr)
+            SetManagerInTable(kScriptMapper, nullptr);
+        m_Mapper = nullptr;
         UninstallTerrainManager();
         Shader::ResetProcessState();
         DestroyAllObjects();
@@ -104,7 +113,37 @@ protected:
         return go;
     }
 
+    // A shader of the sample data (content/shaders), parsed and named in a script mapper made on first use.
+    // A dependency is looked up when its shader is parsed: load it first.
+    Shader* LoadContentShader(const char* file, const char* name)
+    {
+        if (m_Mapper == nullptr)
+        {
+            m_Mapper = static_cast<ScriptMapper*>(
+                CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+            SetManagerInTable(kScriptMapper, m_Mapper);
+        }
+        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(text.str().empty()) << file;
+        auto* shader = static_cast<Shader*>(
+            CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        shader->SetScript(text.str());
+        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
+        return shader;
+    }
+
+    // A shader property's handle.
+    static int32_t Name(const char* name)
+    {
+        FastPropertyName handle;
+        handle.Init(name);
+        return handle.index;
+    }
+
     ProgramFreeingDevice m_Device;
     GraphicsCaps m_SavedCaps;
+    ScriptMapper* m_Mapper = nullptr;
 };
 } // namespace terrain_test

@@ -1,9 +1,7 @@
-// The tree tests' world: the terrain world with render textures available, a script mapper holding the sample
-// data's tree shaders, and builders of box meshes, tree materials, tree prefabs and flat terrains with trees.
+// The tree tests' world: the terrain world with render textures available, the sample data's tree shaders in
+// its script mapper, and builders of box meshes, tree materials, tree prefabs and flat terrains with trees.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +9,6 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
-#include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -28,40 +25,14 @@ protected:
         gGraphicsCaps.hasRenderToTexture = true;
         gGraphicsCaps.maxRenderTextureSize = 4096;
         gGraphicsCaps.supportsRenderTextureFormat[0] = true;
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        SetManagerInTable(kScriptMapper, m_Mapper);
         // A dependency is looked up when its shader is parsed: the billboard picture shader first.
         m_Rendertex = Load("Nature-SoftOcclusionLeavesRendertex.shader", "Hidden/Nature/Soft Occlusion Leaves Rendertex");
         m_Leaves = Load("Nature-SoftOcclusionLeaves.shader", "Nature/Soft Occlusion Leaves");
         m_Billboard = Load("TerrainEngine-BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree");
         m_Plain = Load("Unlit-Color.shader", "Unlit/Color");
     }
-    void TearDown() override
-    {
-        SetManagerInTable(kScriptMapper, nullptr);
-        TerrainWorld::TearDown();
-    }
 
-    Shader* Load(const char* file, const char* name)
-    {
-        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(text.str().empty()) << file;
-        auto* shader = static_cast<Shader*>(
-            CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        shader->SetScript(text.str());
-        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
-        return shader;
-    }
-
-    static int32_t Name(const char* name)
-    {
-        FastPropertyName handle;
-        handle.Init(name);
-        return handle.index;
-    }
+    Shader* Load(const char* file, const char* name) { return LoadContentShader(file, name); }
 
     // A box around `center` with half sizes `extent`; its twelve triangles split in order into `submeshes`
     // submeshes (the last one takes the rest).
@@ -135,7 +106,6 @@ protected:
         return tree;
     }
 
-    ScriptMapper* m_Mapper = nullptr;
     Shader* m_Leaves = nullptr;
     Shader* m_Rendertex = nullptr;
     Shader* m_Billboard = nullptr;
