@@ -115,7 +115,8 @@ void NativeTerrain::Flush() { m_RendererSets.clear(); }
 
 void NativeTerrain::OnTerrainChanged(int flags)
 {
-    if (flags & kTerrainChangedFlushEverything)
+    // A data about to be destroyed flushes too: the tree renderers point into its tree store.
+    if (flags & (kTerrainChangedFlushEverything | kTerrainChangedWillBeDestroyed))
     {
         Flush();
         return;
@@ -125,6 +126,9 @@ void NativeTerrain::OnTerrainChanged(int flags)
 
 void NativeTerrain::ApplyDirtyFlags()
 {
+    // The data went away since the changes were noted: nothing of it may be rebuilt.
+    if (m_DirtyFlags != 0 && !m_RendererSets.empty() && ResolveTerrainData() == nullptr)
+        Flush();
     for (TerrainRendererSet& set : m_RendererSets)
     {
         if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)

@@ -483,5 +483,24 @@ TEST_F(TreeDrawingTest, TheNativeTerrainsTreeRenderersFollowAddedAndRemovedTrees
     EXPECT_EQ(drawer->GetRenderEntryCount(), 2u);
     terrain.Flush();
 }
+TEST_F(TreeDrawingTest, TreeRenderersGoWithATerrainDataThatIsDestroyed)
+{
+    TerrainData* data = Forest({At(10), At(20)});
+    GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
+    NativeTerrain terrain(go);
+    terrain.SetTerrainDataID(data->GetInstanceID());
+    MakeCamera(Vector3f(5, 2, 80), 0, 90);
+    ASSERT_NE(terrain.GetRendererSet(), nullptr);
+    // Told the data will be destroyed: the sets go at once.
+    terrain.OnTerrainChanged(kTerrainChangedWillBeDestroyed);
+    EXPECT_TRUE(terrain.GetRendererSets().empty());
+    // A change noted before the data went: the next cull rebuilds nothing of it and drops the sets.
+    ASSERT_NE(terrain.GetRendererSet(), nullptr);
+    terrain.OnTerrainChanged(kTerrainChangedTreeInstances);
+    DestroyObjectImmediate(data, true);
+    terrain.ApplyDirtyFlags();
+    EXPECT_TRUE(terrain.GetRendererSets().empty());
+    EXPECT_EQ(terrain.GetDirtyFlags(), 0);
+}
 } // namespace
 } // namespace terrain_test
