@@ -13,7 +13,10 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/RenderLoops/DrawingHelpers.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Terrain/TerrainObjects.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Transform/Transform.h"
@@ -25,6 +28,24 @@ constexpr float kImposterTwoPi = 6.28318530717959f;
 constexpr float kSteadyAngle = 0.0017453292f; // 0.1 degree
 constexpr int kClearColorAndDepth = 2;
 constexpr int kClearNothing = 4;
+
+// The options a pass of the material's active subshader requires ("RequireOptions" = "SoftVegetation": bit 0).
+uint32_t PassRequiredOptions(const Material& material, int pass)
+{
+    static Velquin::CachedShaderTag requireOptions("RequireOptions");
+    static Velquin::CachedShaderTag softVegetation("SoftVegetation");
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    Shader* shader = material.GetShader();
+    Velquin::RuntimeShader* runtime = services != nullptr && services->getRuntimeShader != nullptr && shader != nullptr
+                                          ? services->getRuntimeShader(shader)
+                                          : nullptr;
+    if (runtime == nullptr || runtime->GetSubShaders().empty())
+        return 0;
+    const Velquin::SubShader& subShader = runtime->GetActiveSubShader();
+    if (pass < 0 || pass >= subShader.GetPassCount())
+        return 0;
+    return subShader.GetPass(pass)->GetTag(requireOptions.Get()) == softVegetation.Get() ? 1u : 0u;
+}
 
 // The difference taken into (-pi, pi].
 float WrapAngle(float difference)
@@ -222,8 +243,12 @@ void TreeImposterAtlas::RenderPrototypeImposter(const Rectf& rect, const TreeSto
         if (material == nullptr)
             continue;
         for (int pass = 0; pass < material->GetPassCount(); ++pass)
+        {
+            if (!IsPassAllowedByQualityOptions(PassRequiredOptions(*material, pass)))
+                continue;
             if (const VertexChannelBindings* channels = material->SetPass(pass))
                 DrawMeshWithPositionRotation(*channels, *mesh, Vector3f(0, 0, 0), identity, int(i));
+        }
     }
 }
 

@@ -3,10 +3,13 @@
 // drawer's split of trees into meshes, fading meshes, single billboards and far groups by distance, with the
 // values worked out by hand from the distances.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Terrain/NativeTerrain.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/Rotation.h"
@@ -501,6 +504,67 @@ TEST_F(TreeDrawingTest, TreeRenderersGoWithATerrainDataThatIsDestroyed)
     terrain.ApplyDirtyFlags();
     EXPECT_TRUE(terrain.GetRendererSets().empty());
     EXPECT_EQ(terrain.GetDirtyFlags(), 0);
+}
+TEST_F(TreeDrawingTest, AnImposterPassThatNeedsSoftVegetationDrawsOnlyAtAQualityLevelWithIt)
+{
+    // A billboard picture shader of two passes, the second only for soft vegetation; the tree shader names it.
+    std::string text;
+    {
+        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/Nature-SoftOcclusionLeavesRendertex.shader");
+        std::stringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const size_t pass = text.find("        Pass {"), end = text.rfind("    }\n}");
+    ASSERT_NE(pass, std::string::npos);
+    std::string second = text.substr(pass, end - pass);
+    second.replace(second.find("Pass {"), 6, "Pass {\n            Tags { \"RequireOptions\" = \"SoftVegetation\" }");
+    text.insert(end, second);
+    text.replace(text.find("Hidden/Nature/Soft Occlusion Leaves Rendertex"), 45, "Hidden/Two Pass Rendertex");
+    auto* twoPass = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    twoPass->SetScript(text);
+    m_Mapper->GetShaders().Add(twoPass->GetInstanceID(), "Hidden/Two Pass Rendertex");
+    std::string leaves;
+    {
+        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/Nature-SoftOcclusionLeaves.shader");
+        std::stringstream all;
+        all << in.rdbuf();
+        leaves = all.str();
+    }
+    leaves.replace(leaves.find("Hidden/Nature/Soft Occlusion Leaves Rendertex"), 45, "Hidden/Two Pass Rendertex");
+    leaves.replace(leaves.find("Nature/Soft Occlusion Leaves"), 28, "Nature/Two Pass Leaves");
+    auto* tree = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    tree->SetScript(leaves);
+    m_Mapper->GetShaders().Add(tree->GetInstanceID(), "Nature/Two Pass Leaves");
+
+    TerrainData* data = FlatTerrain(10.0f);
+    GameObject* prefab = Prefab("Two Pass Tree", BoxMesh(Vector3f(0, 3, 0), Vector3f(1, 3, 1)),
+                                {TreeMaterial(tree, ColorRGBAf(1, 1, 1, 1))});
+    TreePrototype prototype;
+    prototype.prefab.instanceID = prefab->GetInstanceID();
+    data->GetTreeDatabase().GetTreePrototypes().push_back(prototype);
+    data->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(data->GetTreeDatabase().GetPrototypeRecords()[0].imposterMaterials[0]->GetShader(), twoPass);
+    ASSERT_EQ(data->GetTreeDatabase().GetPrototypeRecords()[0].imposterMaterials[0]->GetPassCount(), 2);
+    TreeImposterAtlas atlas(&data->GetTreeDatabase());
+    Camera* camera = MakeCamera(Vector3f(5, 2, 80), 10, 90);
+    const auto draws = [this] { return m_Device.CountCalls("VBO::DrawIndexRange"); };
+
+    // No soft vegetation: one pass drawn.
+    int before = draws();
+    atlas.RefreshImposters(*camera);
+    EXPECT_EQ(draws() - before, 1);
+    // A quality level with soft vegetation: both.
+    auto* quality = Create<QualitySettings>();
+    quality->m_QualitySettings.resize(1);
+    quality->m_QualitySettings[0].softVegetation = true;
+    quality->m_CurrentQuality = 0;
+    SetManagerInTable(kQualitySettings, quality);
+    Turn(*camera, 12, 90);
+    before = draws();
+    atlas.RefreshImposters(*camera);
+    SetManagerInTable(kQualitySettings, nullptr);
+    EXPECT_EQ(draws() - before, 2);
 }
 } // namespace
 } // namespace terrain_test
