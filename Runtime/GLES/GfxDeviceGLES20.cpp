@@ -546,9 +546,17 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil)
 {
-    ApplyTargets();
     if (TargetWithoutColor())
         clearFlags &= ~uint32_t(kGfxClearColor);
+    // glClear fills the whole surface unless the scissor test is on: a target's own pending clear (the frame
+    // start's, a new surface's) is then not needed for what this one fills.
+    const bool scissorOff =
+        m_State.scissorEnabled == 0 || (m_State.scissorEnabled == -1 && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE);
+    if (!m_GLES30 && scissorOff)
+        DropCoveredPendingClearsGLES20((clearFlags & kGfxClearColor) != 0,
+                                       (clearFlags & (kGfxClearDepth | kGfxClearStencil)) ==
+                                           (kGfxClearDepth | kGfxClearStencil));
+    ApplyTargets();
     GLbitfield bits = 0;
     if (clearFlags & kGfxClearColor)
     {

@@ -469,6 +469,7 @@ void GfxDeviceGLES30::SetBackbufferFramebuffer(FramebufferGLES30* framebuffer)
 
 bool GfxDeviceGLES30::CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* rgba32)
 {
+    ClearPendingFrame();
     FramebufferGLES30* current = m_Surfaces.GetCurrentFramebuffer();
     const GLuint bound = current != nullptr ? current->name : 0;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -519,6 +520,7 @@ bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int32_t left, int32_t
 void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle destinationHandle, int32_t x,
                                             int32_t y, int32_t width, int32_t height)
 {
+    ClearPendingFrame();
     RenderSurfaceGLES30* destination = Surface(destinationHandle);
     if (destination == nullptr)
         return;
@@ -587,6 +589,20 @@ void GfxDeviceGLES30::BeginFrame()
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the window's.
     m_Surfaces.AdoptBoundFramebufferAsBackBuffer();
     m_Surfaces.MakeBackBufferCurrent();
+    // The frame's clear to opaque black waits for the back buffer's first use (a draw, a clear, a read, the
+    // frame's end): a first clear of all of it makes it unneeded, and filling a surface twice is most of
+    // what a clear costs a software rasteriser.
+    m_FrameClearPending = true;
+    m_State.currentStencilState = nullptr;
+    m_State.stencilRef = -1;
+    m_State.currentBlendState = nullptr;
+}
+
+void GfxDeviceGLES30::ClearPendingFrame()
+{
+    if (!m_FrameClearPending || !ReadsBackBuffer())
+        return;
+    m_FrameClearPending = false;
     const bool scissor = m_State.scissorEnabled == 1;
     if (scissor)
         glDisable(GL_SCISSOR_TEST);
@@ -613,8 +629,20 @@ void GfxDeviceGLES30::BeginFrame()
     m_State.currentBlendState = nullptr;
 }
 
+void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil)
+{
+    // glClear fills the whole surface unless the scissor test is on.
+    const bool scissorOff =
+        m_State.scissorEnabled == 0 || (m_State.scissorEnabled == -1 && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE);
+    if (m_FrameClearPending && ReadsBackBuffer() && (clearFlags & kGfxClearAll) == kGfxClearAll && scissorOff)
+        m_FrameClearPending = false;
+    GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
+}
+
 void GfxDeviceGLES30::EndFrame()
 {
+    // A frame nothing drew into is still black.
+    ClearPendingFrame();
     if (ReadsBackBuffer())
     {
         const GLenum depth = m_Surfaces.GetCurrentFramebuffer() != nullptr &&

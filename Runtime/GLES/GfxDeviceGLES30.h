@@ -69,7 +69,9 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override {}
-    void BeforePluginRender() override {}
+    // A plugin may draw into the back buffer: the frame's clear lands first.
+    void BeforePluginRender() override { ClearPendingFrame(); }
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil) override;
     void ReloadDeviceResources() override;
 
     // Batches of 2048 bytes and more are drawn from a pooled buffer, smaller ones from client memory.
@@ -91,12 +93,15 @@ protected:
     int FixedFunctionGlslVersion() const override { return 300; }
     UniformBufferSetGLES* FixedFunctionUniformBuffers() override { return &m_UniformBuffers; }
     void ResetApiState() override;
-    void ApplyTargets() override {}
+    // Before every draw and clear: the frame's pending clear, when the back buffer is the target.
+    void ApplyTargets() override { ClearPendingFrame(); }
     bool TargetWithoutColor() const override;
 
 private:
     // The current framebuffer is the back buffer (none bound, or the one standing for the window).
     bool ReadsBackBuffer() const;
+    // The frame's clear of the back buffer, done now when it waits and the back buffer is the target.
+    void ClearPendingFrame();
     // The device's unit 0 and active unit are unknown after code that binds textures itself.
     void ForgetUnitZero();
     void ReleaseImmediateBuffer();
@@ -106,6 +111,7 @@ private:
     DynamicGLES3VBO* m_DynamicVBO = nullptr;
     DataBufferGLES30* m_ImmediateBuffer = nullptr;
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
+    bool m_FrameClearPending = false;
 };
 
 // Fills the capabilities (InitCapsGLES30) for the current context, then makes the device. Null without a

@@ -574,6 +574,17 @@ void MakeBackBufferActiveWithClearGLES20()
     state.isApplied = false;
 }
 
+void DropCoveredPendingClearsGLES20(bool color, bool depthAndStencil)
+{
+    RenderSurfaceState& state = State();
+    if (state.isApplied)
+        return;
+    if (color && state.active.colors[0] != nullptr)
+        state.active.colors[0]->clearPending = false;
+    if (depthAndStencil && state.active.depth != nullptr)
+        state.active.depth->clearPending = false;
+}
+
 void ReapplyRenderTargetsGLES20()
 {
     State().isApplied = false;

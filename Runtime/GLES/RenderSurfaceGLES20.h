@@ -68,6 +68,10 @@ RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20();
 bool AreRenderTargetsAppliedGLES20();
 // Frame start: the back buffer becomes the active set-up, its colour and depth cleared when first applied.
 void MakeBackBufferActiveWithClearGLES20();
+// A clear of the whole active set-up is coming (its colour, and its depth and stencil together): the
+// pending clears it overwrites are dropped, so the surfaces are filled once. Only before the set-up is
+// applied, when those clears still wait.
+void DropCoveredPendingClearsGLES20(bool color, bool depthAndStencil);
 // Binds the active set-up again, with its viewport and scissor (GL state changed outside the device).
 void ReapplyRenderTargetsGLES20();
 

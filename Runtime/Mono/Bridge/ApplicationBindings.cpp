@@ -4,6 +4,7 @@
 // quality settings manager), VornaEngine.Screen (the player's screen manager) and VornaEngine.Handheld.
 #include <string>
 
+#include "Runtime/Mono/Bridge/ApplicationBindings.h"
 #include "Classes/ShellScriptServices.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/SystemInfo.h"
@@ -31,7 +32,11 @@ std::string StringArgument(ManagedString* text)
 {
     return ScriptingStringToUTF8(reinterpret_cast<zentu::vm::ManagedObject*>(text));
 }
+int32_t gPlatformOverride = -1; // main thread
 } // namespace
+
+int32_t GetScriptPlatformCode() { return gPlatformOverride >= 0 ? gPlatformOverride : kPlayerPlatform; }
+void SetScriptPlatformCodeForTests(int32_t code) { gPlatformOverride = code < 0 ? -1 : code; }
 
 namespace zentu::icall
 {
@@ -45,7 +50,7 @@ void VornaEngine_Application_Quit()
 
 bool VornaEngine_Application_get_isPlaying() { return true; }
 bool VornaEngine_Application_get_isEditor() { return false; }
-int32_t VornaEngine_Application_get_platform() { return kPlayerPlatform; }
+int32_t VornaEngine_Application_get_platform() { return GetScriptPlatformCode(); }
 ManagedString* VornaEngine_Application_get_vornaVersion() { return zentu::vm::ZentuApiStringNew(kEngineVersion); }
 
 ManagedString* VornaEngine_Application_get_persistentDataPath()

@@ -1,9 +1,11 @@
 // The UI demonstration scene's reports.
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "VornaDemos.gen.h"
+#include "scripts/demos/UI/UIDemoSupport.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Reflection.h"
@@ -16,16 +18,7 @@ namespace ui_demo_reports
 {
 using EventLog = VornaDemos_UIEventLog_t;
 
-std::string UIDemoName(void* object)
-{
-    ManagedString* name = Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(object));
-    return name ? zentu::utils::ZentuUtf16ToUtf8(name->chars, name->length) : std::string();
-}
 std::string UIDemoOwnName(EventLog* self) { return UIDemoName(Call_VornaEngine_Component_get_gameObject(self)); }
-void UIDemoLog(const std::string& line)
-{
-    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewFromCString(line.c_str())));
-}
 void UIDemoEvent(EventLog* self, const char* kind) { UIDemoLog("UI event: " + UIDemoOwnName(self) + " " + kind); }
 // Whole numbers only: the text does not depend on the device's language.
 std::string UIDemoWhole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
@@ -147,10 +140,10 @@ using ValueReport = VornaDemos_UIValueReport_t;
 
 namespace
 {
-void* OwnComponent(ValueReport* self, int32_t typeIndex)
+void* OwnComponent(void* self, int32_t typeIndex)
 {
     void* found = Call_VornaEngine_Component_GetComponent_System_Type(
-        self, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType)));
+        static_cast<VornaEngine_Component_t*>(self), reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType)));
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(found)) ? found : nullptr;
 }
 intptr_t ReportMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
@@ -184,4 +177,69 @@ void VornaDemos_UIValueReport_Number_Single(ValueReport* self, float value_, con
     char text[32];
     const char* end = std::to_chars(text, text + sizeof text, value_).ptr;
     UIDemoLog("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + " " + std::string(text, static_cast<size_t>(end - text)));
+}
+
+// ---- the text entry field's steps
+
+using FieldSteps = VornaDemos_UIFieldSteps_t;
+
+namespace
+{
+// The content types the field goes through after its first (name): integer, decimal, alphanumeric,
+// e-mail address, PIN; the last one stays.
+constexpr int32_t kFieldSteps[] = {2, 3, 4, 6, 8};
+std::string FieldText(ManagedString* text)
+{
+    return "'" + (text ? zentu::utils::ZentuUtf16ToUtf8(text->chars, text->length) : std::string()) + "'";
+}
+std::string FieldOwner(FieldSteps* self) { return UIDemoName(Call_VornaEngine_Component_get_gameObject(self)); }
+} // namespace
+
+void VornaDemos_UIFieldSteps_ctor(FieldSteps* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void VornaDemos_UIFieldSteps_Start(FieldSteps* self, const ZentuMethod*)
+{
+    auto* field = static_cast<VornaEngine_UI_InputField_t*>(OwnComponent(self, zentu::gen::kType_VornaEngine_UI_InputField));
+    self->field = field;
+    if (field == nullptr)
+        return;
+    auto* me = reinterpret_cast<ManagedObject*>(self);
+    Call_VornaEngine_Events_VornaEvent_1_String_AddListener_VornaEngine_Events_VornaAction_1_T0(
+        Call_VornaEngine_UI_InputField_get_onValueChange(field),
+        New_VornaEngine_Events_VornaAction_1_String_Object_IntPtr(me, ReportMethod(zentu::gen::kToken_VornaDemos_UIFieldSteps_Changed_String)));
+    Call_VornaEngine_Events_VornaEvent_1_String_AddListener_VornaEngine_Events_VornaAction_1_T0(
+        Call_VornaEngine_UI_InputField_get_onEndEdit(field),
+        New_VornaEngine_Events_VornaAction_1_String_Object_IntPtr(me, ReportMethod(zentu::gen::kToken_VornaDemos_UIFieldSteps_Ended_String)));
+}
+
+// After the field's own frame work: the caret's phase as the blink left it, with the time since the cycle
+// began (the virtual clock makes it exact to the frame).
+void VornaDemos_UIFieldSteps_LateUpdate(FieldSteps* self, const ZentuMethod*)
+{
+    VornaEngine_UI_InputField_t* field = self->field;
+    if (field == nullptr || !Call_VornaEngine_UI_InputField_get_isFocused(field))
+    {
+        self->caretShown = false;
+        return;
+    }
+    if (field->m_CaretVisible == self->caretShown)
+        return;
+    self->caretShown = field->m_CaretVisible;
+    const float since = Call_VornaEngine_Time_get_unscaledTime() - field->m_BlinkStartTime;
+    UIDemoLog("UI caret: " + FieldOwner(self) + (self->caretShown ? " on +" : " off +") + UIDemoWhole(since * 1000));
+}
+
+void VornaDemos_UIFieldSteps_Changed_String(FieldSteps* self, ManagedString* text_, const ZentuMethod*)
+{
+    UIDemoLog("UI value: " + FieldOwner(self) + " " + FieldText(text_));
+}
+void VornaDemos_UIFieldSteps_Ended_String(FieldSteps* self, ManagedString* text_, const ZentuMethod*)
+{
+    UIDemoLog("UI end edit: " + FieldOwner(self) + " " + FieldText(text_));
+    if (self->field == nullptr || self->step >= static_cast<int32_t>(std::size(kFieldSteps)))
+        return;
+    const int32_t next = kFieldSteps[self->step++];
+    Call_VornaEngine_UI_InputField_set_contentType_VornaEngine_UI_InputField_ContentType(self->field, next);
+    Call_VornaEngine_UI_InputField_set_text_String(self->field, zentu::vm::ZentuStringNewFromCString(""));
+    UIDemoLog("UI field: " + FieldOwner(self) + " content type " + std::to_string(next));
 }

@@ -61,7 +61,7 @@ expect("frame", (left - 4, 320), CLEAR, "left of the frame")
 expect("frame", (right + 4, 320), CLEAR, "right of the frame")
 for p in ((left + 8, 320), (right - 8, 320), (568, bottom + 8), (568, top - 8), (left + 8, bottom + 8)):
     expect("frame", p, RIM, "the frame's rim")
-for p in ((568, 352), (900, 300), (left + 60, bottom + 60)):
+for p in ((568, 352), (800, 330), (left + 60, bottom + 60)):
     expect("frame", p, FILL, "the frame's inside")
 
 # The raw image: the 2 x 2 checker over 64 x 64 units at (-200, 40): opposite quadrants alike, red and white.
@@ -166,7 +166,8 @@ expect("play", (int(play[2]) + 4, int((play[1] + play[3]) / 2)), FILL, "right of
 # Hard's green check shows, Easy's and Normal's are faded out, leaving their light grey box. The slider
 # (200 x 20 at the centre) at 100: the green fill reaches the track's right end, under the 8-unit handle
 # centred there. The scroll bar (200 x 16 at (0, -30)) at 1: its handle, a quarter long, covers the last
-# quarter, tinted highlighted (the bar holds the selection), the dark track left of it. The white sprite's
+# quarter, the dark track left of it; the presses on the scroll view and the name field after it took the
+# selection away, so it shows the normal tint, white. The white sprite's
 # edges blend over a few pixels when stretched, so the points keep some pixels from the edges.
 BOX = colour(0.85, 0.85, 0.85)
 TRACK = colour(0.30, 0.30, 0.35)
@@ -179,8 +180,129 @@ expect("slider", at(slider, 0.05, 0.5), GREEN, "the slider's fill at its left en
 expect("slider", (int(slider[2]) - 30, int((slider[1] + slider[3]) / 2)), GREEN, "the slider's fill left of the handle")
 expect("slider", (int(slider[2]) + 4, int((slider[1] + slider[3]) / 2)), WHITE, "the slider's handle over the end")
 handle_left = int(bar[0] + 0.75 * (bar[2] - bar[0]))
-expect("scroll bar", (handle_left + 6, int((bar[1] + bar[3]) / 2)), HIGHLIGHTED, "the scroll bar's handle at 1")
+expect("scroll bar", (handle_left + 6, int((bar[1] + bar[3]) / 2)), WHITE, "the scroll bar's handle at 1")
 expect("scroll bar", (handle_left - 3, int((bar[1] + bar[3]) / 2)), TRACK, "the scroll bar's track left of the handle")
+
+# The scroll view: 120 x 60 at (190, -15), its content 30 rows of 20 units (amber from the first, then sky
+# blue in turn), its top at the view's top plus the content's y. Where the content rests is worked out here
+# from the session's two gestures (ui.input), frame by frame (1/30 s), from the view's rules: a drag moves
+# the content with the pointer (a unit is two points), past an edge by the rubber band
+# (1 - 1 / (|over| x 0.55 / 60 + 1)) x 60 instead; while dragged the velocity eases towards each frame's
+# move by a third a frame; let go past an edge it springs back by the smooth damp of 0.1 s, inside it glides,
+# its velocity falling by 0.135 a second, until below 1 unit a second.
+AMBER, SKY = colour(0.95, 0.75, 0.20), colour(0.30, 0.60, 0.90)
+DT, VIEW_H, HIDDEN = 1 / 30.0, 60.0, 600.0 - 60.0
+
+
+def rubber(over):
+    return (1 - 1 / (abs(over) * 0.55 / VIEW_H + 1)) * VIEW_H * (1 if over >= 0 else -1)
+
+
+def offset_at(y):
+    return -y if y < 0 else (HIDDEN - y if y > HIDDEN else 0.0)
+
+
+def smooth_damp(current, target, velocity, smooth_time, dt):
+    omega = 2 / smooth_time
+    x = omega * dt
+    k = 1 / (1 + x + 0.48 * x * x + 0.235 * x ** 3)
+    change = current - target
+    temp = (velocity + omega * change) * dt
+    velocity = (velocity - omega * temp) * k
+    result = target + (change + temp) * k
+    if (target - current > 0) == (result > target):
+        return target, 0.0
+    return result, velocity
+
+
+def rest_after(gestures):
+    y, v, prev = 0.0, 0.0, 0.0
+    for moves in gestures:
+        frames = [None, 0.0] + moves + [None] * 200   # the press, the drag's start, the moves, then let go
+        start = y
+        for i, move in enumerate(frames):
+            dragging = 1 <= i <= len(moves) + 1
+            if move is not None:
+                target = start + move
+                over = offset_at(target)
+                y = target + over - (rubber(over) if over else 0.0)
+            over = offset_at(y)
+            if not dragging and (over or v):
+                if over:
+                    y, v = smooth_damp(y, y + over, v, 0.1, DT)
+                else:
+                    v *= 0.135 ** DT
+                    v = 0.0 if abs(v) < 1 else v
+                    y += v * DT
+            if dragging:
+                v += ((y - prev) / DT - v) / 3
+            prev = y
+    return y
+
+
+rest = rest_after([[-20.0, -50.0], [20.0, 40.0]])
+if abs(rest - 200.48) > 0.01:
+    failures.append("the scroll view's worked-out rest is %.4f, not the logged 200.48" % rest)
+top = 15 + rest
+for y in range(-42, 14, 2):
+    row = int((top - y) // 20)
+    if min((top - y) % 20, 20 - (top - y) % 20) < 2.5:
+        continue
+    for x in (150, 190, 230):
+        expect("scroll view", (int(568 + 2 * x), int(320 + 2 * y)), AMBER if row % 2 == 0 else SKY,
+               "row %d of the scroll view at y %d" % (row + 1, y))
+# The mask: the rows above and below the view are not drawn; the frame shows there.
+for x in (150, 190, 230):
+    for y in (17, -47):
+        expect("scroll mask", (int(568 + 2 * x), int(320 + 2 * y)), FILL, "the masked rows at y %d" % y)
+
+# ---- The name field (120 x 20 at (0, -128)), still edited at the end as a PIN holding "1234": the white box
+# in the highlighted tint of the selection; the label shows four asterisks and no placeholder; the caret,
+# in its shown phase, is a dark bar 1 unit (2 pixels) wide and the font size, 12 units (24 pixels), high,
+# right of the last asterisk and within one character's advance of it.
+field = box(0, -128, 120, 20)
+fl, fb, fr, ft = (int(v) for v in field)
+expect("field", (fr - 40, (fb + ft) // 2), HIGHLIGHTED, "the name field's box, selected")
+dark = {(x, y) for x in range(fl + 2, fr - 2) for y in range(fb + 1, ft - 1) if sum(pixel(x, y)[:3]) < 240}
+
+
+def run_length(x):
+    best = length = 0
+    for y in range(fb + 1, ft - 1):
+        length = length + 1 if (x, y) in dark else 0
+        best = max(best, length)
+    return best
+
+
+caret = [x for x in range(fl + 2, fr - 2) if run_length(x) >= 20]
+glyphs = {p for p in dark if p[0] not in caret}
+if not caret:
+    failures.append("the name field shows no caret (no dark column 20 pixels high)")
+else:
+    tall = max(run_length(x) for x in caret)
+    if len(caret) > 3 or caret[-1] - caret[0] > 2 or not 22 <= tall <= 26:
+        failures.append("the caret is %d columns %s, %d pixels high, not a 2 x 24 bar" % (len(caret), caret, tall))
+    if glyphs and not 0 < caret[0] - max(p[0] for p in glyphs) <= 14:
+        failures.append("the caret at %d is not just right of the text ending at %d" % (caret[0], max(p[0] for p in glyphs)))
+# The masked text: four separate asterisks (8-connected blobs of dark pixels), all left of the caret.
+blobs, seen = 0, set()
+for start in sorted(glyphs):
+    if start in seen:
+        continue
+    blobs += 1
+    stack = [start]
+    seen.add(start)
+    while stack:
+        x, y = stack.pop()
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                q = (x + dx, y + dy)
+                if q in glyphs and q not in seen:
+                    seen.add(q)
+                    stack.append(q)
+if blobs != 4:
+    failures.append("the name field's label shows %d marks, not the four asterisks of \"1234\"" % blobs)
+# ---- end of the name field
 
 # The early frame, after the stick moved the selection from Play to Sound: Sound highlighted, Play normal.
 if len(sys.argv) > 2:
@@ -194,4 +316,5 @@ if len(sys.argv) > 2:
 if failures:
     sys.exit("demo-ui: " + "\n demo-ui: ".join(failures))
 print("demo-ui: the scaled frame, the raw image, the eight images, the title with its shadow and outline, "
-      "the buttons' tints, the second canvas's badge, the toggles, the slider and the scroll bar")
+      "the buttons' tints, the second canvas's badge, the toggles, the slider, the scroll bar, the masked "
+      "scroll view's rows at their worked-out rest and the name field's masked PIN with its caret")

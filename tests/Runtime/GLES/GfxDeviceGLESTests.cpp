@@ -240,6 +240,51 @@ TEST_P(GfxDeviceGLESTest, FrameStartClearsTheBackBufferToOpaqueBlackAndClearFill
     ExpectImage([](int, int) { return Rgba{51, 102, 204, 255}; });
 }
 
+// The frame's own clear waits for the back buffer's first use and is left out only under a clear of all of
+// it: whatever comes first otherwise sees the frame's opaque black around it.
+TEST_P(GfxDeviceGLESTest, TheFrameStartClearLandsBeforeAnyUseThatDoesNotClearTheWholeBackBuffer)
+{
+    auto newFrame = [&]
+    {
+        // White, and a depth no quad passes, left by the frame before.
+        glClearColor(1, 1, 1, 1);
+        glClearDepthf(0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_Device->EndFrame();
+        m_Device->BeginFrame();
+    };
+    const int half = kGLESTargetSize / 2;
+    // A draw first: black beside the quad.
+    newFrame();
+    Quad(-1, -1, 0, 1, 0, {255, 0, 0, 255});
+    ExpectImage([&](int x, int) { return x < half ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 255}; });
+    // A scissored clear first: black outside the scissor.
+    newFrame();
+    m_Device->SetScissorRect(0, 0, half, kGLESTargetSize);
+    Clear(0, 0, 255, 255);
+    m_Device->DisableScissor();
+    ExpectImage([&](int x, int) { return x < half ? Rgba{0, 0, 255, 255} : Rgba{0, 0, 0, 255}; });
+    // A colour-only clear first: the frame's depth clear still lands, so a quad at depth 0.5 passes the test.
+    newFrame();
+    const float green[4] = {0, 1, 0, 1};
+    m_Device->Clear(kGfxClearColor, green, 1.0f, 0);
+    GfxDepthState test;
+    test.depthWrite = 1;
+    test.depthFunc = kFuncLEqual;
+    m_Device->SetDepthState(m_Device->CreateDepthState(test));
+    Quad(-1, -1, 1, 1, 0.5f, {255, 255, 0, 255});
+    ExpectImage([](int, int) { return Rgba{255, 255, 0, 255}; });
+    // Nothing at all: the 3.0 device's frame ends black (the 2.0 device clears only a target it uses).
+    if (!IsDevice30())
+        return;
+    newFrame();
+    m_Device->EndFrame();
+    std::vector<uint8_t> corner(4);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
+    EXPECT_EQ(corner, (std::vector<uint8_t>{0, 0, 0, 255}));
+    m_Device->BeginFrame();
+}
+
 TEST_P(GfxDeviceGLESTest, ClearWritesEveryChannelEvenUnderABlendStateThatMasksThem)
 {
     GfxBlendState noColor;
