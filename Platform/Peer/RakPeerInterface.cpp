@@ -730,16 +730,16 @@ void RakPeerInterface::RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFu
 
 // An id-11 message: the id byte, the name's length (8 bits) and bytes, a bit saying whether a time
 // follows, the time (64 bits), the parameters' bit count (32 bits) and the bits.
-bool RakPeerInterface::RPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
-                           PacketReliability reliability, char orderingChannel, const SystemAddress& target,
-                           bool broadcast, const uint64_t* includedTimestamp)
+namespace
+{
+// The id-11 message: the name, the optional time, the parameter bits. False for a name the kit cannot carry.
+bool WriteRPCMessage(BitStream& out, const char* uniqueID, const BitStream* parameters, const uint64_t* includedTimestamp)
 {
     if (uniqueID == nullptr)
         return false;
     size_t nameLength = std::strlen(uniqueID);
     if (nameLength == 0 || nameLength > 255)
         return false;
-    BitStream out;
     out.WriteUInt8(ID_RPC);
     out.WriteUInt8(static_cast<uint8_t>(nameLength));
     out.WriteBytes(uniqueID, nameLength);
@@ -750,7 +750,32 @@ bool RakPeerInterface::RPC(const char* uniqueID, const BitStream* parameters, Pa
     out.WriteUInt32(bits);
     if (parameters != nullptr)
         out.WriteBits(parameters->GetData(), bits, false);
+    return true;
+}
+} // namespace
+
+bool RakPeerInterface::RPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
+                           PacketReliability reliability, char orderingChannel, const SystemAddress& target,
+                           bool broadcast, const uint64_t* includedTimestamp)
+{
+    BitStream out;
+    if (!WriteRPCMessage(out, uniqueID, parameters, includedTimestamp))
+        return false;
     return Send(&out, priority, reliability, orderingChannel, target, broadcast);
+}
+
+bool RakPeerInterface::RelayedRPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
+                                  PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                                  const SystemAddress& finalTarget, const uint64_t* includedTimestamp)
+{
+    BitStream out;
+    out.WriteUInt8(kRelayMessageID);
+    const uint32_t invertedAddress = ~finalTarget.binaryAddress;
+    out.WriteBits(reinterpret_cast<const uint8_t*>(&invertedAddress), 32);
+    out.WriteUInt16(finalTarget.port);
+    if (!WriteRPCMessage(out, uniqueID, parameters, includedTimestamp))
+        return false;
+    return Send(&out, priority, reliability, orderingChannel, proxy, false);
 }
 
 const char* RakPeerInterface::HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender)

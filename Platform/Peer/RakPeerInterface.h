@@ -127,6 +127,12 @@ public:
     bool RPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
              PacketReliability reliability, char orderingChannel, const SystemAddress& target, bool broadcast,
              const uint64_t* includedTimestamp);
+    // The same call for a peer reached through a proxy: the relay header (id 134, the bitwise NOT of the final
+    // target's IPv4 address as raw bits, its port), then the call, sent to the proxy.
+    static constexpr uint8_t kRelayMessageID = 134;
+    bool RelayedRPC(const char* uniqueID, const BitStream* parameters, PacketPriority priority,
+                    PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                    const SystemAddress& finalTarget, const uint64_t* includedTimestamp);
     // Runs the handler of an id-11 packet; answers none, or an error text (damaged call, unknown name).
     const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender);
 

@@ -74,6 +74,7 @@ public:
     bool GetDedicatedServer() const { return m_DedicatedServer; }
 
     const std::vector<HostData>& GetHostList() const { return m_HostList; }
+    void ClearHostList() { m_HostList.clear(); }
     int32_t GetRowID() const { return m_RowID; }
     bool IsRegistered() const { return m_Registered; }
     bool IsRegistrationPending() const { return m_PendingRegistration; }

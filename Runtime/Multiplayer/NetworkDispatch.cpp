@@ -189,9 +189,106 @@ void NetworkManager::ReceiveFromProxy(int messageID, const SystemAddress& sender
         SendNativeMessageToAllGameObjects(kServerInitialized, data);
         return;
     }
-    // Clients relayed through a proxy are not served yet: their messages are reported and dropped.
-    NetError("Relayed message from the proxy %s dropped: proxied clients are not supported yet",
-             sender.ToString().c_str());
+    if (messageID != kProxyRelayedMessage)
+    {
+        NetError("Proxy message %d from %s refused: a server takes only relayed messages and answers",
+                 messageID, sender.ToString().c_str());
+        return;
+    }
+    // The relayed client: the bitwise NOT of its IPv4 address (raw, network order) and its port.
+    uint32_t invertedAddress = 0;
+    uint16_t port = 0;
+    uint8_t inner = 0;
+    if (!m_Scratch.ReadBits(reinterpret_cast<uint8_t*>(&invertedAddress), 32) || !m_Scratch.ReadUInt16(port) ||
+        !m_Scratch.ReadUInt8(inner))
+    {
+        NetError("Relayed message from the proxy %s refused: the message is cut short", sender.ToString().c_str());
+        return;
+    }
+    SystemAddress client;
+    client.binaryAddress = ~invertedAddress;
+    client.port = port;
+    constexpr size_t kRelayHeaderBytes = 7;
+    // Behind a time marker the inner id follows the 64-bit time, at byte 16.
+    if (inner == ID_TIMESTAMP)
+    {
+        uint64_t time = 0;
+        if (!m_Scratch.ReadUInt64(time) || !m_Scratch.ReadUInt8(inner))
+        {
+            NetError("Relayed message from the proxy %s refused: the message is cut short", sender.ToString().c_str());
+            return;
+        }
+        if (inner == ID_TIMESTAMP)
+            inner = 0; // a second marker is no message
+    }
+    const PlayerRecord* player = FindPlayer(client);
+    // Only a client the proxy registered here may speak through it, and a relayed address never stands for a
+    // directly connected player.
+    if (inner != kClientInitRequestMessage && (player == nullptr || !player->proxied))
+    {
+        NetError("Relayed message %d from %s refused: %s is not a proxied player", inner, sender.ToString().c_str(),
+                 client.ToString().c_str());
+        return;
+    }
+    switch (inner)
+    {
+    case ID_RPC:
+        if (const char* error = m_Peer->HandleRPCPacket(m_CurrentPacket->data + kRelayHeaderBytes,
+                                                        m_CurrentPacket->length - kRelayHeaderBytes, client))
+            NetError("Error receiving proxy RPC: %s", error);
+        return;
+    case ID_DISCONNECTION_NOTIFICATION:
+        NetLog("A proxied client has disconnected from this server. Player ID %d, IP %s", player->playerID,
+               client.ToString().c_str());
+        PlayerDisconnected(client);
+        return;
+    case kStateUpdateMessage:
+    case kInitialStateMessage:
+        NetLogFull("State update from client %s, through proxy", client.ToString().c_str());
+        m_Scratch.SetReadOffset(kRelayHeaderBytes * 8);
+        RouteStateUpdate(client);
+        return;
+    case kClientInitRequestMessage:
+    {
+        int32_t version = 0;
+        if (!m_Scratch.ReadInt32(version))
+        {
+            NetError("Relayed client init request from %s refused: the message is cut short", sender.ToString().c_str());
+            return;
+        }
+        NetLogFull("Proxy version %d", version);
+        AdmitPlayer(client, std::string(), true);
+        return;
+    }
+    default:
+        NetError("Unhandled relayed message %d from %s", inner, sender.ToString().c_str());
+        return;
+    }
+}
+
+bool NetworkManager::SendRPCTo(const char* name, const BitStream& parameters, const SystemAddress& target,
+                               const uint64_t* timestamp)
+{
+    const PlayerRecord* player = m_Role == kRoleServer ? FindPlayer(target) : nullptr;
+    if (player == nullptr || !player->proxied)
+        return m_Peer->RPC(name, &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false, timestamp);
+    return m_Peer->RelayedRPC(name, &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, target, timestamp);
+}
+
+bool NetworkManager::SendMessageTo(const BitStream& bits, PacketPriority priority, PacketReliability reliability,
+                                   const SystemAddress& target)
+{
+    const PlayerRecord* player = m_Role == kRoleServer ? FindPlayer(target) : nullptr;
+    if (player == nullptr || !player->proxied)
+        return m_Peer->Send(&bits, priority, reliability, 0, target, false);
+    // A proxied player is reached through the proxy: the relay header, then the message itself.
+    BitStream relayed;
+    relayed.WriteUInt8(kProxyRelayMessage);
+    const uint32_t invertedAddress = ~target.binaryAddress;
+    relayed.WriteBits(reinterpret_cast<const uint8_t*>(&invertedAddress), 32);
+    relayed.WriteUInt16(target.port);
+    relayed.WriteStream(bits);
+    return m_Peer->Send(&relayed, priority, reliability, 0, m_ProxyAddress, false);
 }
 
 void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
@@ -203,7 +300,47 @@ void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
     }
     if (sender == m_ProxyAddress && m_Role == kRoleServer)
     {
-        LogAlwaysError("Connected to proxy server but proxy support not enabled.");
+        if (!m_UseProxy)
+        {
+            LogAlwaysError("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_Scratch.Reset();
+        m_Scratch.WriteUInt8(kProxyServerAnswerMessage);
+        m_Scratch.WriteInt32(1);
+        if (m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+            NetLog("Sending init req. to proxy server at %s", sender.ToString().c_str());
+        else
+            LogAlwaysError("Failed to send server init to proxy server.");
+        return;
+    }
+    if (m_UseProxy && m_Role == kRoleNone)
+    {
+        // Through the proxy, only the proxy's acceptance counts: the request names the server it is to reach.
+        if (sender != m_ProxyAddress)
+        {
+            NetError("Connection accepted by %s refused: this peer connects through the proxy %s",
+                     sender.ToString().c_str(), m_ProxyAddress.ToString().c_str());
+            return;
+        }
+        m_Scratch.Reset();
+        m_Scratch.WriteUInt8(kProxyConnectMessage);
+        m_Scratch.WriteInt32(1);
+        const uint32_t invertedAddress = ~m_ServerAddress.binaryAddress;
+        m_Scratch.WriteBits(reinterpret_cast<const uint8_t*>(&invertedAddress), 32);
+        m_Scratch.WriteUInt16(m_ServerAddress.port);
+        m_Scratch.WriteBit(!m_ServerPassword.empty());
+        if (!m_ServerPassword.empty())
+        {
+            m_Scratch.WriteUInt64(m_ServerPassword.size());
+            m_Scratch.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+        }
+        m_Scratch.WriteBit(false); // no NAT punch-through client is attached
+        m_Scratch.WriteInt32(1);
+        NetLog("Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+        if (!m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+            LogAlwaysError("Failed to send client init to server.");
+        NetLog("Connected to %s\n", sender.ToString().c_str());
         return;
     }
     m_Scratch.Reset();
@@ -313,6 +450,16 @@ void NetworkManager::RegisterNewPlayer()
     }
     m_Scratch.SetData(packet.data, packet.length);
     m_Scratch.IgnoreBytes(1);
+    AdmitPlayer(sender, packet.guid.ToString(), false);
+}
+
+void NetworkManager::AdmitPlayer(const SystemAddress& sender, const std::string& guidText, bool proxied)
+{
+    if (m_Role != kRoleServer || FindPlayer(sender) != nullptr)
+    {
+        NetError("Client init request from %s refused: not a new connection", sender.ToString().c_str());
+        return;
+    }
     int32_t version = 0;
     if (!m_Scratch.ReadInt32(version))
     {
@@ -326,7 +473,10 @@ void NetworkManager::RegisterNewPlayer()
     record.playerID = id;
     record.scopeIndex = AllocateScopeIndex();
     record.address = sender;
-    record.guidText = packet.guid.ToString();
+    record.guidText = guidText;
+    record.proxied = proxied;
+    if (proxied)
+        NetLog("Registering new proxied client %s", sender.ToString().c_str());
     m_Players.push_back(record);
 
     uint32_t batchSize = m_ViewIDAllocator.GetBatchSize();
@@ -352,7 +502,7 @@ void NetworkManager::RegisterNewPlayer()
         m_Scratch.WriteUInt32(batch);
     NetLogFull("Allocated %d batches of size %d for player %d", static_cast<int>(batches.size()),
                static_cast<int>(batchSize), id);
-    if (m_Peer->Send(&m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+    if (SendMessageTo(m_Scratch, HIGH_PRIORITY, RELIABLE_ORDERED, sender))
         NetLog("Sent initalization to player %d", id);
     else
         LogAlwaysError("Failed to send initialization message to new client");
@@ -367,8 +517,10 @@ void NetworkManager::ReceivePlayerID()
 {
     Packet& packet = *m_CurrentPacket;
     const SystemAddress sender = packet.systemAddress;
-    // Accepted only from the server this peer is connecting to, once, and only when whole.
-    if (m_Role != kRoleNone || m_ServerAddress == UNASSIGNED_SYSTEM_ADDRESS || sender != m_ServerAddress)
+    // Accepted only from the server this peer is connecting to (through the proxy: from the proxy), once, and
+    // only when whole.
+    const SystemAddress& joining = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+    if (m_Role != kRoleNone || m_ServerAddress == UNASSIGNED_SYSTEM_ADDRESS || sender != joining)
     {
         NetError("Client initialisation from %s refused: it is not the server being connected to",
                  sender.ToString().c_str());
@@ -402,6 +554,9 @@ void NetworkManager::ReceivePlayerID()
     m_Players.push_back(server);
     m_Role = kRoleClient;
     m_SendGroups = -1;
+    // Through a proxy, everything for the server goes to the proxy.
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     MessageData data;
     SendNativeMessageToAllGameObjects(kConnectedToServer, data);
     NetLog("Set player ID to %d\n", m_LocalPlayerID);
@@ -424,6 +579,11 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
     if (!viewID.Deserialize(m_Scratch))
     {
         NetError("Received state update from %s with a damaged view ID", sender.ToString().c_str());
+        return;
+    }
+    if (viewID.IsUnassigned())
+    {
+        NetError("Received state update from %s for the unassigned view ID", sender.ToString().c_str());
         return;
     }
     NetworkMessageInfo info;
@@ -513,8 +673,7 @@ void NetworkManager::RPCRequestViewIDBatch(RPCParameters* parameters)
     }
     BitStream answer;
     answer.WriteUInt32(batch);
-    if (manager->m_Peer->RPC("__RPCReceiveViewIDBatch", &answer, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
-                             parameters->sender, false, nullptr))
+    if (manager->SendRPCTo("__RPCReceiveViewIDBatch", answer, parameters->sender, nullptr))
         manager->NetLogFull("Sent batch %d of size %d to %d\n", static_cast<int>(batch),
                             static_cast<int>(allocator.GetBatchSize()), player);
     else

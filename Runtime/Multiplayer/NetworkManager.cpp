@@ -296,6 +296,28 @@ bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::
         m_Peer->SetMaximumIncomingConnections(0);
     }
     m_ServerPassword = password;
+    if (m_UseProxy)
+    {
+        // No proxy host is built in: one must be named (SetProxy).
+        if (m_ProxyAddress.binaryAddress == 0)
+        {
+            LogMessage("Cannot resolve proxy address, make sure you are connected to the internet before connecting "
+                       "to a server.",
+                       0, "", 0, LogModeError, 0);
+            return false;
+        }
+        if (!m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port,
+                             m_ProxyPassword.empty() ? nullptr : m_ProxyPassword.data(),
+                             static_cast<int>(m_ProxyPassword.size()), 0, attempts, attemptIntervalMs))
+        {
+            const std::string text = "Failed to connect to proxy server at " + m_ProxyAddress.ToString() + "\n";
+            LogMessage(text.c_str(), 0, "", 0, LogModeError, 0);
+            return false;
+        }
+        NetLog("Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        m_ServerAddress = SystemAddress::FromHost(host, port);
+        return true;
+    }
     return m_Peer->Connect(host.c_str(), port, password.empty() ? nullptr : password.data(),
                            static_cast<int>(password.size()), 0, attempts, attemptIntervalMs);
 }

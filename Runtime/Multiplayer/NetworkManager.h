@@ -220,6 +220,14 @@ public:
     PingTime* Ping(const std::string& address);
     size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
 
+    // Sends a message to a peer: a proxied player gets it through the proxy behind the relay header (134, the
+    // bitwise NOT of its IPv4 address, its port), anyone else directly, on channel 0.
+    bool SendMessageTo(const BitStream& bits, PacketPriority priority, PacketReliability reliability,
+                       const SystemAddress& target);
+    // A named call to a peer, reliable and ordered on channel 0: to a proxied player through the proxy (the
+    // kit's relayed form), to anyone else directly.
+    bool SendRPCTo(const char* name, const BitStream& parameters, const SystemAddress& target,
+                   const uint64_t* timestamp);
     // Dispatches one packet as NetworkUpdate does (the packet stays the caller's).
     void DispatchPacket(Packet& packet);
 
@@ -302,6 +310,9 @@ private:
     void ConnectionEnded(const SystemAddress& sender, int messageID);
     void PlayerDisconnected(const SystemAddress& address);
     void RegisterNewPlayer();
+    // Registers the player at `sender` (directly connected, or relayed through the proxy) from the client init
+    // request in the scratch stream, positioned at its protocol version.
+    void AdmitPlayer(const SystemAddress& sender, const std::string& guidText, bool proxied);
     void ReceivePlayerID();
     void RouteStateUpdate(const SystemAddress& sender);
     void FailedToConnect(int error);

@@ -58,7 +58,7 @@ bool NetworkManager::SendToAllExcept(const char* name, const BitStream& bits, co
     {
         if (player.address == excluded || !IsSendingEnabled(player.address, group) || player.disconnecting)
             continue;
-        if (!m_Peer->RPC(name, &bits, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player.address, false, timestamp))
+        if (!SendRPCTo(name, bits, player.address, timestamp))
         {
             NetError("Couldn't send RPC function '%s'\n", name);
             all = false;
@@ -77,7 +77,7 @@ bool NetworkManager::SendToPlayer(const char* name, const BitStream& bits, int p
         return false;
     }
     const uint64_t now = GetTimestamp();
-    if (!m_Peer->RPC(name, &bits, HIGH_PRIORITY, RELIABLE_ORDERED, 0, found->address, false, &now))
+    if (!SendRPCTo(name, bits, found->address, &now))
     {
         NetError("Couldn't relay RPC call '%s'", name);
         return false;
@@ -124,7 +124,7 @@ void NetworkManager::SendBufferedRPCs(const SystemAddress& player)
     {
         BitStream bits = ExactStream(entry.bits.data(), entry.bitCount);
         const uint64_t now = GetTimestamp();
-        if (!m_Peer->RPC(entry.name.c_str(), &bits, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player, false, &now))
+        if (!SendRPCTo(entry.name.c_str(), bits, player, &now))
             NetError("Couldn't send buffered RPCs to client");
     }
 }

@@ -161,7 +161,9 @@ void NetworkView::BroadcastState()
 void NetworkView::SendState(const SystemAddress& target, bool broadcast)
 {
     NetworkManager* manager = m_Manager;
-    if (manager == nullptr)
+    // A view without an ID has no name on the wire yet: its state would land on any other view still
+    // without one.
+    if (manager == nullptr || m_ViewID.IsUnassigned())
         return;
     std::vector<PlayerRecord> players = manager->GetPlayers();
     std::vector<const PlayerRecord*> updates;
@@ -181,7 +183,6 @@ void NetworkView::SendState(const SystemAddress& target, bool broadcast)
         }
     }
     BitStream& stream = manager->GetScratch();
-    RakPeerInterface& peer = manager->GetPeer();
     const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
     if (!updates.empty())
     {
@@ -192,8 +193,8 @@ void NetworkView::SendState(const SystemAddress& target, bool broadcast)
         if (changed)
         {
             for (const PlayerRecord* player : updates)
-                if (!peer.Send(&stream, HIGH_PRIORITY, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED, 0,
-                               player->address, false))
+                if (!manager->SendMessageTo(stream, HIGH_PRIORITY, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED,
+                                            player->address))
                     manager->NetError("Failed to send state update");
             manager->NetLogFull("Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
                                 m_ViewID.ToString().c_str());
@@ -208,7 +209,7 @@ void NetworkView::SendState(const SystemAddress& target, bool broadcast)
         else
             PackState(stream, nullptr, nullptr, 0, kInitialStateMessage);
         for (const PlayerRecord* player : initials)
-            if (!peer.Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player->address, false))
+            if (!manager->SendMessageTo(stream, HIGH_PRIORITY, RELIABLE_ORDERED, player->address))
                 manager->NetError("Failed to send initial update");
         manager->NetLogFull("Sending generic initial state update, broadcast %s, view ID '%s'\n",
                             broadcast ? "on" : "off", m_ViewID.ToString().c_str());

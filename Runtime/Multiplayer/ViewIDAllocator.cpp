@@ -45,14 +45,16 @@ int32_t ViewIDAllocator::FindOwner(const NetworkViewID& viewID) const
     if (viewID.IsSceneID())
         return m_ServerPlayer;
     uint32_t batch = viewID.GetIndex() / m_BatchSize;
+    // A peer that hands out batches (a server) knows every owner, its own batches among them: the batches it
+    // fed itself must not make it answer as a client, for which every other ID is the server's.
+    if (!m_BatchOwners.empty())
+        return batch < m_BatchOwners.size() ? static_cast<int32_t>(m_BatchOwners[batch]) : -1;
     if (!m_ReceivedBatches.empty())
     {
         bool mine = std::find(m_ReceivedBatches.begin(), m_ReceivedBatches.end(), batch) != m_ReceivedBatches.end();
         return mine ? m_OwnPlayer : m_ServerPlayer;
     }
-    if (batch >= m_BatchOwners.size())
-        return -1;
-    return static_cast<int32_t>(m_BatchOwners[batch]);
+    return -1;
 }
 
 NetworkViewID ViewIDAllocator::AllocateViewID()

@@ -5,32 +5,16 @@
 
 #include <cstdint>
 
-class XorshiftRandom
+#include "Runtime/Math/Xorshift.h"
+
+class XorshiftRandom : public Xorshift128
 {
 public:
     explicit XorshiftRandom(uint32_t seed) { Seed(seed); }
 
-    // x = s, and each next word is the previous one times 1812433253 plus 1 (modulo 2^32).
-    void Seed(uint32_t seed)
-    {
-        x = seed;
-        y = x * 1812433253u + 1u;
-        z = y * 1812433253u + 1u;
-        w = z * 1812433253u + 1u;
-    }
-    uint32_t Get()
-    {
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = (w ^ (w >> 19)) ^ (t ^ (t >> 8));
-        return w;
-    }
+    uint32_t Get() { return Next(); }
     // The low 23 bits times the float nearest 1/8388607, so both 0 and 1 are reachable.
     float GetFloat();
-
-    uint32_t x, y, z, w;
 };
 
 // A value in [0, 1]: the first float of a generator seeded with seed + offset.

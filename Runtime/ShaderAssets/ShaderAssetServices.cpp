@@ -58,6 +58,7 @@ void InstallShaderAssetTables()
         table.getNamedDependency = [](Shader* shader, const char* name) -> Shader*
         { return shader != nullptr && name != nullptr ? shader->GetDependency(name) : nullptr; };
         table.asObject = [](Shader* shader) -> Object* { return shader; };
+        table.isSupported = [](const Shader* shader) { return shader != nullptr && shader->IsSupported(); };
         table.getRuntimeShader = [](const Shader* shader) { return shader->GetRuntimeShader(); };
         table.getShadowCasterPass = [](const Shader* shader) { return shader->GetShadowCasterPass(); };
         table.getShadowCollectorPass = [](const Shader* shader) { return shader->GetShadowCollectorPass(); };

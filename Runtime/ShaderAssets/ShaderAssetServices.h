@@ -36,6 +36,8 @@ struct ShaderAssetServices
     void (*setGlobalMaximumLOD)(int32_t lod);
     // The shader a shader names under a dependency ("AddPassShader", "BaseMapShader"), or null.
     Shader* (*getNamedDependency)(Shader* shader, const char* name);
+    // False when no subshader of the shader runs on this device (it draws with the error shader).
+    bool (*isSupported)(const Shader* shader);
 };
 
 inline void InstallShaderAssetServices(const ShaderAssetServices* table)

@@ -53,13 +53,16 @@ void NativeTerrain::SetLightmapIndex(int index)
     {
         set.patches->SetLightmapIndex(index);
         set.trees->SetLightmapIndex(index);
+        set.details->SetLightmapIndex(index);
     }
 }
 
 void NativeTerrain::SetDetailObjectDensity(float value)
 {
     const float clamped = std::clamp(value, 0.0f, 1.0f);
-    // The detail renderers' caches would be reset here on a change; details are not drawn yet.
+    if (clamped != m_DetailObjectDensity)
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.details->ClearCache();
     m_DetailObjectDensity = clamped;
 }
 
@@ -115,6 +118,9 @@ void NativeTerrain::Flush() { m_RendererSets.clear(); }
 
 void NativeTerrain::OnTerrainChanged(int flags)
 {
+    if (flags & kTerrainChangedRemoveDirtyDetails)
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.details->DropDirtyPatches();
     // A data about to be destroyed flushes too: the tree renderers point into its tree store.
     if (flags & (kTerrainChangedFlushEverything | kTerrainChangedWillBeDestroyed))
     {
@@ -136,7 +142,10 @@ void NativeTerrain::ApplyDirtyFlags()
         if (m_DirtyFlags & (kTerrainChangedHeightmap | kTerrainChangedTreeInstances))
             set.trees->RebuildAll();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
+        {
+            set.details->ClearCache();
             set.patches->Rebuild();
+        }
     }
     m_DirtyFlags = 0;
 }
@@ -155,6 +164,7 @@ void NativeTerrain::ApplyDelayedHeightmapModification()
     {
         set.patches->RecomputeErrors();
         set.patches->RecomputeBounds();
+        set.details->ClearCache();
     }
 }
 
@@ -211,8 +221,11 @@ TerrainRendererSet* NativeTerrain::GetRendererSet()
         return nullptr;
     TerrainRendererSet set;
     set.camera = cameraID;
-    set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
-    set.trees = std::make_unique<TreeDrawer>(&data->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
+    const Vector3f position = GetPosition();
+    set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, position, m_LightmapIndex);
+    set.trees = std::make_unique<TreeDrawer>(&data->GetTreeDatabase(), position, m_LightmapIndex);
+    set.details = std::make_unique<TerrainDetailRenderer>(m_TerrainData, m_LightmapIndex, position.x, position.y,
+                                                          position.z);
     set.lastFrameUsed = CurrentFrame();
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();

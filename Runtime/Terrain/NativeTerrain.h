@@ -1,6 +1,6 @@
 // NativeTerrain: the object behind each script terrain component. Display settings, the TerrainData it shows,
-// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer and
-// the tree renderer; the detail renderer comes with the details). Change messages become work for the
+// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer, the
+// tree renderer and the detail renderer). Change messages become work for the
 // renderers at the next cull; sets unused for 100 frames are dropped. Main thread.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TreeDrawer.h"
 
@@ -21,8 +22,9 @@ struct TreeInstance;
 struct TerrainRendererSet
 {
     int32_t camera = 0; // instance id
+    // Declared in reverse of their deletion: a set's tree renderer goes first, then the patches, then the details.
+    std::unique_ptr<TerrainDetailRenderer> details;
     std::unique_ptr<TerrainPatchRenderer> patches;
-    // Declared after the patches: a set's tree renderer goes first.
     std::unique_ptr<TreeDrawer> trees;
     int32_t lastFrameUsed = 0;
 };

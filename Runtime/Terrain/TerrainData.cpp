@@ -44,7 +44,8 @@ std::string DetailDatabase::CheckStoredLayout() const
 }
 
 TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_SplatDatabase(this), m_TreeDatabase(this), m_Heightmap(this)
+    : NamedObject(label, mode), m_SplatDatabase(this), m_TreeDatabase(this), m_DetailDatabase(this, &m_Heightmap),
+      m_Heightmap(this)
 {
     m_DetailDatabase.trees = &m_TreeDatabase;
 }
@@ -96,6 +97,9 @@ void TerrainData::AwakeAfterLoad(int awakeMode)
     if (!problem.empty())
         RefuseDamagedData(problem);
     m_SplatDatabase.EnsureAlphaMaps(awakeMode);
+    m_DetailDatabase.MarkPrototypesChanged();
+    if (awakeMode & kDidLoadOnLoadingThreadBit)
+        m_DetailDatabase.RefreshIfChanged();
     m_Heightmap.RebuildPhysicsHeightFieldAndColliders();
     // The trees' run-time records end by telling the users everything changed; then the data tells them again.
     m_TreeDatabase.RebuildPrototypeRecords();
@@ -108,8 +112,11 @@ void TerrainData::AwakeAfterLoad(int awakeMode)
 
 void TerrainData::AwakeOnLoadingThread()
 {
-    if (CheckStoredLayout().empty())
-        m_SplatDatabase.ComputeBaseMap(false);
+    if (!CheckStoredLayout().empty())
+        return;
+    m_SplatDatabase.ComputeBaseMap(false);
+    m_DetailDatabase.MarkPrototypesChanged();
+    m_DetailDatabase.BuildPreloadedAtlas();
 }
 
 void TerrainData::CheckConsistency() { m_TreeDatabase.CheckTrees(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/GameObjects/NamedObject.h"
+#include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/SplatDatabase.h"
 #include "Runtime/Terrain/TerrainStoredTypes.h"
@@ -26,41 +27,6 @@ enum TerrainChangedFlags
     kTerrainChangedFlushEverything = 8,
     kTerrainChangedRemoveDirtyDetails = 16,
     kTerrainChangedWillBeDestroyed = 256,
-};
-
-// The detail database's stored record (its run-time side is not built): patches, prototypes, the waving
-// grass values, and the tree arrays it carries.
-struct DetailDatabase
-{
-    std::vector<DetailPatch> patches;
-    std::vector<DetailPrototype> prototypes;
-    int32_t patchCount = 0;
-    int32_t patchSamples = 8;
-    std::vector<TerrainVector3> randomRotations;
-    TerrainFloatColor wavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
-    float wavingGrassStrength = 0.5f;
-    float wavingGrassAmount = 0.5f;
-    float wavingGrassSpeed = 0.5f;
-    std::vector<TextureReference> preloadTextureAtlasData;
-    TreeStore* trees = nullptr; // the owner's tree store, stored in this record
-
-    static std::string GetTypeString() { return "DetailDatabase"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(patches, "m_Patches");
-        transfer.Transfer(prototypes, "m_DetailPrototypes");
-        transfer.Transfer(patchCount, "m_PatchCount");
-        transfer.Transfer(patchSamples, "m_PatchSamples");
-        transfer.Transfer(randomRotations, "m_RandomRotations");
-        transfer.Transfer(wavingGrassTint, "WavingGrassTint");
-        transfer.Transfer(wavingGrassStrength, "m_WavingGrassStrength");
-        transfer.Transfer(wavingGrassAmount, "m_WavingGrassAmount");
-        transfer.Transfer(wavingGrassSpeed, "m_WavingGrassSpeed");
-        trees->TransferStoredArrays(transfer);
-        transfer.Transfer(preloadTextureAtlasData, "m_PreloadTextureAtlasData");
-    }
-    std::string CheckStoredLayout() const;
 };
 
 class TerrainData : public NamedObject

@@ -18,12 +18,13 @@ TerrainManager* gManager = nullptr;
 
 constexpr int kRenderHeightmap = 1;
 constexpr int kRenderTrees = 2;
-constexpr float kSmallestTreeDistance = 0.001f;
+constexpr int kRenderDetails = 4;
+constexpr float kSmallestDrawDistance = 0.001f;
 
 bool DrawsTrees(const NativeTerrain& terrain)
 {
     return (terrain.GetEditorRenderFlags() & kRenderTrees) != 0 && terrain.GetDrawTreesAndFoliage() &&
-           terrain.GetTreeDistance() > kSmallestTreeDistance;
+           terrain.GetTreeDistance() > kSmallestDrawDistance;
 }
 
 TerrainPatchRenderer* PatchRendererOf(NativeTerrain* terrain)
@@ -128,6 +129,10 @@ void TerrainManager::CullTerrainsForCamera(uint32_t cullingMask)
         const std::vector<Light*> lights = GetLightManager().GetLights(kLightTypeDirectional, layer);
         if (terrain->GetEditorRenderFlags() & kRenderHeightmap)
             set->patches->Render(camera, layer, terrain->GetCastShadows(), terrain->ResolveMaterialTemplate());
+        if ((terrain->GetEditorRenderFlags() & kRenderDetails) && terrain->GetDrawTreesAndFoliage() &&
+            terrain->GetDetailObjectDistance() > kSmallestDrawDistance)
+            set->details->DrawForCamera(*camera, layer, terrain->GetCollectDetailPatches(),
+                                        terrain->GetDetailObjectDistance(), terrain->GetDetailObjectDensity());
         if (DrawsTrees(*terrain) && set->trees != nullptr)
             set->trees->Draw(*camera, lights, terrain->GetTreeMaximumFullLODCount(), layer,
                              terrain->GetTreeBillboardDistance(), terrain->GetTreeDistance(),

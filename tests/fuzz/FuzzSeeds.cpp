@@ -677,5 +677,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzTerrainDataSeeds();
     if (target == "master_server_reply")
         return FuzzMasterServerReplySeeds();
+    if (target == "rpc_arguments")
+        return FuzzRpcArgumentsSeeds();
     return {};
 }

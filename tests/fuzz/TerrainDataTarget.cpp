@@ -1,7 +1,9 @@
 // Terrain data read from its stored form: the counts and sizes are checked by the load's awake (damaged data
 // refused, left empty); accepted data is sampled, its marked patches measured, its base map computed, and a
 // patch renderer chooses levels, keeps neighbours within a level and fills every drawn patch on the
-// recording device; then it is written back and read once more.
+// recording device; its detail prototypes (those naming a texture get one of the target's own, since a lone
+// object's references resolve to nothing) are rebuilt into the atlas and every detail patch is baked into its
+// meshes of each render mode; then it is written back and read once more.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 #include "tests/fuzz/FuzzTargets.h"
 
@@ -29,6 +33,28 @@ TerrainData* NewFuzzTerrain()
 
 // Levels above this take too long per input to measure (every sample is visited once per level).
 constexpr int kFuzzMaximumLevels = 3;
+// Detail patches baked per input, at most.
+constexpr int kFuzzMaximumDetailPatches = 64;
+
+void BakeDetails(TerrainData& terrain)
+{
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    texture->Reset();
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0);
+    for (DetailPrototype& prototype : details.prototypes)
+        if (prototype.usePrototypeMesh == 0)
+            prototype.prototypeTexture.instanceID = texture->GetInstanceID();
+    details.RefreshDetailAtlas();
+    const Vector3f size = terrain.GetHeightmap().GetSize();
+    int baked = 0;
+    for (int y = 0; y < details.patchCount && baked < kFuzzMaximumDetailPatches; ++y)
+        for (int x = 0; x < details.patchCount && baked < kFuzzMaximumDetailPatches; ++x, ++baked)
+            for (int mode = 0; mode < kDetailRenderModeCount; ++mode)
+                if (Mesh* mesh = details.BuildPatchMesh(x, y, mode, size.x, size.z, 1.0f))
+                    DestroyObjectImmediate(mesh, true);
+}
 } // namespace
 
 std::string FuzzTerrainData(const uint8_t* data, size_t size)
@@ -68,6 +94,7 @@ std::string FuzzTerrainData(const uint8_t* data, size_t size)
                 list.GetSceneNodes()[i].renderer->Render(0, channels);
             list.Clear(0);
         }
+        BakeDetails(*terrain);
         std::vector<uint8_t> written;
         WriteObjectToVector(*terrain, written, 0);
         TerrainData* again = NewFuzzTerrain();
@@ -86,7 +113,7 @@ std::string FuzzTerrainData(const uint8_t* data, size_t size)
 
 namespace
 {
-std::vector<uint8_t> TerrainBytes(int levels, int splats, bool measured)
+std::vector<uint8_t> TerrainBytes(int levels, int splats, bool measured, bool details = false)
 {
     TerrainData* terrain = NewFuzzTerrain();
     terrain->SetName("Seed");
@@ -102,6 +129,22 @@ std::vector<uint8_t> TerrainBytes(int levels, int splats, bool measured)
     terrain->GetSplatDatabase().SetBaseMapResolution(16);
     for (int i = 0; i < splats; ++i)
         terrain->GetSplatDatabase().GetSplats().push_back(SplatPrototype());
+    if (details)
+    {
+        // 2 x 2 patches of 4 x 4 cells: grass quads (waving, then billboards) in rising counts.
+        DetailDatabase& detail = terrain->GetDetailDatabase();
+        detail.patchCount = 2;
+        detail.patchSamples = 4;
+        detail.prototypes.resize(2);
+        detail.prototypes[1].renderMode = 0;
+        detail.patches.resize(4);
+        for (size_t p = 0; p < 4; ++p)
+        {
+            detail.patches[p].layerIndices = {0, 1};
+            for (int cell = 0; cell < 32; ++cell)
+                detail.patches[p].numberOfObjects.push_back(uint8_t((cell * 7 + int(p)) % 5));
+        }
+    }
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*terrain, bytes, 0);
     DestroyObjectImmediate(terrain, true);
@@ -125,6 +168,8 @@ std::vector<FuzzInput> FuzzTerrainDataSeeds()
         {"two-levels-unmeasured", TerrainBytes(2, 0, false),
          FuzzAccepted("65x65 samples, 2 levels, 0 splats, 21 patches measured")},
         {"five-splats", TerrainBytes(1, 5, true), FuzzAccepted("33x33 samples, 1 levels, 5 splats, 0 patches measured")},
+        {"grass-details", TerrainBytes(0, 0, true, true),
+         FuzzAccepted("17x17 samples, 0 levels, 0 splats, 0 patches measured")},
     };
     // The heights' count (289) raised past the samples the file holds.
     std::vector<uint8_t> heights = TerrainBytes(0, 0, true);

@@ -26,7 +26,7 @@ TYPES = {"vec2": "float2", "vec3": "float3", "vec4": "float4", "mat2": "float2x2
          "bool": "bool"}
 UNIFORM_SIZES = {"vec4": 16, "mat4": 64}
 CHANNELS = {"_glesVertex": "vertex", "_glesColor": "color", "_glesNormal": "normal",
-            "_glesMultiTexCoord0": "texcoord", "_glesMultiTexCoord1": "texcoord1"}
+            "_glesMultiTexCoord0": "texcoord", "_glesMultiTexCoord1": "texcoord1", "_glesTANGENT": "tangent"}
 WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 
 

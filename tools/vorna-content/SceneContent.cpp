@@ -721,6 +721,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         return procedural;
     if (const SceneValueResult terrain = SetTerrainSceneValue(object, key, value, find); terrain != kSceneValueNotHandled)
         return terrain;
+    if (const SceneValueResult details = SetTerrainDetailSceneValue(object, key, value, find);
+        details != kSceneValueNotHandled)
+        return details;
     if (const SceneValueResult navigation = SetNavigationSceneValue(object, key, value, find);
         navigation != kSceneValueNotHandled)
         return navigation;

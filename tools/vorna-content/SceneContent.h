@@ -56,6 +56,10 @@ SceneValueResult SetProceduralSceneValue(Object& object, const std::string& key,
 // SetSceneValue first (TerrainContent.cpp).
 SceneValueResult SetTerrainSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find);
+// The terrain data's details (patches, prototypes, painted counts, waving grass) and the wind zones' values;
+// asked by SetSceneValue first (TerrainDetailContent.cpp).
+SceneValueResult SetTerrainDetailSceneValue(Object& object, const std::string& key, const std::string& value,
+                                            const FindDeclaredObject& find);
 
 // The navigation classes' values (a navmesh drawn as a grid with holes, the level's settings, agents,
 // obstacles, off-mesh links); asked by SetSceneValue first (NavigationContent.cpp).

@@ -22,8 +22,12 @@
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Mono/Bridge/ResourceQueries.h"
+#include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Multiplayer/Ping.h"
+#include "Runtime/Multiplayer/RPCArguments.h"
 #include "Runtime/Multiplayer/StatePacker.h"
 #include "Runtime/Transform/Transform.h"
 #include "libzentu/utils/Unicode.h"
@@ -37,21 +41,7 @@ using namespace zentu::vm;
 
 namespace
 {
-// The wire sizes of one array element, by kind; 0 for an element type that does not match.
-enum class ValueKind
-{
-    kNone,
-    kBool,
-    kByte,
-    kInt,
-    kFloat,
-    kString,
-    kPlayer,
-    kViewID,
-    kVector3,
-    kQuaternion,
-    kMessageInfo,
-};
+using ValueKind = RPCValueKind;
 
 bool NamedEngineClass(ManagedClass* klass, const char* name)
 {
@@ -97,45 +87,6 @@ ValueKind KindOfType(const ZentuType* type)
     default:
         return ValueKind::kNone;
     }
-}
-
-// Bytes of one element in an array's memory form; 0 for kinds arrays cannot hold (strings, message info).
-int ElementSize(ValueKind kind)
-{
-    switch (kind)
-    {
-    case ValueKind::kBool:
-    case ValueKind::kByte:
-        return 1;
-    case ValueKind::kInt:
-    case ValueKind::kFloat:
-    case ValueKind::kPlayer:
-        return 4;
-    case ValueKind::kViewID:
-    case ValueKind::kVector3:
-        return 12;
-    case ValueKind::kQuaternion:
-        return 16;
-    default:
-        return 0;
-    }
-}
-
-// Reads the call's string form: an Int32 byte count (0 to kMaxRPCStringBytes), then the UTF-8 bytes.
-bool ReadRPCString(BitStream& stream, std::string& text)
-{
-    int32_t length = 0;
-    if (!stream.ReadInt32(length) || length < 0 || length > kMaxRPCStringBytes ||
-        static_cast<size_t>(length) * 8 > stream.GetNumberOfUnreadBits())
-        return false;
-    text.resize(static_cast<size_t>(length));
-    return length == 0 || stream.ReadBytes(text.data(), text.size());
-}
-
-void WriteRPCString(BitStream& stream, const std::string& text)
-{
-    stream.WriteInt32(static_cast<int32_t>(text.size()));
-    stream.WriteBytes(text.data(), text.size());
 }
 
 // The values of one call, each at a stable address, freed when the call has been handled.
@@ -219,113 +170,57 @@ int FindRPCMethod(Object& component, const char* name, ScriptingMethod& method, 
 bool UnpackAndInvokeRPC(MonoBehaviour& script, const ScriptingMethod& method, BitStream& stream,
                         const NetworkMessageInfo& info, int32_t viewInstanceID)
 {
-    StatePacker packer(stream, true);
     const uint32_t count = ZentuApiMethodGetParamCount(method.method);
-    std::vector<void*> arguments(count, nullptr);
-    ArgumentArena arena;
-    bool matched = true;
-    for (uint32_t i = 0; i < count && packer.IsOk(); ++i)
+    std::vector<RPCParameterShape> shapes(count);
+    std::vector<ManagedClass*> elementClasses(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i)
     {
         const ZentuType* type = ZentuApiMethodGetParam(method.method, i);
         if (type != nullptr && !ZentuTypeIsByRef(type) && ZentuTypeGetKind(type) == kZentuTypeSzArray)
         {
-            const ValueKind element = KindOfType(type->data.elementType);
-            const int size = ElementSize(element);
-            if (size == 0) // string arrays and anything outside the table
-            {
-                matched = false;
-                continue;
-            }
-            int32_t length = 0;
-            packer.PackInt(length);
-            // The count is bounded by the bits the message still holds.
-            if (!packer.IsOk() || length < 0 ||
-                static_cast<uint64_t>(length) * static_cast<uint64_t>(size) * 8 > stream.GetNumberOfUnreadBits())
-            {
-                matched = false;
-                break;
-            }
-            ManagedArray* array = ZentuApiArrayNew(ZentuApiClassFromType(type->data.elementType), length);
+            shapes[i] = {KindOfType(type->data.elementType), true};
+            elementClasses[i] = ZentuApiClassFromType(type->data.elementType);
+        }
+        else
+            shapes[i] = {KindOfType(type), false};
+    }
+    std::vector<RPCArgument> decoded;
+    bool matched = DecodeRPCArguments(stream, shapes, decoded);
+    std::vector<void*> arguments(count, nullptr);
+    ArgumentArena arena;
+    for (uint32_t i = 0; matched && i < count; ++i)
+    {
+        const RPCArgument& argument = decoded[i];
+        if (argument.shape.array)
+        {
+            ManagedArray* array = ZentuApiArrayNew(elementClasses[i], static_cast<uint32_t>(argument.length));
             if (array == nullptr)
             {
                 matched = false;
                 break;
             }
-            if (length > 0)
-                packer.PackBytes(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray),
-                                 length * static_cast<int32_t>(size));
+            if (!argument.bytes.empty())
+                std::memcpy(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray), argument.bytes.data(),
+                            argument.bytes.size());
             arguments[i] = array;
-            continue;
         }
-        switch (KindOfType(type))
-        {
-        case ValueKind::kBool:
-        {
-            bool value = false;
-            packer.PackBool(value);
-            auto* slot = static_cast<uint8_t*>(arena.Take(1));
-            *slot = value ? 1 : 0;
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kInt:
-        case ValueKind::kPlayer:
-        {
-            auto* slot = static_cast<int32_t*>(arena.Take(4));
-            packer.PackInt(*slot);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kFloat:
-        {
-            auto* slot = static_cast<float*>(arena.Take(4));
-            packer.PackFloat(*slot, 0.0f);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kString:
-        {
-            std::string text;
-            // A string that cannot be decoded is passed as null.
-            arguments[i] = ReadRPCString(stream, text) ? ZentuApiStringNewLen(text.data(), text.size()) : nullptr;
-            break;
-        }
-        case ValueKind::kViewID:
-        {
-            auto* slot = static_cast<NetworkViewID*>(arena.Take(sizeof(NetworkViewID)));
-            new (slot) NetworkViewID();
-            packer.PackViewID(*slot);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kVector3:
-        {
-            auto* slot = static_cast<Vector3f*>(arena.Take(sizeof(Vector3f)));
-            packer.PackVector3(*slot, 0.0f);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kQuaternion:
-        {
-            auto* slot = static_cast<Quaternionf*>(arena.Take(sizeof(Quaternionf)));
-            packer.PackQuaternion(*slot, 0.0f);
-            arguments[i] = slot;
-            break;
-        }
-        case ValueKind::kMessageInfo:
+        else if (argument.shape.kind == ValueKind::kString)
+            arguments[i] = argument.textRead ? ZentuApiStringNewLen(argument.text.data(), argument.text.size()) : nullptr;
+        else if (argument.shape.kind == ValueKind::kMessageInfo)
         {
             // Laid out as the script's record: the time in seconds, the sender, the view ID.
             auto* slot = static_cast<uint8_t*>(arena.Take(kScriptMessageInfoSize));
             WriteScriptMessageInfo(info, slot);
             arguments[i] = slot;
-            break;
         }
-        default:
-            matched = false;
-            break;
+        else
+        {
+            void* slot = arena.Take(argument.bytes.size());
+            std::memcpy(slot, argument.bytes.data(), argument.bytes.size());
+            arguments[i] = slot;
         }
     }
-    if (!matched || !packer.IsOk())
+    if (!matched)
     {
         char text[1024];
         std::snprintf(text, sizeof text,
@@ -581,6 +476,58 @@ struct VornaEngine_NetworkView_t;
 struct VornaEngine_NetworkViewID_t;
 struct VornaEngine_NetworkPlayer_t;
 struct VornaEngine_BitStream_t;
+struct VornaEngine_Object_t;
+struct VornaEngine_Vector3_t;
+struct VornaEngine_Quaternion_t;
+struct VornaEngine_Ping_t;
+struct VornaEngine_HostData_t;
+
+namespace
+{
+ManagedString* NewScriptString(const std::string& text)
+{
+    return ZentuApiStringNewLen(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// The measurement a script's Ping holds (one reference), or null once it let go.
+PingTime* HeldPing(VornaEngine_Ping_t* self)
+{
+    if (self == nullptr)
+        RaiseNullReferenceException("(null)");
+    return static_cast<PingTime*>(ScriptingNativePointerField(reinterpret_cast<ManagedObject*>(self)));
+}
+
+template <class T>
+void SetScriptField(ManagedObject* object, ManagedClass* klass, const char* name, const T& value)
+{
+    ZentuField* field = ZentuApiClassGetFieldFromName(klass, name);
+    if (field != nullptr)
+        std::memcpy(reinterpret_cast<uint8_t*>(object) + ZentuApiFieldGetOffset(field), &value, sizeof value);
+}
+
+MasterServerInterface& MasterServer()
+{
+    MasterServerInterface* master = GetMasterServerInterface();
+    if (master == nullptr)
+        RaiseArgumentException("The master server interface is not loaded.");
+    return *master;
+}
+
+NetworkManager& LoadedNetworkManager()
+{
+    NetworkManager* manager = GetNetworkManager();
+    if (manager == nullptr)
+        RaiseArgumentException("The network manager is not loaded.");
+    return *manager;
+}
+
+uint16_t ScriptPort(int32_t port)
+{
+    if (port < 0 || port > 65535)
+        RaiseArgumentException("The port %d is outside 0 to 65535.", port);
+    return static_cast<uint16_t>(port);
+}
+} // namespace
 
 namespace zentu::icall
 {
@@ -689,5 +636,205 @@ int32_t VornaEngine_Network_Internal_GetPlayer()
 {
     NetworkManager* manager = GetNetworkManager();
     return manager != nullptr ? manager->GetLocalPlayerID() : -1;
+}
+
+void VornaEngine_NetworkView_INTERNAL_set_viewID_VornaEngine_NetworkViewIDRef(VornaEngine_NetworkView_t* view_,
+                                                                              VornaEngine_NetworkViewID_t* value_)
+{
+    NetworkView& view = ScriptingNative<NetworkView>(view_);
+    NetworkViewID id;
+    std::memcpy(&id, static_cast<const void*>(value_), sizeof id);
+    view.SetViewID(id);
+}
+
+int32_t VornaEngine_NetworkView_Internal_GetOwner(VornaEngine_NetworkView_t* view_)
+{
+    NetworkView& view = ScriptingNative<NetworkView>(view_);
+    NetworkManager* manager = GetNetworkManager();
+    return manager != nullptr ? manager->GetViewIDOwner(view.GetViewID()) : -1;
+}
+
+int32_t VornaEngine_NetworkView_get_group(VornaEngine_NetworkView_t* view_)
+{
+    return ScriptingNative<NetworkView>(view_).GetGroup();
+}
+void VornaEngine_NetworkView_set_group_Int32(VornaEngine_NetworkView_t* view_, int32_t group_)
+{
+    ScriptingNative<NetworkView>(view_).SetGroup(group_);
+}
+
+void VornaEngine_Network_Internal_AllocateViewID_VornaEngine_NetworkViewIDRef(VornaEngine_NetworkViewID_t* value_)
+{
+    NetworkViewID id;
+    NetworkManager* manager = GetNetworkManager();
+    if (manager == nullptr || manager->GetRole() == NetworkManager::kRoleNone)
+        ErrorString("Can't allocate a view ID since no connection was started.", 0);
+    else
+        id = manager->AllocateViewID();
+    std::memcpy(static_cast<void*>(value_), &id, sizeof id);
+}
+
+VornaEngine_Object_t* VornaEngine_Network_INTERNAL_CALL_Instantiate_VornaEngine_Object_VornaEngine_Vector3Ref_VornaEngine_QuaternionRef_Int32(
+    VornaEngine_Object_t* prefab_, VornaEngine_Vector3_t* position_, VornaEngine_Quaternion_t* rotation_, int32_t group_)
+{
+    auto* prefab = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(prefab_));
+    if (prefab == nullptr)
+        RaiseArgumentException("The prefab you want to instantiate is null.");
+    Vector3f position;
+    Quaternionf rotation;
+    std::memcpy(&position, static_cast<const void*>(position_), sizeof position);
+    std::memcpy(&rotation, static_cast<const void*>(rotation_), sizeof rotation);
+    Object* clone = LoadedNetworkManager().Instantiate(*prefab, position, rotation, group_);
+    return reinterpret_cast<VornaEngine_Object_t*>(clone != nullptr ? GetOrCreateManagedWrapper(clone) : nullptr);
+}
+
+bool VornaEngine_Network_Internal_Destroy_VornaEngine_NetworkViewIDRef(VornaEngine_NetworkViewID_t* viewID_)
+{
+    NetworkViewID id;
+    std::memcpy(&id, static_cast<const void*>(viewID_), sizeof id);
+    return LoadedNetworkManager().NetworkDestroy(id);
+}
+
+int32_t VornaEngine_Network_InitializeServer_Int32_Int32(int32_t connections_, int32_t listenPort_)
+{
+    const uint16_t port = ScriptPort(listenPort_);
+    return LoadedNetworkManager().InitializeServer(connections_ < 0 ? 0 : connections_, port) ? 0 : -1;
+}
+
+int32_t VornaEngine_Network_Connect_String_Int32(ManagedString* host_, int32_t remotePort_)
+{
+    if (host_ == nullptr)
+        RaiseNullReferenceException("(null)");
+    const uint16_t port = ScriptPort(remotePort_);
+    return LoadedNetworkManager().Connect(ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(host_)), port) ? 0 : -1;
+}
+
+void VornaEngine_Network_Disconnect()
+{
+    if (NetworkManager* manager = GetNetworkManager())
+        manager->Disconnect(200, false);
+}
+
+void VornaEngine_Network_Internal_RemoveRPCs_Int32(int32_t player_)
+{
+    LoadedNetworkManager().RemoveRPCs(player_, NetworkViewID(), 0xFFFFFFFFu);
+}
+
+void VornaEngine_Ping_Internal_Start_String(VornaEngine_Ping_t* self, ManagedString* address_)
+{
+    if (self == nullptr || address_ == nullptr)
+        RaiseNullReferenceException("(null)");
+    const std::string address = ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(address_));
+    PingTime* record = nullptr;
+    if (NetworkManager* manager = GetNetworkManager())
+        record = manager->Ping(address);
+    else
+    {
+        // Nothing would measure it: it ends here, done, with its reason.
+        record = new PingTime(address, 1);
+        record->SetError("The network manager is not loaded.");
+        record->SetTime(-1);
+        record->SetDone(true);
+    }
+    ScriptingNativePointerField(reinterpret_cast<ManagedObject*>(self)) = record;
+}
+
+bool VornaEngine_Ping_get_isDone(VornaEngine_Ping_t* self)
+{
+    PingTime* record = HeldPing(self);
+    return record == nullptr || record->GetIsDone();
+}
+int32_t VornaEngine_Ping_get_time(VornaEngine_Ping_t* self)
+{
+    PingTime* record = HeldPing(self);
+    return record != nullptr ? record->GetTime() : -1;
+}
+ManagedString* VornaEngine_Ping_get_ip(VornaEngine_Ping_t* self)
+{
+    PingTime* record = HeldPing(self);
+    return NewScriptString(record != nullptr ? record->GetAddress() : std::string());
+}
+ManagedString* VornaEngine_Ping_get_error(VornaEngine_Ping_t* self)
+{
+    PingTime* record = HeldPing(self);
+    return NewScriptString(record != nullptr ? record->GetError() : std::string("The ping was destroyed."));
+}
+void VornaEngine_Ping_DestroyPing(VornaEngine_Ping_t* self)
+{
+    PingTime* record = HeldPing(self);
+    ScriptingNativePointerField(reinterpret_cast<ManagedObject*>(self)) = nullptr;
+    if (record != nullptr)
+        record->Release();
+}
+
+ManagedString* VornaEngine_MasterServer_get_ipAddress()
+{
+    return NewScriptString(MasterServer().GetMasterServerAddress().ToString(false));
+}
+void VornaEngine_MasterServer_set_ipAddress_String(ManagedString* value_)
+{
+    if (value_ == nullptr)
+        RaiseNullReferenceException("(null)");
+    MasterServerInterface& master = MasterServer();
+    master.SetMasterServerAddress(ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(value_)),
+                                  master.GetMasterServerAddress().port);
+}
+int32_t VornaEngine_MasterServer_get_port() { return MasterServer().GetMasterServerAddress().port; }
+void VornaEngine_MasterServer_set_port_Int32(int32_t value_)
+{
+    const uint16_t port = ScriptPort(value_);
+    MasterServerInterface& master = MasterServer();
+    SystemAddress address = master.GetMasterServerAddress();
+    address.port = port;
+    master.SetMasterServerAddress(address.ToString(false), port);
+}
+bool VornaEngine_MasterServer_get_dedicatedServer() { return MasterServer().GetDedicatedServer(); }
+void VornaEngine_MasterServer_set_dedicatedServer_Boolean(bool value_) { MasterServer().SetDedicatedServer(value_); }
+int32_t VornaEngine_MasterServer_get_updateRate() { return MasterServer().GetUpdateInterval(); }
+void VornaEngine_MasterServer_set_updateRate_Int32(int32_t value_) { MasterServer().SetUpdateInterval(value_); }
+
+void VornaEngine_MasterServer_RegisterHost_String_String_String(ManagedString* gameType_, ManagedString* gameName_,
+                                                                ManagedString* comment_)
+{
+    auto text = [](ManagedString* value) {
+        return value != nullptr ? ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(value)) : std::string();
+    };
+    MasterServer().RegisterGameHost(text(gameType_), text(gameName_), text(comment_));
+}
+void VornaEngine_MasterServer_UnregisterHost() { MasterServer().UnregisterGameHost(); }
+void VornaEngine_MasterServer_RequestHostList_String(ManagedString* gameType_)
+{
+    MasterServer().QueryHostList(
+        gameType_ != nullptr ? ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(gameType_)) : std::string());
+}
+void VornaEngine_MasterServer_ClearHostList() { MasterServer().ClearHostList(); }
+
+ManagedArray* VornaEngine_MasterServer_PollHostList()
+{
+    const std::vector<HostData>& hosts = MasterServer().GetHostList();
+    ManagedClass* klass = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "HostData");
+    ManagedClass* stringClass = ZentuGetCoreClasses().stringClass;
+    ManagedArray* list = ZentuApiArrayNew(klass, static_cast<uint32_t>(hosts.size()));
+    for (size_t i = 0; i < hosts.size(); ++i)
+    {
+        const HostData& host = hosts[i];
+        ManagedObject* record = ZentuApiObjectNew(klass);
+        SetScriptField(record, klass, "useNat", host.nat != 0);
+        SetScriptField(record, klass, "gameType", NewScriptString(host.gameType));
+        SetScriptField(record, klass, "gameName", NewScriptString(host.gameName));
+        SetScriptField(record, klass, "connectedPlayers", host.connectedPlayers);
+        SetScriptField(record, klass, "playerLimit", host.playerLimit);
+        ManagedArray* addresses = ZentuApiArrayNew(stringClass, static_cast<uint32_t>(host.ip.size()));
+        for (size_t k = 0; k < host.ip.size(); ++k)
+            *static_cast<ManagedString**>(ZentuArrayGetElementAddress(addresses, sizeof(ManagedString*), k)) =
+                NewScriptString(host.ip[k]);
+        SetScriptField(record, klass, "ip", addresses);
+        SetScriptField(record, klass, "port", host.port);
+        SetScriptField(record, klass, "passwordProtected", host.passwordProtected);
+        SetScriptField(record, klass, "comment", NewScriptString(host.comment));
+        SetScriptField(record, klass, "guid", NewScriptString(host.guid));
+        *static_cast<ManagedObject**>(ZentuArrayGetElementAddress(list, sizeof(ManagedObject*), i)) = record;
+    }
+    return list;
 }
 } // namespace zentu::icall

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Multiplayer/RPCArguments.h"
 
 class BitStream;
 class Component;
@@ -23,8 +24,6 @@ namespace zentu::vm
 struct ManagedArray;
 }
 
-// The longest string a call carries, in UTF-8 bytes.
-inline constexpr int32_t kMaxRPCStringBytes = 4096;
 
 // -1 error (logged), 0 not in this script, 1 found (the method handed out).
 int FindRPCMethod(Object& component, const char* name, ScriptingMethod& method, int32_t viewInstanceID);

@@ -39,13 +39,6 @@ void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 4.0f;
 }
-void Game_VCAnalogJoystickBase_ctor(Game_VCAnalogJoystickBase_t* self, const ZentuMethod*) { Call_Game_VCControlBase_ctor(self); }
-void Game_VCAnalogJoystickWidget_ctor(Game_VCAnalogJoystickWidget_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
-void Game_VCTouchTracker_ctor(Game_VCTouchTracker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_VCButtonBase_ctor(Game_VCButtonBase_t* self, const ZentuMethod*) { Call_Game_VCControlBase_ctor(self); }
-void Game_VCButtonVisual_ctor(Game_VCButtonVisual_t* self, const ZentuMethod*) { Call_Game_VCButtonBase_ctor(self); }
-void Game_VCButtonWidget_ctor(Game_VCButtonWidget_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
 void Game_VCDirectionPad_ctor(Game_VCDirectionPad_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_VCDirectionPadButtons_ctor(Game_VCDirectionPadButtons_t* self, const ZentuMethod*) { Call_Game_VCDirectionPad_ctor(self); }
 void Game_DamagePopupSpawner_ctor(Game_DamagePopupSpawner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
@@ -54,11 +47,6 @@ void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const Zentu
 void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_RequestTextTable_ctor(Game_RequestTextTable_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
 void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_VCTouchRecord_ctor(Game_VCTouchRecord_t*, const ZentuMethod*) {}
-void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
-void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
-void Game_VCButtonSpriteKit_ctor(Game_VCButtonSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
-void Game_VCButtonGuiTexture_ctor(Game_VCButtonGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
 // The battle-loading screen: 25 tips, drawn from a generator of the game's random sources.
 void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
 {

@@ -231,6 +231,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
 
 void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
+    Call_Game_BattleScreenController_SubscribeButtons(self);
     MoveLocal(self->secondaryView, roles::kTweenYKey, -152.0f, 1.5f, roles::kFirstEase);
     Call_Game_BattleScreenController_RefreshPlayerItemView(self);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningCoroutine));

@@ -56,7 +56,7 @@ VornaEngine_Transform_t* OwnTransform(void* component)
 {
     return Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(component));
 }
-VornaEngine_GameObject_t* OwnObject(void* component)
+VornaEngine_GameObject_t* PropOwnObject(void* component)
 {
     return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
 }
@@ -67,7 +67,7 @@ VornaEngine_Material_t* OwnMaterial(void* component)
     return Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer));
 }
 ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
-void StartNamed(void* behaviour, const char* name)
+void PropStartNamed(void* behaviour, const char* name)
 {
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(name));
 }
@@ -99,7 +99,7 @@ void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
                 ? nullptr
                 : Call_VornaEngine_Component_get_gameObject(child);
     }
-    StartNamed(self, roles::kFlyCoroutine);
+    PropStartNamed(self, roles::kFlyCoroutine);
 }
 
 // States: 0 sets out; 1 + i has just shown child i; 11 has waited the pause.
@@ -124,7 +124,7 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator0_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_It
         At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenTimeKey);
         At<ManagedObject*>(pairs, 9) = BoxFloat(kFlyTime);
         Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-            OwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+            PropOwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
         for (int32_t i = 0; i < 10; ++i)
             Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, i)), false);
     }
@@ -136,7 +136,7 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator0_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_It
     if (state == 10)
         return zentu::gen::Yield(it, 11, Wait(self->pause));
     if (state == 11)
-        StartNamed(self, roles::kFlyCoroutine);
+        PropStartNamed(self, roles::kFlyCoroutine);
     return zentu::gen::Finish(it);
 }
 
@@ -252,7 +252,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
     {
         if (self->t >= self->flightTime)
         {
-            StartNamed(self, roles::kSecondHopCoroutine);
+            PropStartNamed(self, roles::kSecondHopCoroutine);
             self->hop1 = false;
         }
         else
@@ -263,7 +263,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
         if (self->t >= self->flightTime)
         {
             self->hop2 = false;
-            StartNamed(self, roles::kFlyOffCoroutine);
+            PropStartNamed(self, roles::kFlyOffCoroutine);
         }
         else
             MoveOnArc(self);
@@ -312,8 +312,8 @@ bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator1_MoveNext(Game_BouncingDrop_U3CFly
         self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
         SampleCamera(self);
         DropArc(self, self->start.x - 40.0f + 8.0f * (self->start.x - self->cameraPosition.x));
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(OwnObject(self), 1.2f, 0.0f);
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(OwnObject(self), 2.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(PropOwnObject(self), 1.2f, 0.0f);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropOwnObject(self), 2.0f);
         return zentu::gen::Yield(it, 2, Wait(0.6f));
     case 2:
     {
@@ -431,5 +431,5 @@ void Game_Spinner_Start(Game_Spinner_t* self, const ZentuMethod*)
     At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenEaseKey);
     At<ManagedObject*>(pairs, 9) = TextObject(roles::kShotEase);
     Call_Game_TweenDriver_RotateAdd_VornaEngine_GameObject_System_Collections_Hashtable(
-        OwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        PropOwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }

@@ -5,6 +5,10 @@
 # frame (the end of the path, on the ridge's flank) shows the close ground drawn with the splat passes: the
 # bottom of the screen, between the trees standing there, is grass green, and along a row there the grass splat's checker alternates light and
 # dark, a detail the base map (two units a texel) cannot hold; its top row is the background.
+# The near frame also shows the details: straw-coloured grass stands on the ground where the detail map puts
+# it (points inside its rectangle, projected at the ridge's height there) and nowhere where the map holds
+# nothing (points beside the rectangles); the flowers' rectangle shows pink billboards and the stones' grey
+# stones on the green ground.
 # The trees (the shared assets' tree lines): counted by their distance from the camera at the end of its
 # path into meshes (nearer than the billboard distance and the cross-fade), billboards and trees past the
 # tree distance; in the near frame the near broadleaf and the fir beside the camera show their crowns as
@@ -22,7 +26,7 @@ declaration = os.path.join(here, "..", "..", "..", "content", "demos", "terrain.
 
 
 def read_scene(path, name="level7"):
-    """{local id: [(key, value), ...]} of the named file's objects."""
+    """{local id: [(key, value), ...]} of the file's objects."""
     objects, current, inside = {}, None, False
     for line in open(path):
         words = line.split()
@@ -157,6 +161,113 @@ expect(high - low >= 30 and crossings >= 6,
        "near frame: the grass splat's checker shows (green %d to %d, %d crossings along row %d)" % (low, high, crossings, row))
 expect(last(width // 2, row) != early(width // 2, row), "the near and far frames differ")
 
+
+# ---- the details ----
+# The ridge's height, as the content builder makes it: a crest winding along z, valley floors, two octaves
+# of seeded value noise; "ridge <levels> <step x> <height> <step z> <seed>".
+M32 = 0xFFFFFFFF
+assets = read_scene(declaration, "sharedassets8.assets")
+data = dict(assets[2])
+levels, step_x, range_y, step_z, seed = (float(v) for v in data["ridge"].split())
+side = (16 << int(levels)) + 1
+terrain_origin = vector(dict(objects[11])["position"])
+
+
+def lattice(x, z, s):
+    h = (x * 374761393 + z * 668265263 + s * 2246822519) & M32
+    h = ((h ^ (h >> 13)) * 1274126177) & M32
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def value_noise(x, z, cell, s):
+    fx, fz = x / cell, z / cell
+    ix, iz = math.floor(fx), math.floor(fz)
+    a, b = fx - ix, fz - iz
+    a, b = a * a * (3 - 2 * a), b * b * (3 - 2 * b)
+    n00, n10 = lattice(ix, iz, s), lattice(ix + 1, iz, s)
+    n01, n11 = lattice(ix, iz + 1, s), lattice(ix + 1, iz + 1, s)
+    return (n00 * (1 - a) + n10 * a) * (1 - b) + (n01 * (1 - a) + n11 * a) * b
+
+
+def ground(u, v):
+    crest = 0.5 + 0.18 * math.sin(2 * math.pi * v)
+    d = (u - crest) / 0.22
+    x, z = u * side, v * side
+    rough = 0.6 * value_noise(x, z, side / 6.0, int(seed)) + 0.4 * value_noise(x, z, side / 20.0, int(seed) + 1)
+    return range_y * min(max(0.05 + 0.7 * math.exp(-d * d) + 0.18 * rough, 0.0), 1.0)
+
+
+size_x, size_z = step_x * (side - 1), step_z * (side - 1)
+
+
+def ground_point(u, v, lift=0.0):
+    return (terrain_origin[0] + u * size_x, terrain_origin[1] + ground(u, v) + lift, terrain_origin[2] + v * size_z)
+
+
+rects = {}
+for key, value in assets[2]:
+    if key == "detailRect":
+        n = [float(w) for w in value.split()]
+        rects[int(n[0])] = n[1:5]
+near = projector(finish)
+
+
+def straw(c):
+    return c[0] > c[1] and c[0] > c[2] + 60
+
+
+def window(point, radius=4):
+    x, y = near(point)
+    return [last(i, j) for i in range(x - radius, x + radius + 1) for j in range(y - radius, y + radius + 1)
+            if 0 <= i < width and 0 <= j < height]
+
+
+def fraction(pixels, test):
+    return sum(1 for c in pixels if test(c)) / max(len(pixels), 1)
+
+
+# Grass: points a little inside its rectangle (and on the screen) are mostly straw.
+u0, v0, u1, v1 = rects[0]
+grass_points = [(u0 + (u1 - u0) * a, v0 + (v1 - v0) * b) for a in (0.55, 0.75, 0.9) for b in (0.55, 0.75, 0.9)]
+shown = 0
+for u, v in grass_points:
+    x, y = near(ground_point(u, v, 0.3))
+    if not (8 <= x < width - 8 and 8 <= y < height - 8):
+        continue
+    shown += 1
+    f = fraction(window(ground_point(u, v, 0.3)), straw)
+    expect(f > 0.5, "near frame: grass at u %.3f v %.3f (%d, %d): %.0f%% straw" % (u, v, x, y, 100 * f))
+expect(shown >= 4, "near frame: %d of the grass rectangle's points are on the screen" % shown)
+# Nothing where the map holds nothing: beside both rectangles, between them and in front of the stones.
+s0, t0, s1, t1 = rects[1]
+empty_points = [(u1 + 0.015, 0.25), (s1 + 0.04, (t0 + t1) / 2), ((s0 + s1) / 2, t0 - 0.03), (s1 + 0.04, v0),
+                (0.55, 0.25)]
+for u, v in empty_points:
+    point = ground_point(u, v, 0.1)
+    x, y = near(point)
+    expect(0 <= x < width and 0 <= y < height, "near frame: the empty point u %.3f v %.3f is on the screen" % (u, v))
+    f = fraction(window(point, 5), straw)
+    expect(f == 0, "near frame: no grass where the map holds none, u %.3f v %.3f (%d, %d): %.0f%% straw" % (u, v, x, y, 100 * f))
+# Flowers: billboards turned to the camera, pink in their rectangle.
+def pink(c):
+    return c[0] > c[1] + 50 and c[2] > c[1] + 20
+
+
+f0, g0, f1, g1 = rects[2]
+flowers = window(ground_point((f0 + f1) / 2, (g0 + g1) / 2, 0.4), 10)
+expect(fraction(flowers, pink) > 0.05, "near frame: the flowers' rectangle shows flowers (%.0f%% pink)" % (100 * fraction(flowers, pink)))
+for u, v in empty_points:
+    expect(fraction(window(ground_point(u, v, 0.1), 5), pink) == 0, "near frame: no flowers at u %.3f v %.3f" % (u, v))
+# Stones: their rectangle shows grey pixels among the green; beside it there are none.
+def grey(c):
+    return abs(c[0] - c[1]) < 12 and abs(c[1] - c[2]) < 12 and c[0] < 200
+
+
+stones = window(ground_point((s0 + s1) / 2, (t0 + t1) / 2, 0.2), 10)
+expect(fraction(stones, grey) > 0.05, "near frame: the stones' rectangle shows stones (%.0f%% grey)" % (100 * fraction(stones, grey)))
+bare = window(ground_point(s1 + 0.04, (t0 + t1) / 2, 0.1), 10)
+expect(fraction(bare, grey) == 0, "near frame: no stones beside their rectangle (%.0f%% grey)" % (100 * fraction(bare, grey)))
+
 # ---- The trees ----
 log_path = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "output.log")
 output = open(log_path).read().splitlines() if os.path.exists(log_path) else []
@@ -171,19 +282,9 @@ terrain_fields = [value for key, value in objects[12] if key == "field"]
 tree_distance = float(terrain_fields[1].split()[1])
 billboard_distance = float(terrain_fields[2].split()[1])
 cross_fade = float(terrain_fields[3].split()[1])
-assets = read_scene(declaration, "sharedassets8.assets")
-data = [(key, value) for key, value in assets[2]]
-
-
-def lattice(x, z, seed):
-    """The builder's seeded lattice value in 0..1 (32-bit arithmetic)."""
-    h = (x * 374761393 + z * 668265263 + seed * 2246822519) & 0xFFFFFFFF
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
-
-
+# The tree lines of the terrain data, in order (the builder's scatter uses the ridge's lattice value).
 trees = []
-for key, value in data:
+for key, value in read_scene(declaration, "sharedassets8.assets")[2]:
     n = value.split()
     if key == "tree":
         trees.append((float(n[0]), float(n[1])))
@@ -223,7 +324,7 @@ def window(image, x, y):
 
 near = projector(finish)
 if sorted(grounds) == [1, 2, 3, 4]:
-    report = [vector(value.split(" ", 1)[1]) for key, value in objects[42] if key == "field"]
+    report = [vector(value.split(" ", 1)[1]) for key, value in objects[52] if key == "field"]
     # Crown middles: the broadleaf's round crown 1.6 + 2 up, a fir's cone 1.2 + 1.8 up (the wide part).
     crowns = [(report[0][0], grounds[1] + 3.6, report[0][2]), (report[1][0], grounds[2] + 3.0, report[1][2]),
               (report[2][0], grounds[3] + 3.0, report[2][2])]

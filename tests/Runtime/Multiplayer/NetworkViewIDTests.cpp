@@ -128,6 +128,20 @@ TEST(ViewIDAllocator, ServerOwnersByBatch)
     EXPECT_EQ(allocator.CountBatchesOf(1), 2u);
 }
 
+TEST(ViewIDAllocator, AServerThatFedItselfABatchStillKnowsEveryOwner)
+{
+    ViewIDAllocator allocator;
+    allocator.Clear(50, 100, 0, 0);
+    // The server hands itself batch 0, then a player 3 joins with batches 1 and 2.
+    ASSERT_TRUE(allocator.FeedAvailableBatch(allocator.AllocateBatch(0)));
+    EXPECT_EQ(allocator.AllocateBatch(3), 1u);
+    EXPECT_EQ(allocator.AllocateBatch(3), 2u);
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::AllocatedID(7)), 0);
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::AllocatedID(50)), 3);
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::AllocatedID(149)), 3);
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::AllocatedID(150)), -1);
+}
+
 TEST(ViewIDAllocator, ClientOwnsOnlyItsBatches)
 {
     ViewIDAllocator allocator;

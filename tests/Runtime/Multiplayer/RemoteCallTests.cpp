@@ -289,10 +289,10 @@ TEST_F(RemoteCallTest, ProxyMessagesAreTakenOnlyFromTheConfiguredProxy)
     packet = MakePacket(cut, proxy);
     server->DispatchPacket(packet);
     EXPECT_TRUE(log.Contains("Proxy answer from 127.0.0.1:10746 refused: the message is cut short"));
-    // A relayed client message: not served yet, dropped with a report.
+    // A relayed client init request without its versions is refused (ProxyRelayTests.cpp has the whole relay).
     std::vector<uint8_t> relayed = {kProxyRelayedMessage, 0x80, 0xFF, 0xFF, 0xFE, 0x13, 0x88, kClientInitRequestMessage};
     packet = MakePacket(relayed, proxy);
     server->DispatchPacket(packet);
-    EXPECT_TRUE(log.Contains("Relayed message from the proxy 127.0.0.1:10746 dropped"));
+    EXPECT_TRUE(log.Contains("Relayed client init request from 127.0.0.1:10746 refused: the message is cut short"));
     EXPECT_EQ(server->GetPlayerCount(), 0);
 }

@@ -144,17 +144,16 @@ TEST_F(SplatTest, WronglySizedOrMissingMapsAreReportedAndReadAsNothing)
 
 // ---- splat materials over the sample data's terrain shaders ----
 
-class SplatMaterialTest : public TerrainWorld
+class SplatMaterialTest : public ContentShaderWorld
 {
 protected:
     void SetUp() override
     {
-        TerrainWorld::SetUp();
+        ContentShaderWorld::SetUp();
         m_First = Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
         m_Add = Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
         m_Diffuse = Load("Normal-Diffuse.shader", "Diffuse");
     }
-    Shader* Load(const char* file, const char* name) { return LoadContentShader(file, name); }
     Shader* m_First = nullptr;
     Shader* m_Add = nullptr;
     Shader* m_Diffuse = nullptr;

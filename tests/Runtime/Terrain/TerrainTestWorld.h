@@ -49,9 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Mapper != nullptr)
-            SetManagerInTable(kScriptMapper, nullptr);
-        m_Mapper = nullptr;
         UninstallTerrainManager();
         Shader::ResetProcessState();
         DestroyAllObjects();
@@ -113,16 +110,29 @@ protected:
         return go;
     }
 
-    // A shader of the sample data (content/shaders), parsed and named in a script mapper made on first use.
-    // A dependency is looked up when its shader is parsed: load it first.
-    Shader* LoadContentShader(const char* file, const char* name)
+    ProgramFreeingDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+};
+
+// The world with a script mapper that finds the sample data's shaders (content/shaders) by name.
+class ContentShaderWorld : public TerrainWorld
+{
+protected:
+    void SetUp() override
     {
-        if (m_Mapper == nullptr)
-        {
-            m_Mapper = static_cast<ScriptMapper*>(
-                CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-            SetManagerInTable(kScriptMapper, m_Mapper);
-        }
+        TerrainWorld::SetUp();
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kScriptMapper, m_Mapper);
+    }
+    void TearDown() override
+    {
+        SetManagerInTable(kScriptMapper, nullptr);
+        TerrainWorld::TearDown();
+    }
+    // The shader of that file, found under that name.
+    Shader* Load(const char* file, const char* name)
+    {
         std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
         std::stringstream text;
         text << in.rdbuf();
@@ -133,17 +143,12 @@ protected:
         m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
         return shader;
     }
-
-    // A shader property's handle.
     static int32_t Name(const char* name)
     {
         FastPropertyName handle;
         handle.Init(name);
         return handle.index;
     }
-
-    ProgramFreeingDevice m_Device;
-    GraphicsCaps m_SavedCaps;
     ScriptMapper* m_Mapper = nullptr;
 };
 } // namespace terrain_test

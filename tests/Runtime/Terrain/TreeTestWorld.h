@@ -16,12 +16,12 @@
 
 namespace terrain_test
 {
-class TreeWorld : public TerrainWorld
+class TreeWorld : public ContentShaderWorld
 {
 protected:
     void SetUp() override
     {
-        TerrainWorld::SetUp();
+        ContentShaderWorld::SetUp();
         gGraphicsCaps.hasRenderToTexture = true;
         gGraphicsCaps.maxRenderTextureSize = 4096;
         gGraphicsCaps.supportsRenderTextureFormat[0] = true;
@@ -31,8 +31,6 @@ protected:
         m_Billboard = Load("TerrainEngine-BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree");
         m_Plain = Load("Unlit-Color.shader", "Unlit/Color");
     }
-
-    Shader* Load(const char* file, const char* name) { return LoadContentShader(file, name); }
 
     // A box around `center` with half sizes `extent`; its twelve triangles split in order into `submeshes`
     // submeshes (the last one takes the rest).

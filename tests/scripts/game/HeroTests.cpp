@@ -596,6 +596,46 @@ TEST_F(HeroTest, TheActionButtonsJumpAndDashAndTheMessageButtonsSlideThePanel)
     EXPECT_NEAR(Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(hero->skillPanel)).x, 0.0f, 0.01f);
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(hero->skillPanelPartA));
 }
+// The screen's start joins the hero commands to the HUD's buttons (buttons pressed by code here): the
+// attack button's hold attacks, the first action button jumps, the second dashes; a button the scene does
+// not set is passed by.
+TEST_F(HeroTest, TheHudButtonsReachTheHeroCommands)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    auto button = [&](const char* name) {
+        GameObject& object = Part(*m_Player, name);
+        auto* b = Wrap<Game_VCButtonBase_t>(AddScript(object, "VCButtonBase"));
+        b->ignoreTouches = true;
+        return b;
+    };
+    Game_VCButtonBase_t* attack = button("Attack");
+    Game_VCButtonBase_t* jump = button("Jump");
+    Game_VCButtonBase_t* dash = button("Dash");
+    {
+        LogCapture quiet;
+        Frame();
+    }
+    m_Screen->attackButton = attack;
+    m_Screen->actionButtonA = jump;
+    m_Screen->actionButtonB = dash;
+    Call_Game_BattleScreenController_SubscribeButtons(m_Screen);
+    Call_Game_VCButtonBase_SetForcePressed_Boolean(jump, true);
+    EXPECT_TRUE(hero->jumping);
+    Call_Game_VCButtonBase_SetForcePressed_Boolean(jump, false);
+    RunFor(0.8f);
+    EXPECT_FALSE(hero->jumping);
+    Call_Game_VCButtonBase_SetForcePressed_Boolean(dash, true);
+    EXPECT_TRUE(hero->dashing);
+    Call_Game_VCButtonBase_SetForcePressed_Boolean(dash, false);
+    RunFor(1.0f);
+    EXPECT_FALSE(hero->dashing);
+    Call_Game_VCButtonBase_SetForcePressed_Boolean(attack, true);
+    EXPECT_FALSE(m_Screen->attackLatched); // the press alone does nothing; the hold of the next frame attacks
+    Frame();
+    EXPECT_TRUE(m_Screen->attackLatched);
+    EXPECT_TRUE(hero->attackStep1Running);
+    Call_Game_VCButtonBase_SetForcePressed_Boolean(attack, false);
+}
 // The keys: A pressed puts the knob to the left, read as the input from the next frame; D pressed in the
 // frame A is released leaves the knob to the right; D released alone puts it back. While the battle is
 // over no key acts, the camera zooms in to just under 3.2 and slow motion wears off.

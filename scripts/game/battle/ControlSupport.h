@@ -1,0 +1,67 @@
+// Helpers the on-screen controls' bodies share (TouchTrackerBodies.cpp, JoystickBodies.cpp,
+// ButtonBodies.cpp): their log texts, the name registries, the tracker's records, components by type.
+#pragma once
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace controls
+{
+using GameObject = VornaEngine_GameObject_t;
+using Transform = VornaEngine_Transform_t;
+using Record = Game_VCTouchRecord_t;
+using RecordList = System_Collections_Generic_List_1_Game_VCTouchRecord_t;
+using V2 = VornaEngine_Vector2_t;
+using V3 = VornaEngine_Vector3_t;
+using zentu::vm::ManagedObject;
+
+// The engine's touch phases the controls test.
+inline constexpr int32_t kPhaseBegan = 0, kPhaseEnded = 3, kPhaseCanceled = 4;
+
+// The controls' own texts: start-up errors (the control is removed) and warnings (it is repaired).
+inline constexpr const char* kSecondTrackerError = "VCTouchTracker: the scene already has a touch tracker; this one is removed";
+inline constexpr const char* kTooManyTouchesWarning = "VCTouchTracker: more than five touches at once; the touch is ignored";
+inline constexpr const char* kMissingTrackerWarning = "The scene has no touch tracker; one is added to the control's object";
+inline constexpr const char* kNoKnobError = "VCAnalogJoystick: the joystick has no knob; it is removed";
+inline constexpr const char* kZonesError = "VCAnalogJoystick: the full zone must lie above the dead zone on both axes; the joystick is removed";
+inline constexpr const char* kWidgetJoystickColliderError = "VCAnalogJoystickWidget: the joystick's collider object has no collider; it is removed";
+inline constexpr const char* kSpriteKitMissingError = "The sprite kit is not part of this program; the control is removed";
+inline constexpr const char* kWidgetKitMissingError = "The UI toolkit's widgets are not part of this program; the control is removed";
+inline constexpr const char* kNoUpDownObjectsWarning = "VCButton: the button has no up and no down object; its own object shows its state";
+inline constexpr const char* kButtonNeedsColliderError = "VCButton: the button's collider object has no collider; it is removed";
+inline constexpr const char* kDuplicateNameSuffix = "+";
+inline constexpr const char* kDuplicateNameWarning = "A control of that name is registered already; this one is renamed ";
+// The member whose presence marks a kit's class as a placeholder.
+inline constexpr const char* kPlaceholderMarker = "kitPlaceholder";
+
+inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
+inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
+inline bool Exists(void* engineObject)
+{
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(engineObject));
+}
+inline ManagedObject* ComponentOf(GameObject* o, int32_t type)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
+}
+inline void LogError(const char* text) { Call_VornaEngine_Debug_LogError_Object(game::AsObject(game::Text(text))); }
+inline void LogWarning(const char* text) { Call_VornaEngine_Debug_LogWarning_Object(game::AsObject(game::Text(text))); }
+
+inline int32_t RecordCount(RecordList* list) { return Call_System_Collections_Generic_List_1_Game_VCTouchRecord_get_Count(zentu::gen::NotNull(list)); }
+inline Record* RecordAt(RecordList* list, int32_t i) { return Call_System_Collections_Generic_List_1_Game_VCTouchRecord_get_Item_Int32(list, i); }
+// The tracker's five records, or none while the scene has no tracker.
+inline RecordList* TrackerRecords()
+{
+    Game_VCTouchTracker_t* tracker = Call_Game_VCTouchTracker_get_Instance();
+    return tracker != nullptr && Exists(tracker) ? tracker->touches : nullptr;
+}
+// The control's start: no immediate-mode layout pass; a tracker added when the scene has none.
+void PrepareControl(VornaEngine_MonoBehaviour_t* control);
+
+// Registers the control under its name (an empty name is not registered): a destroyed holder of the name
+// gives it up, a live one makes this control take the name with the suffix appended, warned.
+void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::ManagedString*& name, ManagedObject* control);
+// The control registered under the name, or null.
+ManagedObject* RegisteredControl(System_Collections_Hashtable_t* registry, zentu::vm::ManagedString* name);
+} // namespace controls

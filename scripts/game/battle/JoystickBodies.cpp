@@ -1,0 +1,348 @@
+// The analog joystick: one captured touch, its offset from the origin clamped to the range, the knob moved
+// horizontally by it, axis values with dead and full zones, taps counted with a double-tap event, and the
+// show/hide rule of its graphics; the widget kind the HUD uses, and the sprite kit's kind, which removes
+// itself since its kit is a placeholder here.
+#include <cmath>
+
+#include "scripts/corlib/DelegateBodies.h"
+#include "scripts/game/battle/ControlSupport.h"
+
+namespace cs = controls;
+using game::Text;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using StickJoystick = Game_VCAnalogJoystickBase_t;
+using StickWidgetJoystick = Game_VCAnalogJoystickWidget_t;
+
+bool StickRecordActive(cs::Record* record) { return record != nullptr && Call_Game_VCTouchRecord_IsActive(record); }
+System_Collections_ArrayList_t* StickHeldTouches() { return Statics_Game_VCAnalogJoystickBase()->heldTouches; }
+float StickScreenWidth() { return static_cast<float>(Call_VornaEngine_Screen_get_width()); }
+float StickScreenHeight() { return static_cast<float>(Call_VornaEngine_Screen_get_height()); }
+cs::V3 StickLocal(cs::GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(cs::TransformOf(o)); }
+cs::V3 StickWorld(cs::GameObject* o) { return Call_VornaEngine_Transform_get_position(cs::TransformOf(o)); }
+void StickSetWorld(cs::GameObject* o, cs::V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(cs::TransformOf(o), p); }
+
+// The widgets below the object and on it, inactive objects and what lies below them passed by.
+void StickCollectWidgets(cs::GameObject* o, System_Collections_ArrayList_t* into)
+{
+    if (!Call_VornaEngine_GameObject_get_activeSelf(o))
+        return;
+    zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
+        reinterpret_cast<VornaEngine_Component_t*>(cs::TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_Game_Widget));
+    for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
+        Call_System_Collections_ArrayList_Add_Object(into, game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
+    cs::Transform* t = cs::TransformOf(o);
+    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
+        StickCollectWidgets(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
+}
+} // namespace
+
+void Game_VCAnalogJoystickBase_cctor(const ZentuMethod*) { Statics_Game_VCAnalogJoystickBase()->heldTouches = New_System_Collections_ArrayList(); }
+
+void Game_VCAnalogJoystickBase_ctor(StickJoystick* self, const ZentuMethod*)
+{
+    Call_Game_VCControlBase_ctor(self);
+    self->alwaysVisible = true;
+    self->activationZoneMax = cs::V2{1.0f, 1.0f};
+    self->range = 50.0f;
+    self->doubleTapWindow = 0.2f;
+    self->axisScale = cs::V2{1.0f, 1.0f};
+    self->fullZone = cs::V2{1.0f, 1.0f};
+    self->lastVisible = true;
+    self->knobVisible = true;
+}
+void Game_VCAnalogJoystickWidget_ctor(StickWidgetJoystick* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+
+StickJoystick* Game_VCAnalogJoystickBase_GetInstance_String(zentu::vm::ManagedString* name_, const ZentuMethod*)
+{
+    return IsInst_Game_VCAnalogJoystickBase(cs::RegisteredControl(Statics_Game_VCAnalogJoystickBase()->registry, name_));
+}
+void Game_VCAnalogJoystickBase_RegisterName(StickJoystick* self, const ZentuMethod*)
+{
+    cs::RegisterControlName(Statics_Game_VCAnalogJoystickBase()->registry, self->controlName, game::AsObject(self));
+}
+
+// ---- Axis values ----
+
+float Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(float value_, float dead_, float full_, const ZentuMethod*)
+{
+    const float a = std::fabs(value_);
+    if (a < dead_)
+        return 0.0f;
+    const float s = value_ < 0.0f ? -1.0f : 1.0f;
+    return a > full_ ? s : s * (a - dead_) / (full_ - dead_);
+}
+float Game_VCAnalogJoystickBase_get_AxisX(StickJoystick* self, const ZentuMethod*)
+{
+    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.x / self->range, self->deadZone.x, self->fullZone.x);
+}
+float Game_VCAnalogJoystickBase_get_AxisY(StickJoystick* self, const ZentuMethod*)
+{
+    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.y / self->range, self->deadZone.y, self->fullZone.y);
+}
+float Game_VCAnalogJoystickBase_get_RawAxisX(StickJoystick* self, const ZentuMethod*) { return self->rawOffset.x / self->range; }
+float Game_VCAnalogJoystickBase_get_RawAxisY(StickJoystick* self, const ZentuMethod*) { return self->rawOffset.y / self->range; }
+float Game_VCAnalogJoystickBase_get_MagnitudeSqr(StickJoystick* self, const ZentuMethod*)
+{
+    const float x = Call_Game_VCAnalogJoystickBase_get_AxisX(self), y = Call_Game_VCAnalogJoystickBase_get_AxisY(self);
+    return x * x + y * y;
+}
+float Game_VCAnalogJoystickBase_get_AngleRadians(StickJoystick* self, const ZentuMethod*)
+{
+    return std::atan2(Call_Game_VCAnalogJoystickBase_get_AxisY(self), Call_Game_VCAnalogJoystickBase_get_AxisX(self));
+}
+float Game_VCAnalogJoystickBase_get_AngleDegrees(StickJoystick* self, const ZentuMethod*) { return Call_Game_VCAnalogJoystickBase_get_AngleRadians(self) * 57.29578f; }
+bool Game_VCAnalogJoystickBase_get_IsTouching(StickJoystick* self, const ZentuMethod*) { return self->touching && StickRecordActive(self->capturedTouch); }
+int32_t Game_VCAnalogJoystickBase_get_TapCount(StickJoystick* self, const ZentuMethod*) { return self->tapCount; }
+void Game_VCAnalogJoystickBase_set_TapCount_Int32(StickJoystick* self, int32_t value_, const ZentuMethod*) { self->tapCount = value_; }
+cs::Record* Game_VCAnalogJoystickBase_get_CapturedTouch(StickJoystick* self, const ZentuMethod*) { return self->capturedTouch; }
+float Game_VCAnalogJoystickBase_get_ZoneSpanX(StickJoystick* self, const ZentuMethod*) { return self->fullZone.x - self->deadZone.x; }
+float Game_VCAnalogJoystickBase_get_ZoneSpanY(StickJoystick* self, const ZentuMethod*) { return self->fullZone.y - self->deadZone.y; }
+
+// ---- Start ----
+
+void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*) { CallVirtual_Game_VCAnalogJoystickBase_Init(self); }
+
+bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
+{
+    cs::PrepareControl(self);
+    if (self->knob == nullptr || !cs::Exists(self->knob))
+    {
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kNoKnobError));
+        return false;
+    }
+    if (Call_Game_VCAnalogJoystickBase_get_ZoneSpanX(self) <= 0.0f || Call_Game_VCAnalogJoystickBase_get_ZoneSpanY(self) <= 0.0f)
+    {
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kZonesError));
+        return false;
+    }
+    if (self->basePart == nullptr)
+        self->basePart = cs::OwnObject(self);
+    if (self->colliderObject == nullptr)
+        self->colliderObject = self->knob;
+    self->rawOffset = cs::V2{0.0f, 0.0f};
+    self->rangeSqr = self->range * self->range;
+    Call_Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(self, self->colliderObject);
+    CallVirtual_Game_VCAnalogJoystickBase_InitOriginValues(self);
+    self->tapCount = 0;
+    Call_Game_VCAnalogJoystickBase_RegisterName(self);
+    return true;
+}
+
+// ---- The step ----
+
+void Game_VCAnalogJoystickBase_Update(StickJoystick* self, const ZentuMethod*)
+{
+    if (!self->useLateUpdate)
+        Call_Game_VCAnalogJoystickBase_UpdateJoystick(self);
+}
+void Game_VCAnalogJoystickBase_LateUpdate(StickJoystick* self, const ZentuMethod*)
+{
+    if (self->useLateUpdate)
+        Call_Game_VCAnalogJoystickBase_UpdateJoystick(self);
+}
+
+void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Time_get_time() - self->firstTapTime >= self->doubleTapWindow)
+        self->tapCount = 0;
+    if (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch))
+    {
+        CallVirtual_Game_VCAnalogJoystickBase_UpdateDelta(self);
+        const cs::V3 knobAt = StickWorld(self->knob);
+        CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(
+            self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, 0.0f, knobAt.z});
+        if (self->releaseWhenOutside && !CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, self->capturedTouch))
+        {
+            Call_Game_VCAnalogJoystickBase_ReleaseTouch(self);
+            return;
+        }
+    }
+    else
+    {
+        if (self->touching)
+            Call_Game_VCAnalogJoystickBase_ReleaseTouch(self);
+        cs::RecordList* records = cs::TrackerRecords();
+        for (int32_t i = 0; records != nullptr && i < cs::RecordCount(records); ++i)
+        {
+            cs::Record* record = cs::RecordAt(records, i);
+            if (record->phase != cs::kPhaseBegan)
+                continue;
+            if (self->captureAnyTouch && Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
+                break;
+            if (self->floating)
+            {
+                const float fx = record->position.x / StickScreenWidth(), fy = record->position.y / StickScreenHeight();
+                if (fx < self->activationZoneMin.x || fx > self->activationZoneMax.x || fy < self->activationZoneMin.y || fy > self->activationZoneMax.y)
+                    continue;
+                if (Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
+                    break;
+            }
+            if (CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, record) &&
+                Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
+                break;
+        }
+        if (self->capturedTouch != nullptr)
+            CallVirtual_Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(self, self->capturedTouch);
+    }
+    const bool visible = self->alwaysVisible || (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch));
+    CallVirtual_Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(self, visible, self->hideKnob == self->knobVisible);
+}
+
+bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* self, cs::Record* record_, const ZentuMethod*)
+{
+    System_Collections_ArrayList_t* held = StickHeldTouches();
+    if (self->exclusiveTouches)
+        for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(held); ++i)
+        {
+            auto* other = IsInst_Game_VCTouchRecord(Call_System_Collections_ArrayList_get_Item_Int32(held, i));
+            if (other != nullptr && other->fingerId == record_->fingerId)
+                return false;
+        }
+    self->capturedTouch = record_;
+    const int32_t old = self->tapCount;
+    self->tapCount = old + 1;
+    if (old == 0)
+        self->firstTapTime = Call_VornaEngine_Time_get_time();
+    else if (self->tapCount % 2 == 0 && self->onDoubleTap != nullptr)
+        Call_Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(self->onDoubleTap, self);
+    Call_System_Collections_ArrayList_Add_Object(held, game::AsObject(record_));
+    self->touching = true;
+    return true;
+}
+
+void Game_VCAnalogJoystickBase_ReleaseTouch(StickJoystick* self, const ZentuMethod*)
+{
+    CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(self, self->knob, self->knobOrigin);
+    self->rawOffset = cs::V2{0.0f, 0.0f};
+    self->touching = false;
+    Call_System_Collections_ArrayList_Remove_Object(StickHeldTouches(), game::AsObject(self->capturedTouch));
+    self->capturedTouch = nullptr;
+}
+
+void Game_VCAnalogJoystickBase_UpdateDelta(StickJoystick* self, const ZentuMethod*)
+{
+    cs::Record* touch = zentu::gen::NotNull(self->capturedTouch);
+    cs::V2 offset{(touch->position.x - self->screenOrigin.x) * self->axisScale.x, (touch->position.y - self->screenOrigin.y) * self->axisScale.y};
+    const float lengthSqr = offset.x * offset.x + offset.y * offset.y;
+    if (lengthSqr > self->rangeSqr)
+    {
+        const float length = std::sqrt(lengthSqr);
+        offset = length > 1e-5f ? cs::V2{offset.x / length * self->range, offset.y / length * self->range} : cs::V2{0.0f, 0.0f};
+    }
+    self->rawOffset = offset;
+    self->knobOffset = offset;
+}
+
+// The base has no drawing of its own: the kinds supply these.
+void Game_VCAnalogJoystickBase_InitOriginValues(StickJoystick*, const ZentuMethod*) {}
+bool Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(StickJoystick*, cs::Record*, const ZentuMethod*) { return false; }
+void Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(StickJoystick*, cs::Record*, const ZentuMethod*) {}
+void Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(StickJoystick*, bool, bool, const ZentuMethod*) {}
+void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
+{
+    StickSetWorld(target_, position_);
+}
+
+// ---- The widget kind ----
+
+bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMethod*)
+{
+    if (!Call_Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(self) || !Call_Game_VCAnalogJoystickBase_Init(self))
+        return false;
+    if (self->touchCollider == nullptr)
+    {
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kWidgetJoystickColliderError));
+        return false;
+    }
+    self->knobWidget = IsInst_Game_Widget(cs::ComponentOf(self->knob, zentu::gen::kType_Game_Widget));
+    if (self->knobWidget == nullptr)
+        self->knobWidget = IsInst_Game_Widget(reinterpret_cast<cs::ManagedObject*>(
+            Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(self->knob, game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
+    return true;
+}
+
+void Game_VCAnalogJoystickWidget_InitOriginValues(StickWidgetJoystick* self, const ZentuMethod*)
+{
+    const cs::V3 knobAt = StickWorld(self->knob);
+    if (self->touchCamera != nullptr)
+    {
+        self->originPoint = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
+        const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
+        self->screenOrigin = cs::V2{screen.x, screen.y};
+    }
+    self->knobOrigin = StickLocal(self->knob);
+}
+
+bool Game_VCAnalogJoystickWidget_Colliding_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_, const ZentuMethod*)
+{
+    return StickRecordActive(touch_) && Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
+}
+
+// The origin: the knob's rest place (measured from the centre) or the touch-down point; a floating
+// joystick moves there whole.
+void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_, const ZentuMethod*)
+{
+    if (self->touchCamera == nullptr)
+        return;
+    if (self->measureFromCenter)
+    {
+        self->originPoint = StickWorld(self->knob);
+        const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, self->originPoint);
+        self->screenOrigin = cs::V2{screen.x, screen.y};
+    }
+    else
+    {
+        const cs::V3 p = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(self->touchCamera, cs::V3{touch_->position.x, touch_->position.y, 0.0f});
+        self->originPoint = cs::V3{p.x, p.y, StickWorld(self->basePart).z};
+        self->screenOrigin = touch_->position;
+    }
+    if (self->floating)
+    {
+        const float localZ = StickLocal(self->knob).z;
+        StickSetWorld(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->basePart).z});
+        StickSetWorld(self->knob, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->knob).z});
+        const cs::V3 local = StickLocal(self->knob);
+        self->knobOrigin = cs::V3{local.x, local.y, localZ};
+    }
+}
+
+void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickWidgetJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
+{
+    const cs::V3 local = StickLocal(target_);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(cs::TransformOf(target_), cs::V3{position_.x, position_.y, local.z});
+}
+
+void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick* self, bool visible_, bool force_, const ZentuMethod*)
+{
+    if (!force_ && visible_ == self->lastVisible)
+        return;
+    if (self->visualsCache == nullptr)
+    {
+        self->visualsCache = New_System_Collections_ArrayList();
+        StickCollectWidgets(self->basePart, self->visualsCache);
+    }
+    for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(self->visualsCache); ++i)
+    {
+        auto* widget = IsInst_Game_Widget(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i));
+        if (widget != nullptr && cs::Exists(widget))
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(widget, visible_);
+    }
+    self->knobVisible = visible_ && !self->hideKnob;
+    if (self->knobWidget != nullptr && cs::Exists(self->knobWidget))
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(self->knobWidget, self->knobVisible);
+    self->lastVisible = visible_;
+}
+
+// ---- The sprite kit's kind ----
+
+bool Game_VCAnalogJoystickSpriteKit_Init(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*)
+{
+    if (!Call_Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(self))
+        return false;
+    return Call_Game_VCAnalogJoystickBase_Init(self);
+}
