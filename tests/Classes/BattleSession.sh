@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A battle by scripted taps (virtual clock, 568 x 320 at one pixel a point): the title, the loading screen's
-# tips and the menu scene's battle button (BattleFrames.sh's walk), then the battle of stage 101 (its wave
+# tips and the menu scene's battle button (BattleWalk.sh's walk), then the battle of stage 101 (its wave
 # row, content/tables/waves.csv key 1011: two waves, two to four of the enemies 1 and 2 in the first, the
 # boss 1001 in the last). The save is read back after the run.
 #
@@ -43,10 +43,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
        MESA_SHADER_CACHE_DISABLE=true
 
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
-walk="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
-for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 494 280) ticks:118"; done
-walk="$walk ticks:120 $(tap 20 284 245)"
+. "$here/BattleWalk.sh"
 pause="ticks:30 $(tap 30 544 20)"
 
 # run <name> <script> [png]: one session in a bundle of its own; its output in $output (and output.txt), its
