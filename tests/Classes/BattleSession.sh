@@ -220,28 +220,19 @@ for _, m in falls:
         sys.exit("BattleSession: at %.1f s the clock showed %d s, not about %.1f s" % (at, shown, remaining))
 PYTHON
 
-python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$stage" "$unlocked" "$started" <<'PYTHON' || exit 1
-import hashlib, re, sys
-prefs = {}
-for line in open(sys.argv[1]):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) == 3:
-        prefs[fields[1]] = fields[2]
-header = open(sys.argv[2]).read()
-table = header[header.index("kCheckedKeys[43] = {"):]
-keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
-assert len(keys) == 43, "the salt table's keys were not found"
-keys += [""] * (60 - len(keys))
+python3 - "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$stage" "$unlocked" "$started" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import check_int, read_prefs, salt_keys
+
+prefs, keys = read_prefs(sys.argv[2]), salt_keys(sys.argv[3])
 # The started battles count grows at the opening's hand-over, which a pause half a second in holds off.
 started = prefs.get("battle.BattlesStarted", "none")
-if started != sys.argv[5]:
-    sys.exit("BattleSession: battle.BattlesStarted is %s, not %s" % (started, sys.argv[5]))
-for key, expected in (("gs.Unlocked0", sys.argv[4]), ("gs.Current0", sys.argv[3])):
-    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
-    if value != expected:
-        sys.exit("BattleSession: %s is %s, not %s" % (key, value, expected))
-    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
-            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
-        sys.exit("BattleSession: %s's checksum does not match (salt slot %d)" % (key, slot))
+if started != sys.argv[6]:
+    sys.exit("BattleSession: battle.BattlesStarted is %s, not %s" % (started, sys.argv[6]))
+for key, expected in (("gs.Unlocked0", sys.argv[5]), ("gs.Current0", sys.argv[4])):
+    wrong = check_int(prefs, keys, key, expected)
+    if wrong:
+        sys.exit("BattleSession: " + wrong)
 PYTHON
 echo "BattleSession ($case): the falls, the clock, the scenes and the save's stages as expected"

@@ -42,12 +42,10 @@ run() {
     echo "HealthSession: no OpenGL ES context here: skipped"
     exit 77
   fi
-  # The one exception allowed is the hand-over of the defeat to the battle screen's sequence, which is not
-  # built yet: the defeat message reaches the hero's pending defeat operation.
-  if grep -F -- "Exception" <<<"$output" | grep -vqF "NotImplementedException"; then
+  if grep -qF -- "Exception" <<<"$output"; then
     grep -m3 -B2 -A8 -F Exception <<<"$output"; echo "HealthSession: a script failed"; exit 1
   fi
-  if grep -F -- "is not built yet" <<<"$output" | grep -vqF "PlayDefeat is not built yet"; then
+  if grep -qF -- "is not built yet" <<<"$output"; then
     grep -F -- "is not built yet" <<<"$output" | head -3; echo "HealthSession: an operation not built yet was called"; exit 1
   fi
 }
@@ -103,7 +101,7 @@ for before, after in zip(end, end[1:]):
     if before["tag"] == "StatusA" and not after["a"]: fail("strike %d: status A did not last to the next hit" % after["n"])
 if end[-1]["hp"] != 0 or "HeroTestHitter: the hero's health reached 0 after %d strikes" % end[-1]["n"] not in text:
     fail("the hit points did not reach 0 (last %d)" % end[-1]["hp"])
-if "PlayDefeat is not built yet" not in text:
+if "HeroTestHitter: the hero's health reached 0 after %d strikes; the battle is over" % end[-1]["n"] not in text:
     fail("the defeat was not reported to the battle screen")
 print("HealthSession: %d strikes from %d to 0 hit points, %d critical, %d evaded, every number from the pool" %
       (len(end), maximum, sum(s["critical"] for s in end), sum(s["evaded"] for s in end)))

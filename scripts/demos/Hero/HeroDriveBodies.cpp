@@ -7,6 +7,7 @@
 #include "VornaDemos.gen.h"
 #include "scripts/game/services/ScriptText.h"
 
+using game::ManagedString;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 

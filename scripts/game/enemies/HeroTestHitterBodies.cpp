@@ -2,7 +2,8 @@
 // strike box over the hero, renamed and retagged as the schedule's next attack, and a tenth of a second
 // later takes it away and logs "HeroTestHitter: strike <n> <name> <tag>: hp <hp> of <max>, damage <d>,
 // critical <b>, evaded <b>, status A <b>, status B <b>, frozen <b>, popups <shown> (pool free <n>)". When
-// the hit points reach 0 it logs "HeroTestHitter: the hero's health reached 0 after <n> strikes" and stops.
+// the hit points reach 0 it logs "HeroTestHitter: the hero's health reached 0 after <n> strikes; the battle is
+// over" (or "goes on", when the defeat did not latch the battle's end) and stops.
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/GameRoles.h"
 
@@ -103,7 +104,10 @@ void Game_HeroTestHitter_Update(Game_HeroTestHitter_t* self, const ZentuMethod*)
         if (health->hp <= 0)
         {
             self->reported = true;
-            Log(Concat({Text("HeroTestHitter: the hero's health reached 0 after "), Decimal(self->strikes), Text(" strikes")}));
+            // The defeat the last hit sends has latched the battle's end by now.
+            const bool over = health->battleScreen != nullptr && health->battleScreen->battleOver;
+            Log(Concat({Text("HeroTestHitter: the hero's health reached 0 after "), Decimal(self->strikes),
+                        Text(over ? " strikes; the battle is over" : " strikes; the battle goes on")}));
         }
         return;
     }

@@ -59,6 +59,7 @@ void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     SetHeroDefaults(self);
+    self->deathStateHash = StateHash(game::roles::kHeroDeathState);
 }
 void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*)
 {

@@ -393,6 +393,8 @@ TEST_F(HeroHealthTest, AKilledHeroKeepsTheLockUntilTheReviveReleasesIt)
     Touch("Atk1", "EnemyAttack");
     EXPECT_EQ(health->hp, 0);
     Call_Game_HeroHealth_Revive(health);
+    // The paid revive around this entry point also takes the battle back from over (the defeat latched it).
+    m_Screen->battleOver = false;
     EXPECT_EQ(health->hp, 1000);
     EXPECT_EQ(GaugeText(), "1000 / 1000");
     EXPECT_FALSE(health->hitLocked);
