@@ -42,6 +42,7 @@
 #include "Runtime/Substance/SubstanceArchive.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainCollider.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkView.h"
@@ -192,6 +193,7 @@ void RegisterAllClasses()
     RegisterClass_SubstanceArchive();
     RegisterClass_TerrainData();
     RegisterClass_TerrainCollider();
+    RegisterClass_Tree();
     RegisterClass_ProceduralMaterial();
     RegisterClass_ProceduralTexture();
     RegisterClass_NetworkView();

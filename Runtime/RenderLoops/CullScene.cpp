@@ -18,6 +18,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Terrain/TerrainHeightService.h"
 
 namespace
 {
@@ -86,8 +87,13 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
     SceneCullingParameters& parameters = results.sceneCullingParameters;
     GetRendererScene().FillCullingInputs(parameters.inputs);
     parameters.inputs[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullingInput();
-    // The terrain lists do not exist here.
-    parameters.inputs[kTerrainRenderers] = CullingInput();
+    // The terrains' tree mesh renderers of this frame, culled with the scene.
+    results.terrainNodes.clear();
+    results.terrainBounds.clear();
+    if (TerrainManagerOperations* terrains = GetTerrainManagerOperations())
+        terrains->AppendTreeRenderNodes(results.terrainBounds, results.terrainNodes);
+    parameters.inputs[kTerrainRenderers] =
+        CullingInput{results.terrainBounds.data(), results.terrainNodes.data(), uint64_t(results.terrainNodes.size())};
     for (int i = 0; i < kCullingInputCount; ++i)
     {
         results.outputIndices[i].resize_uninitialized(parameters.inputs[i].count);

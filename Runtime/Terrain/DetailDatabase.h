@@ -16,18 +16,12 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Xorshift.h"
 #include "Runtime/Terrain/TerrainStoredTypes.h"
+#include "Runtime/Terrain/TreeStore.h"
 
 class Heightmap;
 class Mesh;
 class TerrainData;
 class Texture2D;
-
-// The trees: prototypes and instances, stored inside the detail database's record.
-struct TreeStore
-{
-    std::vector<TreeInstance> instances;
-    std::vector<TreePrototype> prototypes;
-};
 
 // Render modes of a detail prototype.
 enum DetailRenderMode
@@ -92,8 +86,7 @@ public:
         transfer.Transfer(wavingGrassStrength, "m_WavingGrassStrength");
         transfer.Transfer(wavingGrassAmount, "m_WavingGrassAmount");
         transfer.Transfer(wavingGrassSpeed, "m_WavingGrassSpeed");
-        transfer.Transfer(trees->instances, "m_TreeInstances");
-        transfer.Transfer(trees->prototypes, "m_TreePrototypes");
+        trees->TransferStoredArrays(transfer);
         transfer.Transfer(preloadTextureAtlasData, "m_PreloadTextureAtlasData");
     }
     std::string CheckStoredLayout() const;

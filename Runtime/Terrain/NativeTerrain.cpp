@@ -52,6 +52,7 @@ void NativeTerrain::SetLightmapIndex(int index)
     for (TerrainRendererSet& set : m_RendererSets)
     {
         set.patches->SetLightmapIndex(index);
+        set.trees->SetLightmapIndex(index);
         set.details->SetLightmapIndex(index);
     }
 }
@@ -120,7 +121,8 @@ void NativeTerrain::OnTerrainChanged(int flags)
     if (flags & kTerrainChangedRemoveDirtyDetails)
         for (TerrainRendererSet& set : m_RendererSets)
             set.details->DropDirtyPatches();
-    if (flags & kTerrainChangedFlushEverything)
+    // A data about to be destroyed flushes too: the tree renderers point into its tree store.
+    if (flags & (kTerrainChangedFlushEverything | kTerrainChangedWillBeDestroyed))
     {
         Flush();
         return;
@@ -130,10 +132,15 @@ void NativeTerrain::OnTerrainChanged(int flags)
 
 void NativeTerrain::ApplyDirtyFlags()
 {
+    // The data went away since the changes were noted: nothing of it may be rebuilt.
+    if (m_DirtyFlags != 0 && !m_RendererSets.empty() && ResolveTerrainData() == nullptr)
+        Flush();
     for (TerrainRendererSet& set : m_RendererSets)
     {
         if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)
             set.patches->RecomputeErrors();
+        if (m_DirtyFlags & (kTerrainChangedHeightmap | kTerrainChangedTreeInstances))
+            set.trees->RebuildAll();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
         {
             set.details->ClearCache();
@@ -152,7 +159,7 @@ void NativeTerrain::ApplyDelayedHeightmapModification()
     data->GetHeightmap().MeasureMarkedPatches(changed);
     if (changed.empty())
         return;
-    data->ReseatTrees();
+    data->GetTreeDatabase().ReseatTrees();
     for (TerrainRendererSet& set : m_RendererSets)
     {
         set.patches->RecomputeErrors();
@@ -163,15 +170,32 @@ void NativeTerrain::ApplyDelayedHeightmapModification()
 
 void NativeTerrain::AddTreeInstance(const TreeInstance& instance)
 {
-    // The tree renderers that would take the new tree come with the trees' drawing.
-    if (TerrainData* data = ResolveTerrainData())
-        data->AppendTree(instance);
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr)
+        return;
+    TreeStore& trees = data->GetTreeDatabase();
+    const bool hadTrees = !trees.GetTreeInstances().empty();
+    if (!trees.AppendTree(instance) || m_RendererSets.empty())
+        return;
+    for (TerrainRendererSet& set : m_RendererSets)
+    {
+        if (hadTrees)
+            set.trees->TakeNewTree();
+        else
+        {
+            set.trees.reset();
+            set.trees = std::make_unique<TreeDrawer>(&trees, GetPosition(), m_LightmapIndex);
+        }
+    }
 }
 
 void NativeTerrain::RemoveTrees(float x, float y, float radius, int prototypeIndex)
 {
-    if (TerrainData* data = ResolveTerrainData())
-        data->EraseTrees(x, y, radius, prototypeIndex);
+    TerrainData* data = ResolveTerrainData();
+    if (data == nullptr || data->GetTreeDatabase().EraseTrees(x, y, radius, prototypeIndex) == 0)
+        return;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.trees->ForgetTrees(x, y, radius, prototypeIndex);
 }
 
 TerrainRendererSet* NativeTerrain::GetRendererSet()
@@ -199,6 +223,7 @@ TerrainRendererSet* NativeTerrain::GetRendererSet()
     set.camera = cameraID;
     const Vector3f position = GetPosition();
     set.patches = std::make_unique<TerrainPatchRenderer>(m_TerrainData, position, m_LightmapIndex);
+    set.trees = std::make_unique<TreeDrawer>(&data->GetTreeDatabase(), position, m_LightmapIndex);
     set.details = std::make_unique<TerrainDetailRenderer>(m_TerrainData, m_LightmapIndex, position.x, position.y,
                                                           position.z);
     set.lastFrameUsed = CurrentFrame();
@@ -206,15 +231,27 @@ TerrainRendererSet* NativeTerrain::GetRendererSet()
     return &m_RendererSets.back();
 }
 
-TerrainPatchRenderer* NativeTerrain::FindPatchRenderer()
+TerrainRendererSet* NativeTerrain::FindRendererSet()
 {
     Camera* camera = GetCurrentTerrainCamera();
     if (camera == nullptr || !IsSeenBy(*camera))
         return nullptr;
     for (TerrainRendererSet& set : m_RendererSets)
         if (set.camera == camera->GetInstanceID())
-            return set.patches.get();
+            return &set;
     return nullptr;
+}
+
+TreeDrawer* NativeTerrain::FindTreeRenderer()
+{
+    TerrainRendererSet* set = FindRendererSet();
+    return set != nullptr ? set->trees.get() : nullptr;
+}
+
+TerrainPatchRenderer* NativeTerrain::FindPatchRenderer()
+{
+    TerrainRendererSet* set = FindRendererSet();
+    return set != nullptr ? set->patches.get() : nullptr;
 }
 
 void NativeTerrain::ExpireRendererSets()

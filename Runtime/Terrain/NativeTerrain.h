@@ -1,6 +1,6 @@
 // NativeTerrain: the object behind each script terrain component. Display settings, the TerrainData it shows,
-// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer and the
-// detail renderer; the tree renderer comes with the trees). Change messages become work for the
+// its four neighbours, and one TerrainRendererSet per camera that renders it (the heightmap patch renderer, the
+// tree renderer and the detail renderer). Change messages become work for the
 // renderers at the next cull; sets unused for 100 frames are dropped. Main thread.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
+#include "Runtime/Terrain/TreeDrawer.h"
 
 class Camera;
 class GameObject;
@@ -21,8 +22,10 @@ struct TreeInstance;
 struct TerrainRendererSet
 {
     int32_t camera = 0; // instance id
-    std::unique_ptr<TerrainPatchRenderer> patches;
+    // Declared in reverse of their deletion: a set's tree renderer goes first, then the patches, then the details.
     std::unique_ptr<TerrainDetailRenderer> details;
+    std::unique_ptr<TerrainPatchRenderer> patches;
+    std::unique_ptr<TreeDrawer> trees;
     int32_t lastFrameUsed = 0;
 };
 
@@ -99,6 +102,8 @@ public:
     // Per camera (the render manager's current camera).
     TerrainRendererSet* GetRendererSet();
     TerrainPatchRenderer* FindPatchRenderer();
+    // The tree renderer of the current camera's existing set, or null.
+    TreeDrawer* FindTreeRenderer();
     void ExpireRendererSets();
     void ApplyDirtyFlags();
     const std::vector<TerrainRendererSet>& GetRendererSets() const { return m_RendererSets; }
@@ -106,6 +111,9 @@ public:
     bool IsSeenBy(const Camera& camera) const;
 
 private:
+    // The current camera's existing set, when the camera sees the terrain; never creates one.
+    TerrainRendererSet* FindRendererSet();
+
     int32_t m_TerrainData = 0;
     Vector3f m_LastPosition{0, 0, 0};
     int32_t m_GameObject; // instance id

@@ -15,32 +15,11 @@
 namespace
 {
 
-int32_t Property(const char* name)
-{
-    FastPropertyName handle;
-    handle.Init(name);
-    return handle.index;
-}
-
 int32_t SlotProperty(const char* stem, int slot)
 {
     static const char* const splats[4] = {"_Splat0", "_Splat1", "_Splat2", "_Splat3"};
     static const char* const normals[4] = {"_Normal0", "_Normal1", "_Normal2", "_Normal3"};
-    return Property(stem[1] == 'S' ? splats[slot & 3] : normals[slot & 3]);
-}
-
-Shader* FindShader(const char* name)
-{
-    const ShaderAssetServices* services = FindShaderAssetServices();
-    return services != nullptr && services->findShader != nullptr ? services->findShader(name) : nullptr;
-}
-
-Shader* NamedDependency(Shader* shader, const char* name)
-{
-    const ShaderAssetServices* services = FindShaderAssetServices();
-    return shader != nullptr && services != nullptr && services->getNamedDependency != nullptr
-               ? services->getNamedDependency(shader, name)
-               : nullptr;
+    return TerrainProperty(stem[1] == 'S' ? splats[slot & 3] : normals[slot & 3]);
 }
 
 void ApplyTemplate(Material& material, Material* materialTemplate)
@@ -66,20 +45,20 @@ void SplatMaterialSet::ResolveShaders(Material* materialTemplate)
         if (Shader* shader = materialTemplate->GetShader())
         {
             m_FirstPassShader = shader;
-            m_AddPassShader = NamedDependency(shader, "AddPassShader");
-            m_BaseMapShader = NamedDependency(shader, "BaseMapShader");
+            m_AddPassShader = TerrainShaderDependency(shader, "AddPassShader");
+            m_BaseMapShader = TerrainShaderDependency(shader, "BaseMapShader");
         }
     if (m_BaseMapShader == nullptr)
-        m_BaseMapShader = FindShader("Diffuse");
+        m_BaseMapShader = FindTerrainShader("Diffuse");
     if (m_FirstPassShader == nullptr)
-        m_FirstPassShader = FindShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
+        m_FirstPassShader = FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
     if (m_AddPassShader == nullptr)
-        m_AddPassShader = FindShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        m_AddPassShader = FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
     bool fellBack = false;
     for (Shader** shader : {&m_FirstPassShader, &m_AddPassShader})
         if (*shader == nullptr)
         {
-            *shader = FindShader("Diffuse");
+            *shader = FindTerrainShader("Diffuse");
             fellBack = true;
         }
     if (fellBack)
@@ -93,8 +72,8 @@ Material** SplatMaterialSet::GetPassMaterials(Material* materialTemplate, int& p
     TerrainData* data = ResolveTerrainObject<TerrainData>(m_TerrainData);
     const int splats = data != nullptr ? int(data->GetSplatDatabase().GetSplats().size()) : 0;
     Texture2D* baseMap = data != nullptr ? data->GetSplatDatabase().BaseMapTexture() : nullptr;
-    static const int32_t mainTex = Property("_MainTex");
-    static const int32_t control = Property("_Control");
+    static const int32_t mainTex = TerrainProperty("_MainTex");
+    static const int32_t control = TerrainProperty("_Control");
     const int last = std::min(std::max(splats, 1), 4 * kMaximumPasses);
     int previousPass = -1;
     passCount = 0;
@@ -165,7 +144,7 @@ void SplatMaterialSet::BindSplat(Material& material, int slot, int splatIndex, b
 Material* SplatMaterialSet::GetBaseMapMaterial(Material* materialTemplate)
 {
     ResolveShaders(materialTemplate);
-    static const int32_t mainTex = Property("_MainTex");
+    static const int32_t mainTex = TerrainProperty("_MainTex");
     TerrainData* data = ResolveTerrainObject<TerrainData>(m_TerrainData);
     Texture2D* baseMap = data != nullptr ? data->GetSplatDatabase().BaseMapTexture() : nullptr;
     Material* material = m_BaseMapMaterialID != 0 ? ResolveTerrainObject<Material>(m_BaseMapMaterialID) : nullptr;

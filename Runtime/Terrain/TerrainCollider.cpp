@@ -96,11 +96,11 @@ void TerrainCollider::CreateTreeColliders(TerrainData& data)
     const Vector3f size = data.GetHeightmap().GetSize();
     const int32_t mask = gameObject->GetWantedNotifications();
     const TreeStore& trees = data.GetTreeDatabase();
-    for (const TreeInstance& tree : trees.instances)
+    for (const TreeInstance& tree : trees.GetTreeInstances())
     {
-        if (tree.index < 0 || static_cast<size_t>(tree.index) >= trees.prototypes.size())
+        if (tree.index < 0 || static_cast<size_t>(tree.index) >= trees.GetTreePrototypes().size())
             continue;
-        Object* prefab = PPtrBase::Dereference(trees.prototypes[static_cast<size_t>(tree.index)].prefab.instanceID);
+        Object* prefab = PPtrBase::Dereference(trees.GetTreePrototypes()[static_cast<size_t>(tree.index)].prefab.instanceID);
         if (prefab == nullptr || !prefab->IsDerivedFrom(GameObject::kClassID))
             continue;
         auto* prefabObject = static_cast<GameObject*>(prefab);

@@ -44,7 +44,8 @@ std::string DetailDatabase::CheckStoredLayout() const
 }
 
 TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_SplatDatabase(this), m_DetailDatabase(this, &m_Heightmap), m_Heightmap(this)
+    : NamedObject(label, mode), m_SplatDatabase(this), m_TreeDatabase(this), m_DetailDatabase(this, &m_Heightmap),
+      m_Heightmap(this)
 {
     m_DetailDatabase.trees = &m_TreeDatabase;
 }
@@ -85,7 +86,7 @@ void TerrainData::RefuseDamagedData(const std::string& problem)
     m_SplatDatabase.Clear();
     m_DetailDatabase.patches.clear();
     m_DetailDatabase.patchCount = 0;
-    m_TreeDatabase.instances.clear();
+    m_TreeDatabase.GetTreeInstances().clear();
 }
 
 void TerrainData::AwakeAfterLoad(int awakeMode)
@@ -101,7 +102,7 @@ void TerrainData::AwakeAfterLoad(int awakeMode)
         m_DetailDatabase.RefreshIfChanged();
     m_Heightmap.RebuildPhysicsHeightFieldAndColliders();
     // The trees' run-time records end by telling the users everything changed; then the data tells them again.
-    NotifyUsers(kTerrainChangedFlushEverything);
+    m_TreeDatabase.RebuildPrototypeRecords();
     NotifyUsers(kTerrainChangedFlushEverything);
     if (awakeMode & kDidLoadOnLoadingThreadBit)
         m_SplatDatabase.FinishBaseMap();
@@ -118,73 +119,7 @@ void TerrainData::AwakeOnLoadingThread()
     m_DetailDatabase.BuildPreloadedAtlas();
 }
 
-void TerrainData::CheckConsistency()
-{
-    std::vector<TreeInstance>& trees = m_TreeDatabase.instances;
-    std::set<int32_t> reported;
-    const int32_t prototypes = int32_t(m_TreeDatabase.prototypes.size());
-    std::vector<TreeInstance> kept;
-    kept.reserve(trees.size());
-    for (TreeInstance tree : trees)
-    {
-        if (tree.index < 0 || tree.index >= prototypes)
-        {
-            if (reported.insert(tree.index).second)
-                ErrorString("Tree removed: invalid prototype index " + std::to_string(tree.index), GetInstanceID());
-            continue;
-        }
-        tree.position.x = std::clamp(tree.position.x, 0.0f, 1.0f);
-        tree.position.y = std::clamp(tree.position.y, 0.0f, 1.0f);
-        tree.position.z = std::clamp(tree.position.z, 0.0f, 1.0f);
-        kept.push_back(tree);
-    }
-    trees.swap(kept);
-}
-
-bool TerrainData::AppendTree(const TreeInstance& instance)
-{
-    if (instance.index < 0 || size_t(instance.index) >= m_TreeDatabase.prototypes.size())
-    {
-        ErrorString("Cannot add tree instance: invalid prototype index " + std::to_string(instance.index),
-                    GetInstanceID());
-        return false;
-    }
-    TreeInstance added = instance;
-    const float height = m_Heightmap.GetSize().y;
-    added.position.y = height != 0.0f ? m_Heightmap.HeightAtPoint(added.position.x, added.position.z) / height : 0.0f;
-    m_TreeDatabase.instances.push_back(added);
-    CheckConsistency();
-    NotifyUsers(kTerrainChangedTreeInstances);
-    return true;
-}
-
-int TerrainData::EraseTrees(float x, float z, float radius, int prototypeIndex)
-{
-    std::vector<TreeInstance>& trees = m_TreeDatabase.instances;
-    std::vector<TreeInstance> kept;
-    for (const TreeInstance& tree : trees)
-    {
-        const float dx = tree.position.x - x, dz = tree.position.z - z;
-        if ((prototypeIndex != -1 && tree.index != prototypeIndex) || dx * dx + dz * dz > radius * radius)
-            kept.push_back(tree);
-    }
-    const int removed = int(trees.size() - kept.size());
-    if (removed == 0)
-        return 0;
-    trees.swap(kept);
-    CheckConsistency();
-    NotifyUsers(kTerrainChangedTreeInstances);
-    return removed;
-}
-
-void TerrainData::ReseatTrees()
-{
-    const float height = m_Heightmap.GetSize().y;
-    for (TreeInstance& tree : m_TreeDatabase.instances)
-        tree.position.y = height != 0.0f ? m_Heightmap.HeightAtPoint(tree.position.x, tree.position.z) / height : 0.0f;
-    CheckConsistency();
-    NotifyUsers(kTerrainChangedTreeInstances);
-}
+void TerrainData::CheckConsistency() { m_TreeDatabase.CheckTrees(); }
 
 void TerrainData::AddUser(GameObject* user) { m_Users.insert(user != nullptr ? user->GetInstanceID() : 0); }
 

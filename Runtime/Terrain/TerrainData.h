@@ -14,6 +14,7 @@
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/SplatDatabase.h"
 #include "Runtime/Terrain/TerrainStoredTypes.h"
+#include "Runtime/Terrain/TreeStore.h"
 
 class GameObject;
 
@@ -51,13 +52,6 @@ public:
     std::string CheckStoredLayout() const;
     // True after a load refused the stored data (the databases were emptied).
     bool IsDamaged() const { return m_Damaged; }
-
-    // The trees a script adds and removes: positions normalised to the terrain; the appended tree sits on the
-    // ground. Both check the trees and tell the users (flags 2) when something changed.
-    bool AppendTree(const TreeInstance& instance);
-    int EraseTrees(float x, float z, float radius, int prototypeIndex);
-    // Every tree's height set to the ground under it.
-    void ReseatTrees();
 
     void AddUser(GameObject* user);
     void RemoveUser(GameObject* user);

@@ -1,15 +1,18 @@
 // The terrain manager's operations that other modules call, on the engine's ITerrainManager slot
-// (Runtime/Interfaces): the navmesh's height query and the camera's cull. The terrain module implements
+// (Runtime/Interfaces): the navmesh's height query, the camera's cull and its trees. The terrain module implements
 // them (Runtime/Terrain/TerrainManager.h); while it is not registered the slot stays empty and callers get
 // no terrain.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Math/Vector3.h"
 
+class AABB;
 class Object;
+struct SceneNode;
 
 class TerrainManagerOperations : public ITerrainManager
 {
@@ -22,6 +25,9 @@ public:
     // chooses the patches of every terrain on a layer of the mask and adds them to the camera's
     // intermediate renderers.
     virtual void CullTerrainsForCamera(uint32_t cullingMask) = 0;
+    // For the same camera, while its scene is culled: the tree mesh renderers the terrains draw this frame,
+    // each node with its world box at the same index, culled with the scene's renderers.
+    virtual void AppendTreeRenderNodes(std::vector<AABB>& bounds, std::vector<SceneNode>& nodes) = 0;
 };
 
 // The registered terrain manager's operations, or null when no terrain module is registered.

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Terrain/NativeTerrain.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -15,8 +17,15 @@ namespace
 TerrainManager* gManager = nullptr;
 
 constexpr int kRenderHeightmap = 1;
+constexpr int kRenderTrees = 2;
 constexpr int kRenderDetails = 4;
 constexpr float kSmallestDrawDistance = 0.001f;
+
+bool DrawsTrees(const NativeTerrain& terrain)
+{
+    return (terrain.GetEditorRenderFlags() & kRenderTrees) != 0 && terrain.GetDrawTreesAndFoliage() &&
+           terrain.GetTreeDistance() > kSmallestDrawDistance;
+}
 
 TerrainPatchRenderer* PatchRendererOf(NativeTerrain* terrain)
 {
@@ -117,12 +126,29 @@ void TerrainManager::CullTerrainsForCamera(uint32_t cullingMask)
             continue;
         GameObject* gameObject = terrain->GetGameObject();
         const int layer = gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
+        const std::vector<Light*> lights = GetLightManager().GetLights(kLightTypeDirectional, layer);
         if (terrain->GetEditorRenderFlags() & kRenderHeightmap)
             set->patches->Render(camera, layer, terrain->GetCastShadows(), terrain->ResolveMaterialTemplate());
         if ((terrain->GetEditorRenderFlags() & kRenderDetails) && terrain->GetDrawTreesAndFoliage() &&
             terrain->GetDetailObjectDistance() > kSmallestDrawDistance)
             set->details->DrawForCamera(*camera, layer, terrain->GetCollectDetailPatches(),
                                         terrain->GetDetailObjectDistance(), terrain->GetDetailObjectDensity());
+        if (DrawsTrees(*terrain) && set->trees != nullptr)
+            set->trees->Draw(*camera, lights, terrain->GetTreeMaximumFullLODCount(), layer,
+                             terrain->GetTreeBillboardDistance(), terrain->GetTreeDistance(),
+                             terrain->GetTreeCrossFadeLength());
+    }
+}
+
+void TerrainManager::AppendTreeRenderNodes(std::vector<AABB>& bounds, std::vector<SceneNode>& nodes)
+{
+    for (NativeTerrain* terrain : m_ActiveTerrains)
+    {
+        if (!DrawsTrees(*terrain))
+            continue;
+        TerrainRendererSet* set = terrain->GetRendererSet();
+        if (set != nullptr && set->trees != nullptr)
+            set->trees->AppendMeshTreeNodes(nodes, bounds);
     }
 }
 

@@ -1,6 +1,6 @@
 // TerrainManager: the terrain module's ITerrainManager. The list of enabled terrains and the active one,
 // the per-camera cull and draw of all terrains (renderer sets, dirty flags, patch levels, neighbour
-// constraints, patch rendering), height queries for the navmesh, and the terrain sizes for physics.
+// constraints, patch and tree rendering, the tree renderers for the scene cull), height queries for the navmesh, and the terrain sizes for physics.
 // One instance, installed by the TerrainData class initialisation. Main thread.
 #pragma once
 
@@ -22,6 +22,7 @@ public:
     bool TerrainHeightAt(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                          float& height) override;
     void CullTerrainsForCamera(uint32_t cullingMask) override;
+    void AppendTreeRenderNodes(std::vector<AABB>& bounds, std::vector<SceneNode>& nodes) override;
     void SetLightmapIndexForAll(int index);
     void AddTerrain(NativeTerrain* terrain);
     void RemoveTerrain(NativeTerrain* terrain);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A battle by scripted taps (virtual clock, 568 x 320 at one pixel a point): the title, the loading screen's
-# tips and the menu scene's battle button (BattleFrames.sh's walk), then the battle of stage 101 (its wave
+# tips and the menu scene's battle button (BattleWalk.sh's walk), then the battle of stage 101 (its wave
 # row, content/tables/waves.csv key 1011: two waves, two to four of the enemies 1 and 2 in the first, the
 # boss 1001 in the last). The save is read back after the run.
 #
@@ -43,10 +43,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
        MESA_SHADER_CACHE_DISABLE=true
 
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
-walk="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
-for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 494 280) ticks:118"; done
-walk="$walk ticks:120 $(tap 20 284 245)"
+. "$here/BattleWalk.sh"
 pause="ticks:30 $(tap 30 544 20)"
 
 # run <name> <script> [png]: one session in a bundle of its own; its output in $output (and output.txt), its
@@ -223,28 +220,19 @@ for _, m in falls:
         sys.exit("BattleSession: at %.1f s the clock showed %d s, not about %.1f s" % (at, shown, remaining))
 PYTHON
 
-python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$stage" "$unlocked" "$started" <<'PYTHON' || exit 1
-import hashlib, re, sys
-prefs = {}
-for line in open(sys.argv[1]):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) == 3:
-        prefs[fields[1]] = fields[2]
-header = open(sys.argv[2]).read()
-table = header[header.index("kCheckedKeys[43] = {"):]
-keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
-assert len(keys) == 43, "the salt table's keys were not found"
-keys += [""] * (60 - len(keys))
+python3 - "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$stage" "$unlocked" "$started" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import check_int, read_prefs, salt_keys
+
+prefs, keys = read_prefs(sys.argv[2]), salt_keys(sys.argv[3])
 # The started battles count grows at the opening's hand-over, which a pause half a second in holds off.
 started = prefs.get("battle.BattlesStarted", "none")
-if started != sys.argv[5]:
-    sys.exit("BattleSession: battle.BattlesStarted is %s, not %s" % (started, sys.argv[5]))
-for key, expected in (("gs.Unlocked0", sys.argv[4]), ("gs.Current0", sys.argv[3])):
-    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
-    if value != expected:
-        sys.exit("BattleSession: %s is %s, not %s" % (key, value, expected))
-    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
-            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
-        sys.exit("BattleSession: %s's checksum does not match (salt slot %d)" % (key, slot))
+if started != sys.argv[6]:
+    sys.exit("BattleSession: battle.BattlesStarted is %s, not %s" % (started, sys.argv[6]))
+for key, expected in (("gs.Unlocked0", sys.argv[5]), ("gs.Current0", sys.argv[4])):
+    wrong = check_int(prefs, keys, key, expected)
+    if wrong:
+        sys.exit("BattleSession: " + wrong)
 PYTHON
 echo "BattleSession ($case): the falls, the clock, the scenes and the save's stages as expected"

@@ -2,7 +2,8 @@
 # Runs the player on a bundle made from the generated data folder, started on one demonstration scene by
 # the start-up setting VORNA_FIRST_LEVEL, and checks it: exit status 0, the scene's "Demo scene ready: <scene>"
 # line, no script exception, and the last frame's pixels by the area's checker demos/<area>.py (given the
-# PNG path; it prints what it checked and exits non-zero on a wrong pixel).
+# PNG path, with the run's output beside it as output.log; it prints what it checked and exits non-zero on a
+# wrong pixel).
 # Usage: DemoRun.sh <player> <data folder> <work folder> <area> <scene name> (area "missing": the unknown-scene run)
 # With demos/<area>.panel (the screen point "x y" of the scene's button in the title's developer panel), a
 # second run starts on the title with VORNA_DEVELOPER_PANEL=1, taps the button once the title shows, and
@@ -45,6 +46,8 @@ output="$(env "${shots[@]}" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home
           VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)"
 status=$?
 echo "$output"
+# The checker may read the run's output beside its frame.
+printf '%s\n' "$output" > "$bundle/output.log"
 [ "$status" -eq 0 ] || { echo "DemoRun: exit status $status"; exit 1; }
 grep -qxF -- "Player: first level '$scene' queued" <<<"$output" || { echo "DemoRun: the setting queued no first level"; exit 1; }
 grep -qxF -- "Demo scene ready: $scene" <<<"$output" || { echo "DemoRun: the scene $scene did not report ready"; exit 1; }

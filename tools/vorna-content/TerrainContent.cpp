@@ -1,12 +1,17 @@
-// The terrain data's values: a seeded ridge for its heights, its splats, and an alpha map the builder paints
-// from the heights (low flat ground, steep flanks, the valley floor and the crest each to one splat).
+// The terrain data's values: a seeded ridge for its heights, its splats, an alpha map the builder paints
+// from the heights (low flat ground, steep flanks, the valley floor and the crest each to one splat), its tree
+// prototypes and trees (single ones and seeded scatters standing on the ground); the tree meshes (a trunk and
+// a crown turned about the y axis) and the tree component's attachment.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tools/vorna-content/SceneContent.h"
 
@@ -144,14 +149,167 @@ SceneValueResult SetAlphaMap(TerrainData& data, const std::string& value, const 
     splats.GetAlphaTextures().push_back(TextureReference{texture.GetInstanceID()});
     return kSceneValueSet;
 }
+
+// The ground under normalised (u, v) as a fraction of the height range.
+float GroundFraction(const TerrainData& data, float u, float v)
+{
+    const Heightmap& heights = data.GetHeightmap();
+    const float range = heights.GetScale().y;
+    return range > 0 ? heights.HeightAtPoint(u, v) / range : 0.0f;
+}
+
+TreeInstance MakeTree(const TerrainData& data, float u, float v, int prototype, float width, float height)
+{
+    TreeInstance tree;
+    tree.position = TerrainVector3{u, GroundFraction(data, u, v), v};
+    tree.widthScale = width;
+    tree.heightScale = height;
+    tree.color.rgba = 0xFFFFFFFFu;
+    tree.lightmapColor.rgba = 0xFFFFFFFFu;
+    tree.index = prototype;
+    return tree;
+}
+
+// "treePrototype <prefab local id> [file] <bend factor>": one more tree prototype.
+SceneValueResult AddTreePrototype(TerrainData& data, const std::string& value, const FindDeclaredObject& find)
+{
+    const size_t last = value.find_last_of(' ');
+    if (last == std::string::npos)
+        return kSceneValueRefused;
+    std::vector<float> bend;
+    if (!ParseSceneNumbers(value.substr(last + 1), 1, bend))
+        return kSceneValueRefused;
+    Object* prefab = find(value.substr(0, last));
+    if (prefab == nullptr || !prefab->IsDerivedFrom(GameObject::kClassID))
+        return kSceneValueRefused;
+    TreePrototype prototype;
+    prototype.prefab.instanceID = prefab->GetInstanceID();
+    prototype.bendFactor = bend[0];
+    data.GetTreeDatabase().GetTreePrototypes().push_back(prototype);
+    return kSceneValueSet;
+}
+
+// "tree <u> <v> <prototype> <width scale> <height scale>": one tree on the ground at normalised (u, v).
+// "trees <count> <seed> <u0> <v0> <u1> <v1>": `count` trees scattered over that rectangle: tree i stands at
+// u0 + (u1 - u0) L(i, 0), v0 + (v1 - v0) L(i, 1), of prototype floor(L(i, 2) x prototypes) and scaled by
+// 0.8 + 0.4 L(i, 3) (width) and 0.8 + 0.4 L(i, 4) (height), where L is the ridge's lattice value with the seed.
+SceneValueResult AddTrees(TerrainData& data, const std::string& key, const std::string& value)
+{
+    std::vector<float> n;
+    const int prototypes = int(data.GetTreeDatabase().GetTreePrototypes().size());
+    if (!data.GetHeightmap().IsUsable() || prototypes == 0)
+        return kSceneValueRefused;
+    std::vector<TreeInstance>& trees = data.GetTreeDatabase().GetTreeInstances();
+    if (key == "tree")
+    {
+        if (!ParseSceneNumbers(value, 5, n) || n[0] < 0 || n[0] > 1 || n[1] < 0 || n[1] > 1 || n[2] != float(int(n[2])) ||
+            n[2] < 0 || n[2] >= float(prototypes) || !(n[3] > 0) || !(n[4] > 0))
+            return kSceneValueRefused;
+        trees.push_back(MakeTree(data, n[0], n[1], int(n[2]), n[3], n[4]));
+        return kSceneValueSet;
+    }
+    if (!ParseSceneNumbers(value, 6, n) || n[0] != float(int(n[0])) || n[0] < 1 || n[0] > 100000 || n[1] < 0 ||
+        n[2] < 0 || n[4] > 1 || n[3] < 0 || n[5] > 1 || !(n[2] < n[4]) || !(n[3] < n[5]))
+        return kSceneValueRefused;
+    const uint32_t seed = uint32_t(n[1]);
+    for (int i = 0; i < int(n[0]); ++i)
+    {
+        const float u = n[2] + (n[4] - n[2]) * Lattice(i, 0, seed), v = n[3] + (n[5] - n[3]) * Lattice(i, 1, seed);
+        const int prototype = std::min(prototypes - 1, int(Lattice(i, 2, seed) * float(prototypes)));
+        trees.push_back(MakeTree(data, u, v, prototype, 0.8f + 0.4f * Lattice(i, 3, seed), 0.8f + 0.4f * Lattice(i, 4, seed)));
+    }
+    return kSceneValueSet;
+}
+
+// "tree <crown> <trunk height> <trunk radius> <crown base> <crown height> <crown radius> <sides>": a tree of two
+// submeshes turned about the y axis in `sides` steps (3 to 64): 0 the trunk, a cylinder from the ground, and 1
+// the crown, a cone ("cone") or a round crown ("ball") from the crown base up; normals across the surfaces,
+// texture coordinates around (u) and up (v).
+bool SetTreeMesh(Mesh& mesh, const std::string& value)
+{
+    const size_t space = value.find(' ');
+    const std::string crown = value.substr(0, space);
+    std::vector<float> n;
+    if (space == std::string::npos || (crown != "cone" && crown != "ball") || !ParseSceneNumbers(value.substr(space + 1), 6, n))
+        return false;
+    const int sides = int(n[5]);
+    if (float(sides) != n[5] || sides < 3 || sides > 64)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (!(n[i] > 0) && i != 2)
+            return false;
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint16_t> parts[2];
+    constexpr int kRings = 8;
+    // One surface turned about y: rings from t = 0 to 1 at height y(t) and radius r(t), slope dr/dy.
+    const auto lathe = [&](std::vector<uint16_t>& indices, const auto& height, const auto& radius, const auto& slope)
+    {
+        const uint16_t base = uint16_t(positions.size());
+        for (int ring = 0; ring <= kRings; ++ring)
+        {
+            const float t = float(ring) / float(kRings);
+            for (int side = 0; side <= sides; ++side)
+            {
+                const float a = 6.2831853f * float(side) / float(sides);
+                const float c = std::cos(a), s = std::sin(a);
+                positions.emplace_back(radius(t) * c, height(t), radius(t) * s);
+                normals.push_back(Normalize(Vector3f(c, -slope(t), s)));
+                uvs.emplace_back(float(side) / float(sides), t);
+            }
+        }
+        for (int ring = 0; ring < kRings; ++ring)
+            for (int side = 0; side < sides; ++side)
+            {
+                const uint16_t a = uint16_t(base + ring * (sides + 1) + side), b = uint16_t(a + sides + 1);
+                indices.insert(indices.end(), {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
+            }
+    };
+    const float trunkHeight = n[0], trunkRadius = n[1], crownBase = n[2], crownHeight = n[3], crownRadius = n[4];
+    lathe(parts[0], [&](float t) { return trunkHeight * t; }, [&](float) { return trunkRadius; }, [](float) { return 0.0f; });
+    if (crown == "cone")
+        lathe(parts[1], [&](float t) { return crownBase + crownHeight * t; },
+              [&](float t) { return crownRadius * (1.0f - t); }, [&](float) { return -crownRadius / crownHeight; });
+    else
+        lathe(parts[1], [&](float t) { return crownBase + crownHeight * 0.5f * (1.0f - std::cos(3.1415927f * t)); },
+              [&](float t) { return crownRadius * std::sin(3.1415927f * t); },
+              [&](float t)
+              {
+                  // dr/dy = (dr/dt) / (dy/dt), the round crown's ends flat.
+                  const float dy = crownHeight * 0.5f * 3.1415927f * std::sin(3.1415927f * t);
+                  return dy > 1e-4f ? crownRadius * 3.1415927f * std::cos(3.1415927f * t) / dy : 0.0f;
+              });
+    mesh.SetVertices(positions);
+    mesh.SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh.SetUv(0, uvs.data(), uint32_t(uvs.size()));
+    mesh.SetSubMeshCount(2);
+    if (!mesh.SetIndices(0, parts[0], kMeshTopologyTriangles) || !mesh.SetIndices(1, parts[1], kMeshTopologyTriangles))
+        return false;
+    mesh.RecalculateBounds();
+    return true;
+}
 } // namespace
 
 SceneValueResult SetTerrainSceneValue(Object& object, const std::string& key, const std::string& value,
                                       const FindDeclaredObject& find)
 {
+    if (object.GetClassID() == Mesh::kClassID && key == "tree")
+        return SetTreeMesh(static_cast<Mesh&>(object), value) ? kSceneValueSet : kSceneValueRefused;
+    if (object.GetClassID() == Tree::kClassID && key == "gameObject")
+    {
+        Object* target = find(value);
+        if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
+            return kSceneValueRefused;
+        static_cast<GameObject*>(target)->AddComponentEntry(static_cast<Component*>(&object));
+        return kSceneValueSet;
+    }
     if (object.GetClassID() != TerrainData::kClassID)
         return kSceneValueNotHandled;
     auto& data = static_cast<TerrainData&>(object);
+    if (key == "treePrototype")
+        return AddTreePrototype(data, value, find);
+    if (key == "tree" || key == "trees")
+        return AddTrees(data, key, value);
     if (key == "ridge")
         return SetRidge(data, value);
     if (key == "splat")

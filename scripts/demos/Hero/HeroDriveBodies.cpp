@@ -7,6 +7,7 @@
 #include "VornaDemos.gen.h"
 #include "scripts/game/services/ScriptText.h"
 
+using game::ManagedString;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
@@ -190,7 +191,7 @@ void VornaDemos_HeroHitTarget_OnTriggerEnter_VornaEngine_Collider(VornaDemos_Her
 {
     if (other_ == nullptr)
         return;
-    ManagedString* name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(other_));
+    game::ManagedString* name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(other_));
     ++self->hits;
     Say("target touched by " + game::Utf8(name));
     const std::string hit = game::Utf8(name);

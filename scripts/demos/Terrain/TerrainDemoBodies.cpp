@@ -1,4 +1,4 @@
-// The terrain demonstration scene's camera path and its dropped ball.
+// The terrain demonstration scene's camera path, its dropped ball and its trees' ground heights.
 #include <algorithm>
 #include <cmath>
 
@@ -90,4 +90,25 @@ void VornaDemos_TerrainBallReport_Update(VornaDemos_TerrainBallReport_t* self, c
     DemoLog(DemoJoin(DemoJoin(DemoText("Terrain ball: "), DemoNumber(above, "F1")),
              DemoJoin(DemoText(" m above the ground, "), DemoJoin(DemoNumber(std::sqrt(dx * dx + dz * dz), "F1"),
                                                      DemoText(" m from where it fell")))));
+}
+
+void VornaDemos_TerrainTreeReport_ctor(VornaDemos_TerrainTreeReport_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void VornaDemos_TerrainTreeReport_Start(VornaDemos_TerrainTreeReport_t* self, const ZentuMethod*)
+{
+    using namespace terrain_demo;
+    VornaEngine_Terrain_t* terrain = ActiveTerrain();
+    if (terrain == nullptr)
+        return;
+    const VornaEngine_Vector3_t points[4] = {self->first, self->second, self->third, self->fourth};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float height = Call_VornaEngine_Terrain_SampleHeight_VornaEngine_Vector3(terrain, points[i]);
+        System_Int32_t number{i + 1};
+        ManagedString* label = DemoJoin(DemoText("Terrain ground under tree "), Call_System_Int32_ToString(&number));
+        DemoLog(DemoJoin(DemoJoin(label, DemoText(": ")), DemoJoin(DemoNumber(height, "F2"), DemoText(" m"))));
+    }
 }

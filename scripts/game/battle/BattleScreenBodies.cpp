@@ -1,6 +1,7 @@
 // Game.BattleScreenController: the battle screen's set-up (the hero by its kind, the screen's panels, the
 // player object, the stage's clock limits), the battle clock and the per-frame timers, pause, resume and
 // leaving for the menu, and the opening sequence that hands the battle to the player.
+#include "scripts/game/battle/BattleScreenHelpers.h"
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/GameRoles.h"
 
@@ -219,6 +220,18 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         self->remainingTime = self->timedModeLimit;
     else if (Call_Game_GameState_get_FlagA())
         titleKey = Call_Game_StageTable_GetRecord_Int32(Call_Game_StageTable_get_Instance(), 10000).TitleKey;
+    // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
+    // reward panel and the potions (not in timed mode).
+    if (!Call_Game_GameState_get_FlagC())
+    {
+        if (!Call_Game_GameState_get_FlagA())
+        {
+            self->revivePanel = ScreenFind(self->bannerPanel, roles::kRevivePanelChild);
+            ShowIfAny(self->revivePanel, false);
+        }
+        self->rewardPanel = ScreenFind(self->uiRoot, roles::kRewardPanelChild);
+        Call_Game_BattleScreenController_SetupPotions(self);
+    }
     // 18. The stage's name in the centre title.
     if (self->centreTitle != nullptr)
     {

@@ -5,7 +5,12 @@
 
 using zentu::vm::ZentuMethod;
 
-void Game_EnemyBase_ctor(Game_EnemyBase_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// No neighbour measured yet; the hit point at the origin.
+void Game_EnemyBase_ctor(Game_EnemyBase_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->neighbourDistance = -1.0f;
+}
 void Game_DebugRelayA_ctor(Game_DebugRelayA_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 // A minor enemy: no kind text until its set-up.
 void Game_MinorEnemyBase_ctor(Game_MinorEnemyBase_t* self, const ZentuMethod*)

@@ -320,7 +320,7 @@ void FrameUpdate(Hero* self)
             Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
         const float scale = Call_VornaEngine_Time_get_timeScale();
         if (scale < 1.0f)
-            Call_VornaEngine_Time_set_timeScale_Single(scale + 3.0f * dt);
+            Call_VornaEngine_Time_set_timeScale_Single(std::min(1.0f, scale + 3.0f * dt));
         return;
     }
     // 7. Frozen: nothing more.

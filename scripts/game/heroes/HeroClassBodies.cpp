@@ -59,8 +59,20 @@ void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     SetHeroDefaults(self);
+    self->deathStateHash = StateHash(game::roles::kHeroDeathState);
+    self->guardState = New_Game_HeroGuardState();
 }
-void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// No guard until a skill raises one.
+void Game_HeroGuardState_ctor(Game_HeroGuardState_t* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->versusCritFactor = 1.2f;
+    self->lastHitterName = game::Text("");
+    self->allRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
+    self->outlineRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
+    self->tintRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
+}
 void Game_HeroTypeB_ctor(Game_HeroTypeB_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
 void Game_HeroTypeC_ctor(Game_HeroTypeC_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
 void Game_AttackEffectSpawner_ctor(Game_AttackEffectSpawner_t* self, const ZentuMethod*)

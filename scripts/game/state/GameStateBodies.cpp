@@ -138,6 +138,9 @@ void Game_GameState_cctor(const ZentuMethod*)
 
     s->RequestTag = Text(kRequestTag);
     s->EnergyCap = 20;
+    s->versusDamageFactor = 0.25f;
+    s->versusReductionFactor = 0.25f;
+    s->bonusCounterThreshold = 20;
     s->MaxLevel = 139;
     s->InventoryCapacity = 60;
     s->ListSizeA = 5;

@@ -3,12 +3,18 @@
 # centre, where the camera looks at the crest, is the snow's near-white, points projected from beside and
 # beyond the terrain are the camera's background, and the opaque terrain pixels are all coloured. The near
 # frame (the end of the path, on the ridge's flank) shows the close ground drawn with the splat passes: the
-# bottom of the screen is grass green, and along a row there the grass splat's checker alternates light and
+# bottom of the screen, between the trees standing there, is grass green, and along a row there the grass splat's checker alternates light and
 # dark, a detail the base map (two units a texel) cannot hold; its top row is the background.
 # The near frame also shows the details: straw-coloured grass stands on the ground where the detail map puts
 # it (points inside its rectangle, projected at the ridge's height there) and nowhere where the map holds
 # nothing (points beside the rectangles); the flowers' rectangle shows pink billboards and the stones' grey
 # stones on the green ground.
+# The trees (the shared assets' tree lines): counted by their distance from the camera at the end of its
+# path into meshes (nearer than the billboard distance and the cross-fade), billboards and trees past the
+# tree distance; in the near frame the near broadleaf and the fir beside the camera show their crowns as
+# meshes, the fir on the crest 99 units off shows as a billboard of the same colours as that near fir's mesh;
+# in the far frame that fir, nearly 300 units off, is past the tree distance and the crest shows there. The
+# ball stops at the broadleaf in its way.
 import math
 import os
 import sys
@@ -128,13 +134,25 @@ expect(not is_background(early(x, y)), "far frame: the near edge at %d, %d is dr
 for x in range(0, width, 71):
     expect(is_background(last(x, height - 2)), "near frame: the top row at %d is the background, not %s" % (x, last(x, height - 2)))
 row = 40
-greens, levels = 0, []
+
+
+def is_tree(c):
+    """Leaves (orange), needles (blue-green) or bark (brown, dark): the trees standing in front."""
+    r, g, b = c[:3]
+    return (r > g + 30 and r > b + 60) or (b > r + 10 and g > r + 10 and abs(g - b) < 20) or (r > g >= b and r < 110)
+
+
+greens, levels, ground = 0, [], 0
 for x in range(width // 4, 3 * width // 4):
     r, g, b, a = last(x, row)
+    if is_tree((r, g, b)):
+        continue
+    ground += 1
     if g > r + 15 and g > b + 15:
         greens += 1
     levels.append(g)
-expect(greens > 0.9 * (width // 2), "near frame: the ground in front is grass (%d of %d pixels green)" % (greens, width // 2))
+expect(ground > width // 4 and greens > 0.9 * ground,
+       "near frame: the ground in front, between the trees, is grass (%d of %d pixels green)" % (greens, ground))
 # The checker of the grass splat: the green channel crosses between its light and dark squares many times.
 low, high = min(levels), max(levels)
 middle = (low + high) / 2
@@ -249,6 +267,90 @@ stones = window(ground_point((s0 + s1) / 2, (t0 + t1) / 2, 0.2), 10)
 expect(fraction(stones, grey) > 0.05, "near frame: the stones' rectangle shows stones (%.0f%% grey)" % (100 * fraction(stones, grey)))
 bare = window(ground_point(s1 + 0.04, (t0 + t1) / 2, 0.1), 10)
 expect(fraction(bare, grey) == 0, "near frame: no stones beside their rectangle (%.0f%% grey)" % (100 * fraction(bare, grey)))
+
+# ---- The trees ----
+log_path = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "output.log")
+output = open(log_path).read().splitlines() if os.path.exists(log_path) else []
+grounds = {}
+for line in output:
+    if line.startswith("Terrain ground under tree "):
+        number, rest = line[len("Terrain ground under tree "):].split(": ")
+        grounds[int(number)] = float(rest.split()[0])
+expect(sorted(grounds) == [1, 2, 3, 4], "the ground under the four trees is logged: %s" % (sorted(grounds),))
+
+terrain_fields = [value for key, value in objects[12] if key == "field"]
+tree_distance = float(terrain_fields[1].split()[1])
+billboard_distance = float(terrain_fields[2].split()[1])
+cross_fade = float(terrain_fields[3].split()[1])
+# The tree lines of the terrain data, in order (the builder's scatter uses the ridge's lattice value).
+trees = []
+for key, value in read_scene(declaration, "sharedassets8.assets")[2]:
+    n = value.split()
+    if key == "tree":
+        trees.append((float(n[0]), float(n[1])))
+    elif key == "trees":
+        count, seed, u0, v0, u1, v1 = int(n[0]), int(n[1]), *map(float, n[2:])
+        for i in range(count):
+            trees.append((u0 + (u1 - u0) * lattice(i, 0, seed), v0 + (v1 - v0) * lattice(i, 1, seed)))
+expect(len(trees) == 300, "the scene has 300 trees, not %d" % len(trees))
+# Distances from the camera's last position, across the ground (the trees' bands ignore height).
+bands = {"meshes": 0, "billboards": 0, "past the tree distance": 0}
+for u, v in trees:
+    x, z = -128 + 256 * u, -128 + 256 * v
+    d = math.hypot(x - finish[0], z - finish[2])
+    if d < billboard_distance + cross_fade:
+        bands["meshes"] += 1
+    elif d < tree_distance:
+        bands["billboards"] += 1
+    else:
+        bands["past the tree distance"] += 1
+for band, count in bands.items():
+    expect(count > 0, "some trees are %s from the last camera position" % band)
+
+
+def is_leaves(c):
+    return c[0] > 100 and c[0] > c[1] + 30 and c[0] > c[2] + 60
+
+
+def is_needles(c):
+    return c[2] > c[0] + 10 and c[1] > c[0] + 10
+
+
+def window(image, x, y):
+    """The mean colour of the 3 x 3 pixels around (x, y)."""
+    pixels = [image(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+    return tuple(sum(p[k] for p in pixels) / 9.0 for k in range(3))
+
+
+near = projector(finish)
+if sorted(grounds) == [1, 2, 3, 4]:
+    report = [vector(value.split(" ", 1)[1]) for key, value in objects[52] if key == "field"]
+    # Crown middles: the broadleaf's round crown 1.6 + 2 up, a fir's cone 1.2 + 1.8 up (the wide part).
+    crowns = [(report[0][0], grounds[1] + 3.6, report[0][2]), (report[1][0], grounds[2] + 3.0, report[1][2]),
+              (report[2][0], grounds[3] + 3.0, report[2][2])]
+    (bx, by), (fx, fy), (sx, sy) = (near(c) for c in crowns)
+    leaves, billboard, mesh = window(last, bx, by), window(last, fx, fy), window(last, sx, sy)
+    for what, point in (("the near broadleaf", crowns[0]), ("the far fir", crowns[1]), ("the fir beside the camera", crowns[2])):
+        d = math.hypot(point[0] - finish[0], point[2] - finish[2])
+        print("demo-terrain: %s stands %.1f units from the camera" % (what, d))
+    expect(is_leaves(leaves), "near frame: the near broadleaf's crown at %d, %d is orange, not %s" % (bx, by, leaves))
+    expect(is_needles(mesh), "near frame: the near fir's crown at %d, %d is blue-green, not %s" % (sx, sy, mesh))
+    expect(is_needles(billboard), "near frame: the far fir's billboard at %d, %d is blue-green, not %s" % (fx, fy, billboard))
+    expect(all(abs(a - b) <= 40 for a, b in zip(billboard, mesh)),
+           "the far fir's billboard %s has the near fir mesh's colours %s" % (billboard, mesh))
+    # In the far frame the far fir is past the tree distance: the crest shows there, no tree.
+    x, y = far(crowns[1])
+    expect(not is_needles(early(x, y)), "far frame: no tree drawn at %d, %d (%s)" % (x, y, early(x, y)))
+    print("demo-terrain: trees by distance: %s; billboard %s against mesh %s" %
+          (", ".join("%d %s" % (c, b) for b, c in bands.items()), tuple(round(v) for v in billboard),
+           tuple(round(v) for v in mesh)))
+# The ball let go at (-24, 8) rolls 2.3 units down the flank on its own in its 115 updates; the broadleaf's
+# capsule (radius 0.5) 1.8 units down its way stops it a unit short of that tree's centre.
+balls = [line for line in output if line.startswith("Terrain ball: ")]
+expect(len(balls) == 1, "the ball's line is logged once")
+if balls:
+    came = float(balls[0].split(", ")[1].split()[0])
+    expect(0.5 <= came <= 1.0, "the ball stopped at the tree in its way (%.1f m from where it fell)" % came)
 
 if failures:
     for failure in failures:

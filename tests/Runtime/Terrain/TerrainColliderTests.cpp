@@ -189,9 +189,9 @@ TEST_F(TerrainColliderTest, TreesGetCapsulesSizedFromTheirPrefabs)
     prefab->Deactivate(kNormalDeactivate);
     GameObject* bare = ActiveObject(Vector3f(0, 0, 0));
     TreeStore& trees = data->GetTreeDatabase();
-    trees.prototypes.resize(2);
-    trees.prototypes[0].prefab.instanceID = prefab->GetInstanceID();
-    trees.prototypes[1].prefab.instanceID = bare->GetInstanceID();
+    trees.GetTreePrototypes().resize(2);
+    trees.GetTreePrototypes()[0].prefab.instanceID = prefab->GetInstanceID();
+    trees.GetTreePrototypes()[1].prefab.instanceID = bare->GetInstanceID();
     const auto tree = [](float x, float z, float width, float height, int prototype)
     {
         TreeInstance t;
@@ -203,7 +203,7 @@ TEST_F(TerrainColliderTest, TreesGetCapsulesSizedFromTheirPrefabs)
     };
     // A capsule shorter than its diameter (radius 1, height 1) keeps 1e-5 of height; a negative width is
     // its size.
-    trees.instances = {tree(0.25f, 0.5f, 2, 1.5f, 0), tree(0.5f, 0.5f, 1, 1, 1), tree(0.75f, 0.25f, -2, 0.25f, 0)};
+    trees.GetTreeInstances() = {tree(0.25f, 0.5f, 2, 1.5f, 0), tree(0.5f, 0.5f, 1, 1, 1), tree(0.75f, 0.25f, -2, 0.25f, 0)};
 
     GameObject* terrain = ActiveObject(Vector3f(-8, 1, -8));
     TerrainCollider* collider = AddTerrainCollider(terrain, data);

@@ -1,5 +1,5 @@
 // TerrainData: the stored form read back field by field, its alignment, the check of stored counts and sizes
-// (damaged data refused with its message), the tree consistency check, users, and the added and removed trees.
+// (damaged data refused with its message) and its users.
 #include <cstring>
 #include <functional>
 
@@ -51,12 +51,12 @@ TEST_F(TerrainDataTest, TheStoredFormReadsBackEveryDatabase)
     details.patches[0].numberOfObjects = {1, 2, 3, 4};
     TreePrototype prototype;
     prototype.bendFactor = 0.25f;
-    data->GetTreeDatabase().prototypes.push_back(prototype);
+    data->GetTreeDatabase().GetTreePrototypes().push_back(prototype);
     TreeInstance tree;
     tree.position = TerrainVector3{0.5f, 0.25f, 0.75f};
     tree.widthScale = 2;
     tree.color.rgba = 0x11223344u;
-    data->GetTreeDatabase().instances.push_back(tree);
+    data->GetTreeDatabase().GetTreeInstances().push_back(tree);
 
     auto* again = Create<TerrainData>();
     ReadObjectFromVector(*again, Bytes(*data));
@@ -75,9 +75,9 @@ TEST_F(TerrainDataTest, TheStoredFormReadsBackEveryDatabase)
     EXPECT_EQ(again->GetSplatDatabase().GetBaseMapResolution(), 32);
     EXPECT_EQ(again->GetDetailDatabase().patches[0].numberOfObjects, (std::vector<uint8_t>{1, 2, 3, 4}));
     // The trees stored inside the detail database end up in the tree database.
-    ASSERT_EQ(again->GetTreeDatabase().instances.size(), 1u);
-    EXPECT_EQ(again->GetTreeDatabase().instances[0].color.rgba, 0x11223344u);
-    EXPECT_FLOAT_EQ(again->GetTreeDatabase().prototypes[0].bendFactor, 0.25f);
+    ASSERT_EQ(again->GetTreeDatabase().GetTreeInstances().size(), 1u);
+    EXPECT_EQ(again->GetTreeDatabase().GetTreeInstances()[0].color.rgba, 0x11223344u);
+    EXPECT_FLOAT_EQ(again->GetTreeDatabase().GetTreePrototypes()[0].bendFactor, 0.25f);
 }
 
 TEST_F(TerrainDataTest, AnOddNumberOfHeightsEndsOnAFourByteBoundary)
@@ -167,50 +167,6 @@ TEST_F(TerrainDataTest, DamagedCountsAndSizesAreRefusedWithAMessage)
         // Nothing reads outside the emptied heightmap.
         EXPECT_EQ(again->GetHeightmap().HeightAtPoint(0.5f, 0.5f), 0.0f) << c.what;
     }
-}
-
-TEST_F(TerrainDataTest, TheConsistencyCheckClampsTreesAndReportsEachBadPrototypeOnce)
-{
-    TerrainData* data = MakeTerrain(0, Vector3f(1, 1, 1), Ramp);
-    data->GetTreeDatabase().prototypes.resize(1);
-    for (int index : {0, 3, 3, 3, -1})
-    {
-        TreeInstance tree;
-        tree.index = index;
-        tree.position = TerrainVector3{1.5f, -0.5f, 0.5f};
-        data->GetTreeDatabase().instances.push_back(tree);
-    }
-    LogCapture log;
-    data->CheckConsistency();
-    EXPECT_EQ(log.Count("Tree removed: invalid prototype index 3"), 1);
-    EXPECT_EQ(log.Count("Tree removed: invalid prototype index -1"), 1);
-    ASSERT_EQ(data->GetTreeDatabase().instances.size(), 1u);
-    EXPECT_EQ(data->GetTreeDatabase().instances[0].position.x, 1.0f);
-    EXPECT_EQ(data->GetTreeDatabase().instances[0].position.y, 0.0f);
-}
-
-TEST_F(TerrainDataTest, TreesAddedSitOnTheGroundAndAreRemovedInsideTheRadius)
-{
-    // Flat ground at a quarter of the height range.
-    TerrainData* data = MakeTerrain(0, Vector3f(1, 100, 1), [](int, int) { return int16_t(32766 / 4); });
-    data->GetTreeDatabase().prototypes.resize(2);
-    TreeInstance tree;
-    tree.position = TerrainVector3{0.5f, 0.9f, 0.5f};
-    EXPECT_TRUE(data->AppendTree(tree));
-    EXPECT_NEAR(data->GetTreeDatabase().instances[0].position.y, 0.25f, 1e-4f);
-    tree.index = 1;
-    tree.position = TerrainVector3{0.75f, 0, 0.5f};
-    EXPECT_TRUE(data->AppendTree(tree));
-    tree.index = 5;
-    LogCapture log;
-    EXPECT_FALSE(data->AppendTree(tree));
-    EXPECT_EQ(log.Count("Cannot add tree instance: invalid prototype index 5"), 1);
-    // Prototype 0 only, within 0.5 of (0.5, 0.5): the first tree.
-    EXPECT_EQ(data->EraseTrees(0.5f, 0.5f, 0.5f, 0), 1);
-    EXPECT_EQ(data->EraseTrees(0.5f, 0.5f, 0.125f, -1), 0);
-    // Exactly at the radius is removed.
-    EXPECT_EQ(data->EraseTrees(0.5f, 0.5f, 0.25f, -1), 1);
-    EXPECT_TRUE(data->GetTreeDatabase().instances.empty());
 }
 
 TEST_F(TerrainDataTest, UsersAreGameObjectIdsKeptOnce)

@@ -7,8 +7,9 @@ one "enemies/WaveTestBoss"), which falls after a fixed time and reports its deat
     make-test-content.py <sample content folder> <overlay folder> <output folder>
 
 The overlay folder holds the lines added to the copied files: scripts.txt (the tests' MonoScript, read in
-mainData's mono manager), resources.txt (the prefabs' resource paths) and enemies.txt (the prefabs, in
-resources.assets)."""
+mainData's mono manager), resources.txt (the prefabs' resource paths), enemies.txt (the prefabs, in
+resources.assets; with it the enemy table names the tests' enemies) and scene.txt (objects added to the
+battle scene). Each but scripts.txt may be left out (tests/content/health has no enemies of its own)."""
 import os
 import shutil
 import sys
@@ -40,10 +41,20 @@ def main():
     first_entry = next(i for i, line in enumerate(lines) if line.strip().startswith("script "))
     write(scripts, "".join(lines[:first_entry]) + entry + "".join(lines[first_entry:]) + objects)
 
-    resources = os.path.join(staging, "battle", "resources.txt")
-    write(resources, read(resources) + read(os.path.join(overlay, "resources.txt")))
-    characters = os.path.join(staging, "battle", "characters.txt")
-    write(characters, read(characters) + read(os.path.join(overlay, "enemies.txt")))
+    def append(name, target):
+        added = os.path.join(overlay, name)
+        if not os.path.exists(added):
+            return False
+        path = os.path.join(staging, "battle", target)
+        write(path, read(path) + read(added))
+        return True
+
+    append("resources.txt", "resources.txt")
+    append("scene.txt", "scene.txt")
+    if not append("enemies.txt", "characters.txt"):
+        shutil.rmtree(output, ignore_errors=True)
+        os.rename(staging, output)
+        return
 
     # The enemy table's model column (the third) names the tests' enemies.
     table = os.path.join(staging, "tables", "enemies.csv")

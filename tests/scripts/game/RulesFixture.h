@@ -26,6 +26,8 @@ protected:
 
     void TearDown() override
     {
+        // The mode slot is a class-wide value: a test that switches to the second mode leaves it as it found it.
+        Statics_Game_GameState()->s_ModeSlot = 0;
         InstallPlayerScriptServicesTable(nullptr);
         GameStartTest::TearDown();
     }

@@ -186,7 +186,7 @@ TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStag
     PutPrefab("enemies/Slime");
     PutPrefab("enemies/Bat");
     PutPrefab("enemies/Boss");
-    PutPrefab("effects/Spark");
+    PutPrefab("effects/DamagePopup");
     Story(101, 1, 101, 1);
     Game_StageDirector_t* director = Director();
     EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 20);

@@ -1,0 +1,340 @@
+// Game.BattleScreenController: how a battle ends for the player outside timed mode. The defeat (slow motion,
+// the camera down to the fallen hero, the banner or the game-over panel), the revive offer with its countdown
+// from 9, the paid revive (one gem, the hero back on its feet with its health, 32 s on the clock) or the
+// decline, the star rating of a cleared stage, the reward panel and the end of a lost battle.
+//
+// A hero that falls in a normal battle is offered the revive as a time-up is: the defeat starts the
+// countdown itself. The revive and the decline act only while the offer is open, once: a second tap while
+// the panel fades spends nothing.
+#include <cmath>
+
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_end
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the log line of a lost battle's end.
+constexpr const char* kLostBattleLog = "BattleScreenController: the battle is lost (";
+constexpr const char* kLostBattleLogEnd = "); back to the menu";
+
+void StartNamed(Screen* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
+void StartNamedWith(Screen* self, const char* coroutine, ManagedObject* argument)
+{
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(coroutine), argument);
+}
+void StopNamed(Screen* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
+
+// A panel faded in from alpha 0 over 0.3 s (a panel the UI lacks is passed by).
+void FadeIn(GameObject* panel)
+{
+    if (panel == nullptr)
+        return;
+    SetPanelAlpha(panel, 0.0f);
+    SetShown(panel, true);
+    Fade(panel, 0.3f, 1.0f);
+}
+GameObject* ObjectOf(void* component)
+{
+    return component == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
+}
+Game_HeroHealth_t* HealthOf(Screen* self)
+{
+    return self->playerObject == nullptr ? nullptr
+                                         : IsInst_Game_HeroHealth(ScreenComponent(self->playerObject, zentu::gen::kType_Game_HeroHealth));
+}
+
+// A fall in a normal battle (not a time-up, not in the game-over slot) before any revive: the revive is
+// offered, as at a time-up.
+bool FallOffersRevive(Screen* self)
+{
+    return !self->timeUp && !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() && !Call_Game_GameState_get_FlagC() &&
+           Call_Game_GameState_get_ModeSlot() != 1 && self->revivesUsed <= 0;
+}
+
+// The camera's move to the fallen hero: x to the player's, y to -0.4, in local space over 1.5 s.
+void MoveCameraToPlayer(Screen* self)
+{
+    if (self->battleCamera == nullptr || self->playerObject == nullptr)
+        return;
+    const float x = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(self->playerObject)).x;
+    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
+    At<ManagedObject*>(pairs, 1) = BoxFloat(x);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenYKey));
+    At<ManagedObject*>(pairs, 3) = BoxFloat(-0.4f);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, 5) = BoxBool(true);
+    At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, 7) = BoxFloat(1.5f);
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(self->battleCamera,
+                                                                                     Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+}
+
+// One tick of the countdown: the number n popped in from 1.4 times its size and faded in over 0.3 s.
+void CountdownTick(Screen* self, int32_t n)
+{
+    GameObject* count = zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count), V3{1.4f, 1.4f, 1.0f});
+    SetPanelAlpha(count, 0.0f);
+    SetLabel(zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(count, zentu::gen::kType_Game_UILabel))), Decimal(n));
+    Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
+    Fade(count, 0.3f, 1.0f);
+    Click();
+}
+
+// The rating of a cleared stage: 3 with no potion within the target time, 2 with either one missed, else 1
+// (an elapsed time of NaN compares false both ways and gives 1).
+int32_t StageRating(int32_t potionsUsed, float elapsed, float target)
+{
+    if (potionsUsed == 0 && elapsed <= target)
+        return 3;
+    if ((elapsed <= target && potionsUsed >= 1) || (elapsed > target && potionsUsed == 0))
+        return 2;
+    return 1;
+}
+} // namespace battle_end
+
+
+// States: 0 the fall (everything stopped, slow motion, the camera down), 1 after 3 scaled seconds the panel.
+bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    const bool challenge = Call_Game_GameState_get_FlagA();
+    const bool timed = Call_Game_GameState_get_FlagC();
+    const bool event = Call_Game_GameState_get_FlagB();
+    switch (it->m_State)
+    {
+    case 0:
+        if (self->battleOver)
+            return zentu::gen::Finish(it);
+        if (!challenge && !timed && self->warningClockLabel != nullptr)
+            SetShown(battle_end::ObjectOf(self->warningClockLabel), false);
+        self->battleOver = true;
+        if (self->hero != nullptr)
+            Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, 2);
+        if (Call_Game_GameState_get_AllStagesFlag() == 1)
+            Call_Game_GameState_set_UnlockedStage_Int32(Statics_Game_GameState()->LastStageId);
+        self->clockRunning = false;
+        battle_end::MoveCameraToPlayer(self);
+        Call_VornaEngine_Time_set_timeScale_Single(0.02f);
+        if (GameObject* touch = battle_end::ObjectOf(self->touchControls); touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
+            SetShown(touch, false);
+        ShowIfAny(self->hudPanel, false);
+        if (battle_end::FallOffersRevive(self))
+            battle_end::StartNamed(self, roles::kRevivalCountdownCoroutine);
+        return zentu::gen::Yield(it, 1, Wait(3.0f));
+    case 1:
+        if (Call_Game_GameState_get_ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
+        {
+            Call_Game_GameState_set_IntC_Int32(1);
+            battle_end::FadeIn(ScreenFind(self->uiRoot, roles::kGameOverPanelChild));
+            Call_Game_GameCenterLink_CheckLevelAchievements();
+            return zentu::gen::Finish(it);
+        }
+        if (event)
+        {
+            Call_Game_BattleScreenController_ShowRewardOffer_Boolean(self, false);
+            return zentu::gen::Finish(it);
+        }
+        battle_end::FadeIn(self->bannerPanel);
+        if (self->timeUp || timed)
+        {
+            if (self->revivesUsed >= 1 && self->timeUp)
+                battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        }
+        else if (!battle_end::FallOffersRevive(self))
+            battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(1));
+        if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
+            ShowIfAny(ScreenFind(self->bannerPanel, roles::kRecordMarkChild), true);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the 3 s wait, 1 the panel in, 100 + n the tick showing n (9 down to 0), 2 the fade out, 3 the end.
+bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator5_MoveNext(Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator5_t* it,
+                                                                               const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state == 0)
+    {
+        if (self->revivesUsed > 0)
+            return zentu::gen::Finish(it);
+        return zentu::gen::Yield(it, 1, Wait(3.0f));
+    }
+    if (state == 1)
+    {
+        battle_end::FadeIn(zentu::gen::NotNull(self->revivePanel));
+        self->reviveOfferOpen = true;
+        battle_end::CountdownTick(self, 9);
+        return zentu::gen::Yield(it, 100 + 9, Wait(2.5f));
+    }
+    if (state >= 100 && state <= 109)
+    {
+        const int32_t next = state - 100 - 1;
+        if (next >= 0)
+        {
+            battle_end::CountdownTick(self, next);
+            return zentu::gen::Yield(it, 100 + next, Wait(2.5f));
+        }
+        // The count ran out: the offer closes with the panel's fade.
+        self->reviveOfferOpen = false;
+        Fade(self->revivePanel, 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    }
+    if (state == 2)
+    {
+        SetShown(zentu::gen::NotNull(self->revivePanel), false);
+        battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        return zentu::gen::Yield(it, 3, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+// States: 0 the purchase, 1 after the fade the clock, 2 two seconds later the hits back on.
+bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_MoveNext(Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_t* it,
+                                                                          const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        // Only while the offer is open, and once: a tap during the panel's fade spends nothing.
+        if (!self->reviveOfferOpen)
+            return zentu::gen::Finish(it);
+        Click();
+        ManagedString* shortText = Localised(roles::kNotEnoughGemsKey);
+        if (Call_Game_GameState_get_Gems() <= 0)
+        {
+            Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage),
+                                                                  AsObject(shortText));
+            return zentu::gen::Finish(it);
+        }
+        self->reviveOfferOpen = false;
+        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - 1);
+        self->revivesUsed += 1;
+        Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+        hero->skillInvincible = true;
+        self->battleOver = false;
+        self->timeUp = false;
+        // The fallen hero stands up with its health, and the lock of the hit that felled it lets go.
+        if (Game_HeroHealth_t* health = battle_end::HealthOf(self); health != nullptr && health->hp <= 0)
+            Call_Game_HeroHealth_Revive(health);
+        Call_Game_HeroBase_ReturnToIdle(hero);
+        ShowIfAny(battle_end::ObjectOf(self->touchControls), true);
+        ShowIfAny(self->hudPanel, true);
+        Fade(self->bannerPanel, 0.3f, 0.0f);
+        battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
+        Fade(self->revivePanel, 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    }
+    case 1:
+        ShowIfAny(self->revivePanel, false);
+        ShowIfAny(self->bannerPanel, false);
+        self->clockRefreshTimer = 0.0f;
+        self->remainingTime = 32.0f;
+        self->clockRunning = true;
+        return zentu::gen::Yield(it, 2, Wait(2.0f));
+    case 2:
+    {
+        // A running guard (the invincibility buff) keeps the hero unhittable and clears it itself when it ends.
+        Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+        const bool guarded = hero->skillSpawner != nullptr && hero->skillSpawner->holdInvincible;
+        if (!guarded)
+            hero->skillInvincible = false;
+        return zentu::gen::Yield(it, 3, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator7_MoveNext(Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator7_t* it,
+                                                                          const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        if (!self->reviveOfferOpen)
+            return zentu::gen::Finish(it);
+        self->reviveOfferOpen = false;
+        battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
+        Click();
+        Fade(self->revivePanel, 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        ShowIfAny(self->revivePanel, false);
+        battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_t* it,
+                                                                            const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    if (self->warningClockLabel != nullptr)
+        SetShown(battle_end::ObjectOf(self->warningClockLabel), false);
+    self->clockRunning = false;
+    self->battleEnded = true;
+    const int32_t rating = battle_end::StageRating(self->potionsUsed, self->elapsedTime, self->targetTime);
+    Call_Game_GameState_RecordStageBest_Int32_Int32(Call_Game_GameState_get_CurrentStage(), rating);
+    battle_end::FadeIn(self->resultPanel);
+    if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
+        ShowIfAny(ScreenFind(self->resultPanel, roles::kRecordMarkChild), true);
+    for (const char* step : {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
+        battle_end::StartNamed(self, step);
+    battle_end::StartNamedWith(self, roles::kStarResultCoroutine, BoxInt(rating));
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+// The end of a lost battle: the banner stays two scaled seconds, then the battle is left for the menu at
+// full speed (the result sequences of a lost battle come later).
+bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_t* it,
+                                                                          const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    case 1:
+        self->battleEnded = true;
+        Call_Game_BattleScreenController_QuitToMenu(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_BattleScreenController_ShowRewardOffer_Boolean(Game_BattleScreenController_t* self, bool won_, const ZentuMethod*)
+{
+    self->rewardWon = won_;
+    if (won_)
+    {
+        Call_Game_BattleScreenController_SetRewardTextsWon(self);
+        Call_Game_BattleScreenController_SetRewardIconWon(self);
+    }
+    else
+    {
+        Call_Game_BattleScreenController_SetRewardTextsLost(self);
+        Call_Game_BattleScreenController_SetRewardIconLost(self);
+    }
+    battle_end::FadeIn(zentu::gen::NotNull(self->rewardPanel));
+}

@@ -1,0 +1,29 @@
+// The battle screen's small helpers, shared by its bodies (BattleScreenBodies.cpp defines them): children by
+// path, components, showing and placing objects, labels, panel fades and alphas, the click, tween moves and
+// localised texts. A helper given a missing object does nothing, as the screen passes by what its UI lacks.
+#pragma once
+
+#include "scripts/game/services/ScriptText.h"
+
+namespace battle_screen
+{
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+using game::ManagedString;
+
+GameObject* ScreenFind(GameObject* parent, const char* path);
+zentu::vm::ManagedObject* ScreenComponent(GameObject* o, int32_t type);
+void Place(GameObject* o, V3 at);
+void ShowIfAny(GameObject* o, bool shown);
+void SetLabel(Game_UILabel_t* label, ManagedString* text);
+// A tween of the object's panel (or widget) alpha to the value over the seconds.
+void Fade(GameObject* o, float seconds, float alpha);
+void SetPanelAlpha(GameObject* o, float alpha);
+void SetTouchControls(Game_BattleScreenController_t* self, bool enabled);
+// The common button sound at the origin with the manager's default volume and pitch.
+void Click();
+// A move of the tween engine to one coordinate in local space over the seconds, with an ease when given.
+void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease);
+Game_UILabel_t* LabelAt(GameObject* panel, const char* path);
+ManagedString* Localised(const char* key);
+} // namespace battle_screen

@@ -1,0 +1,243 @@
+// Game.DamagePopupSpawner: the floating numbers and hit sparks over enemies. Enemies start its coroutines
+// by name with an argument list; popups come from the stage director's first shared pool (the slots shared
+// with the hero's own numbers) and sparks from its second, each given back after its time.
+#include "scripts/game/battle/PopupSupport.h"
+
+using namespace game;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Spawner = Game_DamagePopupSpawner_t;
+using GameObject = VornaEngine_GameObject_t;
+using Transform = VornaEngine_Transform_t;
+using V3 = VornaEngine_Vector3_t;
+
+constexpr const char* kSpawnerMissingText = "DamagePopupSpawner: the spawner could not be created";
+constexpr int32_t kCriticalFontSize = 24;
+constexpr float kSpawnerPopupScale = 0.015f;
+
+// Item k of the argument list, cast to the class it must be: a wrong type raises the runtime's cast error.
+ManagedObject* ArgumentAt(System_Collections_ArrayList_t* args, int32_t k)
+{
+    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), k);
+}
+zentu::vm::ManagedClass* ClassOfType(int32_t type) { return zentu::vm::ZentuTypeFromIndex(type); }
+// A boxed value of the list: one of another type raises the runtime's cast error.
+template <typename T>
+T UnboxedArgument(System_Collections_ArrayList_t* args, int32_t k, int32_t type)
+{
+    ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(ArgumentAt(args, k)), ClassOfType(type));
+    return *static_cast<T*>(zentu::vm::ZentuUnbox(boxed));
+}
+Transform* TransformArgument(System_Collections_ArrayList_t* args, int32_t k)
+{
+    ManagedObject* item = ArgumentAt(args, k);
+    return item == nullptr ? nullptr : zentu::gen::CastTo<Transform>(item, ClassOfType(zentu::gen::kType_VornaEngine_Transform));
+}
+V3 PointArgument(System_Collections_ArrayList_t* args, int32_t k)
+{
+    return UnboxedArgument<V3>(args, k, zentu::gen::kType_VornaEngine_Vector3);
+}
+
+Transform* SpawnerTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
+
+// The popup's steps 2 to 7: a free slot, a copy from the pool placed 1.4 above the position at z -10 under
+// the parent, its label written and its depth lowered, the critical marker for size 24, the popup state.
+// Returns the slot, or -1 when none was shown.
+int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, int32_t size)
+{
+    const int32_t slot = popups::FreeSlot(self->popupSlots);
+    if (slot < 0)
+        return -1;
+    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    if (popup == nullptr)
+        return -1;
+    Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
+    Transform* t = SpawnerTransformOf(popup);
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{kSpawnerPopupScale, kSpawnerPopupScale, kSpawnerPopupScale});
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, V3{at.x, at.y + 1.4f, -10.0f});
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
+    Game_UILabel_t* label = zentu::gen::NotNull(popups::PopupLabel(popup));
+    Call_Game_UILabel_set_text_String(label, text);
+    Call_Game_UILabel_set_fontSize_Int32(label, size);
+    Call_Game_UILabel_set_spacingX_Int32(label, -14);
+    Call_Game_Widget_set_depth_Int32(label, 10);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLowerLabelDepthCoroutine), AsObject(label));
+    popups::ShowChild(popup, roles::kPopupCriticalChild, size == kCriticalFontSize);
+    popups::PlayPopupState(popup);
+    return slot;
+}
+
+// The three popup forms: the spark first (on the anchor, at the point, or none), then the popup, whose
+// slot its own coroutine gives back after the second.
+enum class PopupForm
+{
+    AtTransform,
+    AtPoint,
+    Plain,
+};
+bool PopupStep(Spawner* self, System_Collections_ArrayList_t* args, PopupForm form)
+{
+    Transform* parent = TransformArgument(args, 0);
+    V3 at{};
+    if (form == PopupForm::AtPoint)
+    {
+        at = PointArgument(args, 1);
+        System_Collections_ArrayList_t* sparkArgs = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(sparkArgs, AsObject(parent));
+        CallVirtual_System_Collections_ArrayList_Add_Object(sparkArgs, ArgumentAt(args, 1));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkAtPointCoroutine), AsObject(sparkArgs));
+    }
+    else
+    {
+        Transform* anchor = zentu::gen::NotNull(TransformArgument(args, 1));
+        if (form == PopupForm::AtTransform)
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkOnTransformCoroutine), AsObject(anchor));
+        at = Call_VornaEngine_Transform_get_position(anchor);
+    }
+    ManagedObject* textItem = ArgumentAt(args, 2);
+    ManagedString* text = textItem == nullptr ? nullptr : zentu::gen::CastTo<ManagedString>(textItem, ClassOfType(zentu::gen::kType_System_String));
+    const int32_t size = UnboxedArgument<int32_t>(args, 3, zentu::gen::kType_System_Int32);
+    const int32_t slot = ShowPopup(self, parent, at, text, size);
+    if (slot >= 0)
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_DamagePopupSpawner_ReturnPopup_Int32(self, slot));
+    return false;
+}
+
+// A spark's first step: a free slot and a copy of the second pool, on the target or at the point; the
+// release coroutine takes it from there. False when nothing was taken.
+bool TakeSpark(Spawner* self, Transform* target, const V3* point)
+{
+    const int32_t slot = popups::FreeSlot(self->sparkSlots);
+    if (slot < 0)
+        return false;
+    GameObject* spark = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolB, self->sparkSlots, slot);
+    if (spark == nullptr)
+        return false;
+    Transform* t = SpawnerTransformOf(spark);
+    if (point != nullptr)
+    {
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, *point);
+    }
+    else
+    {
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, target);
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, self->sparkOffset);
+    }
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_DamagePopupSpawner_ReleaseSpark_Int32(self, slot));
+    return true;
+}
+} // namespace
+
+void Game_DamagePopupSpawner_ctor(Spawner* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
+{
+    Game_DamagePopupSpawner_StaticFields* s = Statics_Game_DamagePopupSpawner();
+    if (!popups::AliveObject(s->s_Instance))
+    {
+        GameObject* holder = New_VornaEngine_GameObject_String(Text(roles::kPopupSpawnerObject));
+        s->s_Instance = IsInst_Game_DamagePopupSpawner(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_DamagePopupSpawner))));
+        if (!popups::AliveObject(s->s_Instance))
+            Log(Text(kSpawnerMissingText));
+    }
+    return s->s_Instance;
+}
+
+void Game_DamagePopupSpawner_Start(Spawner* self, const ZentuMethod*)
+{
+    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
+    self->sparkSlots = self->stageDirector->sharedSlotsB;
+}
+
+bool Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator0_MoveNext(Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        PopupStep(it->m_This, it->args, PopupForm::AtTransform);
+    return zentu::gen::Finish(it);
+}
+bool Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator1_MoveNext(Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        PopupStep(it->m_This, it->args, PopupForm::AtPoint);
+    return zentu::gen::Finish(it);
+}
+bool Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator2_MoveNext(Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        PopupStep(it->m_This, it->args, PopupForm::Plain);
+    return zentu::gen::Finish(it);
+}
+
+bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator3_MoveNext(Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    const V3 point = PointArgument(it->args, 1);
+    if (!TakeSpark(it->m_This, nullptr, &point))
+        return zentu::gen::Yield(it, 1, nullptr);
+    return zentu::gen::Finish(it);
+}
+
+bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator4_MoveNext(Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    if (!TakeSpark(it->m_This, it->target, nullptr))
+        return zentu::gen::Yield(it, 1, nullptr);
+    return zentu::gen::Finish(it);
+}
+
+// States: 0 waits 0.06 s; 1 unparents the spark and waits 0.3 s; 2 returns it.
+bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator6_MoveNext(Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator6_t* it, const ZentuMethod*)
+{
+    Spawner* self = it->m_This;
+    GameObject* spark = self->sparkSlots != nullptr && it->slot < static_cast<int32_t>(self->sparkSlots->length) ? At<GameObject*>(self->sparkSlots, it->slot) : nullptr;
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(0.06f));
+    case 1:
+        if (popups::AliveObject(spark))
+            Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(SpawnerTransformOf(spark), nullptr, true);
+        return zentu::gen::Yield(it, 2, Wait(0.3f));
+    case 2:
+        if (popups::AliveObject(spark))
+        {
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector)->sharedPoolB, spark);
+            At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
+        }
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator7_MoveNext(Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    if (it->m_State == 1)
+        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
+    return zentu::gen::Finish(it);
+}
+
+// Depth 10, 9, ... 1, each held 0.1 s; the state is the depth set last.
+bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator5_MoveNext(Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    const int32_t state = it->m_State;
+    if (state < 0 || state == 1)
+        return zentu::gen::Finish(it);
+    const int32_t depth = state == 0 ? 10 : state - 1;
+    if (popups::AliveObject(it->label))
+        Call_Game_Widget_set_depth_Int32(it->label, depth);
+    return zentu::gen::Yield(it, depth, Wait(0.1f));
+}

@@ -1,0 +1,74 @@
+// What the damage numbers of the hero (HeroHealth) and of the enemies (DamagePopupSpawner) share: the
+// first free slot of the shared popup array, the take from the popup pool into it, and the return of a
+// slot's popup after its second.
+#pragma once
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace popups
+{
+using GameObject = VornaEngine_GameObject_t;
+
+inline bool AliveObject(void* o) { return !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o), nullptr); }
+
+// The first empty slot (null or destroyed) of the slot array; -1 when every slot holds a live popup.
+inline int32_t FreeSlot(zentu::vm::ManagedArray* slots)
+{
+    const int32_t count = slots == nullptr ? 0 : static_cast<int32_t>(slots->length);
+    for (int32_t i = 0; i < count; ++i)
+        if (!AliveObject(game::At<GameObject*>(slots, i)))
+            return i;
+    return -1;
+}
+
+// Takes a copy from the pool into slot i; null (and the slot left empty) when the pool has none free.
+inline GameObject* TakeInto(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray* slots, int32_t i)
+{
+    GameObject* taken = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(pool));
+    game::At<GameObject*>(slots, i) = taken;
+    return taken;
+}
+
+inline void ShowChild(GameObject* popup, const char* child, bool shown)
+{
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(child));
+    if (AliveObject(found))
+        Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(found), shown);
+}
+
+// The end of a popup's second: when slot i still holds a live popup, its markers are hidden, it is
+// unparented and returned to the pool, and the slot is emptied. A popup destroyed meanwhile is left alone.
+inline void ReturnSlot(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray* slots, int32_t i)
+{
+    if (slots == nullptr || i < 0 || i >= static_cast<int32_t>(slots->length))
+        return;
+    GameObject* popup = game::At<GameObject*>(slots, i);
+    if (!AliveObject(popup))
+        return;
+    ShowChild(popup, game::roles::kPopupCriticalChild, false);
+    ShowChild(popup, game::roles::kPopupEvadeChild, false);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(popup), nullptr);
+    Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(pool), popup);
+    game::At<GameObject*>(slots, i) = nullptr;
+}
+
+// The popup's label: its label child's UILabel; null when the popup has none.
+inline Game_UILabel_t* PopupLabel(GameObject* popup)
+{
+    VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(game::roles::kPopupLabelChild));
+    if (!AliveObject(child))
+        return nullptr;
+    return IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        child, game::TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+}
+
+inline void PlayPopupState(GameObject* popup)
+{
+    auto* animator = IsInst_VornaEngine_Animator(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(popup, game::TypeObjectOf(zentu::gen::kType_VornaEngine_Animator))));
+    if (animator != nullptr)
+        Call_VornaEngine_Animator_Play_String_Int32_Single(animator, game::Text(game::roles::kPopupState), -1, 0.0f);
+}
+} // namespace popups

@@ -1,0 +1,67 @@
+// Game.BattleScreenController: the potion button of the HUD and the unlimited-time booster. A battle may
+// use at most the game state's cap of the saved potions (3 in the second mode, else 10); a potion restores
+// part of the hurt hero's health and is taken from the saved stock as it is used. While the booster runs the
+// clock shows a fixed text and never counts down (not in challenge mode).
+#include <algorithm>
+
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+// Game data: the potion achievement's id.
+constexpr const char* kPotionAchievementId = "vorna.potion";
+} // namespace
+
+void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    self->potionButton = ScreenFind(self->hudPanel, roles::kPotionButtonChild);
+    self->potionCountLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kPotionCountChild), zentu::gen::kType_Game_UILabel));
+    const int32_t stock = Call_Game_GameState_get_RewardType10Count();
+    const int32_t cap = Call_Game_GameState_get_RewardType10Cap();
+    if (stock < 1)
+        ShowIfAny(self->potionButton, false);
+    else
+    {
+        ShowIfAny(self->potionButton, true);
+        self->potionsLeft = std::min(stock, cap);
+        SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
+    }
+    System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining3();
+    if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0 && !Call_Game_GameState_get_FlagA())
+    {
+        self->unlimitedTime = true;
+        SetLabel(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
+    }
+}
+
+// The potion button: one potion on the hurt hero; at full health nothing is spent.
+void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    Click();
+    if (self->potionsLeft <= 0)
+        return;
+    Game_HeroHealth_t* health = zentu::gen::NotNull(
+        IsInst_Game_HeroHealth(ScreenComponent(zentu::gen::NotNull(self->playerObject), zentu::gen::kType_Game_HeroHealth)));
+    if (health->hp >= health->maxHp)
+        return;
+    self->potionsLeft -= 1;
+    if (self->potionsLeft == 0)
+        ShowIfAny(ScreenFind(self->potionButton, roles::kPotionActiveChild), false);
+    Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - 1);
+    SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
+    Call_Game_HeroHealth_UsePotion(health);
+    self->potionsUsed += 1;
+    Call_Game_GameCenterLink_ReportPotionAchievement();
+}
+
+void Game_GameCenterLink_ReportPotionAchievement(const ZentuMethod*)
+{
+    ManagedString* id = Text(kPotionAchievementId);
+    if (Call_Game_NativeGameCenter_GetAchievementProgress_String(id) < 100.0f)
+        Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(id, 100.5f, true);
+}

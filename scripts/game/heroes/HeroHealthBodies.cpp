@@ -1,0 +1,620 @@
+// Game.HeroHealth: the player's hero's hit points in battle. Its start-up finds the HP gauge, the damage
+// overlay and the figure's renderers; the hit intake turns every attack that touches the hero into damage
+// (evasion and criticals by the shared per-mille generator); the hit coroutines lower the hit points, flash
+// the outline, fade the overlay and show the damage number from the shared popup pool; a defeat is reported
+// to the battle screen; a potion heals; a revive restores the hit points and releases the hit lock.
+// The status effects are in HeroStatusBodies.cpp.
+#include <cmath>
+#include <string>
+
+#include "scripts/game/battle/PopupSupport.h"
+#include "scripts/game/heroes/HeroActions.h"
+#include "scripts/game/heroes/HeroHealthSupport.h"
+
+using namespace game;
+using namespace hero;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace health
+{
+namespace
+{
+// The texts the player reads: the gauge's separator and level prefix, the damage numbers' prefixes.
+constexpr const char* kHpSeparator = " / ";
+constexpr const char* kLevelPrefix = "Lv.";
+constexpr const char* kNormalPopupPrefix = "-";
+constexpr const char* kStatusAPopupPrefix = "-!";
+constexpr const char* kResistLogPrefix = "HeroHealth: element resistance factor ";
+// The set variants' texts, as the stats calculator's variant name gives them.
+constexpr const char* kHealthFirstVariant = "SetA";
+constexpr const char* kHealthSecondVariant = "SetB";
+constexpr float kPopupScale = 0.015f;
+constexpr int32_t kPopupFontSize = 23;
+constexpr int32_t kPopupSpacing = -14;
+
+// Stages of the hit intake's run: it ends at once, or yields one frame and ends.
+enum class Intake
+{
+    Done,
+    YieldThenDone,
+};
+
+bool IsHeroHitName(ManagedString* name)
+{
+    return SameText(name, Text(roles::kStrikeHit)) || SameText(name, Text(roles::kDashHit));
+}
+
+ManagedString* HpText(Health* self) { return Concat({Decimal(self->hp), Text(kHpSeparator), Decimal(self->maxHp)}); }
+
+// A frozen hero's, the dashing hero's, the skill's and the zoom's flags: no hit lands while any is set.
+bool HeroCannotBeHit(Game_HeroBase_t* hero)
+{
+    return hero->skillInvincible || hero->hitInvulnerable || hero->dashing || Call_Game_HeroBase_IsUsingSkill(hero);
+}
+
+Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
+{
+    // 1.-3. The gates: the battle over, the hero not hittable, the zoom or a boss hit under way.
+    if (zentu::gen::NotNull(self->battleScreen)->battleOver)
+        return Intake::Done;
+    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+    if (HeroCannotBeHit(hero))
+        return Intake::Done;
+    if (hero->skillAnimPlaying || self->bossHit)
+        return Intake::Done;
+    // 4. An enemy attack's name carries its enemy id; one above the threshold is a boss's.
+    ManagedString* name = Call_VornaEngine_Object_get_name(zentu::gen::NotNull(other));
+    if (HasAttackPrefix(name) && Call_Game_StageDirector_IsBossId_Int32(AttackerIdOf(name)))
+        self->bossHit = true;
+    // 5. A hit is being applied: only a boss's passes.
+    if (self->hitLocked && !self->bossHit)
+        return Intake::Done;
+    // 6.-7.
+    self->lastHitCritical = false;
+    if (Call_Game_GameState_get_FlagC())
+    {
+        // 8.-12. Versus mode: only the opponent hero's strike and dash hit.
+        self->hitDamage = self->versusBaseDamage;
+        if (!IsHeroHitName(name))
+            return Intake::YieldThenDone;
+        self->hitLocked = true;
+        Call_Game_HeroHealth_FlashHit(self);
+        GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kVersusHeroTag));
+        if (rival != nullptr)
+            Call_VornaEngine_GameObject_SendMessage_String(rival, Text(roles::kHitLandedMessage));
+        self->lastHitterName = name;
+        Game_BattleScreenController_t* screen = self->battleScreen;
+        if (SameText(name, Text(roles::kDashHit)))
+        {
+            self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * screen->timedHeroSkillMultiplier);
+            screen->heroDashDamageTaken += self->hitDamage;
+        }
+        else if (Call_Game_HeroHealth_RollPermille() < self->versusCritPermille)
+        {
+            self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusCritFactor);
+            screen->heroCritDamageTaken += self->hitDamage;
+            self->lastHitCritical = true;
+        }
+        else
+            screen->heroNormalDamageTaken += self->hitDamage;
+        self->hitDamage -= static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusReduction);
+        StartNamedWith(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
+        return Intake::YieldThenDone;
+    }
+    // 13. Normal mode: nothing lands after the stage is cleared.
+    if (zentu::gen::NotNull(self->stageDirector)->stageCleared)
+        return Intake::Done;
+    // 14. The status attacks (HeroStatusBodies.cpp).
+    if (RunStatusIntake(self, other, name))
+        return Intake::YieldThenDone;
+    // 15.-16. A direct hit (with its record's hit factor) or a named enemy attack.
+    const bool direct = Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kDirectHitTag));
+    if (!direct && !HasAttackPrefix(name))
+        return Intake::YieldThenDone;
+    self->hitLocked = true;
+    self->attackerId = AttackerIdOf(name);
+    Call_Game_HeroHealth_RollEvade(self);
+    if (self->lastHitEvaded)
+        self->hitDamage = 0;
+    else
+    {
+        Call_Game_HeroHealth_FlashHit(self);
+        hero->comboCount = 0;
+        hero->comboStreak = 0;
+        const int64_t damage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
+        if (direct)
+        {
+            const Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), self->attackerId);
+            self->hitDamage = RoundHalfEven(static_cast<float>(damage) * record.value20);
+        }
+        else
+            self->hitDamage = damage;
+    }
+    // 17.
+    StartNamedWith(self, roles::kTakeHitCoroutine, BoxInt64(self->hitDamage));
+    return Intake::YieldThenDone;
+}
+} // namespace
+
+ManagedObject* BoxInt64(int64_t value)
+{
+    return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value));
+}
+
+bool HasAttackPrefix(ManagedString* name)
+{
+    const std::string text = Utf8(name);
+    return text.size() >= 3 && text.compare(0, 3, roles::kEnemyAttackPrefix) == 0;
+}
+
+int32_t AttackerIdOf(ManagedString* name)
+{
+    // Int32.Parse of the tail: a name shorter than 3 characters or a tail that is not a number raises, so
+    // the intake stops there and applies nothing.
+    auto* text = reinterpret_cast<System_String_t*>(zentu::gen::NotNull(name));
+    auto* tail = Call_System_String_Substring_Int32_Int32(text, 3, name->length - 3);
+    return Call_System_Int32_Parse_String(reinterpret_cast<ManagedString*>(tail));
+}
+
+int64_t RoundHalfEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+
+// The bar's fill and the text after a change of the hit points.
+void RefreshGauge(Health* self)
+{
+    const float fill = self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
+    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), HpText(self));
+}
+
+void LowerHp(Health* self, int64_t damage)
+{
+    SetOverlayAlpha(self, 1.0f);
+    self->hp = self->hp - damage < 0 ? 0 : self->hp - damage;
+    RefreshGauge(self);
+}
+
+void SetOverlayAlpha(Health* self, float alpha)
+{
+    auto* panel = IsInst_Game_Panel(HeroComponent(self->damageOverlay, zentu::gen::kType_Game_Panel));
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
+}
+
+void FadeOverlay(Health* self) { Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->damageOverlay, 0.2f, 0.0f); }
+
+void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour)
+{
+    const int32_t count = renderers == nullptr ? 0 : static_cast<int32_t>(renderers->length);
+    for (int32_t i = 0; i < count; ++i)
+        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, i)), colour);
+}
+
+// Wakes the body's rigid body so that triggers still overlapping it are reported again.
+void WakeBody(Health* self)
+{
+    auto* body = IsInst_VornaEngine_Rigidbody(HeroComponent(zentu::gen::NotNull(self->bodyObject), zentu::gen::kType_VornaEngine_Rigidbody));
+    if (body != nullptr)
+        Call_VornaEngine_Rigidbody_WakeUp(body);
+}
+} // namespace health
+
+using namespace health;
+
+// ---- Engine messages
+
+void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
+{
+    // 1.-4. The UI root and its overlay, the battle screen and the director, the gauge, the hero.
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    self->damageOverlay = HeroNeededChild(self->uiRoot, roles::kHealthOverlayChild);
+    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
+    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(OwnObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
+    self->hpGauge = HeroNeededChild(self->uiRoot, roles::kHealthGaugeChild);
+    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
+    self->hero = IsInst_Game_HeroBase(HeroComponent(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)), zentu::gen::kType_Game_HeroBase));
+    // 5. The versus values.
+    Game_GameState_StaticFields* state = Statics_Game_GameState();
+    self->versusBaseDamage = static_cast<int32_t>(RoundHalfEven(static_cast<float>(Call_Game_GameState_get_VersusAttack()) * state->versusDamageFactor));
+    self->versusCritPermille = Call_Game_GameState_get_VersusCritPermille();
+    // 6. The evasion chance.
+    Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
+    self->evadePermille = static_cast<int32_t>(RoundHalfEven(stats->dodgeChance * 1000.0f));
+    // 7. The resistance against today's stage element.
+    const int32_t element = Call_Game_PlayerStats_GetStageElement_Int32(Call_Game_GameState_get_CurrentStage());
+    float r = self->elementResistFactor;
+    if (element >= 101 && element <= 107 && stats->elementResistance != nullptr &&
+        static_cast<int32_t>(stats->elementResistance->length) > element - 101)
+        r = At<float>(stats->elementResistance, element - 101);
+    self->elementResistFactor = r / (r + 1000.0f);
+    float shown = self->elementResistFactor;
+    Log(Concat({Text(kResistLogPrefix), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown))}));
+    // 8. The hit points from the stats.
+    if (Call_Game_PlayerStats_get_Instance() != nullptr)
+    {
+        self->maxHp = RoundHalfEven(Call_Game_PlayerStats_CalcMaxHealth());
+        self->hp = self->maxHp;
+        self->versusReduction = state->versusReductionFactor;
+        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), HpText(self));
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), 1.0f);
+    }
+}
+
+void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
+{
+    // 1. The body and its children.
+    self->bodyObject = OwnObject(self);
+    self->figure = HeroNeededChild(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = HeroNeededChild(self->bodyObject, roles::kStatusEffectChild);
+    self->healEffect = HeroNeededChild(self->bodyObject, roles::kHealEffectChild);
+    // 3. The level label under the gauge.
+    GameObject* level = HeroChild(self->hpGauge, roles::kHealthGaugeLevelChild);
+    if (level != nullptr)
+    {
+        auto* label = IsInst_Game_UILabel(HeroComponent(level, zentu::gen::kType_Game_UILabel));
+        Game_PlayerStats_t* statsObject = Call_Game_PlayerStats_get_Instance();
+        if (label != nullptr && statsObject != nullptr)
+            Call_Game_UILabel_set_text_String(label, Concat({Text(kLevelPrefix), Decimal(Call_Game_PlayerStats_LevelFromExperience_Int64(statsObject, Call_Game_GameState_get_Experience()))}));
+    }
+    // 4. The shared popup slots.
+    self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
+    // 5. The figure's active renderers: black ones are the outline, the other non-red ones take the tint.
+    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        self->figure, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
+    self->allRenderers = all;
+    const int32_t count = all == nullptr ? 0 : static_cast<int32_t>(all->length);
+    int32_t black = 0, tinted = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(At<VornaEngine_SpriteRenderer_t*>(all, i));
+        if (HealthSameColour(c, HealthBlack()))
+            ++black;
+        else if (!HealthSameColour(c, HealthRed()))
+            ++tinted;
+    }
+    self->outlineRenderers = NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, black);
+    self->tintRenderers = NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, tinted);
+    black = tinted = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* renderer = At<VornaEngine_SpriteRenderer_t*>(all, i);
+        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(renderer);
+        if (HealthSameColour(c, HealthBlack()))
+            At<VornaEngine_SpriteRenderer_t*>(self->outlineRenderers, black++) = renderer;
+        else if (!HealthSameColour(c, HealthRed()))
+            At<VornaEngine_SpriteRenderer_t*>(self->tintRenderers, tinted++) = renderer;
+    }
+    // 6.-7. The variant's tint, outside versus mode.
+    ManagedString* variant = Call_Game_PlayerStats_GetVariantName();
+    const bool firstVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthFirstVariant));
+    const bool secondVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthSecondVariant));
+    self->tintColor = firstVariant ? VornaEngine_Color_t{1, 0, 0, 0.8f} : (secondVariant ? VornaEngine_Color_t{1, 1, 0, 0.5f} : VornaEngine_Color_t{1, 1, 1, 0.5f});
+    if (!Call_Game_GameState_get_FlagC())
+        ColourAll(self->tintRenderers, self->tintColor);
+    // 8. The set-bonus parts: hidden without the bonus; with it, the variant's decorations and colour.
+    GameObject* parts[3] = {HeroNeededChild(self->bodyObject, roles::kSetPart1Child), HeroNeededChild(self->bodyObject, roles::kSetPart2Child),
+                            HeroNeededChild(self->bodyObject, roles::kSetPart3Child)};
+    GameObject* decorations[4] = {HeroNeededChild(self->bodyObject, roles::kSetDecorationA1Child), HeroNeededChild(self->bodyObject, roles::kSetDecorationA2Child),
+                                  HeroNeededChild(self->bodyObject, roles::kSetDecorationB1Child), HeroNeededChild(self->bodyObject, roles::kSetDecorationB2Child)};
+    if (!Statics_Game_PlayerStats()->setBonusActive)
+    {
+        for (GameObject* part : parts)
+            SetShown(part, false);
+        return;
+    }
+    for (GameObject* decoration : decorations)
+        SetShown(decoration, false);
+    const VornaEngine_Color_t colour = firstVariant ? HealthRed() : (secondVariant ? VornaEngine_Color_t{1, 0.92156863f, 0.015686275f, 1} : VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
+    if (firstVariant || secondVariant)
+    {
+        SetShown(decorations[firstVariant ? 0 : 2], true);
+        SetShown(decorations[firstVariant ? 1 : 3], true);
+    }
+    for (GameObject* part : parts)
+    {
+        auto* renderer = IsInst_VornaEngine_SpriteRenderer(HeroComponent(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
+        if (renderer != nullptr)
+            Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
+        SetShown(part, true);
+    }
+}
+
+// One run per trigger-stay message: the intake, then (on most paths) one frame before it ends.
+bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator0_MoveNext(Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0 && RunIntake(it->m_This, it->other) == Intake::YieldThenDone)
+        return zentu::gen::Yield(it, 1, nullptr);
+    return zentu::gen::Finish(it);
+}
+
+// ---- The hit coroutines
+
+// States: 0 the hit; 1 after 0.26 s of an evasion; 10-12 the defeat's waits; 20-22 the normal hit's waits.
+bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_MoveNext(Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Health* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        StartNamed(self, roles::kHeroPopupCoroutine);
+        if (self->lastHitEvaded)
+            return zentu::gen::Yield(it, 1, Wait(0.26f));
+        LowerHp(self, it->damage);
+        if (self->hp <= 0)
+        {
+            Call_Game_HeroHealth_Die(self);
+            return zentu::gen::Yield(it, 10, Wait(0.1f));
+        }
+        return zentu::gen::Yield(it, 20, Wait(0.1f));
+    case 10:
+        FadeOverlay(self);
+        return zentu::gen::Yield(it, 11, Wait(0.1f));
+    case 11:
+        // The lock stays set: the battle screen takes over, and its revive releases it (Revive).
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Finish(it);
+    case 20:
+        FadeOverlay(self);
+        return zentu::gen::Yield(it, 21, Wait(0.1f));
+    case 21:
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Yield(it, 1, Wait(0.06f));
+    case 1:
+        self->hitLocked = false;
+        self->bossHit = false;
+        self->lastHitEvaded = false;
+        WakeBody(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the hit; 10 the defeat's wait; 20-22 the strike's waits; 30-31 the dash's waits; 1 the release.
+bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    Health* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        StartNamed(self, roles::kHeroPopupCoroutine);
+        LowerHp(self, it->damage);
+        if (self->hp <= 0)
+        {
+            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kBoutLostCoroutine));
+            return zentu::gen::Yield(it, 10, Wait(0.1f));
+        }
+        if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
+            return zentu::gen::Yield(it, 20, Wait(0.1f));
+        if (SameText(self->lastHitterName, Text(roles::kDashHit)))
+            return zentu::gen::Yield(it, 30, Wait(0.1f));
+        [[fallthrough]];
+    case 1:
+        self->hitLocked = false;
+        WakeBody(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    case 10:
+        FadeOverlay(self);
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Finish(it);
+    case 20:
+        FadeOverlay(self);
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Yield(it, 1, Wait(0.15f));
+    case 30:
+        FadeOverlay(self);
+        return zentu::gen::Yield(it, 31, Wait(0.1f));
+    case 31:
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        self->hitLocked = false;
+        WakeBody(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the hit; 10 the defeat's wait; 20-21 the waits before the release.
+bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    Health* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->hitLocked = true;
+        self->hitDamage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
+        StartNamed(self, roles::kHeroPopupCoroutine);
+        LowerHp(self, self->hitDamage);
+        if (self->hp <= 0)
+        {
+            Call_Game_HeroHealth_Die(self);
+            return zentu::gen::Yield(it, 10, Wait(0.1f));
+        }
+        return zentu::gen::Yield(it, 20, Wait(0.1f));
+    case 10:
+        FadeOverlay(self);
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Finish(it);
+    case 20:
+        FadeOverlay(self);
+        return zentu::gen::Yield(it, 21, Wait(0.16f));
+    case 21:
+    {
+        self->hitLocked = false;
+        self->bossHit = false;
+        Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+        hero->comboCount = 0;
+        hero->comboStreak = 0;
+        return zentu::gen::Finish(it);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The hero's damage number: the hurt sound, then a popup from the shared pool above the body for 1 s.
+bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_t* it, const ZentuMethod*)
+{
+    Health* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    hero::PlaySound(roles::kHurtSound);
+    const int32_t slot = popups::FreeSlot(self->popupSlots);
+    if (slot < 0)
+        return zentu::gen::Finish(it);
+    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    if (popup == nullptr)
+        return zentu::gen::Finish(it);
+    const VornaEngine_Vector3_t p = LocalPosition(zentu::gen::NotNull(self->bodyObject));
+    Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
+    Transform* t = TransformOf(popup);
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{kPopupScale, kPopupScale, kPopupScale});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{p.x, p.y + 1.6f, 0.0f});
+    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(t, Call_VornaEngine_Component_get_transform(self), true);
+    Game_UILabel_t* label = zentu::gen::NotNull(popups::PopupLabel(popup));
+    Call_Game_UILabel_set_fontSize_Int32(label, kPopupFontSize);
+    Call_Game_UILabel_set_spacingX_Int32(label, kPopupSpacing);
+    popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
+    if (self->lastHitEvaded)
+    {
+        popups::ShowChild(popup, roles::kPopupEvadeChild, true);
+        Call_Game_UILabel_set_text_String(label, Text(""));
+    }
+    else
+        Call_Game_UILabel_set_text_String(label, Concat({Text(self->statusAActive ? kStatusAPopupPrefix : kNormalPopupPrefix), Decimal(self->hitDamage)}));
+    popups::PlayPopupState(popup);
+    // Step 8 after the second: the slot's own coroutine gives it back.
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroHealth_ReturnPopup_Int32(self, slot));
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroHealth_U3CReturnPopupU3Ec_Iterator12_MoveNext(Game_HeroHealth_U3CReturnPopupU3Ec_Iterator12_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    if (it->m_State == 1)
+        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator7_MoveNext(Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(0.05f));
+    if (it->m_State == 1)
+    {
+        ColourAll(it->m_This->outlineRenderers, HealthBlack());
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_MoveNext(Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+    {
+        SetShown(zentu::gen::NotNull(it->m_This->healEffect), true);
+        return zentu::gen::Yield(it, 1, Wait(1.5f));
+    }
+    if (it->m_State == 1)
+        SetShown(zentu::gen::NotNull(it->m_This->healEffect), false);
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator1_MoveNext(Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Game_HeroBase_t* hero = zentu::gen::NotNull(it->m_This->hero);
+    switch (it->m_State)
+    {
+    case 0:
+        hero->hitInvulnerable = true;
+        Call_Game_HeroBase_OnHurt(hero);
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    case 1:
+        hero->hitInvulnerable = false;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// ---- Operations
+
+int32_t Game_HeroHealth_RollEvade(Health* self, const ZentuMethod*)
+{
+    const int32_t roll = Call_Game_HeroHealth_RollPermille();
+    if (roll < self->evadePermille && !self->frozen)
+        self->lastHitEvaded = true;
+    return roll;
+}
+
+void Game_HeroHealth_FlashHit(Health* self, const ZentuMethod*)
+{
+    Call_Game_HeroBase_ShowHitEffectKind6(zentu::gen::NotNull(self->hero));
+    ColourAll(self->outlineRenderers, HealthRed());
+}
+
+int64_t Game_HeroHealth_ComputeEnemyDamage(Health* self, const ZentuMethod*)
+{
+    // 1. The attacker's attack and critical chance (enemy level x the enemy's own factors).
+    const int64_t base = Call_Game_EnemyLevelState_GetEnemyAttackDamage_Int32(self->attackerId);
+    const int32_t crit = static_cast<int32_t>(RoundHalfEven(Call_Game_EnemyLevelState_GetEnemyAttackFactor_Int32(self->attackerId) * 1000.0f));
+    // 2. Armour and element resistance, in single precision.
+    float d = static_cast<float>(base) * (1.0f - Statics_Game_PlayerStats()->armourRatio) * (1.0f - self->elementResistFactor);
+    // 3. The critical roll.
+    if (Call_Game_HeroHealth_RollPermille() < crit)
+    {
+        self->lastHitCritical = true;
+        d = d * 1.5f;
+    }
+    // 4. Status A makes the hit stronger.
+    if (self->statusAActive)
+        d = d * (self->statusAFromBoss ? 1.5f : 1.3f);
+    // 5. The bonus counter's relief.
+    if (Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusCounterKey)) >= Statics_Game_GameState()->bonusCounterThreshold)
+        d = d * (Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusModeKey)) == 1 ? 0.8f : 0.95f);
+    // 6.
+    return RoundHalfEven(d);
+}
+
+void Game_HeroHealth_Die(Health* self, const ZentuMethod*)
+{
+    if (popups::AliveObject(self->freezeEffect))
+    {
+        self->frozen = false;
+        SetBool(zentu::gen::NotNull(self->hero), roles::kFreezeParameter, false);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->freezeEffect);
+    }
+    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kDefeatCoroutine));
+}
+
+void Game_HeroHealth_UsePotion(Health* self, const ZentuMethod*)
+{
+    const int64_t healed = self->hp + RoundHalfEven(static_cast<double>(self->maxHp) * 0.35);
+    self->hp = healed < self->maxHp ? healed : self->maxHp;
+    hero::PlaySound(roles::kHealSound);
+    if (!Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->healEffect)))
+        StartNamed(self, roles::kHealEffectCoroutine);
+    RefreshGauge(self);
+}
+
+// The revive: full hit points and the hit lock that the defeating hit left set released, with the body
+// woken so that an attack still touching it is reported again. A defeated hero otherwise keeps its lock and
+// could never be hit after coming back.
+void Game_HeroHealth_Revive(Health* self, const ZentuMethod*)
+{
+    self->hp = self->maxHp;
+    self->hitLocked = false;
+    self->bossHit = false;
+    self->lastHitEvaded = false;
+    RefreshGauge(self);
+    WakeBody(self);
+}
+
+// ---- The game state's versus values (HeroHealthValues.decl)
+
+int32_t Game_GameState_get_VersusAttack(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusAttack; }
+void Game_GameState_set_VersusAttack_Int32(int32_t value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusAttack = value; }
+int32_t Game_GameState_get_VersusCritPermille(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusCritPermille; }
+void Game_GameState_set_VersusCritPermille_Int32(int32_t value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusCritPermille = value; }

@@ -1,0 +1,260 @@
+// Game.HeroHealth's status effects: status A (stronger enemy hits), status B (a tint only) and freeze (the
+// hero stopped, the joystick off, no evasion). The hit intake hands status attacks to RunStatusIntake; the
+// timers run down in Update; the coroutines tint the figure and show the battle screen's status message.
+#include "scripts/game/battle/PopupSupport.h"
+#include "scripts/game/heroes/HeroActions.h"
+#include "scripts/game/heroes/HeroHealthSupport.h"
+
+using namespace game;
+using namespace hero;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace health
+{
+namespace
+{
+constexpr VornaEngine_Color_t kStatusGreen{0, 1, 0, 1};
+constexpr VornaEngine_Color_t kStatusMagenta{1, 0, 1, 1};
+
+// The status message's text key and icon colour by kind (1-7); null key for any other kind.
+struct StatusMessageKind
+{
+    const char* key;
+    VornaEngine_Color_t icon;
+};
+StatusMessageKind MessageOfKind(int32_t kind)
+{
+    switch (kind)
+    {
+    case 1: return {roles::kStatusAKey, kStatusGreen};
+    case 2: return {roles::kStatusBKey, kStatusMagenta};
+    case 3: return {roles::kFreezeKey, HealthRed()};
+    case 4: return {roles::kDoubleDamageKey, HealthRed()};
+    case 5: return {roles::kBossStatusAKey, kStatusGreen};
+    case 6: return {roles::kBossStatusBKey, kStatusMagenta};
+    case 7: return {roles::kBossFreezeKey, HealthRed()};
+    default: return {nullptr, HealthBlack()};
+    }
+}
+
+void StartStatusMessage(Health* self, int32_t kind)
+{
+    StopNamed(self, roles::kStatusMessageCoroutine);
+    StartNamedWith(self, roles::kStatusMessageCoroutine, BoxInt(kind));
+}
+
+GameObject* StatusChild(Health* self, const char* child) { return HeroNeededChild(self->statusEffect, child); }
+
+// The joystick component on the knob's parent; null while the scene's joystick carries none.
+VornaEngine_Behaviour_t* Joystick(Health* self)
+{
+    GameObject* knob = zentu::gen::NotNull(zentu::gen::NotNull(self->hero)->joystickKnob);
+    Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(knob));
+    if (!popups::AliveObject(parent))
+        return nullptr;
+    return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
+        parent, TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
+}
+
+// The tint of a status coroutine's first step: the effect child shown, the figure and its outline coloured.
+void ShowStatusTint(Health* self, const char* effectChild, VornaEngine_Color_t colour)
+{
+    SetShown(zentu::gen::NotNull(self->statusEffect), true);
+    SetShown(StatusChild(self, effectChild), true);
+    ColourAll(self->tintRenderers, colour);
+    ColourAll(self->outlineRenderers, colour);
+}
+
+bool StatusTintStep(Health* self, int32_t& state, ManagedObject*& wait, const char* effectChild, VornaEngine_Color_t colour)
+{
+    if (state == 0)
+    {
+        ShowStatusTint(self, effectChild, colour);
+        state = 1;
+        wait = Wait(0.3f);
+        return true;
+    }
+    if (state == 1)
+    {
+        ColourAll(self->outlineRenderers, HealthBlack());
+        state = 2;
+        wait = nullptr;
+        return true;
+    }
+    return false;
+}
+
+// The end of status A or B: its effect child hidden; the tint back and the holder hidden unless the other runs.
+void EndStatus(Health* self, const char* effectChild, bool otherActive)
+{
+    SetShown(StatusChild(self, effectChild), false);
+    if (otherActive)
+        return;
+    ColourAll(self->tintRenderers, self->tintColor);
+    SetShown(zentu::gen::NotNull(self->statusEffect), false);
+}
+} // namespace
+
+bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString* name)
+{
+    const bool a = Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kStatusATag));
+    const bool b = !a && Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kStatusBTag));
+    const bool freeze = !a && !b && Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kFreezeTag));
+    if (!a && !b && !freeze)
+        return false;
+    const int32_t id = AttackerIdOf(name);
+    const bool boss = Call_Game_StageDirector_IsBossId_Int32(id);
+    if (freeze)
+    {
+        self->attackerId = id;
+        if (!self->frozen)
+            StartNamed(self, roles::kFreezeCoroutine);
+        self->freezeTimer = boss ? 3.0f : 2.0f;
+        StartStatusMessage(self, boss ? 7 : 3);
+        StartNamed(self, roles::kTakeStatusHitCoroutine);
+        self->frozen = true;
+        return true;
+    }
+    bool& active = a ? self->statusAActive : self->statusBActive;
+    if (!active)
+        StartNamed(self, a ? roles::kStatusACoroutine : roles::kStatusBCoroutine);
+    self->attackerId = id;
+    if (boss)
+        (a ? self->statusAFromBoss : self->statusBFromBoss) = true;
+    StartStatusMessage(self, a ? (boss ? 5 : 1) : (boss ? 6 : 2));
+    (a ? self->statusATimer : self->statusBTimer) = boss ? 7.0f : 4.0f;
+    active = true;
+    StartNamed(self, roles::kTakeStatusHitCoroutine);
+    return true;
+}
+} // namespace health
+
+using namespace health;
+
+namespace health
+{
+namespace
+{
+// One status's timer: down by the frame's time; at 0 or below the status is off and its end handler runs.
+void TickStatus(Health* self, bool& active, float& timer, bool& fromBoss, float dt, void (*end)(Health*))
+{
+    if (!active)
+        return;
+    timer -= dt;
+    if (timer > 0.0f)
+        return;
+    timer = 0.0f;
+    active = false;
+    fromBoss = false;
+    end(self);
+}
+} // namespace
+} // namespace health
+
+void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    TickStatus(self, self->statusAActive, self->statusATimer, self->statusAFromBoss, dt, &Call_Game_HeroHealth_EndStatusA);
+    TickStatus(self, self->statusBActive, self->statusBTimer, self->statusBFromBoss, dt, &Call_Game_HeroHealth_EndStatusB);
+    if (self->frozen)
+    {
+        self->freezeTimer -= dt;
+        if (self->freezeTimer <= 0.0f)
+        {
+            self->freezeTimer = 0.0f;
+            Call_Game_HeroHealth_EndFreeze(self);
+        }
+    }
+}
+
+bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator9_MoveNext(Game_HeroHealth_U3CShowStatusAU3Ec_Iterator9_t* it, const ZentuMethod*)
+{
+    int32_t state = it->m_State;
+    ManagedObject* wait = nullptr;
+    if (state < 0 || !StatusTintStep(it->m_This, state, wait, roles::kStatusAEffectChild, kStatusGreen))
+        return zentu::gen::Finish(it);
+    return zentu::gen::Yield(it, state, wait);
+}
+
+bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator10_MoveNext(Game_HeroHealth_U3CShowStatusBU3Ec_Iterator10_t* it, const ZentuMethod*)
+{
+    int32_t state = it->m_State;
+    ManagedObject* wait = nullptr;
+    if (state < 0 || !StatusTintStep(it->m_This, state, wait, roles::kStatusBEffectChild, kStatusMagenta))
+        return zentu::gen::Finish(it);
+    return zentu::gen::Yield(it, state, wait);
+}
+
+void Game_HeroHealth_EndStatusA(Health* self, const ZentuMethod*) { EndStatus(self, roles::kStatusAEffectChild, self->statusBActive); }
+void Game_HeroHealth_EndStatusB(Health* self, const ZentuMethod*) { EndStatus(self, roles::kStatusBEffectChild, self->statusAActive); }
+
+bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_MoveNext(Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_t* it, const ZentuMethod*)
+{
+    Health* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    // 1. The freeze effect, made once and kept on the body's anchor.
+    if (!popups::AliveObject(self->freezeEffect))
+    {
+        VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
+        self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+        GameObject* anchor = HeroNeededChild(self->bodyObject, roles::kFreezeAnchorChild);
+        auto* follow = IsInst_Game_FollowTargetXY(HeroComponent(self->freezeEffect, zentu::gen::kType_Game_FollowTargetXY));
+        zentu::gen::NotNull(follow)->target = TransformOf(anchor);
+    }
+    // 2. The joystick off and centred.
+    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+    if (VornaEngine_Behaviour_t* joystick = Joystick(self))
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(joystick, false);
+    SetLocalPosition(hero->joystickKnob, VornaEngine_Vector3_t{0, 0, 0});
+    // 3. The hero idle, its freeze bool set.
+    Call_Game_HeroBase_ReturnToIdle(hero);
+    SetBool(hero, roles::kIdleParameter, false);
+    SetBool(hero, roles::kFreezeParameter, true);
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
+{
+    if (popups::AliveObject(self->freezeEffect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->freezeEffect);
+    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+    SetBool(hero, roles::kFreezeParameter, false);
+    Call_Game_HeroBase_ReturnToIdle(hero);
+    if (VornaEngine_Behaviour_t* joystick = Joystick(self))
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(joystick, true);
+    self->frozen = false;
+}
+
+// States: 0 shows the panel; 1 after its 2 s; 2 after the fade.
+bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Health* self = it->m_This;
+    GameObject* panel = HeroNeededChild(self->uiRoot, roles::kStatusPanelChild);
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        SetShown(panel, true);
+        auto* label = zentu::gen::NotNull(IsInst_Game_UILabel(HeroComponent(panel, zentu::gen::kType_Game_UILabel)));
+        auto* icon = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(panel, roles::kStatusPanelIconChild), zentu::gen::kType_Game_AtlasSprite));
+        const StatusMessageKind kind = MessageOfKind(it->kind);
+        if (kind.key != nullptr)
+        {
+            Call_Game_UILabel_set_text_String(label, Localized(kind.key));
+            Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(icon), kind.icon);
+        }
+        CallVirtual_Game_RectBase_set_alpha_Single(label, 1.0f);
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    }
+    case 1:
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.3f, 0.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.3f));
+    case 2:
+        SetShown(panel, false);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

@@ -1,0 +1,33 @@
+"""The player's save as the sessions read it back: the preferences file's lines ("<kind>\t<key>\t<value>") and
+the checked values' checksums (an MD5 of the kind, the secret, the key's salt slot's text and the value)."""
+import hashlib
+import re
+
+
+def read_prefs(path):
+    prefs = {}
+    for line in open(path):
+        fields = line.rstrip("\n").split("\t")
+        if len(fields) == 3:
+            prefs[fields[1]] = fields[2]
+    return prefs
+
+
+def salt_keys(header_path):
+    """The 60 salt slots' texts: the 43 checked keys of GameStateKeys.h, then empty ones."""
+    header = open(header_path).read()
+    table = header[header.index("kCheckedKeys[43] = {"):]
+    keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
+    assert len(keys) == 43, "the salt table's keys were not found"
+    return keys + [""] * (60 - len(keys))
+
+
+def check_int(prefs, keys, key, expected):
+    """None when the checked int `key` holds `expected` with its checksum, else what is wrong."""
+    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
+    if value != expected:
+        return "%s is %s, not %s" % (key, value, expected)
+    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
+            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
+        return "%s's checksum does not match (salt slot %d)" % (key, slot)
+    return None
