@@ -45,6 +45,10 @@ run() {
   if grep -qF -- "Exception" <<<"$output"; then
     grep -m3 -B2 -A8 -F Exception <<<"$output"; echo "HealthSession: a script failed"; exit 1
   fi
+  # Every status message's text is in the sample data's tables.
+  if grep -qF -- "No text for the key" <<<"$output"; then
+    grep -F -- "No text for the key" <<<"$output" | head -3; echo "HealthSession: a text the battle looks up is missing"; exit 1
+  fi
   if grep -qF -- "is not built yet" <<<"$output"; then
     grep -F -- "is not built yet" <<<"$output" | head -3; echo "HealthSession: an operation not built yet was called"; exit 1
   fi
