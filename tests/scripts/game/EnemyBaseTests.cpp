@@ -267,11 +267,11 @@ TEST_F(EnemyBaseTest, HitNamesDecideTheKindAndUnknownNamesChangeNothing)
 {
     Game_EnemyBase_t* slime = Slime(7);
     EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("Wall")));
-    EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("plainhit")));
+    EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("herostrike")));
     EXPECT_EQ(slime->hp, 150);
     EXPECT_FALSE(slime->isHitStunned);
     EXPECT_FLOAT_EQ(slime->sightRange, 0.2f);
-    EXPECT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S("PlainHit")));
+    EXPECT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike")));
     EXPECT_TRUE(slime->isHitStunned);
     EXPECT_FLOAT_EQ(slime->sightRange, 200.0f);
     EXPECT_EQ(slime->hp, 143);
@@ -292,15 +292,15 @@ TEST_F(EnemyBaseTest, DamageRulesGiveTheAmountsWorkedOutByHand)
         const char* text;
         int32_t style;
     } cases[] = {
-        {"PlainHit", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"DoubleHit", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
-        {"StrongHit", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
-        {"StunHit", 7, false, false, false, 0, 0, 0, 0, "", 0},
-        {"HeavyHit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
-        {"PlainHit", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
-        {"PlainHit", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
-        {"PlainHit", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
-        {"DoubleHit", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
+        {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+        {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
+        {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
+        {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
+        {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
+        {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
+        {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
+        {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
+        {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
         {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
         {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
         {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
@@ -356,7 +356,7 @@ TEST_F(EnemyBaseTest, CriticalRollsCompareStrictlyOnTheSeededGenerator)
         for (int i = 0; i < kHits; ++i)
         {
             slime->hp = 1000;
-            Call_Game_EnemyBase_TakeHit_String(slime, S("PlainHit"));
+            Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike"));
             const bool critical = rolls[i] < chance;
             ASSERT_EQ(slime->damageTextStyle, critical ? 24 : 20) << i << " rolled " << rolls[i];
             ASSERT_EQ(slime->pendingDamage, critical ? 15 : 10) << i;
@@ -382,7 +382,7 @@ TEST_F(EnemyBaseTest, CriticalRollsCompareStrictlyOnTheSeededGenerator)
 TEST_F(EnemyBaseTest, HealIsCappedAtTheMaximumButShowsTheWholeAmount)
 {
     Game_EnemyBase_t* slime = Slime(40);
-    Call_Game_EnemyBase_TakeHit_String(slime, S("PlainHit"));
+    Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike"));
     EXPECT_EQ(slime->hp, 110);
     EXPECT_NEAR(Fill(slime), 110.0f / 150.0f, 1e-6f);
     Call_Game_EnemyBase_RestoreHealth_Single(slime, 0.1f);
@@ -397,7 +397,7 @@ TEST_F(EnemyBaseTest, HealIsCappedAtTheMaximumButShowsTheWholeAmount)
 
     // Below zero the bar clamps at empty; the 1.5 scaling of a pending amount truncates.
     slime->baseDamage = 200;
-    Call_Game_EnemyBase_TakeHit_String(slime, S("PlainHit"));
+    Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike"));
     EXPECT_EQ(slime->hp, -50);
     EXPECT_FLOAT_EQ(Fill(slime), 0.0f);
     slime->pendingDamage = 7;
@@ -408,7 +408,7 @@ TEST_F(EnemyBaseTest, HealIsCappedAtTheMaximumButShowsTheWholeAmount)
 TEST_F(EnemyBaseTest, AHitFlashesTheOutlineWhiteForATenthOfASecond)
 {
     Game_EnemyBase_t* slime = Slime(7);
-    Call_Game_EnemyBase_TakeHit_String(slime, S("PlainHit"));
+    Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike"));
     EXPECT_EQ(m_Outline->GetColor(), ColorRGBAf(1, 1, 1, 1));
     EXPECT_EQ(m_Fill->GetColor(), ColorRGBAf(1, 1, 1, 1));
     RunFor(0.06);
@@ -424,7 +424,7 @@ TEST_F(EnemyBaseTest, StunShowsOneEffectAndEndsAfterFiveSeconds)
     Game_EnemyBase_t* slime = Slime(7);
     const int before = CountNamed("effects/Stun(Clone)");
     slime->isAttacking = true;
-    ASSERT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S("StunHit")));
+    ASSERT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S("HeroDash")));
     EXPECT_EQ(slime->hp, 150);
     EXPECT_EQ(Utf8(slime->damageText), "");
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(slime, S("Stun"));
