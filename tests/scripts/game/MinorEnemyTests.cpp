@@ -411,6 +411,41 @@ TEST_F(MinorEnemyTest, HitsPushKnockDownOrStunTheEnemyByTheHittersName)
     EXPECT_NEAR(X(), 20.0f, 1e-3f);
 }
 
+// A companion shot is spent on the enemy (its holder put away) and ends the attack; a shot or a skill leaves
+// its point as (the enemy's x, the hitter's y, 0); a strike leaves none.
+TEST_F(MinorEnemyTest, ShotsAreSpentAndLeaveTheirHitPoint)
+{
+    Minor* imp = Imp(20.0f);
+    HeroAt(10.0f);
+    RunFor(0.04);
+    Touch(imp, "HeroStrike", 5.0f);
+    EXPECT_FLOAT_EQ(imp->hitPoint.x, 0.0f);
+    EXPECT_FLOAT_EQ(imp->hitPoint.y, 0.0f);
+    RunFor(0.3);
+
+    GameObject& holder = NewGameObject();
+    GameObject& shot = Child(holder, "CompanionShot");
+    shot.GetTransformPtr()->SetPosition(Vector3f(18.0f, 2.5f, 0.0f));
+    std::string error;
+    auto* box = static_cast<Collider*>(CreateAndAttachComponent(shot, BoxCollider::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(box, nullptr) << error;
+    imp->isAttacking = true;
+    const float shotAt = X();
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(imp, S("OnTriggerEnter"), reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_Collider_t>(box)));
+    EXPECT_FALSE(holder.IsActive());
+    EXPECT_FALSE(imp->isAttacking);
+    EXPECT_EQ(imp->hp, 193 - 7);
+    EXPECT_FLOAT_EQ(imp->hitPoint.x, shotAt);
+    EXPECT_FLOAT_EQ(imp->hitPoint.y, 2.5f);
+    EXPECT_FLOAT_EQ(imp->hitPoint.z, 0.0f);
+    RunFor(0.3);
+    EXPECT_FALSE(imp->isHitStunned);
+    const float skillAt = X();
+    Touch(imp, "HeroSkillSlash", 3.0f);
+    EXPECT_FLOAT_EQ(imp->hitPoint.x, skillAt);
+    EXPECT_FLOAT_EQ(imp->hitPoint.y, 1.5f);
+}
+
 // Every damage rule on a hero damage of 7 (100 for the skills), worked out by hand.
 TEST_F(MinorEnemyTest, DamageRulesGiveTheAmountsWorkedOutByHand)
 {
