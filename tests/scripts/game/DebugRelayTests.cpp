@@ -156,47 +156,47 @@ TEST_F(DebugRelayTest, EachRelayDrawsItsButtonsWithTheirCaptionsAtTheirRectangle
 
 TEST_F(DebugRelayTest, ClicksSendEachButtonsMessageToTheComponentsOfItsObject)
 {
-    MonoBehaviour* relayA = Relay("DebugRelayA");
-    ASSERT_NE(relayA, nullptr);
     struct ClickCase
     {
         float x, y;
         std::vector<std::string> logged;
     };
-    // DebugRelayA's button spans x 10 to 210 and y 70 to 140.
-    const std::vector<ClickCase> casesA = {
-        {11, 71, {"DebugRelayReceiver: OnNativeTest"}},
-        {209, 139, {"DebugRelayReceiver: OnNativeTest"}},
-        {210, 100, {}},
-        {100, 140, {}},
-        {9, 100, {}},
-        {100, 69, {}},
-    };
-    for (const ClickCase& c : casesA)
+    struct RelayCase
     {
-        LogCapture log;
-        Click(c.x, c.y);
-        EXPECT_EQ(Logged(log), c.logged) << "A at " << c.x << "," << c.y;
-    }
-    relayA->SetEnabled(false);
-
-    ASSERT_NE(Relay("DebugRelayB"), nullptr);
-    // The first button spans y 10 to 50 and passes the number 100 boxed; the second spans y 60 to 100 and
-    // passes one text of the two list texts joined by the separator; the gap between them answers nothing.
-    const std::vector<ClickCase> casesB = {
-        {20, 10, {"DebugRelayReceiver: OnNativeNumber number 100"}},
-        {159, 49, {"DebugRelayReceiver: OnNativeNumber number 100"}},
-        {20, 55, {}},
-        {20, 60, {"DebugRelayReceiver: OnNativeTexts text \"relay,default\""}},
-        {159, 99, {"DebugRelayReceiver: OnNativeTexts text \"relay,default\""}},
-        {160, 30, {}},
-        {20, 100, {}},
+        const char* relay;
+        std::vector<ClickCase> clicks;
     };
-    for (const ClickCase& c : casesB)
+    const std::vector<RelayCase> cases = {
+        // DebugRelayA's button spans x 10 to 210 and y 70 to 140.
+        {"DebugRelayA",
+         {{11, 71, {"DebugRelayReceiver: OnNativeTest"}},
+          {209, 139, {"DebugRelayReceiver: OnNativeTest"}},
+          {210, 100, {}},
+          {100, 140, {}},
+          {9, 100, {}},
+          {100, 69, {}}}},
+        // DebugRelayB's first button spans y 10 to 50 and passes the number 100 boxed; the second spans y 60
+        // to 100 and passes one text of the two list texts joined by the separator; the gap answers nothing.
+        {"DebugRelayB",
+         {{20, 10, {"DebugRelayReceiver: OnNativeNumber number 100"}},
+          {159, 49, {"DebugRelayReceiver: OnNativeNumber number 100"}},
+          {20, 55, {}},
+          {20, 60, {"DebugRelayReceiver: OnNativeTexts text \"relay,default\""}},
+          {159, 99, {"DebugRelayReceiver: OnNativeTexts text \"relay,default\""}},
+          {160, 30, {}},
+          {20, 100, {}}}},
+    };
+    for (const RelayCase& r : cases)
     {
-        LogCapture log;
-        Click(c.x, c.y);
-        EXPECT_EQ(Logged(log), c.logged) << "B at " << c.x << "," << c.y;
+        MonoBehaviour* relay = Relay(r.relay);
+        ASSERT_NE(relay, nullptr) << r.relay;
+        for (const ClickCase& c : r.clicks)
+        {
+            LogCapture log;
+            Click(c.x, c.y);
+            EXPECT_EQ(Logged(log), c.logged) << r.relay << " at " << c.x << "," << c.y;
+        }
+        relay->SetEnabled(false);
     }
 }
 
