@@ -70,16 +70,18 @@ protected:
         Frame();
         // The battle screen's start (in the first frame) holds the battle until its opening ends.
         m_Screen->enemiesActive = true;
+        // The hero's damage fixed (the player's stats are class-wide, whatever test set them) and no critical hits.
+        self->baseDamage = 7;
+        self->critChance = 0;
         return self;
     }
-    // A ready imp with the hero's damage fixed and no critical hits, the hero far out of sight at x 0.
+    // A ready imp with that damage of the hero, the hero far out of sight at x 0.
     Minor* Imp(float x, int64_t damage = 7, const char* type = "MinorEnemyType1", int32_t enemyId = 201)
     {
         FamilyBattle();
         HeroAt(0.0f);
         Minor* self = Enemy(type, enemyId, x);
         self->baseDamage = damage;
-        self->critChance = 0;
         return self;
     }
     void HeroAt(float x) { m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
@@ -290,14 +292,12 @@ TEST_F(MinorEnemyTest, HitsPushKnockDownOrStunTheEnemyByTheHittersName)
 
     // More than 2 beyond the right bound: no push.
     Minor* outside = Enemy("MinorEnemyType1", 203, 43.0f);
-    outside->critChance = 0;
     HeroAt(30.0f);
     RunFor(0.04);
     outside->selfX = 43.0f;
     Touch(outside, "HeroStrike");
     EXPECT_FLOAT_EQ(outside->knockback, 0.0f);
     Minor* shell = Enemy("MinorEnemyType1", 203, 20.0f);
-    shell->critChance = 0;
     HeroAt(10.0f);
     RunFor(0.04);
     Touch(shell, "HeroStrike");
@@ -575,7 +575,6 @@ TEST_F(MinorEnemyTest, TypeFourUsesTheCloseAttackBelowItsLimit)
     m_Enemy->Deactivate(kNormalDeactivate);
 
     Minor* hit = Enemy("MinorEnemyType4", 202, 10.0f);
-    hit->critChance = 0;
     RunFor(0.04);
     HeroAt(6.0f);
     RunFor(0.02);
