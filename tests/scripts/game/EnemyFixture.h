@@ -51,6 +51,10 @@ protected:
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.SkillLevel"));
         Statics_Game_PlayerStats()->instance = nullptr;
         MenuScreenTest::TearDown();
+        // The enemies' bars and the battle's UI leave their panels and roots in the toolkit's class-wide
+        // lists; a later test that walks every panel would find them.
+        Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+        Call_System_Collections_Generic_List_1_Game_Root_Clear(Statics_Game_Root()->allRoots);
     }
 
     void PutPrefab(const char* path)
