@@ -63,7 +63,8 @@ declare -A first s kb
 record() { # <figure> <marker> <folder> <command...>
   local figure="$1" marker="$2" folder="$3" f t m
   shift 3
-  read -r f t m < <(timed "$marker" "$folder" "$@")
+  read -r f t m < <(timed "$marker" "$folder" "$@") || true
+  [ -n "${m:-}" ] || { echo "StartupAgainstPeer: $figure gave no figure"; exit 1; }
   first[$figure]+="$f " s[$figure]+="$t " kb[$figure]+="$m "
 }
 shown="host: first frame presented" idle="peer: first idle frame"
