@@ -584,4 +584,33 @@ TEST_F(MinorEnemyTest, TypeFourUsesTheCloseAttackBelowItsLimit)
     EXPECT_FALSE(hit->facingLocked);
 }
 
+// Type 4's lunge: 6 toward its facing over 0.2 s; a dead enemy does not lunge.
+TEST_F(MinorEnemyTest, TypeFourLungesSixTowardItsFacing)
+{
+    const struct
+    {
+        float hero, expected;
+    } cases[] = {{30.0f, 16.0f}, {-10.0f, 4.0f}};
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hero);
+        HeroAt(c.hero);
+        Minor* lunger = Enemy("MinorEnemyType4", 202, 10.0f);
+        RunFor(0.04);
+        lunger->selfX = 10.0f;
+        Call_Game_MinorEnemyType4_LungeForward(reinterpret_cast<Game_MinorEnemyType4_t*>(lunger));
+        RunFor(0.3);
+        EXPECT_NEAR(X(), c.expected, 1e-3f);
+        m_Enemy->Deactivate(kNormalDeactivate);
+    }
+    HeroAt(30.0f);
+    Minor* dead = Enemy("MinorEnemyType4", 202, 10.0f);
+    RunFor(0.04);
+    dead->isDead = true;
+    Call_Game_MinorEnemyType4_LungeForward(reinterpret_cast<Game_MinorEnemyType4_t*>(dead));
+    RunFor(0.3);
+    EXPECT_FLOAT_EQ(X(), 10.0f);
+}
+
 } // namespace minor_enemy_tests
