@@ -50,6 +50,7 @@ struct TimedWindow
     uint32_t frames = 0;
     uint64_t wallTicks = 0;
     uint64_t cpuTicks = 0;
+    uint64_t processTicks = 0;
 };
 TimedWindow& GetTimedWindow()
 {
@@ -90,11 +91,11 @@ uint64_t Ticks()
         .count();
 }
 
-// The calling thread's CPU time in nanoseconds.
-uint64_t ThreadCpuTicks()
+// The calling thread's, or the whole process's, CPU time in nanoseconds.
+uint64_t CpuTicks(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return (uint64_t)t.tv_sec * 1000000000ull + (uint64_t)t.tv_nsec;
 }
 
@@ -278,7 +279,8 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     const uint64_t frameStart = Ticks();
     TimedWindow& window = GetTimedWindow();
     const bool timed = window.on && gPlayerFrameCounter >= window.from;
-    const uint64_t cpuStart = timed ? ThreadCpuTicks() : 0;
+    const uint64_t cpuStart = timed ? CpuTicks(CLOCK_THREAD_CPUTIME_ID) : 0;
+    const uint64_t processStart = timed ? CpuTicks(CLOCK_PROCESS_CPUTIME_ID) : 0;
 
     if (IsGfxDevice() && !GetGfxDevice().IsValidState() && !GetGfxDevice().HandleInvalidState())
     {
@@ -408,7 +410,8 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     {
         ++window.frames;
         window.wallTicks += frameTicks;
-        window.cpuTicks += ThreadCpuTicks() - cpuStart;
+        window.cpuTicks += CpuTicks(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        window.processTicks += CpuTicks(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     }
     return true;
 }
@@ -425,8 +428,9 @@ void PrintPlayerRunSummary()
     if (const TimedWindow& window = GetTimedWindow(); window.on)
     {
         const double frames = window.frames == 0 ? 1.0 : (double)window.frames;
-        printf("player: %u frames from frame %u, mean frame time %.0f ns, main thread CPU %.0f ns\n", window.frames,
-               window.from, (double)window.wallTicks / frames, (double)window.cpuTicks / frames);
+        printf("player: %u frames from frame %u, mean frame time %.0f ns, main thread CPU %.0f ns, process CPU %.0f ns\n",
+               window.frames, window.from, (double)window.wallTicks / frames, (double)window.cpuTicks / frames,
+               (double)window.processTicks / frames);
     }
     fflush(stdout);
 }

@@ -110,7 +110,7 @@ LightObjectData LightObjectOf(const VisibleNode& node)
     object.localAABB = node.transform.localAABB;
     object.invScale = node.transform.invScale;
     object.rendererType = int(node.renderer->GetRendererType());
-    object.layerMask = 1u << node.renderer->GetLayer();
+    object.layerMask = 1u << node.layer;
     // Scene renderers say whether they take light probes and where they sample them; intermediate ones never.
     if (object.rendererType != int(kRendererIntermediate))
     {

@@ -5,11 +5,12 @@
 # scripts/game/battle/BattleFrameLoad.decl, added to the battle scene) tops the stage up to ten enemies,
 # ten shots flying ahead of the hero and about twenty damage popups on screen. The frames of TICKS ticks
 # (default 600, 10 s of the virtual clock; the game runs a frame every second tick) after the load is in
-# place are timed by the player itself (VORNA_PLAYER_TIMED_FROM): the whole frame's wall time on llvmpipe and
+# place are timed by the player itself (VORNA_PLAYER_TIMED_FROM): the whole frame's wall time on llvmpipe,
 # the main thread's CPU time, which is the engine and scripts (with the driver's own work on the main thread:
-# state, vertex set-up and binning) and leaves out the waits for the rasteriser's threads. Medians of RUNS
-# rounds (default 3). PNG=<file> keeps the last frame of the first round. (The recording device, which
-# draws nothing, cannot stand in for the engine alone: the title's taps find no drawn buttons there.)
+# state, vertex set-up and binning) and leaves out the waits for the rasteriser's threads, and the process's
+# CPU time. Medians of RUNS rounds (default 3). PNG=<file> keeps the last frame read back. (The recording
+# device, which draws nothing, cannot stand in for the engine alone: the title's taps find no drawn buttons
+# there.)
 # Usage: [taskset -c 0,1] bash benchmarks/Player/BattleFrame.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -47,31 +48,37 @@ script="$walk ticks:$settle ticks:$ticks terminate"
 session() {
   local name="$1"; shift
   rm -rf "$work/home" && mkdir -p "$work/home"
-  local png=()
-  [ -n "${PNG:-}" ] && [ ! -e "$PNG" ] && png=(VORNA_HEADLESS_PNG="$PNG")
-  env VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_HEADLESS_SCRIPT="$script" "${png[@]}" \
+  env VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_HEADLESS_SCRIPT="$script" \
       VORNA_PLAYER_TIMED_FROM=$(((walk_ticks + settle) / 2)) "$@" "$player" >"$work/$name.txt" 2>&1 ||
     { tail -20 "$work/$name.txt"; echo "BattleFrame: the $name session failed"; exit 1; }
   grep -q '^SoundManager: level loaded at [0-9.]*: Battle$' "$work/$name.txt" ||
     { echo "BattleFrame: the $name session did not reach the battle"; exit 1; }
   grep -q '^BattleFrameLoad: 10 enemies, 10 shots placed at' "$work/$name.txt" ||
     { grep '^BattleFrameLoad:' "$work/$name.txt"; echo "BattleFrame: the $name session's load was not placed"; exit 1; }
-  sed -n 's/^player: \([0-9]*\) frames from frame [0-9]*, mean frame time \([0-9]*\) ns, main thread CPU \([0-9]*\) ns$/\1 \2 \3/p' \
-    "$work/$name.txt" | awk -v want="$ticks" '$1 >= want / 4 { print $2, $3 }'
+  sed -n 's/^player: \([0-9]*\) frames from frame [0-9]*, mean frame time \([0-9]*\) ns, main thread CPU \([0-9]*\) ns, process CPU \([0-9]*\) ns$/\1 \2 \3 \4/p' \
+    "$work/$name.txt" | awk -v want="$ticks" '$1 >= want / 4 { print $2, $3, $4 }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-wall=() cpu=()
+# Two kinds of session a round: the player's own presents (nothing takes the pixels, so the rasteriser's
+# threads draw a frame while the main thread makes the next), and every frame read back to memory (each
+# frame drawn to the end before the next starts; PNG keeps the last such frame when set).
+declare -A wall cpu proc
 for ((i = 0; i < runs; ++i)); do
-  session llvmpipe >"$work/figures"
-  read -r w c <"$work/figures" || { echo "BattleFrame: no timed frames"; exit 1; }
-  wall+=("$w") cpu+=("$c")
+  for kind in presented taken; do
+    if [ "$kind" = taken ]; then shot=(VORNA_HEADLESS_PNG="${PNG:-$work/frame.png}"); else shot=(); fi
+    session "$kind" "${shot[@]}" >"$work/figures"
+    read -r w c p <"$work/figures" || { echo "BattleFrame: no timed frames ($kind)"; exit 1; }
+    wall[$kind]+="$w " cpu[$kind]+="$c " proc[$kind]+="$p "
+  done
 done
-m() { printf '%s\n' "$@" | median; }
+m() { printf '%s\n' $1 | median; }
 cpus=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //')
 echo "BattleFrame: $runs rounds of $ticks ticks, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
-grep -E '^(BattleFrameLoad|headless):' "$work/llvmpipe.txt" | head -3
-awk -v w="$(m "${wall[@]}")" -v c="$(m "${cpu[@]}")" -v all="${wall[*]} / ${cpu[*]}" 'BEGIN {
-  printf "battle frame at 1136x640 on llvmpipe: %.2f ms whole frame (target <= 16.7 ms); engine and scripts, main thread CPU: %.2f ms (target <= 5 ms)\n", w / 1e6, c / 1e6
-  printf "rounds (ns, whole frame / CPU): %s\n", all
-}'
+grep -E '^(BattleFrameLoad|headless):' "$work/presented.txt" | head -3
+for kind in presented taken; do
+  awk -v kind="$kind" -v w="$(m "${wall[$kind]}")" -v c="$(m "${cpu[$kind]}")" -v p="$(m "${proc[$kind]}")" 'BEGIN {
+    label = kind == "taken" ? "every frame read back" : "the player presenting"
+    printf "battle frame at 1136x640 on llvmpipe, %s: whole frame %.2f ms (target <= 16.7 ms); engine and scripts (main thread CPU) %.2f ms (target <= 5 ms); process CPU %.2f ms\n", label, w / 1e6, c / 1e6, p / 1e6
+  }'
+done
