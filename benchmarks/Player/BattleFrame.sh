@@ -60,9 +60,10 @@ session() {
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# Two kinds of session a round: the player's own presents (nothing takes the pixels, so the rasteriser's
-# threads draw a frame while the main thread makes the next), and every frame read back to memory (each
-# frame drawn to the end before the next starts; PNG keeps the last such frame when set).
+# Two kinds of session a round: the player's own presents (nothing takes the pixels; the rasteriser's threads
+# then draw little of the frames, as the process's CPU shows, so this is a lower bound), and every frame read
+# back to memory (each frame drawn to the end before the next starts: the whole frame; PNG keeps the last
+# such frame when set).
 declare -A wall cpu proc
 for ((i = 0; i < runs; ++i)); do
   for kind in presented taken; do
@@ -78,7 +79,7 @@ echo "BattleFrame: $runs rounds of $ticks ticks, CPUs $cpus, load $(cut -d' ' -f
 grep -E '^(BattleFrameLoad|headless):' "$work/presented.txt" | head -3
 for kind in presented taken; do
   awk -v kind="$kind" -v w="$(m "${wall[$kind]}")" -v c="$(m "${cpu[$kind]}")" -v p="$(m "${proc[$kind]}")" 'BEGIN {
-    label = kind == "taken" ? "every frame read back" : "the player presenting"
+    label = kind == "taken" ? "every frame read back (drawn)" : "the player presenting (a lower bound)"
     printf "battle frame at 1136x640 on llvmpipe, %s: whole frame %.2f ms (target <= 16.7 ms); engine and scripts (main thread CPU) %.2f ms (target <= 5 ms); process CPU %.2f ms\n", label, w / 1e6, c / 1e6, p / 1e6
   }'
 done
