@@ -407,6 +407,18 @@ TEST_F(EnemyFamilyATest, MovesFollowTheHeroSideAndStopAtTheStageBounds)
         EXPECT_NEAR(X(), c.end, 1e-3);
         m_Enemy->Deactivate(kNormalDeactivate);
     }
+    // EnemyType3's slide (a roll below 600 at 8 or nearer): 6 units toward the hero from the first frame,
+    // over 1.5 s.
+    Game_EnemyBase_t* sliding = Placed("EnemyType3", 0.0f, -2.0f, 50.0f);
+    SeedRolling(5);
+    Frame();
+    EXPECT_EQ(OnParameter(sliding), "Attack2");
+    EXPECT_EQ(PartTag(), "EnemyAttack");
+    RunFor(0.74);
+    EXPECT_LT(X(), -0.5f);
+    EXPECT_GT(X(), -5.5f);
+    RunFor(0.8);
+    EXPECT_NEAR(X(), -6.0f, 1e-3);
 }
 
 // EnemyType4 aims its parts at the hero (the hero exactly at its x counts as on its right), and its first
