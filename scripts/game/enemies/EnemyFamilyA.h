@@ -75,6 +75,11 @@ void FaStart(Enemy* self, const char* coroutine);
 // one more step; either way isChasing is set.
 void FaChase(Enemy* self);
 
+// The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when
+// chaseFrom <= d <= sightRange, else the attack that pick names for d (null: none, isChasing kept; else
+// isChasing off and the attack started), then the walk.
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+
 // The chase coroutine's step. The EnemyType8 shape clears isAttacking and always walks; the EnemyType9
 // shape walks only when no attack runs.
 enum class ChaseShape

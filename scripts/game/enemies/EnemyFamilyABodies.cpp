@@ -126,6 +126,20 @@ void FaChase(Enemy* self)
     self->isChasing = true;
 }
 
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+{
+    face(self);
+    const float d = self->heroDistance;
+    if (d >= chaseFrom && d <= self->sightRange)
+        FaChase(self);
+    else if (const char* attack = pick(self, d))
+    {
+        self->isChasing = false;
+        FaStart(self, attack);
+    }
+    FaWalk(self);
+}
+
 bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
 {
     if (state != 0 && !self->chaseQueued)
@@ -376,20 +390,15 @@ void Game_EnemyType9_Start(Game_EnemyType9_t* self, const ZentuMethod*)
     self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
+// Below 3 the near attack, below 6 the first, below 10 the second.
+static const char* Type9Pick(Game_EnemyBase_t*, float d)
+{
+    return d < 3.0f ? roles::kNearAttackCoroutine : d < 6.0f ? roles::kFirstAttackCoroutine : d < 10.0f ? roles::kSecondAttackCoroutine : nullptr;
+}
 void Game_EnemyType9_Update(Game_EnemyType9_t* self, const ZentuMethod*)
 {
-    if (!FaUpdateHead(self))
-        return;
-    FaFaceHero(self);
-    const float d = self->heroDistance;
-    if (d >= 10.0f && d <= self->sightRange)
-        FaChase(self);
-    else if (d < 10.0f)
-    {
-        FaStart(self, d < 3.0f ? roles::kNearAttackCoroutine : d < 6.0f ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine);
-        self->isChasing = false;
-    }
-    FaWalk(self);
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 10.0f, Type9Pick, FaFaceHero);
 }
 
 void Game_EnemyType9_PlayAnim_String(Game_EnemyType9_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType9); }

@@ -22,25 +22,12 @@ void Game_EnemyType1_Start(Game_EnemyType1_t* self, const ZentuMethod*)
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyTopAnchorChild);
 }
 
+// Between 3 and 5 the first attack, at 3 and nearer the second.
+static const char* Type1Pick(Game_EnemyBase_t*, float d) { return d > 3.0f && d < 5.0f ? roles::kFirstAttackCoroutine : d <= 3.0f ? roles::kSecondAttackCoroutine : nullptr; }
 void Game_EnemyType1_Update(Game_EnemyType1_t* self, const ZentuMethod*)
 {
-    if (!FaUpdateHead(self))
-        return;
-    FaFaceHero(self);
-    const float d = self->heroDistance;
-    if (d >= 5.0f && d <= self->sightRange)
-        FaChase(self);
-    else if (d > 3.0f && d < 5.0f)
-    {
-        self->isChasing = false;
-        FaStart(self, roles::kFirstAttackCoroutine);
-    }
-    else if (d <= 3.0f)
-    {
-        self->isChasing = false;
-        FaStart(self, roles::kSecondAttackCoroutine);
-    }
-    FaWalk(self);
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 5.0f, Type1Pick, FaFaceHero);
 }
 
 void Game_EnemyType1_PlayAnim_String(Game_EnemyType1_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType1); }
@@ -91,25 +78,19 @@ void Game_EnemyType3_Start(Game_EnemyType3_t* self, const ZentuMethod*)
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
+// Between 8 and 10 the first attack; at 8 and nearer a roll below 600 gives the second, else the first.
+static const char* Type3Pick(Game_EnemyBase_t*, float d)
+{
+    if (d > 8.0f && d < 10.0f)
+        return roles::kFirstAttackCoroutine;
+    if (d <= 8.0f)
+        return Call_Game_EnemyBase_RollPermille() < 600 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine;
+    return nullptr;
+}
 void Game_EnemyType3_Update(Game_EnemyType3_t* self, const ZentuMethod*)
 {
-    if (!FaUpdateHead(self))
-        return;
-    FaFaceHero(self);
-    const float d = self->heroDistance;
-    if (d >= 10.0f && d <= self->sightRange)
-        FaChase(self);
-    else if (d > 8.0f && d < 10.0f)
-    {
-        self->isChasing = false;
-        FaStart(self, roles::kFirstAttackCoroutine);
-    }
-    else if (d <= 8.0f)
-    {
-        self->isChasing = false;
-        FaStart(self, Call_Game_EnemyBase_RollPermille() < 600 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine);
-    }
-    FaWalk(self);
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 10.0f, Type3Pick, FaFaceHero);
 }
 
 void Game_EnemyType3_PlayAnim_String(Game_EnemyType3_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
@@ -174,25 +155,18 @@ void Game_EnemyType4_Start(Game_EnemyType4_t* self, const ZentuMethod*)
     self->aimPartB = ChildAt(self->selfObject, roles::kEnemyType4AimChildB);
 }
 
+// Between 4 and 10 a roll below 500 gives the first attack, else the second; at 4 and nearer the near attack.
+static const char* Type4Pick(Game_EnemyBase_t*, float d)
+{
+    if (d > 4.0f && d < 10.0f)
+        return Call_Game_EnemyBase_RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
+    return d <= 4.0f ? roles::kNearAttackCoroutine : nullptr;
+}
+static void Type4Face(Game_EnemyBase_t* self) { Call_Game_EnemyType4_FaceHeroAndAim(reinterpret_cast<Game_EnemyType4_t*>(self)); }
 void Game_EnemyType4_Update(Game_EnemyType4_t* self, const ZentuMethod*)
 {
-    if (!FaUpdateHead(self))
-        return;
-    Call_Game_EnemyType4_FaceHeroAndAim(self);
-    const float d = self->heroDistance;
-    if (d >= 10.0f && d <= self->sightRange)
-        FaChase(self);
-    else if (d > 4.0f && d < 10.0f)
-    {
-        self->isChasing = false;
-        FaStart(self, Call_Game_EnemyBase_RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine);
-    }
-    else if (d <= 4.0f)
-    {
-        self->isChasing = false;
-        FaStart(self, roles::kNearAttackCoroutine);
-    }
-    FaWalk(self);
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 10.0f, Type4Pick, Type4Face);
 }
 
 void Game_EnemyType4_PlayAnim_String(Game_EnemyType4_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kThreeAttacks); }

@@ -18,8 +18,6 @@ namespace enemy_family_a_tests
 
 using game_test::S;
 using game_test::Utf8;
-namespace memory = kinetra::memory;
-using kinetra::OffsetPtr;
 
 constexpr const char* kParameters[] = {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death"};
 
@@ -90,39 +88,7 @@ protected:
         const float still[] = {0, 0, 0, 0, 0, 0};
         AnimationClip* clips[2] = {animator_scene::MakeDenseClip(3, still, 6, {}, position, 1.0f),
                                    animator_scene::MakeDenseClip(3, still, 6, {}, position, 1.0f)};
-        m_Controller = static_cast<AnimatorController*>(CreateObjectOfClass(AnimatorController::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        kinetra::ControllerConstant& c = *m_Controller->GetOrCreateController();
-        memory::Allocator& a = m_Controller->GetBlobAllocator();
-        auto* layer = memory::New<kinetra::LayerConstant>(a);
-        layer->m_StateMachineIndex = 0;
-        layer->m_DefaultWeight = 1.0f;
-        auto* layers = memory::NewArray<OffsetPtr<kinetra::LayerConstant>>(a, 1);
-        layers[0].Set(layer);
-        c.m_LayerCount = 1;
-        c.m_LayerArray.Set(layers);
-        auto* machine = memory::New<kinetra::StateMachineConstant>(a);
-        machine->m_MotionSetCount = 1;
-        machine->m_DefaultState = 0;
-        auto* states = memory::NewArray<OffsetPtr<kinetra::StateConstant>>(a, 2);
-        states[0].Set(animator_scene::MakeState(a, kinetra::HashName("Idle"), 0));
-        states[1].Set(animator_scene::MakeState(a, kinetra::HashName("Hit"), 1));
-        machine->m_StateConstantCount = 2;
-        machine->m_StateConstantArray.Set(states);
-        auto* machines = memory::NewArray<OffsetPtr<kinetra::StateMachineConstant>>(a, 1);
-        machines[0].Set(machine);
-        c.m_StateMachineCount = 1;
-        c.m_StateMachineArray.Set(machines);
-        auto* parameters = memory::New<kinetra::ValueArrayConstant>(a);
-        constexpr uint32_t kCount = sizeof(kParameters) / sizeof(kParameters[0]);
-        auto* entries = memory::NewArray<kinetra::ValueConstant>(a, kCount);
-        for (uint32_t i = 0; i < kCount; ++i)
-            entries[i] = {kinetra::HashName(kParameters[i]), 0, kinetra::kBoolType, i};
-        parameters->m_Count = kCount;
-        parameters->m_ValueArray.Set(entries);
-        c.m_Values.Set(parameters);
-        for (AnimationClip* clip : clips)
-            m_Controller->GetClipList().push_back(PPtr<AnimationClip>(clip));
-        m_Controller->AwakeAfterLoad(0);
+        m_Controller = animator_scene::MakeStateSetController(clips, {"Idle", "Hit"}, {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death"});
         m_Assets = {m_Controller, clips[0], clips[1]};
     }
     void PrepareBody(GameObject& body) override
