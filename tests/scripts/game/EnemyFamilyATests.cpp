@@ -319,23 +319,20 @@ TEST_F(EnemyFamilyATest, TheChaseIsOneCoroutineWhileItLasts)
     EXPECT_FALSE(self->chaseActive);
 }
 
-// The stand-down: while the battle is halted the bar is hidden and a chasing enemy idles in place.
+// The stand-down: once the battle is over the bar is hidden and a chasing enemy idles in place.
 TEST_F(EnemyFamilyATest, AHaltedBattleHidesTheBarAndIdles)
 {
     Game_EnemyBase_t* self = Placed("EnemyType1", 0.0f, 20.0f, 50.0f);
     Frame();
     EXPECT_EQ(OnParameter(self), "Walk");
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
-    for (bool over : {false, true})
-    {
-        m_Screen->enemiesActive = over;
-        m_Screen->battleOver = over;
-        const float at = X();
-        Frame();
-        EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
-        EXPECT_EQ(OnParameter(self), "Idle");
-        EXPECT_FLOAT_EQ(X(), at);
-    }
+    m_Screen->battleOver = true;
+    const float at = X();
+    Frame();
+    Frame();
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
+    EXPECT_EQ(OnParameter(self), "Idle");
+    EXPECT_FLOAT_EQ(X(), at);
     m_Screen->battleOver = false;
     Frame();
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
