@@ -46,6 +46,10 @@ protected:
     }
     void TearDown() override
     {
+        // The enemies' moves launched on enemies that a case switched off are never taken up by their
+        // objects; they leave the tween registry with the test.
+        if (System_Collections_ArrayList_t* registry = Statics_Game_TweenDriver()->registry)
+            Call_System_Collections_ArrayList_Clear(registry);
         EnemyBattleTest::TearDown();
         for (Object* asset : m_Assets)
             DestroyObjectImmediate(asset, true);
