@@ -15,6 +15,12 @@ using Transform = VornaEngine_Transform_t;
 using V3 = VornaEngine_Vector3_t;
 using zentu::vm::ManagedObject;
 
+// The equipment slot whose item gives the skills and the skill props' icons: slot 1, the weapon.
+constexpr const char* kWeaponSlotKey = "1";
+// The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
+// until the game state saves one.
+inline VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
+
 inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
 inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
 

@@ -15,8 +15,6 @@ namespace
 {
 constexpr const char* kCoolDownLogPrefix = "Skill cool-down factor: ";
 constexpr const char* kEmptySlotSprite = "button_base";
-// The equipment slot whose item gives the skills: slot 1, the weapon.
-constexpr const char* kWeaponSlotKey = "1";
 constexpr float kManagerDefault = 3.4028235e38f;
 
 // Engine key codes of the keyboard shortcuts.
@@ -40,9 +38,6 @@ GameObject* Instantiated(const char* prefabPath)
     VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
     return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
 }
-
-// The saved effect colour the hero's effects and the skill buttons' frames take.
-VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
 
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
 {
