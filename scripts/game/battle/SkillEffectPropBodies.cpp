@@ -87,7 +87,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
 {
     Game_WeaponRainEffect_t* self = it->m_This;
     const int32_t state = it->m_State;
-    if (state < 0)
+    if (state < 0 || state > 7)
         return zentu::gen::Finish(it);
     if (state == 0)
     {

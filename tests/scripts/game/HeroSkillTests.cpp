@@ -615,6 +615,13 @@ TEST_F(HeroSkillTest, TheRainDropsFallInTurnAndTheSlashMarksShowInTurn)
         previous = loose[0];
     }
     EXPECT_EQ(fallen.size(), 7u);
+    {
+        LogCapture log; // the rain's last steps end it cleanly, and it removes itself 2 s after the last drop
+        RunFor(0.1f);
+        EXPECT_FALSE(log.Contains("Exception")) << log.Text();
+    }
+    RunFor(2.0f);
+    EXPECT_EQ(CloneOf("effects/WeaponRain"), nullptr);
 
     auto* slash = Wrap<Game_SlashSequenceEffect_t>(Unwrap(spawn("effects/PrismSlash"))->QueryComponentByClassID(MonoBehaviour::kClassID));
     GameObject* slashObject = Unwrap(Call_VornaEngine_Component_get_gameObject(slash));
