@@ -54,6 +54,15 @@ void HasteRestoreFactors(Hero* hero)
     hero->moveAnimSpeed = 2.0f - hero->moveFactor;
     Statics_Game_PlayerAutoPilot()->autoBattleInterval = hero->attackFactor * 0.3f;
 }
+
+// A buff's effect on the buff mount, then the skill's start sound.
+GameObject* BuffOnMount(Hero* hero, const char* prefab)
+{
+    GameObject* effect = SkillSpawn(prefab);
+    SkillMount(effect, SkillBuffMount(hero), V3{0.0f, 0.0f, 0.0f});
+    SkillSound(roles::kSkillStartSound);
+    return effect;
+}
 } // namespace
 
 bool Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator4_MoveNext(Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -213,9 +222,7 @@ bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator3_MoveNext(Game_AttackEff
             hero->attackAnimSpeed = 2.0f - it->attackFactor;
             hero->moveFactor = it->moveFactor;
             hero->moveAnimSpeed = 2.0f - it->moveFactor;
-            it->effect = SkillSpawn(roles::kHasteEffectPrefab);
-            SkillMount(it->effect, SkillBuffMount(hero), V3{0.0f, 0.0f, 0.0f});
-            SkillSound(roles::kSkillStartSound);
+            it->effect = BuffOnMount(hero, roles::kHasteEffectPrefab);
             state = 1;
             wait = Wait(self->skillPower);
             return true;
@@ -243,9 +250,7 @@ bool Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator13_MoveNext(Game_A
             SkillDisableButton(hero->skillButton2);
             SkillShowCaption(self, 2.5f);
             Call_VornaEngine_Component_SendMessage_String_Object(zentu::gen::NotNull(hero->health), Text(roles::kStatusMessageCoroutine), BoxInt(4));
-            it->effect = SkillSpawn(roles::kDoubleDamageEffectPrefab);
-            SkillMount(it->effect, SkillBuffMount(hero), V3{0.0f, 0.0f, 0.0f});
-            SkillSound(roles::kSkillStartSound);
+            it->effect = BuffOnMount(hero, roles::kDoubleDamageEffectPrefab);
             state = 1;
             wait = Wait(self->skillPower);
             return true;

@@ -79,6 +79,23 @@ inline void Effect(Hero* self, int32_t kind) { StartNamedWith(self, game::roles:
 // The sign of the move input as one of three lunges: right, left or none.
 inline float ByInput(Hero* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
 
+// A skill slot's button, cool-down clock and busy flag, for a slot of 1 to 4.
+inline GameObject* SlotButton(Hero* self, int slot)
+{
+    GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
+    return buttons[slot - 1];
+}
+inline float& SlotElapsed(Hero* self, int slot)
+{
+    float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
+    return *values[slot - 1];
+}
+inline bool& SlotBusy(Hero* self, int slot)
+{
+    bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
+    return *flags[slot - 1];
+}
+
 // Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the
 // dash and the hit reaction do.
 void StopStrikes(Hero* self);

@@ -58,22 +58,6 @@ void StartSkillSequence(Spawner* self, const std::string& name)
         }
 }
 
-// The slot's members of the hero, for a slot of 1 to 4.
-GameObject* SkillSlotButton(Hero* hero, int32_t slot)
-{
-    GameObject* buttons[] = {hero->skillButton1, hero->skillButton2, hero->skillButton3, hero->skillButton4};
-    return buttons[slot - 1];
-}
-float& SkillSlotElapsed(Hero* hero, int32_t slot)
-{
-    float* values[] = {&hero->skill1Elapsed, &hero->skill2Elapsed, &hero->skill3Elapsed, &hero->skill4Elapsed};
-    return *values[slot - 1];
-}
-bool& SkillSlotBusy(Hero* hero, int32_t slot)
-{
-    bool* flags[] = {&hero->skill1Busy, &hero->skill2Busy, &hero->skill3Busy, &hero->skill4Busy};
-    return *flags[slot - 1];
-}
 bool SkillSlotValid(int32_t slot) { return slot >= 1 && slot <= 4; }
 
 zentu::vm::ManagedArray* SkillTweenPairs(int32_t pairs) { return NewArray(zentu::gen::kType_System_Object, pairs * 2); }
@@ -200,19 +184,19 @@ void Game_AttackEffectSpawner_LockSkillSlot_Boolean(Spawner* self, bool restartO
     Hero* hero = SkillHero(self);
     if (restartOnly_)
     {
-        SkillSlotElapsed(hero, slot) = 0.0f;
+        SlotElapsed(hero, slot) = 0.0f;
         return;
     }
-    SkillSlotBusy(hero, slot) = true;
-    SkillSlotElapsed(hero, slot) = 0.0f;
-    SkillDisableButton(SkillSlotButton(hero, slot));
+    SlotBusy(hero, slot) = true;
+    SlotElapsed(hero, slot) = 0.0f;
+    SkillDisableButton(SlotButton(hero, slot));
 }
 
 void Game_AttackEffectSpawner_ReleaseSkillSlot(Spawner* self, const ZentuMethod*)
 {
     Hero* hero = SkillHero(self);
     if (SkillSlotValid(self->skillSlot))
-        SkillSlotBusy(hero, self->skillSlot) = false;
+        SlotBusy(hero, self->skillSlot) = false;
     Call_Game_HeroBase_ReturnToIdle(hero);
     SkillDim(self, true);
     hero->closeUp = false;
