@@ -32,6 +32,12 @@ protected:
         SlashPrefab();
         StrikePrefab();
     }
+    // The haste sets the auto-battle's class-wide interval: back to its start value for the next test.
+    void TearDown() override
+    {
+        Statics_Game_PlayerAutoPilot()->autoBattleInterval = 0.0f;
+        HeroBattleTest::TearDown();
+    }
     void AddUi(GameObject& ui) override
     {
         m_StatusPanel = &Part(ui, "StatusPanel", "UILabel", false);
