@@ -1,7 +1,10 @@
 // The battle's helpers on the hero's battle made in the test (frames of 0.02 s): the pooled flying object's
 // flight, its stops and what they give back to the stage director's fourth pool; the radar's markers, their
 // places on the strip, the boss's own row and width, the first 30 only, the boss's approach starting the
-// director's flank pairs once, and the versus strip's single red marker.
+// director's flank pairs once, and the versus strip's single red marker; the companion's follow to the
+// anchor on the hero's side, its choice of target in the band (bosses first), its two timed attacks with the
+// second one unlocked by the bonus counter, its shots from the fourth pool aimed from the muzzle, and its
+// rest once the battle is over.
 #include "BattleFixture.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
@@ -25,6 +28,9 @@ protected:
     }
     void TearDown() override
     {
+        if (m_Companion != nullptr)
+            FlowScenes::Loaded() = m_LoadedBefore;
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.BonusCounter"));
         Call_Game_GameState_set_FlagA_Boolean(false);
         HeroBattleTest::TearDown();
     }
@@ -70,6 +76,7 @@ protected:
         auto* system = CreateAndAttachComponent(trail, ParticleSystem::kClassID, nullptr, nullptr, &error);
         ASSERT_NE(system, nullptr) << error;
         projectile->trail = Wrap<VornaEngine_ParticleSystem_t>(system);
+        Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(projectile->trail, false); // off until a launch
         Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(m_Director->sharedPoolD, Wrap<VornaEngine_GameObject_t>(&prefab), 3);
         m_Slots = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 3);
     }
@@ -142,9 +149,50 @@ protected:
     // Frames until the radar has sampled (its timer passes 0.2 s after 11 frames of 0.02 s).
     void Sample() { RunFor(0.24f); }
 
+    // --- the companion ---
+    // The battle scene loaded; the companion under its holder at (x, y) with its two attack effects and its
+    // muzzle (the last of two of that name) 1 right and 0.5 down of it; the anchors under the player, 1.5
+    // either side and 2 up. Its first attack every `interval1` s, its second every `interval2` s. One frame
+    // runs its start.
+    Game_HeroCompanion_t* Companion(float x, float y, float interval1 = 1.0f, float interval2 = 0.5f)
+    {
+        m_LoadedBefore = FlowScenes::Loaded();
+        FlowScenes::Loaded() = 2; // "Battle"
+        GameObject& anchors = Part(*m_Player, "CompanionAnchors");
+        Part(anchors, "RightAnchor").GetTransformPtr()->SetLocalPosition(Vector3f(1.5f, 2.0f, 0.0f));
+        Part(anchors, "LeftAnchor").GetTransformPtr()->SetLocalPosition(Vector3f(-1.5f, 2.0f, 0.0f));
+        Part(anchors, "UpperAnchor");
+        Part(anchors, "LowerAnchor");
+        GameObject& holder = NewGameObject();
+        holder.SetName("CompanionHolder");
+        GameObject& companion = Part(holder, "Companion", "SpriteRigController");
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(companion, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        companion.GetTransformPtr()->SetPosition(Vector3f(x, y, 0.0f));
+        m_LeftEffect = &Part(companion, "EffectLeft", nullptr, false);
+        m_RightEffect = &Part(companion, "EffectRight", nullptr, false);
+        Part(Part(companion, "Frame"), "Muzzle").GetTransformPtr()->SetLocalPosition(Vector3f(5.0f, 5.0f, 0.0f));
+        m_Muzzle = &Part(companion, "Muzzle");
+        m_Muzzle->GetTransformPtr()->SetLocalPosition(Vector3f(1.0f, -0.5f, 0.0f));
+        auto* c = Wrap<Game_HeroCompanion_t>(AddScript(companion, "HeroCompanion"));
+        c->attack1Interval = interval1;
+        c->attack2Interval = interval2;
+        m_Companion = &companion;
+        Frame();
+        return c;
+    }
+    Vector3f CompanionAt() const { return m_Companion->GetTransformPtr()->GetPosition(); }
+    bool FacesLeft(Game_HeroCompanion_t* c) const { return c->bodySprite->Flip; }
+    static VornaEngine_GameObject_t* Managed(GameObject& o) { return Wrap<VornaEngine_GameObject_t>(&o); }
+
     GameObject* m_Panel = nullptr;
     GameObject* m_MarkerRoot = nullptr;
     zentu::vm::ManagedArray* m_Slots = nullptr;
+    GameObject* m_Companion = nullptr;
+    GameObject* m_LeftEffect = nullptr;
+    GameObject* m_RightEffect = nullptr;
+    GameObject* m_Muzzle = nullptr;
+    int m_LoadedBefore = -1;
 };
 
 TEST_F(BattlePropsTest, AFlyingObjectFliesAlongItsDirectionUntilItFallsBelowMinusOneThenGoesBackToThePool)
@@ -342,6 +390,204 @@ TEST_F(BattlePropsTest, TheVersusStripShowsOnlyTheOpponentInRedAtThreeTimesItsWo
     EXPECT_EQ(Call_Game_Widget_get_depth(sprite), 1);
     // Round mode puts the panel at (400, 380).
     EXPECT_EQ(panel->GetLocalPosition(), Vector3f(400.0f, 380.0f, 0.0f));
+}
+
+// Idle, the hero facing right: 10 units a second towards the right anchor (1.5, 2) from x -3, 0.2 a frame,
+// until within 0.4: x 1.2 after 21 frames (the first is the start's). Facing left: back to x -1.2 in 12 frames, turned left.
+TEST_F(BattlePropsTest, TheCompanionFliesToTheAnchorOnTheHerosFacingSideAndStopsWithinFourTenths)
+{
+    Battle(0);
+    m_Hero->faceLeftInput = false;
+    Game_HeroCompanion_t* c = Companion(-3.0f, 2.0f);
+    EXPECT_NEAR(CompanionAt().x, -2.8f, 1e-4f); // the start's frame moved it once
+    RunFor(0.38f);
+    EXPECT_EQ(c->state, 0);
+    EXPECT_NEAR(CompanionAt().x, 1.0f, 1e-3f);
+    Frame();
+    EXPECT_NEAR(CompanionAt().x, 1.2f, 1e-3f);
+    RunFor(0.2f);
+    EXPECT_NEAR(CompanionAt().x, 1.2f, 1e-3f);
+    EXPECT_NEAR(CompanionAt().y, 2.0f, 1e-4f);
+    EXPECT_FALSE(FacesLeft(c));
+
+    m_Hero->faceLeftInput = true;
+    RunFor(0.24f);
+    EXPECT_NEAR(CompanionAt().x, -1.2f, 1e-3f);
+    RunFor(0.1f);
+    EXPECT_NEAR(CompanionAt().x, -1.2f, 1e-3f);
+    EXPECT_TRUE(FacesLeft(c));
+
+    // The hero running: the run state.
+    Knob(30.0f);
+    RunFor(0.1f);
+    EXPECT_EQ(c->state, 1);
+}
+
+// Companion at (1.5, 2), by its anchor: the boss 5 away and the enemy 3 away, both inside (0, 15): the
+// boss. Out at exactly 15: the enemy; a defeated one is kept until a new one is found; the boss at 14.5.
+TEST_F(BattlePropsTest, TheCompanionTakesTheBossBeforeTheEnemyAndOnlyInsideItsBand)
+{
+    Battle(0);
+    Game_HeroCompanion_t* c = Companion(1.5f, 2.0f);
+    GameObject& boss = Standing("Chief", "Boss", 6.5f, 2.0f);
+    GameObject& enemy = Standing("Grunt", "Enemy", -1.5f, 2.0f);
+    Call_Game_HeroCompanion_FindTarget(c);
+    EXPECT_EQ(c->target, Managed(boss));
+    boss.GetTransformPtr()->SetPosition(Vector3f(16.5f, 2.0f, 0.0f));
+    Call_Game_HeroCompanion_FindTarget(c);
+    EXPECT_EQ(c->target, Managed(enemy));
+    Tag(enemy, "Dead");
+    Call_Game_HeroCompanion_FindTarget(c);
+    EXPECT_EQ(c->target, Managed(enemy));
+    boss.GetTransformPtr()->SetPosition(Vector3f(16.0f, 2.0f, 0.0f));
+    Call_Game_HeroCompanion_FindTarget(c);
+    EXPECT_EQ(c->target, Managed(boss));
+    // An inactive target is dropped; an enemy at the band's minimum, 0 away, is not taken.
+    Standing("Close", "Enemy", 1.5f, 2.0f);
+    boss.Deactivate(kNormalDeactivate);
+    Call_Game_HeroCompanion_FindTarget(c);
+    EXPECT_EQ(c->target, nullptr);
+    Call_Game_HeroCompanion_FindTarget(c);
+    EXPECT_EQ(c->target, nullptr);
+}
+
+// The first attack due after its interval of 1 s (50 frames of 0.02 s) with an enemy in the band; it lasts
+// until the attack ends, the timer held at 0; the second attack never comes while the bonus counter is
+// short of 30, and with it at 30 it comes first, every 0.5 s.
+TEST_F(BattlePropsTest, TheCompanionAttacksWhenItsTimersAreDueAndTheSecondAttackOnlyOnceUnlocked)
+{
+    Battle(0);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.BonusCounter"), 29);
+    Game_HeroCompanion_t* c = Companion(1.5f, 2.0f);
+    EXPECT_FALSE(c->secondAttackUnlocked);
+    Standing("Grunt", "Enemy", 6.0f, 2.0f);
+    RunFor(0.9f);
+    EXPECT_EQ(c->state, 0);
+    RunFor(0.2f);
+    EXPECT_EQ(c->state, 2);
+    EXPECT_EQ(c->attack1Timer, 0.0f);
+    RunFor(2.0f);
+    EXPECT_EQ(c->state, 2);
+    Call_Game_HeroCompanion_EndAttack(c);
+    Frame();
+    EXPECT_EQ(c->state, 0);
+    RunFor(0.8f);
+    EXPECT_EQ(c->state, 0);
+    RunFor(0.3f);
+    EXPECT_EQ(c->state, 2);
+    Call_Game_HeroCompanion_EndAttack(c);
+    TearDownBattle();
+    FlowScenes::Loaded() = m_LoadedBefore;
+    m_Companion = nullptr;
+
+    Battle(0);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.BonusCounter"), 30);
+    c = Companion(1.5f, 2.0f);
+    EXPECT_TRUE(c->secondAttackUnlocked);
+    Standing("Grunt", "Enemy", 6.0f, 2.0f);
+    RunFor(0.4f);
+    EXPECT_EQ(c->state, 0);
+    RunFor(0.2f);
+    EXPECT_EQ(c->state, 3);
+    // The first attack's timer runs on during the second attack and cannot take it over.
+    RunFor(1.0f);
+    EXPECT_EQ(c->state, 3);
+}
+
+TEST_F(BattlePropsTest, TheAttackEffectShowsOnTheFacingSideUntilTheAttackEnds)
+{
+    Battle(0);
+    Game_HeroCompanion_t* c = Companion(1.5f, 2.0f);
+    Call_Game_HeroCompanion_ShowAttackEffect(c);
+    EXPECT_FALSE(c->showEffect); // no target: nothing shown
+    GameObject& enemy = Standing("Grunt", "Enemy", -4.0f, 2.0f);
+    Call_Game_HeroCompanion_FindTarget(c);
+    Call_Game_HeroCompanion_BeginAttack1(c);
+    Frame();
+    c->bodySprite->Flip = true;
+    Call_Game_HeroCompanion_ShowAttackEffect(c);
+    EXPECT_TRUE(m_LeftEffect->IsActive());
+    EXPECT_FALSE(m_RightEffect->IsActive());
+    c->bodySprite->Flip = false;
+    Frame();
+    EXPECT_FALSE(m_LeftEffect->IsActive());
+    EXPECT_TRUE(m_RightEffect->IsActive());
+    Call_Game_HeroCompanion_EndAttack(c);
+    EXPECT_EQ(c->state, 0);
+    EXPECT_FALSE(m_LeftEffect->IsActive());
+    EXPECT_FALSE(m_RightEffect->IsActive());
+    (void)enemy;
+}
+
+// The companion at (1.5, 2), its muzzle (the last one of that name) at (2.5, 1.5); the enemy at (9.5, 0.5):
+// the shot aims (7, -1) from the muzzle, named as the companion's shot, scaled (1.2, 1.2, 0.7), in the first
+// free slot of the director's fourth pool, its trail on 0.02 s later. Three shots fill the three slots; a
+// fourth launches nothing. Without a target it aims (16, -5) ahead.
+TEST_F(BattlePropsTest, TheCompanionsShotLeavesTheMuzzleTowardsTheTargetInAFreeSlot)
+{
+    Battle(0);
+    FillFlyingObjects();
+    m_Director->sharedSlotsD = m_Slots;
+    Game_HeroCompanion_t* c = Companion(1.5f, 2.0f, 100.0f, 100.0f);
+    Frame();
+    EXPECT_EQ(c->shotSlots, m_Slots);
+    Standing("Grunt", "Enemy", 9.5f, 0.5f);
+    auto shoot = [&] { Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(c, Call_Game_HeroCompanion_Shoot(c)); };
+    shoot();
+    VornaEngine_GameObject_t* shot = SlotHolds(0);
+    ASSERT_NE(shot, nullptr);
+    GameObject* native = static_cast<GameObject*>(PPtrBase::Dereference(Call_VornaEngine_Object_GetInstanceID(shot)));
+    EXPECT_EQ(native->GetName(), std::string("CompanionShot"));
+    EXPECT_EQ(native->GetTransformPtr()->GetParent(), nullptr);
+    const Vector3f at = native->GetTransformPtr()->GetPosition();
+    EXPECT_NEAR(at.x, 2.5f, 1e-4f);
+    EXPECT_NEAR(at.y, 1.5f, 1e-4f);
+    const Vector3f scale = native->GetTransformPtr()->GetLocalScale();
+    EXPECT_NEAR(scale.x, 1.2f, 1e-6f);
+    EXPECT_NEAR(scale.y, 1.2f, 1e-6f);
+    EXPECT_NEAR(scale.z, 0.7f, 1e-6f);
+    auto* flight = reinterpret_cast<Game_PoolProjectile_t*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(shot, game::TypeObjectOf(zentu::gen::kType_Game_PoolProjectile)));
+    EXPECT_NEAR(flight->direction.x, 7.0f, 1e-4f);
+    EXPECT_NEAR(flight->direction.y, -1.0f, 1e-4f);
+    EXPECT_EQ(flight->slotIndex, 0);
+    EXPECT_EQ(flight->slots, m_Slots);
+    EXPECT_FALSE(flight->launchFlag); // the follow point (the right anchor) is not left of the companion
+    EXPECT_FALSE(Emitting(flight));
+    RunFor(0.04f);
+    EXPECT_TRUE(Emitting(flight));
+
+    shoot();
+    shoot();
+    EXPECT_NE(SlotHolds(1), nullptr);
+    EXPECT_NE(SlotHolds(2), nullptr);
+    EXPECT_EQ(FreeFlyingObjects(), 0);
+    shoot(); // all three slots taken
+    EXPECT_EQ(FreeFlyingObjects(), 0);
+
+    // The first shot stops: its slot is free again, and a shot with no target in the band aims ahead.
+    Call_Game_PoolProjectile_StopByHit(flight);
+    c->target = nullptr;
+    DestroyGameObjectHierarchy(*Named("Grunt"));
+    shoot();
+    ASSERT_NE(SlotHolds(0), nullptr);
+    auto* again = reinterpret_cast<Game_PoolProjectile_t*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(SlotHolds(0), game::TypeObjectOf(zentu::gen::kType_Game_PoolProjectile)));
+    EXPECT_EQ(again->direction.x, 16.0f);
+    EXPECT_EQ(again->direction.y, -5.0f);
+}
+
+TEST_F(BattlePropsTest, OnceTheBattleIsOverTheCompanionRestsAndKeepsFollowing)
+{
+    Battle(0);
+    Game_HeroCompanion_t* c = Companion(-3.0f, 2.0f, 0.1f, 0.1f);
+    Standing("Grunt", "Enemy", 6.0f, 2.0f);
+    m_Screen->battleOver = true;
+    RunFor(1.0f);
+    EXPECT_EQ(c->state, 0);
+    // No attack looks for a target: it follows the hero's side as at rest, to x 1.2 by the right anchor.
+    EXPECT_EQ(c->target, nullptr);
+    EXPECT_NEAR(CompanionAt().x, 1.2f, 1e-3f);
 }
 
 } // namespace battle_props_tests
