@@ -20,7 +20,8 @@ bool ProjectileAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_Vorna
 // object itself.
 void StopProjectileFlight(Projectile* self)
 {
-    if (self->slots != nullptr)
+    // Set by a launcher: a prefab's copy is loaded with an empty array.
+    if (self->slots != nullptr && self->slots->length > 0)
     {
         GameObject*& slot = At<GameObject*>(self->slots, self->slotIndex);
         if (ProjectileAlive(self->stageDirector))

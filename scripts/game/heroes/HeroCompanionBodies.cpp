@@ -246,7 +246,8 @@ void Game_HeroCompanion_Update(Companion* self, const ZentuMethod*)
 {
     if (!InBattleScene())
         return;
-    if (self->shotSlots == nullptr && CompanionAlive(self->stageDirector))
+    // Unset: none, or the empty array a scene's component is loaded with.
+    if ((self->shotSlots == nullptr || self->shotSlots->length == 0) && CompanionAlive(self->stageDirector))
         self->shotSlots = self->stageDirector->sharedSlotsD;
     if (self->state == kIdle || self->state == kRun)
         self->state = zentu::gen::NotNull(self->hero)->moving ? kRun : kIdle;
