@@ -249,6 +249,20 @@ TEST_F(BattlePropsTest, AFlyingObjectAtMinusOneStopsAtOnceAndOneStoppedAfterTheD
     EXPECT_NEAR(Where(low).x, 1.0f, 1e-6f);
     EXPECT_EQ(FreeFlyingObjects(), 3);
 
+    // A copy no launcher set up (a loaded copy's empty slots) stops without touching any slot.
+    Game_PoolProjectile_t* loose = Launch(2, Vector3f(1.0f, -2.0f, 0.0f), 0.0f, 0.0f);
+    loose->slots = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 0);
+    {
+        LogCapture quiet;
+        Frame();
+        EXPECT_FALSE(quiet.Contains("IndexOutOfRangeException"));
+    }
+    EXPECT_FALSE(Active(loose));
+    EXPECT_NE(SlotHolds(2), nullptr);
+    EXPECT_EQ(FreeFlyingObjects(), 2); // nothing went back to the pool either
+    Call_Game_GameObjectPool_Return_VornaEngine_GameObject(m_Director->sharedPoolD, SlotHolds(2));
+    game::At<VornaEngine_GameObject_t*>(m_Slots, 2) = nullptr;
+
     Game_PoolProjectile_t* late = Launch(1, Vector3f(0.0f, 3.0f, 0.0f), 1.0f, 0.0f);
     Frame();
     Game_GameObjectPool_t* pool = m_Director->sharedPoolD;
