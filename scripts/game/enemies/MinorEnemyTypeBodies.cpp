@@ -86,6 +86,9 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator2_MoveNext(Game_MinorEne
     using namespace game;
     using enemy_support::EnemyComponentOf;
     VornaEngine_GameObject_t* notice = zentu::gen::NotNull(it->m_This->battleScreen)->noticePanel;
+    // A battle screen without its notice object shows no notice; the heal goes on.
+    if (notice == nullptr)
+        return zentu::gen::Finish(it);
     switch (it->m_State)
     {
     case 0:
