@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         MinorEnemyTest::SetUp();
-        RegisterTag(kFirstUserTag + 8, "GuardBreak");
+        RegisterTag(kFirstUserTag + 9, "GuardBreak");
         PutText("tables/enemies", std::string("id\n") + kFamilyBRows + kKindRows);
         Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
     }
