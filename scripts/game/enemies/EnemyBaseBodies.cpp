@@ -152,15 +152,19 @@ void Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(Enemy* self, VornaEngine
     self->hitPoint = V3{at.x, at.y, 0.0f};
 }
 
+// A projectile's holder is put away; the pooled flying object that hit is stopped and goes back to its pool.
 void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine_Collider_t* other, ManagedString* hitterName, const ZentuMethod*)
 {
-    (void)hitterName;
     GameObject* hitter = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other));
-    if (!EnemyNameHas(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter)), roles::kProjectileFragment))
-        return;
-    VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other));
-    if (parent != nullptr)
-        Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
+    if (EnemyNameHas(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter)), roles::kProjectileFragment))
+    {
+        VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other));
+        if (parent != nullptr)
+            Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
+    }
+    if (EnemyNameIs(hitterName, roles::kNotifiedShotHit))
+        if (auto* shot = EnemyComponentOf<Game_PoolProjectile_t>(hitter, zentu::gen::kType_Game_PoolProjectile))
+            Call_Game_PoolProjectile_StopByHit(shot);
 }
 
 void Game_EnemyBase_RestoreHealth_Single(Enemy* self, float fraction, const ZentuMethod*) { EnemyRestoreHealth(self, fraction); }
@@ -218,27 +222,9 @@ bool Game_EnemyBase_U3CHitFlashU3Ec_Iterator0_MoveNext(Game_EnemyBase_U3CHitFlas
 
 bool Game_EnemyBase_U3CStunU3Ec_Iterator1_MoveNext(Game_EnemyBase_U3CStunU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    Enemy* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->isAttacking = false;
-        self->isStunned = true;
-        EnemyEnsureStunEffect(self);
-        return zentu::gen::Yield(it, 1, Wait(self->hitRecoverTime));
-    case 1:
-        EnemyWakeBody(self);
-        self->isHitStunned = false;
-        return zentu::gen::Yield(it, 2, Wait(5.0f - self->hitRecoverTime));
-    case 2:
-        // The reference stays, so a later stun shows no second effect.
-        if (self->stunEffect != nullptr)
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
-        self->isStunned = false;
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    if (it->m_State == 0)
+        it->m_This->isAttacking = false;
+    return EnemyStunMoveNext(it, false);
 }
 
 bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_t* it, const ZentuMethod*)
