@@ -23,8 +23,11 @@ if [ "${VORNA_FUZZ_CHECK:-1}" != 0 ]; then
   grep -E '^Done [0-9]+ runs' "$fuzz/fuzz_utf.log"
 fi
 cd "$build"
-# Software rendering settings for the headless GL tests.
-export MESA_SHADER_CACHE_DISABLE=true
+# Software rendering settings for the headless GL tests. The software rasteriser compiles each shader
+# variant it draws with to machine code at the first draw, in every test process; without its optimisation
+# passes that compile takes about half the time (the render loop tests' CPU time 43 s against 22 s on two
+# cores), and the drawn pixels are the same.
+export MESA_SHADER_CACHE_DISABLE=true GALLIVM_PERF=nopt
 # Two jobs more than cores: some tests spend their time waiting (the window's clicks, the local servers,
 # the retry pauses), and on a two-core machine the cores idled through those waits.
 ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"

@@ -23,6 +23,25 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 
+def test_costs(build):
+    """{test name: seconds} from ctest's record of its last runs (empty when ctest has not run here)."""
+    costs = {}
+    try:
+        with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), errors="replace") as record:
+            for line in record:
+                if line.startswith("---"):
+                    break
+                parts = line.rstrip("\n").rsplit(" ", 2)
+                if len(parts) == 3:
+                    try:
+                        costs[parts[0]] = float(parts[2])
+                    except ValueError:
+                        pass
+    except OSError:
+        pass
+    return costs
+
+
 def discovered_executables(build):
     """{executable: (environment, working folder, summed timeout, test count)} of the discovered tests."""
     listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, check=True, capture_output=True,
@@ -111,6 +130,13 @@ def main():
     seed = options.seed or int(time.strftime("%j")) * 100 + int(time.strftime("%H"))
     groups = discovered_executables(build)
     chosen = sorted(executable for executable in groups if re.search(options.filter, os.path.basename(executable)))
+    # The longest runs start first (their tests' times in ctest's last run, else their test counts), so that
+    # the run does not end with one long executable on one core while the others idle.
+    costs = test_costs(build)
+    estimate = {executable: sum(cost for name, cost in costs.items()
+                                if name.startswith(os.path.basename(executable) + "."))
+                for executable in chosen}
+    chosen.sort(key=lambda executable: (-estimate[executable], -groups[executable][3]))
     if not chosen:
         print("no test executable matches %r in %s" % (options.filter, build))
         return 1
