@@ -36,7 +36,7 @@ run() {
     echo "GuideSession: no OpenGL ES context here: skipped"
     exit 77
   fi
-  for line in "Exception" "No text for the key: battle.guide" "Coroutine couldn't be started"; do
+  for line in "Exception" "corrupted" "No text for the key: battle.guide" "Coroutine couldn't be started"; do
     if grep -qF -- "$line" <<<"$output"; then echo "GuideSession: unexpected output: $line"; exit 1; fi
   done
 }
