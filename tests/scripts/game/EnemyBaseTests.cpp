@@ -6,9 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "MenuScreenFixture.h"
-#include "Runtime/Physics/PrimitiveColliders.h"
-#include "Runtime/Physics/Rigidbody.h"
+#include "EnemyFixture.h"
 
 namespace enemy_base_tests
 {
@@ -16,100 +14,15 @@ namespace enemy_base_tests
 using game_test::S;
 using game_test::Utf8;
 
-class EnemyBaseTest : public MenuScreenTest
+class EnemyBaseTest : public EnemyTest
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        MenuScreenTest::RegisterExtraClasses();
-        RegisterClass_Rigidbody();
-        RegisterClass_BoxCollider();
-    }
     void SetUp() override
     {
-        MenuScreenTest::SetUp();
-        RegisterTag(kFirstUserTag + 1, "Enemy");
-        RegisterTag(kFirstUserTag + 2, "Boss");
-        RegisterTag(kFirstUserTag + 3, "Drop");
-        RegisterTag(kFirstUserTag + 4, "Dead");
-        RegisterTag(kFirstUserTag + 5, "HitPoint");
+        EnemyTest::SetUp();
         Call_Game_RandomSources_SeedAll_Int32(11);
-        Call_Game_GameState_set_FlagA_Boolean(false);
-        Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_Game_GameState_set_FlagC_Boolean(false);
-        Call_Game_GameState_set_CurrentStage_Int32(101);
-        Call_Game_GameState_set_StageTier_Int32(1);
-        m_LevelBefore = Statics_Game_EnemyLevelState()->currentEnemyLevel;
-        Statics_Game_EnemyLevelState()->currentEnemyLevel = 1;
-        for (const char* path : {"effects/Stun", "effects/CoinDrop", "effects/ItemDrop"})
-            PutPrefab(path);
-    }
-    void TearDown() override
-    {
-        // The numbers' spawner the hits made goes with the test, so the next one makes its own.
-        Game_DamagePopupSpawner_t*& spawner = Statics_Game_DamagePopupSpawner()->s_Instance;
-        if (spawner != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(spawner)))
-            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
-                reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(spawner))));
-        spawner = nullptr;
-        Statics_Game_EnemyLevelState()->currentEnemyLevel = m_LevelBefore;
-        Call_Game_GameState_set_FlagA_Boolean(false);
-        Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.SkillMode"));
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.SkillLevel"));
-        Statics_Game_PlayerStats()->instance = nullptr;
-        MenuScreenTest::TearDown();
     }
 
-    void PutPrefab(const char* path)
-    {
-        GameObject& prefab = NewGameObject();
-        prefab.SetName(path);
-        prefab.GetTransformPtr()->SetPosition(Vector3f(-1000.0f, -1000.0f, 0.0f));
-        std::string key = path;
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_Resources->m_Container.erase(key);
-        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
-    }
-    GameObject& Child(GameObject& parent, const char* name, const char* script = nullptr)
-    {
-        GameObject& child = NewGameObject();
-        child.SetName(name);
-        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
-        if (script != nullptr)
-            AddScript(child, script);
-        return child;
-    }
-    SpriteRenderer& Sprite(GameObject& parent, const char* name, const ColorRGBAf& colour)
-    {
-        GameObject& holder = Child(parent, name);
-        std::string error;
-        auto* renderer = static_cast<SpriteRenderer*>(CreateAndAttachComponent(holder, SpriteRenderer::kClassID, nullptr, nullptr, &error));
-        EXPECT_NE(renderer, nullptr) << error;
-        renderer->SetColor(colour);
-        return *renderer;
-    }
-    // The battle manager with the screen (and the hero it adds), the director and the player's object.
-    void Battle()
-    {
-        GameObject& manager = NewGameObject();
-        manager.SetName("BattleManager");
-        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        GameObject& player = NewGameObject();
-        player.SetName("Player");
-        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
-        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
-        ASSERT_NE(m_Screen->hero, nullptr);
-        // The combo counter that every landed hit counts on.
-        GameObject& combo = NewGameObject();
-        std::string error;
-        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Screen->hero->comboAnimator = Component<VornaEngine_Animator_t>(combo, zentu::gen::kType_VornaEngine_Animator);
-        m_Screen->hero->comboLabel = Wrap<Game_UILabel_t>(AddScript(Child(combo, "Count"), "UILabel"));
-        m_Screen->hero->comboBadge = Wrap<VornaEngine_GameObject_t>(&Child(combo, "Badge"));
-    }
     // An enemy prefab as the sample data's enemies are built: the name label, the body with its mirror,
     // Animator and two sprites (the outline black, the fill white), the bar with its fill, the death effect
     // and one body part; the set-up runs as the derived type's start runs it.
@@ -147,31 +60,8 @@ protected:
         self->critChance = 0;
         return self;
     }
-    void RunFor(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i)
-            Frame();
-    }
     static float Fill(Game_EnemyBase_t* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
     static std::string Tag(Game_EnemyBase_t* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
-    static int CountNamed(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        int found = 0;
-        for (Object* object : objects)
-            found += std::string(name) == object->GetName() ? 1 : 0;
-        return found;
-    }
-
-    Game_BattleScreenController_t* m_Screen = nullptr;
-    Game_StageDirector_t* m_Director = nullptr;
-    GameObject* m_Enemy = nullptr;
-    GameObject* m_Part = nullptr;
-    SpriteRenderer* m_Outline = nullptr;
-    SpriteRenderer* m_Fill = nullptr;
-    int m_Made = 0;
-    int32_t m_LevelBefore = 0;
 };
 
 // The formulas of the shipped rows, worked out by hand; 887.5 and 532.5 round to the even neighbour.
@@ -278,60 +168,10 @@ TEST_F(EnemyBaseTest, HitNamesDecideTheKindAndUnknownNamesChangeNothing)
     EXPECT_NEAR(Fill(slime), 143.0f / 150.0f, 1e-6f);
 }
 
-// Every damage rule on a hero damage of 7 (and 100 for the skills), worked out by hand.
+// Every damage rule, worked out by hand (the fixture's table, which both families share).
 TEST_F(EnemyBaseTest, DamageRulesGiveTheAmountsWorkedOutByHand)
 {
-    const struct
-    {
-        const char* name;
-        int64_t damage;
-        bool guard, strongGuard, boost;
-        float heavy;
-        int mode, level;
-        int64_t dealt;
-        const char* text;
-        int32_t style;
-    } cases[] = {
-        {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
-        {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
-        {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
-        {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
-        {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
-        {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
-        {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
-        {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
-        {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
-        {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
-        {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 1, 0, 120, "$120", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 0, 0, 30, "$30", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 2, 0, 100, "$100", 20},
-        {"HeroSkill", 100, false, false, false, 0, 0, 0, 100, "$100", 20},
-    };
-    Game_EnemyBase_t* slime = Slime(7);
-    Game_HeroBase_t* hero = m_Screen->hero;
-    ASSERT_NE(hero->guardState, nullptr);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.name) + " guard " + std::to_string(c.guard) + " strong " + std::to_string(c.strongGuard) + " boost " +
-                     std::to_string(c.boost) + " mode " + std::to_string(c.mode));
-        slime->hp = 1000;
-        slime->baseDamage = c.damage;
-        slime->damageTextStyle = 0;
-        hero->guardState->guardOn = c.guard;
-        hero->guardState->strongGuard = c.strongGuard;
-        hero->doubleDamage = c.boost;
-        m_Screen->heroSkillMultiplier = c.heavy;
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.SkillMode"), c.mode);
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.SkillLevel"), c.level);
-        ASSERT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S(c.name)));
-        EXPECT_EQ(slime->pendingDamage, c.dealt);
-        EXPECT_EQ(slime->hp, 1000 - c.dealt);
-        EXPECT_EQ(Utf8(slime->damageText), c.text);
-        EXPECT_EQ(slime->damageTextStyle, c.style);
-    }
+    ExpectDamageRules(Slime(7), [](Game_EnemyBase_t* e, zentu::vm::ManagedString* name) { return Call_Game_EnemyBase_TakeHit_String(e, name); });
 }
 
 // Rolls run 1 to 1000 and compare strictly: chance 0 makes no hit critical, chance 1000 every hit but the

@@ -1,0 +1,199 @@
+// What the enemy families' tests share: the battle's tags, the story-mode game state at enemy level 1, the
+// effect prefabs under their resource paths, the battle manager with its screen, director and hero, the
+// prefab builders (children, sprites) and the clean-up of the numbers' spawner. Frames are 0.02 s.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "MenuScreenFixture.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+class EnemyTest : public MenuScreenTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        MenuScreenTest::RegisterExtraClasses();
+        RegisterClass_Rigidbody();
+        RegisterClass_BoxCollider();
+    }
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        int tag = kFirstUserTag + 1;
+        for (const char* name : {"Enemy", "Boss", "Drop", "Dead", "HitPoint", "Hero", "EnemyAttack"})
+            RegisterTag(tag++, name);
+        Call_Game_GameState_set_FlagA_Boolean(false);
+        Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_Game_GameState_set_FlagC_Boolean(false);
+        Call_Game_GameState_set_CurrentStage_Int32(101);
+        Call_Game_GameState_set_StageTier_Int32(1);
+        m_LevelBefore = Statics_Game_EnemyLevelState()->currentEnemyLevel;
+        Statics_Game_EnemyLevelState()->currentEnemyLevel = 1;
+        for (const char* path : {"effects/Stun", "effects/CoinDrop", "effects/ItemDrop"})
+            PutPrefab(path);
+    }
+    void TearDown() override
+    {
+        // The numbers' spawner the hits made goes with the test, so the next one makes its own.
+        Game_DamagePopupSpawner_t*& spawner = Statics_Game_DamagePopupSpawner()->s_Instance;
+        if (spawner != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(spawner)))
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
+                reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(spawner))));
+        spawner = nullptr;
+        Statics_Game_EnemyLevelState()->currentEnemyLevel = m_LevelBefore;
+        Call_Game_GameState_set_FlagA_Boolean(false);
+        Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.SkillMode"));
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.SkillLevel"));
+        Statics_Game_PlayerStats()->instance = nullptr;
+        MenuScreenTest::TearDown();
+        // The enemies' bars and the battle's UI leave their panels and roots in the toolkit's class-wide
+        // lists; a later test that walks every panel would find them.
+        Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+        Call_System_Collections_Generic_List_1_Game_Root_Clear(Statics_Game_Root()->allRoots);
+    }
+
+    void PutPrefab(const char* path)
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName(path);
+        prefab.GetTransformPtr()->SetPosition(Vector3f(-1000.0f, -1000.0f, 0.0f));
+        std::string key = path;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_Resources->m_Container.erase(key);
+        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
+    }
+    GameObject& Child(GameObject& parent, const char* name, const char* script = nullptr)
+    {
+        GameObject& child = NewGameObject();
+        child.SetName(name);
+        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+        if (script != nullptr)
+            AddScript(child, script);
+        return child;
+    }
+    SpriteRenderer& Sprite(GameObject& parent, const char* name, const ColorRGBAf& colour)
+    {
+        GameObject& holder = Child(parent, name);
+        std::string error;
+        auto* renderer = static_cast<SpriteRenderer*>(CreateAndAttachComponent(holder, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(renderer, nullptr) << error;
+        renderer->SetColor(colour);
+        return *renderer;
+    }
+    // The battle manager with the screen (and the hero it adds), the director (switched off) and the
+    // player's object, with the combo counter that every landed hit counts on.
+    void Battle()
+    {
+        GameObject& manager = NewGameObject();
+        manager.SetName("BattleManager");
+        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+        m_Player = &NewGameObject();
+        m_Player->SetName("Player");
+        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(m_Player);
+        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
+        ASSERT_NE(m_Screen->hero, nullptr);
+        GameObject& combo = NewGameObject();
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        m_Screen->hero->comboAnimator = Component<VornaEngine_Animator_t>(combo, zentu::gen::kType_VornaEngine_Animator);
+        m_Screen->hero->comboLabel = Wrap<Game_UILabel_t>(AddScript(Child(combo, "Count"), "UILabel"));
+        m_Screen->hero->comboBadge = Wrap<VornaEngine_GameObject_t>(&Child(combo, "Badge"));
+    }
+    void RunFor(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i)
+            Frame();
+    }
+    // One hit of the damage rules both families share: the hitter, the hero's damage, guard, strong guard
+    // and boost, the heavy-hit multiplier, the skill mode and level, and what the hit deals and shows.
+    struct DamageCase
+    {
+        const char* name;
+        int64_t damage;
+        bool guard, strongGuard, boost;
+        float heavy;
+        int mode, level;
+        int64_t dealt;
+        const char* text;
+        int32_t style;
+    };
+    // Every damage rule on a hero damage of 7 (100 for the skills), worked out by hand, run through the
+    // family's hit intake `takeHit` (true when it took the hit) on an enemy of 1000 hit points.
+    template <typename Enemy, typename TakeHit>
+    void ExpectDamageRules(Enemy* enemy, TakeHit takeHit)
+    {
+        static const DamageCase cases[] = {
+            {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+            {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
+            {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
+            {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
+            // The guard rewrites the stun hit's empty number with its prefix and 0.
+            {"HeroDash", 7, true, false, false, 0, 0, 0, 0, "~0", 0},
+            {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
+            {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
+            {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
+            {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
+            {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
+            {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
+            {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+            {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
+            {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
+            // 10 x 0.01 + 0.02 is just below 0.12 in single precision: 11.
+            {"HeroSkillRain", 100, false, false, false, 0, 0, 10, 11, "$11", 20},
+            {"HeroSkillSlash", 100, false, false, false, 0, 1, 0, 120, "$120", 20},
+            {"HeroSkillSlash", 100, false, false, false, 0, 0, 0, 30, "$30", 20},
+            {"HeroSkillSlash", 100, false, false, false, 0, 2, 0, 100, "$100", 20},
+            {"HeroSkill", 100, false, false, false, 0, 0, 0, 100, "$100", 20},
+        };
+        Game_HeroBase_t* hero = m_Screen->hero;
+        ASSERT_NE(hero->guardState, nullptr);
+        for (const DamageCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + " guard " + std::to_string(c.guard) + " strong " + std::to_string(c.strongGuard) + " boost " +
+                         std::to_string(c.boost) + " mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
+            enemy->hp = 1000;
+            enemy->baseDamage = c.damage;
+            enemy->damageTextStyle = 0;
+            hero->guardState->guardOn = c.guard;
+            hero->guardState->strongGuard = c.strongGuard;
+            hero->doubleDamage = c.boost;
+            m_Screen->heroSkillMultiplier = c.heavy;
+            Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.SkillMode"), c.mode);
+            Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.SkillLevel"), c.level);
+            ASSERT_TRUE(takeHit(enemy, game_test::S(c.name)));
+            EXPECT_EQ(enemy->pendingDamage, c.dealt);
+            EXPECT_EQ(enemy->hp, 1000 - c.dealt);
+            EXPECT_EQ(game_test::Utf8(enemy->damageText), c.text);
+            EXPECT_EQ(enemy->damageTextStyle, c.style);
+        }
+        hero->guardState->guardOn = false;
+        hero->guardState->strongGuard = false;
+        hero->doubleDamage = false;
+    }
+    static int CountNamed(const char* name)
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        int found = 0;
+        for (Object* object : objects)
+            found += std::string(name) == object->GetName() ? 1 : 0;
+        return found;
+    }
+
+    Game_BattleScreenController_t* m_Screen = nullptr;
+    Game_StageDirector_t* m_Director = nullptr;
+    GameObject* m_Player = nullptr;
+    GameObject* m_Enemy = nullptr;
+    GameObject* m_Part = nullptr;
+    SpriteRenderer* m_Outline = nullptr;
+    SpriteRenderer* m_Fill = nullptr;
+    int m_Made = 0;
+    int32_t m_LevelBefore = 0;
+};
