@@ -8,6 +8,7 @@
 
 namespace minor_enemy_attack
 {
+using game::ManagedString;
 struct MinorAttackShape
 {
     // The wait of the kind attack animation.
