@@ -49,8 +49,125 @@ void VornaDemos_HeroSessionDriver_Awake(Driver* self, const ZentuMethod*)
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self->target);
         game::SetShown(self->target, false);
     }
+    self->skills = Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.HeroSkills")) == 1;
     Call_VornaEngine_Application_LoadLevelAsync_String(game::Text("Battle"));
 }
+
+namespace
+{
+// The skills the drive puts in the four slots, one of each kind the table gives that slot (the body-effect
+// jump strike, the weapon rain, the standing strike, the long jump), the effect each shows, and when after
+// the press that effect is looked at.
+const int32_t kDriveSkills[4] = {101, 106, 201, 107};
+const char* const kDriveEffects[4] = {"RisingCut(Clone)", "WeaponRain(Clone)", "StandingStrike(Clone)", "LongJump(Clone)"};
+const float kDriveLookAt[4] = {0.85f, 0.8f, 0.5f, 1.1f};
+
+GameObject* DriveSlotButton(Game_HeroBase_t* hero, int slot)
+{
+    GameObject* buttons[] = {hero->skillButton1, hero->skillButton2, hero->skillButton3, hero->skillButton4};
+    return buttons[slot - 1];
+}
+bool DriveSlotBusy(Game_HeroBase_t* hero, int slot)
+{
+    const bool flags[] = {hero->skill1Busy, hero->skill2Busy, hero->skill3Busy, hero->skill4Busy};
+    return flags[slot - 1];
+}
+Game_AtlasSprite_t* DriveSlotOverlay(Game_HeroBase_t* hero, int slot)
+{
+    Game_AtlasSprite_t* overlays[] = {hero->skill1Overlay, hero->skill2Overlay, hero->skill3Overlay, hero->skill4Overlay};
+    return overlays[slot - 1];
+}
+bool DriveButtonOn(Game_HeroBase_t* hero, int slot)
+{
+    auto* box = IsInst_VornaEngine_Collider(reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        DriveSlotButton(hero, slot), game::TypeObjectOf(zentu::gen::kType_VornaEngine_BoxCollider))));
+    return box != nullptr && Call_VornaEngine_Collider_get_enabled(box);
+}
+// The slot's button as the HUD reports its press to the battle screen.
+void DrivePress(Game_HeroBase_t* hero, int slot)
+{
+    Game_BattleScreenController_t* screen = hero->battleScreen;
+    switch (slot)
+    {
+    case 1: Call_Game_BattleScreenController_OnSkill1_Game_VCButtonBase(screen, nullptr); break;
+    case 2: Call_Game_BattleScreenController_OnSkill2_Game_VCButtonBase(screen, nullptr); break;
+    case 3: Call_Game_BattleScreenController_OnSkill3_Game_VCButtonBase(screen, nullptr); break;
+    default: Call_Game_BattleScreenController_OnSkill4_Game_VCButtonBase(screen, nullptr); break;
+    }
+}
+// The four slots given the drive's skills with their table cool-downs, each ready.
+void DriveFillSlots(Game_HeroBase_t* hero)
+{
+    int32_t* ids[] = {&hero->skill1Id, &hero->skill2Id, &hero->skill3Id, &hero->skill4Id};
+    float* coolDowns[] = {&hero->skill1CoolDown, &hero->skill2CoolDown, &hero->skill3CoolDown, &hero->skill4CoolDown};
+    float* elapsed[] = {&hero->skill1Elapsed, &hero->skill2Elapsed, &hero->skill3Elapsed, &hero->skill4Elapsed};
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        const Game_SkillRecord_t record = Call_Game_SkillTable_GetRecord_Int32(Call_Game_SkillTable_get_Instance(), kDriveSkills[slot]);
+        *ids[slot] = kDriveSkills[slot];
+        *coolDowns[slot] = static_cast<float>(record.coolDown);
+        *elapsed[slot] = *coolDowns[slot];
+    }
+}
+
+// The skills' phases: 20 fills the slots, then per slot a press, a look at its effect, its release and a
+// press in its cool-down.
+void DriveSkills(Driver* self, Game_HeroBase_t* hero)
+{
+    const int slot = self->slot;
+    switch (self->phase)
+    {
+    case 20:
+        if (self->clock < 0.5f)
+            return;
+        DriveFillSlots(hero);
+        Say("skills in the slots: 101 106 201 107");
+        self->slot = 1;
+        Next(self);
+        return;
+    case 21: // the press
+        if (self->clock < 0.9f)
+            return;
+        DrivePress(hero, slot);
+        Say("slot " + std::to_string(slot) + " pressed: skill " + std::to_string(kDriveSkills[slot - 1]) + ", busy " + Flag(DriveSlotBusy(hero, slot)) +
+            ", hit " + game::Utf8(Call_VornaEngine_Object_get_name(hero->hitbox)) + ", button " + Flag(DriveButtonOn(hero, slot)) + ", caption " +
+            game::Utf8(hero->skillSpawner->skillCaption));
+        Next(self);
+        return;
+    case 22: // its effect
+    {
+        if (self->clock < kDriveLookAt[slot - 1])
+            return;
+        GameObject* effect = Call_VornaEngine_GameObject_Find_String(game::Text(kDriveEffects[slot - 1]));
+        Say("slot " + std::to_string(slot) + " effect " + kDriveEffects[slot - 1] + " shown " + Flag(effect != nullptr) + ", body y " + Number(BodyAt(hero).y));
+        Next(self);
+        return;
+    }
+    case 23: // the release
+        if (DriveSlotBusy(hero, slot))
+            return;
+        Say("slot " + std::to_string(slot) + " released after " + Number(self->clock + kDriveLookAt[slot - 1]) + " s, cool-down shown " +
+            Flag(Call_Game_AtlasSprite_get_fillAmount(DriveSlotOverlay(hero, slot)) > 0.0f) + ", button " + Flag(DriveButtonOn(hero, slot)));
+        DrivePress(hero, slot);
+        Say("slot " + std::to_string(slot) + " pressed in its cool-down: busy " + Flag(DriveSlotBusy(hero, slot)));
+        Next(self);
+        return;
+    case 24:
+        if (self->slot < 4)
+        {
+            ++self->slot;
+            self->phase = 21;
+            self->clock = 0.0f;
+            return;
+        }
+        Say("done");
+        Next(self);
+        return;
+    default:
+        return;
+    }
+}
+} // namespace
 
 void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
 {
@@ -72,10 +189,17 @@ void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
         Say(std::string("the battle runs; the hero is ") + (Shooter(hero) ? "the shooting hero" : "the melee hero"));
         self->markX = BodyAt(hero).x;
         Next(self);
+        if (self->skills)
+            self->phase = 20;
         return;
     }
     if (hero == nullptr)
         return;
+    if (self->skills)
+    {
+        DriveSkills(self, hero);
+        return;
+    }
     const V3 at = BodyAt(hero);
     switch (self->phase)
     {

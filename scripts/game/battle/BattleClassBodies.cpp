@@ -39,8 +39,6 @@ void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 4.0f;
 }
-void Game_VCDirectionPad_ctor(Game_VCDirectionPad_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_VCDirectionPadButtons_ctor(Game_VCDirectionPadButtons_t* self, const ZentuMethod*) { Call_Game_VCDirectionPad_ctor(self); }
 void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

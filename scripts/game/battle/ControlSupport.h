@@ -1,5 +1,6 @@
 // Helpers the on-screen controls' bodies share (TouchTrackerBodies.cpp, JoystickBodies.cpp,
-// ButtonBodies.cpp): their log texts, the name registries, the tracker's records, components by type.
+// ControlButtonBodies.cpp, DirectionPadBodies.cpp): their log texts, the name registries, the tracker's
+// records, components by type.
 #pragma once
 
 #include "Game.gen.h"
@@ -30,6 +31,14 @@ inline constexpr const char* kSpriteKitMissingError = "The sprite kit is not par
 inline constexpr const char* kWidgetKitMissingError = "The UI toolkit's widgets are not part of this program; the control is removed";
 inline constexpr const char* kNoUpDownObjectsWarning = "VCButton: the button has no up and no down object; its own object shows its state";
 inline constexpr const char* kButtonNeedsColliderError = "VCButton: the button's collider object has no collider; it is removed";
+inline constexpr const char* kPadJoystickNotCenteredWarning = "VCDirectionPad: the linked joystick does not measure from its centre; its directions start off the touch-down point";
+inline constexpr const char* kPadLeftIgnoresWarning = "VCDirectionPadButtons: the left button took touches; a pad linked to a joystick only shows them, so it now ignores touches";
+inline constexpr const char* kPadRightIgnoresWarning = "VCDirectionPadButtons: the right button took touches; a pad linked to a joystick only shows them, so it now ignores touches";
+inline constexpr const char* kPadDownIgnoresWarning = "VCDirectionPadButtons: the down button took touches; a pad linked to a joystick only shows them, so it now ignores touches";
+inline constexpr const char* kPadUpIgnoresWarning = "VCDirectionPadButtons: the up button took touches; a pad linked to a joystick only shows them, so it now ignores touches";
+inline constexpr const char* kJoystickMonitorError = "VCJoystickMonitor: there is no joystick to watch; the monitor is removed";
+inline constexpr const char* kButtonMonitorError = "VCButtonMonitor: there is no button to watch; the monitor is removed";
+inline constexpr const char* kPadMonitorError = "VCDirectionPadMonitor: there is no direction pad to watch; the monitor is removed";
 inline constexpr const char* kDuplicateNameSuffix = "+";
 inline constexpr const char* kDuplicateNameWarning = "A control of that name is registered already; this one is renamed ";
 // The member whose presence marks a kit's class as a placeholder.

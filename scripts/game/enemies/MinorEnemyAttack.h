@@ -1,14 +1,18 @@
 // The one attack of a family-B enemy type as a shape: the skeleton every type follows (the gate on the running
 // battle, the attack flag, the kind attack animation, the attack time, the recovery) with the recurring
-// variants the types pick: the facing lock, the back-step and the close attack below a limit. A type's
-// attack coroutine hands its iterator and its shape to MinorAttackMoveNext.
+// variants the types pick: the facing lock, the back-step, the close attack below a limit, the attack time by
+// kind, a move in the middle of the attack, a coroutine started after it and the tag of the first body part.
+// A type's attack coroutine hands its iterator and its shape to MinorAttackMoveNext; the moves the types make
+// during their attacks (lunge, leap, dash, step, throw) are the helpers below.
 #pragma once
 
 #include "scripts/game/enemies/EnemySupport.h"
 
 namespace minor_enemy_attack
 {
-using game::ManagedString;
+using zentu::vm::ManagedString;
+using MinorStep = void (*)(Game_MinorEnemyBase_t*);
+
 struct MinorAttackShape
 {
     // The wait of the kind attack animation.
@@ -22,6 +26,30 @@ struct MinorAttackShape
     float closeLimit = 0.0f;
     float closeFade = 0.2f;
     float closeTime = 0.0f;
+    // Above 0: closer than this, the kind attack waits `nearTime` instead of `attackTime`.
+    float nearLimit = 0.0f;
+    float nearTime = 0.0f;
+    // The attack ends at once when one already runs.
+    bool endsIfAttacking = false;
+    // Above 0 for one of the three kind names: the attack time of that kind; an enemy of another kind does
+    // not animate (or, with `animatesAnyKind`, starts its animation and leaves it at once) and recovers at once.
+    float kindTimes[3] = {0.0f, 0.0f, 0.0f};
+    bool byKind = false;
+    bool animatesAnyKind = false;
+    // The first body part is tagged at the animation: the first kind by the guard rule, the others with the
+    // attack tag.
+    bool tagsFirstPart = false;
+    // A move in the middle of the kind attack while the hero is closer than `midStepBelow`: after
+    // `midStepAfter` the move runs, then the attack waits `midStepThen`.
+    MinorStep midStep = nullptr;
+    float midStepBelow = 0.0f;
+    float midStepAfter = 0.0f;
+    float midStepThen = 0.0f;
+    // A coroutine of the enemy started by name after the kind attack's time, `followUpWait` before the idle,
+    // then `followUpRest` more before the recovery time.
+    const char* followUp = nullptr;
+    float followUpWait = 0.0f;
+    float followUpRest = 0.0f;
 };
 
 // The kind attack parameter: the prefix followed by the enemy's kind text.
@@ -30,14 +58,112 @@ inline ManagedString* MinorKindAttackParameter(Game_MinorEnemyBase_t* self)
     return game::Concat({game::Text(game::roles::kKindAttackPrefix), self->kindName});
 }
 
-// Stops the type's attack coroutine (the types' StopAttack).
-inline void MinorStopAttackCoroutine(Game_MinorEnemyBase_t* self)
+// 0, 1 or 2 when the enemy's kind text is the first, second or third kind name; -1 otherwise.
+inline int32_t MinorKindIndex(Game_MinorEnemyBase_t* self)
+{
+    const char* names[] = {game::roles::kFirstKindName, game::roles::kSecondKindName, game::roles::kThirdKindName};
+    for (int32_t i = 0; i < 3; ++i)
+        if (enemy_support::EnemyNameIs(self->kindName, names[i]))
+            return i;
+    return -1;
+}
+
+// Stops the type's attack coroutine (the types' StopAttack); `unlock` also frees the facing.
+inline void MinorStopAttackCoroutine(Game_MinorEnemyBase_t* self, bool unlock = false)
 {
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, game::Text(game::roles::kFamilyBAttackCoroutine));
+    if (unlock)
+        self->facingLocked = false;
+}
+
+inline bool MinorFlip(Game_MinorEnemyBase_t* self) { return zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip; }
+inline void MinorSetFlip(Game_MinorEnemyBase_t* self, bool flip) { zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip = flip; }
+
+// The lunge: `distance` toward the facing.
+inline void MinorLunge(Game_MinorEnemyBase_t* self, float distance, const char* ease, float seconds)
+{
+    if (self->isDead)
+        return;
+    enemy_support::EnemyTweenX(self->selfObject, false, MinorFlip(self) ? self->selfX + distance : self->selfX - distance, ease, seconds);
+}
+// The leap onto the hero's x, turned toward it first.
+inline void MinorLeapToHero(Game_MinorEnemyBase_t* self, float seconds)
+{
+    if (self->isDead)
+        return;
+    MinorSetFlip(self, self->selfX <= self->heroX);
+    enemy_support::EnemyTweenX(self->selfObject, false, self->heroX, game::roles::kLeapEase, seconds);
+}
+// The dash to 10 beyond the hero on the enemy's own side.
+inline void MinorRetreatDash(Game_MinorEnemyBase_t* self)
+{
+    if (self->isDead)
+        return;
+    enemy_support::EnemyTweenX(self->selfObject, false, self->selfX <= self->heroX ? self->heroX - 10.0f : self->heroX + 10.0f, game::roles::kLeapEase, 0.5f);
+}
+// The step of 3 toward the hero, turned toward it; none when the hero is closer than 4.
+inline void MinorStepTowardHero(Game_MinorEnemyBase_t* self)
+{
+    if (self->isDead || self->heroDistance < 4.0f)
+        return;
+    const bool right = !(self->heroX < self->selfX);
+    MinorSetFlip(self, right);
+    enemy_support::EnemyTweenX(self->selfObject, false, right ? self->selfX + 3.0f : self->selfX - 3.0f, game::roles::kKnockBackEase, 0.3f);
+}
+
+// A throw: a copy of `templ` made at the origin without rotation and set free of any parent; `place` puts it
+// (its position and scale), then it is shown, pushed by (600 toward the facing, 200, 0) and destroyed after 2 s.
+template <typename Place>
+void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Place place)
+{
+    using namespace enemy_support;
+    if (self->isDead)
+        return;
+    auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+        reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
+    auto* shot = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    if (shot == nullptr)
+        return;
+    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
+    place(at);
+    Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+    const bool flip = MinorFlip(self);
+    Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
+        zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Rigidbody_t>(shot, zentu::gen::kType_VornaEngine_Rigidbody)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
+}
+
+// The recovery: idle, then the recover time (the facing freed first when the shape locks it).
+template <typename It>
+bool MinorRecover(It* it, const MinorAttackShape& shape)
+{
+    Game_MinorEnemyBase_t* self = it->m_This;
+    if (shape.facingLock)
+        self->facingLocked = false;
+    Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(game::roles::kIdleParameter));
+    return zentu::gen::Yield(it, 2, game::Wait(self->attackRecoverTime));
+}
+
+// The first body part's tag: the first kind keeps the enemy's own attack tag unless that is the guard-sensitive
+// tag while the hero's timed skill holds it (then the plain attack tag); the other kinds take the attack tag.
+inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, int32_t kind)
+{
+    using namespace game;
+    ManagedString* tag = Text(roles::kAttackTag);
+    if (kind == 0)
+    {
+        Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
+        const bool held = hero != nullptr && hero->guardState != nullptr && hero->guardState->actionLock;
+        if (!(enemy_support::EnemyNameIs(self->attackTagA, roles::kGuardSensitiveAttackTag) && held))
+            tag = self->attackTagA;
+    }
+    Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0]), tag);
 }
 
 // Steps: 0 the gate and the attack's start, waiting its time; 1 the recovery (idle, then the recover time);
-// 2 the flag cleared, one frame; then the end.
+// 2 the flag cleared, one frame; 3 the end; 4 the middle move; 5 the follow-up coroutine; 6 the idle after it;
+// 7 the recover time after the rest.
 template <typename It>
 bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
 {
@@ -51,12 +177,29 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
         // Outside the running battle the attack ends without touching a flag.
         if (!EnemyBattleRunning(self->battleScreen))
             return zentu::gen::Finish(it);
+        if (shape.endsIfAttacking && self->isAttacking)
+            return zentu::gen::Finish(it);
         self->isAttacking = true;
         if (shape.closeLimit > 0.0f && self->heroDistance < shape.closeLimit)
         {
             Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(roles::kNoParameter));
             Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator), Text(roles::kEnemyCloseAttackState), shape.closeFade);
             return zentu::gen::Yield(it, 1, Wait(shape.closeTime));
+        }
+        float time = shape.attackTime;
+        if (shape.byKind)
+        {
+            const int32_t kind = MinorKindIndex(self);
+            if (kind < 0 && !shape.animatesAnyKind)
+                return MinorRecover(it, shape);
+            Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+            if (shape.facingLock)
+                self->facingLocked = true;
+            if (kind < 0)
+                return MinorRecover(it, shape);
+            if (shape.tagsFirstPart)
+                MinorTagFirstPart(self, kind);
+            return zentu::gen::Yield(it, 1, Wait(shape.kindTimes[kind]));
         }
         Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
         if (shape.facingLock)
@@ -65,19 +208,30 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
         {
             // Away from the hero: left when the enemy faces right (the hero at or to its right).
             const float step = shape.backStepTo - self->heroDistance;
-            const bool facingRight = zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip;
-            EnemyTweenX(self->selfObject, true, facingRight ? -step : step, roles::kKnockBackEase, 0.3f);
+            EnemyTweenX(self->selfObject, true, MinorFlip(self) ? -step : step, roles::kKnockBackEase, 0.3f);
         }
-        return zentu::gen::Yield(it, 1, Wait(shape.attackTime));
+        if (shape.midStep != nullptr && self->heroDistance < shape.midStepBelow)
+            return zentu::gen::Yield(it, 4, Wait(shape.midStepAfter));
+        if (shape.nearLimit > 0.0f && self->heroDistance < shape.nearLimit)
+            time = shape.nearTime;
+        return zentu::gen::Yield(it, shape.followUp != nullptr ? 5 : 1, Wait(time));
     }
     case 1:
-        if (shape.facingLock)
-            self->facingLocked = false;
-        Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(roles::kIdleParameter));
-        return zentu::gen::Yield(it, 2, Wait(self->attackRecoverTime));
+        return MinorRecover(it, shape);
     case 2:
         self->isAttacking = false;
         return zentu::gen::Yield(it, 3, nullptr);
+    case 4:
+        shape.midStep(self);
+        return zentu::gen::Yield(it, 1, Wait(shape.midStepThen));
+    case 5:
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(shape.followUp));
+        return zentu::gen::Yield(it, 6, Wait(shape.followUpWait));
+    case 6:
+        Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(roles::kIdleParameter));
+        return zentu::gen::Yield(it, 7, Wait(shape.followUpRest));
+    case 7:
+        return zentu::gen::Yield(it, 2, Wait(self->attackRecoverTime));
     default:
         return zentu::gen::Finish(it);
     }

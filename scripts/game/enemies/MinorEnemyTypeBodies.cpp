@@ -7,39 +7,178 @@
 
 using zentu::vm::ZentuMethod;
 using namespace minor_enemy_attack;
+namespace roles = game::roles;
+
+// A type's StopAttack (only the attack stopped, or the facing freed too) and its attack coroutine over its shape.
+#define MINOR_STOP(n) \
+    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const ZentuMethod*) { MinorStopAttackCoroutine(self); }
+#define MINOR_STOP_UNLOCKS(n) \
+    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const ZentuMethod*) { MinorStopAttackCoroutine(self, true); }
+#define MINOR_ATTACK(n, shapeValue) \
+    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*) \
+    { \
+        static const MinorAttackShape shape = shapeValue; \
+        return MinorAttackMoveNext(it, shape); \
+    }
 
 // MinorEnemyType1: the skeleton, 1.5 s.
-void Game_MinorEnemyType1_StopAttack(Game_MinorEnemyType1_t* self, const ZentuMethod*) { MinorStopAttackCoroutine(self); }
-bool Game_MinorEnemyType1_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType1_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
-{
-    static const MinorAttackShape shape{.attackTime = 1.5f};
-    return MinorAttackMoveNext(it, shape);
-}
+MINOR_STOP(1)
+MINOR_ATTACK(1, (MinorAttackShape{.attackTime = 1.5f}))
 
 // MinorEnemyType2: a back-step to distance 3 when the hero is closer, 1.2 s.
-void Game_MinorEnemyType2_StopAttack(Game_MinorEnemyType2_t* self, const ZentuMethod*) { MinorStopAttackCoroutine(self); }
-bool Game_MinorEnemyType2_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType2_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
-{
-    static const MinorAttackShape shape{.attackTime = 1.2f, .backStepTo = 3.0f};
-    return MinorAttackMoveNext(it, shape);
-}
+MINOR_STOP(2)
+MINOR_ATTACK(2, (MinorAttackShape{.attackTime = 1.2f, .backStepTo = 3.0f}))
 
 // MinorEnemyType4: the close attack (1.0 s) below 4, else the kind attack with the facing locked, 1.6 s; the
 // lunge of 6 toward the facing.
-void Game_MinorEnemyType4_StopAttack(Game_MinorEnemyType4_t* self, const ZentuMethod*)
+MINOR_STOP_UNLOCKS(4)
+MINOR_ATTACK(4, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .closeLimit = 4.0f, .closeTime = 1.0f}))
+void Game_MinorEnemyType4_LungeForward(Game_MinorEnemyType4_t* self, const ZentuMethod*) { MinorLunge(self, 6.0f, roles::kKnockBackEase, 0.2f); }
+
+// MinorEnemyType3: the close attack (1.0 s) below 4; else the kind attack, 1.65 s with the hero at 8 or more,
+// otherwise the dash away after 0.45 s and 1.2 s more.
+MINOR_STOP(3)
+MINOR_ATTACK(3, (MinorAttackShape{.attackTime = 1.65f,
+                                  .closeLimit = 4.0f,
+                                  .closeTime = 1.0f,
+                                  .midStep = [](Game_MinorEnemyBase_t* self) { Call_Game_MinorEnemyType3_RetreatDash(reinterpret_cast<Game_MinorEnemyType3_t*>(self)); },
+                                  .midStepBelow = 8.0f,
+                                  .midStepAfter = 0.45f,
+                                  .midStepThen = 1.2f}))
+void Game_MinorEnemyType3_RetreatDash(Game_MinorEnemyType3_t* self, const ZentuMethod*) { MinorRetreatDash(self); }
+
+// MinorEnemyType5: the kind attack with the facing locked, 1.0 s.
+MINOR_STOP_UNLOCKS(5)
+MINOR_ATTACK(5, (MinorAttackShape{.attackTime = 1.0f, .facingLock = true}))
+
+// MinorEnemyType6, the healer: the close attack (1.0 s) below 4; else the kind attack for 1.5 s, then the heal
+// of every regular enemy, idle after 0.8 s and a rest of 6 s before the recovery time.
+MINOR_STOP(6)
+MINOR_ATTACK(6, (MinorAttackShape{.attackTime = 1.5f,
+                                  .closeLimit = 4.0f,
+                                  .closeTime = 1.0f,
+                                  .followUp = roles::kHealAllCoroutine,
+                                  .followUpWait = 0.8f,
+                                  .followUpRest = 6.0f}))
+// Steps: 0 the notice and the list; n >= 1 the (n - 1)th entry, then 0.1 s.
+bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator1_MoveNext(Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    MinorStopAttackCoroutine(self);
-    self->facingLocked = false;
+    using namespace game;
+    Game_MinorEnemyType6_t* self = it->m_This;
+    if (it->m_State == 0)
+    {
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kHealNoticeCoroutine));
+        self->healTargets = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kRegularEnemyTag));
+        it->m_State = 1;
+    }
+    const int32_t next = it->m_State - 1;
+    zentu::vm::ManagedArray* targets = self->healTargets;
+    if (targets == nullptr || next < 0 || static_cast<uint64_t>(next) >= targets->length)
+        return zentu::gen::Finish(it);
+    VornaEngine_GameObject_t* target = ElementsOf<VornaEngine_GameObject_t*>(targets)[next];
+    if (enemy_support::EnemyExists(target))
+        Call_VornaEngine_GameObject_SendMessage_String_Object(target, Text(roles::kRestoreHealthMessage), BoxFloat(0.1f));
+    return zentu::gen::Yield(it, it->m_State + 1, Wait(0.1f));
 }
-bool Game_MinorEnemyType4_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType4_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+// Steps: 0 the notice shown (green, the label opaque); 1 the fade over 0.3 s; 2 hidden, one frame; 3 the end.
+bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator2_MoveNext(Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    static const MinorAttackShape shape{.attackTime = 1.6f, .facingLock = true, .closeLimit = 4.0f, .closeFade = 0.2f, .closeTime = 1.0f};
-    return MinorAttackMoveNext(it, shape);
+    using namespace game;
+    using enemy_support::EnemyComponentOf;
+    VornaEngine_GameObject_t* notice = zentu::gen::NotNull(it->m_This->battleScreen)->noticePanel;
+    // A battle screen without its notice object shows no notice; the heal goes on.
+    if (notice == nullptr)
+        return zentu::gen::Finish(it);
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), true);
+        Game_UILabel_t* label = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(notice, zentu::gen::kType_Game_UILabel));
+        Call_Game_UILabel_set_text_String(label, Text(roles::kHealNoticeText));
+        Game_AtlasSprite_t* colour =
+            zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild), zentu::gen::kType_Game_AtlasSprite));
+        Call_Game_Widget_set_color_VornaEngine_Color(colour, Call_VornaEngine_Color_get_green());
+        Call_Game_Widget_set_alpha_Single(label, 1.0f);
+        return zentu::gen::Yield(it, 1, Wait(1.3f));
+    }
+    case 1:
+    {
+        Game_UILabel_t* label = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(notice, zentu::gen::kType_Game_UILabel));
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(Call_VornaEngine_Component_get_gameObject(label), 0.3f, 0.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.3f));
+    }
+    case 2:
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), false);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
 }
-void Game_MinorEnemyType4_LungeForward(Game_MinorEnemyType4_t* self, const ZentuMethod*)
+
+// MinorEnemyType7: one attack at a time; by kind 1.66, 1.7 or 1.33 s with the facing locked, no animation for
+// another kind; the lunge of 0.93.
+MINOR_STOP_UNLOCKS(7)
+MINOR_ATTACK(7, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.66f, 1.7f, 1.33f}, .byKind = true}))
+void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const ZentuMethod*) { MinorLunge(self, 0.93f, roles::kLeapEase, 0.33f); }
+
+// MinorEnemyType8: the kind attack with the facing locked whatever the kind; by kind 1.0, 1.2 or 1.2 s, at once
+// to idle for another kind; the throw of its projectile.
+MINOR_STOP_UNLOCKS(8)
+MINOR_ATTACK(8, (MinorAttackShape{.facingLock = true, .kindTimes = {1.0f, 1.2f, 1.2f}, .byKind = true, .animatesAnyKind = true}))
+void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*)
 {
+    VornaEngine_GameObject_t* templ = self->projectilePrefab;
+    MinorThrow(self, templ, [templ](VornaEngine_Transform_t* at) {
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{0.0147f, 0.0147f, 0.0147f});
+    });
+}
+
+// MinorEnemyType9: the kind attack, 1.55 s; the leap onto the hero over 0.6 s.
+MINOR_STOP(9)
+MINOR_ATTACK(9, (MinorAttackShape{.attackTime = 1.55f}))
+void Game_MinorEnemyType9_LeapToHero(Game_MinorEnemyType9_t* self, const ZentuMethod*) { MinorLeapToHero(self, 0.6f); }
+
+// MinorEnemyType10: the close attack (0.85 s) below 4, else the kind attack with the facing locked, 1.55 s; the
+// throw of a copy of its first body part's holder.
+MINOR_STOP_UNLOCKS(10)
+MINOR_ATTACK(10, (MinorAttackShape{.attackTime = 1.55f, .facingLock = true, .closeLimit = 4.0f, .closeTime = 0.85f}))
+void Game_MinorEnemyType10_ThrowProjectile(Game_MinorEnemyType10_t* self, const ZentuMethod*)
+{
+    using namespace enemy_support;
     if (self->isDead)
         return;
-    const bool flip = zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip;
-    enemy_support::EnemyTweenX(self->selfObject, false, flip ? self->selfX + 6.0f : self->selfX - 6.0f, game::roles::kKnockBackEase, 0.2f);
+    VornaEngine_GameObject_t* part = game::ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0];
+    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(EnemyTransformOf(part))));
+    const bool flip = MinorFlip(self);
+    MinorThrow(self, templ, [self, flip](VornaEngine_Transform_t* at) {
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, EnemyLocalPosition(self->selfObject));
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
+    });
 }
+
+// MinorEnemyType11: the close attack (1.0 s) below 4, else the kind attack with the facing locked, 1.6 s.
+MINOR_STOP_UNLOCKS(11)
+MINOR_ATTACK(11, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .closeLimit = 4.0f, .closeTime = 1.0f}))
+
+// MinorEnemyType12: the kind attack with the facing locked, 0.85 s with the hero closer than 4, else 1.6 s; the
+// lunge of 4.
+MINOR_STOP_UNLOCKS(12)
+MINOR_ATTACK(12, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .nearLimit = 4.0f, .nearTime = 0.85f}))
+void Game_MinorEnemyType12_LungeForward(Game_MinorEnemyType12_t* self, const ZentuMethod*) { MinorLunge(self, 4.0f, roles::kKnockBackEase, 0.2f); }
+
+// MinorEnemyType13: the kind attack, 1.6 s; the leap onto the hero over 0.66 s.
+MINOR_STOP(13)
+MINOR_ATTACK(13, (MinorAttackShape{.attackTime = 1.6f}))
+void Game_MinorEnemyType13_LeapToHero(Game_MinorEnemyType13_t* self, const ZentuMethod*) { MinorLeapToHero(self, 0.66f); }
+
+// MinorEnemyType14: the kind attack, 1.2 s; the step of 3 toward the hero.
+MINOR_STOP(14)
+MINOR_ATTACK(14, (MinorAttackShape{.attackTime = 1.2f}))
+void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const ZentuMethod*) { MinorStepTowardHero(self); }
+
+// MinorEnemyType15: one attack at a time; by kind 1.5, 1.3 or 1.15 s with the facing locked and its first body
+// part tagged, no animation for another kind.
+MINOR_STOP_UNLOCKS(15)
+MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.5f, 1.3f, 1.15f}, .byKind = true, .tagsFirstPart = true}))

@@ -15,6 +15,12 @@ using Transform = VornaEngine_Transform_t;
 using V3 = VornaEngine_Vector3_t;
 using zentu::vm::ManagedObject;
 
+// The equipment slot whose item gives the skills and the skill props' icons: slot 1, the weapon.
+constexpr const char* kWeaponSlotKey = "1";
+// The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
+// until the game state saves one.
+inline VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
+
 inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
 inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
 
@@ -72,6 +78,23 @@ inline void SetHitName(Hero* self, const char* hit) { Call_VornaEngine_Object_se
 inline void Effect(Hero* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
 inline float ByInput(Hero* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
+
+// A skill slot's button, cool-down clock and busy flag, for a slot of 1 to 4.
+inline GameObject* SlotButton(Hero* self, int slot)
+{
+    GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
+    return buttons[slot - 1];
+}
+inline float& SlotElapsed(Hero* self, int slot)
+{
+    float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
+    return *values[slot - 1];
+}
+inline bool& SlotBusy(Hero* self, int slot)
+{
+    bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
+    return *flags[slot - 1];
+}
 
 // Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the
 // dash and the hit reaction do.

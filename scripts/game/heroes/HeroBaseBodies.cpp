@@ -15,8 +15,6 @@ namespace
 {
 constexpr const char* kCoolDownLogPrefix = "Skill cool-down factor: ";
 constexpr const char* kEmptySlotSprite = "button_base";
-// The equipment slot whose item gives the skills: slot 1, the weapon.
-constexpr const char* kWeaponSlotKey = "1";
 constexpr float kManagerDefault = 3.4028235e38f;
 
 // Engine key codes of the keyboard shortcuts.
@@ -41,9 +39,6 @@ GameObject* Instantiated(const char* prefabPath)
     return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
 }
 
-// The saved effect colour the hero's effects and the skill buttons' frames take.
-VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
-
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
 {
     GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
@@ -56,11 +51,6 @@ void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collide
 
 Game_AtlasSprite_t* SpriteOf(GameObject* o) { return IsInst_Game_AtlasSprite(HeroComponent(o, zentu::gen::kType_Game_AtlasSprite)); }
 
-GameObject* Button(Hero* self, int slot)
-{
-    GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
-    return buttons[slot - 1];
-}
 Game_AtlasSprite_t* Overlay(Hero* self, int slot)
 {
     Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay, self->skill4Overlay};
@@ -75,16 +65,6 @@ float& CoolDown(Hero* self, int slot)
 {
     float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
     return *values[slot - 1];
-}
-float& Elapsed(Hero* self, int slot)
-{
-    float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
-    return *values[slot - 1];
-}
-bool Busy(Hero* self, int slot)
-{
-    const bool flags[] = {self->skill1Busy, self->skill2Busy, self->skill3Busy, self->skill4Busy};
-    return flags[slot - 1];
 }
 
 // A skill press: ignored while the slot's overlay still shows a cool-down.
@@ -298,11 +278,11 @@ void FrameUpdate(Hero* self)
     // 3.-4. Cool-down clocks and the slots' buttons and overlays.
     const float dt = Call_VornaEngine_Time_get_deltaTime();
     for (int slot = 1; slot <= 4; ++slot)
-        if (!Busy(self, slot))
-            Elapsed(self, slot) += dt;
+        if (!SlotBusy(self, slot))
+            SlotElapsed(self, slot) += dt;
     for (int slot = 1; slot <= 4; ++slot)
-        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(SkillId(self, slot), Button(self, slot), Overlay(self, slot),
-                                                                                                          Elapsed(self, slot), CoolDown(self, slot));
+        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(SkillId(self, slot), SlotButton(self, slot), Overlay(self, slot),
+                                                                                                          SlotElapsed(self, slot), CoolDown(self, slot));
     // 5. The bound in the facing direction (strictly beyond it).
     const float x = LocalPosition(self->body).x;
     self->blockedByBound = FacesLeft(self) ? x < self->leftBound : x > self->rightBound;
@@ -477,7 +457,7 @@ void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
     Game_SkillRecord_t records[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
-        icons[slot - 1] = SpriteOf(HeroNeededChild(Button(self, slot), roles::kSkillIconChild));
+        icons[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillIconChild));
         records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SkillId(self, slot));
     }
     // 4. The cool-down factor of the stats, logged.
@@ -489,7 +469,7 @@ void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
     Game_AtlasSprite_t* frames[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
-        frames[slot - 1] = SpriteOf(HeroNeededChild(Button(self, slot), roles::kSkillFrameChild));
+        frames[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillFrameChild));
         Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(frames[slot - 1]), colour);
     }
     // 6. A slot with a skill shows its icon and gets its cool-down; an empty one is grey and not pressable.
@@ -505,14 +485,14 @@ void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
         {
             Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kEmptySlotSprite));
             Call_Game_Widget_set_color_VornaEngine_Color(icon, Call_VornaEngine_Color_get_gray());
-            EnableCollider(Button(self, slot), false);
+            EnableCollider(SlotButton(self, slot), false);
             Call_VornaEngine_Behaviour_set_enabled_Boolean(frames[slot - 1], false);
         }
     }
     // 7. Every skill starts ready.
     for (int slot = 1; slot <= 4; ++slot)
     {
-        Elapsed(self, slot) = CoolDown(self, slot);
+        SlotElapsed(self, slot) = CoolDown(self, slot);
         Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(Overlay(self, slot)), 0.0f);
     }
 }

@@ -93,5 +93,10 @@ void Game_HeroHealthB_ctor(Game_HeroHealthB_t* self, const ZentuMethod*)
     self->outlineRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
     self->tintRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
 }
-void Game_HeroCompanion_ctor(Game_HeroCompanion_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The companion flies 10 world units a second.
+void Game_HeroCompanion_ctor(Game_HeroCompanion_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->moveSpeed = 10.0f;
+}
 void Game_OpponentHeroDisplay_ctor(Game_OpponentHeroDisplay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

@@ -141,6 +141,9 @@ void Game_GameState_cctor(const ZentuMethod*)
     s->versusDamageFactor = 0.25f;
     s->versusReductionFactor = 0.25f;
     s->bonusCounterThreshold = 20;
+    s->companionUnlockThreshold = 30;
+    s->companionMinDistance = 0.0f;
+    s->companionMaxDistance = 15.0f;
     s->MaxLevel = 139;
     s->InventoryCapacity = 60;
     s->ListSizeA = 5;

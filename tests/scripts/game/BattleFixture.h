@@ -134,7 +134,8 @@ protected:
         EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
         Part(combo, "Count", "UILabel");
         Part(combo, "Badge", nullptr, false);
-        Part(Part(ui, "SpeechBubble", nullptr, false), "Label", "UILabel");
+        // The bubble has its own panel, as in the game's data, so that a copy on the body draws there.
+        Part(Part(ui, "SpeechBubble", "Panel", false), "Label", "UILabel");
         AddUi(ui);
         GameObject& camera = NewGameObject();
         camera.SetName("BattleCamera");

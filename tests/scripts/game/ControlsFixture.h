@@ -44,6 +44,7 @@ protected:
         Statics_Game_VCAnalogJoystickBase()->registry = nullptr;
         Call_System_Collections_ArrayList_Clear(Statics_Game_VCAnalogJoystickBase()->heldTouches);
         Statics_Game_VCButtonBase()->registry = nullptr;
+        Statics_Game_VCDirectionPad()->registry = nullptr;
     }
 
     // An orthographic camera over the screen, as the event tests make one (its event camera finds no

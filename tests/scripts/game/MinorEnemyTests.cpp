@@ -6,101 +6,10 @@
 // rewards, and the attacks of the types on the virtual clock. Frames are 0.02 s.
 #include <cmath>
 
-#include "EnemyFixture.h"
+#include "MinorEnemyFixture.h"
 
 namespace minor_enemy_tests
 {
-
-using game_test::S;
-using game_test::Utf8;
-using Minor = Game_MinorEnemyBase_t;
-
-// id, kind, model, hit text, -, -, hp, -, experience, coins, speed, -, recovery, attack range, sight,
-// knock-back, armour in the kind state, armour, attack tags, -.
-constexpr const char* kFamilyBRows = "201,imp,Imp,imp_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
-                                     "202,sprite,Sprite,sprite_hit,1,0,2,1,5,3,1.2,1,1.2,4,9,1.5,yes,no,EnemyAttack,EnemyAttack2,1\n"
-                                     "203,shell,Shell,shell_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,yes,EnemyAttack,EnemyAttack2,1\n";
-
-class MinorEnemyTest : public EnemyTest
-{
-protected:
-    void SetUp() override
-    {
-        EnemyTest::SetUp();
-        // The family's rows join the table the game start loaded.
-        PutText("tables/enemies", std::string("id\n") + kFamilyBRows);
-        Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
-        Call_Game_RandomSources_SeedAll_Int32(17);
-    }
-    // The battle of the base fixture, with the stage bounds 0 and 40 and the hero tag on the player's object.
-    void FamilyBattle()
-    {
-        Battle();
-        Call_VornaEngine_GameObject_set_tag_String(m_Screen->playerObject, S("Hero"));
-        m_Director->leftBound = 0.0f;
-        m_Director->rightBound = 40.0f;
-    }
-    // A family-B prefab as the sample data builds one: the body with its mirror, Animator and two sprites
-    // (the outline black), the bar with its fill, the death effect, the coin drop and one body part; its
-    // Start runs in the first frame.
-    template <typename T = Minor>
-    T* Enemy(const char* type, int32_t enemyId, float x)
-    {
-        GameObject& enemy = NewGameObject();
-        enemy.SetName(("Minor" + std::to_string(m_Made++)).c_str());
-        enemy.GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
-        auto* self = Wrap<T>(AddScript(enemy, type));
-        GameObject& body = Child(enemy, "Body", "SpriteRigController");
-        std::string error;
-        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Outline = &Sprite(body, "Outline", ColorRGBAf(0, 0, 0, 1));
-        m_Fill = &Sprite(body, "Fill", ColorRGBAf(1, 1, 1, 1));
-        // The bar is a panel of its own, as on the prefab, so its fill does not build a UI root above the enemy.
-        GameObject& bar = Child(enemy, "HpBar", "Panel");
-        Child(bar, "Fill", "AtlasSprite");
-        Child(enemy, "DeathEffect");
-        GameObject& coins = Child(enemy, "CoinDrop");
-        coins.Deactivate(kNormalDeactivate);
-        GameObject& part = Child(enemy, "Part");
-        self->bodyParts = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 1);
-        game::At<VornaEngine_GameObject_t*>(self->bodyParts, 0) = Wrap<VornaEngine_GameObject_t>(&part);
-        m_Part = &part;
-        self->enemyId = enemyId;
-        m_Enemy = &enemy;
-        Frame();
-        // The battle screen's start (in the first frame) holds the battle until its opening ends.
-        m_Screen->enemiesActive = true;
-        // The hero's damage fixed (the player's stats are class-wide, whatever test set them) and no critical hits.
-        self->baseDamage = 7;
-        self->critChance = 0;
-        return self;
-    }
-    // A ready imp with that damage of the hero, the hero far out of sight at x 0.
-    Minor* Imp(float x, int64_t damage = 7, const char* type = "MinorEnemyType1", int32_t enemyId = 201)
-    {
-        FamilyBattle();
-        HeroAt(0.0f);
-        Minor* self = Enemy(type, enemyId, x);
-        self->baseDamage = damage;
-        return self;
-    }
-    void HeroAt(float x) { m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
-    float X() const { return m_Enemy->GetTransformPtr()->GetLocalPosition().x; }
-    // A touch of a hitter of that name: the trigger coroutine as the engine starts it.
-    void Touch(Minor* self, const char* hitter, float x = 0.0f)
-    {
-        GameObject& object = NewGameObject();
-        object.SetName(hitter);
-        object.GetTransformPtr()->SetPosition(Vector3f(x, 1.5f, 0.0f));
-        std::string error;
-        auto* box = static_cast<Collider*>(CreateAndAttachComponent(object, BoxCollider::kClassID, nullptr, nullptr, &error));
-        ASSERT_NE(box, nullptr) << error;
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, S("OnTriggerEnter"), reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_Collider_t>(box)));
-    }
-    static float Fill(Minor* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
-    static bool Flip(Minor* self) { return reinterpret_cast<Game_SpriteRigController_t*>(self->mirror)->Flip; }
-    static std::string Tag(Minor* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
-};
 
 TEST_F(MinorEnemyTest, SetUpReadsTheRowsAndReadiesTheBarAndParts)
 {
@@ -132,7 +41,7 @@ TEST_F(MinorEnemyTest, SetUpReadsTheRowsAndReadiesTheBarAndParts)
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(imp->hpBarObject));
     EXPECT_FLOAT_EQ(Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(imp->hpBarObject)).y, -31.55f);
     EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(imp->deathEffectObject));
-    EXPECT_EQ(m_Part->GetName(), std::string("EnemyPart201"));
+    EXPECT_EQ(m_Part->GetName(), std::string("Atk201"));
     EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 7);
     EXPECT_EQ(m_Part->GetLayer(), 9);
 

@@ -1,0 +1,56 @@
+// Game.PoolProjectile: a flying object of the stage director's fourth shared pool. Its launcher puts it in a
+// slot, gives it a direction and lets it go; it then flies by itself until it falls to a height of -1 or an
+// enemy it hits stops it, which gives the copy back to the pool, switches off its trail and deactivates it.
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Projectile = Game_PoolProjectile_t;
+using GameObject = VornaEngine_GameObject_t;
+
+bool ProjectileAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
+
+// The slot first (a slot index outside the slots raises the index error here, so the object stays
+// active), then the trail (none raises the null-reference error after the slot was emptied), then the
+// object itself.
+void StopProjectileFlight(Projectile* self)
+{
+    // Set by a launcher: a prefab's copy is loaded with an empty array.
+    if (self->slots != nullptr && self->slots->length > 0)
+    {
+        GameObject*& slot = At<GameObject*>(self->slots, self->slotIndex);
+        if (ProjectileAlive(self->stageDirector))
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector->sharedPoolD), slot);
+        slot = nullptr;
+    }
+    Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(self->trail), false);
+    Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(self), false);
+}
+} // namespace
+
+void Game_PoolProjectile_Start(Projectile* self, const ZentuMethod*)
+{
+    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+}
+
+void Game_PoolProjectile_Update(Projectile* self, const ZentuMethod*)
+{
+    VornaEngine_Transform_t* t = Call_VornaEngine_Component_get_transform(self);
+    if (Call_VornaEngine_Transform_get_position(t).y > -1.0f)
+    {
+        const float dt = Call_VornaEngine_Time_get_deltaTime();
+        Call_VornaEngine_Transform_Translate_Single_Single_Single(t, dt * self->direction.x * self->speed, dt * self->direction.y * self->speed, 0.0f);
+    }
+    else
+        StopProjectileFlight(self);
+}
+
+void Game_PoolProjectile_Stop(Projectile* self, const ZentuMethod*) { StopProjectileFlight(self); }
+void Game_PoolProjectile_StopByHit(Projectile* self, const ZentuMethod*) { StopProjectileFlight(self); }

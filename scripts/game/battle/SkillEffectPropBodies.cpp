@@ -1,0 +1,202 @@
+// The behaviours on the skills' effect prefabs: the weapon rain (seven icons of the weapon falling one by
+// one with an impact each), the slash marks (four tinted marks at the camera's x, one after another) and
+// the weapon strike (the weapon's icons standing at a hero, mirrored when asked). Each takes the skill
+// colour from the colour message, plays its show from its start coroutine and removes itself.
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+
+constexpr float kPropManagerDefault = 3.4028235e38f;
+// Game data: which drop falls at each of the seven steps.
+constexpr int32_t kRainDropOrder[7] = {3, 0, 5, 1, 6, 2, 4};
+
+bool PropAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
+VornaEngine_Transform_t* PropTransform(void* component) { return Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(component)); }
+GameObject* PropObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
+
+// The child at the path below the transform; the runtime's null-reference error when it is missing.
+GameObject* PropChild(VornaEngine_Transform_t* parent, const std::string& path)
+{
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(parent), Text(path));
+    if (!PropAlive(found))
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    return Call_VornaEngine_Component_get_gameObject(found);
+}
+VornaEngine_SpriteRenderer_t* PropRenderer(GameObject* o)
+{
+    auto* renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    return zentu::gen::NotNull(renderer);
+}
+void PropSprite(GameObject* o, VornaEngine_Sprite_t* sprite) { Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(PropRenderer(o), sprite); }
+void PropTint(GameObject* o, VornaEngine_Color_t colour) { Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(PropRenderer(o), colour); }
+
+void PropSound(const char* name)
+{
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(name), false, 0.0f, kPropManagerDefault, kPropManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+}
+
+// The item's icon from its sheet, and the same sprite from its tinted sheet; null when there is none.
+void PropItemIcons(int32_t itemId, VornaEngine_Sprite_t*& icon, VornaEngine_Sprite_t*& tintedIcon)
+{
+    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    ManagedString* sheet = Concat({Text(roles::kItemIconPathPrefix), item.text17});
+    icon = Call_Game_GameState_FindSprite_String_String(sheet, item.text18);
+    tintedIcon = Call_Game_GameState_FindSprite_String_String(Concat({sheet, Text(roles::kTintedSheetSuffix)}), item.text18);
+}
+
+// The local x of the battle camera.
+float PropCameraX()
+{
+    GameObject* camera = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject)));
+    return Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(camera)).x;
+}
+
+// The drop's fall to local y 1 over 0.5 s with the drop ease.
+void RainDropFall(GameObject* drop)
+{
+    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenYKey));
+    At<ManagedObject*>(pairs, 1) = BoxFloat(1.0f);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, 3) = BoxBool(true);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenEaseKey));
+    At<ManagedObject*>(pairs, 5) = AsObject(Text(roles::kRainDropEase));
+    At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, 7) = BoxFloat(0.5f);
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(drop, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+}
+} // namespace
+
+void Game_WeaponRainEffect_SetColor_VornaEngine_Color(Game_WeaponRainEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
+void Game_SlashSequenceEffect_SetColor_VornaEngine_Color(Game_SlashSequenceEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
+void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game_WeaponStrikeEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
+
+// Steps 0-6 drop one icon each (0.3 s apart, its impact when it lands); step 7 removes the effect.
+bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Game_WeaponRainEffect_t* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state < 0 || state > 7)
+        return zentu::gen::Finish(it);
+    if (state == 0)
+    {
+        GameObject* impact = nullptr;
+        VornaEngine_Object_t* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
+        if (PropAlive(impactPrefab))
+            impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
+        self->impactTemplate = impact;
+        VornaEngine_Sprite_t* icon = nullptr;
+        VornaEngine_Sprite_t* tintedIcon = nullptr;
+        PropItemIcons(self->itemId, icon, tintedIcon);
+        self->drops = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
+        self->impacts = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
+        for (int32_t i = 0; i < 7; ++i)
+        {
+            GameObject* drop = PropChild(PropTransform(self), roles::kRainDropPrefix + std::to_string(i + 1));
+            At<GameObject*>(self->drops, i) = drop;
+            VornaEngine_Transform_t* dropTransform = Call_VornaEngine_GameObject_get_transform(drop);
+            PropSprite(PropChild(dropTransform, roles::kRainIconChild), icon);
+            GameObject* tinted = PropChild(dropTransform, roles::kRainTintChild);
+            PropSprite(tinted, tintedIcon);
+            PropTint(tinted, self->tintColor);
+        }
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 13.0f, 0.0f});
+    }
+    else
+    {
+        // The previous step's drop has landed: its impact.
+        const int32_t k = state - 1;
+        GameObject* drop = At<GameObject*>(self->drops, kRainDropOrder[k]);
+        GameObject* impact = IsInst_VornaEngine_GameObject(
+            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
+        At<GameObject*>(self->impacts, k) = impact;
+        VornaEngine_Transform_t* impactTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(impact));
+        Call_VornaEngine_GameObject_SetActive_Boolean(PropChild(impactTransform, roles::kRainImpactChild), true);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(impactTransform, Call_VornaEngine_GameObject_get_transform(drop));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(impactTransform, V3{0.0f, 0.0f, 0.0f});
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(impact, 1.2f);
+        PropSound(roles::kImpactSound);
+    }
+    if (state < 7)
+    {
+        GameObject* drop = At<GameObject*>(self->drops, kRainDropOrder[state]);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(drop), nullptr);
+        Call_VornaEngine_GameObject_SetActive_Boolean(drop, true);
+        RainDropFall(drop);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(drop, 1.2f);
+        PropSound(roles::kRainDropSound);
+        return zentu::gen::Yield(it, state + 1, Wait(0.3f));
+    }
+    if (state == 7)
+    {
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 2.0f);
+        if (PropAlive(self->impactTemplate))
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->impactTemplate);
+        return zentu::gen::Yield(it, 8, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const ZentuMethod*)
+{
+    self->marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, 4);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        GameObject* mark = PropChild(PropTransform(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
+        At<GameObject*>(self->marks, i) = mark;
+        Call_VornaEngine_GameObject_SetActive_Boolean(mark, false);
+    }
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 0.0f, 0.0f});
+}
+
+bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Game_SlashSequenceEffect_t* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state >= 0 && state < 4)
+    {
+        GameObject* mark = At<GameObject*>(zentu::gen::NotNull(self->marks), state);
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(mark), true);
+        PropTint(PropChild(Call_VornaEngine_GameObject_get_transform(mark), roles::kSlashMarkSprite), self->tintColor);
+        return zentu::gen::Yield(it, state + 1, Wait(0.1f));
+    }
+    if (state == 4)
+    {
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 5.0f);
+        return zentu::gen::Yield(it, 5, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Game_WeaponStrikeEffect_t* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    VornaEngine_Sprite_t* icon = nullptr;
+    VornaEngine_Sprite_t* tintedIcon = nullptr;
+    PropItemIcons(self->itemId, icon, tintedIcon);
+    VornaEngine_Transform_t* own = PropTransform(self);
+    PropSprite(PropChild(own, roles::kRainIconChild), icon);
+    GameObject* tinted = PropChild(own, roles::kRainTintChild);
+    PropSprite(tinted, tintedIcon);
+    PropTint(tinted, self->tintColor);
+    PropTint(PropChild(own, roles::kStrikeGlowChild), self->tintColor);
+    GameObject* target = Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(self->targetPlayer ? roles::kPlayerTag : roles::kVersusHeroTag));
+    const V3 p = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(own, V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, V3{p.x, 0.0f, 0.0f});
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 2.7f);
+    return zentu::gen::Yield(it, 1, nullptr);
+}

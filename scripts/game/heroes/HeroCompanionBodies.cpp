@@ -1,0 +1,372 @@
+// Game.HeroCompanion: the hero's small flying companion in the battle scene. It hovers at the anchor beside
+// the hero on its facing side (or on the side of its target), picks the nearest-first target in its
+// distance band (bosses before enemies), and attacks it when its timers are due: the attack animations call
+// `Shoot` (a flying object of the stage director's fourth pool, aimed from the muzzle), `ShowAttackEffect`
+// and `EndAttack` by name. The second attack runs once the saved bonus counter has reached the game
+// state's threshold. Outside the battle scene it does nothing.
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Companion = Game_HeroCompanion_t;
+using GameObject = VornaEngine_GameObject_t;
+using Transform = VornaEngine_Transform_t;
+using V3 = VornaEngine_Vector3_t;
+
+enum CompanionState : int32_t
+{
+    kIdle = 0,
+    kRun = 1,
+    kFirstAttack = 2,
+    kSecondAttack = 3,
+};
+
+constexpr float kIdleStopDistance = 0.4f;
+constexpr float kTargetStopDistance = 1.0f;
+constexpr float kFirstAttackStopDistance = 2.0f;
+constexpr float kSecondAttackStopDistance = 4.0f;
+constexpr float kGroundHeight = 0.1f;
+constexpr float kTrailDelay = 0.02f;
+constexpr int32_t kWorldSpace = 0; // TransformSpace.World
+
+bool CompanionAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
+Transform* CompanionTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
+Transform* OwnTransform(Companion* self) { return Call_VornaEngine_Component_get_transform(self); }
+V3 OwnPosition(Companion* self) { return Call_VornaEngine_Transform_get_position(OwnTransform(self)); }
+V3 PositionOf(GameObject* o) { return Call_VornaEngine_Transform_get_position(CompanionTransformOf(o)); }
+V3 AnchorPosition(Transform* anchor) { return Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(anchor)); }
+ManagedObject* CompanionComponentOf(GameObject* o, int32_t type)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
+}
+
+bool InBattleScene() { return Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(), Text(roles::kBattleScene)); }
+
+void FaceLeft(Companion* self, bool left) { zentu::gen::NotNull(self->bodySprite)->Flip = left; }
+bool FacingLeft(Companion* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
+
+// A target that exists and has not taken the defeated tag.
+bool ValidTarget(GameObject* target)
+{
+    return CompanionAlive(target) && !Call_VornaEngine_GameObject_CompareTag_String(target, Text(roles::kDefeatedEnemyTag));
+}
+bool InBand(Companion* self, GameObject* o)
+{
+    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(PositionOf(o), OwnPosition(self));
+    const Game_GameState_StaticFields* s = Statics_Game_GameState();
+    return d > s->companionMinDistance && d < s->companionMaxDistance;
+}
+// The first object of the tag (in the engine's order) inside the band, or null.
+GameObject* FirstInBand(Companion* self, const char* tag)
+{
+    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
+    for (int32_t i = 0; i < count; ++i)
+        if (GameObject* o = At<GameObject*>(found, i); CompanionAlive(o) && InBand(self, o))
+            return o;
+    return nullptr;
+}
+
+void SetStateBools(Companion* self, bool run, bool first, bool second)
+{
+    VornaEngine_Animator_t* animator = zentu::gen::NotNull(self->animator);
+    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(roles::kRunParameter), run);
+    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(roles::kFirstAttackParameter), first);
+    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(roles::kSecondAttackParameter), second);
+}
+
+// The anchor on the target's side; turning to it unless the facing is kept.
+void FollowTargetSide(Companion* self, bool keepFacing)
+{
+    const bool left = PositionOf(self->target).x < OwnPosition(self).x;
+    if (!keepFacing)
+        FaceLeft(self, left);
+    self->followPoint = AnchorPosition(left ? self->leftAnchor : self->rightAnchor);
+}
+// The anchor on the side the hero faces, turning that way.
+void FollowHeroSide(Companion* self)
+{
+    const bool left = zentu::gen::NotNull(self->hero)->faceLeftInput;
+    FaceLeft(self, left);
+    self->followPoint = AnchorPosition(left ? self->leftAnchor : self->rightAnchor);
+}
+// Towards the follow point, in world space, until within the threshold; an attack near the ground keeps
+// its height.
+void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
+{
+    const V3 at = OwnPosition(self);
+    if (Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(self->followPoint, at) <= threshold)
+        return;
+    const V3 d = Call_VornaEngine_Vector3_Normalize_VornaEngine_Vector3(
+        V3{self->followPoint.x - at.x, self->followPoint.y - at.y, self->followPoint.z - at.z});
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dx = d.x * self->moveSpeed * dt;
+    const float dy = attacking && at.y <= kGroundHeight ? 0.0f : d.y * self->moveSpeed * dt;
+    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(OwnTransform(self), dx, dy, 0.0f,
+                                                                                        kWorldSpace);
+}
+
+void UpdateEffectObjects(Companion* self)
+{
+    const bool left = self->showEffect && FacingLeft(self);
+    const bool right = self->showEffect && !FacingLeft(self);
+    if (CompanionAlive(self->leftEffect))
+        Call_VornaEngine_GameObject_SetActive_Boolean(self->leftEffect, left);
+    if (CompanionAlive(self->rightEffect))
+        Call_VornaEngine_GameObject_SetActive_Boolean(self->rightEffect, right);
+}
+
+void UpdateAttackTimers(Companion* self)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    self->readyAttack = 0;
+    if (self->attack1Timer < self->attack1Interval)
+        self->attack1Timer += dt;
+    else
+        self->readyAttack = 1;
+    if (self->secondAttackUnlocked)
+    {
+        if (self->attack2Timer < self->attack2Interval)
+            self->attack2Timer += dt;
+        else
+            self->readyAttack = 2;
+    }
+    int32_t next = 0;
+    if (self->readyAttack == 2)
+        next = kSecondAttack;
+    else if (self->readyAttack == 1 && self->state != kSecondAttack)
+        next = kFirstAttack;
+    else
+        return;
+    Call_Game_HeroCompanion_FindTarget(self);
+    if (ValidTarget(self->target))
+    {
+        FollowTargetSide(self, true);
+        self->state = next;
+    }
+}
+
+// Idle and run: follow the target's side (turning to it) or the hero's.
+void FollowHandler(Companion* self, bool run)
+{
+    SetStateBools(self, run, false, false);
+    if (ValidTarget(self->target))
+    {
+        FollowTargetSide(self, false);
+        MoveToFollowPoint(self, false, kTargetStopDistance);
+    }
+    else
+    {
+        FollowHeroSide(self);
+        MoveToFollowPoint(self, false, kIdleStopDistance);
+    }
+}
+void AttackHandler(Companion* self, bool second)
+{
+    if (!ValidTarget(self->target))
+    {
+        FollowHeroSide(self);
+        MoveToFollowPoint(self, false, kIdleStopDistance);
+        return;
+    }
+    SetStateBools(self, false, !second, second);
+    FollowTargetSide(self, true);
+    (second ? self->attack2Timer : self->attack1Timer) = 0.0f;
+    MoveToFollowPoint(self, true, second ? kSecondAttackStopDistance : kFirstAttackStopDistance);
+}
+void RunStateHandler(Companion* self)
+{
+    switch (self->state)
+    {
+    case kFirstAttack:
+        AttackHandler(self, false);
+        break;
+    case kSecondAttack:
+        AttackHandler(self, true);
+        break;
+    default:
+        FollowHandler(self, self->state == kRun);
+        break;
+    }
+}
+
+// The last transform of the companion and its children (depth first, the engine's order) with the name.
+Transform* LastNamed(Transform* t, ManagedString* name, Transform* found)
+{
+    if (Call_System_String_op_Equality_String_String(Call_VornaEngine_Object_get_name(t), name))
+        found = t;
+    const int32_t count = Call_VornaEngine_Transform_get_childCount(t);
+    for (int32_t i = 0; i < count; ++i)
+        found = LastNamed(Call_VornaEngine_Transform_GetChild_Int32(t, i), name, found);
+    return found;
+}
+GameObject* OwnChild(Companion* self, const char* name)
+{
+    Transform* child = Call_VornaEngine_Transform_Find_String(OwnTransform(self), Text(name));
+    return child == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(child);
+}
+Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(CompanionTransformOf(set), Text(name)); }
+} // namespace
+
+void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
+{
+    if (!InBattleScene())
+        return;
+    self->anchorSet = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kCompanionAnchorSet)));
+    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->battleScreen = IsInst_Game_BattleScreenController(CompanionComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
+    self->stageDirector = IsInst_Game_StageDirector(CompanionComponentOf(manager, zentu::gen::kType_Game_StageDirector));
+    self->hero = IsInst_Game_HeroBase(CompanionComponentOf(manager, zentu::gen::kType_Game_HeroBase));
+    Transform* parent = Call_VornaEngine_Transform_get_parent(OwnTransform(self));
+    self->parentObject = parent == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(parent);
+    self->rightAnchor = Anchor(self->anchorSet, roles::kCompanionRightAnchor);
+    self->leftAnchor = Anchor(self->anchorSet, roles::kCompanionLeftAnchor);
+    self->thirdAnchor = Anchor(self->anchorSet, roles::kCompanionThirdAnchor);
+    self->fourthAnchor = Anchor(self->anchorSet, roles::kCompanionFourthAnchor);
+    self->leftEffect = OwnChild(self, roles::kCompanionLeftEffect);
+    self->rightEffect = OwnChild(self, roles::kCompanionRightEffect);
+    Transform* muzzle = LastNamed(OwnTransform(self), Text(roles::kCompanionMuzzle), nullptr);
+    self->muzzle = muzzle == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(muzzle);
+    self->state = kRun;
+    GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
+    self->animator = IsInst_VornaEngine_Animator(CompanionComponentOf(own, zentu::gen::kType_VornaEngine_Animator));
+    self->bodySprite = IsInst_Game_SpriteRigController(CompanionComponentOf(own, zentu::gen::kType_Game_SpriteRigController));
+    self->secondAttackUnlocked = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kBonusCounterKey), 0) >=
+                                 Statics_Game_GameState()->companionUnlockThreshold;
+}
+
+void Game_HeroCompanion_Update(Companion* self, const ZentuMethod*)
+{
+    if (!InBattleScene())
+        return;
+    // Unset: none, or the empty array a scene's component is loaded with.
+    if ((self->shotSlots == nullptr || self->shotSlots->length == 0) && CompanionAlive(self->stageDirector))
+        self->shotSlots = self->stageDirector->sharedSlotsD;
+    if (self->state == kIdle || self->state == kRun)
+        self->state = zentu::gen::NotNull(self->hero)->moving ? kRun : kIdle;
+    if (zentu::gen::NotNull(self->battleScreen)->battleOver)
+    {
+        self->state = kIdle;
+        FollowHandler(self, false);
+    }
+    else
+    {
+        UpdateAttackTimers(self);
+        RunStateHandler(self);
+    }
+    UpdateEffectObjects(self);
+}
+
+void Game_HeroCompanion_FindTarget(Companion* self, const ZentuMethod*)
+{
+    if (ValidTarget(self->target))
+    {
+        if (!Call_VornaEngine_GameObject_get_activeInHierarchy(self->target))
+        {
+            self->target = nullptr;
+            return;
+        }
+        if (InBand(self, self->target))
+            return;
+        self->target = nullptr;
+    }
+    if (!ValidTarget(self->target))
+        if (GameObject* boss = FirstInBand(self, roles::kBossTag))
+            self->target = boss;
+    if (!ValidTarget(self->target))
+        if (GameObject* enemy = FirstInBand(self, roles::kEnemyTag))
+            self->target = enemy;
+}
+
+V3 Game_HeroCompanion_AimDirection(Companion* self, const ZentuMethod*)
+{
+    Call_Game_HeroCompanion_FindTarget(self);
+    if (ValidTarget(self->target))
+    {
+        const V3 to = PositionOf(self->target);
+        const V3 from = PositionOf(self->muzzle);
+        const V3 v{to.x - from.x, to.y - from.y, to.z - from.z};
+        FaceLeft(self, v.x < 0.0f);
+        return v;
+    }
+    return FacingLeft(self) ? V3{-16.0f, -5.0f, 0.0f} : V3{16.0f, -5.0f, 0.0f};
+}
+
+// Steps 1 to 5 of a shot at once: the launch side, the first empty slot (none: nothing is launched), a copy
+// of the fourth pool at the muzzle under the companion shot's name, its flight fields; the trail follows.
+bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CShootU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    Companion* self = it->m_This;
+    const bool leftSide = self->followPoint.x < OwnPosition(self).x;
+    ManagedArray* slots = self->shotSlots;
+    const int32_t count = slots == nullptr ? 0 : static_cast<int32_t>(slots->length);
+    int32_t slot = -1;
+    for (int32_t i = 0; i < count && slot < 0; ++i)
+        if (!CompanionAlive(At<GameObject*>(slots, i)))
+            slot = i;
+    if (slot < 0)
+        return zentu::gen::Finish(it);
+    GameObject* shot = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolD));
+    At<GameObject*>(slots, slot) = shot;
+    Transform* t = CompanionTransformOf(shot);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, PositionOf(self->muzzle));
+    Call_VornaEngine_Object_set_name_String(shot, Text(roles::kCompanionShotHit));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.2f, 1.2f, 0.7f});
+    Game_PoolProjectile_t* flight = zentu::gen::NotNull(IsInst_Game_PoolProjectile(CompanionComponentOf(shot, zentu::gen::kType_Game_PoolProjectile)));
+    flight->launchFlag = leftSide;
+    flight->slotIndex = slot;
+    flight->slots = slots;
+    flight->direction = Call_Game_HeroCompanion_AimDirection(self);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroCompanion_LightShotTrail_Int32_VornaEngine_GameObject(self, slot, shot));
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_MoveNext(Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(kTrailDelay));
+    if (it->m_State == 1)
+    {
+        ManagedArray* slots = it->m_This->shotSlots;
+        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && CompanionAlive(it->shot))
+        {
+            Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(CompanionTransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
+            auto* system = reinterpret_cast<VornaEngine_ParticleSystem_t*>(
+                CompanionComponentOf(Call_VornaEngine_Component_get_gameObject(trail), zentu::gen::kType_VornaEngine_ParticleSystem));
+            Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(system), true);
+        }
+    }
+    return zentu::gen::Finish(it);
+}
+
+void Game_HeroCompanion_ShowAttackEffect(Companion* self, const ZentuMethod*)
+{
+    if (!CompanionAlive(self->target))
+    {
+        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), Text(roles::kSecondAttackParameter), false);
+        return;
+    }
+    self->showEffect = true;
+    UpdateEffectObjects(self);
+}
+
+void Game_HeroCompanion_EndAttack(Companion* self, const ZentuMethod*)
+{
+    self->state = kIdle;
+    self->showEffect = false;
+    UpdateEffectObjects(self);
+}
+
+void Game_HeroCompanion_BeginAttack1(Companion* self, const ZentuMethod*) { self->state = kFirstAttack; }
+void Game_HeroCompanion_BeginAttack2(Companion* self, const ZentuMethod*) { self->state = kSecondAttack; }
+void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*) { self->recordedPosition = OwnPosition(self); }

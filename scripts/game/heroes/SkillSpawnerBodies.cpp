@@ -1,0 +1,260 @@
+// Game.AttackEffectSpawner: the entry point of the hero's skill buttons (the skill's record, caption and
+// values, then its sequence by name from the registry), locking and releasing a skill's slot, stopping the
+// hero's strikes before a skill, the camera close-up and the short guard after a skill; and the helpers
+// the sequences share.
+#include <cmath>
+
+#include "scripts/game/heroes/SkillSpawnerSupport.h"
+
+using namespace game;
+using namespace hero;
+using namespace skill_spawner;
+using zentu::vm::ZentuMethod;
+
+namespace skill_spawner
+{
+namespace
+{
+constexpr float kSkillManagerDefault = 3.4028235e38f;
+
+// The sequence registry: the skill id whose decimal text, after the skill-sequence prefix, names the
+// sequence, and the sequence's iterator made with its locals at zero. The ids are the skill table's
+// (content/tables/skills.csv).
+using SequenceMaker = ManagedObject* (*)(Spawner*);
+struct SkillSequenceEntry
+{
+    int32_t skillId;
+    SequenceMaker make;
+};
+const SkillSequenceEntry kSkillSequences[] = {
+    {101, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {102, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {103, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {104, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {105, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {106, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeWeaponRain_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {107,
+     [](Spawner* s) {
+         return Call_Game_AttackEffectSpawner_LongJumpWeaponStrike_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(s, 0.0f, 0.0f, nullptr, nullptr);
+     }},
+    {108, [](Spawner* s) { return Call_Game_AttackEffectSpawner_TripleDash_Single_Single(s, 0.0f, 0.0f); }},
+    {201, [](Spawner* s) { return Call_Game_AttackEffectSpawner_StandingStrike_VornaEngine_GameObject(s, nullptr); }},
+    {202, [](Spawner* s) { return Call_Game_AttackEffectSpawner_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
+    {203, [](Spawner* s) { return Call_Game_AttackEffectSpawner_HasteBuff_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {204, [](Spawner* s) { return Call_Game_AttackEffectSpawner_DoubleDamageBuff_VornaEngine_GameObject(s, nullptr); }},
+};
+
+std::string SkillSequenceName(int32_t skillId) { return std::string(roles::kSkillSequencePrefix) + std::to_string(skillId); }
+
+// Starts the sequence registered under the name; its first step runs inside this call. A name without a
+// sequence starts nothing.
+void StartSkillSequence(Spawner* self, const std::string& name)
+{
+    for (const SkillSequenceEntry& entry : kSkillSequences)
+        if (SkillSequenceName(entry.skillId) == name)
+        {
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, entry.make(self));
+            return;
+        }
+}
+
+bool SkillSlotValid(int32_t slot) { return slot >= 1 && slot <= 4; }
+
+zentu::vm::ManagedArray* SkillTweenPairs(int32_t pairs) { return NewArray(zentu::gen::kType_System_Object, pairs * 2); }
+void SkillPut(zentu::vm::ManagedArray* array, int32_t& pair, const char* key, ManagedObject* value)
+{
+    At<ManagedObject*>(array, pair * 2) = AsObject(Text(key));
+    At<ManagedObject*>(array, pair * 2 + 1) = value;
+    ++pair;
+}
+} // namespace
+
+void SkillSound(const char* name, float delay)
+{
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(name), false, delay, kSkillManagerDefault, kSkillManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+}
+
+void SkillMoveBody(Hero* hero, float x, float y, float seconds, const char* ease)
+{
+    const int32_t pairs = 3 + (std::isnan(x) ? 0 : 1) + (std::isnan(y) ? 0 : 1);
+    zentu::vm::ManagedArray* args = SkillTweenPairs(pairs);
+    int32_t pair = 0;
+    if (!std::isnan(x))
+        SkillPut(args, pair, roles::kTweenXKey, BoxFloat(x));
+    if (!std::isnan(y))
+        SkillPut(args, pair, roles::kTweenYKey, BoxFloat(y));
+    SkillPut(args, pair, roles::kTweenLocalKey, BoxBool(true));
+    SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
+    SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(hero->body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+}
+
+void SkillMoveBodyBy(Hero* hero, float dx, float seconds, const char* ease)
+{
+    zentu::vm::ManagedArray* args = SkillTweenPairs(4);
+    int32_t pair = 0;
+    SkillPut(args, pair, roles::kTweenXKey, BoxFloat(dx));
+    SkillPut(args, pair, roles::kTweenLocalKey, BoxBool(true));
+    SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
+    SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
+    Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(hero->body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+}
+
+GameObject* SkillSpawn(const char* prefabPath)
+{
+    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(prefab))
+        return nullptr;
+    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+}
+
+void SkillTint(GameObject* effect)
+{
+    if (effect == nullptr)
+        return;
+    VornaEngine_Color_t colour = EffectColour();
+    Call_VornaEngine_GameObject_SendMessage_String_Object(effect, Text(roles::kSkillColourMessage),
+                                                          zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Color), &colour));
+}
+
+void SkillDestroy(GameObject* effect)
+{
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(effect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(effect);
+}
+
+void SkillMount(GameObject* effect, hero::Transform* parent, V3 at)
+{
+    if (effect == nullptr)
+        return;
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(effect), parent);
+    SetLocalPosition(effect, at);
+}
+
+hero::Transform* SkillBuffMount(Hero* hero)
+{
+    VornaEngine_Transform_t* sprite = Call_VornaEngine_Component_get_transform(zentu::gen::NotNull(hero->bodySprite));
+    return zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(sprite, Text(roles::kBuffMountPath)));
+}
+
+void SkillCameraEffect(Hero* hero, float seconds)
+{
+    if (hero->cameraController != nullptr)
+        Call_VornaEngine_Component_SendMessage_String_Object(hero->cameraController, Text(roles::kCameraEffectMessage), BoxFloat(seconds));
+}
+
+void SkillDisableButton(GameObject* button)
+{
+    auto* box = IsInst_VornaEngine_Collider(HeroComponent(button, zentu::gen::kType_VornaEngine_BoxCollider));
+    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(box), false);
+}
+} // namespace skill_spawner
+
+void Game_AttackEffectSpawner_UseSkill_Int32(Spawner* self, int32_t skillId_, const ZentuMethod*)
+{
+    // 1.-3. Refused: no skill, a frozen hero, or a skill, the skill animation, a hit reaction or a dash running.
+    if (skillId_ == 0)
+        return;
+    Hero* hero = SkillHero(self);
+    if (Frozen(hero))
+        return;
+    if (SkillBusy(hero) || hero->skillAnimPlaying || hero->hitInvulnerable || hero->dashing)
+        return;
+    // 4.-8. The Animator at normal speed; the skill's record, strength, caption, power and slot.
+    SetAnimatorSpeed(hero, 1.0f);
+    const Game_SkillRecord_t record = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), skillId_);
+    ScreenOf(hero)->heroSkillMultiplier = static_cast<float>(record.value2) * 0.01f;
+    self->skillCaption = Concat({Localized((std::string(roles::kSkillNameKeyPrefix) + std::to_string(skillId_)).c_str()), Text(roles::kSkillCaptionSuffix)});
+    self->skillPower = static_cast<float>(record.value2);
+    self->skillSlot = record.value5;
+    // 9. The sequence, whose first step runs now.
+    StartSkillSequence(self, SkillSequenceName(skillId_));
+    // 10.-11. The close-up of the close-up kind of skill, 0.7 s from now.
+    hero->closeUp = false;
+    if (SameText(record.text6, Text(roles::kCloseUpSkillKind)))
+        StartNamed(self, roles::kCloseUpCoroutine);
+}
+
+void Game_AttackEffectSpawner_LockSkillSlot_Boolean(Spawner* self, bool restartOnly_, const ZentuMethod*)
+{
+    const int32_t slot = self->skillSlot;
+    if (!SkillSlotValid(slot))
+        return;
+    Hero* hero = SkillHero(self);
+    if (restartOnly_)
+    {
+        SlotElapsed(hero, slot) = 0.0f;
+        return;
+    }
+    SlotBusy(hero, slot) = true;
+    SlotElapsed(hero, slot) = 0.0f;
+    SkillDisableButton(SlotButton(hero, slot));
+}
+
+void Game_AttackEffectSpawner_ReleaseSkillSlot(Spawner* self, const ZentuMethod*)
+{
+    Hero* hero = SkillHero(self);
+    if (SkillSlotValid(self->skillSlot))
+        SlotBusy(hero, self->skillSlot) = false;
+    Call_Game_HeroBase_ReturnToIdle(hero);
+    SkillDim(self, true);
+    hero->closeUp = false;
+    StartNamed(self, roles::kPostSkillGuardCoroutine);
+}
+
+void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod*)
+{
+    Hero* hero = SkillHero(self);
+    if (hero->attackStep1Running)
+    {
+        StopNamed(hero, roles::kFirstAttackCoroutine);
+        hero->attackStep1Running = false;
+    }
+    if (hero->attackStep2Queued)
+    {
+        StopNamed(hero, roles::kSecondAttackCoroutine);
+        hero->attackStep2Queued = false;
+    }
+    if (hero->attackStep3Queued)
+    {
+        StopNamed(hero, roles::kThirdAttackCoroutine);
+        hero->attackStep3Queued = false;
+    }
+    SetBool(hero, roles::kIdleParameter, false);
+    SetBool(hero, roles::kWalkParameter, false);
+    SetBool(hero, roles::kRunParameter, false);
+}
+
+// Never stopped: the close-up comes 0.7 s after the skill started, even when the skill is over by then.
+bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_MoveNext(Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_t* it,
+                                                                          const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(0.7f));
+    case 1:
+        SkillHero(it->m_This)->closeUp = true;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// 0.6 s of invincibility after a skill; the invincibility buff's timed phase keeps it on.
+bool Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator1_MoveNext(Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        SkillHero(it->m_This)->skillInvincible = true;
+        return zentu::gen::Yield(it, 1, Wait(0.6f));
+    case 1:
+        if (!it->m_This->holdInvincible)
+            SkillHero(it->m_This)->skillInvincible = false;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
