@@ -68,25 +68,31 @@ void Click()
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         Text(roles::kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
-// A move of the tween engine to one coordinate in local space over the seconds, with an ease when given.
-void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease)
+// A move of the tween engine to coordinates in local space over the seconds, with an ease when given.
+void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, float>> to, float seconds, const char* ease)
 {
     if (o == nullptr)
         return;
-    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, ease != nullptr ? 8 : 6);
-    At<ManagedObject*>(pairs, 0) = AsObject(Text(axis));
-    At<ManagedObject*>(pairs, 1) = BoxFloat(value);
-    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenLocalKey));
-    At<ManagedObject*>(pairs, 3) = BoxBool(true);
-    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenTimeKey));
-    At<ManagedObject*>(pairs, 5) = BoxFloat(seconds);
+    const int32_t count = static_cast<int32_t>(2 * to.size()) + (ease != nullptr ? 6 : 4);
+    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, count);
+    int32_t n = 0;
+    for (const auto& [axis, value] : to)
+    {
+        At<ManagedObject*>(pairs, n++) = AsObject(Text(axis));
+        At<ManagedObject*>(pairs, n++) = BoxFloat(value);
+    }
+    At<ManagedObject*>(pairs, n++) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, n++) = BoxBool(true);
+    At<ManagedObject*>(pairs, n++) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, n++) = BoxFloat(seconds);
     if (ease != nullptr)
     {
-        At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenEaseKey));
-        At<ManagedObject*>(pairs, 7) = AsObject(Text(ease));
+        At<ManagedObject*>(pairs, n++) = AsObject(Text(roles::kTweenEaseKey));
+        At<ManagedObject*>(pairs, n++) = AsObject(Text(ease));
     }
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(o, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
+void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease) { MoveLocalTo(o, {{axis, value}}, seconds, ease); }
 // Game data: the captions' child paths under their panels and their text keys; the hint's stage and its
 // texts (the confirm and cancel keys are the screen's shared captions).
 constexpr const char* kHudTimeCaption = "TimeCaption";
@@ -181,6 +187,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->hudPanel = ScreenFind(self->uiRoot, roles::kHudPanelChild);
     self->bannerPanel = ScreenFind(self->uiRoot, roles::kBannerPanelChild);
     self->resultPanel = ScreenFind(self->uiRoot, roles::kResultPanelChild);
+    self->noticePanel = ScreenFind(self->uiRoot, roles::kNoticePanelChild);
     if (self->pausePanel == nullptr)
         self->pausePanel = ScreenFind(self->uiRoot, roles::kPausePanelChild);
     self->clockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
@@ -569,9 +576,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
                 SetShown(guide, true);
                 SetTouchControls(self, false);
                 self->clockPaused = true;
-                BeginPositionMap(self);
-                CountBattleStarted();
-                return zentu::gen::Finish(it);
+                return zentu::gen::Yield(it, 30, Wait(0.8f));
             }
         }
         [[fallthrough]];
@@ -580,6 +585,25 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
         BeginPositionMap(self);
         CountBattleStarted();
         return zentu::gen::Yield(it, 21, nullptr);
+    case 30:
+    {
+        // The guide's first page: box A, and box B, which a tap may move on from a second later.
+        GameObject* a = zentu::gen::NotNull(ScreenFind(self->guidePopup, roles::kGuideBoxAChild));
+        self->guideBoxA = Call_VornaEngine_GameObject_get_transform(a);
+        PrepareGuideBox(a, roles::kGuideKey1);
+        SetShown(a, true);
+        GameObject* b = zentu::gen::NotNull(ScreenFind(self->guidePopup, roles::kGuideBoxBChild));
+        self->guideBoxB = Call_VornaEngine_GameObject_get_transform(b);
+        PrepareGuideBox(b, roles::kGuideKey2);
+        SetBoxTappable(b, false);
+        SetShown(b, true);
+        return zentu::gen::Yield(it, 31, Wait(1.0f));
+    }
+    case 31:
+        SetBoxTappable(Call_VornaEngine_Component_get_gameObject(self->guideBoxB), true);
+        BeginPositionMap(self);
+        CountBattleStarted();
+        return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
     }

@@ -3,6 +3,9 @@
 // localised texts. A helper given a missing object does nothing, as the screen passes by what its UI lacks.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "scripts/game/services/ScriptText.h"
 
 namespace battle_screen
@@ -24,6 +27,12 @@ void SetTouchControls(Game_BattleScreenController_t* self, bool enabled);
 void Click();
 // A move of the tween engine to one coordinate in local space over the seconds, with an ease when given.
 void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease);
+// The same to several coordinates at once (axis, value), in one move.
+void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, float>> to, float seconds, const char* ease);
+// The tutorial guide's boxes (BattleGuideBodies.cpp): a box's collider on or off (a box without one is the
+// runtime's null reference), and a box's text label set to the localised text of the key.
+void SetBoxTappable(GameObject* box, bool tappable);
+void PrepareGuideBox(GameObject* box, const char* key);
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path);
 ManagedString* Localised(const char* key);
 } // namespace battle_screen

@@ -591,11 +591,15 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U
                 self->liveEnemies += 1;
                 self->spawnedInWave += 1;
                 const int32_t id = IdAt(self->slotIds, i);
-                if (Call_VornaEngine_GameObject_CompareTag_String(enemy, Text(roles::kBossTag)) || Call_Game_StageDirector_IsBossId_Int32(id))
+                const bool tagged = Call_VornaEngine_GameObject_CompareTag_String(enemy, Text(roles::kBossTag));
+                if (tagged || Call_Game_StageDirector_IsBossId_Int32(id))
                 {
                     self->bossInWave = true;
                     self->bossPos = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(enemy));
                 }
+                // The tagged enemy is where the screen's focus pan looks.
+                if (tagged)
+                    self->focusPosition = self->bossPos;
             }
         }
         self->spawnZ += 0.03f;

@@ -15,7 +15,6 @@ namespace enemy_support
 {
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
-using game::ManagedString;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;

@@ -120,9 +120,10 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     if (size > 5.0f && self->narrowing)
         BattleCameraSetSize(self->cameraA, size - 5.0f * dt);
 
-    // 3, 4. Stopped, or widening towards 7.04: nothing else this frame.
+    // 3, 4. Stopped (the screen holds the camera for its opening and its pans, or the second stop flag), or
+    // widening towards 7.04: nothing else this frame.
     Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
-    if (screen->stopFlagA || screen->stopFlagB)
+    if (screen->cameraHold || screen->stopFlagB)
         return;
     if (self->widening)
     {

@@ -46,6 +46,8 @@ protected:
         r.stage->SetName("Stage");
         r.screen = Wrap<Game_BattleScreenController_t>(AddScript(*r.stage, "BattleScreenController"));
         r.screen->player = Wrap<VornaEngine_GameObject_t>(r.player->GetGameObjectPtr());
+        // The battle after the opening's hand-over: the screen no longer holds the camera.
+        r.screen->cameraHold = false;
         r.director = Wrap<Game_StageDirector_t>(AddScript(*r.stage, "StageDirector"));
         r.director->cameraLeftBound = -20.0f;
         r.director->rightBound = 50.0f;
@@ -187,6 +189,13 @@ TEST_F(BattleCameraTest, WideningSkipsTheFollowAndStopFlagsFreezeEverything)
     // A stop flag freezes size and position alike.
     r.screen->stopFlagB = true;
     const float frozen = r.cameraA->GetOrthographicSize();
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FLOAT_EQ(r.cameraA->GetOrthographicSize(), frozen);
+    EXPECT_FLOAT_EQ(r.a->GetPosition().x, a0.x);
+    // So does the screen's hold of the camera (its opening and its pans).
+    r.screen->stopFlagB = false;
+    r.screen->cameraHold = true;
     for (int i = 0; i < 5; ++i)
         Step();
     EXPECT_FLOAT_EQ(r.cameraA->GetOrthographicSize(), frozen);

@@ -2,7 +2,8 @@
 # The battle scene's hero animating in the player's frame: two headless runs on the sample data (virtual
 # clock, 568 x 320 at one pixel a point) walk from the title through the loading screen's tips to the menu
 # scene by scripted taps (FirstPlay.sh's, at half its coordinates), tap the menu's battle button, and end
-# 100 and 160 display-link ticks after it (50 and 80 frames, 1.67 s and 2.67 s). Each run writes its last
+# 130 and 160 display-link ticks after it (65 and 80 frames, 2.17 s and 2.67 s: by then the opening has
+# brought the camera down to its place; the camera rig holds still until the opening hands over). Each run writes its last
 # frame; the check reads both back: the heroes' torso and head colours (the fills of content/battle's hero
 # art, worn by the showcase hero and the player's hero the battle screen makes) lie inside the boxes worked
 # out from the declared geometry and the battle camera's place, hardly anywhere else, and the showcase
@@ -41,7 +42,7 @@ run() {
     if grep -qF -- "$line" <<<"$output"; then echo "BattleFrames: unexpected output: $line"; exit 1; fi
   done
 }
-run 100 "$work/early.png"
+run 130 "$work/early.png"
 run 160 "$work/late.png"
 
 python3 - "$work/early.png" "$work/late.png" "$here/../../../Classes/demos" <<'PYTHON' || exit 1

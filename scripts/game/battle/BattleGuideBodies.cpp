@@ -1,0 +1,328 @@
+// Game.BattleScreenController: the tutorial guide's steps after the opening (boxes C and D, then E, F and G,
+// then the guide closed and the battle started) and the two cut-ins that interrupt a battle: the stage
+// dialogue the player pages through and the camera's pan to the stage director's focus.
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_screen
+{
+using Screen = Game_BattleScreenController_t;
+
+// A box's collider; a box without one is the runtime's null reference.
+static VornaEngine_Collider_t* BoxCollider(GameObject* box)
+{
+    return IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(box), zentu::gen::kType_VornaEngine_Collider)));
+}
+void SetBoxTappable(GameObject* box, bool tappable) { Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable); }
+
+// The label at the path under the box set to the localised text of the key; a missing label is a null reference.
+static void SetBoxLabel(GameObject* box, const char* path, ManagedString* text)
+{
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(box), path)), text);
+}
+void PrepareGuideBox(GameObject* box, const char* key)
+{
+    SetBoxLabel(box, roles::kGuideBoxTextChild, Localised(key));
+}
+
+static GameObject* FindGuide(Screen* self)
+{
+    self->guidePopup = zentu::gen::NotNull(ScreenFind(self->uiRoot, roles::kGuidePopupChild));
+    return self->guidePopup;
+}
+static GameObject* GuideBox(Screen* self, const char* path) { return zentu::gen::NotNull(ScreenFind(self->guidePopup, path)); }
+static void HideGuideBox(Screen* self, const char* path) { SetShown(GuideBox(self, path), false); }
+
+// What one of the single-box steps hides and shows, and the key of the box it shows.
+struct GuideStep
+{
+    const char* hides[2];
+    const char* shows;
+    const char* key;
+};
+constexpr GuideStep kStep3 = {{roles::kGuideBoxDChild, roles::kGuideBoxCChild}, roles::kGuideBoxEChild, roles::kGuideKey7};
+constexpr GuideStep kStep4 = {{roles::kGuideBoxEChild, nullptr}, roles::kGuideBoxFChild, roles::kGuideKey8};
+constexpr GuideStep kStep5 = {{roles::kGuideBoxFChild, nullptr}, roles::kGuideBoxGChild, roles::kGuideKey9};
+
+// The steps' shared course (states): 0 the click and the previous boxes hidden, 1 (0.4 s later) the next
+// box shown untappable, 2 (1.0 s later) its collider on, then one frame.
+template <typename Iterator>
+bool RunGuideStep(Iterator* it, const GuideStep& step)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        FindGuide(self);
+        for (const char* path : step.hides)
+            if (path != nullptr)
+                HideGuideBox(self, path);
+        return zentu::gen::Yield(it, 1, Wait(0.4f));
+    case 1:
+    {
+        GameObject* box = GuideBox(self, step.shows);
+        PrepareGuideBox(box, step.key);
+        SetBoxTappable(box, false);
+        SetShown(box, true);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    }
+    case 2:
+        SetBoxTappable(GuideBox(self, step.shows), true);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The stage key (stage x 10 + tier) and its dialogue record; no table is the runtime's null reference.
+static int32_t StageKey() { return Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier(); }
+static Game_StageInfoRecord_t DialogueRecord()
+{
+    return Call_Game_StageInfoTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageInfoTable_get_Instance()), StageKey());
+}
+// The localised text of line n: the stage key, the separator, n.
+static ManagedString* DialogueLineText(int32_t line)
+{
+    const std::string key = std::to_string(StageKey()) + roles::kDialogueKeySeparator + std::to_string(line);
+    return Localised(key.c_str());
+}
+static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->noticePanel), path)); }
+static Game_UILabel_t* NoticeLabel(Screen* self, const char* path)
+{
+    return zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(NoticeChild(self, path), zentu::gen::kType_Game_UILabel)));
+}
+static void ResetHeroOffset(Screen* self)
+{
+    // A hero without an offset object has nothing to reset.
+    Place(zentu::gen::NotNull(self->hero)->offsetObject, V3{0.0f, 0.0f, 0.0f});
+}
+// The line label hidden, given the text and faded in over 0.6 s.
+static void FadeInLine(Screen* self, ManagedString* text)
+{
+    Game_UILabel_t* label = NoticeLabel(self, roles::kDialogueTextChild);
+    Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
+    Call_Game_UILabel_set_text_String(label, text);
+    Fade(Call_VornaEngine_Component_get_gameObject(label), 0.6f, 1.0f);
+}
+static void SetPlayerCollider(Screen* self, bool enabled)
+{
+    auto* collider = IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(self->playerObject), zentu::gen::kType_VornaEngine_Collider)));
+    Call_VornaEngine_Collider_set_enabled_Boolean(collider, enabled);
+}
+} // namespace battle_screen
+
+using namespace battle_screen;
+
+// Boxes A and B give way to C (never tappable) and D (tappable after a second, with the potion count).
+bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator10_MoveNext(Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator10_t* it,
+                                                                           const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        FindGuide(self);
+        HideGuideBox(self, roles::kGuideBoxAChild);
+        HideGuideBox(self, roles::kGuideBoxBChild);
+        return zentu::gen::Yield(it, 1, Wait(0.4f));
+    case 1:
+    {
+        GameObject* c = GuideBox(self, roles::kGuideBoxCChild);
+        PrepareGuideBox(c, roles::kGuideKey3);
+        SetBoxLabel(c, roles::kGuideBoxCFirstExtraChild, Localised(roles::kGuideKey4));
+        SetBoxLabel(c, roles::kGuideBoxCSecondExtraChild, Localised(roles::kGuideKey5));
+        SetBoxTappable(c, false);
+        SetShown(c, true);
+        GameObject* d = GuideBox(self, roles::kGuideBoxDChild);
+        PrepareGuideBox(d, roles::kGuideKey6);
+        SetBoxLabel(d, roles::kGuideBoxDCountChild, Decimal(Call_Game_GameState_get_RewardType10Count()));
+        SetBoxTappable(d, false);
+        SetShown(d, true);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    }
+    case 2:
+        SetBoxTappable(GuideBox(self, roles::kGuideBoxDChild), true);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator11_MoveNext(Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator11_t* it,
+                                                                           const ZentuMethod*)
+{
+    return RunGuideStep(it, kStep3);
+}
+bool Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator12_MoveNext(Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator12_t* it,
+                                                                           const ZentuMethod*)
+{
+    return RunGuideStep(it, kStep4);
+}
+bool Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator13_MoveNext(Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator13_t* it,
+                                                                           const ZentuMethod*)
+{
+    return RunGuideStep(it, kStep5);
+}
+
+// The guide away, the controls on and the clock going; half a second later the tutorial is recorded as done
+// and the battle goes on.
+bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator14_MoveNext(Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator14_t* it, const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        FindGuide(self);
+        HideGuideBox(self, roles::kGuideBoxGChild);
+        return zentu::gen::Yield(it, 1, Wait(0.3f));
+    case 1:
+        SetShown(zentu::gen::NotNull(self->guidePopup), false);
+        SetTouchControls(self, true);
+        self->clockPaused = false;
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    case 2:
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kTutorialDoneKey), 1);
+        self->autoSuspended = false;
+        self->enemiesActive = true;
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The dialogue plays at the player's frontier only: line 1 in, the next button after it, then polls until
+// the last line has been paged past.
+bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator15_MoveNext(Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator15_t* it,
+                                                                              const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (Call_Game_GameState_get_StageTier() < Call_Game_GameState_get_TierLimit() ||
+            Call_Game_GameState_get_CurrentStage() < Call_Game_GameState_get_UnlockedStage())
+            return zentu::gen::Finish(it);
+        self->dialogueLine = 1;
+        self->clockPaused = true;
+        self->autoSuspended = true;
+        ShowIfAny(self->hudPanel, false);
+        ResetHeroOffset(self);
+        Game_UILabel_t* text = NoticeLabel(self, roles::kDialogueTextChild);
+        Game_UILabel_t* speaker = NoticeLabel(self, roles::kSpeakerNameChild);
+        Game_AtlasSprite_t* portrait =
+            zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(NoticeChild(self, roles::kSpeakerPortraitChild), zentu::gen::kType_Game_AtlasSprite)));
+        SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
+        const Game_StageInfoRecord_t record = DialogueRecord();
+        Call_Game_UILabel_set_text_String(text, DialogueLineText(self->dialogueLine));
+        Call_Game_UILabel_set_text_String(speaker, Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), record.InfoTextKey));
+        Call_Game_AtlasSprite_set_spriteName_String(portrait, record.InfoTextKey);
+        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(text), 0.0f);
+        SetShown(self->noticePanel, true);
+        self->noticeAcknowledged = false;
+        Fade(self->noticePanel, 0.6f, 1.0f);
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    }
+    case 1:
+        Fade(Call_VornaEngine_Component_get_gameObject(NoticeLabel(self, roles::kDialogueTextChild)), 0.6f, 1.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    case 2:
+        SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
+        [[fallthrough]];
+    case 3:
+        if (!self->noticeAcknowledged)
+            return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPauseBrieflyCoroutine))));
+        SetShown(self->noticePanel, false);
+        self->autoSuspended = false;
+        self->clockPaused = false;
+        ShowIfAny(self->hudPanel, true);
+        return zentu::gen::Yield(it, 4, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// One line on, or the dialogue finished after the last line (the panel closes at the next poll).
+bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator16_MoveNext(Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator16_t* it,
+                                                                                 const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
+        self->dialogueLine += 1;
+        if (self->dialogueLine > DialogueRecord().TextCount)
+        {
+            self->noticeAcknowledged = true;
+            return zentu::gen::Finish(it);
+        }
+        FadeInLine(self, DialogueLineText(self->dialogueLine));
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator17_MoveNext(Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator17_t* it, const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(0.2f));
+    case 1:
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The camera held and glided to the focus (the battle camera 3 units short of it at height 1, the second
+// view to it), 3 s there, then the camera's follow back and the battle handed back in two beats.
+bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator18_MoveNext(Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator18_t* it, const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->clockPaused = true;
+        self->autoSuspended = true;
+        ShowIfAny(self->hudPanel, false);
+        ResetHeroOffset(self);
+        SetPlayerCollider(self, false);
+        self->enemiesActive = false;
+        self->cameraHold = true;
+        const V3 focus = zentu::gen::NotNull(self->stageDirector)->focusPosition;
+        MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, focus.x - 3.0f}, {roles::kTweenYKey, 1.0f}}, 1.5f, roles::kEaseB);
+        MoveLocal(self->secondaryView, roles::kTweenXKey, focus.x, 1.5f, roles::kEaseB);
+        return zentu::gen::Yield(it, 1, Wait(3.0f));
+    }
+    case 1:
+        self->cameraHold = false;
+        return zentu::gen::Yield(it, 2, Wait(0.8f));
+    case 2:
+        self->clockPaused = false;
+        ShowIfAny(self->hudPanel, true);
+        return zentu::gen::Yield(it, 3, Wait(0.5f));
+    case 3:
+        SetPlayerCollider(self, true);
+        self->autoSuspended = false;
+        self->enemiesActive = true;
+        return zentu::gen::Yield(it, 4, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

@@ -1,0 +1,46 @@
+// Game.CutInTestHook: the tests' hook that starts the battle screen's stage dialogue and focus pan at the
+// save's times.
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace cut_in_test_hook
+{
+int32_t SavedSeconds(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
+
+ManagedString* Seconds(float t)
+{
+    const int64_t tenths = static_cast<int64_t>(t * 10.0f);
+    return Concat({Decimal(tenths / 10), Text("."), Decimal(tenths % 10)});
+}
+
+// The coroutine started by name on the battle manager's screen once its time has come.
+void StartWhenDue(Game_CutInTestHook_t* self, const char* key, const char* coroutine, bool& started)
+{
+    const int32_t at = SavedSeconds(key);
+    if (started || at <= 0 || self->elapsed < static_cast<float>(at))
+        return;
+    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    auto* screen = manager == nullptr ? nullptr
+                                      : IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+                                            manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+    if (screen == nullptr)
+        return;
+    started = true;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, Text(coroutine));
+    if (self->logStarts == 1)
+        Log(Concat({Text("CutInTestHook: "), Text(coroutine), Text(" started at "), Seconds(self->elapsed), Text(" s")}));
+}
+} // namespace cut_in_test_hook
+
+void Game_CutInTestHook_ctor(Game_CutInTestHook_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
+{
+    namespace h = cut_in_test_hook;
+    self->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    h::StartWhenDue(self, "test.DialogueAt", "ShowStageDialogue", self->dialogueStarted);
+    h::StartWhenDue(self, "test.PanAt", "PanToFocus", self->panStarted);
+}

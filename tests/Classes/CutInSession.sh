@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The battle's two cut-ins in the player (virtual clock, 568 x 320 at one pixel a point, the UI at half
+# scale: a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)), on the tests' battle data laid over the
+# sample data, whose hook CutInTestHook starts them at times from the save. The save is a player's who has
+# done the tutorial, at the frontier (stage 101 of tier 1), so the dialogue plays. The runs, their last
+# frames read back:
+#   dialogue: the dialogue started 3 s in, read 2 s later: the panel (UI y -150) with the meadow's speaker
+#           name (yellow), its portrait (the green disc at UI (-400, -150)) and line 1 (white, UI y -160);
+#   paged:  the same, the next button (UI (60, -230)) tapped: line 2 (its one other digit in the line's rows);
+#   closed: tapped again: the panel gone at the next poll (no line text left);
+#   before, panned: the pan started 3 s in; before it the player's hero (at the origin, its torso filled
+#           (0.22, 0.42, 0.86)) stands where the camera's place (4.2, -0.6) puts it; 1.8 s into the pan the
+#           camera stands 3 units short of the focus (the origin: no tagged enemy has spawned) at height 1,
+#           so the torso's columns are 32 pixels a unit x (4.2 + 3) further right.
+# Usage: CutInSession.sh <player> <data folder> <tests' battle data folder> <work folder>. Exit status 77
+# (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" test_data="$3" work="$4"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
+       MESA_SHADER_CACHE_DISABLE=true
+
+. "$here/BattleWalk.sh"
+next="$(tap 50 314 275)"
+
+# run <name> <save key> <script>: one session; its last frame in <name>.png, its log in <name>/output.txt.
+run() {
+  local name="$1" key="$2" script="$3" bundle="$work/$1/bundle" home="$work/$1/home"
+  mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
+  cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+  printf 'i\tbattle.TutorialDone\t1\ni\t%s\t3\n' "$key" > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+  local output
+  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
+            VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
+  local status=$?
+  printf '%s\n' "$output" > "$work/$name/output.txt"
+  echo "$output" | grep -E "^(SoundManager: level loaded|CutInTestHook:|headless:|player:)"
+  [ "$status" -eq 0 ] || { echo "$output"; echo "CutInSession: exit status $status"; exit 1; }
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+    echo "CutInSession: no OpenGL ES context here: skipped"
+    exit 77
+  fi
+  for line in "Exception" "corrupted" "No text for the key" "Coroutine couldn't be started"; do
+    if grep -qF -- "$line" <<<"$output"; then echo "CutInSession: unexpected output: $line"; exit 1; fi
+  done
+}
+started() {
+  grep -qE "^CutInTestHook: $2 started at 3\.[0-9] s$" "$work/$1/output.txt" || { echo "CutInSession: $1: $2 was not started"; exit 1; }
+}
+
+run dialogue test.DialogueAt "$walk ticks:300"
+run paged test.DialogueAt "$walk ticks:300 $next ticks:60"
+run closed test.DialogueAt "$walk ticks:300 $next ticks:60 $next ticks:60"
+run before test.PanAt "$walk ticks:150"
+run panned test.PanAt "$walk ticks:290"
+for name in dialogue paged closed; do started $name ShowStageDialogue; done
+started panned PanToFocus
+
+python3 - "$here/demos" "$work" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+
+def frame(name):
+    width, height, pixel = read_png("%s/%s.png" % (sys.argv[2], name))
+    assert (width, height) == (568, 320), "%s is %dx%d" % (name, width, height)
+    return lambda x, y: pixel(x, height - 1 - y)[:3]   # rows from the top
+def near(rgb, colour, tolerance=8):
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, colour))
+def expect(ok, what):
+    if not ok:
+        sys.exit("CutInSession: " + what)
+# The line: white in rows 232-248 over its 660 UI points (columns 149-479).
+line_rows, line_columns = range(232, 249), range(149, 480)
+def line_pixels(px):
+    return {(x, y) for y in line_rows for x in line_columns if all(c >= 235 for c in px(x, y))}
+dialogue, paged, closed = frame("dialogue"), frame("paged"), frame("closed")
+shown, second, left = line_pixels(dialogue), line_pixels(paged), line_pixels(closed)
+# The speaker's name: yellow (1, 0.9, 0.3) about its centre (224, 200).
+speaker = sum(1 for y in range(192, 209) for x in range(150, 300) if near(dialogue(x, y), (255, 230, 77), 24))
+# The portrait: the meadow's green disc (0.35, 0.75, 0.30) about (84, 235).
+portrait = sum(1 for y in range(205, 266) for x in range(54, 115) if near(dialogue(x, y), (89, 191, 77), 10))
+print("line pixels: line 1 %d, line 2 %d (%d in one of them only), closed %d; speaker %d; portrait %d"
+      % (len(shown), len(second), len(second ^ shown), len(left), speaker, portrait))
+expect(len(shown) > 60, "line 1 of the dialogue is not drawn")
+expect(speaker > 20, "the speaker's name is not drawn")
+expect(portrait > 400, "the speaker's portrait is not drawn")
+# The two lines differ in one digit ("(1/2)", "(2/2)").
+expect(len(second) > 60 and len(second ^ shown) > 4, "the tap on next did not bring line 2")
+expect(len(left) < 10, "the dialogue panel is still up after the last line")
+
+# The hero's torso (20 x 28 pixels) in its columns: at the camera's place x 4.2 it is about column
+# 284 - 32 x 4.2 = 149.6; at the pan's x -3 about 284 + 32 x 3 = 380, and 32 x (1.0 + 0.6) rows lower.
+fill = (56, 107, 219)
+def torso(px, centre_column):
+    cells = [(x, y) for y in range(320) for x in range(int(centre_column) - 14, int(centre_column) + 15) if near(px(x, y), fill, 4)]
+    return len(cells), (sum(y for _, y in cells) / len(cells) if cells else None)
+before, panned = frame("before"), frame("panned")
+b_count, b_row = torso(before, 149.6)
+p_count, p_row = torso(panned, 380.0)
+q_count, _ = torso(panned, 149.6)
+print("torso pixels: before at column 150 %d (row %s); panned at column 380 %d (row %s), at column 150 %d"
+      % (b_count, b_row, p_count, p_row, q_count))
+expect(b_count > 150, "before the pan the hero is not where the camera's place puts it")
+expect(p_count > 150, "during the pan the hero is not where the camera 3 units short of the focus puts it")
+expect(q_count < 20, "during the pan the hero is still where the camera's place puts it")
+expect(abs((p_row - b_row) - 32 * 1.6) < 4, "the pan's camera does not stand at height 1")
+PYTHON
+echo "CutInSession: the stage dialogue paged through its lines and closed; the pan put the camera at the focus"

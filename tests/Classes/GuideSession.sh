@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The tutorial guide in the player's first battle, on the sample data and a fresh save (virtual clock, 568 x
+# 320 at one pixel a point, the UI at half scale: a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)).
+# The opening opens the guide and shows its first page, boxes A (UI y 120) over B (y -40), about 3.4 s into
+# the battle, B tappable a second later; each tap moves it on: B to C (y 110) over D (y -110, the potion
+# count), D to E, E to F, F to G (all three at y 0) and G closes it. Four runs, their last frames read back:
+#   first:  5 s in: A and B's white texts, nothing where D stands;
+#   second: B tapped: C and D's texts, B gone;
+#   early:  B tapped, then D tapped half a second after it shows: D's collider is still off, so C and D stay;
+#   closed: every box tapped in turn: no guide text left, and the save records the tutorial as done.
+# Usage: GuideSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
+# context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" work="$3"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
+       MESA_SHADER_CACHE_DISABLE=true
+
+. "$here/BattleWalk.sh"
+b="$(tap 40 284 180)" d="$(tap 41 284 215)" e="$(tap 42 284 160)" f="$(tap 43 284 160)" g="$(tap 44 284 160)"
+
+# run <name> <script>: one session on a fresh save; its last frame in <name>.png, its save in $work/<name>/home.
+run() {
+  local name="$1" script="$2" bundle="$work/$1/bundle" home="$work/$1/home"
+  mkdir -p "$bundle/Data" "$home" || exit 2
+  cp -R "$data/." "$bundle/Data/" || exit 2
+  local output
+  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
+            VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
+  local status=$?
+  printf '%s\n' "$output" > "$work/$name/output.txt"
+  echo "$output" | grep -E "^(SoundManager: level loaded|headless:|player:)"
+  [ "$status" -eq 0 ] || { echo "$output"; echo "GuideSession: exit status $status"; exit 1; }
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+    echo "GuideSession: no OpenGL ES context here: skipped"
+    exit 77
+  fi
+  for line in "Exception" "corrupted" "No text for the key: battle.guide" "Coroutine couldn't be started"; do
+    if grep -qF -- "$line" <<<"$output"; then echo "GuideSession: unexpected output: $line"; exit 1; fi
+  done
+}
+
+run first "$walk ticks:300"
+run second "$walk ticks:300 $b ticks:100"
+run early "$walk ticks:300 $b ticks:55 $d ticks:100"
+run closed "$walk ticks:300 $b ticks:100 $d ticks:100 $e ticks:100 $f ticks:100 $g ticks:120"
+
+prefs="$work/closed/home/Library/Preferences/com.vorna.player.defaults"
+if ! grep -qP '^i\tbattle.TutorialDone\t1$' "$prefs" 2>/dev/null; then
+  echo "GuideSession: the closed guide did not record the tutorial as done"; cat "$prefs" 2>/dev/null; exit 1
+fi
+if grep -qP '^i\tbattle.TutorialDone\t1$' "$work/early/home/Library/Preferences/com.vorna.player.defaults" 2>/dev/null; then
+  echo "GuideSession: the tutorial was recorded before the guide closed"; exit 1
+fi
+
+python3 - "$here/demos" "$work" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+
+# The guide texts are white (22 UI points: 11 pixels high); a box's band is its text's rows, 8 above and
+# below its centre row, over the box's columns. Rows count from the top.
+bands = {"A": 100, "B": 180, "C": 105, "D": 215, "EFG": 160}
+def whites(path):
+    width, height, pixel = read_png(path)
+    assert (width, height) == (568, 320), "%s is %dx%d" % (path, width, height)
+    counts = {}
+    for name, row in bands.items():
+        counts[name] = sum(1 for y in range(row - 8, row + 9) for x in range(164, 404)
+                           if all(c >= 235 for c in pixel(x, height - 1 - y)[:3]))
+    return counts
+frames = {name: whites("%s/%s.png" % (sys.argv[2], name)) for name in ("first", "second", "early", "closed")}
+for name, counts in frames.items():
+    print("%s: white text pixels by box band %s" % (name, counts))
+def expect(ok, what):
+    if not ok:
+        sys.exit("GuideSession: " + what)
+first, second, early, closed = (frames[n] for n in ("first", "second", "early", "closed"))
+expect(first["A"] > 40 and first["B"] > 40, "the first page (boxes A and B) is not drawn")
+expect(first["D"] < 10, "box D shows on the first page")
+expect(second["C"] > 40 and second["D"] > 40, "the second page (boxes C and D) is not drawn after the tap on B")
+expect(second["B"] < 10, "box B still shows after its tap")
+expect(early["C"] > 40 and early["D"] > 40 and early["EFG"] < 10, "a tap on D before its second was up moved the guide on")
+expect(all(v < 10 for v in closed.values()), "guide text is left after the guide closed")
+PYTHON
+echo "GuideSession: the guide's pages showed and moved on under the taps; the tutorial is recorded"
