@@ -822,10 +822,27 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_MoveNext(Game_StageDire
     }
 }
 
+namespace
+{
+bool BattleOver(const Game_StageDirector_t* self)
+{
+    const Game_BattleScreenController_t* screen = self->battleScreen;
+    return screen != nullptr && (screen->timeUp || screen->battleOver);
+}
+} // namespace
+
+void Game_StageDirector_OnBossDefeated(Game_StageDirector_t* self, const ZentuMethod*)
+{
+    // A boss falling after the time-up or the hero's fall changes nothing: the battle has its end already.
+    if (BattleOver(self))
+        return;
+    self->stageCleared = true;
+    Call_Game_StageDirector_ClearAllEnemies(self);
+}
+
 void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* screen = self->battleScreen;
-    if (screen != nullptr && (screen->timeUp || screen->battleOver))
+    if (BattleOver(self))
         return;
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);

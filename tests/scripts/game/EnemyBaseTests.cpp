@@ -216,11 +216,11 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     EXPECT_FLOAT_EQ(slime->moveSpeed, 3.125f);
     EXPECT_FLOAT_EQ(slime->walkAnimSpeed, 2.5f);
     EXPECT_FLOAT_EQ(slime->attackRecoverTime, 3.0f);
-    EXPECT_FLOAT_EQ(slime->sightRange, 0.2f);
+    EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);
     EXPECT_FLOAT_EQ(slime->hitRecoverTime, 0.22f);
     EXPECT_FLOAT_EQ(slime->heavyRecoverTime, 0.4f);
-    EXPECT_EQ(Utf8(slime->attackTagA), "sfx_hit");
-    EXPECT_EQ(Utf8(slime->attackTagB), "sfx_die");
+    EXPECT_EQ(Utf8(slime->attackTagA), "EnemyAttack");
+    EXPECT_EQ(Utf8(slime->attackTagB), "EnemyAttack2");
     EXPECT_TRUE(slime->isRegular);
     EXPECT_EQ(Tag(slime), "Enemy");
     EXPECT_EQ(slime->battleScreen, m_Screen);
@@ -229,7 +229,7 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     ASSERT_EQ(slime->outlineRenderers->length, 1u);
     EXPECT_EQ(game::At<VornaEngine_SpriteRenderer_t*>(slime->outlineRenderers, 0), Wrap<VornaEngine_SpriteRenderer_t>(m_Outline));
     EXPECT_EQ(slime->bodyRenderers->length, 2u);
-    EXPECT_EQ(m_Part->GetName(), std::string("EnemyPart1"));
+    EXPECT_EQ(m_Part->GetName(), std::string("Atk1")) << "the name the hero's health reads the attacker's id from";
     EXPECT_TRUE(m_Part->IsActive());
     EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(slime->deathEffectObject));
 
@@ -270,7 +270,7 @@ TEST_F(EnemyBaseTest, HitNamesDecideTheKindAndUnknownNamesChangeNothing)
     EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("herostrike")));
     EXPECT_EQ(slime->hp, 150);
     EXPECT_FALSE(slime->isHitStunned);
-    EXPECT_FLOAT_EQ(slime->sightRange, 0.2f);
+    EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);
     EXPECT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike")));
     EXPECT_TRUE(slime->isHitStunned);
     EXPECT_FLOAT_EQ(slime->sightRange, 200.0f);
