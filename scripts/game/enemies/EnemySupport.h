@@ -1,0 +1,365 @@
+// What the two enemy families share: the table rows of an enemy, the damage rules of a hit, the floating
+// numbers, the health bar, the heal, the outline of the hit flash, the stun effect, the drops, the removal
+// report and the refusal of an enemy without maximum health. The helpers are templates over the family's
+// base struct, whose fields of the same role carry the same names (EnemyBase, MinorEnemyBase).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace enemy_support
+{
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+
+constexpr int32_t kEnemyPlainStyle = 20;
+constexpr int32_t kEnemyHealStyle = 23;
+constexpr int32_t kEnemyCriticalStyle = 24;
+// The sound manager's default volume and pitch stand behind the largest finite float.
+constexpr float kEnemySoundDefault = 3.4028235e38f;
+
+// The level row of the battle's enemy level, and the row of an enemy id (zeroed when missing).
+inline Game_EnemyLevelRecord_t EnemyLevelRowNow()
+{
+    Game_EnemyLevelTable_t* levels = zentu::gen::NotNull(Call_Game_EnemyLevelTable_get_Instance());
+    return Call_Game_EnemyLevelTable_GetRecord_Int32(levels, Statics_Game_EnemyLevelState()->currentEnemyLevel);
+}
+inline Game_EnemyRecord_t EnemyRowOf(int32_t enemyId)
+{
+    Game_EnemyTable_t* enemies = zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance());
+    return Call_Game_EnemyTable_GetRecord_Int32(enemies, enemyId);
+}
+
+// The coins of one kill: the level's coin base times the enemy's coin factor.
+inline int32_t EnemyCoinReward(int32_t enemyId) { return EnemyLevelRowNow().baseF * EnemyRowOf(enemyId).factorF; }
+
+// A float factor on a damage amount: to float, multiplied, truncated toward zero.
+inline int64_t EnemyScaled(int64_t amount, float factor) { return static_cast<int64_t>(static_cast<float>(amount) * factor); }
+
+template <typename T>
+T* EnemyComponentOf(GameObject* holder, int32_t typeIndex)
+{
+    ManagedObject* found = reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), game::TypeObjectOf(typeIndex)));
+    return zentu::gen::CastTo<T>(found, zentu::vm::ZentuTypeFromIndex(typeIndex));
+}
+// A child the set-up needs: a missing one is the null-reference error of its step.
+inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(game::ChildAt(parent, path)); }
+inline VornaEngine_Transform_t* EnemyTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
+inline V3 EnemyLocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(EnemyTransformOf(o)); }
+
+// The hero component the set-up stored in the untyped `hero` field.
+inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero)
+{
+    return zentu::gen::CastTo<Game_HeroBase_t>(hero, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_HeroBase));
+}
+// The sprite-mirror component the set-up stored in the untyped `mirror` field (its Flip mirrors the body).
+inline Game_SpriteRigController_t* EnemyMirrorOf(ManagedObject* mirror)
+{
+    return zentu::gen::CastTo<Game_SpriteRigController_t>(mirror, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_SpriteRigController));
+}
+
+// The battle screen's flags as the enemies read them: the battle runs from the end of its opening; it is
+// halted, and hits are ignored, once it is over.
+inline bool EnemyBattleRunning(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->enemiesActive; }
+inline bool EnemyBattleHalted(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
+inline bool EnemyHitsIgnored(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
+
+inline bool EnemyNameIs(ManagedString* name, const char* text) { return Call_System_String_op_Equality_String_String(name, game::Text(text)); }
+inline bool EnemyNameHas(ManagedString* name, const char* fragment)
+{
+    return name != nullptr && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(name), game::Text(fragment));
+}
+inline ManagedString* EnemyPrefixed(const char* prefix, int64_t amount) { return game::Concat({game::Text(prefix), game::Decimal(amount)}); }
+
+// The kind of a hit by the hitter's name: 0 one of the hero's five strikes (whole names), 1 a projectile,
+// 2 a skill; -1 no hit.
+inline int32_t EnemyHitKind(ManagedString* name)
+{
+    if (EnemyNameIs(name, game::roles::kPlainHit) || EnemyNameIs(name, game::roles::kDoubleHit) || EnemyNameIs(name, game::roles::kHeavyHit) ||
+        EnemyNameIs(name, game::roles::kStrongHit) || EnemyNameIs(name, game::roles::kStunHit))
+        return 0;
+    if (EnemyNameHas(name, game::roles::kProjectileFragment))
+        return 1;
+    if (EnemyNameHas(name, game::roles::kSkillFragment))
+        return 2;
+    return -1;
+}
+
+// The damage rules of one hit, leaving the amount in `pendingDamage` and the number's text and style.
+// `roll` draws the family's per-mille roll (only for a hit that can be critical); `strongFactor` scales the
+// strong hit; `kindStateDoubling` is the family-B armour rule (an armoured enemy hit in its kind state takes
+// double), applied between the guard and the boost.
+template <typename Enemy, typename Roll>
+void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind, float strongFactor, Roll roll, bool kindStateDoubling)
+{
+    using namespace game;
+    self->pendingDamage = self->baseDamage;
+    if (kind == 1 && EnemyNameIs(hitterName, roles::kChargedShotHit))
+        self->pendingDamage = EnemyScaled(self->pendingDamage, 1.5f);
+    if (EnemyNameIs(hitterName, roles::kHeavyHit))
+    {
+        self->pendingDamage = EnemyScaled(self->pendingDamage, zentu::gen::NotNull(self->battleScreen)->heroSkillMultiplier);
+        self->damageText = EnemyPrefixed(roles::kHeavyDamagePrefix, self->pendingDamage);
+        self->damageTextStyle = kEnemyPlainStyle;
+    }
+    else if (EnemyNameIs(hitterName, roles::kStunHit))
+    {
+        self->pendingDamage = 0;
+        self->damageText = Text("");
+    }
+    else
+    {
+        if (roll() < self->critChance)
+        {
+            self->pendingDamage = EnemyScaled(self->pendingDamage, self->critMultiplier);
+            self->damageText = EnemyPrefixed(roles::kCriticalDamagePrefix, self->pendingDamage);
+            self->damageTextStyle = kEnemyCriticalStyle;
+        }
+        else
+        {
+            self->damageText = EnemyPrefixed(roles::kPlainDamagePrefix, self->pendingDamage);
+            self->damageTextStyle = kEnemyPlainStyle;
+        }
+        const bool strong = EnemyNameIs(hitterName, roles::kStrongHit);
+        const bool doubled = EnemyNameIs(hitterName, roles::kDoubleHit);
+        if (strong)
+            self->pendingDamage = EnemyScaled(self->pendingDamage, strongFactor);
+        else if (doubled)
+            self->pendingDamage *= 2;
+        if (strong || doubled)
+            self->damageText = EnemyPrefixed(roles::kBonusDamagePrefix, self->pendingDamage);
+    }
+
+    Game_HeroBase_t* hero = EnemyHeroOf(self->hero);
+    Game_HeroGuardState_t* guard = hero != nullptr ? hero->guardState : nullptr;
+    if (guard != nullptr && guard->guardOn)
+    {
+        self->pendingDamage = EnemyScaled(self->pendingDamage, guard->strongGuard ? 0.5f : 0.7f);
+        self->damageText = EnemyPrefixed(roles::kGuardDamagePrefix, self->pendingDamage);
+    }
+    if (kindStateDoubling)
+    {
+        self->pendingDamage *= 2;
+        self->damageText = EnemyPrefixed(roles::kBonusDamagePrefix, self->pendingDamage);
+    }
+    if (hero != nullptr && hero->doubleDamage)
+    {
+        self->pendingDamage *= 2;
+        self->damageText = EnemyPrefixed(roles::kBoostDamagePrefix, self->pendingDamage);
+    }
+
+    if (kind == 2)
+    {
+        const int32_t mode = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillModeKey), 0);
+        const int32_t level = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillLevelKey), 0);
+        const float levelFactor = static_cast<float>(level) * 0.01f + 0.02f;
+        if (EnemyNameHas(hitterName, roles::kFirstSkillFragment))
+        {
+            if (mode == 1)
+                self->pendingDamage = EnemyScaled(self->pendingDamage, levelFactor * 4.0f);
+            else if (mode == 0)
+                self->pendingDamage = EnemyScaled(self->pendingDamage, levelFactor);
+        }
+        else if (EnemyNameHas(hitterName, roles::kSecondSkillFragment))
+        {
+            if (mode == 1)
+                self->pendingDamage = EnemyScaled(self->pendingDamage, 1.2f);
+            else if (mode == 0)
+                self->pendingDamage = EnemyScaled(self->pendingDamage, 0.3f);
+        }
+        self->damageText = EnemyPrefixed(roles::kSkillDamagePrefix, self->pendingDamage);
+    }
+}
+
+inline void EnemySetFill(Game_AtlasSprite_t* fill, float amount) { Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(fill), amount); }
+
+// Takes the pending damage off the hit points and sets the bar to hp / maxHp, divided in exact decimal and
+// then made a float (the sprite clamps it to [0, 1]). Both families refuse an enemy without maximum health
+// at set-up, so the divisor is never 0 here.
+template <typename Enemy>
+void EnemyTakeDamage(Enemy* self)
+{
+    self->hp -= self->pendingDamage;
+    const System_Decimal_t fill =
+        Call_System_Decimal_op_Division_System_Decimal_System_Decimal(Call_System_Decimal_op_Implicit_Int64(self->hp), Call_System_Decimal_op_Implicit_Int64(self->maxHp));
+    EnemySetFill(self->hpBarFill, static_cast<float>(Call_System_Decimal_ToDouble_System_Decimal(fill)));
+}
+
+inline void EnemyPaintRenderers(ManagedArray* renderers, VornaEngine_Color_t colour)
+{
+    for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
+        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i]), colour);
+}
+inline void EnemyShowRenderers(ManagedArray* renderers, bool shown)
+{
+    for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
+        Call_VornaEngine_Renderer_set_enabled_Boolean(
+            reinterpret_cast<VornaEngine_Renderer_t*>(zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i])), shown);
+}
+// The outline: the body's sprites that are black at set-up (counted first, then copied in order), which the
+// hit flash turns white.
+inline ManagedArray* EnemyCollectOutline(ManagedArray* body)
+{
+    const uint64_t count = body != nullptr ? body->length : 0;
+    const VornaEngine_Color_t black = Call_VornaEngine_Color_get_black();
+    auto isBlack = [&](uint64_t i) {
+        return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(
+            Call_VornaEngine_SpriteRenderer_get_color(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i]), black);
+    };
+    int32_t outlined = 0;
+    for (uint64_t i = 0; i < count; ++i)
+        outlined += isBlack(i) ? 1 : 0;
+    ManagedArray* outline = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, outlined);
+    for (uint64_t i = 0, next = 0; i < count; ++i)
+        if (isBlack(i))
+            game::At<VornaEngine_SpriteRenderer_t*>(outline, static_cast<int32_t>(next++)) = game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i];
+    return outline;
+}
+
+// The floating number: the spawner's coroutine started by name with [enemy transform, anchor or point, text, style].
+inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, ManagedObject* where, ManagedString* text, int32_t style)
+{
+    Game_DamagePopupSpawner_t* spawner = zentu::gen::NotNull(Call_Game_DamagePopupSpawner_get_Instance());
+    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(EnemyTransformOf(selfObject)));
+    Call_System_Collections_ArrayList_Add_Object(list, where);
+    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(text));
+    Call_System_Collections_ArrayList_Add_Object(list, game::BoxInt(style));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, game::Text(coroutine), reinterpret_cast<ManagedObject*>(list));
+}
+template <typename Enemy>
+void EnemyShowDamageAtAnchor(Enemy* self, ManagedObject* anchor)
+{
+    EnemyStartPopup(self->selfObject, game::roles::kPopupAtTransformCoroutine, anchor, self->damageText, self->damageTextStyle);
+}
+template <typename Enemy>
+void EnemyShowDamageAtHitPoint(Enemy* self)
+{
+    EnemyStartPopup(self->selfObject, game::roles::kPopupAtPointCoroutine,
+                    zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), &self->hitPoint), self->damageText,
+                    self->damageTextStyle);
+}
+
+// A heal of a fraction of the maximum: capped at the maximum, its number showing the whole amount.
+template <typename Enemy>
+void EnemyRestoreHealth(Enemy* self, float fraction)
+{
+    self->pendingDamage = EnemyScaled(self->maxHp, fraction);
+    self->hp = std::min(self->maxHp, self->hp + self->pendingDamage);
+    self->damageText = EnemyPrefixed(game::roles::kHealPrefix, self->pendingDamage);
+    EnemySetFill(self->hpBarFill, static_cast<float>(self->hp) / static_cast<float>(self->maxHp));
+    self->damageTextStyle = kEnemyHealStyle;
+    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine, reinterpret_cast<ManagedObject*>(EnemyTransformOf(self->selfObject)),
+                    self->damageText, kEnemyHealStyle);
+}
+
+// The stun effect, made once per enemy (the reference stays after its destruction, so a later stun makes
+// none), following the stun anchor when the prefab has one.
+template <typename Enemy>
+void EnemyEnsureStunEffect(Enemy* self)
+{
+    if (self->stunEffect != nullptr)
+        return;
+    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kStunEffectPrefab));
+    self->stunEffect = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
+                                                      zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
+        if (auto* follow = EnemyComponentOf<Game_FollowTargetXY_t>(self->stunEffect, zentu::gen::kType_Game_FollowTargetXY))
+            follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
+}
+inline bool EnemyExists(GameObject* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
+
+inline void EnemyWakeBody(VornaEngine_Component_t* self)
+{
+    if (VornaEngine_Rigidbody_t* body = Call_VornaEngine_Component_get_rigidbody(self))
+        Call_VornaEngine_Rigidbody_WakeUp(body);
+}
+
+inline void EnemyPlayDeathSound()
+{
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        game::Text(game::roles::kDeathSound), false, 0.0f, kEnemySoundDefault, kEnemySoundDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+}
+
+// A coin drop's copy: put on the enemy at (0, 0, 0) with scale (0.5, 0.5, 1), set free of it, shown.
+inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
+{
+    VornaEngine_Transform_t* at = EnemyTransformOf(coins);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, EnemyTransformOf(selfObject));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, V3{0.0f, 0.0f, 0.0f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{0.5f, 0.5f, 1.0f});
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
+    Call_VornaEngine_GameObject_SetActive_Boolean(coins, true);
+}
+// An item drop of the roll (2 and up) at world (x, 0, 0).
+inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
+{
+    auto* item = zentu::gen::CastTo<GameObject>(
+        reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))),
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    if (auto* drop = EnemyComponentOf<Game_ItemDropPickup_t>(item, zentu::gen::kType_Game_ItemDropPickup))
+        drop->itemId = roll;
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(EnemyTransformOf(item), V3{x, 0.0f, 0.0f});
+    return item;
+}
+
+// Hands the enemy's object to the stage director's removal after the family's delay.
+inline void EnemyReportRemoval(GameObject* selfObject, Game_StageDirector_t* director, float delay)
+{
+    System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
+    Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<ManagedObject*>(selfObject));
+    Call_System_Collections_ArrayList_Add_Object(report, game::BoxFloat(delay));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(director), game::Text(game::roles::kEnemyKilledCoroutine),
+                                                                reinterpret_cast<ManagedObject*>(report));
+}
+
+// An enemy whose rows are missing has no maximum health, and its first hit would divide by zero: it takes no
+// part in the battle. It is logged as "<class>: enemy <id> at enemy level <n> has no maximum health ...",
+// dead and tagged so, and the director is told at once (so the wave does not wait for it); without a
+// director the object is put away.
+template <typename Enemy>
+void EnemyRefuse(Enemy* self, const char* className)
+{
+    using namespace game;
+    LogWarning(Concat({Text(className), Text(": enemy "), Decimal(self->enemyId), Text(" at enemy level "),
+                       Decimal(Statics_Game_EnemyLevelState()->currentEnemyLevel),
+                       Text(" has no maximum health (its enemy or level row is missing); it is refused")}));
+    self->isDead = true;
+    Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
+    GameObject* battle = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    Game_StageDirector_t* director = battle != nullptr ? EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector) : nullptr;
+    if (director != nullptr)
+        EnemyReportRemoval(self->selfObject, director, 0.1f);
+    else
+        Call_VornaEngine_GameObject_SetActive_Boolean(self->selfObject, false);
+}
+
+// A tween along x of the enemy's own object (or a shot), with its arguments in the enemies' order: the x key,
+// local coordinates, the ease, the duration. `by` moves by the amount, otherwise to the target.
+inline void EnemyTweenX(GameObject* target, bool by, float x, const char* ease, float seconds)
+{
+    using namespace game;
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
+    At<ManagedObject*>(pairs, 1) = BoxFloat(x);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, 3) = BoxBool(true);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenEaseKey));
+    At<ManagedObject*>(pairs, 5) = AsObject(Text(ease));
+    At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, 7) = BoxFloat(seconds);
+    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
+    if (by)
+        Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target), args);
+    else
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target), args);
+}
+} // namespace enemy_support
