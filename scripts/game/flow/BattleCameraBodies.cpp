@@ -106,6 +106,11 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     const float dt = Call_VornaEngine_Time_get_deltaTime();
     const V3 playerAt = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->player));
 
+    // 0. The stage director may lay out its first section after this rig's start (the two starts run in
+    // either order): a right limit left of the left one is the unlaid stage's, taken again from the stage.
+    if (!self->limitPending && self->rightLimit < self->leftLimit && self->stage != nullptr)
+        self->rightLimit = self->stage->rightBound - 4.0f;
+
     // 1. The pushed right limit takes over once the player reaches the old one.
     if (self->limitPending && playerAt.x >= self->rightLimit)
     {
