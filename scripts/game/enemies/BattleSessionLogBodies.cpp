@@ -5,7 +5,7 @@
 //   "<enemy> chases at distance <d>" / "<enemy> attacks at distance <d>"     the start of a chase or an attack
 //   "<enemy> takes <n> at distance <d>: hp <hp> of <max>, bar <fill>"       a hit
 //   "<enemy> is stunned" / "<enemy> dies at x <x>"
-//   "hero x <x>, camera x <x>, hp <hp> of <max>; wave <n>, kills <k>, coins earned <g>, drops <d>, enemies <e>"
+//   "hero x <x>, camera <x> <y>, hp <hp> of <max>; wave <n>, kills <k>, coins earned <g>, drops <d>, enemies <e>"
 //                                                                             every `interval` seconds
 //   "the stage is cleared"                                                   once
 // Enemies are the objects tagged as regular enemies, bosses or dead ones, of either family.
@@ -174,11 +174,12 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
         self->sinceSummary = 0.0f;
         const float heroX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(screen->playerObject)).x;
         GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        const float cameraX = camera == nullptr ? 0.0f : Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(camera)).x;
-        auto* rig = ComponentOn<Game_BattleCameraRig_t>(manager, zentu::gen::kType_Game_BattleCameraRig);
-        Line({Text("hero x "), Fixed2(heroX), Text(", camera x "), Fixed2(cameraX), Text(", hp "), Decimal(health->hp), Text(" of "), Decimal(health->maxHp), Text("; wave "),
-              Decimal(director->waveNo), Text(", kills "), Decimal(director->kills), Text(", coins earned "), Decimal(screen->goldEarned),
-              Text(", drops "), Decimal(CountTagged(roles::kDropTag)), Text(", enemies "), Decimal(enemies)});
+        const VornaEngine_Vector3_t cameraAt =
+            camera == nullptr ? VornaEngine_Vector3_t{} : Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(camera));
+        Line({Text("hero x "), Fixed2(heroX), Text(", camera "), Fixed2(cameraAt.x), Text(" "), Fixed2(cameraAt.y), Text(", hp "),
+              Decimal(health->hp), Text(" of "), Decimal(health->maxHp), Text("; wave "), Decimal(director->waveNo), Text(", kills "),
+              Decimal(director->kills), Text(", coins earned "), Decimal(screen->goldEarned), Text(", drops "),
+              Decimal(CountTagged(roles::kDropTag)), Text(", enemies "), Decimal(enemies)});
     }
     if (director->stageCleared && !self->clearLogged)
     {

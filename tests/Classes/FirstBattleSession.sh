@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The first battle in the player (stage 101, the sample enemies with their behaviours), on the tests'
+# first-battle data (tests/content/firstbattle, laid over the sample data): its session log
+# "BattleSessionLog" seeds the battle's generators (35210), gives the hero a strike of 100 without criticals
+# and 3000 hit points (a new game's character values give it none), and logs the hero, the camera, the wave,
+# the kills, the coins earned and each enemy's set-up, chase, attack, hits, stun and death.
+#   headless: 568 x 320 at one pixel a point on the virtual clock, from the title by taps (BattleWalk.sh) to
+#             the battle's opening, then the joystick held to the right (the knob 60 points out) for 4.7 s:
+#             the hero runs to the first wave, the camera follows it (at rest it looks 4.2 ahead); then the
+#             attack button tapped six times beside the wave's first enemy, and a rest. Checked from the log:
+#             the wave's enemies spawned, the hero's run from x 0 past x 30 and its stop, the camera's
+#             follow; from the last frame (read back): the hit-point bar of the wave's first slot (x 40, the
+#             first of four slots 20 apart from 20 past the section's start), its red fill 60 design units
+#             of the enemy (a 25th of a unit each, 76.8 pixels) wide from its left edge, as the enemy's hit
+#             points give it; from the save: the started battles counted and the gold as the battle found it.
+#   window:   the same battle in a window (SDL back end, 1136 x 640) on a virtual X server, from the title
+#             by mouse clicks: the joystick dragged right with the mouse and held, the attack button
+#             clicked; the hero's run and the camera's follow from the log.
+# Usage: FirstBattleSession.sh <player> <data folder> <first-battle data folder> <work folder> <case>. Exit
+# status 77 (skipped) without an OpenGL ES context, or without Xvfb and xdotool for the window.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" test_data="$3" work="$4" case="$5"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE=true
+fail() { echo "FirstBattleSession: $*"; exit 1; }
+
+. "$here/BattleWalk.sh"
+
+# A bundle of the sample data with the tests' first-battle data over it, and a home whose save says the
+# player has been through the tutorial (the opening hands over instead of opening the guide).
+bundle="$work/bundle" home="$work/home"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
+cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
+
+# The log's checks, shared by both cases: the set-up line, the wave's enemies, the hero's run from the
+# origin past x 30 and its stop, the camera following (at rest 4.2 ahead of the hero, the rig's look-ahead).
+check_log() {
+  python3 - "$1" "$2" <<'PYTHON'
+import re, sys
+path, case = sys.argv[1], sys.argv[2]
+text = open(path, encoding="utf-8", errors="replace").read()
+def fail(why):
+    sys.exit("FirstBattleSession: " + why)
+if "BattleSessionLog: " not in text:
+    fail("the session log wrote nothing")
+if not re.search(r"^BattleSessionLog: [0-9.]+ s: the hero strikes for 100 and has 3000 hit points$", text, re.M):
+    fail("the hero was not readied for the session")
+SUMMARY = re.compile(r"^BattleSessionLog: ([0-9.]+) s: hero x (-?[0-9.]+), camera (-?[0-9.]+) (-?[0-9.]+), hp (\d+) of (\d+); "
+                     r"wave (\d+), kills (\d+), coins earned (\d+), drops (\d+), enemies (\d+)$", re.M)
+rows = [dict(t=float(m[1]), x=float(m[2]), cx=float(m[3]), cy=float(m[4]), hp=int(m[5]), wave=int(m[7]),
+             kills=int(m[8]), coins=int(m[9]), enemies=int(m[11])) for m in SUMMARY.finditer(text)]
+if len(rows) < 6:
+    fail("only %d summary lines" % len(rows))
+if not all(r["wave"] == 1 for r in rows) or max(r["enemies"] for r in rows) < 2:
+    fail("the first wave's enemies did not spawn (enemies %s)" % sorted({r["enemies"] for r in rows}))
+if rows[0]["x"] != 0.0:
+    fail("the hero did not stand at the origin at first (x %.2f)" % rows[0]["x"])
+xs = [r["x"] for r in rows]
+moving = [b - a for a, b in zip(xs, xs[1:]) if b != a]
+if not moving or any(d < 0 for d in moving):
+    fail("the hero did not run steadily to the right: %s" % xs)
+if max(xs) < 30.0:
+    fail("the hero ran only to x %.2f" % max(xs))
+if xs[-1] != xs[-2]:
+    fail("the hero did not stop when the joystick was let go: %s" % xs[-3:])
+last = rows[-1]
+if abs(last["cx"] - (last["x"] + 4.2)) > 0.3 or abs(last["cy"] + 0.6) > 0.05:
+    fail("the camera at (%.2f, %.2f) does not rest 4.2 ahead of the hero at x %.2f" % (last["cx"], last["cy"], last["x"]))
+print("FirstBattleSession: %s: the hero ran from x 0 to x %.2f past %d enemies' wave; the camera followed to x %.2f"
+      % (case, last["x"], max(r["enemies"] for r in rows), last["cx"]))
+PYTHON
+}
+
+case "$case" in
+  headless)
+    script="$walk ticks:200 touch:began:1:44:275 ticks:2 touch:moved:1:74:275 ticks:2 touch:moved:1:104:275 ticks:280"
+    script="$script touch:ended:1:104:275 ticks:10"
+    for strike in 1 2 3 4 5 6; do script="$script $(tap $((30 + strike)) 519 275) ticks:30"; done
+    script="$script ticks:60"
+    output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
+              VORNA_HEADLESS_SCREEN=568x320@1 VORNA_HEADLESS_PNG="$work/last.png" \
+              VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
+    status=$?
+    printf '%s\n' "$output" > "$work/output.txt"
+    grep -E "^(BattleSessionLog:|headless:|player:)" "$work/output.txt"
+    [ "$status" -eq 0 ] || { tail -n 40 "$work/output.txt"; fail "exit status $status"; }
+    grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/output.txt" || {
+      echo "FirstBattleSession: no OpenGL ES context here: skipped"; exit 77; }
+    for line in "Exception" "is not built yet" "is refused" "No text for the key"; do
+      if grep -qF -- "$line" "$work/output.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/output.txt"; fail "unexpected output: $line"; fi
+    done
+    check_log "$work/output.txt" headless || exit 1
+    # The first slot's bar in the last frame: the camera at rest, 32 pixels a unit (orthographic size 5 over
+    # 320 rows), the screen's centre column 284 at the camera's x. The enemy at x 40 has taken no hit yet,
+    # so its fill spans the whole 76.8 pixels.
+    python3 - "$here/demos" "$work/output.txt" "$work/last.png" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+text = open(sys.argv[2], encoding="utf-8", errors="replace").read()
+camera = float(re.findall(r"camera (-?[0-9.]+) -?[0-9.]+, hp", text)[-1])
+width, height, pixel = read_png(sys.argv[3])
+assert (width, height) == (568, 320), "%dx%d" % (width, height)
+centre = 284 + (40.0 - camera) * 32
+left, right = centre - 38.4, centre + 38.4
+def red(x, top):
+    r, g, b, _ = pixel(x, height - 1 - top)
+    return r > 170 and g < 110 and b < 110
+# The bar's rows: those with red over most of the expected span.
+rows = [top for top in range(30, 160) if sum(red(x, top) for x in range(int(left) + 2, int(right) - 1)) > 0.8 * (right - left)]
+if not rows:
+    sys.exit("FirstBattleSession: no hit-point bar's fill around column %.1f (camera at x %.2f)" % (centre, camera))
+band = rows[len(rows) // 2]
+cols = [x for x in range(int(left) - 12, int(right) + 12) if red(x, band)]
+print("FirstBattleSession: the first slot's bar fills columns %d to %d in row %d, expected %.1f to %.1f (full)" % (cols[0], cols[-1], band, left, right))
+if abs(cols[0] - left) > 3 or abs(cols[-1] - right) > 3:
+    sys.exit("FirstBattleSession: the bar's fill does not span its enemy's hit points")
+PYTHON
+    grep -qxF "$(printf 'i\tbattle.BattlesStarted\t1')" "$prefs" || fail "the save does not count the battle"
+    grep -qxF "$(printf 'i\tgs.Gold0\t0')" "$prefs" || fail "the save's gold changed: $(grep -F gs.Gold0 "$prefs" | head -1)"
+    echo "FirstBattleSession: the save counts the battle; its gold is the new game's"
+    ;;
+  window)
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FirstBattleSession: no Xvfb or xdotool: skipped"; exit 77; }
+    mkdir -p "$work/screen"
+    Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "FirstBattleSession: Xvfb did not start: skipped"; exit 77; }
+    export DISPLAY=":$(tr -d '\n' <"$work/display")"
+    log="$work/window.txt"
+    env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
+        VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
+    run=$!
+    stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
+    window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+    [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
+    # Waits up to $2 tenths of a second for a log line matching $1.
+    await() {
+      local waited=0
+      until grep -qE "$1" "$log"; do
+        sleep 0.1; waited=$((waited + 1))
+        [ "$waited" -lt "$2" ] || return 1
+      done
+    }
+    # A click at a point of the 568 x 320 layout, in the window's pixels (twice that).
+    click() { xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) click 1; }
+    await "^SoundManager: level loaded at [0-9.]+: Title" 900 || {
+      stop; grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "FirstBattleSession: no OpenGL ES context here: skipped"; exit 77; }
+      tail -n 30 "$log"; fail "the title did not open in the window"; }
+    # The title's START, the name and its OK, the loading screen's tips, the menu's battle button.
+    sleep 4; click 259 182; sleep 5; click 319 220; sleep 1; click 234 232; sleep 3
+    for tip in 1 2 3 4; do
+      await "^SoundManager: level loaded at [0-9.]+: (Loading|Hub)" 300 || true
+      click 494 280; sleep 2
+    done
+    await "^SoundManager: level loaded at [0-9.]+: Hub" 600 || { stop; tail -n 30 "$log"; fail "the menu scene did not open"; }
+    sleep 2; click 284 245
+    await "^BattleSessionLog: .* the hero strikes for 100" 900 || { stop; tail -n 30 "$log"; fail "the battle did not start"; }
+    # The opening's hand-over, then the drag: down on the joystick, right, held.
+    sleep 5
+    xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.3
+    xdotool mousemove --window "$window" 118 550; sleep 0.2
+    xdotool mousemove --window "$window" 208 550; sleep 4.5
+    xdotool mouseup 1; sleep 0.5
+    for strike in 1 2 3 4 5 6; do xdotool mousemove --window "$window" 1038 550 click 1; sleep 0.5; done
+    sleep 4
+    python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
+    timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
+    if grep -qF -- "Exception" "$log"; then grep -m3 -A8 -F Exception "$log"; fail "a script failed"; fi
+    check_log "$log" window || exit 1
+    ;;
+  *) fail "unknown case $case" ;;
+esac
