@@ -152,15 +152,19 @@ void Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(Enemy* self, VornaEngine
     self->hitPoint = V3{at.x, at.y, 0.0f};
 }
 
+// A projectile's holder is put away; the pooled flying object that hit is stopped and goes back to its pool.
 void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine_Collider_t* other, ManagedString* hitterName, const ZentuMethod*)
 {
-    (void)hitterName;
     GameObject* hitter = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other));
-    if (!EnemyNameHas(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter)), roles::kProjectileFragment))
-        return;
-    VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other));
-    if (parent != nullptr)
-        Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
+    if (EnemyNameHas(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter)), roles::kProjectileFragment))
+    {
+        VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other));
+        if (parent != nullptr)
+            Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
+    }
+    if (EnemyNameIs(hitterName, roles::kNotifiedShotHit))
+        if (auto* shot = EnemyComponentOf<Game_PoolProjectile_t>(hitter, zentu::gen::kType_Game_PoolProjectile))
+            Call_Game_PoolProjectile_StopByHit(shot);
 }
 
 void Game_EnemyBase_RestoreHealth_Single(Enemy* self, float fraction, const ZentuMethod*) { EnemyRestoreHealth(self, fraction); }

@@ -1,7 +1,7 @@
 // Animator assets made in code for tests and benchmarks: generic clips of dense curves sampled once a
 // second, and a controller of one layer whose two states (Idle plays clip 0, Run plays clip 1) switch on
 // the bool "Go" (Idle -> Run) and the trigger "Back" (Run -> Idle); parameters Go, Back and Speed (float);
-// avatar skeletons.
+// a controller of plain states and bool parameters; avatar skeletons.
 #pragma once
 
 #include <algorithm>
@@ -145,6 +145,55 @@ inline void MakeTransition(memory::Allocator& a, kinetra::StateConstant& from, u
     auto* array = memory::NewArray<OffsetPtr<kinetra::TransitionConstant>>(a, 1);
     array[0].Set(t);
     from.m_TransitionConstantArray.Set(array);
+}
+
+// A controller of one layer whose states (the first the default; state i plays clip i) have no transitions,
+// and whose parameters are bools of the given names; loaded before it is returned.
+inline AnimatorController* MakeStateSetController(AnimationClip* const* clips, std::initializer_list<const char*> states,
+                                                  std::initializer_list<const char*> bools)
+{
+    auto* controller = static_cast<AnimatorController*>(
+        CreateObjectOfClass(AnimatorController::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    kinetra::ControllerConstant& c = *controller->GetOrCreateController();
+    memory::Allocator& a = controller->GetBlobAllocator();
+    auto* layer = memory::New<kinetra::LayerConstant>(a);
+    layer->m_StateMachineIndex = 0;
+    layer->m_DefaultWeight = 1.0f;
+    auto* layers = memory::NewArray<OffsetPtr<kinetra::LayerConstant>>(a, 1);
+    layers[0].Set(layer);
+    c.m_LayerCount = 1;
+    c.m_LayerArray.Set(layers);
+    auto* machine = memory::New<kinetra::StateMachineConstant>(a);
+    machine->m_MotionSetCount = 1;
+    machine->m_DefaultState = 0;
+    const uint32_t stateCount = uint32_t(states.size());
+    auto* stateArray = memory::NewArray<OffsetPtr<kinetra::StateConstant>>(a, stateCount);
+    uint32_t index = 0;
+    for (const char* name : states)
+    {
+        stateArray[index].Set(MakeState(a, kinetra::HashName(name), index));
+        controller->GetClipList().push_back(PPtr<AnimationClip>(clips[index]));
+        ++index;
+    }
+    machine->m_StateConstantCount = stateCount;
+    machine->m_StateConstantArray.Set(stateArray);
+    auto* machines = memory::NewArray<OffsetPtr<kinetra::StateMachineConstant>>(a, 1);
+    machines[0].Set(machine);
+    c.m_StateMachineCount = 1;
+    c.m_StateMachineArray.Set(machines);
+    auto* parameters = memory::New<kinetra::ValueArrayConstant>(a);
+    auto* entries = memory::NewArray<kinetra::ValueConstant>(a, uint32_t(bools.size()));
+    index = 0;
+    for (const char* name : bools)
+    {
+        entries[index] = {kinetra::HashName(name), 0, kinetra::kBoolType, index};
+        ++index;
+    }
+    parameters->m_Count = uint32_t(bools.size());
+    parameters->m_ValueArray.Set(entries);
+    c.m_Values.Set(parameters);
+    controller->AwakeAfterLoad(0);
+    return controller;
 }
 
 // Loaded (its clip set bound) before it is returned.

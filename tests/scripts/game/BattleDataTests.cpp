@@ -359,8 +359,8 @@ TEST(BattleDataTest, TheEnemyPrefabsHoldWhatTheirBehavioursLookUp)
     } prefabs[] = {
         {"enemies/Slime", "Game.MinorEnemyType1", 1, {"CoinDrop", "DamageAnchor"}},
         {"enemies/Bat", "Game.MinorEnemyType2", 2, {"CoinDrop", "DamageAnchor"}},
-        {"enemies/Brute", "Game.EnemyType1", 3, {"UpperAnchor"}},
-        {"enemies/Boss", "Game.EnemyType4", 1001, {"BossAnchor", "Body/AimA", "Body/AimB"}},
+        {"enemies/Brute", "Game.EnemyType1", 3, {"TopAnchor"}},
+        {"enemies/Boss", "Game.EnemyType4", 1001, {"AimAnchor", "AimA", "AimB"}},
     };
     for (const auto& p : prefabs)
     {

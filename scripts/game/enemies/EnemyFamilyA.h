@@ -1,0 +1,165 @@
+// What every family-A enemy type repeats, written once: the animation switch, the head of the per-frame
+// decision, facing and walking, the chase coroutine that keeps running while the decision asks for it, the
+// attack coroutines' first steps and tail, the trigger coroutine that turns contacts into hits, and the entry
+// into death. A type describes itself in one FamilyAType (its attack parameters, the attack coroutines that
+// death stops, what it places after death) and writes only its bands and its attacks' own steps.
+#pragma once
+
+#include <cstdint>
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace enemy_family_a
+{
+using Enemy = Game_EnemyBase_t;
+using game::ManagedString;
+
+struct FamilyAType
+{
+    // The attack parameters in the order PlayAnim clears them (first, second, third where the type has it);
+    // a stun or heavy hit does not interrupt an animation that shows one of them.
+    const char* const* attackParameters;
+    int32_t attackParameterCount;
+    // The attack coroutines that death stops, by name.
+    const char* const* attackCoroutines;
+    int32_t attackCoroutineCount;
+    // Called after the death coroutine has started (the types that place their death effect); may be null.
+    void (*afterDeath)(Enemy* self);
+};
+
+// The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started
+// by the near attack name).
+inline constexpr const char* kTwoParameters[] = {game::roles::kFirstAttackParameter, game::roles::kSecondAttackParameter};
+inline constexpr const char* kThreeParameters[] = {game::roles::kFirstAttackParameter, game::roles::kSecondAttackParameter,
+                                                   game::roles::kThirdAttackParameter};
+inline constexpr const char* kTwoCoroutines[] = {game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine};
+inline constexpr const char* kThreeCoroutines[] = {game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine,
+                                                   game::roles::kNearAttackCoroutine};
+inline constexpr FamilyAType kTwoAttacks = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr};
+inline constexpr FamilyAType kThreeAttacks = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr};
+
+// PlayAnim: unless name is the no-parameter sentinel, nothing when its bool is already on; the Animator's
+// speed is the walk speed for the walk parameter, else 1; idle, walk, the attack parameters and death off;
+// then name on (not the sentinel).
+void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type);
+// The type's own PlayAnim (virtual), as the family's code calls it.
+void FaAnim(Enemy* self, const char* parameter);
+
+// The battle screen's flags as the enemies read them: the battle halted (the enemies stand down while the
+// opening or a cut-in holds them, or once the battle is over) and the hits ignored (the battle is over).
+bool FaBattleHalted(Enemy* self);
+bool FaHitsIgnored(Enemy* self);
+
+// Start's common part: selfObject and the set-up; false when the set-up refused the enemy (no body found),
+// so the type looks up nothing more.
+bool FaStartUp(Enemy* self);
+// The transform of the named child under an object (a missing child raises the null-reference error).
+VornaEngine_Transform_t* FaChildTransform(VornaEngine_GameObject_t* under, const char* name);
+// The death-effect child of the enemy put at (x, y, 0).
+void FaPlaceDeathEffect(Enemy* self, float x, float y);
+// The mirror's flip flag.
+bool FaFlipped(Enemy* self);
+
+// The decision's common head: false when the type's decision is to be skipped this frame (busy, halted,
+// stunned); otherwise heroX, selfX and heroDistance are sampled, the bar is shown and UpdateBlocked has run.
+bool FaUpdateHead(Enemy* self);
+// The flip flag of the mirror: true when the hero stands at or to the right of the enemy.
+void FaFaceHero(Enemy* self);
+// While chasing: the walk toward the hero by the frame's time and the move speed.
+void FaWalk(Enemy* self);
+// A coroutine of the enemy started by name.
+void FaStart(Enemy* self, const char* coroutine);
+// The decision chose to chase: the chase coroutine is started when it is not running, else it is asked for
+// one more step; either way isChasing is set.
+void FaChase(Enemy* self);
+
+// The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when
+// chaseFrom <= d <= sightRange, else the attack that pick names for d (null: none, isChasing kept; else
+// isChasing off and the attack started), then the walk.
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+
+// The chase coroutine's step. The EnemyType8 shape clears isAttacking and always walks; the EnemyType9
+// shape walks only when no attack runs.
+enum class ChaseShape
+{
+    Always,
+    UnlessAttacking
+};
+bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape);
+
+// An attack's first steps: the tag of body part 0 (when tag is not null; an empty bodyParts raises the
+// index error before anything else changes), isAttacking, the attack parameter.
+void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter);
+// The attack sound, scheduled with its delay at the manager's default volume and pitch.
+void FaAttackSound(const char* sound, float delay);
+// A move of the enemy's own object: x key, local true, ease, time (MoveTo, or MoveBy when by is set).
+void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds);
+// The death entry of every type: isDead, the tweens stopped, the death-stop name and the attack coroutines
+// stopped, the death parameter, the death coroutine, then the type's own placement. Nothing when already dead.
+void FaEnterDeath(Enemy* self, const FamilyAType& type);
+// The hit-state rule of a stun and a heavy hit: unless an attack parameter is on, every parameter off and
+// the hit state played from its start.
+void FaPlayHitState(Enemy* self, const FamilyAType& type);
+
+// One step of the trigger coroutine (OnTriggerEnter). Returns the next state, or -1 when the coroutine ends;
+// *wait is the seconds to wait before that state.
+int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait);
+
+// The tail every attack ends with, run from state `from`: idle and the recovery wait; (faceAfter: face the
+// hero;) isAttacking off; one frame; the end.
+template <typename It>
+bool FaAttackTail(It* it, int32_t from, bool faceAfter)
+{
+    Enemy* self = it->m_This;
+    const int32_t step = it->m_State - from;
+    if (step == 0)
+    {
+        FaAnim(self, game::roles::kIdleParameter);
+        return zentu::gen::Yield(it, from + 1, game::Wait(self->attackRecoverTime));
+    }
+    if (step == 1)
+    {
+        if (faceAfter)
+            FaFaceHero(self);
+        self->isAttacking = false;
+        return zentu::gen::Yield(it, from + 2, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+// An attack with one wait before the tail: body part 0 tagged (when tag is given), the parameter, the attack
+// sound after its delay (when sound is given), the wait.
+template <typename It>
+bool FaOneWaitAttack(It* it, ManagedString* tag, const char* parameter, const char* sound, float soundDelay, float seconds)
+{
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(it->m_This, tag, parameter);
+        if (sound != nullptr)
+            FaAttackSound(sound, soundDelay);
+        return zentu::gen::Yield(it, 1, game::Wait(seconds));
+    }
+    return FaAttackTail(it, 1, false);
+}
+
+template <typename It>
+bool FaChaseMoveNext(It* it, ChaseShape shape)
+{
+    if (FaChaseStep(it->m_This, it->m_State, shape))
+        return zentu::gen::Yield(it, 1, nullptr);
+    return zentu::gen::Finish(it);
+}
+
+template <typename It>
+bool FaTriggerMoveNext(It* it, const FamilyAType& type)
+{
+    float wait = 0.0f;
+    const int32_t next = FaTriggerStep(it->m_This, it->other, it->m_State, type, &wait);
+    if (next < 0)
+        return zentu::gen::Finish(it);
+    return zentu::gen::Yield(it, next, game::Wait(wait));
+}
+
+} // namespace enemy_family_a

@@ -1,0 +1,430 @@
+// The family-A pattern (EnemyFamilyA.h): the helpers every family-A type is written with, the base's
+// animation switch, and the two types the pattern is described on: EnemyType8 (bands 4 and 8, the blocked
+// wait, the standing blow and the dash) and EnemyType9 (chase from 10, three attacks that tag body part 0).
+#include <cmath>
+
+#include "EnemyFamilyA.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace enemy_family_a
+{
+using GameObject = VornaEngine_GameObject_t;
+using V3 = VornaEngine_Vector3_t;
+
+namespace
+{
+constexpr float kManagerDefault = 3.4028235e38f;
+
+VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
+void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on) { Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on); }
+Game_SpriteRigController_t* MirrorOf(Enemy* self)
+{
+    return zentu::gen::NotNull(zentu::gen::CastTo<Game_SpriteRigController_t>(self->mirror, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_SpriteRigController)));
+}
+VornaEngine_Transform_t* OwnTransform(Enemy* self) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->selfObject)); }
+void WakeBody(Enemy* self)
+{
+    if (VornaEngine_Rigidbody_t* body = Call_VornaEngine_Component_get_rigidbody(self))
+        Call_VornaEngine_Rigidbody_WakeUp(body);
+}
+void PutPair(zentu::vm::ManagedArray* pairs, int32_t pair, const char* key, ManagedObject* value)
+{
+    At<ManagedObject*>(pairs, pair * 2) = AsObject(Text(key));
+    At<ManagedObject*>(pairs, pair * 2 + 1) = value;
+}
+} // namespace
+
+void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
+{
+    VornaEngine_Animator_t* animator = AnimatorOf(self);
+    const bool sentinel = SameText(name, Text(roles::kNoParameterSentinel));
+    if (!sentinel && Call_VornaEngine_Animator_GetBool_String(animator, name))
+        return;
+    Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+    SetParameter(animator, roles::kIdleParameter, false);
+    SetParameter(animator, roles::kWalkParameter, false);
+    for (int32_t i = 0; i < type.attackParameterCount; ++i)
+        SetParameter(animator, type.attackParameters[i], false);
+    SetParameter(animator, roles::kDeathParameter, false);
+    if (!sentinel)
+        Call_VornaEngine_Animator_SetBool_String_Boolean(animator, name, true);
+}
+
+void FaAnim(Enemy* self, const char* parameter) { CallVirtual_Game_EnemyBase_PlayAnim_String(self, Text(parameter)); }
+
+bool FaBattleHalted(Enemy* self)
+{
+    Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
+    return !screen->enemiesActive || screen->battleOver;
+}
+bool FaHitsIgnored(Enemy* self) { return zentu::gen::NotNull(self->battleScreen)->battleOver; }
+
+bool FaStartUp(Enemy* self)
+{
+    self->selfObject = Call_VornaEngine_Component_get_gameObject(self);
+    Call_Game_EnemyBase_Setup(self);
+    return self->bodyObject != nullptr;
+}
+
+VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name) { return Call_VornaEngine_GameObject_get_transform(ChildAt(under, name)); }
+
+void FaPlaceDeathEffect(Enemy* self, float x, float y)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
+}
+
+bool FaFlipped(Enemy* self) { return MirrorOf(self)->Flip; }
+
+bool FaUpdateHead(Enemy* self)
+{
+    if (self->isHitStunned || self->isDead || self->isAttacking || self->isHeavyHit)
+        return false;
+    self->heroX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->heroObject))).x;
+    self->selfX = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self)).x;
+    GameObject* bar = zentu::gen::NotNull(self->hpBarObject);
+    if (FaBattleHalted(self))
+    {
+        if (Call_VornaEngine_GameObject_get_activeSelf(bar))
+            Call_VornaEngine_GameObject_SetActive_Boolean(bar, false);
+        if (self->isChasing)
+            FaAnim(self, roles::kIdleParameter);
+        return false;
+    }
+    Call_VornaEngine_GameObject_SetActive_Boolean(bar, true);
+    if (self->isStunned)
+        return false;
+    self->heroDistance = std::fabs(self->selfX - self->heroX);
+    Call_Game_EnemyBase_UpdateBlocked(self);
+    return true;
+}
+
+void FaFaceHero(Enemy* self) { MirrorOf(self)->Flip = !(self->heroX < self->selfX); }
+
+void FaWalk(Enemy* self)
+{
+    if (!self->isChasing)
+        return;
+    const float direction = self->heroX < self->selfX ? -1.0f : 1.0f;
+    Call_VornaEngine_Transform_Translate_Single_Single_Single(OwnTransform(self), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
+}
+
+void FaStart(Enemy* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
+
+// The chase coroutine lasts as long as the decision keeps choosing it: a running one (it stepped in this or
+// the previous frame) is only asked for its next step, so no coroutine is made per frame. A chase stopped
+// from outside leaves a stale step frame and is started again.
+void FaChase(Enemy* self)
+{
+    const int32_t frame = Call_VornaEngine_Time_get_frameCount();
+    if (self->chaseActive && frame - self->chaseStepFrame <= 1)
+        self->chaseQueued = true;
+    else
+        FaStart(self, roles::kChaseCoroutine);
+    self->isChasing = true;
+}
+
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+{
+    face(self);
+    const float d = self->heroDistance;
+    if (d >= chaseFrom && d <= self->sightRange)
+        FaChase(self);
+    else if (const char* attack = pick(self, d))
+    {
+        self->isChasing = false;
+        FaStart(self, attack);
+    }
+    FaWalk(self);
+}
+
+bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
+{
+    if (state != 0 && !self->chaseQueued)
+    {
+        self->chaseActive = false;
+        return false;
+    }
+    self->chaseQueued = false;
+    if (shape == ChaseShape::Always)
+    {
+        self->isAttacking = false;
+        self->isChasing = true;
+        FaAnim(self, roles::kWalkParameter);
+    }
+    else if (!self->isAttacking)
+    {
+        FaAnim(self, roles::kWalkParameter);
+        self->isChasing = true;
+    }
+    self->chaseActive = true;
+    self->chaseStepFrame = Call_VornaEngine_Time_get_frameCount();
+    return true;
+}
+
+void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter)
+{
+    if (tag != nullptr)
+        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0)), tag);
+    self->isAttacking = true;
+    FaAnim(self, parameter);
+}
+
+void FaAttackSound(const char* sound, float delay)
+{
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(sound), false, delay, kManagerDefault, kManagerDefault, V3{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+}
+
+void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds)
+{
+    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
+    PutPair(pairs, 0, roles::kTweenXKey, BoxFloat(x));
+    PutPair(pairs, 1, roles::kTweenLocalKey, BoxBool(true));
+    PutPair(pairs, 2, roles::kTweenEaseKey, AsObject(Text(ease)));
+    PutPair(pairs, 3, roles::kTweenTimeKey, BoxFloat(seconds));
+    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
+    if (by)
+        Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(self->selfObject, args);
+    else
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(self->selfObject, args);
+}
+
+// The death-stop name is the trigger coroutine's own: a hit reaction still waiting ends with the enemy and
+// does not later clear isHitStunned or wake the body of the dead enemy.
+void FaEnterDeath(Enemy* self, const FamilyAType& type)
+{
+    if (self->isDead)
+        return;
+    self->isDead = true;
+    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(Call_VornaEngine_Component_get_gameObject(self));
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kDeathStopCoroutine));
+    for (int32_t i = 0; i < type.attackCoroutineCount; ++i)
+        Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(type.attackCoroutines[i]));
+    FaAnim(self, roles::kDeathParameter);
+    FaStart(self, roles::kDeathCoroutine);
+    if (type.afterDeath != nullptr)
+        type.afterDeath(self);
+}
+
+void FaPlayHitState(Enemy* self, const FamilyAType& type)
+{
+    VornaEngine_Animator_t* animator = AnimatorOf(self);
+    for (int32_t i = 0; i < type.attackParameterCount; ++i)
+        if (Call_VornaEngine_Animator_GetBool_String(animator, Text(type.attackParameters[i])))
+            return;
+    FaAnim(self, roles::kNoParameterSentinel);
+    Call_VornaEngine_Animator_Play_String_Int32_Single(animator, Text(roles::kEnemyHitState), 0, 0.0f);
+}
+
+// States: 0 the contact; 1 after an ordinary hit's recovery; 2 after a heavy hit's recovery; 3 two seconds
+// later, when the heavy hit is over.
+int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait)
+{
+    switch (state)
+    {
+    case 0:
+    {
+        if (self->isHitStunned || self->isDead || FaHitsIgnored(self))
+            return -1;
+        ManagedString* hitterName =
+            Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
+        const bool stun = SameText(hitterName, Text(roles::kStunHit));
+        if (stun && self->isStunned)
+            return -1;
+        self->pendingDamage = self->baseDamage;
+        Call_Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(self, other);
+        if (!Call_Game_EnemyBase_TakeHit_String(self, hitterName))
+            return -1;
+        Call_Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(other, hitterName);
+        if (self->hp <= 0)
+        {
+            FaEnterDeath(self, type);
+            return -1;
+        }
+        if (SameText(hitterName, Text(roles::kHeavyHit)))
+            self->isHeavyHit = true;
+        if (stun && !self->isStunned)
+        {
+            FaPlayHitState(self, type);
+            FaStart(self, roles::kStunCoroutine);
+            return -1;
+        }
+        if (!self->isHeavyHit)
+        {
+            *wait = self->hitRecoverTime;
+            return 1;
+        }
+        FaPlayHitState(self, type);
+        *wait = self->heavyRecoverTime;
+        return 2;
+    }
+    case 1:
+        self->isHitStunned = false;
+        WakeBody(self);
+        return -1;
+    case 2:
+        self->isHitStunned = false;
+        WakeBody(self);
+        *wait = 2.0f;
+        return 3;
+    case 3:
+        self->isHeavyHit = false;
+        return -1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace enemy_family_a
+
+using namespace enemy_family_a;
+
+// The base's switch: the two-attack parameter list.
+void Game_EnemyBase_PlayAnim_String(Game_EnemyBase_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+
+// ---- EnemyType8: the standing blow below 4, the dash below 8, the wait while blocked, else the chase ----
+
+void Game_EnemyType8_Start(Game_EnemyType8_t* self, const ZentuMethod*)
+{
+    if (!FaStartUp(self))
+        return;
+    self->bandLimitB = 4.0f;
+    self->bandLimitA = 8.0f;
+    self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyBodyAnchorChild);
+}
+
+void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
+{
+    if (!FaUpdateHead(self))
+        return;
+    const float d = self->heroDistance;
+    const char* attack = d < self->bandLimitB ? roles::kFirstAttackCoroutine
+                         : d < self->bandLimitA ? roles::kSecondAttackCoroutine
+                         : self->isBlocked      ? roles::kWaitCoroutine
+                                                : nullptr;
+    if (attack != nullptr)
+    {
+        FaStart(self, attack);
+        self->isChasing = false;
+    }
+    else if (d <= self->sightRange)
+        FaChase(self);
+    FaWalk(self);
+    FaFaceHero(self);
+}
+
+void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+
+bool Game_EnemyType8_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType8_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::Always);
+}
+
+bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    FaAnim(it->m_This, roles::kIdleParameter);
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+// The standing blow: the second parameter for 1.3 s.
+bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(it->m_This, nullptr, roles::kSecondAttackParameter);
+        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(1.3f));
+    }
+    return FaAttackTail(it, 1, true);
+}
+
+// The dash: 9 units past the side the hero stands on, within the stage's bounds, 0.5 s after the start,
+// over 0.8 s; the coroutine returns to idle 0.5 s after the dash began.
+bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Game_EnemyType8_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
+        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+    {
+        // heroX and selfX keep the values of the frame the attack began in (the decision samples nothing
+        // while an attack runs).
+        Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+        const float target = self->heroX < self->selfX ? std::max(self->selfX - 9.0f, director->leftBound) : std::min(self->selfX + 9.0f, director->rightBound);
+        FaTweenX(self, false, target, roles::kEnemyDashEase, 0.8f);
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    }
+    default:
+        return FaAttackTail(it, 2, true);
+    }
+}
+
+bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kTwoAttacks);
+}
+
+void Game_EnemyType8_Die(Game_EnemyType8_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+
+// ---- EnemyType9: chase from 10, the near attack below 3, the first below 6, the second below 10 ----
+
+namespace
+{
+void Type9PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -80.0f : 80.0f, -4.0f); }
+const FamilyAType kType9 = {kThreeParameters, 3, kThreeCoroutines, 3, Type9PlaceDeathEffect};
+} // namespace
+
+void Game_EnemyType9_Start(Game_EnemyType9_t* self, const ZentuMethod*)
+{
+    if (!FaStartUp(self))
+        return;
+    self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
+}
+
+// Below 3 the near attack, below 6 the first, below 10 the second.
+static const char* Type9Pick(Game_EnemyBase_t*, float d)
+{
+    return d < 3.0f ? roles::kNearAttackCoroutine : d < 6.0f ? roles::kFirstAttackCoroutine : d < 10.0f ? roles::kSecondAttackCoroutine : nullptr;
+}
+void Game_EnemyType9_Update(Game_EnemyType9_t* self, const ZentuMethod*)
+{
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 10.0f, Type9Pick, FaFaceHero);
+}
+
+void Game_EnemyType9_PlayAnim_String(Game_EnemyType9_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType9); }
+
+bool Game_EnemyType9_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType9_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
+}
+
+bool Game_EnemyType9_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType9_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.0f);
+}
+bool Game_EnemyType9_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType9_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.8f);
+}
+bool Game_EnemyType9_U3CNearAttackU3Ec_Iterator3_MoveNext(Game_EnemyType9_U3CNearAttackU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.4f);
+}
+
+bool Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kType9);
+}
+
+void Game_EnemyType9_Die(Game_EnemyType9_t* self, const ZentuMethod*) { FaEnterDeath(self, kType9); }
+void Game_EnemyType9_PlaceDeathEffect(Game_EnemyType9_t* self, const ZentuMethod*) { Type9PlaceDeathEffect(self); }

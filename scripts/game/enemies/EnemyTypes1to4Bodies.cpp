@@ -1,0 +1,225 @@
+// Three family-A types on the pattern of EnemyFamilyA.h, with the EnemyType9 shape of decision (the hero
+// faced first, fixed limits, the blocked flag never read): EnemyType1 (chase from 5, two blows),
+// EnemyType3 (chase from 10, a leap to the hero and a slide toward it, no sounds) and EnemyType4 (chase
+// from 10, two aimed parts, three attacks; its first hands over to the second while the hero's action lock is on).
+#include "EnemyFamilyA.h"
+
+using namespace game;
+using namespace enemy_family_a;
+using zentu::vm::ZentuMethod;
+
+// ---- EnemyType1 ----
+
+namespace
+{
+void Type1PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -38.0f : 38.0f, -4.0f); }
+constexpr FamilyAType kType1 = {kTwoParameters, 2, kTwoCoroutines, 2, Type1PlaceDeathEffect};
+} // namespace
+
+void Game_EnemyType1_Start(Game_EnemyType1_t* self, const ZentuMethod*)
+{
+    if (FaStartUp(self))
+        self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyTopAnchorChild);
+}
+
+// Between 3 and 5 the first attack, at 3 and nearer the second.
+static const char* Type1Pick(Game_EnemyBase_t*, float d) { return d > 3.0f && d < 5.0f ? roles::kFirstAttackCoroutine : d <= 3.0f ? roles::kSecondAttackCoroutine : nullptr; }
+void Game_EnemyType1_Update(Game_EnemyType1_t* self, const ZentuMethod*)
+{
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 5.0f, Type1Pick, FaFaceHero);
+}
+
+void Game_EnemyType1_PlayAnim_String(Game_EnemyType1_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType1); }
+void Game_EnemyType1_FaceHero(Game_EnemyType1_t* self, const ZentuMethod*) { FaFaceHero(self); }
+
+bool Game_EnemyType1_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType1_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
+}
+
+// Two swings: the sound, 1.0 s, the hero faced again, the sound, 1.1 s.
+bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType1_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        FaAttackBegin(it->m_This, nullptr, roles::kFirstAttackParameter);
+        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    case 1:
+        FaFaceHero(it->m_This);
+        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+        return zentu::gen::Yield(it, 2, Wait(1.1f));
+    default:
+        return FaAttackTail(it, 2, false);
+    }
+}
+
+// One blow whose sound comes 1.0 s in; 1.8 s.
+bool Game_EnemyType1_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType1_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    return FaOneWaitAttack(it, nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 1.0f, 1.8f);
+}
+
+bool Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kType1);
+}
+
+void Game_EnemyType1_Die(Game_EnemyType1_t* self, const ZentuMethod*) { FaEnterDeath(self, kType1); }
+void Game_EnemyType1_PlaceDeathEffect(Game_EnemyType1_t* self, const ZentuMethod*) { Type1PlaceDeathEffect(self); }
+
+// ---- EnemyType3 ----
+
+void Game_EnemyType3_Start(Game_EnemyType3_t* self, const ZentuMethod*)
+{
+    if (FaStartUp(self))
+        self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
+}
+
+// Between 8 and 10 the first attack; at 8 and nearer a roll below 600 gives the second, else the first.
+static const char* Type3Pick(Game_EnemyBase_t*, float d)
+{
+    if (d > 8.0f && d < 10.0f)
+        return roles::kFirstAttackCoroutine;
+    if (d <= 8.0f)
+        return Call_Game_EnemyBase_RollPermille() < 600 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine;
+    return nullptr;
+}
+void Game_EnemyType3_Update(Game_EnemyType3_t* self, const ZentuMethod*)
+{
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 10.0f, Type3Pick, FaFaceHero);
+}
+
+void Game_EnemyType3_PlayAnim_String(Game_EnemyType3_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType3_FaceHero(Game_EnemyType3_t* self, const ZentuMethod*) { FaFaceHero(self); }
+
+bool Game_EnemyType3_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType3_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
+}
+
+// The leap: 0.5 s in, the hero faced and a move to the hero's x (as it stood when the attack began) in 0.6 s; 1.6 s.
+bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType3_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Game_EnemyType3_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        FaAttackBegin(self, Text(roles::kSecondAttackTag), roles::kFirstAttackParameter);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        FaFaceHero(self);
+        FaTweenX(self, false, self->heroX, roles::kFirstEase, 0.6f);
+        return zentu::gen::Yield(it, 2, Wait(1.6f));
+    default:
+        return FaAttackTail(it, 2, false);
+    }
+}
+
+// The slide: 6 units toward the hero in 1.5 s from the start; 1.5 s, the hero faced, 1.0 s.
+bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType3_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Game_EnemyType3_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        FaAttackBegin(self, Text(roles::kAttackTag), roles::kSecondAttackParameter);
+        FaTweenX(self, true, self->heroX < self->selfX ? -6.0f : 6.0f, roles::kFirstEase, 1.5f);
+        return zentu::gen::Yield(it, 1, Wait(1.5f));
+    case 1:
+        FaFaceHero(self);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    default:
+        return FaAttackTail(it, 2, false);
+    }
+}
+
+bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kTwoAttacks);
+}
+
+void Game_EnemyType3_Die(Game_EnemyType3_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+
+// ---- EnemyType4 ----
+
+void Game_EnemyType4_Start(Game_EnemyType4_t* self, const ZentuMethod*)
+{
+    if (!FaStartUp(self))
+        return;
+    self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyType4AnchorChild);
+    self->aimPartA = ChildAt(self->selfObject, roles::kEnemyType4AimChildA);
+    self->aimPartB = ChildAt(self->selfObject, roles::kEnemyType4AimChildB);
+}
+
+// Between 4 and 10 a roll below 500 gives the first attack, else the second; at 4 and nearer the near attack.
+static const char* Type4Pick(Game_EnemyBase_t*, float d)
+{
+    if (d > 4.0f && d < 10.0f)
+        return Call_Game_EnemyBase_RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
+    return d <= 4.0f ? roles::kNearAttackCoroutine : nullptr;
+}
+static void Type4Face(Game_EnemyBase_t* self) { Call_Game_EnemyType4_FaceHeroAndAim(reinterpret_cast<Game_EnemyType4_t*>(self)); }
+void Game_EnemyType4_Update(Game_EnemyType4_t* self, const ZentuMethod*)
+{
+    if (FaUpdateHead(self))
+        FaDecideChaseFirst(self, 10.0f, Type4Pick, Type4Face);
+}
+
+void Game_EnemyType4_PlayAnim_String(Game_EnemyType4_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kThreeAttacks); }
+
+// Faced left: the first part at 340 degrees, the second at 0; faced right (the hero at or right of the enemy):
+// 120 and 110.
+void Game_EnemyType4_FaceHeroAndAim(Game_EnemyType4_t* self, const ZentuMethod*)
+{
+    const bool left = self->heroX < self->selfX;
+    FaFaceHero(self);
+    auto aim = [](VornaEngine_GameObject_t* part, float degrees) {
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(part)),
+                                                                            Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, degrees));
+    };
+    aim(self->aimPartA, left ? 340.0f : 120.0f);
+    aim(self->aimPartB, left ? 0.0f : 110.0f);
+}
+
+bool Game_EnemyType4_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType4_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
+}
+
+// While the hero's action lock is on the first attack hands over to the second at once; else attack tag A,
+// the sound, 2.3 s.
+bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType4_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Game_EnemyType4_t* self = it->m_This;
+    if (it->m_State == 0)
+    {
+        auto* hero = zentu::gen::CastTo<Game_HeroBase_t>(self->hero, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_HeroBase));
+        if (zentu::gen::NotNull(zentu::gen::NotNull(hero)->guardState)->actionLock)
+        {
+            FaStart(self, roles::kSecondAttackCoroutine);
+            return zentu::gen::Finish(it);
+        }
+    }
+    return FaOneWaitAttack(it, it->m_State == 0 ? self->attackTagA : nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 2.3f);
+}
+
+bool Game_EnemyType4_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType4_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    return FaOneWaitAttack(it, it->m_This->attackTagB, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 2.8f);
+}
+
+bool Game_EnemyType4_U3CNearAttackU3Ec_Iterator3_MoveNext(Game_EnemyType4_U3CNearAttackU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.6f);
+}
+
+bool Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kThreeAttacks);
+}
+
+void Game_EnemyType4_Die(Game_EnemyType4_t* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }
