@@ -2,17 +2,20 @@
 # The first battle in the player (stage 101, the sample enemies with their behaviours), on the tests'
 # first-battle data (tests/content/firstbattle, laid over the sample data): its session log
 # "BattleSessionLog" seeds the battle's generators (35210), gives the hero a strike of 100 without criticals
-# and 3000 hit points (a new game's character values give it none), and logs the hero, the camera, the wave,
+# and 30000 hit points (a new game's character values give it none), and logs the hero, the camera, the wave,
 # the kills, the coins earned and each enemy's set-up, chase, attack, hits, stun and death.
 #   headless: 568 x 320 at one pixel a point on the virtual clock, from the title by taps (BattleWalk.sh) to
-#             the battle's opening, then the joystick held to the right (the knob 60 points out) for 4.7 s:
-#             the hero runs to the first wave, the camera follows it (at rest it looks 4.2 ahead); then the
-#             attack button tapped six times beside the wave's first enemy, and a rest. Checked from the log:
-#             the wave's enemies spawned, the hero's run from x 0 past x 30 and its stop, the camera's
-#             follow; from the last frame (read back): the hit-point bar of the wave's first slot (x 40, the
-#             first of four slots 20 apart from 20 past the section's start), its red fill 60 design units
-#             of the enemy (a 25th of a unit each, 76.8 pixels) wide from its left edge, as the enemy's hit
-#             points give it; from the save: the started battles counted and the gold as the battle found it.
+#             the battle's opening, then the joystick held to the right (the knob 60 points out) for 11.7 s:
+#             the hero runs along the first section, the camera following it, to the brute at the wave's last
+#             slot (x 100: four slots 20 apart from 20 past the section's start); then the attack button
+#             pressed three times and a rest. Checked from the log: the wave's enemies spawned, the hero's
+#             run from x 0 and its stop; the brute's set-up with its 1000 hit points (the level's base 100 x
+#             its factor 10), its chase once the hero comes within its sight of 16, its first attack in its
+#             far band (3 to 5 units), the hero's strikes taking 100 each (no criticals) with the bar at the
+#             hit points' share, the hero's hit points falling only by the brute's blows (100, or 150 as a
+#             critical); from the last frame (read back): the brute's bar, its red fill from its left edge
+#             as wide as the hit points left of 76.8 pixels (60 design units of a 25th of a unit); from the
+#             save: the started battles counted and the gold as the battle found it.
 #   window:   the same battle in a window (SDL back end, 1136 x 640) on a virtual X server, from the title
 #             by mouse clicks: the joystick dragged right with the mouse and held, the attack button
 #             clicked; the hero's run and the camera's follow from the log.
@@ -46,7 +49,7 @@ def fail(why):
     sys.exit("FirstBattleSession: " + why)
 if "BattleSessionLog: " not in text:
     fail("the session log wrote nothing")
-if not re.search(r"^BattleSessionLog: [0-9.]+ s: the hero strikes for 100 and has 3000 hit points$", text, re.M):
+if not re.search(r"^BattleSessionLog: [0-9.]+ s: the hero strikes for 100 and has 30000 hit points$", text, re.M):
     fail("the hero was not readied for the session")
 SUMMARY = re.compile(r"^BattleSessionLog: ([0-9.]+) s: hero x (-?[0-9.]+), camera (-?[0-9.]+) (-?[0-9.]+), hp (\d+) of (\d+); "
                      r"wave (\d+), kills (\d+), coins earned (\d+), drops (\d+), enemies (\d+)$", re.M)
@@ -60,15 +63,18 @@ if rows[0]["x"] != 0.0:
     fail("the hero did not stand at the origin at first (x %.2f)" % rows[0]["x"])
 xs = [r["x"] for r in rows]
 moving = [b - a for a, b in zip(xs, xs[1:]) if b != a]
-if not moving or any(d < 0 for d in moving):
-    fail("the hero did not run steadily to the right: %s" % xs)
+if not moving or sum(d > 0 for d in moving) < 3:
+    fail("the hero did not run to the right: %s" % xs)
 if max(xs) < 30.0:
     fail("the hero ran only to x %.2f" % max(xs))
 if xs[-1] != xs[-2]:
-    fail("the hero did not stop when the joystick was let go: %s" % xs[-3:])
+    fail("the hero did not stop: %s" % xs[-3:])
+# The camera followed the hero: while it runs between it and the rig's look-ahead 4.2 ahead of it, at the end
+# within the view's half width of it.
 last = rows[-1]
-if abs(last["cx"] - (last["x"] + 4.2)) > 0.3 or abs(last["cy"] + 0.6) > 0.05:
-    fail("the camera at (%.2f, %.2f) does not rest 4.2 ahead of the hero at x %.2f" % (last["cx"], last["cy"], last["x"]))
+running = [r for r, n in zip(rows, rows[1:]) if n["x"] > r["x"] + 5 and r["x"] > 10]
+if not running or any(not r["x"] - 0.05 <= r["cx"] <= r["x"] + 4.25 for r in running[1:]) or abs(last["cx"] - last["x"]) > 6 or abs(last["cy"] + 0.6) > 0.2:
+    fail("the camera did not follow the hero: %s" % [(r["x"], r["cx"]) for r in rows])
 print("FirstBattleSession: %s: the hero ran from x 0 to x %.2f past %d enemies' wave; the camera followed to x %.2f"
       % (case, last["x"], max(r["enemies"] for r in rows), last["cx"]))
 PYTHON
@@ -76,10 +82,12 @@ PYTHON
 
 case "$case" in
   headless)
-    script="$walk ticks:200 touch:began:1:44:275 ticks:2 touch:moved:1:74:275 ticks:2 touch:moved:1:104:275 ticks:280"
+    # A press of three frames (the melee hero strikes on the attack button's hold, the frame after the press).
+    press() { echo "touch:began:$1:$2:$3 ticks:6 touch:ended:$1:$2:$3"; }
+    script="$walk ticks:200 touch:began:1:44:275 ticks:2 touch:moved:1:74:275 ticks:2 touch:moved:1:104:275 ticks:700"
     script="$script touch:ended:1:104:275 ticks:10"
-    for strike in 1 2 3 4 5 6; do script="$script $(tap $((30 + strike)) 519 275) ticks:30"; done
-    script="$script ticks:60"
+    for strike in 1 2 3; do script="$script $(press $((1 + strike)) 519 275) ticks:18"; done
+    script="$script ticks:150"
     output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
               VORNA_HEADLESS_SCREEN=568x320@1 VORNA_HEADLESS_PNG="$work/last.png" \
               VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
@@ -89,35 +97,63 @@ case "$case" in
     [ "$status" -eq 0 ] || { tail -n 40 "$work/output.txt"; fail "exit status $status"; }
     grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/output.txt" || {
       echo "FirstBattleSession: no OpenGL ES context here: skipped"; exit 77; }
-    for line in "Exception" "is not built yet" "is refused" "No text for the key"; do
+    for line in "Exception" "is not built yet" "is refused" "No text for the key" "corrupted"; do
       if grep -qF -- "$line" "$work/output.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/output.txt"; fail "unexpected output: $line"; fi
     done
     check_log "$work/output.txt" headless || exit 1
-    # The first slot's bar in the last frame: the camera at rest, 32 pixels a unit (orthographic size 5 over
-    # 320 rows), the screen's centre column 284 at the camera's x. The enemy at x 40 has taken no hit yet,
-    # so its fill spans the whole 76.8 pixels.
+    # The brute's fight from the log, and its bar in the last frame: the camera at rest, 32 pixels a unit
+    # (orthographic size 5 over 320 rows), the screen's centre column 284 at the camera's x.
     python3 - "$here/demos" "$work/output.txt" "$work/last.png" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[1])
 from png import read_png
 text = open(sys.argv[2], encoding="utf-8", errors="replace").read()
-camera = float(re.findall(r"camera (-?[0-9.]+) -?[0-9.]+, hp", text)[-1])
+def fail(why):
+    sys.exit("FirstBattleSession: " + why)
+def lines(pattern):
+    return [m.groups() for m in re.finditer(r"^BattleSessionLog: ([0-9.]+) s: " + pattern + "$", text, re.M)]
+setup = lines(r"Brute\(Clone\) set up with (\d+) hit points at x (-?[0-9.]+)")
+if len(setup) != 1 or setup[0][1:] != ("1000", "100.00"):
+    fail("the brute's set-up: %s" % setup)
+chases = lines(r"Brute\(Clone\) chases at distance ([0-9.]+)")
+if not chases or not 15.0 < float(chases[0][1]) <= 16.0:
+    fail("the brute did not start its chase as the hero came within 16: %s" % chases)
+attacks = lines(r"Brute\(Clone\) attacks at distance ([0-9.]+), x (-?[0-9.]+)")
+if not attacks or not 3.0 < float(attacks[0][1]) < 5.0 or float(attacks[0][0]) < float(chases[0][0]):
+    fail("the brute's first attack was not in its far band after the chase: %s" % attacks)
+takes = lines(r"Brute\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar ([0-9.]+)")
+if not takes:
+    fail("no strike of the hero reached the brute")
+hp = 1000
+for _, damage, left, maximum, bar in takes:
+    hp -= 100
+    if (int(damage), int(left), int(maximum)) != (100, hp, 1000) or abs(float(bar) - hp / 1000.0) > 0.005:
+        fail("a strike took %s to %s of %s (bar %s), not 100 to %d" % (damage, left, maximum, bar, hp))
+heroes = [int(m[0]) for m in re.findall(r"hero x -?[0-9.]+, camera -?[0-9.]+ -?[0-9.]+, hp (\d+) of (30000)", text)]
+drops = [a - b for a, b in zip(heroes, heroes[1:]) if a != b]
+if any(d < 0 or d % 50 != 0 or d // 50 < 2 for d in drops):
+    fail("the hero's hit points fell by %s" % drops)
+print("FirstBattleSession: the brute chased from %s, attacked from %s, took %d strikes down to %d of 1000; the hero took %d"
+      % (chases[0][1], attacks[0][1], len(takes), hp, 30000 - heroes[-1]))
+cameras = [float(c) for c in re.findall(r"camera (-?[0-9.]+) -?[0-9.]+, hp", text)]
+if abs(cameras[-1] - cameras[-2]) > 0.05:
+    fail("the camera did not come to rest (%s)" % cameras[-3:])
+brute = float(attacks[-1][2])
 width, height, pixel = read_png(sys.argv[3])
 assert (width, height) == (568, 320), "%dx%d" % (width, height)
-centre = 284 + (40.0 - camera) * 32
-left, right = centre - 38.4, centre + 38.4
+left = 284 + (brute - 1.2 - cameras[-1]) * 32
+right = left + 76.8 * hp / 1000.0
 def red(x, top):
     r, g, b, _ = pixel(x, height - 1 - top)
     return r > 170 and g < 110 and b < 110
-# The bar's rows: those with red over most of the expected span.
-rows = [top for top in range(30, 160) if sum(red(x, top) for x in range(int(left) + 2, int(right) - 1)) > 0.8 * (right - left)]
+rows = [top for top in range(30, 160) if sum(red(x, top) for x in range(int(left) + 2, int(right) - 1)) > 0.8 * (right - left - 3)]
 if not rows:
-    sys.exit("FirstBattleSession: no hit-point bar's fill around column %.1f (camera at x %.2f)" % (centre, camera))
+    fail("no hit-point bar's fill at columns %.1f to %.1f" % (left, right))
 band = rows[len(rows) // 2]
-cols = [x for x in range(int(left) - 12, int(right) + 12) if red(x, band)]
-print("FirstBattleSession: the first slot's bar fills columns %d to %d in row %d, expected %.1f to %.1f (full)" % (cols[0], cols[-1], band, left, right))
+cols = [x for x in range(int(left) - 12, int(left + 76.8) + 12) if red(x, band)]
+print("FirstBattleSession: the brute's bar fills columns %d to %d in row %d, expected %.1f to %.1f (%d of 1000)" % (cols[0], cols[-1], band, left, right, hp))
 if abs(cols[0] - left) > 3 or abs(cols[-1] - right) > 3:
-    sys.exit("FirstBattleSession: the bar's fill does not span its enemy's hit points")
+    fail("the bar's fill does not end where the brute's hit points put it")
 PYTHON
     grep -qxF "$(printf 'i\tbattle.BattlesStarted\t1')" "$prefs" || fail "the save does not count the battle"
     grep -qxF "$(printf 'i\tgs.Gold0\t0')" "$prefs" || fail "the save's gold changed: $(grep -F gs.Gold0 "$prefs" | head -1)"

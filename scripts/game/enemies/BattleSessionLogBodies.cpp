@@ -2,9 +2,9 @@
 // "BattleSessionLog: <game time> s: ":
 //   "the hero strikes for <n> and has <hp> hit points"                      once, when the hero is ready
 //   "<enemy> set up with <hp> hit points at x <x>"                          an enemy's set-up seen
-//   "<enemy> chases at distance <d>" / "<enemy> attacks at distance <d>"     the start of a chase or an attack
+//   "<enemy> chases at distance <d>" / "<enemy> attacks at distance <d>, x <x>"   the start of a chase or an attack
 //   "<enemy> takes <n> at distance <d>: hp <hp> of <max>, bar <fill>"       a hit
-//   "<enemy> is stunned" / "<enemy> dies at x <x>"
+//   "<enemy> is stunned at x <x>, bar <fill>" / "<enemy> dies at x <x>"
 //   "hero x <x>, camera <x> <y>, hp <hp> of <max>; wave <n>, kills <k>, coins earned <g>, drops <d>, enemies <e>"
 //                                                                             every `interval` seconds
 //   "the stage is cleared"                                                   once
@@ -82,12 +82,12 @@ void Watch(GameObject* object, Enemy* enemy)
     if (enemy->isChasing && !seen.chasing)
         Line({name, Text(" chases at distance "), Fixed2(enemy->heroDistance)});
     if (enemy->isAttacking && !seen.attacking)
-        Line({name, Text(" attacks at distance "), Fixed2(enemy->heroDistance)});
+        Line({name, Text(" attacks at distance "), Fixed2(enemy->heroDistance), Text(", x "), Fixed2(enemy->selfX)});
     if (enemy->hp < seen.hp)
         Line({name, Text(" takes "), Decimal(seen.hp - enemy->hp), Text(" at distance "), Fixed2(enemy->heroDistance), Text(": hp "),
               Decimal(enemy->hp), Text(" of "), Decimal(enemy->maxHp), Text(", bar "), Fixed2(FillOf(enemy->hpBarFill))});
     if (enemy->isStunned && !seen.stunned)
-        Line({name, Text(" is stunned")});
+        Line({name, Text(" is stunned at x "), Fixed2(enemy->selfX), Text(", bar "), Fixed2(FillOf(enemy->hpBarFill))});
     if (enemy->isDead && !seen.dead)
         Line({name, Text(" dies at x "), Fixed2(enemy->selfX)});
     seen.chasing = enemy->isChasing;

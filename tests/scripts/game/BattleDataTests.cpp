@@ -343,7 +343,7 @@ TEST(BattleDataTest, EveryEnemyOfTheSampleDataHasItsEnemyRowAndHitPointsAtEveryL
 }
 
 // The enemy prefabs hold what their behaviours look up: the families' types as the sample enemies play
-// them, the root in design units (a 25th of a stage unit), "Body" with its animator and sprite rig, the bar
+// them, the root in design units (a 25th of a stage unit on every axis, so that its colliders scale with it), "Body" with its animator and sprite rig, the bar
 // "HpBar" on a panel of its own with its filled "Fill", the hidden "DeathEffect", the name label
 // "NameLabel", the attack part (the body parts' element 0) a trigger on the enemies' attack layer, the stun
 // anchor; family B's hidden "CoinDrop"; the boss's aim parts and the brute's damage anchor.
@@ -371,7 +371,7 @@ TEST(BattleDataTest, TheEnemyPrefabsHoldWhatTheirBehavioursLookUp)
         ASSERT_NE(behaviour, nullptr);
         EXPECT_EQ(SampleData::Set(*behaviour, "enemyId"), std::to_string(p.enemyId));
         EXPECT_EQ(SampleData::Value(*data.Assets().at(root), "layer"), "Enemy");
-        EXPECT_EQ(SampleData::Value(*data.Component(root, "Transform"), "scale"), "0.04 0.04 1");
+        EXPECT_EQ(SampleData::Value(*data.Component(root, "Transform"), "scale"), "0.04 0.04 0.04");
         const int body = data.Child(root, "Body");
         ASSERT_NE(body, 0);
         EXPECT_NE(data.Component(body, "Animator"), nullptr);
