@@ -8,27 +8,26 @@
 #include <cmath>
 #include <limits>
 
-#include "HeroBattleFixture.h"
+#include "BattleFixture.h"
 
 namespace battle_end_tests
 {
 
 using game_test::S;
 using game_test::Utf8;
-using hero_battle_test::HeroTest;
 
-class BattleEndTest : public HeroTest
+class BattleEndTest : public HeroBattleTest
 {
 protected:
     void SetUp() override
     {
-        HeroTest::SetUp();
+        HeroBattleTest::SetUp();
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
     void TearDown() override
     {
         Call_Game_GameState_set_ModeSlot_Int32(0);
-        HeroTest::TearDown();
+        HeroBattleTest::TearDown();
     }
     // The panels of the battle's end as the sample data has them, and the scene-flow object that shows
     // the screen's messages (here a receiver that keeps them).

@@ -1,6 +1,7 @@
-// What the battle tests (HeroTests.cpp, HeroHealthTests.cpp) share: a new game on the shipped tables in
-// story mode on stage 101, the objects a test makes (children, prefabs under the resources' path, effect
-// prefabs with a renderer and material of their own) and their clean-up after it.
+// What the battle tests (HeroTests.cpp, HeroHealthTests.cpp, BattleEndTests.cpp) share: a new game on the
+// shipped tables in story mode on stage 101, the objects a test makes (children, prefabs under the resources'
+// path, effect prefabs with a renderer and material of their own) and their clean-up after it; and, for the
+// tests of the player's hero, the whole battle of a hero kind (HeroBattleTest).
 #pragma once
 
 #include <cctype>
@@ -8,6 +9,7 @@
 
 #include "MenuScreenFixture.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "tests/support/LiveObjects.h"
 
 class BattleObjectsTest : public MenuScreenTest
 {
@@ -50,9 +52,13 @@ protected:
                 if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
                     DestroyGameObjectHierarchy(*gameObject);
         }
+        LiveObjectSet live;
         for (Material* material : m_Materials)
-            if (IsLiveObject(material))
+            if (live.Holds(material))
+            {
+                live.Forget(material);
                 DeleteObject(material);
+            }
         m_Materials.clear();
     }
     // Every game object alive now, by instance id.
@@ -129,11 +135,14 @@ protected:
         Part(combo, "Count", "UILabel");
         Part(combo, "Badge", nullptr, false);
         Part(Part(ui, "SpeechBubble", nullptr, false), "Label", "UILabel");
+        AddUi(ui);
         GameObject& camera = NewGameObject();
         camera.SetName("BattleCamera");
         EXPECT_NE(CreateAndAttachComponent(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
         return ui;
     }
+    // The test's own parts of the battle's UI, added before the camera and the screen wake.
+    virtual void AddUi(GameObject&) {}
     // The battle manager object: the screen (which adds the hero of the saved kind) with the player as its
     // player object, the director (its pools filled, its waves not run: the hero is the subject) and the
     // jump mover.
@@ -155,4 +164,106 @@ protected:
     Game_StageDirector_t* m_Director = nullptr;
     GameObject* m_Knob = nullptr;
     GameObject* m_Slots[4] = {};
+};
+
+// The player's hero on a battle made in the test: the UI with the controls, the camera, the player's body
+// with its animator, then the battle manager with the screen (which adds the hero of the saved kind), the
+// director and the jump mover, and the health after them, as the screen's set-up adds it in the game.
+// Frames are 0.02 s.
+class HeroBattleTest : public BattleObjectsTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        SetUpBattle({"Enemy", "Boss", "Drop"});
+    }
+    void TearDown() override
+    {
+        TearDownBattle();
+        Call_Game_GameState_set_FlagC_Boolean(false);
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.HeroKind"));
+        Statics_Game_PlayerStats()->instance = nullptr;
+        MenuScreenTest::TearDown();
+    }
+
+    // The battle; one frame runs the hero's start-up.
+    Game_HeroBase_t* Battle(int heroKind)
+    {
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.HeroKind"), heroKind);
+        for (const char* path : {"heroes/Strike1Right", "heroes/Strike1Left", "heroes/Strike10Right", "heroes/Strike10Left", "heroes/Strike2Right",
+                                 "heroes/Strike2Left", "heroes/Kind4", "heroes/Kind5", "heroes/Kind6", "heroes/Spare"})
+            PutEffect(path);
+        PutEffect("effects/Shot");
+        GameObject& charged = PutEffect("heroes/ChargedShot");
+        Part(charged, "Hitbox");
+        Part(charged, "Trail", nullptr, false);
+
+        BattleUi();
+        std::string error;
+        GameObject& player = NewGameObject();
+        player.SetName("Player");
+        GameObject& body = Part(player, "Body", "SpriteRigController");
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        m_Hitbox = &Part(body, "Hitbox");
+        AddBody(body);
+        m_Player = &player;
+
+        BattleManager(player);
+        AddScript(player, "HeroHealth");
+        m_Hero = m_Screen->hero;
+        EXPECT_NE(m_Hero, nullptr);
+        Frame();
+        m_Director->leftBound = -4.0f;
+        m_Director->rightBound = 40.0f;
+        m_Hero->leftBound = -4.0f;
+        m_Hero->rightBound = 40.0f;
+        m_Screen->enemiesActive = true;
+        return m_Hero;
+    }
+    // The test's own parts of the hero's body, added before the screen wakes.
+    virtual void AddBody(GameObject&) {}
+    // That many seconds in whole frames of 0.02 s.
+    void RunFor(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            Frame();
+    }
+    float BodyX() const { return m_Player->GetTransformPtr()->GetLocalPosition().x; }
+    float BodyY() const { return m_Player->GetTransformPtr()->GetLocalPosition().y; }
+    void PlaceBody(float x) { m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
+    void Knob(float x) { m_Knob->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
+    void Face(bool left) { m_Hero->bodySprite->Flip = left; }
+    std::string HitName() const { return m_Hitbox->GetName(); }
+    void Press() { Call_Game_HeroBase_StartAttack(m_Hero); }
+    static float Fill(Game_AtlasSprite_t* overlay) { return Call_Game_AtlasSprite_get_fillAmount(overlay); }
+    bool SlotPressable(int slot)
+    {
+        auto* box = static_cast<Collider*>(m_Slots[slot - 1]->QueryComponentByClassID(BoxCollider::kClassID));
+        return box != nullptr && box->GetEnabled();
+    }
+    static int GameObjectsNamedHit(const char* name)
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        int found = 0;
+        for (Object* object : objects)
+            found += std::string(name) == object->GetName() ? 1 : 0;
+        return found;
+    }
+    // The attack button held for that many frames, then released, as the buttons report it.
+    void HoldAttack(int frames, bool release)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            Call_Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(m_Screen, nullptr);
+            Frame();
+        }
+        if (release)
+            Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr);
+    }
+
+    Game_HeroBase_t* m_Hero = nullptr;
+    GameObject* m_Player = nullptr;
+    GameObject* m_Hitbox = nullptr;
 };

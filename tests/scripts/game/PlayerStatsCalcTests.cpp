@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "RulesFixture.h"
+#include "scripts/game/services/ScriptText.h"
 
 namespace
 {
