@@ -193,6 +193,8 @@ float Game_PlayerStats_CalcCritChance(const ZentuMethod*)
     return S()->critChance = Min(RoundTo(chance, 3), 0.999f);
 }
 
+float Game_PlayerStats_GetStrongHitFactor(const ZentuMethod*) { return 2.5f; }
+
 float Game_PlayerStats_RecalcMultiplier(const ZentuMethod*)
 {
     return S()->critMultiplier = RoundTo(CritDamageOptionSum() + 1.3f, 3);

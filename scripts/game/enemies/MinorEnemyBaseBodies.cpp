@@ -1,0 +1,530 @@
+// Game.MinorEnemyBase: everything a family-B enemy does but its one attack: the set-up from the tables, the
+// per-frame chase within the stage limits and the start of the type's attack by name, the facing, the hit
+// intake with its damage rules, numbers, knock-back, stun and knock-down, the heal, the death and its rewards.
+#include <cmath>
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/enemies/EnemySupport.h"
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace minor_enemy_base
+{
+using namespace enemy_support;
+using Minor = Game_MinorEnemyBase_t;
+
+// The removal of a dead family-B enemy waits for its death to play out.
+constexpr float kMinorRemovalDelay = 3.0f;
+// The hit-box layer of the enemies' body parts.
+constexpr int32_t kMinorBodyPartLayer = 9;
+
+VornaEngine_Animator_t* MinorAnimator(Minor* self) { return zentu::gen::NotNull(self->animator); }
+void MinorSetBool(Minor* self, ManagedString* name, bool value) { Call_VornaEngine_Animator_SetBool_String_Boolean(MinorAnimator(self), name, value); }
+bool MinorInKindState(Minor* self)
+{
+    VornaEngine_AnimatorStateInfo_t state = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(MinorAnimator(self), 0);
+    return Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, self->kindName);
+}
+void MinorPlayState(Minor* self, const char* state) { Call_VornaEngine_Animator_Play_String_Int32_Single(MinorAnimator(self), Text(state), 0, 0.0f); }
+void MinorStart(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
+void MinorStop(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
+void MinorPlay(Minor* self, const char* name) { Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(name)); }
+void MinorSetFlip(Minor* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
+void MinorStopTweens(Minor* self) { Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject)); }
+void MinorKnockBack(Minor* self, float amount, float seconds) { EnemyTweenX(self->selfObject, true, amount, roles::kKnockBackEase, seconds); }
+// A reaction that makes the enemy flinch or fall ends its attack.
+void MinorBreakAttack(Minor* self)
+{
+    CallVirtual_Game_MinorEnemyBase_StopAttack(self);
+    self->isAttacking = false;
+}
+// The flinch of a hit: the attack ends, the hit state plays from its start, the enemy is pushed back.
+void MinorFlinch(Minor* self)
+{
+    MinorBreakAttack(self);
+    MinorPlay(self, roles::kNoParameter);
+    MinorPlayState(self, roles::kEnemyHitState);
+    MinorStopTweens(self);
+    MinorKnockBack(self, self->knockback, 0.35f);
+}
+} // namespace minor_enemy_base
+
+using namespace minor_enemy_base;
+
+// ---- start, set-up and the frame ----
+
+void Game_MinorEnemyBase_Start(Minor* self, const ZentuMethod*)
+{
+    self->selfObject = Call_VornaEngine_Component_get_gameObject(self);
+    Call_Game_MinorEnemyBase_Setup(self);
+    EnemyWakeBody(self);
+}
+
+void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
+{
+    GameObject* own = zentu::gen::NotNull(self->selfObject);
+    // Refused before any look-up: without maximum health the first hit's bar fill divides by zero. A refused
+    // enemy is switched off, so its frame never reads the references it did not take.
+    self->maxHp = Call_Game_EnemyBase_GetMaxHp_Int32(self->enemyId);
+    if (self->maxHp <= 0)
+    {
+        EnemyRefuse(self, "MinorEnemyBase");
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+        return;
+    }
+
+    GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
+    self->animator = zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Animator_t>(body, zentu::gen::kType_VornaEngine_Animator));
+    self->mirror = reinterpret_cast<ManagedObject*>(
+        zentu::gen::NotNull(EnemyComponentOf<Game_SpriteRigController_t>(body, zentu::gen::kType_Game_SpriteRigController)));
+
+    GameObject* battle = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->battleScreen = zentu::gen::NotNull(EnemyComponentOf<Game_BattleScreenController_t>(battle, zentu::gen::kType_Game_BattleScreenController));
+    self->stageDirector = zentu::gen::NotNull(EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector));
+    self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
+    self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
+
+    self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
+    self->hpBarFill = zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild), zentu::gen::kType_Game_AtlasSprite));
+    self->deathEffectObject = EnemyRequiredChild(own, roles::kDeathEffectChild);
+
+    self->baseDamage = Statics_Game_PlayerStats()->battleAttack;
+    self->critChance = Statics_Game_PlayerStats()->battleCritPermille;
+    self->critMultiplier = Call_Game_PlayerStats_RecalcMultiplier();
+
+    self->coinReward = EnemyCoinReward(self->enemyId);
+    self->walkAnimSpeed = Call_Game_EnemyBase_GetLevelSpeedFactor();
+    self->moveSpeed = Call_Game_EnemyBase_GetMoveSpeed_Int32(self->enemyId);
+    self->attackRecoverTime = Call_Game_EnemyBase_GetAttackRecoverTime_Int32(self->enemyId);
+    self->hitRecoverTime = Statics_Game_GameState()->EnemyRatioA;
+    self->heavyRecoverTime = Statics_Game_GameState()->EnemyRatioB;
+
+    const Game_EnemyRecord_t record = EnemyRowOf(self->enemyId);
+    self->sightRange = record.value14;
+    self->attackRange = record.value13;
+    self->knockbackDistance = record.value15;
+    self->kindName = record.text2 != nullptr ? record.text2 : Text("");
+    self->armoredInKindState = SameText(record.text16, Text(roles::kYesText));
+    self->isArmored = SameText(record.text17, Text(roles::kYesText));
+    self->attackTagA = record.text18;
+    self->attackTagB = record.text19;
+
+    self->bodyRenderers = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->mirror)),
+        TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, true, false);
+    self->outlineRenderers = EnemyCollectOutline(self->bodyRenderers);
+
+    self->hp = self->maxHp;
+    Call_VornaEngine_GameObject_set_tag_String(own, Text(roles::kRegularEnemyTag));
+    EnemySetFill(self->hpBarFill, 1.0f);
+    Call_VornaEngine_GameObject_SetActive_Boolean(self->deathEffectObject, false);
+    Call_VornaEngine_GameObject_SetActive_Boolean(self->hpBarObject, true);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(EnemyTransformOf(self->hpBarObject), V3{0.0f, -31.55f, 0.0f});
+
+    self->taggedHero = EnemyTransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
+    self->isPaused = false;
+    self->isChasing = false;
+    self->isHitStunned = false;
+    self->isDead = false;
+    self->isAttacking = false;
+
+    ManagedArray* parts = self->bodyParts;
+    for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
+    {
+        GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
+        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(part), Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
+        Call_VornaEngine_GameObject_set_tag_String(part, Text(roles::kAttackTag));
+        Call_VornaEngine_GameObject_set_layer_Int32(part, kMinorBodyPartLayer);
+    }
+    if (Call_Game_GameState_get_FlagA())
+        self->sightRange = 30.0f;
+}
+
+void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
+{
+    if (!EnemyBattleRunning(self->battleScreen))
+    {
+        MinorPlay(self, roles::kIdleParameter);
+        return;
+    }
+    self->heroX = EnemyLocalPosition(self->heroObject).x;
+    self->selfX = EnemyLocalPosition(self->selfObject).x;
+    self->heroDistance = std::fabs(self->selfX - self->heroX);
+    if (self->isDead)
+    {
+        MinorSetBool(self, Text(roles::kDeathParameter), true);
+        return;
+    }
+    if (self->isHitStunned || self->isPaused)
+        return;
+    if (EnemyBattleHalted(self->battleScreen))
+    {
+        MinorStart(self, roles::kStandDownCoroutine);
+        return;
+    }
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), true);
+    if (self->isStunned)
+        return;
+
+    Call_Game_MinorEnemyBase_UpdateBlocked(self);
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    self->leftLimit = director->leftBound - 4.0f;
+    self->rightLimit = director->rightBound + 4.0f;
+    const float d = self->heroDistance;
+    const bool outside = self->selfX < self->leftLimit || self->selfX > self->rightLimit;
+    if ((self->attackRange < d && d <= self->sightRange) || outside)
+    {
+        // A blocked enemy starts nothing and keeps its chase flag, so a walk under way goes on.
+        if (!self->isBlocked)
+        {
+            MinorStart(self, roles::kChaseCoroutine);
+            self->isChasing = true;
+        }
+    }
+    else if (d <= self->attackRange && !self->isAttacking)
+    {
+        self->isChasing = false;
+        MinorStart(self, roles::kFamilyBAttackCoroutine);
+    }
+    if (self->isChasing && !self->isAttacking)
+    {
+        const V3 way = self->selfX <= self->heroX ? Call_VornaEngine_Vector3_get_right() : Call_VornaEngine_Vector3_get_left();
+        const float step = Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed;
+        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(EnemyTransformOf(self->selfObject), V3{way.x * step, way.y * step, way.z * step});
+    }
+    if (d >= 0.1f && !self->facingLocked)
+        MinorSetFlip(self, self->selfX <= self->heroX);
+}
+
+void Game_MinorEnemyBase_UpdateBlocked(Minor* self, const ZentuMethod*)
+{
+    ManagedArray* enemies = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kRegularEnemyTag));
+    if (enemies == nullptr || enemies->length < 2)
+    {
+        self->isBlocked = false;
+        return;
+    }
+    // Every object in turn, this enemy among them: the last one decides.
+    for (uint64_t i = 0; i < enemies->length; ++i)
+    {
+        const float x = EnemyLocalPosition(ElementsOf<GameObject*>(enemies)[i]).x;
+        self->neighbourDistance = std::fabs(self->selfX - x);
+        const bool between = (self->selfX < x && x < self->heroX) || (self->heroX < x && x < self->selfX);
+        self->isBlocked = self->neighbourDistance < 3.0f && between;
+    }
+}
+
+void Game_MinorEnemyBase_PlayAnim_String(Minor* self, ManagedString* name, const ZentuMethod*)
+{
+    VornaEngine_Animator_t* animator = MinorAnimator(self);
+    const bool none = SameText(name, Text(roles::kNoParameter));
+    if (!none && Call_VornaEngine_Animator_GetBool_String(animator, name))
+        return;
+    Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+    MinorSetBool(self, Text(roles::kGetUpParameter), false);
+    MinorSetBool(self, Text(roles::kDeathParameter), false);
+    MinorSetBool(self, Text(roles::kIdleParameter), false);
+    MinorSetBool(self, Concat({Text(roles::kKindAttackPrefix), self->kindName}), false);
+    MinorSetBool(self, Text(roles::kWalkParameter), false);
+    if (!none)
+        MinorSetBool(self, name, true);
+}
+
+// ---- the hits ----
+
+// Steps: 0 the intake and the reaction; 1 after a reaction's wait; 2 the frame after, then the end.
+bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator0_MoveNext(Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (self->isHitStunned || self->isDead || EnemyHitsIgnored(self->battleScreen))
+            return zentu::gen::Finish(it);
+        VornaEngine_Collider_t* other = zentu::gen::NotNull(it->other);
+        GameObject* hitter = Call_VornaEngine_Component_get_gameObject(other);
+        ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter));
+        if (EnemyNameIs(name, roles::kStunHit) && self->isStunned)
+            return zentu::gen::Finish(it);
+        Call_Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(self, other);
+        if (!Call_Game_MinorEnemyBase_TakeHit_String(self, name))
+            return zentu::gen::Finish(it);
+        // A plain projectile is spent on the enemy.
+        if (EnemyNameIs(name, roles::kCompanionShotHit))
+            if (VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other)))
+                Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
+
+        if (self->hp <= 0)
+        {
+            CallVirtual_Game_MinorEnemyBase_StopAttack(self);
+            self->isDead = true;
+            self->isAttacking = false;
+            MinorStopTweens(self);
+            MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
+            MinorStop(self, roles::kKnockDownCoroutine);
+            MinorPlay(self, roles::kDeathParameter);
+            MinorStart(self, roles::kDeathCoroutine);
+            return zentu::gen::Finish(it);
+        }
+        if (EnemyNameIs(name, roles::kStunHit))
+        {
+            MinorFlinch(self);
+            MinorStart(self, roles::kStunCoroutine);
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        if (EnemyNameIs(name, roles::kHeavyHit) || EnemyNameIs(name, roles::kStrongHit))
+        {
+            MinorBreakAttack(self);
+            MinorStopTweens(self);
+            MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
+            MinorStart(self, roles::kKnockDownCoroutine);
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        if (EnemyNameIs(name, roles::kPlainHit) || EnemyNameIs(name, roles::kDoubleHit))
+        {
+            const bool absorbed = self->isArmored || (self->armoredInKindState && MinorInKindState(self));
+            if (!absorbed)
+                MinorFlinch(self);
+        }
+        else if (EnemyNameIs(name, roles::kCompanionShotHit))
+            MinorBreakAttack(self);
+        else if (EnemyNameIs(name, roles::kChargedShotHit))
+            MinorFlinch(self);
+        return zentu::gen::Yield(it, 1, Wait(self->hitRecoverTime));
+    }
+    case 1:
+        EnemyWakeBody(self);
+        self->isHitStunned = false;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MinorEnemyBase_TakeHit_String(Minor* self, ManagedString* hitterName, const ZentuMethod*)
+{
+    const int32_t kind = EnemyHitKind(hitterName);
+    if (kind < 0)
+        return false;
+    Call_Game_MinorEnemyBase_ApplyHit_String_Int32(self, hitterName, kind);
+    return true;
+}
+
+void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitterName, int32_t kind, const ZentuMethod*)
+{
+    MinorStart(self, roles::kHitFlashCoroutine);
+    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kHitLandedMessage));
+    self->isHitStunned = true;
+
+    const float taggedX = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->taggedHero)).x;
+    self->closeKnockBonus = std::fabs(taggedX - self->selfX) < 2.0f ? 1.8f : 0.0f;
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    if (self->selfX > director->rightBound + 2.0f || self->selfX < director->leftBound - 2.0f)
+        self->knockback = 0.0f;
+    else if (self->selfX >= self->heroX)
+    {
+        self->knockback = self->closeKnockBonus + self->knockbackDistance;
+        MinorSetFlip(self, false);
+    }
+    else
+    {
+        self->knockback = -self->knockbackDistance - self->closeKnockBonus;
+        MinorSetFlip(self, true);
+    }
+
+    const bool kindStateDoubling = self->isArmored && MinorInKindState(self);
+    EnemyApplyDamageRules(self, hitterName, kind, Call_Game_PlayerStats_GetStrongHitFactor(), [] { return Call_Game_MinorEnemyBase_RollPermille(); },
+                          kindStateDoubling);
+    EnemyTakeDamage(self);
+    if (kind == 0)
+        Call_Game_MinorEnemyBase_ShowDamageAtAnchor(self);
+    else
+        Call_Game_MinorEnemyBase_ShowDamageAtHitPoint(self);
+}
+
+void Game_MinorEnemyBase_ShowDamageAtAnchor(Minor* self, const ZentuMethod*)
+{
+    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(EnemyTransformOf(self->selfObject)));
+}
+void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) { EnemyShowDamageAtHitPoint(self); }
+
+void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine_Collider_t* other, const ZentuMethod*)
+{
+    ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
+    if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) && !EnemyNameHas(name, roles::kSecondSkillFragment))
+        return;
+    const float ownX = Call_VornaEngine_Transform_get_position(EnemyTransformOf(self->selfObject)).x;
+    const float otherY = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(other)).y;
+    self->hitPoint = V3{ownX, otherY, 0.0f};
+}
+
+void Game_MinorEnemyBase_RestoreHealth_Single(Minor* self, float fraction, const ZentuMethod*) { EnemyRestoreHealth(self, fraction); }
+void Game_MinorEnemyBase_ScaleDamage15(Minor* self, const ZentuMethod*) { self->pendingDamage = EnemyScaled(self->pendingDamage, 1.5f); }
+void Game_MinorEnemyBase_ScaleDamage05(Minor* self, const ZentuMethod*) { self->pendingDamage = EnemyScaled(self->pendingDamage, 0.5f); }
+
+void Game_MinorEnemyBase_Die(Minor* self, const ZentuMethod*)
+{
+    if (self->isDead)
+        return;
+    self->isDead = true;
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+    MinorStop(self, roles::kKnockDownCoroutine);
+    MinorPlay(self, roles::kDeathParameter);
+    MinorStart(self, roles::kDeathCoroutine);
+}
+
+void Game_MinorEnemyBase_StopAttack(Minor*, const ZentuMethod*) {}
+void Game_MinorEnemyBase_StopExtraAttacks(Minor*, const ZentuMethod*) {}
+
+// ---- the coroutines ----
+
+bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator1_MoveNext(Game_MinorEnemyBase_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    if (it->m_State != 0 || self->isAttacking)
+        return zentu::gen::Finish(it);
+    self->sightRange = 200.0f;
+    MinorPlay(self, roles::kWalkParameter);
+    self->isChasing = true;
+    self->isAttacking = false;
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator2_MoveNext(Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        MinorStopTweens(self);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        MinorPlay(self, roles::kIdleParameter);
+        CallVirtual_Game_MinorEnemyBase_StopExtraAttacks(self);
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator3_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(0.1f));
+    case 1:
+        EnemyPaintRenderers(self->outlineRenderers, Call_VornaEngine_Color_get_white());
+        return zentu::gen::Yield(it, 2, Wait(0.12f));
+    case 2:
+        EnemyPaintRenderers(self->outlineRenderers, Call_VornaEngine_Color_get_black());
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator4_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        MinorPlay(self, roles::kNoParameter);
+        MinorPlayState(self, roles::kEnemyKnockDownState);
+        return zentu::gen::Yield(it, 1, Wait(self->heavyRecoverTime));
+    case 1:
+        EnemyWakeBody(self);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    case 2:
+        if (self->isDead)
+            return zentu::gen::Finish(it);
+        MinorPlay(self, roles::kGetUpParameter);
+        return zentu::gen::Yield(it, 3, Wait(0.1f));
+    case 3:
+        self->isHitStunned = false;
+        return zentu::gen::Yield(it, 4, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator5_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->isStunned = true;
+        EnemyEnsureStunEffect(self);
+        return zentu::gen::Yield(it, 1, Wait(self->hitRecoverTime));
+    case 1:
+        EnemyWakeBody(self);
+        self->isHitStunned = false;
+        return zentu::gen::Yield(it, 2, Wait(5.0f - self->hitRecoverTime));
+    case 2:
+        if (EnemyExists(self->stunEffect))
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+        self->isStunned = false;
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_MoveNext(Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    if (EnemyExists(self->stunEffect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+    EnemyPlayDeathSound();
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->deathEffectObject), true);
+    Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
+    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+    EnemyReportRemoval(self->selfObject, self->stageDirector, kMinorRemovalDelay);
+    Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
+    MinorStart(self, roles::kBlinkRemoveCoroutine);
+    if (Call_Game_GameState_get_FlagA())
+        return zentu::gen::Yield(it, 1, nullptr);
+
+    const int32_t roll = Call_Game_DropRoller_RollDrop_Int32(self->enemyId);
+    if (roll == 1)
+    {
+        zentu::gen::NotNull(self->battleScreen)->goldEarned += self->coinReward;
+        GameObject* coins = EnemyRequiredChild(self->selfObject, roles::kCoinDropChild);
+        self->dropObject = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+                                                               reinterpret_cast<VornaEngine_Object_t*>(coins))),
+                                                           zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+        EnemyPlaceCoinDrop(zentu::gen::NotNull(self->dropObject), self->selfObject);
+    }
+    else if (roll >= 2)
+        self->dropObject = EnemyPlaceItemDrop(roll, self->selfX);
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+// Six blinks after 1.8 s (states 1 to 12: off on odd states, on on even ones); the body ends visible.
+bool Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator7_MoveNext(Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    Minor* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state == 0)
+        return zentu::gen::Yield(it, 1, Wait(1.8f));
+    if (state >= 1 && state <= 12)
+    {
+        EnemyShowRenderers(self->bodyRenderers, state % 2 == 0);
+        return zentu::gen::Yield(it, state + 1, Wait(0.16f));
+    }
+    if (state == 13)
+        EnemyShowRenderers(self->bodyRenderers, true);
+    return zentu::gen::Finish(it);
+}
