@@ -12,9 +12,10 @@
 #             run from x 0 and its stop; the brute's set-up with its 1000 hit points (the level's base 100 x
 #             its factor 10), its chase once the hero comes within its sight of 16, its first attack in its
 #             far band (3 to 5 units), the hero's strikes taking 100 each (no criticals) with the bar at the
-#             hit points' share, the hero's hit points falling only by the brute's blows (100, or 150 as a
-#             critical); from the last frame (read back): the brute's bar, its red fill from its left edge
-#             as wide as the hit points left of 76.8 pixels (60 design units of a 25th of a unit); from the
+#             hit points' share, the slimes, the bat and the brute chasing and attacking the hero, whose hit
+#             points fall by their blows (15, 25 and 100, half again as a critical); from the last frame
+#             (read back): the brute's bar, its red fill from its left edge as wide as the hit points left of
+#             76.8 pixels (60 design units of a 25th of a unit); from the
 #             save: the started battles counted and the gold as the battle found it.
 #   window:   the same battle in a window (SDL back end, 1136 x 640) on a virtual X server, from the title
 #             by mouse clicks: the joystick dragged right with the mouse and held, the attack button
@@ -130,9 +131,14 @@ for _, damage, left, maximum, bar in takes:
     if (int(damage), int(left), int(maximum)) != (100, hp, 1000) or abs(float(bar) - hp / 1000.0) > 0.005:
         fail("a strike took %s to %s of %s (bar %s), not 100 to %d" % (damage, left, maximum, bar, hp))
 heroes = [int(m[0]) for m in re.findall(r"hero x -?[0-9.]+, camera -?[0-9.]+ -?[0-9.]+, hp (\d+) of (30000)", text)]
+# The enemies' blows at level 1 (the level's damage base 20 x the enemy's factor): the slime 15, the bat 25,
+# the brute 100; a critical blow 1.5 times, to the nearest (halves to even). A summary second may hold three.
+import itertools
+blows = {15, 25, 100, 22, 38, 150}
+sums = {sum(c) for n in (1, 2, 3) for c in itertools.combinations_with_replacement(sorted(blows), n)}
 drops = [a - b for a, b in zip(heroes, heroes[1:]) if a != b]
-if any(d < 0 or d % 50 != 0 or d // 50 < 2 for d in drops):
-    fail("the hero's hit points fell by %s" % drops)
+if not drops or any(d not in sums for d in drops):
+    fail("the hero's hit points fell by %s, not by the enemies' blows" % drops)
 print("FirstBattleSession: the brute chased from %s, attacked from %s, took %d strikes down to %d of 1000; the hero took %d"
       % (chases[0][1], attacks[0][1], len(takes), hp, 30000 - heroes[-1]))
 cameras = [float(c) for c in re.findall(r"camera (-?[0-9.]+) -?[0-9.]+, hp", text)]

@@ -235,7 +235,7 @@ TEST_F(MinorEnemyTest, SetUpReadsTheRowsAndReadiesTheBarAndParts)
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(imp->hpBarObject));
     EXPECT_FLOAT_EQ(Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(imp->hpBarObject)).y, -31.55f);
     EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(imp->deathEffectObject));
-    EXPECT_EQ(m_Part->GetName(), std::string("EnemyPart201"));
+    EXPECT_EQ(m_Part->GetName(), std::string("Atk201"));
     EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 7);
     EXPECT_EQ(m_Part->GetLayer(), 9);
 
