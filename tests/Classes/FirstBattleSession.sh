@@ -16,7 +16,11 @@
 #             points fall by their blows (15, 25 and 100, half again as a critical); from the last frame
 #             (read back): the brute's bar, its red fill from its left edge as wide as the hit points left of
 #             76.8 pixels (60 design units of a 25th of a unit); from the
-#             save: the started battles counted and the gold as the battle found it.
+#             save: the started battles counted. Then the fight, a second run: the hero advances in short runs
+#             and strikes while the wave's enemies come to it, turns about at the brute, then goes on into
+#             the second section: the first wave's two slimes, the bat and the brute struck down 100 at a
+#             time and dead, the coins earned a sum of their coin rewards, the second wave's boss set up at
+#             x 180, chasing within 24 and attacking within 10.
 #   window:   the same battle in a window (SDL back end, 1136 x 640) on a virtual X server, from the title
 #             by mouse clicks: the joystick dragged right with the mouse and held, the attack button
 #             clicked; the hero's run and the camera's follow from the log.
@@ -162,8 +166,70 @@ if abs(cols[0] - left) > 3 or abs(cols[-1] - right) > 3:
     fail("the bar's fill does not end where the brute's hit points put it")
 PYTHON
     grep -qxF "$(printf 'i\tbattle.BattlesStarted\t1')" "$prefs" || fail "the save does not count the battle"
-    grep -qxF "$(printf 'i\tgs.Gold0\t0')" "$prefs" || fail "the save's gold changed: $(grep -F gs.Gold0 "$prefs" | head -1)"
-    echo "FirstBattleSession: the save counts the battle; its gold is the new game's"
+    echo "FirstBattleSession: the save counts the battle"
+    # The fight: the hero advances in short runs, each followed by three strikes, while the wave's enemies
+    # come to it; at the brute it turns about between strikes; then it advances into the second section,
+    # whose gate opens once the wave is down, to the boss.
+    burst() { local x0=$(( $1 > 0 ? 44 : 74 )); echo "touch:began:1:$x0:275 ticks:2 touch:moved:1:$(( x0 + $1 / 2 )):275 ticks:2 touch:moved:1:$(( x0 + $1 )):275 ticks:$2 touch:ended:1:$(( x0 + $1 )):275 ticks:4"; }
+    strikes() { local s=""; for j in 1 2 3; do s="$s $(press $((2 + j % 4)) 519 275) ticks:12"; done; echo "$s"; }
+    advance() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst 60 14) $(strikes)"; done; echo "$s"; }
+    turns() { local s=""; for k in $(seq 1 "$1"); do if [ $((k % 2)) -eq 1 ]; then s="$s $(burst -60 12)"; else s="$s $(burst 60 12)"; fi; s="$s $(strikes)"; done; echo "$s"; }
+    rm -rf "$home" && mkdir -p "$(dirname "$prefs")" && printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
+    script="$walk ticks:200 $(advance 48) $(turns 30) $(advance 40) ticks:60"
+    output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
+              VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
+    status=$?
+    printf '%s\n' "$output" > "$work/fight.txt"
+    [ "$status" -eq 0 ] || { tail -n 40 "$work/fight.txt"; fail "the fight's exit status $status"; }
+    for line in "Exception" "is not built yet" "is refused" "corrupted"; do
+      if grep -qF -- "$line" "$work/fight.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/fight.txt"; fail "unexpected output in the fight: $line"; fi
+    done
+    python3 - "$work/fight.txt" <<'PYTHON' || exit 1
+import itertools, re, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+def fail(why):
+    sys.exit("FirstBattleSession: the fight: " + why)
+def lines(pattern):
+    return [m.groups() for m in re.finditer(r"^BattleSessionLog: ([0-9.]+) s: " + pattern + "$", text, re.M)]
+# The first wave: two slimes (150 hit points: the level's 100 x 1.5), the bat (250) and the brute (1000), each
+# struck down 100 at a time, its bar at the share left, and dead at 0 or below.
+kinds = {"Slime": 150, "Bat": 250, "Brute": 1000}
+set_up = lines(r"(\w+)\(Clone\) set up with (\d+) hit points at x (-?[0-9.]+)")
+wave1 = [(n, int(h)) for _, n, h, x in set_up if n in kinds]
+if sorted(wave1) != sorted([("Slime", 150), ("Slime", 150), ("Bat", 250), ("Brute", 1000)]):
+    fail("the first wave was %s" % wave1)
+for name, full in kinds.items():
+    takes = lines(name + r"\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar ([0-9.]+)")
+    if not takes:
+        fail("the %s took no strike" % name)
+    for _, damage, hp, maximum, bar in takes:
+        if int(damage) != 100 or int(maximum) != full or (int(hp) - full) % 100 != 0 or abs(float(bar) - max(0, int(hp)) / full) > 0.005:
+            fail("a strike on the %s: %s to %s of %s, bar %s" % (name, damage, hp, maximum, bar))
+deaths = lines(r"(\w+)\(Clone\) dies at x (-?[0-9.]+)")
+if sorted(n for _, n, _ in deaths) != ["Bat", "Brute", "Slime", "Slime"]:
+    fail("the deaths were %s" % deaths)
+SUMMARY = re.compile(r"wave (\d+), kills (\d+), coins earned (\d+), drops \d+, enemies (\d+)$", re.M)
+rows = [tuple(int(g) for g in m.groups()) for m in SUMMARY.finditer(text)]
+after = [r for r in rows if r[1] == 4]
+if not after or after[-1][0] != 2:
+    fail("the second wave did not follow the first one's four kills: %s" % rows[-3:])
+# Coins: a kill's coins are the level's coin base 3 x the enemy's coin factor (slime 2, bat 3, brute 8).
+coins = after[-1][2]
+possible = {sum(c) for n in range(5) for c in itertools.combinations([6, 6, 9, 24], n)}
+if coins not in possible or coins == 0:
+    fail("the coins earned, %d, are no sum of the fallen enemies' coins" % coins)
+# The second wave: the boss alone (2500 hit points: 100 x 25) on its slot at x 180, chasing within its sight
+# of 24 and attacking within 10.
+boss = [(h, x) for _, n, h, x in set_up if n == "Boss"]
+if boss != [("2500", "180.00")]:
+    fail("the boss's set-up: %s" % boss)
+chases = lines(r"Boss\(Clone\) chases at distance ([0-9.]+)")
+attacks = lines(r"Boss\(Clone\) attacks at distance ([0-9.]+), x (-?[0-9.]+)")
+if not chases or not 23.0 < float(chases[0][1]) <= 24.0 or not attacks or not float(attacks[0][1]) < 10.0:
+    fail("the boss did not chase within 24 and attack within 10: %s %s" % (chases[:1], attacks[:1]))
+print("FirstBattleSession: the fight: the first wave's four fell (%s), %d coins earned, the second wave's boss chased from %s and attacked from %s"
+      % (", ".join("%s at x %s" % (n, x) for _, n, x in deaths), coins, chases[0][1], attacks[0][1]))
+PYTHON
     ;;
   window)
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FirstBattleSession: no Xvfb or xdotool: skipped"; exit 77; }

@@ -536,6 +536,9 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
                 hero->rightBound = self->rightBound;
             return zentu::gen::Finish(it);
         }
+        // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
+        if (auto* rig = IsInst_Game_BattleCameraRig(DirectorComponentOn(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_BattleCameraRig)))
+            Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
             GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());

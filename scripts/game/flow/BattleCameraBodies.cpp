@@ -117,6 +117,9 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
         self->rightLimit = self->pendingLimit - 3.0f;
         self->limitPending = false;
         zentu::gen::NotNull(self->battleState)->playerRightBound = self->pendingLimit;
+        // The player's right bound is the hero's own: without it the hero could not walk into the next section.
+        if (Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleScreen)->hero; hero != nullptr)
+            hero->rightBound = self->pendingLimit;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kLimitPassedRoutine));
     }
 
@@ -200,7 +203,9 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
 
 void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, float limit_, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(zentu::gen::NotNull(self->stage)->goOnMarker), true);
+    // The "go on" marker is shown where the stage has one.
+    if (VornaEngine_GameObject_t* marker = zentu::gen::NotNull(self->stage)->goOnMarker; marker != nullptr)
+        Call_VornaEngine_GameObject_SetActive_Boolean(marker, true);
     self->pendingLimit = limit_;
     self->limitPending = true;
 }
@@ -279,7 +284,8 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
     case 1:
     {
         Game_StageDirector_t* stage = zentu::gen::NotNull(rig->stage);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(stage->goOnMarker), false);
+        if (stage->goOnMarker != nullptr)
+            Call_VornaEngine_GameObject_SetActive_Boolean(stage->goOnMarker, false);
         if (!stage->continueFlag)
             return zentu::gen::Finish(self);
         Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen), Text(kLimitPassedMessage));
