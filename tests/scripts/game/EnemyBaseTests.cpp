@@ -58,7 +58,7 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);
     EXPECT_FLOAT_EQ(slime->hitRecoverTime, 0.22f);
     EXPECT_FLOAT_EQ(slime->heavyRecoverTime, 0.4f);
-    EXPECT_EQ(Utf8(slime->attackTagA), "EnemyAttack");
+    EXPECT_EQ(Utf8(slime->attackTagA), "GuardBreak");
     EXPECT_EQ(Utf8(slime->attackTagB), "EnemyAttack2");
     EXPECT_TRUE(slime->isRegular);
     EXPECT_EQ(Tag(slime), "Enemy");

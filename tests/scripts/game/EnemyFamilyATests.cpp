@@ -1,5 +1,5 @@
 // The family-A enemies in a battle made in the test, on the shipped slime row (enemy 1 at level 1: 150 hit
-// points, walk speed 3.125, animation speed 2.5, attack recovery 3 s, attack tags "sfx_hit" and "sfx_die")
+// points, walk speed 3.125, animation speed 2.5, attack recovery 3 s, attack tags "GuardBreak" and "EnemyAttack2")
 // with a body Animator whose controller has the family's bool parameters and the hit state: the decisions at
 // the band edges worked out by hand, the attacks' timings on the virtual clock, the dash held by the stage's
 // bound, hits through the trigger coroutine, the stun and the heavy hit, the entry into death, and the chase
@@ -38,8 +38,7 @@ protected:
         EnemyBattleTest::SetUp();
         RegisterTag(kFirstUserTag + 6, "EnemyAttack");
         RegisterTag(kFirstUserTag + 7, "EnemyAttack2");
-        RegisterTag(kFirstUserTag + 8, "sfx_hit");
-        RegisterTag(kFirstUserTag + 9, "sfx_die");
+        RegisterTag(kFirstUserTag + 8, "GuardBreak");
         MakeController();
         Battle();
         m_Screen->enemiesActive = true;
@@ -271,13 +270,13 @@ TEST_F(EnemyFamilyATest, AnAttackRunsOnTheVirtualClock)
     Game_EnemyBase_t* near = Placed("EnemyType9", 0.0f, 1.0f, 50.0f);
     Frame();
     EXPECT_EQ(OnParameter(near), "Attack3");
-    EXPECT_EQ(PartTag(), "sfx_hit");
+    EXPECT_EQ(PartTag(), "GuardBreak");
     // EnemyType4's second attack tags attack tag B.
     Game_EnemyBase_t* aimed = Placed("EnemyType4", 0.0f, 6.0f, 50.0f);
     SeedRolling(700);
     Frame();
     EXPECT_EQ(OnParameter(aimed), "Attack2");
-    EXPECT_EQ(PartTag(), "sfx_die");
+    EXPECT_EQ(PartTag(), "EnemyAttack2");
 }
 
 // The walk: the chase moves the enemy toward the hero at its move speed (3.125 a second), the animation at
@@ -407,7 +406,7 @@ TEST_F(EnemyFamilyATest, TheAimedPartsAndTheHandOverOfEnemyType4)
     EXPECT_NEAR(AngleZ(left, left->aimPartA), 340.0f, 1e-2f);
     EXPECT_NEAR(AngleZ(left, left->aimPartB), 0.0f, 1e-2f);
     EXPECT_EQ(OnParameter(left), "Attack2");
-    EXPECT_EQ(PartTag(), "sfx_die");
+    EXPECT_EQ(PartTag(), "EnemyAttack2");
     EXPECT_TRUE(left->isAttacking);
     m_Screen->hero->guardState->actionLock = false;
 }
