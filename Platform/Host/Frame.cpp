@@ -2,6 +2,7 @@
 #include "Platform/Host/Frame.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <png.h>
 
 #include "Platform/Host/Backend.h"
@@ -10,6 +11,17 @@ namespace
 {
 HostFrame gLastFrame;
 long gFrameCount = 0;
+
+// Counts a present; the first one is announced on stderr under VORNA_HEADLESS_REPORT, so that a timing run
+// reading the output sees the moment the first frame was shown.
+void CountPresent()
+{
+    if (++gFrameCount == 1 && getenv("VORNA_HEADLESS_REPORT") != nullptr)
+    {
+        fputs("host: first frame presented\n", stderr);
+        fflush(stderr);
+    }
+}
 
 struct PngWriteState
 {
@@ -81,14 +93,14 @@ HostFrame& HostFrameForPresent(int width, int height)
 
 void HostCommitPresentedFrame()
 {
-    ++gFrameCount;
+    CountPresent();
     if (HostBackend* backend = HostCurrentBackend())
         backend->PresentFrame(gLastFrame);
 }
 
 void HostPresentFrameWithoutPixels(int width, int height)
 {
-    ++gFrameCount;
+    CountPresent();
     gLastFrame.width = width;
     gLastFrame.height = height;
     // Dropped, not kept stale: a frame without pixels must not look like one that has them.

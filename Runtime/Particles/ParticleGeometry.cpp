@@ -157,45 +157,58 @@ void WriteBillboards(const ParticleRenderParams& params, const Matrix4x4f& model
     const float* __restrict frames = data.frames;
     const ParticleRenderParams sheet = params;
     static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    for (uint64_t i = first; i < first + count; ++i)
+    // The sines and cosines of a block of particles first, then the block's vertices: a call inside the
+    // vertex loop would make every constant above be reloaded from the stack after it (no vector register
+    // survives a call), which cost more than the stores.
+    constexpr uint64_t kBlock = 64;
+    float sines[kBlock], cosines[kBlock];
+    for (uint64_t blockStart = first; blockStart < first + count; blockStart += kBlock)
     {
-        const Vector3f& position = positions[i];
-        const float Px = m0 * position.x + m4 * position.y + m8 * position.z + m12;
-        const float Py = m1 * position.x + m5 * position.y + m9 * position.z + m13;
-        const float Pz = m2 * position.x + m6 * position.y + m10 * position.z + m14;
-        const float h = std::min(maxOrtho + maxPerspective * Pz, sizes[i]) * 0.5f;
-        const float rho = rotations[i];
-        const float sn = std::sin(rho), cs = std::cos(rho);
-        const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
-        const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
-        const ColorRGBA32 color = colors[i];
-        ParticleQuadVertex* __restrict v = out + 4 * (i - first);
-        float uv[4][2], tangent[4][3];
-        if (kSheet)
-            SheetFrameCorners(sheet, frames[i], uv, tangent);
-        for (int c = 0; c < 4; ++c)
+        const uint64_t blockEnd = std::min(first + count, blockStart + kBlock);
+        for (uint64_t i = blockStart; i < blockEnd; ++i)
         {
-            ParticleQuadVertex corner;
-            corner.position = Vector3f(Px + dx[c] * h, Py + dy[c] * h, Pz);
-            corner.normal = Vector3f(fx + xx * dx[c] + yx * dy[c], fy + xy * dx[c] + yy * dy[c],
-                                     fz + xz * dx[c] + yz * dy[c]);
-            corner.color = color;
+            sines[i - blockStart] = std::sin(rotations[i]);
+            cosines[i - blockStart] = std::cos(rotations[i]);
+        }
+        for (uint64_t i = blockStart; i < blockEnd; ++i)
+        {
+            const Vector3f& position = positions[i];
+            const float Px = m0 * position.x + m4 * position.y + m8 * position.z + m12;
+            const float Py = m1 * position.x + m5 * position.y + m9 * position.z + m13;
+            const float Pz = m2 * position.x + m6 * position.y + m10 * position.z + m14;
+            const float h = std::min(maxOrtho + maxPerspective * Pz, sizes[i]) * 0.5f;
+            const float sn = sines[i - blockStart], cs = cosines[i - blockStart];
+            const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
+            const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
+            const ColorRGBA32 color = colors[i];
+            ParticleQuadVertex* __restrict v = out + 4 * (i - first);
+            float uv[4][2], tangent[4][3];
             if (kSheet)
+                SheetFrameCorners(sheet, frames[i], uv, tangent);
+            for (int c = 0; c < 4; ++c)
             {
-                corner.uv[0] = uv[c][0];
-                corner.uv[1] = uv[c][1];
-                corner.tangent[0] = tangent[c][0];
-                corner.tangent[1] = tangent[c][1];
-                corner.tangent[2] = tangent[c][2];
+                ParticleQuadVertex corner;
+                corner.position = Vector3f(Px + dx[c] * h, Py + dy[c] * h, Pz);
+                corner.normal = Vector3f(fx + xx * dx[c] + yx * dy[c], fy + xy * dx[c] + yy * dy[c],
+                                         fz + xz * dx[c] + yz * dy[c]);
+                corner.color = color;
+                if (kSheet)
+                {
+                    corner.uv[0] = uv[c][0];
+                    corner.uv[1] = uv[c][1];
+                    corner.tangent[0] = tangent[c][0];
+                    corner.tangent[1] = tangent[c][1];
+                    corner.tangent[2] = tangent[c][2];
+                }
+                else
+                {
+                    corner.uv[0] = corner.tangent[0] = kWhole[c][0];
+                    corner.uv[1] = corner.tangent[1] = kWhole[c][1];
+                    corner.tangent[2] = 0.0f;
+                }
+                corner.tangent[3] = 0.0f;
+                v[c] = corner;
             }
-            else
-            {
-                corner.uv[0] = corner.tangent[0] = kWhole[c][0];
-                corner.uv[1] = corner.tangent[1] = kWhole[c][1];
-                corner.tangent[2] = 0.0f;
-            }
-            corner.tangent[3] = 0.0f;
-            v[c] = corner;
         }
     }
 }

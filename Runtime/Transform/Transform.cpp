@@ -513,8 +513,9 @@ int Transform::NotifySelf(int mask)
 namespace
 {
 // One Transform of a change walk whose children are still being visited: the next child index, the size
-// of the child list when the frame was made, and the mask its children get.
-struct NotifyWalkFrame
+// of the child list when the frame was made, and the mask its children get. 32 bytes: the walk's count of
+// frames is then a shift of the list's length in bytes rather than a division by 24.
+struct alignas(32) NotifyWalkFrame
 {
     Transform* transform;
     uint32_t next;

@@ -268,8 +268,9 @@ inline TransformLink::operator Transform*() const
 }
 inline Transform* TransformLink::GetIfResolved() const { return static_cast<Transform*>(m_Ptr.GetPointerIfResolved()); }
 
-// Inline: the change notification and the cache invalidation ask it for every child on every move.
-inline Transform* Transform::GetOwnChild(size_t i) const
+// Inline (forced: the compiler left it out of line in the change walk, a call per level): the change
+// notification and the cache invalidation ask it for every child on every move.
+[[gnu::always_inline]] inline Transform* Transform::GetOwnChild(size_t i) const
 {
     Transform* child = m_Children[i];
     return child != nullptr && child != this && child->GetParent() == this ? child : nullptr;

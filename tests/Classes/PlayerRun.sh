@@ -20,6 +20,7 @@ case "$case" in
     export VORNA_HEADLESS_FRAMES=30
     # 15 display-link frames, the game UI's forced first frame (not presented) and its first repaint.
     expect=("headless: 30 ticks, 16 frames presented" "player: 17 frames run, mean frame time ")
+    first_present_once=1
     ;;
   music)
     # The sample data's sound manager finds the title scene's music entry when the scene loads and fades its
@@ -127,6 +128,7 @@ case "$case" in
     [ -n "${VORNA_XVFB_RUN:-}" ] || { echo "PlayerRun: VORNA_XVFB_RUN is not set"; exit 2; }
     launcher=("$VORNA_XVFB_RUN" -a env VORNA_PLATFORM=sdl VORNA_SDL_FRAMES=30)
     expect_pattern=("sdl: 30 refreshes, [1-9][0-9]* frames presented")
+    first_present_once=1
     ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
@@ -150,6 +152,14 @@ for pattern in "${expect_pattern[@]}"; do
     exit 1
   fi
 done
+# The first present is announced once, before the report at the end.
+if [ -n "${first_present_once:-}" ]; then
+  announced="$(grep -c -- "^host: first frame presented$" <<<"$output" || true)"
+  [ "$announced" = 1 ] || { echo "PlayerRun: the first present announced $announced times, expected once"; exit 1; }
+  first_line="$(grep -n -- "^host: first frame presented$" <<<"$output" | cut -d: -f1)"
+  report_line="$(grep -nE -- "frames presented$" <<<"$output" | grep -v "host: first" | tail -n1 | cut -d: -f1)"
+  [ "$first_line" -lt "$report_line" ] || { echo "PlayerRun: the first present was announced after the report"; exit 1; }
+fi
 # The engine finds every script type it looks up by name at start-up.
 if grep -F -- "Unable to find type" <<<"$output"; then
   echo "PlayerRun: the start-up reported a missing script type"

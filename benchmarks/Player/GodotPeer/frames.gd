@@ -1,5 +1,6 @@
 # Runs PEER_FRAMES idle frames (default 20000) after 100 warm-up frames, prints the mean frame time in
 # nanoseconds as "peer: mean frame time <n> ns", then quits; PEER_FRAMES=1 quits after the first frame.
+# The first idle call prints "peer: first idle frame" (start-up timings watch for it).
 extends SceneTree
 
 var frames = 0
@@ -16,6 +17,8 @@ func _initialize():
 
 func _idle(_delta):
 	frames += 1
+	if frames == 1:
+		print("peer: first idle frame")
 	if frames == warm:
 		start = OS.get_ticks_usec()
 	if frames >= warm + wanted:

@@ -47,8 +47,8 @@ void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type);
 // The type's own PlayAnim (virtual), as the family's code calls it.
 void FaAnim(Enemy* self, const char* parameter);
 
-// The battle screen's flags as the enemies read them: the battle halted (the enemies stand down while the
-// opening or a cut-in holds them, or once the battle is over) and the hits ignored (the battle is over).
+// The battle screen's flags as both families read them (EnemySupport.h): the battle halted and the hits
+// ignored, both once the battle is over.
 bool FaBattleHalted(Enemy* self);
 bool FaHitsIgnored(Enemy* self);
 

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "EnemyFamilyA.h"
+#include "EnemySupport.h"
 
 using namespace game;
+using namespace enemy_support;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
@@ -16,31 +18,16 @@ using V3 = VornaEngine_Vector3_t;
 
 namespace
 {
-constexpr float kManagerDefault = 3.4028235e38f;
-
 VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
 void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on) { Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on); }
-Game_SpriteRigController_t* MirrorOf(Enemy* self)
-{
-    return zentu::gen::NotNull(zentu::gen::CastTo<Game_SpriteRigController_t>(self->mirror, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_SpriteRigController)));
-}
-VornaEngine_Transform_t* OwnTransform(Enemy* self) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->selfObject)); }
-void WakeBody(Enemy* self)
-{
-    if (VornaEngine_Rigidbody_t* body = Call_VornaEngine_Component_get_rigidbody(self))
-        Call_VornaEngine_Rigidbody_WakeUp(body);
-}
-void PutPair(zentu::vm::ManagedArray* pairs, int32_t pair, const char* key, ManagedObject* value)
-{
-    At<ManagedObject*>(pairs, pair * 2) = AsObject(Text(key));
-    At<ManagedObject*>(pairs, pair * 2 + 1) = value;
-}
+Game_SpriteRigController_t* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
+VornaEngine_Transform_t* OwnTransform(Enemy* self) { return EnemyTransformOf(self->selfObject); }
 } // namespace
 
 void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
 {
     VornaEngine_Animator_t* animator = AnimatorOf(self);
-    const bool sentinel = SameText(name, Text(roles::kNoParameterSentinel));
+    const bool sentinel = SameText(name, Text(roles::kNoParameter));
     if (!sentinel && Call_VornaEngine_Animator_GetBool_String(animator, name))
         return;
     Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
@@ -55,12 +42,8 @@ void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
 
 void FaAnim(Enemy* self, const char* parameter) { CallVirtual_Game_EnemyBase_PlayAnim_String(self, Text(parameter)); }
 
-bool FaBattleHalted(Enemy* self)
-{
-    Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
-    return !screen->enemiesActive || screen->battleOver;
-}
-bool FaHitsIgnored(Enemy* self) { return zentu::gen::NotNull(self->battleScreen)->battleOver; }
+bool FaBattleHalted(Enemy* self) { return EnemyBattleHalted(self->battleScreen); }
+bool FaHitsIgnored(Enemy* self) { return EnemyHitsIgnored(self->battleScreen); }
 
 bool FaStartUp(Enemy* self)
 {
@@ -82,8 +65,8 @@ bool FaUpdateHead(Enemy* self)
 {
     if (self->isHitStunned || self->isDead || self->isAttacking || self->isHeavyHit)
         return false;
-    self->heroX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->heroObject))).x;
-    self->selfX = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self)).x;
+    self->heroX = EnemyLocalPosition(self->heroObject).x;
+    self->selfX = EnemyLocalPosition(self->selfObject).x;
     GameObject* bar = zentu::gen::NotNull(self->hpBarObject);
     if (FaBattleHalted(self))
     {
@@ -175,22 +158,10 @@ void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter)
 void FaAttackSound(const char* sound, float delay)
 {
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(sound), false, delay, kManagerDefault, kManagerDefault, V3{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+        Text(sound), false, delay, kEnemySoundDefault, kEnemySoundDefault, V3{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
 }
 
-void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds)
-{
-    zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
-    PutPair(pairs, 0, roles::kTweenXKey, BoxFloat(x));
-    PutPair(pairs, 1, roles::kTweenLocalKey, BoxBool(true));
-    PutPair(pairs, 2, roles::kTweenEaseKey, AsObject(Text(ease)));
-    PutPair(pairs, 3, roles::kTweenTimeKey, BoxFloat(seconds));
-    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
-    if (by)
-        Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(self->selfObject, args);
-    else
-        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(self->selfObject, args);
-}
+void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds) { EnemyTweenX(self->selfObject, by, x, ease, seconds); }
 
 // The death-stop name is the trigger coroutine's own: a hit reaction still waiting ends with the enemy and
 // does not later clear isHitStunned or wake the body of the dead enemy.
@@ -215,7 +186,7 @@ void FaPlayHitState(Enemy* self, const FamilyAType& type)
     for (int32_t i = 0; i < type.attackParameterCount; ++i)
         if (Call_VornaEngine_Animator_GetBool_String(animator, Text(type.attackParameters[i])))
             return;
-    FaAnim(self, roles::kNoParameterSentinel);
+    FaAnim(self, roles::kNoParameter);
     Call_VornaEngine_Animator_Play_String_Int32_Single(animator, Text(roles::kEnemyHitState), 0, 0.0f);
 }
 
@@ -263,11 +234,11 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
     }
     case 1:
         self->isHitStunned = false;
-        WakeBody(self);
+        EnemyWakeBody(self);
         return -1;
     case 2:
         self->isHitStunned = false;
-        WakeBody(self);
+        EnemyWakeBody(self);
         *wait = 2.0f;
         return 3;
     case 3:

@@ -17,7 +17,7 @@ using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
-using game::ManagedString;
+using zentu::vm::ManagedString;
 
 constexpr int32_t kEnemyPlainStyle = 20;
 constexpr int32_t kEnemyHealStyle = 23;

@@ -3,6 +3,7 @@
 // EnemyType3 (chase from 10, a leap to the hero and a slide toward it, no sounds) and EnemyType4 (chase
 // from 10, two aimed parts, three attacks; its first hands over to the second while the hero's action lock is on).
 #include "EnemyFamilyA.h"
+#include "EnemySupport.h"
 
 using namespace game;
 using namespace enemy_family_a;
@@ -197,7 +198,7 @@ bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType4_U3CAt
     Game_EnemyType4_t* self = it->m_This;
     if (it->m_State == 0)
     {
-        auto* hero = zentu::gen::CastTo<Game_HeroBase_t>(self->hero, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_HeroBase));
+        Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
         if (zentu::gen::NotNull(zentu::gen::NotNull(hero)->guardState)->actionLock)
         {
             FaStart(self, roles::kSecondAttackCoroutine);

@@ -8,6 +8,8 @@
 
 namespace minor_enemy_attack
 {
+using zentu::vm::ManagedString;
+
 struct MinorAttackShape
 {
     // The wait of the kind attack animation.

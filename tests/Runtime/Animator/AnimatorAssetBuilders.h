@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -147,15 +148,9 @@ inline void MakeTransition(memory::Allocator& a, kinetra::StateConstant& from, u
     from.m_TransitionConstantArray.Set(array);
 }
 
-// A controller of one layer whose states (the first the default; state i plays clip i) have no transitions,
-// and whose parameters are bools of the given names; loaded before it is returned.
-inline AnimatorController* MakeStateSetController(AnimationClip* const* clips, std::initializer_list<const char*> states,
-                                                  std::initializer_list<const char*> bools)
+// One layer over one state machine of the given states, the first the default.
+inline void SetOneLayer(kinetra::ControllerConstant& c, memory::Allocator& a, kinetra::StateConstant* const* states, uint32_t count)
 {
-    auto* controller = static_cast<AnimatorController*>(
-        CreateObjectOfClass(AnimatorController::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    kinetra::ControllerConstant& c = *controller->GetOrCreateController();
-    memory::Allocator& a = controller->GetBlobAllocator();
     auto* layer = memory::New<kinetra::LayerConstant>(a);
     layer->m_StateMachineIndex = 0;
     layer->m_DefaultWeight = 1.0f;
@@ -166,24 +161,36 @@ inline AnimatorController* MakeStateSetController(AnimationClip* const* clips, s
     auto* machine = memory::New<kinetra::StateMachineConstant>(a);
     machine->m_MotionSetCount = 1;
     machine->m_DefaultState = 0;
-    const uint32_t stateCount = uint32_t(states.size());
-    auto* stateArray = memory::NewArray<OffsetPtr<kinetra::StateConstant>>(a, stateCount);
-    uint32_t index = 0;
-    for (const char* name : states)
-    {
-        stateArray[index].Set(MakeState(a, kinetra::HashName(name), index));
-        controller->GetClipList().push_back(PPtr<AnimationClip>(clips[index]));
-        ++index;
-    }
-    machine->m_StateConstantCount = stateCount;
+    auto* stateArray = memory::NewArray<OffsetPtr<kinetra::StateConstant>>(a, count);
+    for (uint32_t i = 0; i < count; ++i)
+        stateArray[i].Set(states[i]);
+    machine->m_StateConstantCount = count;
     machine->m_StateConstantArray.Set(stateArray);
     auto* machines = memory::NewArray<OffsetPtr<kinetra::StateMachineConstant>>(a, 1);
     machines[0].Set(machine);
     c.m_StateMachineCount = 1;
     c.m_StateMachineArray.Set(machines);
+}
+
+// A controller of one layer whose states (the first the default; state i plays clip i) have no transitions,
+// and whose parameters are bools of the given names; loaded before it is returned.
+inline AnimatorController* MakeStateSetController(AnimationClip* const* clips, std::initializer_list<const char*> states,
+                                                  std::initializer_list<const char*> bools)
+{
+    auto* controller = static_cast<AnimatorController*>(
+        CreateObjectOfClass(AnimatorController::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    kinetra::ControllerConstant& c = *controller->GetOrCreateController();
+    memory::Allocator& a = controller->GetBlobAllocator();
+    std::vector<kinetra::StateConstant*> made;
+    for (const char* name : states)
+    {
+        made.push_back(MakeState(a, kinetra::HashName(name), uint32_t(made.size())));
+        controller->GetClipList().push_back(PPtr<AnimationClip>(clips[made.size() - 1]));
+    }
+    SetOneLayer(c, a, made.data(), uint32_t(made.size()));
     auto* parameters = memory::New<kinetra::ValueArrayConstant>(a);
     auto* entries = memory::NewArray<kinetra::ValueConstant>(a, uint32_t(bools.size()));
-    index = 0;
+    uint32_t index = 0;
     for (const char* name : bools)
     {
         entries[index] = {kinetra::HashName(name), 0, kinetra::kBoolType, index};
@@ -203,29 +210,12 @@ inline AnimatorController* MakeLocomotionController(AnimationClip* const* clips,
         CreateObjectOfClass(AnimatorController::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     kinetra::ControllerConstant& c = *controller->GetOrCreateController();
     memory::Allocator& a = controller->GetBlobAllocator();
-    auto* layer = memory::New<kinetra::LayerConstant>(a);
-    layer->m_StateMachineIndex = 0;
-    layer->m_DefaultWeight = 1.0f;
-    auto* layers = memory::NewArray<OffsetPtr<kinetra::LayerConstant>>(a, 1);
-    layers[0].Set(layer);
-    c.m_LayerCount = 1;
-    c.m_LayerArray.Set(layers);
-    auto* machine = memory::New<kinetra::StateMachineConstant>(a);
-    machine->m_MotionSetCount = 1;
-    machine->m_DefaultState = kIdle;
     kinetra::StateConstant* idle = MakeState(a, kIdleName, 0);
     kinetra::StateConstant* run = MakeState(a, kRunName, 1);
     MakeTransition(a, *idle, kRun, kGo);
     MakeTransition(a, *run, kIdle, kBack);
-    auto* states = memory::NewArray<OffsetPtr<kinetra::StateConstant>>(a, 2);
-    states[0].Set(idle);
-    states[1].Set(run);
-    machine->m_StateConstantCount = 2;
-    machine->m_StateConstantArray.Set(states);
-    auto* machines = memory::NewArray<OffsetPtr<kinetra::StateMachineConstant>>(a, 1);
-    machines[0].Set(machine);
-    c.m_StateMachineCount = 1;
-    c.m_StateMachineArray.Set(machines);
+    kinetra::StateConstant* const states[2] = {idle, run};
+    SetOneLayer(c, a, states, 2);
     auto* parameters = memory::New<kinetra::ValueArrayConstant>(a);
     auto* entries = memory::NewArray<kinetra::ValueConstant>(a, 3);
     entries[0] = {kGo, 0, kinetra::kBoolType, 0};

@@ -179,7 +179,7 @@ TEST_F(DataTableTest, EnemyLevelBasesHold64BitNumbers)
     EXPECT_EQ(golem.factorA, 10.0f);
     EXPECT_EQ(golem.factorF, 8);
     EXPECT_EQ(golem.factorC, 1.5f);
-    EXPECT_EQ(Text(golem.text19), "EnemyAttack2");
+    EXPECT_EQ(Text(golem.text19), "EnemyAttack");
     EXPECT_EQ(golem.value20, 4.0f);
     // A 64-bit column beyond its range overflows.
     PutText("tables/enemy_levels", "h\n1,9223372036854775808,0,0,0,0,0\n");

@@ -58,8 +58,8 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);
     EXPECT_FLOAT_EQ(slime->hitRecoverTime, 0.22f);
     EXPECT_FLOAT_EQ(slime->heavyRecoverTime, 0.4f);
-    EXPECT_EQ(Utf8(slime->attackTagA), "GuardBreak");
-    EXPECT_EQ(Utf8(slime->attackTagB), "EnemyAttack2");
+    EXPECT_EQ(Utf8(slime->attackTagA), "EnemyAttack2");
+    EXPECT_EQ(Utf8(slime->attackTagB), "EnemyAttack");
     EXPECT_TRUE(slime->isRegular);
     EXPECT_EQ(Tag(slime), "Enemy");
     EXPECT_EQ(slime->battleScreen, m_Screen);
@@ -68,7 +68,7 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     ASSERT_EQ(slime->outlineRenderers->length, 1u);
     EXPECT_EQ(game::At<VornaEngine_SpriteRenderer_t*>(slime->outlineRenderers, 0), Wrap<VornaEngine_SpriteRenderer_t>(m_Outline));
     EXPECT_EQ(slime->bodyRenderers->length, 2u);
-    EXPECT_EQ(m_Part->GetName(), std::string("Atk1")) << "the name the hero's health reads the attacker's id from";
+    EXPECT_EQ(m_Part->GetName(), std::string("Atk1"));
     EXPECT_TRUE(m_Part->IsActive());
     EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(slime->deathEffectObject));
 

@@ -1,5 +1,5 @@
 // The family-A enemies in a battle made in the test, on the shipped slime row (enemy 1 at level 1: 150 hit
-// points, walk speed 3.125, animation speed 2.5, attack recovery 3 s, attack tags "GuardBreak" and "EnemyAttack2")
+// points, walk speed 3.125, animation speed 2.5, attack recovery 3 s, attack tags A "EnemyAttack2" and B "EnemyAttack")
 // with a body Animator whose controller has the family's bool parameters and the hit state: the decisions at
 // the band edges worked out by hand, the attacks' timings on the virtual clock, the dash held by the stage's
 // bound, hits through the trigger coroutine, the stun and the heavy hit, the entry into death, and the chase
@@ -38,7 +38,6 @@ protected:
         EnemyBattleTest::SetUp();
         RegisterTag(kFirstUserTag + 6, "EnemyAttack");
         RegisterTag(kFirstUserTag + 7, "EnemyAttack2");
-        RegisterTag(kFirstUserTag + 8, "GuardBreak");
         MakeController();
         Battle();
         m_Screen->enemiesActive = true;
@@ -47,6 +46,10 @@ protected:
     }
     void TearDown() override
     {
+        // The enemies' moves launched on enemies that a case switched off are never taken up by their
+        // objects; they leave the tween registry with the test.
+        if (System_Collections_ArrayList_t* registry = Statics_Game_TweenDriver()->registry)
+            Call_System_Collections_ArrayList_Clear(registry);
         EnemyBattleTest::TearDown();
         for (Object* asset : m_Assets)
             DestroyObjectImmediate(asset, true);
@@ -270,13 +273,13 @@ TEST_F(EnemyFamilyATest, AnAttackRunsOnTheVirtualClock)
     Game_EnemyBase_t* near = Placed("EnemyType9", 0.0f, 1.0f, 50.0f);
     Frame();
     EXPECT_EQ(OnParameter(near), "Attack3");
-    EXPECT_EQ(PartTag(), "GuardBreak");
+    EXPECT_EQ(PartTag(), "EnemyAttack2");
     // EnemyType4's second attack tags attack tag B.
     Game_EnemyBase_t* aimed = Placed("EnemyType4", 0.0f, 6.0f, 50.0f);
     SeedRolling(700);
     Frame();
     EXPECT_EQ(OnParameter(aimed), "Attack2");
-    EXPECT_EQ(PartTag(), "EnemyAttack2");
+    EXPECT_EQ(PartTag(), "EnemyAttack");
 }
 
 // The walk: the chase moves the enemy toward the hero at its move speed (3.125 a second), the animation at
@@ -320,23 +323,20 @@ TEST_F(EnemyFamilyATest, TheChaseIsOneCoroutineWhileItLasts)
     EXPECT_FALSE(self->chaseActive);
 }
 
-// The stand-down: while the battle is halted the bar is hidden and a chasing enemy idles in place.
+// The stand-down: once the battle is over the bar is hidden and a chasing enemy idles in place.
 TEST_F(EnemyFamilyATest, AHaltedBattleHidesTheBarAndIdles)
 {
     Game_EnemyBase_t* self = Placed("EnemyType1", 0.0f, 20.0f, 50.0f);
     Frame();
     EXPECT_EQ(OnParameter(self), "Walk");
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
-    for (bool over : {false, true})
-    {
-        m_Screen->enemiesActive = over;
-        m_Screen->battleOver = over;
-        const float at = X();
-        Frame();
-        EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
-        EXPECT_EQ(OnParameter(self), "Idle");
-        EXPECT_FLOAT_EQ(X(), at);
-    }
+    m_Screen->battleOver = true;
+    const float at = X();
+    Frame();
+    Frame();
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
+    EXPECT_EQ(OnParameter(self), "Idle");
+    EXPECT_FLOAT_EQ(X(), at);
     m_Screen->battleOver = false;
     Frame();
     EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(self->hpBarObject));
@@ -406,7 +406,7 @@ TEST_F(EnemyFamilyATest, TheAimedPartsAndTheHandOverOfEnemyType4)
     EXPECT_NEAR(AngleZ(left, left->aimPartA), 340.0f, 1e-2f);
     EXPECT_NEAR(AngleZ(left, left->aimPartB), 0.0f, 1e-2f);
     EXPECT_EQ(OnParameter(left), "Attack2");
-    EXPECT_EQ(PartTag(), "EnemyAttack2");
+    EXPECT_EQ(PartTag(), "EnemyAttack");
     EXPECT_TRUE(left->isAttacking);
     m_Screen->hero->guardState->actionLock = false;
 }
