@@ -222,27 +222,9 @@ bool Game_EnemyBase_U3CHitFlashU3Ec_Iterator0_MoveNext(Game_EnemyBase_U3CHitFlas
 
 bool Game_EnemyBase_U3CStunU3Ec_Iterator1_MoveNext(Game_EnemyBase_U3CStunU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    Enemy* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->isAttacking = false;
-        self->isStunned = true;
-        EnemyEnsureStunEffect(self);
-        return zentu::gen::Yield(it, 1, Wait(self->hitRecoverTime));
-    case 1:
-        EnemyWakeBody(self);
-        self->isHitStunned = false;
-        return zentu::gen::Yield(it, 2, Wait(5.0f - self->hitRecoverTime));
-    case 2:
-        // The reference stays, so a later stun shows no second effect.
-        if (self->stunEffect != nullptr)
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
-        self->isStunned = false;
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    if (it->m_State == 0)
+        it->m_This->isAttacking = false;
+    return EnemyStunMoveNext(it, false);
 }
 
 bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_t* it, const ZentuMethod*)

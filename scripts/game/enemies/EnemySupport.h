@@ -275,12 +275,41 @@ void EnemyEnsureStunEffect(Enemy* self)
         if (auto* follow = EnemyComponentOf<Game_FollowTargetXY_t>(self->stunEffect, zentu::gen::kType_Game_FollowTargetXY))
             follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
 }
+
 inline bool EnemyExists(GameObject* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
 
 inline void EnemyWakeBody(VornaEngine_Component_t* self)
 {
     if (VornaEngine_Rigidbody_t* body = Call_VornaEngine_Component_get_rigidbody(self))
         Call_VornaEngine_Rigidbody_WakeUp(body);
+}
+
+// The stun coroutine's steps: the effect, the hit stun over after the hit recovery, the stun over after 5 s
+// in all (the effect destroyed). `endFrame` adds the frame family B yields before it ends.
+template <typename It>
+bool EnemyStunMoveNext(It* it, bool endFrame)
+{
+    auto* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        self->isStunned = true;
+        EnemyEnsureStunEffect(self);
+        return zentu::gen::Yield(it, 1, game::Wait(self->hitRecoverTime));
+    case 1:
+        EnemyWakeBody(self);
+        self->isHitStunned = false;
+        return zentu::gen::Yield(it, 2, game::Wait(5.0f - self->hitRecoverTime));
+    case 2:
+        if (EnemyExists(self->stunEffect))
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+        self->isStunned = false;
+        if (endFrame)
+            return zentu::gen::Yield(it, 3, nullptr);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
 }
 
 inline void EnemyPlayDeathSound()

@@ -459,25 +459,7 @@ bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator4_MoveNext(Game_MinorEnemyBase
 
 bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator5_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator5_t* it, const ZentuMethod*)
 {
-    Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->isStunned = true;
-        EnemyEnsureStunEffect(self);
-        return zentu::gen::Yield(it, 1, Wait(self->hitRecoverTime));
-    case 1:
-        EnemyWakeBody(self);
-        self->isHitStunned = false;
-        return zentu::gen::Yield(it, 2, Wait(5.0f - self->hitRecoverTime));
-    case 2:
-        if (EnemyExists(self->stunEffect))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
-        self->isStunned = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    return EnemyStunMoveNext(it, true);
 }
 
 bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_MoveNext(Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_t* it, const ZentuMethod*)

@@ -3,6 +3,9 @@
 // the set-up from a prefab made in the test, the refusal of an enemy without maximum health, the damage rules
 // worked out by hand, the critical roll's bounds on a seeded generator, the heal's cap, the hit flash, the
 // stun, the drops and the death with its removal. Frames are 0.02 s of the virtual clock.
+#include <cctype>
+#include <cmath>
+
 #include "EnemyFixture.h"
 
 namespace enemy_base_tests
@@ -10,8 +13,56 @@ namespace enemy_base_tests
 
 using game_test::S;
 using game_test::Utf8;
-using EnemyBaseTest = enemy_test::EnemyBattleTest;
 
+class EnemyBaseTest : public EnemyTest
+{
+protected:
+    void SetUp() override
+    {
+        EnemyTest::SetUp();
+        Call_Game_RandomSources_SeedAll_Int32(11);
+    }
+
+    // An enemy prefab as the sample data's enemies are built: the name label, the body with its mirror,
+    // Animator and two sprites (the outline black, the fill white), the bar with its fill, the death effect
+    // and one body part; the set-up runs as the derived type's start runs it.
+    Game_EnemyBase_t* Enemy(int32_t enemyId)
+    {
+        GameObject& enemy = NewGameObject();
+        enemy.SetName(("Enemy" + std::to_string(m_Made++)).c_str());
+        auto* self = Wrap<Game_EnemyBase_t>(AddScript(enemy, "EnemyType1"));
+        Child(enemy, "NameLabel", "UILabel");
+        GameObject& body = Child(enemy, "Body", "SpriteRigController");
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        m_Outline = &Sprite(body, "Outline", ColorRGBAf(0, 0, 0, 1));
+        m_Fill = &Sprite(body, "Fill", ColorRGBAf(1, 1, 1, 1));
+        GameObject& bar = Child(enemy, "HpBar");
+        Child(bar, "Fill", "AtlasSprite");
+        Child(enemy, "DeathEffect");
+        GameObject& part = Child(enemy, "Part");
+        part.Deactivate(kNormalDeactivate);
+        self->bodyParts = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 1);
+        game::At<VornaEngine_GameObject_t*>(self->bodyParts, 0) = Wrap<VornaEngine_GameObject_t>(&part);
+        m_Part = &part;
+        self->enemyId = enemyId;
+        self->selfObject = Wrap<VornaEngine_GameObject_t>(&enemy);
+        m_Enemy = &enemy;
+        Call_Game_EnemyBase_Setup(self);
+        return self;
+    }
+    // A ready enemy of the slime row with the hero's damage fixed and no critical hits.
+    Game_EnemyBase_t* Slime(int64_t damage)
+    {
+        Battle();
+        Game_EnemyBase_t* self = Enemy(1);
+        self->baseDamage = damage;
+        self->critChance = 0;
+        return self;
+    }
+    static float Fill(Game_EnemyBase_t* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
+    static std::string Tag(Game_EnemyBase_t* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
+};
 
 // The formulas of the shipped rows, worked out by hand; 887.5 and 532.5 round to the even neighbour.
 TEST_F(EnemyBaseTest, TableFormulasCombineTheLevelRowWithTheEnemyRow)
@@ -117,60 +168,10 @@ TEST_F(EnemyBaseTest, HitNamesDecideTheKindAndUnknownNamesChangeNothing)
     EXPECT_NEAR(Fill(slime), 143.0f / 150.0f, 1e-6f);
 }
 
-// Every damage rule on a hero damage of 7 (and 100 for the skills), worked out by hand.
+// Every damage rule, worked out by hand (the fixture's table, which both families share).
 TEST_F(EnemyBaseTest, DamageRulesGiveTheAmountsWorkedOutByHand)
 {
-    const struct
-    {
-        const char* name;
-        int64_t damage;
-        bool guard, strongGuard, boost;
-        float heavy;
-        int mode, level;
-        int64_t dealt;
-        const char* text;
-        int32_t style;
-    } cases[] = {
-        {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
-        {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
-        {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
-        {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
-        {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
-        {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
-        {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
-        {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
-        {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
-        {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
-        {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 1, 0, 120, "$120", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 0, 0, 30, "$30", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 2, 0, 100, "$100", 20},
-        {"HeroSkill", 100, false, false, false, 0, 0, 0, 100, "$100", 20},
-    };
-    Game_EnemyBase_t* slime = Slime(7);
-    Game_HeroBase_t* hero = m_Screen->hero;
-    ASSERT_NE(hero->guardState, nullptr);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.name) + " guard " + std::to_string(c.guard) + " strong " + std::to_string(c.strongGuard) + " boost " +
-                     std::to_string(c.boost) + " mode " + std::to_string(c.mode));
-        slime->hp = 1000;
-        slime->baseDamage = c.damage;
-        slime->damageTextStyle = 0;
-        hero->guardState->guardOn = c.guard;
-        hero->guardState->strongGuard = c.strongGuard;
-        hero->doubleDamage = c.boost;
-        m_Screen->heroSkillMultiplier = c.heavy;
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.SkillMode"), c.mode);
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.SkillLevel"), c.level);
-        ASSERT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S(c.name)));
-        EXPECT_EQ(slime->pendingDamage, c.dealt);
-        EXPECT_EQ(slime->hp, 1000 - c.dealt);
-        EXPECT_EQ(Utf8(slime->damageText), c.text);
-        EXPECT_EQ(slime->damageTextStyle, c.style);
-    }
+    ExpectDamageRules(Slime(7), [](Game_EnemyBase_t* e, zentu::vm::ManagedString* name) { return Call_Game_EnemyBase_TakeHit_String(e, name); });
 }
 
 // Rolls run 1 to 1000 and compare strictly: chance 0 makes no hit critical, chance 1000 every hit but the

@@ -6,7 +6,7 @@
 // that keeps one coroutine while it lasts. Frames are 0.02 s.
 #include <set>
 
-#include "EnemyFixture.h"
+#include "EnemyBattleFixture.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"

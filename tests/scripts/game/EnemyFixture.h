@@ -1,23 +1,17 @@
-// The enemies' battle fixture: the battle manager with the screen, the director and the player's object, and
-// enemy prefabs built as the sample data's enemies are (the name label, the body with its mirror, Animator
-// and two sprites, the bar with its fill, the death effect and one body part), set up on the shipped
-// tables at enemy level 1. Frames are 0.02 s of the virtual clock.
+// What the enemy families' tests share: the battle's tags, the story-mode game state at enemy level 1, the
+// effect prefabs under their resource paths, the battle manager with its screen, director and hero, the
+// prefab builders (children, sprites) and the clean-up of the numbers' spawner. Frames are 0.02 s.
 #pragma once
 
 #include <cctype>
-#include <cmath>
+#include <string>
+#include <vector>
 
 #include "MenuScreenFixture.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 
-namespace enemy_test
-{
-
-using game_test::S;
-using game_test::Utf8;
-
-class EnemyBattleTest : public MenuScreenTest
+class EnemyTest : public MenuScreenTest
 {
 protected:
     void RegisterExtraClasses() override
@@ -29,12 +23,9 @@ protected:
     void SetUp() override
     {
         MenuScreenTest::SetUp();
-        RegisterTag(kFirstUserTag + 1, "Enemy");
-        RegisterTag(kFirstUserTag + 2, "Boss");
-        RegisterTag(kFirstUserTag + 3, "Drop");
-        RegisterTag(kFirstUserTag + 4, "Dead");
-        RegisterTag(kFirstUserTag + 5, "HitPoint");
-        Call_Game_RandomSources_SeedAll_Int32(11);
+        int tag = kFirstUserTag + 1;
+        for (const char* name : {"Enemy", "Boss", "Drop", "Dead", "HitPoint", "Hero", "EnemyAttack"})
+            RegisterTag(tag++, name);
         Call_Game_GameState_set_FlagA_Boolean(false);
         Call_Game_GameState_set_FlagB_Boolean(false);
         Call_Game_GameState_set_FlagC_Boolean(false);
@@ -56,10 +47,14 @@ protected:
         Statics_Game_EnemyLevelState()->currentEnemyLevel = m_LevelBefore;
         Call_Game_GameState_set_FlagA_Boolean(false);
         Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.SkillMode"));
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.SkillLevel"));
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.SkillMode"));
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.SkillLevel"));
         Statics_Game_PlayerStats()->instance = nullptr;
         MenuScreenTest::TearDown();
+        // The enemies' bars and the battle's UI leave their panels and roots in the toolkit's class-wide
+        // lists; a later test that walks every panel would find them.
+        Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+        Call_System_Collections_Generic_List_1_Game_Root_Clear(Statics_Game_Root()->allRoots);
     }
 
     void PutPrefab(const char* path)
@@ -91,20 +86,19 @@ protected:
         renderer->SetColor(colour);
         return *renderer;
     }
-    // The battle manager with the screen (and the hero it adds), the director and the player's object.
+    // The battle manager with the screen (and the hero it adds), the director (switched off) and the
+    // player's object, with the combo counter that every landed hit counts on.
     void Battle()
     {
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
         m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        GameObject& player = NewGameObject();
-        player.SetName("Player");
-        m_Player = &player;
-        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
+        m_Player = &NewGameObject();
+        m_Player->SetName("Player");
+        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(m_Player);
         m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         ASSERT_NE(m_Screen->hero, nullptr);
-        // The combo counter that every landed hit counts on.
         GameObject& combo = NewGameObject();
         std::string error;
         EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
@@ -112,58 +106,77 @@ protected:
         m_Screen->hero->comboLabel = Wrap<Game_UILabel_t>(AddScript(Child(combo, "Count"), "UILabel"));
         m_Screen->hero->comboBadge = Wrap<VornaEngine_GameObject_t>(&Child(combo, "Badge"));
     }
-    // An enemy prefab as the sample data's enemies are built: the name label, the body with its mirror,
-    // Animator and two sprites (the outline black, the fill white), the bar with its fill, the death effect
-    // and one body part; the set-up runs as the derived type's start runs it.
-    // A family type's script (script) sets itself up at its start, on the next frame; its anchor and aim
-    // children are there for every type.
-    Game_EnemyBase_t* Enemy(int32_t enemyId, const char* script = "EnemyBase")
-    {
-        GameObject& enemy = NewGameObject();
-        enemy.SetName(("Enemy" + std::to_string(m_Made++)).c_str());
-        auto* self = Wrap<Game_EnemyBase_t>(AddScript(enemy, script));
-        Child(enemy, "NameLabel", "UILabel");
-        GameObject& body = Child(enemy, "Body", "SpriteRigController");
-        std::string error;
-        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Outline = &Sprite(body, "Outline", ColorRGBAf(0, 0, 0, 1));
-        m_Fill = &Sprite(body, "Fill", ColorRGBAf(1, 1, 1, 1));
-        GameObject& bar = Child(enemy, "HpBar");
-        Child(bar, "Fill", "AtlasSprite");
-        Child(enemy, "DeathEffect");
-        GameObject& part = Child(enemy, "Part");
-        part.Deactivate(kNormalDeactivate);
-        self->bodyParts = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 1);
-        game::At<VornaEngine_GameObject_t*>(self->bodyParts, 0) = Wrap<VornaEngine_GameObject_t>(&part);
-        m_Part = &part;
-        self->enemyId = enemyId;
-        self->selfObject = Wrap<VornaEngine_GameObject_t>(&enemy);
-        m_Enemy = &enemy;
-        m_Body = &body;
-        for (const char* anchor : {"TopAnchor", "DamageAnchor", "AimAnchor", "AimA", "AimB"})
-            Child(enemy, anchor);
-        Child(body, "HitAnchor");
-        PrepareBody(body);
-        if (std::string(script) == "EnemyBase")
-            Call_Game_EnemyBase_Setup(self);
-        return self;
-    }
-    // A ready enemy of the slime row with the hero's damage fixed and no critical hits.
-    Game_EnemyBase_t* Slime(int64_t damage)
-    {
-        Battle();
-        Game_EnemyBase_t* self = Enemy(1);
-        self->baseDamage = damage;
-        self->critChance = 0;
-        return self;
-    }
     void RunFor(double seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i)
             Frame();
     }
-    static float Fill(Game_EnemyBase_t* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
-    static std::string Tag(Game_EnemyBase_t* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
+    // One hit of the damage rules both families share: the hitter, the hero's damage, guard, strong guard
+    // and boost, the heavy-hit multiplier, the skill mode and level, and what the hit deals and shows.
+    struct DamageCase
+    {
+        const char* name;
+        int64_t damage;
+        bool guard, strongGuard, boost;
+        float heavy;
+        int mode, level;
+        int64_t dealt;
+        const char* text;
+        int32_t style;
+    };
+    // Every damage rule on a hero damage of 7 (100 for the skills), worked out by hand, run through the
+    // family's hit intake `takeHit` (true when it took the hit) on an enemy of 1000 hit points.
+    template <typename Enemy, typename TakeHit>
+    void ExpectDamageRules(Enemy* enemy, TakeHit takeHit)
+    {
+        static const DamageCase cases[] = {
+            {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+            {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
+            {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
+            {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
+            // The guard rewrites the stun hit's empty number with its prefix and 0.
+            {"HeroDash", 7, true, false, false, 0, 0, 0, 0, "~0", 0},
+            {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
+            {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
+            {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
+            {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
+            {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
+            {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
+            {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+            {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
+            {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
+            // 10 x 0.01 + 0.02 is just below 0.12 in single precision: 11.
+            {"HeroSkillRain", 100, false, false, false, 0, 0, 10, 11, "$11", 20},
+            {"HeroSkillSlash", 100, false, false, false, 0, 1, 0, 120, "$120", 20},
+            {"HeroSkillSlash", 100, false, false, false, 0, 0, 0, 30, "$30", 20},
+            {"HeroSkillSlash", 100, false, false, false, 0, 2, 0, 100, "$100", 20},
+            {"HeroSkill", 100, false, false, false, 0, 0, 0, 100, "$100", 20},
+        };
+        Game_HeroBase_t* hero = m_Screen->hero;
+        ASSERT_NE(hero->guardState, nullptr);
+        for (const DamageCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + " guard " + std::to_string(c.guard) + " strong " + std::to_string(c.strongGuard) + " boost " +
+                         std::to_string(c.boost) + " mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
+            enemy->hp = 1000;
+            enemy->baseDamage = c.damage;
+            enemy->damageTextStyle = 0;
+            hero->guardState->guardOn = c.guard;
+            hero->guardState->strongGuard = c.strongGuard;
+            hero->doubleDamage = c.boost;
+            m_Screen->heroSkillMultiplier = c.heavy;
+            Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.SkillMode"), c.mode);
+            Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.SkillLevel"), c.level);
+            ASSERT_TRUE(takeHit(enemy, game_test::S(c.name)));
+            EXPECT_EQ(enemy->pendingDamage, c.dealt);
+            EXPECT_EQ(enemy->hp, 1000 - c.dealt);
+            EXPECT_EQ(game_test::Utf8(enemy->damageText), c.text);
+            EXPECT_EQ(enemy->damageTextStyle, c.style);
+        }
+        hero->guardState->guardOn = false;
+        hero->guardState->strongGuard = false;
+        hero->doubleDamage = false;
+    }
     static int CountNamed(const char* name)
     {
         std::vector<Object*> objects;
@@ -174,13 +187,9 @@ protected:
         return found;
     }
 
-    // The body before the set-up (the family's tests give its Animator a controller).
-    virtual void PrepareBody(GameObject&) {}
-
     Game_BattleScreenController_t* m_Screen = nullptr;
-    GameObject* m_Body = nullptr;
-    GameObject* m_Player = nullptr;
     Game_StageDirector_t* m_Director = nullptr;
+    GameObject* m_Player = nullptr;
     GameObject* m_Enemy = nullptr;
     GameObject* m_Part = nullptr;
     SpriteRenderer* m_Outline = nullptr;
@@ -188,5 +197,3 @@ protected:
     int m_Made = 0;
     int32_t m_LevelBefore = 0;
 };
-
-} // namespace enemy_test

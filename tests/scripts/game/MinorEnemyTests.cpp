@@ -4,12 +4,9 @@
 // kind-state armour; 203 armoured): the set-up, the refusal of an enemy without maximum health, the chase
 // within the stage limits, the reactions by hit name, the damage rules worked out by hand, the death with its
 // rewards, and the attacks of the types on the virtual clock. Frames are 0.02 s.
-#include <cctype>
 #include <cmath>
 
-#include "MenuScreenFixture.h"
-#include "Runtime/Physics/PrimitiveColliders.h"
-#include "Runtime/Physics/Rigidbody.h"
+#include "EnemyFixture.h"
 
 namespace minor_enemy_tests
 {
@@ -24,102 +21,24 @@ constexpr const char* kFamilyBRows = "201,imp,Imp,imp_hit,1,0,2,1,5,3,1.2,1,1.2,
                                      "202,sprite,Sprite,sprite_hit,1,0,2,1,5,3,1.2,1,1.2,4,9,1.5,yes,no,EnemyAttack,EnemyAttack2,1\n"
                                      "203,shell,Shell,shell_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,yes,EnemyAttack,EnemyAttack2,1\n";
 
-class MinorEnemyTest : public MenuScreenTest
+class MinorEnemyTest : public EnemyTest
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        MenuScreenTest::RegisterExtraClasses();
-        RegisterClass_Rigidbody();
-        RegisterClass_BoxCollider();
-    }
     void SetUp() override
     {
-        MenuScreenTest::SetUp();
-        int tag = kFirstUserTag + 1;
-        for (const char* name : {"Enemy", "Boss", "Drop", "Dead", "HitPoint", "Hero", "EnemyAttack"})
-            RegisterTag(tag++, name);
+        EnemyTest::SetUp();
         // The family's rows join the table the game start loaded.
         PutText("tables/enemies", std::string("id\n") + kFamilyBRows);
         Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
         Call_Game_RandomSources_SeedAll_Int32(17);
-        Call_Game_GameState_set_FlagA_Boolean(false);
-        Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_Game_GameState_set_FlagC_Boolean(false);
-        Call_Game_GameState_set_CurrentStage_Int32(101);
-        Call_Game_GameState_set_StageTier_Int32(1);
-        m_LevelBefore = Statics_Game_EnemyLevelState()->currentEnemyLevel;
-        Statics_Game_EnemyLevelState()->currentEnemyLevel = 1;
-        for (const char* path : {"effects/Stun", "effects/ItemDrop"})
-            PutPrefab(path);
     }
-    void TearDown() override
+    // The battle of the base fixture, with the stage bounds 0 and 40 and the hero tag on the player's object.
+    void FamilyBattle()
     {
-        Game_DamagePopupSpawner_t*& spawner = Statics_Game_DamagePopupSpawner()->s_Instance;
-        if (spawner != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(spawner)))
-            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
-                reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(spawner))));
-        spawner = nullptr;
-        Statics_Game_EnemyLevelState()->currentEnemyLevel = m_LevelBefore;
-        Call_Game_GameState_set_FlagA_Boolean(false);
-        Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.SkillMode"));
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.SkillLevel"));
-        Statics_Game_PlayerStats()->instance = nullptr;
-        MenuScreenTest::TearDown();
-    }
-
-    void PutPrefab(const char* path)
-    {
-        GameObject& prefab = NewGameObject();
-        prefab.SetName(path);
-        prefab.GetTransformPtr()->SetPosition(Vector3f(-1000.0f, -1000.0f, 0.0f));
-        std::string key = path;
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_Resources->m_Container.erase(key);
-        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
-    }
-    GameObject& Child(GameObject& parent, const char* name, const char* script = nullptr)
-    {
-        GameObject& child = NewGameObject();
-        child.SetName(name);
-        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
-        if (script != nullptr)
-            AddScript(child, script);
-        return child;
-    }
-    SpriteRenderer& Sprite(GameObject& parent, const char* name, const ColorRGBAf& colour)
-    {
-        GameObject& holder = Child(parent, name);
-        std::string error;
-        auto* renderer = static_cast<SpriteRenderer*>(CreateAndAttachComponent(holder, SpriteRenderer::kClassID, nullptr, nullptr, &error));
-        EXPECT_NE(renderer, nullptr) << error;
-        renderer->SetColor(colour);
-        return *renderer;
-    }
-    // The battle manager with the screen (and its hero), the director with the stage bounds 0 and 40, and
-    // the player's object, which carries the hero tag. The battle runs.
-    void Battle()
-    {
-        GameObject& manager = NewGameObject();
-        manager.SetName("BattleManager");
-        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        m_Player = &NewGameObject();
-        m_Player->SetName("Player");
-        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(m_Player);
+        Battle();
         Call_VornaEngine_GameObject_set_tag_String(m_Screen->playerObject, S("Hero"));
-        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         m_Director->leftBound = 0.0f;
         m_Director->rightBound = 40.0f;
-        ASSERT_NE(m_Screen->hero, nullptr);
-        GameObject& combo = NewGameObject();
-        std::string error;
-        EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Screen->hero->comboAnimator = Component<VornaEngine_Animator_t>(combo, zentu::gen::kType_VornaEngine_Animator);
-        m_Screen->hero->comboLabel = Wrap<Game_UILabel_t>(AddScript(Child(combo, "Count"), "UILabel"));
-        m_Screen->hero->comboBadge = Wrap<VornaEngine_GameObject_t>(&Child(combo, "Badge"));
     }
     // A family-B prefab as the sample data builds one: the body with its mirror, Animator and two sprites
     // (the outline black), the bar with its fill, the death effect, the coin drop and one body part; its
@@ -151,25 +70,22 @@ protected:
         Frame();
         // The battle screen's start (in the first frame) holds the battle until its opening ends.
         m_Screen->enemiesActive = true;
+        // The hero's damage fixed (the player's stats are class-wide, whatever test set them) and no critical hits.
+        self->baseDamage = 7;
+        self->critChance = 0;
         return self;
     }
-    // A ready imp with the hero's damage fixed and no critical hits, the hero far out of sight at x 0.
+    // A ready imp with that damage of the hero, the hero far out of sight at x 0.
     Minor* Imp(float x, int64_t damage = 7, const char* type = "MinorEnemyType1", int32_t enemyId = 201)
     {
-        Battle();
+        FamilyBattle();
         HeroAt(0.0f);
         Minor* self = Enemy(type, enemyId, x);
         self->baseDamage = damage;
-        self->critChance = 0;
         return self;
     }
     void HeroAt(float x) { m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
     float X() const { return m_Enemy->GetTransformPtr()->GetLocalPosition().x; }
-    void RunFor(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i)
-            Frame();
-    }
     // A touch of a hitter of that name: the trigger coroutine as the engine starts it.
     void Touch(Minor* self, const char* hitter, float x = 0.0f)
     {
@@ -184,25 +100,6 @@ protected:
     static float Fill(Minor* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
     static bool Flip(Minor* self) { return reinterpret_cast<Game_SpriteRigController_t*>(self->mirror)->Flip; }
     static std::string Tag(Minor* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
-    static int CountNamed(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        int found = 0;
-        for (Object* object : objects)
-            found += std::string(name) == object->GetName() ? 1 : 0;
-        return found;
-    }
-
-    Game_BattleScreenController_t* m_Screen = nullptr;
-    Game_StageDirector_t* m_Director = nullptr;
-    GameObject* m_Player = nullptr;
-    GameObject* m_Enemy = nullptr;
-    GameObject* m_Part = nullptr;
-    SpriteRenderer* m_Outline = nullptr;
-    SpriteRenderer* m_Fill = nullptr;
-    int m_Made = 0;
-    int32_t m_LevelBefore = 0;
 };
 
 TEST_F(MinorEnemyTest, SetUpReadsTheRowsAndReadiesTheBarAndParts)
@@ -254,7 +151,7 @@ TEST_F(MinorEnemyTest, SetUpReadsTheRowsAndReadiesTheBarAndParts)
 // refused with a log line, dead, tagged so and switched off; frames and hits pass it by.
 TEST_F(MinorEnemyTest, AnEnemyWithoutMaximumHealthIsRefusedAtSetUp)
 {
-    Battle();
+    FamilyBattle();
     LogCapture log;
     Minor* missing = Enemy("MinorEnemyType1", 77, 5.0f);
     EXPECT_TRUE(log.Contains("MinorEnemyBase: enemy 77 at enemy level 1 has no maximum health (its enemy or level row is missing); it is refused"))
@@ -395,14 +292,12 @@ TEST_F(MinorEnemyTest, HitsPushKnockDownOrStunTheEnemyByTheHittersName)
 
     // More than 2 beyond the right bound: no push.
     Minor* outside = Enemy("MinorEnemyType1", 203, 43.0f);
-    outside->critChance = 0;
     HeroAt(30.0f);
     RunFor(0.04);
     outside->selfX = 43.0f;
     Touch(outside, "HeroStrike");
     EXPECT_FLOAT_EQ(outside->knockback, 0.0f);
     Minor* shell = Enemy("MinorEnemyType1", 203, 20.0f);
-    shell->critChance = 0;
     HeroAt(10.0f);
     RunFor(0.04);
     Touch(shell, "HeroStrike");
@@ -446,68 +341,16 @@ TEST_F(MinorEnemyTest, ShotsAreSpentAndLeaveTheirHitPoint)
     EXPECT_FLOAT_EQ(imp->hitPoint.y, 1.5f);
 }
 
-// Every damage rule on a hero damage of 7 (100 for the skills), worked out by hand.
+// Every damage rule, worked out by hand (the fixture's table, which both families share); a critical roll;
+// the two scalings of the pending damage.
 TEST_F(MinorEnemyTest, DamageRulesGiveTheAmountsWorkedOutByHand)
 {
-    const struct
-    {
-        const char* name;
-        int64_t damage;
-        bool guard, strongGuard, boost;
-        float heavy;
-        int mode, level;
-        int64_t dealt;
-        const char* text;
-        int32_t style;
-    } cases[] = {
-        {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
-        {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
-        {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
-        {"HeroDash", 7, true, false, false, 0, 0, 0, 0, "~0", 0},
-        {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
-        {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
-        {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
-        {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
-        {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
-        {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
-        {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
-        {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
-        {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
-        // 10 x 0.01 + 0.02 is just below 0.12 in single precision: 11.
-        {"HeroSkillRain", 100, false, false, false, 0, 0, 10, 11, "$11", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 1, 0, 120, "$120", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 0, 0, 30, "$30", 20},
-        {"HeroSkillSlash", 100, false, false, false, 0, 2, 0, 100, "$100", 20},
-    };
     Minor* imp = Imp(30.0f);
-    Game_HeroBase_t* hero = m_Screen->hero;
-    ASSERT_NE(hero->guardState, nullptr);
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.name) + " guard " + std::to_string(c.guard) + " strong " + std::to_string(c.strongGuard) + " boost " +
-                     std::to_string(c.boost) + " mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
-        imp->hp = 1000;
-        imp->baseDamage = c.damage;
-        imp->damageTextStyle = 0;
-        hero->guardState->guardOn = c.guard;
-        hero->guardState->strongGuard = c.strongGuard;
-        hero->doubleDamage = c.boost;
-        m_Screen->heroSkillMultiplier = c.heavy;
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.SkillMode"), c.mode);
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.SkillLevel"), c.level);
-        ASSERT_TRUE(Call_Game_MinorEnemyBase_TakeHit_String(imp, S(c.name)));
-        EXPECT_EQ(imp->pendingDamage, c.dealt);
-        EXPECT_EQ(imp->hp, 1000 - c.dealt);
-        EXPECT_EQ(Utf8(imp->damageText), c.text);
-        EXPECT_EQ(imp->damageTextStyle, c.style);
-    }
+    ExpectDamageRules(imp, [](Minor* e, zentu::vm::ManagedString* name) { return Call_Game_MinorEnemyBase_TakeHit_String(e, name); });
     EXPECT_FALSE(Call_Game_MinorEnemyBase_TakeHit_String(imp, S("Wall")));
 
     // The critical chance 1000 makes every roll but 1000 critical (10 x 1.5); the roll is read from the
     // seeded generator first, then replayed. The bar shows (1000 - dealt) / 1000.
-    hero->guardState->guardOn = false;
-    hero->doubleDamage = false;
     imp->hp = 1000;
     imp->maxHp = 1000;
     imp->baseDamage = 10;
@@ -633,7 +476,7 @@ TEST_F(MinorEnemyTest, TheTypesAttackForTheirTimesThenRecover)
         const char* type;
         double total;
     } cases[] = {{"MinorEnemyType1", 3.3}, {"MinorEnemyType2", 3.0}};
-    Battle();
+    FamilyBattle();
     HeroAt(0.0f);
     for (const auto& c : cases)
     {
@@ -676,7 +519,7 @@ TEST_F(MinorEnemyTest, TypeTwoStepsBackToDistanceThree)
     {
         float hero, expected;
     } cases[] = {{8.0f, 11.0f}, {12.0f, 9.0f}, {7.0f, 10.0f}, {11.5f, 8.5f}};
-    Battle();
+    FamilyBattle();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.hero);
@@ -700,7 +543,7 @@ TEST_F(MinorEnemyTest, TypeTwoStepsBackToDistanceThree)
 // has started, so that none starts again.
 TEST_F(MinorEnemyTest, TypeFourUsesTheCloseAttackBelowItsLimit)
 {
-    Battle();
+    FamilyBattle();
     HeroAt(0.0f);
     Minor* close = Enemy("MinorEnemyType4", 202, 10.0f);
     RunFor(0.04);
@@ -732,7 +575,6 @@ TEST_F(MinorEnemyTest, TypeFourUsesTheCloseAttackBelowItsLimit)
     m_Enemy->Deactivate(kNormalDeactivate);
 
     Minor* hit = Enemy("MinorEnemyType4", 202, 10.0f);
-    hit->critChance = 0;
     RunFor(0.04);
     HeroAt(6.0f);
     RunFor(0.02);
@@ -740,6 +582,35 @@ TEST_F(MinorEnemyTest, TypeFourUsesTheCloseAttackBelowItsLimit)
     Touch(hit, "HeroStrike");
     EXPECT_FALSE(hit->isAttacking);
     EXPECT_FALSE(hit->facingLocked);
+}
+
+// Type 4's lunge: 6 toward its facing over 0.2 s; a dead enemy does not lunge.
+TEST_F(MinorEnemyTest, TypeFourLungesSixTowardItsFacing)
+{
+    const struct
+    {
+        float hero, expected;
+    } cases[] = {{30.0f, 16.0f}, {-10.0f, 4.0f}};
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hero);
+        HeroAt(c.hero);
+        Minor* lunger = Enemy("MinorEnemyType4", 202, 10.0f);
+        RunFor(0.04);
+        lunger->selfX = 10.0f;
+        Call_Game_MinorEnemyType4_LungeForward(reinterpret_cast<Game_MinorEnemyType4_t*>(lunger));
+        RunFor(0.3);
+        EXPECT_NEAR(X(), c.expected, 1e-3f);
+        m_Enemy->Deactivate(kNormalDeactivate);
+    }
+    HeroAt(30.0f);
+    Minor* dead = Enemy("MinorEnemyType4", 202, 10.0f);
+    RunFor(0.04);
+    dead->isDead = true;
+    Call_Game_MinorEnemyType4_LungeForward(reinterpret_cast<Game_MinorEnemyType4_t*>(dead));
+    RunFor(0.3);
+    EXPECT_FLOAT_EQ(X(), 10.0f);
 }
 
 } // namespace minor_enemy_tests
