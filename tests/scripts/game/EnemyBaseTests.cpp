@@ -25,12 +25,13 @@ protected:
 
     // An enemy prefab as the sample data's enemies are built: the name label, the body with its mirror,
     // Animator and two sprites (the outline black, the fill white), the bar with its fill, the death effect
-    // and one body part; the set-up runs as the derived type's start runs it.
+    // and one body part, on a type without messages of its own (EnemyType2), so that the base alone acts; the
+    // set-up runs as a derived type's start runs it.
     Game_EnemyBase_t* Enemy(int32_t enemyId)
     {
         GameObject& enemy = NewGameObject();
         enemy.SetName(("Enemy" + std::to_string(m_Made++)).c_str());
-        auto* self = Wrap<Game_EnemyBase_t>(AddScript(enemy, "EnemyType1"));
+        auto* self = Wrap<Game_EnemyBase_t>(AddScript(enemy, "EnemyType2"));
         Child(enemy, "NameLabel", "UILabel");
         GameObject& body = Child(enemy, "Body", "SpriteRigController");
         std::string error;
