@@ -104,4 +104,7 @@ struct VisibleNode
     TransformInfo transform;
     BaseRenderer* renderer = nullptr;
     int32_t extra = 0;
+    // The renderer's layer as its scene node holds it (kept equal to the game object's), so the loops need
+    // not reach the game object.
+    uint32_t layer = 0;
 };

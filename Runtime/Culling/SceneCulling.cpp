@@ -199,6 +199,7 @@ void CollectVisibleNodes(const SceneCullingParameters& parameters, const Culling
             VisibleNode visible;
             visible.renderer = node.renderer;
             visible.extra = 0;
+            visible.layer = node.layer;
             visibleNodes.push_back(visible);
         }
     }

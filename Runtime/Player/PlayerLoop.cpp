@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <initializer_list>
+#include <time.h>
 
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -40,6 +41,33 @@ bool gInsidePlayerLoop = false;
 // Monotonic ticks spent inside completed frames, for the run summary.
 uint64_t gTotalFrameTicks = 0;
 uint32_t gPlayerFrameCounter = 0;
+// With VORNA_PLAYER_TIMED_FROM=N the frames from the N-th on (counted from 0) are also summed apart, wall
+// time and the main thread's CPU time, for timing runs that walk to a scene first.
+struct TimedWindow
+{
+    bool on = false;
+    uint32_t from = 0;
+    uint32_t frames = 0;
+    uint64_t wallTicks = 0;
+    uint64_t cpuTicks = 0;
+    uint64_t processTicks = 0;
+};
+TimedWindow& GetTimedWindow()
+{
+    static TimedWindow window = []
+    {
+        TimedWindow w;
+        if (const char* text = getenv("VORNA_PLAYER_TIMED_FROM"); text != nullptr && text[0] != '\0')
+        {
+            char* end = nullptr;
+            const unsigned long from = strtoul(text, &end, 10);
+            w.on = end != text && *end == '\0';
+            w.from = w.on ? (uint32_t)from : 0;
+        }
+        return w;
+    }();
+    return window;
+}
 PlayerPresentCallback gPresentCallback = nullptr;
 void (*gApplicationEvents)() = nullptr;
 void (*gStepObserver)(const char*) = nullptr;
@@ -61,6 +89,14 @@ uint64_t Ticks()
     return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The calling thread's, or the whole process's, CPU time in nanoseconds.
+uint64_t CpuTicks(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return (uint64_t)t.tv_sec * 1000000000ull + (uint64_t)t.tv_nsec;
 }
 
 // Adds the time between construction and destruction to one timing sum.
@@ -241,6 +277,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     RecursionGuard guard;
     PlayerFrameTimings& timings = GetPlayerFrameTimings();
     const uint64_t frameStart = Ticks();
+    TimedWindow& window = GetTimedWindow();
+    const bool timed = window.on && gPlayerFrameCounter >= window.from;
+    const uint64_t cpuStart = timed ? CpuTicks(CLOCK_THREAD_CPUTIME_ID) : 0;
+    const uint64_t processStart = timed ? CpuTicks(CLOCK_PROCESS_CPUTIME_ID) : 0;
 
     if (IsGfxDevice() && !GetGfxDevice().IsValidState() && !GetGfxDevice().HandleInvalidState())
     {
@@ -364,7 +404,15 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     PumpGameCenterCallbacks();
     if (IsGfxDevice())
         GetGfxDevice().ResetFrameStats();
-    gTotalFrameTicks += Ticks() - frameStart;
+    const uint64_t frameTicks = Ticks() - frameStart;
+    gTotalFrameTicks += frameTicks;
+    if (timed)
+    {
+        ++window.frames;
+        window.wallTicks += frameTicks;
+        window.cpuTicks += CpuTicks(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        window.processTicks += CpuTicks(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    }
     return true;
 }
 
@@ -377,5 +425,12 @@ void PrintPlayerRunSummary()
     // The same mean to the nanosecond, for timing runs that compare frames of a few microseconds.
     if (const char* precise = getenv("VORNA_PLAYER_FRAME_NS"); precise != nullptr && precise[0] != '\0')
         printf("player: mean frame time %.0f ns\n", meanMilliseconds * 1e6);
+    if (const TimedWindow& window = GetTimedWindow(); window.on)
+    {
+        const double frames = window.frames == 0 ? 1.0 : (double)window.frames;
+        printf("player: %u frames from frame %u, mean frame time %.0f ns, main thread CPU %.0f ns, process CPU %.0f ns\n",
+               window.frames, window.from, (double)window.wallTicks / frames, (double)window.cpuTicks / frames,
+               (double)window.processTicks / frames);
+    }
     fflush(stdout);
 }

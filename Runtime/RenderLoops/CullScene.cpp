@@ -197,7 +197,7 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
         const TransformInfo& t = node.transform;
         const bool baked = node.renderer->IsLightmapped();
         CullLightsForObject(results.visibleLights, t.worldAABB, t.localAABB, t.worldMatrix,
-                            int(node.renderer->GetRendererType()), 1u << node.renderer->GetLayer(), baked, false,
+                            int(node.renderer->GetRendererType()), 1u << node.layer, baked, false,
                             t.invScale, results.objectLightIndices);
     }
     results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));

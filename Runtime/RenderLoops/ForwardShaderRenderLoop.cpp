@@ -384,7 +384,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             entries.push_back((uint64_t(passInfo) << 32) | uint32_t(i));
         }
     }
-    std::sort(entries.begin(), entries.end(), PassEntryOrder{objects, opaque, kFirstPassBit, true, true});
+    SortPassEntries(entries.data(), size_t(entries.size()), PassEntryOrder{objects, opaque, kFirstPassBit, true, true});
 
     // sRGB writes in linear colour space, into the back buffer or an sRGB texture.
     RenderTexture* target = camera.GetCurrentTargetTexture();

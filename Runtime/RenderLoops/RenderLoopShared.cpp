@@ -1,5 +1,9 @@
 #include "Runtime/RenderLoops/RenderLoopShared.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -21,43 +25,68 @@ Object* ShaderObject(Shader* shader)
     return shader != nullptr && services != nullptr ? services->asObject(shader) : nullptr;
 }
 
-bool PassEntryOrder::operator()(uint64_t a, uint64_t b) const
+namespace
 {
-    const uint32_t recordA = uint32_t(a), recordB = uint32_t(b);
-    const uint32_t infoA = uint32_t(a >> 32), infoB = uint32_t(b >> 32);
-    const RenderObjectData& ra = objects[recordA];
-    const RenderObjectData& rb = objects[recordB];
-    int c = Compare(SortingLayer(ra.layeringData), SortingLayer(rb.layeringData));
-    if (c == 0)
-        c = Compare(SortingOrder(ra.layeringData), SortingOrder(rb.layeringData));
-    if (c == 0)
-        c = Compare(ra.queueIndex, rb.queueIndex);
-    if (c == 0 && !opaque)
-        c = Compare(ra.sortDistance, rb.sortDistance);
-    if (c == 0 && !opaque)
-        c = Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
-    if (c == 0)
-        c = -Compare((infoA & firstPassBit) != 0, (infoB & firstPassBit) != 0);
-    if (c == 0)
-        c = Compare(ra.lightmapIndex, rb.lightmapIndex);
-    if (c == 0)
-        c = staticBatchDescending ? -Compare(ra.staticBatchIndex, rb.staticBatchIndex)
-                                  : Compare(ra.staticBatchIndex, rb.staticBatchIndex);
-    if (c == 0 && ra.staticBatchIndex == 0 && rb.staticBatchIndex == 0)
-        c = Compare(ra.materialIndex, rb.materialIndex);
-    if (c == 0 && shaderKey)
-        c = CompareInstanceIDs(ShaderObject(ra.shader), ShaderObject(rb.shader));
-    if (c == 0)
-        c = CompareInstanceIDs(ra.material, rb.material);
-    if (c == 0)
-        c = Compare(infoA & 0xffu, infoB & 0xffu);
-    if (c == 0 && opaque)
-        c = -Compare(ra.sortDistance, rb.sortDistance);
-    if (c == 0 && opaque)
-        c = -Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
-    if (c == 0)
-        c = Compare(recordA, recordB);
-    return c < 0;
+// Unsigned values ordered as the signed or float keys they come from.
+uint64_t Ordered16(int16_t v) { return uint64_t(uint16_t(v) ^ 0x8000u); }
+uint64_t Ordered32(int32_t v) { return uint64_t(uint32_t(v) ^ 0x80000000u); }
+uint64_t OrderedFloat(float f)
+{
+    if (f == 0.0f)
+        f = 0.0f; // -0 and +0 compare equal
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return uint64_t((bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u);
+}
+int32_t InstanceIDOf(const Object* o) { return o != nullptr ? o->GetInstanceID() : 0; }
+} // namespace
+
+bool PassEntryOrder::Key::operator<(const Key& other) const
+{
+    for (int i = 0; i < 5; ++i)
+        if (words[i] != other.words[i])
+            return words[i] < other.words[i];
+    return record < other.record;
+}
+
+PassEntryOrder::Key PassEntryOrder::KeyOf(uint64_t entry) const
+{
+    const uint32_t record = uint32_t(entry);
+    const uint32_t info = uint32_t(entry >> 32);
+    const RenderObjectData& r = objects[record];
+    Key key;
+    key.record = record;
+    // Sorting layer, sorting order, queue.
+    key.words[0] = Ordered16(SortingLayer(r.layeringData)) << 48 | Ordered16(SortingOrder(r.layeringData)) << 32 |
+                   Ordered16(r.queueIndex) << 16;
+    // Transparent: distance and distance sorting order ascending (farthest first); then the first pass first.
+    const uint64_t notFirst = (info & firstPassBit) != 0 ? 0 : 1;
+    key.words[1] = (opaque ? 0 : OrderedFloat(r.sortDistance) << 32 | uint64_t(r.distanceSortingOrder) << 16) | notFirst;
+    // Lightmap, static batch, the material index within no static batch.
+    const uint64_t batch = Ordered32(r.staticBatchIndex);
+    key.words[2] = uint64_t(r.lightmapIndex) << 48 | (staticBatchDescending ? ~batch & 0xffffffffu : batch) << 16 |
+                   (r.staticBatchIndex == 0 ? uint64_t(r.materialIndex) : 0);
+    // Shader, material.
+    key.words[3] = (shaderKey ? Ordered32(InstanceIDOf(ShaderObject(r.shader))) : 0) << 32 | Ordered32(InstanceIDOf(r.material));
+    // The pass; opaque: distance and distance sorting order descending (nearest first).
+    key.words[4] = uint64_t(info & 0xffu) << 56 |
+                   (opaque ? (~OrderedFloat(r.sortDistance) & 0xffffffffu) << 24 | uint64_t(uint16_t(~r.distanceSortingOrder)) << 8 : 0);
+    return key;
+}
+
+void SortPassEntries(uint64_t* entries, size_t count, const PassEntryOrder& order)
+{
+    struct Keyed
+    {
+        PassEntryOrder::Key key;
+        uint64_t entry;
+    };
+    std::vector<Keyed> keyed(count);
+    for (size_t i = 0; i < count; ++i)
+        keyed[i] = Keyed{order.KeyOf(entries[i]), entries[i]};
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (size_t i = 0; i < count; ++i)
+        entries[i] = keyed[i].entry;
 }
 
 void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
@@ -81,7 +110,7 @@ LightObjectData LightObjectOf(const VisibleNode& node)
     object.localAABB = node.transform.localAABB;
     object.invScale = node.transform.invScale;
     object.rendererType = int(node.renderer->GetRendererType());
-    object.layerMask = 1u << node.renderer->GetLayer();
+    object.layerMask = 1u << node.layer;
     // Scene renderers say whether they take light probes and where they sample them; intermediate ones never.
     if (object.rendererType != int(kRendererIntermediate))
     {

@@ -53,8 +53,21 @@ struct PassEntryOrder
     bool staticBatchDescending;
     bool shaderKey;
 
-    bool operator()(uint64_t a, uint64_t b) const;
+    // The whole order packed into words compared in turn, each key mapped to an unsigned value that sorts as
+    // the key does (signed keys offset, descending ones inverted, floats by their ordered bits).
+    struct Key
+    {
+        uint64_t words[5];
+        uint32_t record;
+        bool operator<(const Key& other) const;
+    };
+    Key KeyOf(uint64_t entry) const;
+    bool operator()(uint64_t a, uint64_t b) const { return KeyOf(a) < KeyOf(b); }
 };
+
+// Sorts a loop's pass entries in that order; the keys are made once per entry before sorting, so the sort
+// reads neither the records nor their shaders and materials.
+void SortPassEntries(uint64_t* entries, size_t count, const PassEntryOrder& order);
 
 // The render manager's renderables from the cursor on, whose queue lies from the loop's first queue up to
 // the given one (with it when inclusive); the cursor moves past them.

@@ -153,7 +153,7 @@ void DoLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opa
             entries.push_back((uint64_t(passInfo) << 32) | uint32_t(i));
         }
     }
-    std::sort(entries.begin(), entries.end(), PassEntryOrder{objects, opaque, kFirstPassBit, false, false});
+    SortPassEntries(entries.data(), size_t(entries.size()), PassEntryOrder{objects, opaque, kFirstPassBit, false, false});
 
     RenderTexture* target = camera.GetCurrentTargetTexture();
     const bool srgbWrite = linear && (target == nullptr || target->GetSRGBReadWrite());

@@ -5,13 +5,16 @@
 // ratio of the engine to the plain loop.
 //
 // Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
-// in benchmarks/RenderLoops/GodotQuads: 2,000 unlit quads of 16 x 16 pixels, one 16 x 16 checker texture, in
-// a 50 x 40 grid over a 1136 x 640 target; QuadsAgainstPeer.sh times both.
+// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture, in a grid
+// over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
+// 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -52,8 +55,22 @@
 
 namespace
 {
+#ifdef VORNA_QUADS_PEER_SCENE
+// The count from VORNA_QUADS, and the grid's columns: 50 * sqrt(count / 2000), rounded (25 at 500, 100 at
+// 8,000, 200 at 32,000), as the peer's script works them out.
+int QuadCount()
+{
+    const char* text = std::getenv("VORNA_QUADS");
+    const int count = text != nullptr ? std::atoi(text) : 0;
+    return count > 0 ? count : 2000;
+}
+int ColumnCount(int count) { return std::max(1, int(std::lround(50.0 * std::sqrt(count / 2000.0)))); }
+const int kQuads = QuadCount();
+const int kColumns = ColumnCount(kQuads);
+#else
 constexpr int kQuads = 2000;
 constexpr int kColumns = 50; // 50 x 40 quads
+#endif
 #ifdef VORNA_QUADS_PEER_SCENE
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
@@ -157,7 +174,7 @@ struct World
         const float lo = 0.0f;
         const float hi = float(kTexture);
         const float cellWidth = float(kWidth) / kColumns;
-        const float cellHeight = float(kHeight) / (kQuads / kColumns);
+        const float cellHeight = float(kHeight) / float((kQuads + kColumns - 1) / kColumns);
 #else
         texture->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0);
         uint8_t* texel = texture->GetRawImageData();
@@ -236,12 +253,14 @@ void CameraRender(benchmark::State& state)
         return;
     }
 #ifdef VORNA_QUADS_PEER_SCENE
-    // The first quad (top left) must show the checker: texel (1, 1) of the first square, texel (5, 1) of the
-    // second, read in the target's bottom-up rows.
+    // The first quad (top left) must show the checker along its top row of squares: texel (1, 14) lies in a
+    // square of the second colour, texel (4, 14) in one of the first. No other quad reaches the screen's pixel
+    // row 1 or columns 1 and 4 at any count (the next column starts 5 pixels on at 32,000 quads, the next row
+    // 4 down). Read in the target's bottom-up rows.
     RenderCameras();
     uint8_t on[4] = {}, off[4] = {};
-    glReadPixels(1, kHeight - kTexture + 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, on);
-    glReadPixels(5, kHeight - kTexture + 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, off);
+    glReadPixels(4, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, on);
+    glReadPixels(1, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, off);
     if (on[0] != 230 || on[1] != 204 || on[2] != 51 || off[0] != 51 || off[1] != 77 || off[2] != 204)
     {
         state.SkipWithError("the quads are not drawn as the peer draws them");
@@ -287,7 +306,7 @@ void PlainDeviceDraws(benchmark::State& state)
 } // namespace
 
 #ifdef VORNA_QUADS_PEER_SCENE
-BENCHMARK(CameraRender)->Name("Quads2000_1136x640:engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(CameraRender)->Name("Quads_1136x640:engine")->Unit(benchmark::kMillisecond);
 #else
 BENCHMARK(CameraRender)->Name("Forward_Quads2000:engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainDeviceDraws)->Name("Forward_Quads2000:reference")->Unit(benchmark::kMillisecond);

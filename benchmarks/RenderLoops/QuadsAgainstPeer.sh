@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# 2,000 textured quads at 1136x640 on llvmpipe: the engine's camera frame (cull, object lists, the forward
-# loop and its batch queue, waiting for the GPU) against the peer engine (Debian's godot3, run only as a
-# program under Xvfb on the project in GodotQuads/: 2,000 sprites of the same 16 x 16 checker in the same
-# grid, frames back to back without vertical sync, each frame presented to the X server). Wall time per
-# frame on both sides, since the rasteriser's threads do the drawing; the sides alternate within every
-# round and each figure is the median of RUNS rounds (default 5), all in this one invocation.
+# Textured quads at 1136x640 on llvmpipe, at each count of QUADS (default "500 2000 8000 32000"): the
+# engine's camera frame (cull, object lists, the forward loop and its batch queue, waiting for the GPU)
+# against the peer engine (Debian's godot3, run only as a program under Xvfb on the project in GodotQuads/:
+# as many sprites of the same 16 x 16 checker in the same grid, frames back to back without vertical sync,
+# each frame presented to the X server). Wall time per frame on both sides, since the rasteriser's threads
+# do the drawing; the sides alternate within every round and each figure is the median of RUNS rounds
+# (default 5), all in this one invocation.
 # Usage: [taskset -c 0,1] bash benchmarks/RenderLoops/QuadsAgainstPeer.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -12,6 +13,7 @@ build="$(cd "${1:-${VORNA_BUILD_DIR:-build}}" && pwd)"
 engine="$build/benchmarks/RenderLoops/VornaQuadsPeerBenchmark"
 peer="$(command -v godot3 || true)"
 runs="${RUNS:-5}"
+counts="${QUADS:-500 2000 8000 32000}"
 [ -x "$engine" ] || { echo "QuadsAgainstPeer: no benchmark at $engine"; exit 2; }
 [ -n "$peer" ] || { echo "QuadsAgainstPeer: no godot3 (apt-get install godot3)"; exit 2; }
 command -v xvfb-run >/dev/null || { echo "QuadsAgainstPeer: no xvfb-run (apt-get install xvfb xauth)"; exit 2; }
@@ -21,27 +23,34 @@ export MESA_SHADER_CACHE_DISABLE=true HOME="$work/home"
 cp -R "$here/GodotQuads" "$work/peer"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# Mean wall time of one frame in nanoseconds.
+# Mean wall time of one frame in nanoseconds, for $1 quads.
 engine_ns() {
-  "$engine" --benchmark_repetitions=1 --benchmark_min_time=2 --benchmark_color=false 2>/dev/null | sed "s/\x1b\[[0-9;]*m//g" |
-    awk '$1 == "Quads2000_1136x640:engine" && $3 == "ms" { printf "%d\n", $2 * 1e6 }'
+  VORNA_QUADS="$1" "$engine" --benchmark_repetitions=1 --benchmark_min_time=2 --benchmark_color=false 2>/dev/null |
+    sed "s/\x1b\[[0-9;]*m//g" | awk '$1 == "Quads_1136x640:engine" && $3 == "ms" { printf "%d\n", $2 * 1e6 }'
 }
 peer_ns() {
-  PEER_FRAMES=300 xvfb-run -a -s "-screen 0 1136x640x24" "$peer" --path "$work/peer" -s quads.gd 2>/dev/null |
+  # 300 frames, fewer for the largest counts (75 at 32,000).
+  PEER_QUADS="$1" PEER_FRAMES=$((2400000 / $1 < 300 ? 2400000 / $1 : 300)) \
+    xvfb-run -a -s "-screen 0 1136x640x24" "$peer" --path "$work/peer" -s quads.gd 2>/dev/null |
     sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
 }
 
-mine=() theirs=()
+declare -A mine theirs
 for ((i = 0; i < runs; ++i)); do
-  mine+=("$(engine_ns)")
-  theirs+=("$(peer_ns)")
+  for n in $counts; do
+    mine[$n]+="$(engine_ns "$n") "
+    theirs[$n]+="$(peer_ns "$n") "
+  done
 done
-for v in "${mine[@]}" "${theirs[@]}"; do
-  [ -n "$v" ] || { echo "QuadsAgainstPeer: a side gave no figure"; exit 1; }
-done
-e=$(printf '%s\n' "${mine[@]}" | median) p=$(printf '%s\n' "${theirs[@]}" | median)
 cpus=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //')
 echo "QuadsAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v e="$e" -v p="$p" 'BEGIN {
-  printf "2,000 textured quads at 1136x640: engine %.2f ms, peer %.2f ms per frame; ratio %.2f (target < 1)\n", e / 1e6, p / 1e6, e / p
-}'
+for n in $counts; do
+  read -r -a e_all <<<"${mine[$n]}"
+  read -r -a p_all <<<"${theirs[$n]}"
+  [ "${#e_all[@]}" -eq "$runs" ] && [ "${#p_all[@]}" -eq "$runs" ] ||
+    { echo "QuadsAgainstPeer: a side gave no figure at $n quads"; exit 1; }
+  e=$(printf '%s\n' "${e_all[@]}" | median) p=$(printf '%s\n' "${p_all[@]}" | median)
+  awk -v n="$n" -v e="$e" -v p="$p" 'BEGIN {
+    printf "%6d textured quads at 1136x640: engine %.2f ms, peer %.2f ms per frame; ratio %.2f (target < 1)\n", n, e / 1e6, p / 1e6, e / p
+  }'
+done

@@ -1,4 +1,4 @@
-// One panel of 500 flat-colour widgets (five materials in depth runs of 100), every widget recoloured
+// One panel of 500 (and of 5,000) flat-colour widgets (five materials in equal depth runs), every widget recoloured
 // each frame, so every widget refills its quad and the panel refills its five draw calls: one whole frame
 // (the widgets' update pass and the panels' late pass) per iteration. The reference builds the same 500
 // quads natively (positions through each widget's offset, colours, texture coordinates, the index buffer)
@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr int kWidgets = 500;
 constexpr int kMaterials = 5;
 
 class PanelPass : public ui_test::UIToolkitTest
@@ -34,6 +33,7 @@ public:
     using UIToolkitTest::ObjectOf;
 };
 
+template <int kWidgets>
 void BM_PanelRedraw_Engine(benchmark::State& state)
 {
     PanelPass fixture;
@@ -64,6 +64,7 @@ void BM_PanelRedraw_Engine(benchmark::State& state)
     fixture.Close();
 }
 
+template <int kWidgets>
 void BM_PanelRedraw_Reference(benchmark::State& state)
 {
     PanelPass fixture;
@@ -109,8 +110,10 @@ void BM_PanelRedraw_Reference(benchmark::State& state)
     fixture.Close();
 }
 
-BENCHMARK(BM_PanelRedraw_Engine)->Name("panel redraw (500 widgets):engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PanelRedraw_Reference)->Name("panel redraw (500 widgets):reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelRedraw_Engine<500>)->Name("panel redraw (500 widgets):engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelRedraw_Reference<500>)->Name("panel redraw (500 widgets):reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelRedraw_Engine<5000>)->Name("panel redraw (5000 widgets):engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelRedraw_Reference<5000>)->Name("panel redraw (5000 widgets):reference")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

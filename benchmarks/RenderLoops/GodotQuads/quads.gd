@@ -1,10 +1,9 @@
-# 2,000 sprites of one 16 x 16 texture (a checker made here) in a 50 x 40 grid over a 1136 x 640 window.
+# Sprites of one 16 x 16 texture (a checker made here) in a grid over a 1136 x 640 window: PEER_QUADS of them
+# (default 2,000, a 50 x 40 grid; 50 * sqrt(count / 2000) columns, rounded, so the grid keeps its shape).
 # Runs PEER_FRAMES frames (default 500) after 50 warm-up frames, prints the mean frame time in nanoseconds as
 # "peer: mean frame time <n> ns", then quits; PEER_PNG=<file> saves the last frame there first.
 extends SceneTree
 
-const COLUMNS = 50
-const ROWS = 40
 const SIZE = 16
 
 var frames = 0
@@ -16,6 +15,12 @@ func _initialize():
 	var text = OS.get_environment("PEER_FRAMES")
 	if text != "":
 		wanted = int(text)
+	var count = 2000
+	var quads = OS.get_environment("PEER_QUADS")
+	if quads != "" and int(quads) > 0:
+		count = int(quads)
+	var columns = max(1, int(round(50.0 * sqrt(count / 2000.0))))
+	var rows = int((count + columns - 1) / columns)
 	OS.vsync_enabled = false
 	var image = Image.new()
 	image.create(SIZE, SIZE, false, Image.FORMAT_RGBA8)
@@ -27,13 +32,13 @@ func _initialize():
 	image.unlock()
 	var texture = ImageTexture.new()
 	texture.create_from_image(image, 0)
-	var cell_w = 1136.0 / COLUMNS
-	var cell_h = 640.0 / ROWS
-	for i in range(COLUMNS * ROWS):
+	var cell_w = 1136.0 / columns
+	var cell_h = 640.0 / rows
+	for i in range(count):
 		var sprite = Sprite.new()
 		sprite.texture = texture
 		sprite.centered = false
-		sprite.position = Vector2(floor((i % COLUMNS) * cell_w), floor((i / COLUMNS) * cell_h))
+		sprite.position = Vector2(floor((i % columns) * cell_w), floor((i / columns) * cell_h))
 		root.add_child(sprite)
 
 func _idle(_delta):

@@ -2,26 +2,40 @@
 // vertices in its own space and their copy in its panel's space).
 #include "scripts/game/ui/UISupport.h"
 
+#include <cstring>
+
 using namespace ui;
+using game::ElementsOf;
 using zentu::vm::ZentuMethod;
 
 namespace
 {
 
 // Add: a missing or full array is replaced by one of max(2 x old length, 32) holding the old entries.
+// Extend makes room for `count` more entries at once, with the array those adds one by one would end with
+// (the same growth steps, without the arrays in between), and returns the first new entry.
+template <typename L, typename T>
+T* Extend(L* self, int32_t count, int32_t elementType)
+{
+    const int32_t capacity = self->buffer != nullptr ? Length(self->buffer) : 0;
+    if (self->size + count > capacity)
+    {
+        int32_t grown = capacity;
+        while (grown < self->size + count)
+            grown = grown * 2 > 32 ? grown * 2 : 32;
+        ManagedArray* bigger = NewArray(elementType, grown);
+        if (self->size > 0)
+            std::memcpy(ElementsOf<T>(bigger), ElementsOf<T>(self->buffer), sizeof(T) * size_t(self->size));
+        self->buffer = bigger;
+    }
+    T* tail = ElementsOf<T>(self->buffer) + self->size;
+    self->size += count;
+    return tail;
+}
 template <typename L, typename T>
 void AddTo(L* self, T item, int32_t elementType)
 {
-    const int32_t capacity = self->buffer != nullptr ? Length(self->buffer) : 0;
-    if (self->size >= capacity)
-    {
-        const int32_t grown = capacity * 2 > 32 ? capacity * 2 : 32;
-        ManagedArray* bigger = NewArray(elementType, grown);
-        for (int32_t i = 0; i < self->size; ++i)
-            At<T>(bigger, i) = At<T>(self->buffer, i);
-        self->buffer = bigger;
-    }
-    At<T>(self->buffer, self->size++) = item;
+    *Extend<L, T>(self, 1, elementType) = item;
 }
 // ToArray: null for an empty list; else the backing array trimmed to exactly `size` entries.
 template <typename L, typename T>
@@ -114,9 +128,10 @@ void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, 
     self->panelPositions->size = 0;
     if (n == 0)
         return;
+    V3* out = Extend<Game_ItemListVector3_t, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
+    const V3* in = ElementsOf<V3>(self->positions->buffer);
     for (int32_t i = 0; i < n; ++i)
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(self->panelPositions,
-                                                          MultiplyPoint3x4(toPanel, At<V3>(self->positions->buffer, i)));
+        out[i] = MultiplyPoint3x4(toPanel, in[i]);
     self->panelNormal = Normalized(MultiplyVector(toPanel, V3{0, 0, -1}));
     const V3 tangent = Normalized(MultiplyVector(toPanel, V3{1, 0, 0}));
     self->panelTangent = V4{tangent.x, tangent.y, tangent.z, -1.0f};
@@ -126,15 +141,26 @@ void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game
     Game_ItemListVector3_t* normals, Game_ItemListVector4_t* tangents, const ZentuMethod*)
 {
     const int32_t n = self->panelPositions->size;
-    for (int32_t i = 0; i < n; ++i)
+    if (n == 0)
+        return;
+    // The sources hold at least n entries each (their reads are checked as the adds' reads were).
+    (void)At<V2>(self->texCoords->buffer, n - 1);
+    (void)At<Colour32>(self->colors->buffer, n - 1);
+    Game_ItemListVector4_t* checkedTangents = normals != nullptr ? zentu::gen::NotNull(tangents) : nullptr;
+    std::memcpy(Extend<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
+                ElementsOf<V3>(self->panelPositions->buffer), sizeof(V3) * size_t(n));
+    std::memcpy(Extend<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
+                ElementsOf<V2>(self->texCoords->buffer), sizeof(V2) * size_t(n));
+    std::memcpy(Extend<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n, zentu::gen::kType_VornaEngine_Color32),
+                ElementsOf<Colour32>(self->colors->buffer), sizeof(Colour32) * size_t(n));
+    if (normals != nullptr)
     {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, At<V3>(self->panelPositions->buffer, i));
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(t, At<V2>(self->texCoords->buffer, i));
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(c, At<Colour32>(self->colors->buffer, i));
-        if (normals != nullptr)
+        V3* normal = Extend<Game_ItemListVector3_t, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);
+        V4* tangent = Extend<Game_ItemListVector4_t, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
+        for (int32_t i = 0; i < n; ++i)
         {
-            Call_Game_ItemListVector3_Add_VornaEngine_Vector3(normals, self->panelNormal);
-            Call_Game_ItemListVector4_Add_VornaEngine_Vector4(zentu::gen::NotNull(tangents), self->panelTangent);
+            normal[i] = self->panelNormal;
+            tangent[i] = self->panelTangent;
         }
     }
 }

@@ -32,7 +32,7 @@ std::vector<uint32_t> DrawOrder(const std::vector<float>& squaredDistances, bool
     std::vector<uint64_t> entries;
     for (uint32_t i = 0; i < squaredDistances.size(); ++i)
         entries.push_back((uint64_t(kFirstPass) << 32) | i);
-    std::sort(entries.begin(), entries.end(), renderloops::PassEntryOrder{objects, opaque, kFirstPass, forward, false});
+    renderloops::SortPassEntries(entries.data(), entries.size(), renderloops::PassEntryOrder{objects, opaque, kFirstPass, forward, false});
     std::vector<uint32_t> order;
     for (uint64_t entry : entries)
         order.push_back(uint32_t(entry));
@@ -58,6 +58,58 @@ TEST(PassEntryOrder, OpaqueEntriesDrawNearestFirstAndTransparentOnesFarthestFirs
         for (bool forward : {true, false})
             EXPECT_EQ(DrawOrder(c.squaredDistances, c.opaque, forward), c.order)
                 << c.name << (forward ? " (forward)" : " (vertex-lit)");
+}
+
+// The keys before distance, each deciding between two records otherwise equal: a negative sorting layer
+// before layer 0, a lower sorting order, a lower queue, the first pass before a later one, static batches
+// (descending in the forward loop, ascending in the vertex-lit one, negative indices included), the
+// material index only outside static batches, then the pass index and the record.
+TEST(PassEntryOrder, EarlierKeysDecideBeforeLaterOnes)
+{
+    struct Record
+    {
+        int16_t layer, order, queue;
+        int32_t staticBatch;
+        uint16_t materialIndex;
+    };
+    struct Case
+    {
+        const char* name;
+        Record a, b;
+        uint32_t passA, passB; // pass index, with kFirstPass for a first pass
+        bool forward;
+        bool aFirst;
+    };
+    const Case cases[] = {
+        {"negative sorting layer first", {-1, 5, 2000, 0, 3}, {0, -5, 1000, 0, 0}, kFirstPass, kFirstPass, true, true},
+        {"lower sorting order first", {0, 7, 1000, 0, 0}, {0, -3, 2000, 0, 0}, kFirstPass, kFirstPass, true, false},
+        {"lower queue first", {0, 0, 2450, 0, 0}, {0, 0, 2000, 0, 0}, kFirstPass, kFirstPass, false, false},
+        {"first pass before a later one", {0, 0, 2000, 0, 0}, {0, 0, 2000, 0, 0}, 1, kFirstPass, true, false},
+        {"forward: higher static batch first", {0, 0, 2000, 2, 0}, {0, 0, 2000, 5, 0}, kFirstPass, kFirstPass, true, false},
+        {"vertex-lit: lower static batch first", {0, 0, 2000, 2, 0}, {0, 0, 2000, 5, 0}, kFirstPass, kFirstPass, false, true},
+        {"forward: no static batch (0) before batch -1", {0, 0, 2000, 0, 0}, {0, 0, 2000, -1, 0}, kFirstPass, kFirstPass, true, true},
+        {"material index outside static batches", {0, 0, 2000, 0, 4}, {0, 0, 2000, 0, 2}, kFirstPass, kFirstPass, true, false},
+        {"material index ignored within a static batch", {0, 0, 2000, 3, 4}, {0, 0, 2000, 3, 2}, kFirstPass, kFirstPass, true, true},
+        {"lower pass index first", {0, 0, 2000, 0, 0}, {0, 0, 2000, 0, 0}, 3, 2, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        GrowableArray<RenderObjectData> objects;
+        for (const Record& r : {c.a, c.b})
+        {
+            RenderObjectData record;
+            record.layeringData = int32_t(uint32_t(uint16_t(r.order)) << 16 | uint16_t(r.layer));
+            record.queueIndex = r.queue;
+            record.staticBatchIndex = r.staticBatch;
+            record.materialIndex = r.materialIndex;
+            objects.push_back(record);
+        }
+        // Listed b first, so that only the keys can put a first.
+        std::vector<uint64_t> entries = {(uint64_t(c.passB) << 32) | 1u, (uint64_t(c.passA) << 32) | 0u};
+        renderloops::SortPassEntries(entries.data(), entries.size(),
+                                     renderloops::PassEntryOrder{objects, true, kFirstPass, c.forward, false});
+        EXPECT_EQ(uint32_t(entries[0]), c.aFirst ? 0u : 1u) << c.name;
+    }
 }
 
 } // namespace

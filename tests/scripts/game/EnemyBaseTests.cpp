@@ -3,9 +3,6 @@
 // the set-up from a prefab made in the test, the refusal of an enemy without maximum health, the damage rules
 // worked out by hand, the critical roll's bounds on a seeded generator, the heal's cap, the hit flash, the
 // stun, the drops and the death with its removal. Frames are 0.02 s of the virtual clock.
-#include <cctype>
-#include <cmath>
-
 #include "EnemyFixture.h"
 
 namespace enemy_base_tests
@@ -13,57 +10,8 @@ namespace enemy_base_tests
 
 using game_test::S;
 using game_test::Utf8;
+using EnemyBaseTest = EnemyTest;
 
-class EnemyBaseTest : public EnemyTest
-{
-protected:
-    void SetUp() override
-    {
-        EnemyTest::SetUp();
-        Call_Game_RandomSources_SeedAll_Int32(11);
-    }
-
-    // An enemy prefab as the sample data's enemies are built: the name label, the body with its mirror,
-    // Animator and two sprites (the outline black, the fill white), the bar with its fill, the death effect
-    // and one body part, on a type without messages of its own (EnemyType2), so that the base alone acts; the
-    // set-up runs as a derived type's start runs it.
-    Game_EnemyBase_t* Enemy(int32_t enemyId)
-    {
-        GameObject& enemy = NewGameObject();
-        enemy.SetName(("Enemy" + std::to_string(m_Made++)).c_str());
-        auto* self = Wrap<Game_EnemyBase_t>(AddScript(enemy, "EnemyType2"));
-        Child(enemy, "NameLabel", "UILabel");
-        GameObject& body = Child(enemy, "Body", "SpriteRigController");
-        std::string error;
-        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Outline = &Sprite(body, "Outline", ColorRGBAf(0, 0, 0, 1));
-        m_Fill = &Sprite(body, "Fill", ColorRGBAf(1, 1, 1, 1));
-        GameObject& bar = Child(enemy, "HpBar");
-        Child(bar, "Fill", "AtlasSprite");
-        Child(enemy, "DeathEffect");
-        GameObject& part = Child(enemy, "Part");
-        part.Deactivate(kNormalDeactivate);
-        self->bodyParts = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 1);
-        game::At<VornaEngine_GameObject_t*>(self->bodyParts, 0) = Wrap<VornaEngine_GameObject_t>(&part);
-        m_Part = &part;
-        self->enemyId = enemyId;
-        self->selfObject = Wrap<VornaEngine_GameObject_t>(&enemy);
-        m_Enemy = &enemy;
-        Call_Game_EnemyBase_Setup(self);
-        return self;
-    }
-    // A ready enemy of the slime row with the hero's damage fixed and no critical hits.
-    Game_EnemyBase_t* Slime(int64_t damage)
-    {
-        Battle();
-        Game_EnemyBase_t* self = Enemy(1);
-        self->baseDamage = damage;
-        self->critChance = 0;
-        return self;
-    }
-    static float Fill(Game_EnemyBase_t* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
-    static std::string Tag(Game_EnemyBase_t* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
-};
 
 // The formulas of the shipped rows, worked out by hand; 887.5 and 532.5 round to the even neighbour.
 TEST_F(EnemyBaseTest, TableFormulasCombineTheLevelRowWithTheEnemyRow)

@@ -6,7 +6,7 @@
 // that keeps one coroutine while it lasts. Frames are 0.02 s.
 #include <set>
 
-#include "EnemyBattleFixture.h"
+#include "EnemyFixture.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
@@ -21,12 +21,12 @@ using game_test::Utf8;
 
 constexpr const char* kParameters[] = {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death"};
 
-class EnemyFamilyATest : public enemy_test::EnemyBattleTest
+class EnemyFamilyATest : public EnemyTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        EnemyBattleTest::RegisterExtraClasses();
+        EnemyTest::RegisterExtraClasses();
         RegisterClass_Motion();
         RegisterClass_AnimationClip();
         RegisterClass_RuntimeAnimatorController();
@@ -35,9 +35,7 @@ protected:
     }
     void SetUp() override
     {
-        EnemyBattleTest::SetUp();
-        RegisterTag(kFirstUserTag + 6, "EnemyAttack");
-        RegisterTag(kFirstUserTag + 7, "EnemyAttack2");
+        EnemyTest::SetUp();
         MakeController();
         Battle();
         m_Screen->enemiesActive = true;
@@ -50,7 +48,7 @@ protected:
         // objects; they leave the tween registry with the test.
         if (System_Collections_ArrayList_t* registry = Statics_Game_TweenDriver()->registry)
             Call_System_Collections_ArrayList_Clear(registry);
-        EnemyBattleTest::TearDown();
+        EnemyTest::TearDown();
         for (Object* asset : m_Assets)
             DestroyObjectImmediate(asset, true);
         m_Assets.clear();

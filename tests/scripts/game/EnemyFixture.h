@@ -1,9 +1,11 @@
 // What the enemy families' tests share: the battle's tags, the story-mode game state at enemy level 1, the
 // effect prefabs under their resource paths, the battle manager with its screen, director and hero, the
-// prefab builders (children, sprites) and the clean-up of the numbers' spawner. Frames are 0.02 s.
+// prefab builders (children, sprites, an enemy built as the sample data's enemies are) and the clean-up of the
+// numbers' spawner. Frames are 0.02 s.
 #pragma once
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ protected:
     {
         MenuScreenTest::SetUp();
         int tag = kFirstUserTag + 1;
-        for (const char* name : {"Enemy", "Boss", "Drop", "Dead", "HitPoint", "Hero", "EnemyAttack"})
+        for (const char* name : {"Enemy", "Boss", "Drop", "Dead", "HitPoint", "Hero", "EnemyAttack", "EnemyAttack2"})
             RegisterTag(tag++, name);
         Call_Game_GameState_set_FlagA_Boolean(false);
         Call_Game_GameState_set_FlagB_Boolean(false);
@@ -35,6 +37,7 @@ protected:
         Statics_Game_EnemyLevelState()->currentEnemyLevel = 1;
         for (const char* path : {"effects/Stun", "effects/CoinDrop", "effects/ItemDrop"})
             PutPrefab(path);
+        Call_Game_RandomSources_SeedAll_Int32(11);
     }
     void TearDown() override
     {
@@ -105,6 +108,51 @@ protected:
         m_Screen->hero->comboAnimator = Component<VornaEngine_Animator_t>(combo, zentu::gen::kType_VornaEngine_Animator);
         m_Screen->hero->comboLabel = Wrap<Game_UILabel_t>(AddScript(Child(combo, "Count"), "UILabel"));
         m_Screen->hero->comboBadge = Wrap<VornaEngine_GameObject_t>(&Child(combo, "Badge"));
+    }
+    // An enemy prefab as the sample data's enemies are built: the name label, the body with its mirror,
+    // Animator and two sprites (the outline black, the fill white), the bar with its fill, the death effect
+    // and one body part; the set-up runs as the derived type's start runs it.
+    // A family type's script (script) sets itself up at its start, on the next frame; its anchor and aim
+    // children are there for every type.
+    Game_EnemyBase_t* Enemy(int32_t enemyId, const char* script = "EnemyBase")
+    {
+        GameObject& enemy = NewGameObject();
+        enemy.SetName(("Enemy" + std::to_string(m_Made++)).c_str());
+        auto* self = Wrap<Game_EnemyBase_t>(AddScript(enemy, script));
+        Child(enemy, "NameLabel", "UILabel");
+        GameObject& body = Child(enemy, "Body", "SpriteRigController");
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        m_Outline = &Sprite(body, "Outline", ColorRGBAf(0, 0, 0, 1));
+        m_Fill = &Sprite(body, "Fill", ColorRGBAf(1, 1, 1, 1));
+        GameObject& bar = Child(enemy, "HpBar");
+        Child(bar, "Fill", "AtlasSprite");
+        Child(enemy, "DeathEffect");
+        GameObject& part = Child(enemy, "Part");
+        part.Deactivate(kNormalDeactivate);
+        self->bodyParts = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 1);
+        game::At<VornaEngine_GameObject_t*>(self->bodyParts, 0) = Wrap<VornaEngine_GameObject_t>(&part);
+        m_Part = &part;
+        self->enemyId = enemyId;
+        self->selfObject = Wrap<VornaEngine_GameObject_t>(&enemy);
+        m_Enemy = &enemy;
+        m_Body = &body;
+        for (const char* anchor : {"TopAnchor", "DamageAnchor", "AimAnchor", "AimA", "AimB"})
+            Child(enemy, anchor);
+        Child(body, "HitAnchor");
+        PrepareBody(body);
+        if (std::string(script) == "EnemyBase")
+            Call_Game_EnemyBase_Setup(self);
+        return self;
+    }
+    // A ready enemy of the slime row with the hero's damage fixed and no critical hits.
+    Game_EnemyBase_t* Slime(int64_t damage)
+    {
+        Battle();
+        Game_EnemyBase_t* self = Enemy(1);
+        self->baseDamage = damage;
+        self->critChance = 0;
+        return self;
     }
     void RunFor(double seconds)
     {
@@ -177,6 +225,11 @@ protected:
         hero->guardState->strongGuard = false;
         hero->doubleDamage = false;
     }
+    static float Fill(Game_EnemyBase_t* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
+    static std::string Tag(Game_EnemyBase_t* self) { return game_test::Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
+    // The body before the set-up (the family's tests give its Animator a controller).
+    virtual void PrepareBody(GameObject&) {}
+
     static int CountNamed(const char* name)
     {
         std::vector<Object*> objects;
@@ -191,6 +244,7 @@ protected:
     Game_StageDirector_t* m_Director = nullptr;
     GameObject* m_Player = nullptr;
     GameObject* m_Enemy = nullptr;
+    GameObject* m_Body = nullptr;
     GameObject* m_Part = nullptr;
     SpriteRenderer* m_Outline = nullptr;
     SpriteRenderer* m_Fill = nullptr;
