@@ -42,6 +42,8 @@ import re, sys
 case = sys.argv[1]
 text = """$(grep -E '^(HeroDrive:|PlayerStats: move time factor)' <<<"$output")"""
 lines = [l[len("HeroDrive: "):] for l in text.splitlines() if l.startswith("HeroDrive: ")]
+# The wave's enemies (copies of their prefabs) walk into the target too; only the hero's own hits count here.
+lines = [l for l in lines if not (l.startswith("target touched by ") and l.endswith("(Clone)"))]
 def fail(why):
     print("HeroSession:", why); print("\n".join(lines)); sys.exit(1)
 def one(pattern):

@@ -66,7 +66,9 @@ for a, b in zip(columns, columns[1:] + [None]):
         runs.append((start, a)); start = b
 alone = [r for r in runs if r[1] - r[0] + 1 <= 5]
 if sum(max(1, round((b - a + 1) / 4.4)) for a, b in runs) < 5: fail("too few markers: %s" % runs)
-if any(b - a + 1 < 4 for a, b in alone): fail("a marker narrower than 4 pixels: %s" % runs)
+# A marker 4.4 pixels wide lands on 4 or 5 columns; at some sub-pixel places its blended edge columns fall
+# outside the colour band, so 3 is the narrowest a whole marker shows.
+if any(b - a + 1 < 3 for a, b in alone): fail("a marker narrower than 3 pixels: %s" % runs)
 # The companion: the bat's colours by the right anchor, none by the left one.
 bat = [(0.58, 0.40, 0.66), (0.42, 0.26, 0.52)]
 def bat_pixels(cx, cy):

@@ -536,6 +536,9 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
                 hero->rightBound = self->rightBound;
             return zentu::gen::Finish(it);
         }
+        // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
+        if (auto* rig = IsInst_Game_BattleCameraRig(DirectorComponentOn(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_BattleCameraRig)))
+            Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
             GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
@@ -826,10 +829,27 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_MoveNext(Game_StageDire
     }
 }
 
+namespace
+{
+bool BattleOver(const Game_StageDirector_t* self)
+{
+    const Game_BattleScreenController_t* screen = self->battleScreen;
+    return screen != nullptr && (screen->timeUp || screen->battleOver);
+}
+} // namespace
+
+void Game_StageDirector_OnBossDefeated(Game_StageDirector_t* self, const ZentuMethod*)
+{
+    // A boss falling after the time-up or the hero's fall changes nothing: the battle has its end already.
+    if (BattleOver(self))
+        return;
+    self->stageCleared = true;
+    Call_Game_StageDirector_ClearAllEnemies(self);
+}
+
 void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* screen = self->battleScreen;
-    if (screen != nullptr && (screen->timeUp || screen->battleOver))
+    if (BattleOver(self))
         return;
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);

@@ -106,12 +106,20 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     const float dt = Call_VornaEngine_Time_get_deltaTime();
     const V3 playerAt = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->player));
 
+    // 0. The stage director may lay out its first section after this rig's start (the two starts run in
+    // either order): a right limit left of the left one is the unlaid stage's, taken again from the stage.
+    if (!self->limitPending && self->rightLimit < self->leftLimit && self->stage != nullptr)
+        self->rightLimit = self->stage->rightBound - 4.0f;
+
     // 1. The pushed right limit takes over once the player reaches the old one.
     if (self->limitPending && playerAt.x >= self->rightLimit)
     {
         self->rightLimit = self->pendingLimit - 3.0f;
         self->limitPending = false;
         zentu::gen::NotNull(self->battleState)->playerRightBound = self->pendingLimit;
+        // The player's right bound is the hero's own: without it the hero could not walk into the next section.
+        if (Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleScreen)->hero; hero != nullptr)
+            hero->rightBound = self->pendingLimit;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kLimitPassedRoutine));
     }
 
@@ -196,7 +204,9 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
 
 void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, float limit_, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(zentu::gen::NotNull(self->stage)->goOnMarker), true);
+    // The "go on" marker is shown where the stage has one.
+    if (VornaEngine_GameObject_t* marker = zentu::gen::NotNull(self->stage)->goOnMarker; marker != nullptr)
+        Call_VornaEngine_GameObject_SetActive_Boolean(marker, true);
     self->pendingLimit = limit_;
     self->limitPending = true;
 }
@@ -275,7 +285,8 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
     case 1:
     {
         Game_StageDirector_t* stage = zentu::gen::NotNull(rig->stage);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(stage->goOnMarker), false);
+        if (stage->goOnMarker != nullptr)
+            Call_VornaEngine_GameObject_SetActive_Boolean(stage->goOnMarker, false);
         if (!stage->continueFlag)
             return zentu::gen::Finish(self);
         Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen), Text(kLimitPassedMessage));

@@ -3,6 +3,7 @@
 // rows and wave rows at every tier, and every level those rows ask has an enemy level row; the bosses sit
 // in wave rows with room for their slot; every skill a socket can hold has a skill row with its slot and
 // texts in both languages; and a new game's weapon holds a skill.
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -197,3 +198,204 @@ TEST_F(NewGameSkillTest, ANewGamesWeaponHoldsASkillInItsFirstSocket)
 }
 
 } // namespace
+
+// ---- The enemy prefabs: their behaviours, rows and make-up ----
+
+// The sample data as the content builder reads it (templates expanded), with the objects of each file by
+// local id and the resource paths.
+struct SampleData
+{
+    ContentDeclaration declaration;
+    std::map<std::string, std::map<int, const DeclaredObject*>> byFile;
+    std::map<std::string, int> resources;  // path -> local id in resources.assets
+
+    SampleData()
+    {
+        std::string text;
+        EXPECT_TRUE(ReadTextFile(text, std::string(VORNA_GAME_CONTENT_DIR) + "/data.txt"));
+        declaration.sourceFolder = VORNA_GAME_CONTENT_DIR;
+        std::string error;
+        EXPECT_TRUE(ParseContentDeclaration(text, declaration, error)) << error;
+        for (const DeclaredFile& file : declaration.files)
+            for (const DeclaredObject& object : file.objects)
+            {
+                byFile[file.pathName][object.localID] = &object;
+                if (object.className != "ResourceManager")
+                    continue;
+                for (const auto& [key, value] : object.values)
+                    if (key == "resource")
+                    {
+                        std::istringstream words(value);
+                        std::string path;
+                        int id = 0;
+                        std::string inFile;
+                        words >> id >> inFile;
+                        std::getline(words >> std::ws, path);
+                        resources[path] = id;
+                    }
+            }
+    }
+    const std::map<int, const DeclaredObject*>& Assets() { return byFile["resources.assets"]; }
+    // The first value of a key, or "" when the object has none.
+    static std::string Value(const DeclaredObject& object, const std::string& key)
+    {
+        for (const auto& [k, v] : object.values)
+            if (k == key)
+                return v;
+        return "";
+    }
+    // A `set <field> <value>` line's value, or "".
+    static std::string Set(const DeclaredObject& object, const std::string& field)
+    {
+        for (const auto& [k, v] : object.values)
+            if (k == "set" && v.rfind(field + " ", 0) == 0)
+                return v.substr(field.size() + 1);
+        return "";
+    }
+    // The components on a game object (the objects whose "gameObject" names it).
+    std::vector<const DeclaredObject*> Components(int gameObject)
+    {
+        std::vector<const DeclaredObject*> found;
+        for (const auto& [id, object] : Assets())
+            if (Value(*object, "gameObject") == std::to_string(gameObject))
+                found.push_back(object);
+        return found;
+    }
+    const DeclaredObject* Component(int gameObject, const std::string& className)
+    {
+        for (const DeclaredObject* c : Components(gameObject))
+            if (c->className == className)
+                return c;
+        return nullptr;
+    }
+    // The game object's script component of that layout (or with a layout starting so).
+    const DeclaredObject* Script(int gameObject, const std::string& layoutPrefix)
+    {
+        for (const DeclaredObject* c : Components(gameObject))
+            if (c->className == "MonoBehaviour" && Value(*c, "layout").rfind(layoutPrefix, 0) == 0)
+                return c;
+        return nullptr;
+    }
+    // The game object of the transform's child of that name under a game object, or 0.
+    int Child(int gameObject, const std::string& name)
+    {
+        const DeclaredObject* transform = Component(gameObject, "Transform");
+        if (transform == nullptr)
+            return 0;
+        for (const auto& [id, object] : Assets())
+            if (object->className == "Transform" && Value(*object, "parent") == std::to_string(transform->localID))
+            {
+                const int child = std::stoi(Value(*object, "gameObject"));
+                if (Assets().count(child) && Assets().at(child)->name == name)
+                    return child;
+            }
+        return 0;
+    }
+    int Path(int gameObject, const std::string& path)
+    {
+        std::istringstream parts(path);
+        std::string part;
+        while (gameObject != 0 && std::getline(parts, part, '/'))
+            gameObject = Child(gameObject, part);
+        return gameObject;
+    }
+};
+
+bool IsEnemyBehaviour(const std::string& layout)
+{
+    return layout.rfind("Game.EnemyType", 0) == 0 || layout.rfind("Game.MinorEnemyType", 0) == 0;
+}
+
+// Every enemy behaviour the sample data holds names an enemy with an enemy row whose hit-point factor, with
+// every enemy level's hit-point base, gives hit points: an enemy without them would be refused in battle.
+// Every enemy row's model carries a behaviour.
+TEST(BattleDataTest, EveryEnemyOfTheSampleDataHasItsEnemyRowAndHitPointsAtEveryLevel)
+{
+    SampleData data;
+    std::map<int, Row> enemies;
+    for (const Row& row : Rows("enemies"))
+        enemies[Int(row.at(0))] = row;
+    std::vector<Row> levels = Rows("enemy_levels");
+    ASSERT_FALSE(levels.empty());
+    int behaviours = 0;
+    for (const DeclaredFile& file : data.declaration.files)
+        for (const DeclaredObject& object : file.objects)
+        {
+            if (object.className != "MonoBehaviour" || !IsEnemyBehaviour(SampleData::Value(object, "layout")))
+                continue;
+            ++behaviours;
+            const std::string id = SampleData::Set(object, "enemyId");
+            ASSERT_FALSE(id.empty()) << object.where << ": an enemy without its id";
+            ASSERT_TRUE(enemies.count(Int(id))) << object.where << ": enemy " << id << " has no enemy row";
+            const float factor = std::stof(enemies[Int(id)].at(6));
+            for (const Row& level : levels)
+            {
+                const double hp = std::nearbyint(static_cast<double>(static_cast<float>(std::stoll(level.at(1))) * factor));
+                EXPECT_GE(hp, 1.0) << "enemy " << id << " at level " << level[0] << " has no hit points";
+            }
+        }
+    EXPECT_GE(behaviours, 4);
+    for (const auto& [id, row] : enemies)
+    {
+        ASSERT_TRUE(data.resources.count(row.at(2))) << row[2];
+        EXPECT_NE(data.Script(data.resources[row[2]], "Game."), nullptr) << "enemy " << id << "'s model " << row[2] << " has no behaviour";
+    }
+}
+
+// The enemy prefabs hold what their behaviours look up: the families' types as the sample enemies play
+// them, the root in design units (a 25th of a stage unit on every axis, so that its colliders scale with it), "Body" with its animator and sprite rig, the bar
+// "HpBar" on a panel of its own with its filled "Fill", the hidden "DeathEffect", the name label
+// "NameLabel", the attack part (the body parts' element 0) a trigger on the enemies' attack layer, the stun
+// anchor; family B's hidden "CoinDrop"; the boss's aim parts and the brute's damage anchor.
+TEST(BattleDataTest, TheEnemyPrefabsHoldWhatTheirBehavioursLookUp)
+{
+    SampleData data;
+    const struct
+    {
+        const char* path;
+        const char* layout;
+        int enemyId;
+        std::vector<const char*> extra;
+    } prefabs[] = {
+        {"enemies/Slime", "Game.MinorEnemyType1", 1, {"CoinDrop", "DamageAnchor"}},
+        {"enemies/Bat", "Game.MinorEnemyType2", 2, {"CoinDrop", "DamageAnchor"}},
+        {"enemies/Brute", "Game.EnemyType1", 3, {"TopAnchor"}},
+        {"enemies/Boss", "Game.EnemyType4", 1001, {"AimAnchor", "AimA", "AimB"}},
+    };
+    for (const auto& p : prefabs)
+    {
+        SCOPED_TRACE(p.path);
+        ASSERT_TRUE(data.resources.count(p.path));
+        const int root = data.resources[p.path];
+        const DeclaredObject* behaviour = data.Script(root, p.layout);
+        ASSERT_NE(behaviour, nullptr);
+        EXPECT_EQ(SampleData::Set(*behaviour, "enemyId"), std::to_string(p.enemyId));
+        EXPECT_EQ(SampleData::Value(*data.Assets().at(root), "layer"), "Enemy");
+        EXPECT_EQ(SampleData::Value(*data.Component(root, "Transform"), "scale"), "0.04 0.04 0.04");
+        const int body = data.Child(root, "Body");
+        ASSERT_NE(body, 0);
+        EXPECT_NE(data.Component(body, "Animator"), nullptr);
+        EXPECT_NE(data.Script(body, "Game.SpriteRigController"), nullptr);
+        const int bar = data.Child(root, "HpBar");
+        ASSERT_NE(bar, 0);
+        EXPECT_NE(data.Script(bar, "Game.Panel"), nullptr);
+        const DeclaredObject* fill = data.Script(data.Path(root, "HpBar/Fill"), "Game.AtlasSprite");
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(SampleData::Set(*fill, "kindField"), "3") << "a filled sprite";
+        const int death = data.Child(root, "DeathEffect");
+        ASSERT_NE(death, 0);
+        EXPECT_EQ(SampleData::Value(*data.Assets().at(death), "active"), "0");
+        EXPECT_NE(data.Script(data.Child(root, "NameLabel"), "Game.UILabel"), nullptr);
+        for (const char* extra : p.extra)
+            EXPECT_NE(data.Path(root, extra), 0) << extra;
+        const std::string part = SampleData::Set(*behaviour, "bodyParts");
+        ASSERT_FALSE(part.empty());
+        const int attack = std::stoi(part);
+        EXPECT_EQ(SampleData::Value(*data.Assets().at(attack), "layer"), "EnemyHit");
+        const DeclaredObject* box = data.Component(attack, "BoxCollider");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(SampleData::Value(*box, "trigger"), "1");
+        EXPECT_EQ(SampleData::Set(*behaviour, "stunAnchor"), std::to_string(data.Component(body, "Transform")->localID));
+    }
+    EXPECT_EQ(SampleData::Value(*data.Assets().at(data.Path(data.resources["enemies/Slime"], "CoinDrop")), "active"), "0");
+}

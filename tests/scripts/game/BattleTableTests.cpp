@@ -69,7 +69,7 @@ TEST_F(BattleTableTest, TheShippedRowsReadAsTheBattleUsesThem)
     EXPECT_EQ(wave.SlotCount, 4);
     EXPECT_EQ(wave.MinEnemies, 2);
     EXPECT_EQ(wave.MaxEnemies, 4);
-    EXPECT_EQ(Ints(wave.EnemyIds), (std::vector<int32_t>{1, 2, 0, 1001, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Ints(wave.EnemyIds), (std::vector<int32_t>{1, 2, 3, 1001, 0, 0, 0, 0, 0, 0}));
     const Game_EnemyRecord_t boss = Call_Game_EnemyTable_GetRecord_Int32(enemies, 1001);
     EXPECT_EQ(boss.enemyId, 1001);
     EXPECT_EQ(Text(boss.text2), "enemies/Boss");

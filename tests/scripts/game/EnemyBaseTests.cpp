@@ -55,7 +55,7 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     EXPECT_FLOAT_EQ(slime->moveSpeed, 3.125f);
     EXPECT_FLOAT_EQ(slime->walkAnimSpeed, 2.5f);
     EXPECT_FLOAT_EQ(slime->attackRecoverTime, 3.0f);
-    EXPECT_FLOAT_EQ(slime->sightRange, 0.2f);
+    EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);
     EXPECT_FLOAT_EQ(slime->hitRecoverTime, 0.22f);
     EXPECT_FLOAT_EQ(slime->heavyRecoverTime, 0.4f);
     EXPECT_EQ(Utf8(slime->attackTagA), "EnemyAttack2");
@@ -109,7 +109,7 @@ TEST_F(EnemyBaseTest, HitNamesDecideTheKindAndUnknownNamesChangeNothing)
     EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("herostrike")));
     EXPECT_EQ(slime->hp, 150);
     EXPECT_FALSE(slime->isHitStunned);
-    EXPECT_FLOAT_EQ(slime->sightRange, 0.2f);
+    EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);
     EXPECT_TRUE(Call_Game_EnemyBase_TakeHit_String(slime, S("HeroStrike")));
     EXPECT_TRUE(slime->isHitStunned);
     EXPECT_FLOAT_EQ(slime->sightRange, 200.0f);

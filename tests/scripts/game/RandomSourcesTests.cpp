@@ -125,9 +125,9 @@ TEST_F(RandomSourcesTest, TheEngineGeneratorsSeedRestartsItsSequence)
 // An operation declared ahead of its body raises NotImplementedException naming it.
 TEST_F(RandomSourcesTest, APendingOperationRaisesNotImplementedNamingIt)
 {
-    auto* director = Wrap<Game_StageDirector_t>(AddScript(NewGameObject(), "StageDirector"));
-    EXPECT_EQ(Raised([&] { Call_Game_StageDirector_OnBossDefeated(director); }),
-              "NotImplementedException: Game.StageDirector.OnBossDefeated is not built yet");
+    auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(NewGameObject(), "BattleScreenController"));
+    EXPECT_EQ(Raised([&] { Call_Game_BattleScreenController_DimScreen(screen); }),
+              "NotImplementedException: Game.BattleScreenController.DimScreen is not built yet");
 }
 
 

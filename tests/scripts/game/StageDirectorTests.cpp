@@ -178,13 +178,14 @@ TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
     }
 }
 
-// Stage 101 at tier 1: wave 1 over x -4 to 100 holds two to four of the enemies 1 and 2 on the slots at
+// Stage 101 at tier 1: wave 1 over x -4 to 100 holds two to four of the enemies 1, 2 and 3 on the slots at
 // x 40, 60, 80 and 100 (depth 0.03 a slot); their deaths open wave 2 over 104 to 200, which holds the boss
 // alone at x 180 (slot 2 of 4); the boss's fall clears the stage and unlocks stage 102.
 TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStage)
 {
     PutPrefab("enemies/Slime");
     PutPrefab("enemies/Bat");
+    PutPrefab("enemies/Brute");
     PutPrefab("enemies/Boss");
     PutPrefab("effects/DamagePopup");
     Story(101, 1, 101, 1);
@@ -236,6 +237,40 @@ TEST_F(StageDirectorTest, AStoryStageRunsItsWavesToTheClearAndUnlocksTheNextStag
     // The clear emptied the popup pool: a later take gives none instead of a destroyed copy.
     EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 0);
     EXPECT_EQ(Raised([&] { EXPECT_EQ(Call_Game_GameObjectPool_Take(director->sharedPoolA), nullptr); }), "");
+}
+
+// A fallen boss ends the stage through the director's boss reaction: nothing while the battle is over (the
+// hero fell first), else the stage counts as cleared, the drops on the ground are taken away, and the clear
+// runs to the boss stage's result and the next stage's unlock.
+TEST_F(StageDirectorTest, AFallenBossClearsTheStageUnlessTheBattleIsOver)
+{
+    PutPrefab("enemies/Slime");
+    PutPrefab("enemies/Bat");
+    PutPrefab("enemies/Brute");
+    PutPrefab("enemies/Boss");
+    PutPrefab("effects/DamagePopup");
+    Story(101, 1, 101, 1);
+    Game_StageDirector_t* director = Director();
+    RunFor(1.0f);
+    GameObject& drop = NewGameObject();
+    drop.SetTag(static_cast<uint16_t>(kDropTag));
+    auto drops = [] { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(S("Drop"))->length; };
+    ASSERT_EQ(drops(), 1u);
+
+    m_Screen->battleOver = true;
+    director->bossDown = true;
+    Call_Game_StageDirector_OnBossDefeated(director);
+    RunFor(0.5f);
+    EXPECT_FALSE(director->stageCleared) << "a boss falling after the battle's end changes nothing";
+    EXPECT_EQ(drops(), 1u);
+
+    m_Screen->battleOver = false;
+    Call_Game_StageDirector_OnBossDefeated(director);
+    EXPECT_TRUE(director->stageCleared);
+    RunFor(0.5f);
+    EXPECT_EQ(drops(), 0u) << "the drops left on the ground go with the clear";
+    RunFor(12.0f);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102) << "the clear ran to its end";
 }
 
 // No prefab of the stage's enemies loads: each wave is passed by with a log line, and the stage clears

@@ -381,7 +381,7 @@ TEST_F(BattleContentTest, PolygonPicturesFillTheirOutline)
     EXPECT_FALSE(Build("file a\n object 1 Texture2D P\n  shape polygon 8 8 0 0 1 0 0 1 1 0 0 1 0 0 8 0\n", error));
 }
 
-// The sample data's slime and hero, declared from the templates: the hierarchy, the parts' places and
+// The sample data's hero, declared from the templates: the hierarchy, the parts' places and
 // sprites, the bodies, colliders, tags and layers of content/battle, and their resource paths.
 TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
 {
@@ -391,47 +391,13 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
         return PPtr<Object>(id).Get();
     };
     ASSERT_NE(PPtr<Object>(GetPersistentManager()->GetInstanceIDFromPathAndFileID("mainData", 12)).Get(), nullptr);
-    auto* slime = dynamic_cast<GameObject*>(load(3500));
-    ASSERT_NE(slime, nullptr);
-    EXPECT_STREQ(slime->GetName(), "Slime");
-    EXPECT_EQ(slime->GetTag(), StringToTag("Enemy"));
-    EXPECT_EQ(slime->GetLayer(), 10u);
-    Transform& root = slime->GetTransform();
-    EXPECT_EQ(root.GetLocalScale(), Vector3f(-1.0f, 1.0f, 1.0f));
-    // The root's children in declaration order: the body, then the named children the enemy scripts find.
-    std::vector<std::string> children;
-    for (int i = 0; i < root.GetChildrenCount(); ++i)
-        children.push_back(root.GetChild(i)->GetGameObjectPtr()->GetName());
-    EXPECT_EQ(children, (std::vector<std::string>{"Body", "DamageAnchor", "DeathEffect", "HpBar"}));
-    ASSERT_FALSE(children.empty());
-    Transform* body = root.GetChild(0);
-    // The death effect waits hidden; the bar's fill is "HpBar/Fill".
-    EXPECT_FALSE(root.GetChild(2)->GetGameObjectPtr()->IsSelfActive());
-    ASSERT_EQ(root.GetChild(3)->GetChildrenCount(), 1);
-    EXPECT_STREQ(root.GetChild(3)->GetChild(0)->GetGameObjectPtr()->GetName(), "Fill");
-    Transform& blob = *body->GetChild(0);
-    EXPECT_STREQ(blob.GetGameObjectPtr()->GetName(), "Blob");
-    EXPECT_EQ(blob.GetLocalPosition(), Vector3f(0.0f, 0.5f, 0.0f));
-    ASSERT_EQ(blob.GetChildrenCount(), 2);
-    EXPECT_STREQ(blob.GetChild(0)->GetGameObjectPtr()->GetName(), "EyeFront");
-    EXPECT_EQ(blob.GetChild(0)->GetLocalPosition(), Vector3f(0.2f, 0.1f, -0.01f));
-    SpriteRenderer* eye = static_cast<SpriteRenderer*>(blob.GetChild(0)->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID));
-    ASSERT_NE(eye, nullptr);
-    EXPECT_EQ(eye->GetSprite().GetInstanceID(),
-              GetPersistentManager()->GetInstanceIDFromPathAndFileID("resources.assets", 3071));
-    Rigidbody* rigidbody = static_cast<Rigidbody*>(slime->QueryComponentByClassID(Rigidbody::kClassID));
-    ASSERT_NE(rigidbody, nullptr);
-    EXPECT_TRUE(rigidbody->GetIsKinematic());
-    SphereCollider* sphere = static_cast<SphereCollider*>(slime->QueryComponentByClassID(SphereCollider::kClassID));
-    ASSERT_NE(sphere, nullptr);
-    EXPECT_TRUE(sphere->GetIsTrigger());
-    EXPECT_FLOAT_EQ(sphere->GetRadius(), 0.55f);
-
+    // The enemy prefabs carry their behaviours, so they load only with the scripts (their make-up is checked
+    // by tests/scripts/game/BattleDataTests.cpp).
     // The hero: a biped whose hitbox child (its own trigger box on a kinematic body) sits on "HeroHit".
     auto* hero = dynamic_cast<GameObject*>(load(3200));
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->GetTag(), StringToTag("Player"));
-    EXPECT_EQ(hero->GetLayer(), 9u);
+    EXPECT_EQ(hero->GetLayer(), 12u);
     CapsuleCollider* capsule = static_cast<CapsuleCollider*>(hero->QueryComponentByClassID(CapsuleCollider::kClassID));
     ASSERT_NE(capsule, nullptr);
     EXPECT_EQ(capsule->GetDirection(), 1);
@@ -475,7 +441,7 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     EXPECT_EQ(versus->GetLayer(), 10u);
     auto* versusHitbox = dynamic_cast<GameObject*>(load(4050));
     ASSERT_NE(versusHitbox, nullptr);
-    EXPECT_EQ(versusHitbox->GetLayer(), 12u);
+    EXPECT_EQ(versusHitbox->GetLayer(), 9u);
     auto* preview = dynamic_cast<GameObject*>(load(4100));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTag(), 0u);

@@ -142,15 +142,15 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     // The tags and layers came from mainData's tag manager.
     EXPECT_EQ(StringToTag("Enemy"), 20000);
     EXPECT_EQ(StringToTag("Boss"), 20001);
-    EXPECT_EQ(NameToLayer("Hero"), 9);
-    EXPECT_EQ(NameToLayer("EnemyHit"), 12);
+    EXPECT_EQ(NameToLayer("Hero"), 12);
+    EXPECT_EQ(NameToLayer("EnemyHit"), 9);
     const struct
     {
         const char* name;
         const char* tag;
         uint32_t layer;
         float x;
-    } figures[] = {{"Battle Showcase Hero", "Player", 9, 2.0f},
+    } figures[] = {{"Battle Showcase Hero", "Player", 12, 2.0f},
                    {"Battle Slime", "Enemy", 10, 4.6f},
                    {"Battle Bat", "Enemy", 10, 5.8f},
                    {"Battle Brute", "Enemy", 10, 8.0f},
@@ -190,10 +190,10 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     ASSERT_NE(physics, nullptr);
     const std::vector<uint32_t>& matrix = physics->GetLayerCollisionMatrix();
     EXPECT_EQ(matrix[11], 1u << 10);
-    EXPECT_EQ(matrix[12], 1u << 9);
-    EXPECT_EQ(matrix[9] & (1u << 10), 0u);
-    EXPECT_NE(matrix[9] & (1u << 12), 0u);
-    EXPECT_NE(matrix[0] & (1u << 9), 0u);
+    EXPECT_EQ(matrix[9], 1u << 12);
+    EXPECT_EQ(matrix[12] & (1u << 10), 0u);
+    EXPECT_NE(matrix[12] & (1u << 9), 0u);
+    EXPECT_NE(matrix[0] & (1u << 12), 0u);
 }
 
 // The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike

@@ -1,0 +1,189 @@
+// Game.BattleSessionLog: the first battle's session log (BattleSessionLog.decl). Its lines, all starting
+// "BattleSessionLog: <game time> s: ":
+//   "the hero strikes for <n> and has <hp> hit points"                      once, when the hero is ready
+//   "<enemy> set up with <hp> hit points at x <x>"                          an enemy's set-up seen
+//   "<enemy> chases at distance <d>" / "<enemy> attacks at distance <d>, x <x>"   the start of a chase or an attack
+//   "<enemy> takes <n> at distance <d>: hp <hp> of <max>, bar <fill>"       a hit
+//   "<enemy> is stunned at x <x>, bar <fill>" / "<enemy> dies at x <x>"
+//   "hero x <x>, camera <x> <y>, hp <hp> of <max>; wave <n>, kills <k>, coins earned <g>, drops <d>, enemies <e>"
+//                                                                             every `interval` seconds
+//   "the stage is cleared"                                                   once
+// Enemies are the objects tagged as regular enemies, bosses or dead ones, of either family.
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/enemies/EnemySupport.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_session_log
+{
+using GameObject = VornaEngine_GameObject_t;
+
+// What the log saw of an enemy last time, by instance id.
+struct Seen
+{
+    bool setUp = false, chasing = false, attacking = false, stunned = false, dead = false;
+    int64_t hp = 0;
+};
+std::map<int32_t, Seen>& SeenEnemies()
+{
+    static std::map<int32_t, Seen> seen;
+    return seen;
+}
+
+// A number with two decimals, in the C locale's form.
+ManagedString* Fixed2(float value)
+{
+    const long long hundredths = std::llround(static_cast<double>(value) * 100.0);
+    const long long whole = std::llabs(hundredths) / 100, part = std::llabs(hundredths) % 100;
+    std::string text = (hundredths < 0 ? "-" : "") + std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+    return Text(text);
+}
+
+template <typename T>
+T* ComponentOn(GameObject* object, int32_t typeIndex)
+{
+    return enemy_support::EnemyComponentOf<T>(object, typeIndex);
+}
+
+float TimeNow() { return Call_VornaEngine_Time_get_time(); }
+
+void Line(std::initializer_list<ManagedString*> parts)
+{
+    ManagedString* head = Concat({Text("BattleSessionLog: "), Fixed2(TimeNow()), Text(" s: ")});
+    Log(Concat({head, Concat(parts)}));
+}
+
+ManagedString* NameOf(GameObject* object) { return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object)); }
+
+float FillOf(Game_AtlasSprite_t* fill) { return fill == nullptr ? -1.0f : Call_Game_AtlasSprite_get_fillAmount(fill); }
+
+// The transitions of one enemy of either family (the same field names in both).
+template <typename Enemy>
+void Watch(GameObject* object, Enemy* enemy)
+{
+    Seen& seen = SeenEnemies()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
+    ManagedString* name = NameOf(object);
+    if (!seen.setUp)
+    {
+        if (enemy->maxHp <= 0)
+            return;
+        seen.setUp = true;
+        seen.hp = enemy->hp;
+        const float x = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(object)).x;
+        Line({name, Text(" set up with "), Decimal(enemy->maxHp), Text(" hit points at x "), Fixed2(x)});
+    }
+    if (enemy->isChasing && !seen.chasing)
+        Line({name, Text(" chases at distance "), Fixed2(enemy->heroDistance)});
+    if (enemy->isAttacking && !seen.attacking)
+        Line({name, Text(" attacks at distance "), Fixed2(enemy->heroDistance), Text(", x "), Fixed2(enemy->selfX)});
+    if (enemy->hp < seen.hp)
+        Line({name, Text(" takes "), Decimal(seen.hp - enemy->hp), Text(" at distance "), Fixed2(enemy->heroDistance), Text(": hp "),
+              Decimal(enemy->hp), Text(" of "), Decimal(enemy->maxHp), Text(", bar "), Fixed2(FillOf(enemy->hpBarFill))});
+    if (enemy->isStunned && !seen.stunned)
+        Line({name, Text(" is stunned at x "), Fixed2(enemy->selfX), Text(", bar "), Fixed2(FillOf(enemy->hpBarFill))});
+    if (enemy->isDead && !seen.dead)
+        Line({name, Text(" dies at x "), Fixed2(enemy->selfX)});
+    seen.chasing = enemy->isChasing;
+    seen.attacking = enemy->isAttacking;
+    seen.stunned = enemy->isStunned;
+    seen.dead = enemy->isDead;
+    seen.hp = enemy->hp;
+}
+
+int32_t WatchTagged(const char* tag)
+{
+    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
+    int32_t enemies = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GameObject* object = At<GameObject*>(found, i);
+        if (auto* a = ComponentOn<Game_EnemyBase_t>(object, zentu::gen::kType_Game_EnemyBase))
+        {
+            Watch(object, a);
+            ++enemies;
+        }
+        else if (auto* b = ComponentOn<Game_MinorEnemyBase_t>(object, zentu::gen::kType_Game_MinorEnemyBase))
+        {
+            Watch(object, b);
+            ++enemies;
+        }
+    }
+    return enemies;
+}
+
+int32_t CountTagged(const char* tag)
+{
+    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    return found == nullptr ? 0 : static_cast<int32_t>(found->length);
+}
+} // namespace battle_session_log
+
+using namespace battle_session_log;
+
+void Game_BattleSessionLog_ctor(Game_BattleSessionLog_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->seed = 35210;
+    self->attack = 100;
+    self->hitPoints = 3000;
+    self->interval = 1.0f;
+}
+
+void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMethod*)
+{
+    Call_Game_RandomSources_SeedAll_Int32(self->seed);
+    SeenEnemies().clear();
+}
+
+void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMethod*)
+{
+    // The hero's strike, every frame, so an enemy's set-up always reads it.
+    Statics_Game_PlayerStats()->battleAttack = self->attack;
+    Statics_Game_PlayerStats()->battleCritPermille = 0;
+    GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    if (manager == nullptr)
+        return;
+    auto* screen = ComponentOn<Game_BattleScreenController_t>(manager, zentu::gen::kType_Game_BattleScreenController);
+    auto* director = ComponentOn<Game_StageDirector_t>(manager, zentu::gen::kType_Game_StageDirector);
+    if (screen == nullptr || director == nullptr || screen->playerObject == nullptr)
+        return;
+    auto* health = ComponentOn<Game_HeroHealth_t>(screen->playerObject, zentu::gen::kType_Game_HeroHealth);
+    if (health == nullptr)
+        return;
+    if (!self->heroReady)
+    {
+        self->heroReady = true;
+        health->maxHp = self->hitPoints;
+        Call_Game_HeroHealth_Revive(health);
+        Line({Text("the hero strikes for "), Decimal(self->attack), Text(" and has "), Decimal(health->hp), Text(" hit points")});
+    }
+    int32_t enemies = WatchTagged(roles::kRegularEnemyTag);
+    enemies += WatchTagged(roles::kBossTag);
+    WatchTagged(roles::kDeadTag);
+    self->sinceSummary += Call_VornaEngine_Time_get_deltaTime();
+    if (self->sinceSummary >= self->interval)
+    {
+        self->sinceSummary = 0.0f;
+        const float heroX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(screen->playerObject)).x;
+        GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+        const VornaEngine_Vector3_t cameraAt =
+            camera == nullptr ? VornaEngine_Vector3_t{} : Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(camera));
+        Line({Text("hero x "), Fixed2(heroX), Text(", camera "), Fixed2(cameraAt.x), Text(" "), Fixed2(cameraAt.y), Text(", hp "),
+              Decimal(health->hp), Text(" of "), Decimal(health->maxHp), Text("; wave "), Decimal(director->waveNo), Text(", kills "),
+              Decimal(director->kills), Text(", coins earned "), Decimal(screen->goldEarned), Text(", drops "),
+              Decimal(CountTagged(roles::kDropTag)), Text(", enemies "), Decimal(enemies)});
+    }
+    if (director->stageCleared && !self->clearLogged)
+    {
+        self->clearLogged = true;
+        Line({Text("the stage is cleared; coins earned "), Decimal(screen->goldEarned), Text(", kills "), Decimal(director->kills)});
+    }
+}
