@@ -27,6 +27,9 @@ struct FamilyAType
     int32_t attackCoroutineCount;
     // Called after the death coroutine has started (the types that place their death effect); may be null.
     void (*afterDeath)(Enemy* self);
+    // The type's own answer to a stun hit, run before the stun coroutine starts, in place of the hit state (which
+    // such a type never plays, neither on a stun nor on a heavy hit); null for the hit-state rule.
+    void (*ownStun)(Enemy* self);
 };
 
 // The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started
@@ -37,8 +40,8 @@ inline constexpr const char* kThreeParameters[] = {game::roles::kFirstAttackPara
 inline constexpr const char* kTwoCoroutines[] = {game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine};
 inline constexpr const char* kThreeCoroutines[] = {game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine,
                                                    game::roles::kNearAttackCoroutine};
-inline constexpr FamilyAType kTwoAttacks = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr};
-inline constexpr FamilyAType kThreeAttacks = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr};
+inline constexpr FamilyAType kTwoAttacks = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, nullptr};
+inline constexpr FamilyAType kThreeAttacks = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr};
 
 // PlayAnim: unless name is the no-parameter sentinel, nothing when its bool is already on; the Animator's
 // speed is the walk speed for the walk parameter, else 1; idle, walk, the attack parameters and death off;

@@ -219,7 +219,10 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
             self->isHeavyHit = true;
         if (stun && !self->isStunned)
         {
-            FaPlayHitState(self, type);
+            if (type.ownStun != nullptr)
+                type.ownStun(self);
+            else
+                FaPlayHitState(self, type);
             FaStart(self, roles::kStunCoroutine);
             return -1;
         }
@@ -228,7 +231,8 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
             *wait = self->hitRecoverTime;
             return 1;
         }
-        FaPlayHitState(self, type);
+        if (type.ownStun == nullptr)
+            FaPlayHitState(self, type);
         *wait = self->heavyRecoverTime;
         return 2;
     }
@@ -351,7 +355,7 @@ void Game_EnemyType8_Die(Game_EnemyType8_t* self, const ZentuMethod*) { FaEnterD
 namespace
 {
 void Type9PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -80.0f : 80.0f, -4.0f); }
-const FamilyAType kType9 = {kThreeParameters, 3, kThreeCoroutines, 3, Type9PlaceDeathEffect};
+const FamilyAType kType9 = {kThreeParameters, 3, kThreeCoroutines, 3, Type9PlaceDeathEffect, nullptr};
 } // namespace
 
 void Game_EnemyType9_Start(Game_EnemyType9_t* self, const ZentuMethod*)

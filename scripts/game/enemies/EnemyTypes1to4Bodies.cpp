@@ -14,7 +14,7 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 void Type1PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -38.0f : 38.0f, -4.0f); }
-constexpr FamilyAType kType1 = {kTwoParameters, 2, kTwoCoroutines, 2, Type1PlaceDeathEffect};
+constexpr FamilyAType kType1 = {kTwoParameters, 2, kTwoCoroutines, 2, Type1PlaceDeathEffect, nullptr};
 } // namespace
 
 void Game_EnemyType1_Start(Game_EnemyType1_t* self, const ZentuMethod*)

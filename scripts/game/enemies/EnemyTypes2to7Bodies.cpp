@@ -1,0 +1,403 @@
+// Four family-A types on the pattern of EnemyFamilyA.h, with the EnemyType8 shape of decision (the attack
+// bands first, then the blocked wait, then the chase): EnemyType2 (bands 4/12, three attack names of which
+// the near one only waits a frame, the lunge, the death effect at +-60), EnemyType5 (the leap over the hero
+// and the count of blows that hands over to it, no hit state), EnemyType6 (bands 6/11 with the stage test,
+// the dash beside the hero and the shot) and EnemyType7 (bands 3/7, the hero faced after each attack).
+#include <algorithm>
+
+#include "EnemyFamilyA.h"
+#include "EnemySupport.h"
+
+using namespace game;
+using namespace enemy_family_a;
+using namespace enemy_support;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+enum class Facing
+{
+    Always,
+    UnlessAttacking,
+    Never
+};
+
+// The decision after the head: the attack (or wait) the bands named, else the chase within sight; the walk;
+// the facing of the type.
+void DecideBandsFirst(Game_EnemyBase_t* self, const char* named, Facing facing)
+{
+    if (named != nullptr)
+    {
+        FaStart(self, named);
+        self->isChasing = false;
+    }
+    else if (self->heroDistance <= self->sightRange)
+        FaChase(self);
+    FaWalk(self);
+    if (facing == Facing::Always || (facing == Facing::UnlessAttacking && !self->isAttacking))
+        FaFaceHero(self);
+}
+
+// The blocked flag's wait when no band holds.
+const char* OrWait(Game_EnemyBase_t* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
+
+struct TimedSound
+{
+    const char* sound;
+    float delay;
+};
+
+// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
+// their delays, the wait, the tail (facing the hero after it when faceAfter).
+template <typename It, size_t N>
+bool TimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, bool faceAfter)
+{
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(it->m_This, tag, parameter);
+        for (const TimedSound& s : sounds)
+            FaAttackSound(s.sound, s.delay);
+        return zentu::gen::Yield(it, 1, Wait(seconds));
+    }
+    return FaAttackTail(it, 1, faceAfter);
+}
+
+template <typename It>
+bool WaitMoveNext(It* it)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    FaAnim(it->m_This, roles::kIdleParameter);
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+void SetFlip(Game_EnemyBase_t* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
+
+void Type2PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f); }
+constexpr FamilyAType kType2 = {kThreeParameters, 3, kThreeCoroutines, 3, Type2PlaceDeathEffect, nullptr};
+
+// EnemyType5 plays no hit state: a stun stops its moves and its attacks and idles it.
+void Type5Stun(Game_EnemyBase_t* self)
+{
+    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject));
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kFirstAttackCoroutine));
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kSecondAttackCoroutine));
+    FaAnim(self, roles::kIdleParameter);
+}
+constexpr FamilyAType kType5 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, Type5Stun};
+constexpr FamilyAType kType7 = {kThreeParameters, 3, kTwoCoroutines, 2, nullptr, nullptr};
+} // namespace
+
+// ---- EnemyType2 ----
+
+void Game_EnemyType2_Start(Game_EnemyType2_t* self, const ZentuMethod*)
+{
+    if (FaStartUp(self))
+        self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyType2AnchorChild);
+}
+
+void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
+{
+    if (!FaUpdateHead(self))
+        return;
+    const float d = self->heroDistance;
+    DecideBandsFirst(self, OrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), Facing::UnlessAttacking);
+}
+
+void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType2); }
+
+bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::Always);
+}
+
+bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.8f}, {roles::kEnemySecondAttackSound, 1.0f}};
+    return TimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f, false);
+}
+
+bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}};
+    return TimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f, false);
+}
+
+// The near attack name only waits one frame: it sets no flag and plays nothing.
+bool Game_EnemyType2_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType2_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, nullptr);
+    return zentu::gen::Finish(it);
+}
+
+bool Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kType2);
+}
+
+void Game_EnemyType2_PlaceDeathEffect(Game_EnemyType2_t* self, const ZentuMethod*) { Type2PlaceDeathEffect(self); }
+
+// Ten units toward the hero's side in 0.7 s.
+void Game_EnemyType2_Lunge(Game_EnemyType2_t* self, const ZentuMethod*)
+{
+    if (self->isDead)
+        return;
+    FaFaceHero(self);
+    FaTweenX(self, true, self->heroX < self->selfX ? -10.0f : 10.0f, roles::kFirstEase, 0.7f);
+}
+
+void Game_EnemyType2_Die(Game_EnemyType2_t* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
+
+// ---- EnemyType5 ----
+
+void Game_EnemyType5_Start(Game_EnemyType5_t* self, const ZentuMethod*)
+{
+    if (!FaStartUp(self))
+        return;
+    self->bandLimitA = 10.0f;
+    self->bandLimitB = 14.0f;
+    self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyType5AnchorChild);
+}
+
+// The leap whenever the hero stands right of the enemy or less than 2 to its left, and between 20 and 25;
+// the blow below 10, the leap below 14. It never faces the hero here.
+void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
+{
+    if (!FaUpdateHead(self))
+        return;
+    const float d = self->heroDistance;
+    const char* named = self->selfX - 2.0f < self->heroX  ? roles::kSecondAttackCoroutine
+                        : d > 20.0f && d < 25.0f          ? roles::kSecondAttackCoroutine
+                        : d < self->bandLimitA            ? roles::kFirstAttackCoroutine
+                        : d < self->bandLimitB            ? roles::kSecondAttackCoroutine
+                                                          : nullptr;
+    DecideBandsFirst(self, OrWait(self, named), Facing::Never);
+}
+
+// The type's parameters, then its extra parameter, which nothing sets.
+void Game_EnemyType5_PlayAnim_String(Game_EnemyType5_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType5);
+    if (!SameText(name, Text(roles::kEnemyType5ExtraParameter)))
+        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), Text(roles::kEnemyType5ExtraParameter), false);
+}
+
+void Game_EnemyType5_FaceHero(Game_EnemyType5_t* self, const ZentuMethod*) { FaFaceHero(self); }
+
+bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType5_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType5_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::Always);
+}
+
+// The blow; the run that finds four blows since the last leap hands over to the leap.
+bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Game_EnemyType5_t* self = it->m_This;
+    if (it->m_State == 0)
+    {
+        if (self->firstAttackCount > 3)
+        {
+            FaStart(self, roles::kSecondAttackCoroutine);
+            return zentu::gen::Finish(it);
+        }
+        ++self->firstAttackCount;
+    }
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.0f}};
+    return TimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f, false);
+}
+
+// The leap: 2 s crouched; up to 20 past the camera's x on the side away from the hero (2.5 s), 3 s; down 2 past
+// the hero's x of the start, pulled 8 back inside a stage bound it stood beyond (3 s), 3.8 s; the landing.
+// heroX and selfX keep the values of the attack's start, so the direction is the same in every step.
+bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType5_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Game_EnemyType5_t* self = it->m_This;
+    const float dir = self->heroX < self->selfX ? 1.0f : -1.0f;
+    switch (it->m_State)
+    {
+    case 0:
+        self->firstAttackCount = 0;
+        FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    case 1:
+    {
+        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0)), Text(roles::kSecondAttackTag));
+        GameObject* left = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectLeft);
+        GameObject* right = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectRight);
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(left), false);
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(right), false);
+        FaFaceHero(self);
+        Call_VornaEngine_GameObject_SetActive_Boolean(dir > 0.0f ? left : right, true);
+        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)),
+                                                       Text(roles::kEnemyType5LeapMessage));
+        GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+        const float cameraX = EnemyLocalPosition(camera).x;
+        FaTweenX(self, false, cameraX + 20.0f * dir, roles::kEnemyDashEase, 2.5f);
+        return zentu::gen::Yield(it, 2, Wait(3.0f));
+    }
+    case 2:
+    {
+        Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+        const float offset = self->selfX > director->rightBound ? -8.0f : self->selfX < director->leftBound ? 8.0f : 0.0f;
+        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+        FaTweenX(self, false, self->heroX + 2.0f * dir + offset, roles::kEnemyDashEase, 3.0f);
+        return zentu::gen::Yield(it, 3, Wait(3.8f));
+    }
+    case 3:
+        Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator), Text(roles::kEnemyType5LandingState), 0.1f);
+        [[fallthrough]];
+    default:
+        return FaAttackTail(it, 3, false);
+    }
+}
+
+bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kType5);
+}
+
+void Game_EnemyType5_Die(Game_EnemyType5_t* self, const ZentuMethod*) { FaEnterDeath(self, kType5); }
+
+// ---- EnemyType6 ----
+
+void Game_EnemyType6_Start(Game_EnemyType6_t* self, const ZentuMethod*)
+{
+    if (FaStartUp(self))
+        self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemySharedBodyAnchorChild);
+}
+
+// The first attack below 6; the second below 11 only while the enemy stands between the stage's right bound
+// and the left view limit.
+void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
+{
+    if (!FaUpdateHead(self))
+        return;
+    const float d = self->heroDistance;
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    const char* named = d < 6.0f                                                                                     ? roles::kFirstAttackCoroutine
+                        : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound ? roles::kSecondAttackCoroutine
+                                                                                                                     : nullptr;
+    DecideBandsFirst(self, OrWait(self, named), Facing::Always);
+}
+
+void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+
+bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::Always);
+}
+
+bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.6f}, {roles::kEnemySecondAttackSound, 0.66f}};
+    return TimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f, false);
+}
+
+bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemySecondAttackSound, 1.3f}};
+    return TimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f, false);
+}
+
+bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kTwoAttacks);
+}
+
+// To 6 short of the hero on the enemy's own side, inside the stage bounds, in 0.36 s.
+void Game_EnemyType6_DashBesideHero(Game_EnemyType6_t* self, const ZentuMethod*)
+{
+    if (self->isDead)
+        return;
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    const bool heroLeft = self->heroX < self->selfX;
+    SetFlip(self, !heroLeft);
+    const float target = heroLeft ? std::min(self->heroX + 6.0f, director->rightBound) : std::max(self->heroX - 6.0f, director->leftBound);
+    FaTweenX(self, false, target, roles::kFirstEase, 0.36f);
+}
+
+// A clone of the shot prefab at the prefab's place, flying 14 toward the hero's side and down to y -2 in
+// 0.4 s, destroyed 0.5 s after it started.
+void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
+{
+    if (self->isDead)
+        return;
+    GameObject* prefab = zentu::gen::NotNull(self->shotPrefab);
+    auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+        reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
+    GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(made)));
+    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(EnemyTransformOf(prefab)));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{1.027f, 1.027f, 1.027f});
+    Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+    FaFaceHero(self);
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
+    At<ManagedObject*>(pairs, 1) = BoxFloat(self->heroX < self->selfX ? self->selfX - 14.0f : self->selfX + 14.0f);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenYKey));
+    At<ManagedObject*>(pairs, 3) = BoxFloat(-2.0f);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenLocalKey));
+    At<ManagedObject*>(pairs, 5) = BoxBool(true);
+    At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenEaseKey));
+    At<ManagedObject*>(pairs, 7) = AsObject(Text(roles::kFirstEase));
+    At<ManagedObject*>(pairs, 8) = AsObject(Text(roles::kTweenTimeKey));
+    At<ManagedObject*>(pairs, 9) = BoxFloat(0.4f);
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 0.5f);
+}
+
+void Game_EnemyType6_Die(Game_EnemyType6_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+
+// ---- EnemyType7 ----
+
+void Game_EnemyType7_Start(Game_EnemyType7_t* self, const ZentuMethod*)
+{
+    if (!FaStartUp(self))
+        return;
+    self->bandLimitA = 3.0f;
+    self->bandLimitB = 7.0f;
+    self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyBodyAnchorChild);
+}
+
+// The second attack below 3, the first below 7.
+void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
+{
+    if (!FaUpdateHead(self))
+        return;
+    const float d = self->heroDistance;
+    DecideBandsFirst(self, OrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
+                     Facing::Always);
+}
+
+void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType7); }
+void Game_EnemyType7_FaceHero(Game_EnemyType7_t* self, const ZentuMethod*) { FaFaceHero(self); }
+
+bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    return FaChaseMoveNext(it, ChaseShape::Always);
+}
+
+bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
+    return TimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, true);
+}
+
+bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
+    return TimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, true);
+}
+
+bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    return FaTriggerMoveNext(it, kType7);
+}
+
+void Game_EnemyType7_Die(Game_EnemyType7_t* self, const ZentuMethod*) { FaEnterDeath(self, kType7); }
