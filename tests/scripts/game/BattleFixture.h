@@ -243,15 +243,6 @@ protected:
         auto* box = static_cast<Collider*>(m_Slots[slot - 1]->QueryComponentByClassID(BoxCollider::kClassID));
         return box != nullptr && box->GetEnabled();
     }
-    static int GameObjectsNamedHit(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        int found = 0;
-        for (Object* object : objects)
-            found += std::string(name) == object->GetName() ? 1 : 0;
-        return found;
-    }
     // The attack button held for that many frames, then released, as the buttons report it.
     void HoldAttack(int frames, bool release)
     {

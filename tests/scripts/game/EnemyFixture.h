@@ -230,16 +230,6 @@ protected:
     // The body before the set-up (the family's tests give its Animator a controller).
     virtual void PrepareBody(GameObject&) {}
 
-    static int CountNamed(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        int found = 0;
-        for (Object* object : objects)
-            found += std::string(name) == object->GetName() ? 1 : 0;
-        return found;
-    }
-
     Game_BattleScreenController_t* m_Screen = nullptr;
     Game_StageDirector_t* m_Director = nullptr;
     GameObject* m_Player = nullptr;

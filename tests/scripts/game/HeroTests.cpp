@@ -287,7 +287,7 @@ TEST_F(HeroTest, TheShootingHeroFiresPooledShotsAndAChargedShotAboveFour)
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(hero, S("AttackInput"), game::BoxFloat(4.5f));
     EXPECT_TRUE(shooter->chargedShotBusy);
     EXPECT_FALSE(shooter->shooting);
-    EXPECT_EQ(GameObjectsNamedHit("ChargedShot"), 1);
+    EXPECT_EQ(CountNamed("ChargedShot"), 1);
     RunFor(0.5f);
     EXPECT_FALSE(shooter->chargedShotBusy);
 

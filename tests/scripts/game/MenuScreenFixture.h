@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "SceneFlowFixture.h"
 #include "Runtime/Animator/Animator.h"
@@ -25,6 +26,17 @@ class MenuScreenTest : public SceneFlowTest
 {
 protected:
     static constexpr double kFrameSeconds = 0.02;
+
+    // The game objects of that name, inactive ones too.
+    static int CountNamed(const char* name)
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        int found = 0;
+        for (Object* object : objects)
+            found += std::string(name) == object->GetName() ? 1 : 0;
+        return found;
+    }
 
     void RegisterExtraClasses() override
     {
