@@ -29,9 +29,12 @@ struct MinorAttackShape
     // Above 0: closer than this, the kind attack waits `nearTime` instead of `attackTime`.
     float nearLimit = 0.0f;
     float nearTime = 0.0f;
+    // Above 0: an enemy of the second kind name waits this instead of `attackTime` after its kind animation.
+    float secondKindTime = 0.0f;
     // The attack ends at once when one already runs.
     bool endsIfAttacking = false;
-    // Above 0 for one of the three kind names: the attack time of that kind; an enemy of another kind does
+    // Above 0 for one of the three kind names: the attack time of that kind; an enemy of another kind (or of a
+    // kind whose time is 0) does
     // not animate (or, with `animatesAnyKind`, starts its animation and leaves it at once) and recovers at once.
     float kindTimes[3] = {0.0f, 0.0f, 0.0f};
     bool byKind = false;
@@ -189,7 +192,9 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
         float time = shape.attackTime;
         if (shape.byKind)
         {
-            const int32_t kind = MinorKindIndex(self);
+            int32_t kind = MinorKindIndex(self);
+            if (kind >= 0 && shape.kindTimes[kind] <= 0.0f)
+                kind = -1;
             if (kind < 0 && !shape.animatesAnyKind)
                 return MinorRecover(it, shape);
             Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
@@ -214,6 +219,8 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
             return zentu::gen::Yield(it, 4, Wait(shape.midStepAfter));
         if (shape.nearLimit > 0.0f && self->heroDistance < shape.nearLimit)
             time = shape.nearTime;
+        if (shape.secondKindTime > 0.0f && MinorKindIndex(self) == 1)
+            time = shape.secondKindTime;
         return zentu::gen::Yield(it, shape.followUp != nullptr ? 5 : 1, Wait(time));
     }
     case 1:

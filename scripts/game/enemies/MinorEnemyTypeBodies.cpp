@@ -182,3 +182,26 @@ void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const Z
 // part tagged, no animation for another kind.
 MINOR_STOP_UNLOCKS(15)
 MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.5f, 1.3f, 1.15f}, .byKind = true, .tagsFirstPart = true}))
+
+// MinorEnemyType16: the close attack below 3 (faded over 0.1 s, 0.8 s), else the kind attack with the facing
+// locked, 0.96 s.
+MINOR_STOP_UNLOCKS(16)
+MINOR_ATTACK(16, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.8f}))
+
+// MinorEnemyType17: the kind attack with the facing locked, 0.96 s.
+MINOR_STOP_UNLOCKS(17)
+MINOR_ATTACK(17, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true}))
+
+// MinorEnemyType24: the close attack below 2 (1.0 s), else the kind attack, 1.8 s for the second kind and
+// 0.8 s for any other.
+MINOR_STOP(24)
+MINOR_ATTACK(24, (MinorAttackShape{.attackTime = 0.8f, .closeLimit = 2.0f, .closeTime = 1.0f, .secondKindTime = 1.8f}))
+
+// MinorEnemyType25: the kind attack with the facing locked whatever the kind; 1.16 s for the first kind, 1.35 s
+// for the second, at once to idle for any other.
+MINOR_STOP_UNLOCKS(25)
+MINOR_ATTACK(25, (MinorAttackShape{.facingLock = true, .kindTimes = {1.16f, 1.35f, 0.0f}, .byKind = true, .animatesAnyKind = true}))
+
+// MinorEnemyType26: as type 25 with 1.3, 1.16 and 1.7 s for the three kinds.
+MINOR_STOP_UNLOCKS(26)
+MINOR_ATTACK(26, (MinorAttackShape{.facingLock = true, .kindTimes = {1.3f, 1.16f, 1.7f}, .byKind = true, .animatesAnyKind = true}))
