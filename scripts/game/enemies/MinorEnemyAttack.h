@@ -13,6 +13,8 @@ namespace minor_enemy_attack
 using zentu::vm::ManagedString;
 using MinorStep = void (*)(Game_MinorEnemyBase_t*);
 
+constexpr float kAnyDistance = 3.0e38f;
+
 struct MinorAttackShape
 {
     // The wait of the kind attack animation.
@@ -39,10 +41,12 @@ struct MinorAttackShape
     float kindTimes[3] = {0.0f, 0.0f, 0.0f};
     bool byKind = false;
     bool animatesAnyKind = false;
-    // The first body part is tagged at the animation: the first kind by the guard rule, the others with the
-    // attack tag.
+    // The first body part is tagged at the animation: the kind `guardRuleKind` by the guard rule, the others
+    // with the attack tag.
     bool tagsFirstPart = false;
-    // A move in the middle of the kind attack while the hero is closer than `midStepBelow`: after
+    int32_t guardRuleKind = 0;
+    // A move in the middle of the kind attack while the hero is closer than `midStepBelow` (kAnyDistance: at
+    // every distance): after
     // `midStepAfter` the move runs, then the attack waits `midStepThen`.
     MinorStep midStep = nullptr;
     float midStepBelow = 0.0f;
@@ -148,13 +152,13 @@ bool MinorRecover(It* it, const MinorAttackShape& shape)
     return zentu::gen::Yield(it, 2, game::Wait(self->attackRecoverTime));
 }
 
-// The first body part's tag: the first kind keeps the enemy's own attack tag unless that is the guard-sensitive
-// tag while the hero's timed skill holds it (then the plain attack tag); the other kinds take the attack tag.
-inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, int32_t kind)
+// The first body part's tag: by the guard rule it keeps the enemy's own attack tag unless that is the
+// guard-sensitive tag while the hero's timed skill holds it (then the plain attack tag); otherwise the attack tag.
+inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, bool guardRule)
 {
     using namespace game;
     ManagedString* tag = Text(roles::kAttackTag);
-    if (kind == 0)
+    if (guardRule)
     {
         Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
         const bool held = hero != nullptr && hero->guardState != nullptr && hero->guardState->actionLock;
@@ -203,7 +207,7 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
             if (kind < 0)
                 return MinorRecover(it, shape);
             if (shape.tagsFirstPart)
-                MinorTagFirstPart(self, kind);
+                MinorTagFirstPart(self, kind == shape.guardRuleKind);
             return zentu::gen::Yield(it, 1, Wait(shape.kindTimes[kind]));
         }
         Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));

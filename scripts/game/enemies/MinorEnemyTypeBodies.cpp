@@ -205,3 +205,29 @@ MINOR_ATTACK(25, (MinorAttackShape{.facingLock = true, .kindTimes = {1.16f, 1.35
 // MinorEnemyType26: as type 25 with 1.3, 1.16 and 1.7 s for the three kinds.
 MINOR_STOP_UNLOCKS(26)
 MINOR_ATTACK(26, (MinorAttackShape{.facingLock = true, .kindTimes = {1.3f, 1.16f, 1.7f}, .byKind = true, .animatesAnyKind = true}))
+
+// MinorEnemyType18: one attack at a time; by kind 1.1, 1.3 or 1.35 s with the facing locked and its first body
+// part tagged (the third kind by the guard rule), no animation for another kind.
+MINOR_STOP_UNLOCKS(18)
+MINOR_ATTACK(18, (MinorAttackShape{.facingLock = true,
+                                   .endsIfAttacking = true,
+                                   .kindTimes = {1.1f, 1.3f, 1.35f},
+                                   .byKind = true,
+                                   .tagsFirstPart = true,
+                                   .guardRuleKind = 2}))
+
+// MinorEnemyType19: as type 18 with 1.35, 1.2 and 1.4 s, the first kind tagged by the guard rule.
+MINOR_STOP_UNLOCKS(19)
+MINOR_ATTACK(19, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.35f, 1.2f, 1.4f}, .byKind = true, .tagsFirstPart = true}))
+
+// MinorEnemyType22: the kind attack; after 0.33 s a slide of its attack range less 1 toward the facing over
+// 0.66 s, then 1.25 s more.
+MINOR_STOP(22)
+MINOR_ATTACK(22, (MinorAttackShape{.midStep =
+                                       [](Game_MinorEnemyBase_t* self) {
+                                           const float amount = self->attackRange - 1.0f;
+                                           enemy_support::EnemyTweenX(self->selfObject, true, MinorFlip(self) ? amount : -amount, roles::kFirstEase, 0.66f);
+                                       },
+                                   .midStepBelow = kAnyDistance,
+                                   .midStepAfter = 0.33f,
+                                   .midStepThen = 1.25f}))

@@ -1,4 +1,4 @@
-// The family-B types 16, 17 and 24 to 26 on the virtual clock (frames of 0.02 s, recovery 1.8 s): each type's
+// The family-B types 16 to 19, 22 and 24 to 26 on the virtual clock (frames of 0.02 s, recovery 1.8 s): each type's
 // attack time by the hero's distance and the enemy's kind, its close limit, its facing lock, and whether a hit
 // frees the facing. The rows "Blade", "Spear" and "Hammer" carry the three kind names; the imp's kind is none.
 #include "MinorEnemyFixture.h"
@@ -8,7 +8,8 @@ namespace minor_enemy_tests
 
 // The attack's own time (the flag drops the recovery's 1.8 s and a frame or two later) and the facing lock
 // from its start: type 16's close attack below 3 lasts 0.8 s, at exactly 3 the far one 0.96 s locked; type 17
-// 0.96 s locked; type 24's close attack below 2 lasts 1.0 s, at exactly 2 the kind attack, 1.8 s for the
+// 0.96 s locked; types 18 and 19 by kind (1.1 / 1.3 / 1.35 and 1.35 / 1.2 / 1.4 s), no animation for another
+// kind; type 22 0.33 + 1.25 s at any distance; type 24's close attack below 2 lasts 1.0 s, at exactly 2 the kind attack, 1.8 s for the
 // second kind and 0.8 s otherwise; types 25 and 26 by kind (1.16 / 1.35 and 1.3 / 1.16 / 1.7 s), an enemy of
 // another kind (the third for type 25) back to idle at once with the facing freed.
 TEST_F(MinorEnemyTypeTest, LaterTypesAttackForTheirTimeByDistanceAndKind)
@@ -27,7 +28,10 @@ TEST_F(MinorEnemyTypeTest, LaterTypesAttackForTheirTimeByDistanceAndKind)
         {"MinorEnemyType24", 301, 3.0f, 0.8, false},  {"MinorEnemyType24", 303, 3.0f, 0.8, false}, {"MinorEnemyType25", 301, 2.0f, 1.16, true},
         {"MinorEnemyType25", 302, 2.0f, 1.35, true},  {"MinorEnemyType25", 303, 2.0f, 0.0, false}, {"MinorEnemyType25", 201, 2.0f, 0.0, false},
         {"MinorEnemyType26", 301, 2.0f, 1.3, true},   {"MinorEnemyType26", 302, 2.0f, 1.16, true}, {"MinorEnemyType26", 303, 1.0f, 1.7, true},
-        {"MinorEnemyType26", 201, 2.0f, 0.0, false},
+        {"MinorEnemyType26", 201, 2.0f, 0.0, false},  {"MinorEnemyType18", 301, 1.0f, 1.1, true},  {"MinorEnemyType18", 302, 2.0f, 1.3, true},
+        {"MinorEnemyType18", 303, 2.0f, 1.35, true},  {"MinorEnemyType18", 201, 2.0f, 0.0, false}, {"MinorEnemyType19", 301, 2.0f, 1.35, true},
+        {"MinorEnemyType19", 302, 2.0f, 1.2, true},   {"MinorEnemyType19", 303, 2.0f, 1.4, true},  {"MinorEnemyType19", 201, 2.0f, 0.0, false},
+        {"MinorEnemyType22", 201, 2.0f, 1.58, false}, {"MinorEnemyType22", 302, 0.5f, 1.58, false},
     };
     FamilyBattle();
     for (const auto& c : cases)
@@ -45,7 +49,8 @@ TEST_F(MinorEnemyTypeTest, LaterTypesAttackForTheirTimeByDistanceAndKind)
         Remove();
     }
     // Outside the running battle none of them starts.
-    for (const char* type : {"MinorEnemyType16", "MinorEnemyType17", "MinorEnemyType24", "MinorEnemyType25", "MinorEnemyType26"})
+    for (const char* type : {"MinorEnemyType16", "MinorEnemyType17", "MinorEnemyType18", "MinorEnemyType19", "MinorEnemyType22", "MinorEnemyType24",
+                             "MinorEnemyType25", "MinorEnemyType26"})
     {
         SCOPED_TRACE(type);
         Minor* idle = Placed(type, 301);
@@ -66,7 +71,8 @@ TEST_F(MinorEnemyTypeTest, LaterTypesStopOnAHitAndSomeFreeTheFacing)
     {
         const char* type;
         bool unlocks;
-    } cases[] = {{"MinorEnemyType16", true}, {"MinorEnemyType17", true}, {"MinorEnemyType24", false}, {"MinorEnemyType25", true}, {"MinorEnemyType26", true}};
+    } cases[] = {{"MinorEnemyType16", true}, {"MinorEnemyType17", true}, {"MinorEnemyType18", true}, {"MinorEnemyType19", true},
+                 {"MinorEnemyType22", false}, {"MinorEnemyType24", false}, {"MinorEnemyType25", true}, {"MinorEnemyType26", true}};
     FamilyBattle();
     for (const auto& c : cases)
     {
@@ -90,5 +96,85 @@ TEST_F(MinorEnemyTypeTest, LaterTypesStopOnAHitAndSomeFreeTheFacing)
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
     EXPECT_TRUE(self->facingLocked);
     UntilDone(self);
+}
+// Types 18 and 19 refuse a second start while one attack runs (the part keeps the tag it was given meanwhile).
+TEST_F(MinorEnemyTypeTest, TypesEighteenAndNineteenRunOneAttackAtATime)
+{
+    FamilyBattle();
+    for (const char* type : {"MinorEnemyType18", "MinorEnemyType19"})
+    {
+        SCOPED_TRACE(type);
+        Minor* self = Placed(type, 302);
+        Begin(self, 8.0f);
+        HeroAt(-100.0f);
+        RunFor(0.5);
+        ASSERT_TRUE(self->isAttacking);
+        self->facingLocked = false;
+        m_Part->SetTag(kFirstUserTag + 6);
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
+        EXPECT_FALSE(self->facingLocked);
+        EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 6);
+        UntilDone(self);
+        Remove();
+    }
+}
+
+// The first body part's tag at the attack: type 18 tags the third kind by the guard rule (its own attack tag,
+// the plain attack tag when that is the guard-sensitive one while the hero's skill holds), type 19 the first;
+// their other two kinds take the attack tag, an enemy of another kind leaves the part alone.
+TEST_F(MinorEnemyTypeTest, TypesEighteenAndNineteenTagTheirFirstPartByKind)
+{
+    const struct
+    {
+        const char* type;
+        int32_t enemyId;
+        const char* ownTag;
+        bool actionLock;
+        const char* expected;
+    } cases[] = {
+        {"MinorEnemyType18", 303, "GuardBreak", false, "GuardBreak"}, {"MinorEnemyType18", 303, "GuardBreak", true, "EnemyAttack"},
+        {"MinorEnemyType18", 303, "Drop", true, "Drop"},              {"MinorEnemyType18", 301, "GuardBreak", false, "EnemyAttack"},
+        {"MinorEnemyType18", 302, "Drop", false, "EnemyAttack"},      {"MinorEnemyType18", 201, "Drop", false, "Hero"},
+        {"MinorEnemyType19", 301, "GuardBreak", false, "GuardBreak"}, {"MinorEnemyType19", 301, "GuardBreak", true, "EnemyAttack"},
+        {"MinorEnemyType19", 301, "Drop", false, "Drop"},             {"MinorEnemyType19", 303, "GuardBreak", false, "EnemyAttack"},
+        {"MinorEnemyType19", 302, "Drop", true, "EnemyAttack"},       {"MinorEnemyType19", 201, "Drop", false, "Hero"},
+    };
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.enemyId) + " " + c.ownTag + (c.actionLock ? " held" : ""));
+        Minor* self = Placed(c.type, c.enemyId);
+        self->attackTagA = S(c.ownTag);
+        m_Screen->hero->guardState->actionLock = c.actionLock;
+        m_Part->SetTag(kFirstUserTag + 6);
+        Begin(self, 8.0f);
+        EXPECT_EQ(Utf8(Call_VornaEngine_GameObject_get_tag(Wrap<VornaEngine_GameObject_t>(m_Part))), c.expected);
+        Remove();
+    }
+    m_Screen->hero->guardState->actionLock = false;
+}
+
+// Type 22 slides its attack range less 1 (the imp's 2.5: 1.5) toward its facing over 0.66 s, starting 0.33 s
+// into the attack, whatever the hero's distance.
+TEST_F(MinorEnemyTypeTest, TypeTwentyTwoSlidesItsAttackRangeLessOne)
+{
+    const struct
+    {
+        float hero, expected;
+    } cases[] = {{8.0f, 8.5f}, {12.0f, 11.5f}, {3.0f, 8.5f}, {30.0f, 11.5f}};
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hero);
+        Minor* self = Placed("MinorEnemyType22", 201, c.hero > 10.0f);
+        Begin(self, c.hero);
+        HeroAt(c.hero > 10.0f ? 100.0f : -100.0f);
+        RunFor(0.3);
+        EXPECT_FLOAT_EQ(X(), 10.0f);
+        RunFor(0.8);
+        EXPECT_NEAR(X(), c.expected, 1e-3f);
+        EXPECT_TRUE(self->isAttacking);
+        Remove();
+    }
 }
 } // namespace minor_enemy_tests
