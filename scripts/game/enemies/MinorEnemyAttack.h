@@ -141,6 +141,15 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
 }
 
+// A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
+inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, float scale)
+{
+    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) {
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{scale, scale, scale});
+    });
+}
+
 // The recovery: idle, then the recover time (the facing freed first when the shape locks it).
 template <typename It>
 bool MinorRecover(It* it, const MinorAttackShape& shape)

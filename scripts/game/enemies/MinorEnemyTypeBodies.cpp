@@ -126,14 +126,7 @@ void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const Zentu
 // to idle for another kind; the throw of its projectile.
 MINOR_STOP_UNLOCKS(8)
 MINOR_ATTACK(8, (MinorAttackShape{.facingLock = true, .kindTimes = {1.0f, 1.2f, 1.2f}, .byKind = true, .animatesAnyKind = true}))
-void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*)
-{
-    VornaEngine_GameObject_t* templ = self->projectilePrefab;
-    MinorThrow(self, templ, [templ](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{0.0147f, 0.0147f, 0.0147f});
-    });
-}
+void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*) { MinorThrowAtTemplate(self, self->projectilePrefab, 0.0147f); }
 
 // MinorEnemyType9: the kind attack, 1.55 s; the leap onto the hero over 0.6 s.
 MINOR_STOP(9)
@@ -187,6 +180,12 @@ MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, 
 // locked, 0.96 s.
 MINOR_STOP_UNLOCKS(16)
 MINOR_ATTACK(16, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.8f}))
+// The throw of its projectile at scale 1.48, done in the coroutine's first step.
+bool Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 1.48f);
+    return zentu::gen::Finish(it);
+}
 
 // MinorEnemyType17: the kind attack with the facing locked, 0.96 s.
 MINOR_STOP_UNLOCKS(17)
@@ -201,6 +200,21 @@ MINOR_ATTACK(24, (MinorAttackShape{.attackTime = 0.8f, .closeLimit = 2.0f, .clos
 // for the second, at once to idle for any other.
 MINOR_STOP_UNLOCKS(25)
 MINOR_ATTACK(25, (MinorAttackShape{.facingLock = true, .kindTimes = {1.16f, 1.35f, 0.0f}, .byKind = true, .animatesAnyKind = true}))
+// The dash to 3 from the hero on its own side, turned toward it; none when the hero is closer than 3.
+void Game_MinorEnemyType25_DashBesideHero(Game_MinorEnemyType25_t* self, const ZentuMethod*)
+{
+    if (self->isDead || self->heroDistance < 3.0f)
+        return;
+    const bool heroLeft = self->heroX < self->selfX;
+    minor_enemy_attack::MinorSetFlip(self, !heroLeft);
+    enemy_support::EnemyTweenX(Call_VornaEngine_Component_get_gameObject(self), false, heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f, roles::kFirstEase, 0.36f);
+}
+// The throw of its projectile at scale 0.047, done in the coroutine's first step.
+bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 0.047f);
+    return zentu::gen::Finish(it);
+}
 
 // MinorEnemyType26: as type 25 with 1.3, 1.16 and 1.7 s for the three kinds.
 MINOR_STOP_UNLOCKS(26)

@@ -1,6 +1,8 @@
 // The family-B types 16 to 19, 22 and 24 to 26 on the virtual clock (frames of 0.02 s, recovery 1.8 s): each type's
 // attack time by the hero's distance and the enemy's kind, its close limit, its facing lock, and whether a hit
 // frees the facing. The rows "Blade", "Spear" and "Hammer" carry the three kind names; the imp's kind is none.
+#include <vector>
+
 #include "MinorEnemyFixture.h"
 
 namespace minor_enemy_tests
@@ -174,6 +176,85 @@ TEST_F(MinorEnemyTypeTest, TypeTwentyTwoSlidesItsAttackRangeLessOne)
         RunFor(0.8);
         EXPECT_NEAR(X(), c.expected, 1e-3f);
         EXPECT_TRUE(self->isAttacking);
+        Remove();
+    }
+}
+// The throws of types 16 and 25 (started as coroutines, by name): a copy of the template, free of any parent,
+// where the template is, at the scale 1.48 or 0.047, destroyed 2 s later; a dead enemy throws nothing.
+TEST_F(MinorEnemyTypeTest, TypesSixteenAndTwentyFiveThrowCopiesOfTheirTemplate)
+{
+    const struct
+    {
+        const char* type;
+        bool dead;
+        float scale;
+    } cases[] = {{"MinorEnemyType16", false, 1.48f}, {"MinorEnemyType25", false, 0.047f}, {"MinorEnemyType16", true, 0.0f}, {"MinorEnemyType25", true, 0.0f}};
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + (c.dead ? " dead" : ""));
+        Minor* self = Placed(c.type, 201, true);
+        GameObject& templ = Child(*m_Enemy, "EnemyShot");
+        std::string error;
+        ASSERT_NE(CreateAndAttachComponent(templ, Rigidbody::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        templ.GetTransformPtr()->SetPosition(Vector3f(12.0f, 3.0f, 0.0f));
+        templ.Deactivate(kNormalDeactivate);
+        auto* held = Wrap<VornaEngine_GameObject_t>(&templ);
+        if (std::string(c.type) == "MinorEnemyType16")
+            reinterpret_cast<Game_MinorEnemyType16_t*>(self)->projectilePrefab = held;
+        else
+            reinterpret_cast<Game_MinorEnemyType25_t*>(self)->projectilePrefab = held;
+        self->isDead = c.dead;
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("ThrowProjectile"));
+        if (c.dead)
+        {
+            EXPECT_EQ(CountNamed("EnemyShot(Clone)"), 0);
+            self->isDead = false;
+            Remove();
+            continue;
+        }
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        GameObject* copy = nullptr;
+        for (Object* o : objects)
+            if (std::string("EnemyShot(Clone)") == o->GetName())
+                copy = static_cast<GameObject*>(o);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->IsActive());
+        EXPECT_EQ(copy->GetTransformPtr()->GetParent(), nullptr);
+        EXPECT_FLOAT_EQ(copy->GetTransformPtr()->GetPosition().x, 12.0f);
+        EXPECT_FLOAT_EQ(copy->GetTransformPtr()->GetPosition().y, 3.0f);
+        EXPECT_FLOAT_EQ(copy->GetTransformPtr()->GetLocalScale().x, c.scale);
+        EXPECT_FLOAT_EQ(copy->GetTransformPtr()->GetLocalScale().z, c.scale);
+        RunFor(1.9);
+        EXPECT_EQ(CountNamed("EnemyShot(Clone)"), 1);
+        RunFor(0.2);
+        EXPECT_EQ(CountNamed("EnemyShot(Clone)"), 0);
+        Remove();
+    }
+}
+
+// Type 25's dash over 0.36 s to 3 from the hero on its own side, turned toward it (enemy at 10); none with the
+// hero closer than 3; at exactly 3 it dashes onto its own place.
+TEST_F(MinorEnemyTypeTest, TypeTwentyFiveDashesBesideTheHero)
+{
+    const struct
+    {
+        float hero, expected;
+        bool flip;
+    } cases[] = {{2.0f, 5.0f, false}, {18.0f, 15.0f, true}, {0.0f, 3.0f, false}, {8.0f, 10.0f, false}, {13.0f, 10.0f, true}};
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hero);
+        Minor* self = Placed("MinorEnemyType25", 201);
+        self->heroX = c.hero;
+        self->selfX = X();
+        self->heroDistance = std::fabs(c.hero - X());
+        Call_Game_MinorEnemyType25_DashBesideHero(reinterpret_cast<Game_MinorEnemyType25_t*>(self));
+        EXPECT_EQ(Flip(self), c.flip);
+        RunFor(0.4);
+        EXPECT_NEAR(X(), c.expected, 1e-3f);
         Remove();
     }
 }
