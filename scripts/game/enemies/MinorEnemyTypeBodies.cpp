@@ -245,3 +245,39 @@ MINOR_ATTACK(22, (MinorAttackShape{.midStep =
                                    .midStepBelow = kAnyDistance,
                                    .midStepAfter = 0.33f,
                                    .midStepThen = 1.25f}))
+
+// MinorEnemyType21: the kind attack for the first kind; for the second the first attack parameter with the hero
+// closer than 5, else the kind attack; no animation for another kind; 1.2 s for every kind, then the first
+// attack parameter off and the recovery.
+MINOR_STOP(21)
+static void MinorType21ClearFirstAttack(Game_MinorEnemyBase_t* self)
+{
+    Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), game::Text(roles::kFirstAttackParameter), false);
+}
+bool Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    static const MinorAttackShape shape{};
+    Game_MinorEnemyBase_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (!enemy_support::EnemyBattleRunning(self->battleScreen))
+            return zentu::gen::Finish(it);
+        self->isAttacking = true;
+        const int32_t kind = MinorKindIndex(self);
+        if (kind == 1 && self->heroDistance < 5.0f)
+            Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kFirstAttackParameter));
+        else if (kind == 0 || kind == 1)
+            Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+        return zentu::gen::Yield(it, 1, game::Wait(1.2f));
+    }
+    case 1:
+        MinorType21ClearFirstAttack(self);
+        return MinorRecover(it, shape);
+    default:
+        // The flag cleared and the end, as every type's.
+        return MinorAttackMoveNext(it, shape);
+    }
+}
+void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*) { MinorType21ClearFirstAttack(self); }

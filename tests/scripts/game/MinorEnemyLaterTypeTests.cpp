@@ -1,4 +1,4 @@
-// The family-B types 16 to 19, 22 and 24 to 26 on the virtual clock (frames of 0.02 s, recovery 1.8 s): each type's
+// The family-B types 16 to 19, 21, 22 and 24 to 26 on the virtual clock (frames of 0.02 s, recovery 1.8 s): each type's
 // attack time by the hero's distance and the enemy's kind, its close limit, its facing lock, and whether a hit
 // frees the facing. The rows "Blade", "Spear" and "Hammer" carry the three kind names; the imp's kind is none.
 #include <vector>
@@ -10,7 +10,7 @@ namespace minor_enemy_tests
 
 // The attack's own time (the flag drops the recovery's 1.8 s and a frame or two later) and the facing lock
 // from its start: type 16's close attack below 3 lasts 0.8 s, at exactly 3 the far one 0.96 s locked; type 17
-// 0.96 s locked; types 18 and 19 by kind (1.1 / 1.3 / 1.35 and 1.35 / 1.2 / 1.4 s), no animation for another
+// 0.96 s locked; type 21 1.2 s for every kind; types 18 and 19 by kind (1.1 / 1.3 / 1.35 and 1.35 / 1.2 / 1.4 s), no animation for another
 // kind; type 22 0.33 + 1.25 s at any distance; type 24's close attack below 2 lasts 1.0 s, at exactly 2 the kind attack, 1.8 s for the
 // second kind and 0.8 s otherwise; types 25 and 26 by kind (1.16 / 1.35 and 1.3 / 1.16 / 1.7 s), an enemy of
 // another kind (the third for type 25) back to idle at once with the facing freed.
@@ -33,7 +33,8 @@ TEST_F(MinorEnemyTypeTest, LaterTypesAttackForTheirTimeByDistanceAndKind)
         {"MinorEnemyType26", 201, 2.0f, 0.0, false},  {"MinorEnemyType18", 301, 1.0f, 1.1, true},  {"MinorEnemyType18", 302, 2.0f, 1.3, true},
         {"MinorEnemyType18", 303, 2.0f, 1.35, true},  {"MinorEnemyType18", 201, 2.0f, 0.0, false}, {"MinorEnemyType19", 301, 2.0f, 1.35, true},
         {"MinorEnemyType19", 302, 2.0f, 1.2, true},   {"MinorEnemyType19", 303, 2.0f, 1.4, true},  {"MinorEnemyType19", 201, 2.0f, 0.0, false},
-        {"MinorEnemyType22", 201, 2.0f, 1.58, false}, {"MinorEnemyType22", 302, 0.5f, 1.58, false},
+        {"MinorEnemyType22", 201, 2.0f, 1.58, false}, {"MinorEnemyType22", 302, 0.5f, 1.58, false}, {"MinorEnemyType21", 301, 2.0f, 1.2, false},
+        {"MinorEnemyType21", 302, 4.9f, 1.2, false},  {"MinorEnemyType21", 302, 5.0f, 1.2, false}, {"MinorEnemyType21", 201, 2.0f, 1.2, false},
     };
     FamilyBattle();
     for (const auto& c : cases)
@@ -51,7 +52,8 @@ TEST_F(MinorEnemyTypeTest, LaterTypesAttackForTheirTimeByDistanceAndKind)
         Remove();
     }
     // Outside the running battle none of them starts.
-    for (const char* type : {"MinorEnemyType16", "MinorEnemyType17", "MinorEnemyType18", "MinorEnemyType19", "MinorEnemyType22", "MinorEnemyType24",
+    for (const char* type : {"MinorEnemyType16", "MinorEnemyType17", "MinorEnemyType18", "MinorEnemyType19", "MinorEnemyType21", "MinorEnemyType22",
+                             "MinorEnemyType24",
                              "MinorEnemyType25", "MinorEnemyType26"})
     {
         SCOPED_TRACE(type);
