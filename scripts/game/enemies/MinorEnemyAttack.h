@@ -13,6 +13,8 @@ namespace minor_enemy_attack
 using zentu::vm::ManagedString;
 using MinorStep = void (*)(Game_MinorEnemyBase_t*);
 
+constexpr float kAnyDistance = 3.0e38f;
+
 struct MinorAttackShape
 {
     // The wait of the kind attack animation.
@@ -29,17 +31,22 @@ struct MinorAttackShape
     // Above 0: closer than this, the kind attack waits `nearTime` instead of `attackTime`.
     float nearLimit = 0.0f;
     float nearTime = 0.0f;
+    // Above 0: an enemy of the second kind name waits this instead of `attackTime` after its kind animation.
+    float secondKindTime = 0.0f;
     // The attack ends at once when one already runs.
     bool endsIfAttacking = false;
-    // Above 0 for one of the three kind names: the attack time of that kind; an enemy of another kind does
+    // Above 0 for one of the three kind names: the attack time of that kind; an enemy of another kind (or of a
+    // kind whose time is 0) does
     // not animate (or, with `animatesAnyKind`, starts its animation and leaves it at once) and recovers at once.
     float kindTimes[3] = {0.0f, 0.0f, 0.0f};
     bool byKind = false;
     bool animatesAnyKind = false;
-    // The first body part is tagged at the animation: the first kind by the guard rule, the others with the
-    // attack tag.
+    // The first body part is tagged at the animation: the kind `guardRuleKind` by the guard rule, the others
+    // with the attack tag.
     bool tagsFirstPart = false;
-    // A move in the middle of the kind attack while the hero is closer than `midStepBelow`: after
+    int32_t guardRuleKind = 0;
+    // A move in the middle of the kind attack while the hero is closer than `midStepBelow` (kAnyDistance: at
+    // every distance): after
     // `midStepAfter` the move runs, then the attack waits `midStepThen`.
     MinorStep midStep = nullptr;
     float midStepBelow = 0.0f;
@@ -134,6 +141,15 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
 }
 
+// A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
+inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, float scale)
+{
+    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) {
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{scale, scale, scale});
+    });
+}
+
 // The recovery: idle, then the recover time (the facing freed first when the shape locks it).
 template <typename It>
 bool MinorRecover(It* it, const MinorAttackShape& shape)
@@ -145,13 +161,13 @@ bool MinorRecover(It* it, const MinorAttackShape& shape)
     return zentu::gen::Yield(it, 2, game::Wait(self->attackRecoverTime));
 }
 
-// The first body part's tag: the first kind keeps the enemy's own attack tag unless that is the guard-sensitive
-// tag while the hero's timed skill holds it (then the plain attack tag); the other kinds take the attack tag.
-inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, int32_t kind)
+// The first body part's tag: by the guard rule it keeps the enemy's own attack tag unless that is the
+// guard-sensitive tag while the hero's timed skill holds it (then the plain attack tag); otherwise the attack tag.
+inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, bool guardRule)
 {
     using namespace game;
     ManagedString* tag = Text(roles::kAttackTag);
-    if (kind == 0)
+    if (guardRule)
     {
         Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
         const bool held = hero != nullptr && hero->guardState != nullptr && hero->guardState->actionLock;
@@ -189,7 +205,9 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
         float time = shape.attackTime;
         if (shape.byKind)
         {
-            const int32_t kind = MinorKindIndex(self);
+            int32_t kind = MinorKindIndex(self);
+            if (kind >= 0 && shape.kindTimes[kind] <= 0.0f)
+                kind = -1;
             if (kind < 0 && !shape.animatesAnyKind)
                 return MinorRecover(it, shape);
             Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
@@ -198,7 +216,7 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
             if (kind < 0)
                 return MinorRecover(it, shape);
             if (shape.tagsFirstPart)
-                MinorTagFirstPart(self, kind);
+                MinorTagFirstPart(self, kind == shape.guardRuleKind);
             return zentu::gen::Yield(it, 1, Wait(shape.kindTimes[kind]));
         }
         Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
@@ -214,6 +232,8 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
             return zentu::gen::Yield(it, 4, Wait(shape.midStepAfter));
         if (shape.nearLimit > 0.0f && self->heroDistance < shape.nearLimit)
             time = shape.nearTime;
+        if (shape.secondKindTime > 0.0f && MinorKindIndex(self) == 1)
+            time = shape.secondKindTime;
         return zentu::gen::Yield(it, shape.followUp != nullptr ? 5 : 1, Wait(time));
     }
     case 1:

@@ -126,14 +126,7 @@ void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const Zentu
 // to idle for another kind; the throw of its projectile.
 MINOR_STOP_UNLOCKS(8)
 MINOR_ATTACK(8, (MinorAttackShape{.facingLock = true, .kindTimes = {1.0f, 1.2f, 1.2f}, .byKind = true, .animatesAnyKind = true}))
-void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*)
-{
-    VornaEngine_GameObject_t* templ = self->projectilePrefab;
-    MinorThrow(self, templ, [templ](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{0.0147f, 0.0147f, 0.0147f});
-    });
-}
+void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*) { MinorThrowAtTemplate(self, self->projectilePrefab, 0.0147f); }
 
 // MinorEnemyType9: the kind attack, 1.55 s; the leap onto the hero over 0.6 s.
 MINOR_STOP(9)
@@ -182,3 +175,109 @@ void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const Z
 // part tagged, no animation for another kind.
 MINOR_STOP_UNLOCKS(15)
 MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.5f, 1.3f, 1.15f}, .byKind = true, .tagsFirstPart = true}))
+
+// MinorEnemyType16: the close attack below 3 (faded over 0.1 s, 0.8 s), else the kind attack with the facing
+// locked, 0.96 s.
+MINOR_STOP_UNLOCKS(16)
+MINOR_ATTACK(16, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.8f}))
+// The throw of its projectile at scale 1.48, done in the coroutine's first step.
+bool Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 1.48f);
+    return zentu::gen::Finish(it);
+}
+
+// MinorEnemyType17: the kind attack with the facing locked, 0.96 s.
+MINOR_STOP_UNLOCKS(17)
+MINOR_ATTACK(17, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true}))
+
+// MinorEnemyType24: the close attack below 2 (1.0 s), else the kind attack, 1.8 s for the second kind and
+// 0.8 s for any other.
+MINOR_STOP(24)
+MINOR_ATTACK(24, (MinorAttackShape{.attackTime = 0.8f, .closeLimit = 2.0f, .closeTime = 1.0f, .secondKindTime = 1.8f}))
+
+// MinorEnemyType25: the kind attack with the facing locked whatever the kind; 1.16 s for the first kind, 1.35 s
+// for the second, at once to idle for any other.
+MINOR_STOP_UNLOCKS(25)
+MINOR_ATTACK(25, (MinorAttackShape{.facingLock = true, .kindTimes = {1.16f, 1.35f, 0.0f}, .byKind = true, .animatesAnyKind = true}))
+// The dash to 3 from the hero on its own side, turned toward it; none when the hero is closer than 3.
+void Game_MinorEnemyType25_DashBesideHero(Game_MinorEnemyType25_t* self, const ZentuMethod*)
+{
+    if (self->isDead || self->heroDistance < 3.0f)
+        return;
+    const bool heroLeft = self->heroX < self->selfX;
+    minor_enemy_attack::MinorSetFlip(self, !heroLeft);
+    enemy_support::EnemyTweenX(Call_VornaEngine_Component_get_gameObject(self), false, heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f, roles::kFirstEase, 0.36f);
+}
+// The throw of its projectile at scale 0.047, done in the coroutine's first step.
+bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 0.047f);
+    return zentu::gen::Finish(it);
+}
+
+// MinorEnemyType26: as type 25 with 1.3, 1.16 and 1.7 s for the three kinds.
+MINOR_STOP_UNLOCKS(26)
+MINOR_ATTACK(26, (MinorAttackShape{.facingLock = true, .kindTimes = {1.3f, 1.16f, 1.7f}, .byKind = true, .animatesAnyKind = true}))
+
+// MinorEnemyType18: one attack at a time; by kind 1.1, 1.3 or 1.35 s with the facing locked and its first body
+// part tagged (the third kind by the guard rule), no animation for another kind.
+MINOR_STOP_UNLOCKS(18)
+MINOR_ATTACK(18, (MinorAttackShape{.facingLock = true,
+                                   .endsIfAttacking = true,
+                                   .kindTimes = {1.1f, 1.3f, 1.35f},
+                                   .byKind = true,
+                                   .tagsFirstPart = true,
+                                   .guardRuleKind = 2}))
+
+// MinorEnemyType19: as type 18 with 1.35, 1.2 and 1.4 s, the first kind tagged by the guard rule.
+MINOR_STOP_UNLOCKS(19)
+MINOR_ATTACK(19, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.35f, 1.2f, 1.4f}, .byKind = true, .tagsFirstPart = true}))
+
+// MinorEnemyType22: the kind attack; after 0.33 s a slide of its attack range less 1 toward the facing over
+// 0.66 s, then 1.25 s more.
+MINOR_STOP(22)
+MINOR_ATTACK(22, (MinorAttackShape{.midStep =
+                                       [](Game_MinorEnemyBase_t* self) {
+                                           const float amount = self->attackRange - 1.0f;
+                                           enemy_support::EnemyTweenX(self->selfObject, true, MinorFlip(self) ? amount : -amount, roles::kFirstEase, 0.66f);
+                                       },
+                                   .midStepBelow = kAnyDistance,
+                                   .midStepAfter = 0.33f,
+                                   .midStepThen = 1.25f}))
+
+// MinorEnemyType21: the kind attack for the first kind; for the second the first attack parameter with the hero
+// closer than 5, else the kind attack; no animation for another kind; 1.2 s for every kind, then the first
+// attack parameter off and the recovery.
+MINOR_STOP(21)
+static void MinorType21ClearFirstAttack(Game_MinorEnemyBase_t* self)
+{
+    Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), game::Text(roles::kFirstAttackParameter), false);
+}
+bool Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    static const MinorAttackShape shape{};
+    Game_MinorEnemyBase_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (!enemy_support::EnemyBattleRunning(self->battleScreen))
+            return zentu::gen::Finish(it);
+        self->isAttacking = true;
+        const int32_t kind = MinorKindIndex(self);
+        if (kind == 1 && self->heroDistance < 5.0f)
+            Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kFirstAttackParameter));
+        else if (kind == 0 || kind == 1)
+            Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+        return zentu::gen::Yield(it, 1, game::Wait(1.2f));
+    }
+    case 1:
+        MinorType21ClearFirstAttack(self);
+        return MinorRecover(it, shape);
+    default:
+        // The flag cleared and the end, as every type's.
+        return MinorAttackMoveNext(it, shape);
+    }
+}
+void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*) { MinorType21ClearFirstAttack(self); }

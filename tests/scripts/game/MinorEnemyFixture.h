@@ -5,6 +5,7 @@
 // the touch of a hitter. Frames are 0.02 s.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "EnemyFixture.h"
@@ -100,5 +101,51 @@ protected:
     static float Fill(Minor* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
     static bool Flip(Minor* self) { return reinterpret_cast<Game_SpriteRigController_t*>(self->mirror)->Flip; }
     static std::string Tag(Minor* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
+};
+
+// Three rows of the kinds the types branch on: "Blade", "Spear" and "Hammer" (its attack tag the guard-sensitive one).
+constexpr const char* kKindRows = "301,blade,Blade,blade_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
+                                  "302,spear,Spear,spear_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
+                                  "303,hammer,Hammer,hammer_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,GuardBreak,EnemyAttack2,1\n";
+
+class MinorEnemyTypeTest : public MinorEnemyTest
+{
+protected:
+    void SetUp() override
+    {
+        MinorEnemyTest::SetUp();
+        RegisterTag(kFirstUserTag + 9, "GuardBreak");
+        PutText("tables/enemies", std::string("id\n") + kFamilyBRows + kKindRows);
+        Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
+    }
+    // A type on its row at x 10 with the hero out of its sight (at -100 or 100, on the side `heroRight`).
+    Minor* Placed(const char* type, int32_t enemyId, bool heroRight = false)
+    {
+        HeroAt(heroRight ? 100.0f : -100.0f);
+        Minor* self = Enemy(type, enemyId, 10.0f);
+        RunFor(0.04);
+        return self;
+    }
+    // Starts the attack as the base does, with the hero at `heroX` (its distance taken from there).
+    void Begin(Minor* self, float heroX)
+    {
+        HeroAt(heroX);
+        self->heroX = heroX;
+        self->selfX = X();
+        self->heroDistance = std::fabs(heroX - X());
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
+    }
+    // The seconds from now until the attack flag drops (bounded at 20 s).
+    double UntilDone(Minor* self)
+    {
+        double t = 0.0;
+        while (self->isAttacking && t < 20.0)
+        {
+            Frame();
+            t += 0.02;
+        }
+        return t;
+    }
+    void Remove() { m_Enemy->Deactivate(kNormalDeactivate); }
 };
 } // namespace minor_enemy_tests
