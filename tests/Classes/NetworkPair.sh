@@ -62,8 +62,9 @@ echo "NetworkPair: a server and a client player met on 127.0.0.1"
 # within 0.01 (its two decimals), at a whole step of the path; the server and the first client see at least
 # three of them (state goes out 15 times a second in real time, so how many depends on the machine's speed)
 # and every player ends at the path's end.
-# Each player ticks until a file exists (at most 30000 ticks): the server until the first client has ended
-# (demo-done), the first client until the late one has ended (demo-late-done), the late one until it has seen
+# Each player ticks until a file exists, at most 200000 ticks (a player whose peers run slow on a loaded
+# machine waits for them; each player's wall-clock limit bounds it): the server until the first client has
+# ended (demo-done), the first client until the late one has ended (demo-late-done), the late one until it has seen
 # both cubes at their ends, as has the server the client's (demo-at-end), then 120 more ticks.
 # A small screen: the server draws some 3,200 frames along the path, which at the default size took most
 # of the players' time limit on a loaded machine; the late client's last frame is checked (demos/network.py).
@@ -73,10 +74,10 @@ run_demo() { # <home> <setting> <ticks words> [more settings]
     VORNA_HEADLESS_SCREEN=284x160@1 VORNA_FIRST_LEVEL=DemoNetwork VORNA_HEADLESS_SCRIPT="launch active $words terminate" \
     MESA_SHADER_CACHE_DISABLE=true timeout 150 "$player"
 }
-run_demo demo-server-home server:0:4 "until:30000:$work/demo-done" > "$work/demo-server.log" 2>&1 &
+run_demo demo-server-home server:0:4 "until:200000:$work/demo-done" > "$work/demo-server.log" 2>&1 &
 server=$!
 server_port demo-server.log "$server"
-run_demo demo-client-home "client:127.0.0.1:$port" "until:30000:$work/demo-late-done" > "$work/demo-client.log" 2>&1 &
+run_demo demo-client-home "client:127.0.0.1:$port" "until:200000:$work/demo-late-done" > "$work/demo-client.log" 2>&1 &
 client=$!
 # The late client starts once the first has named its cube.
 for _ in $(seq 1 1200); do
@@ -92,7 +93,7 @@ done
     sleep 0.1
   done; touch "$work/demo-at-end" ) &
 watcher=$!
-run_demo demo-late-home "client:127.0.0.1:$port" "until:30000:$work/demo-at-end ticks:120" \
+run_demo demo-late-home "client:127.0.0.1:$port" "until:200000:$work/demo-at-end ticks:120" \
   VORNA_HEADLESS_PNG="$work/demo-late.png" > "$work/demo-late.log" 2>&1
 late_status=$?
 touch "$work/demo-late-done"
