@@ -6,6 +6,7 @@
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/enemies/EnemySupport.h"
+#include "scripts/game/enemies/MinorEnemyAttack.h"
 #include "scripts/game/services/ScriptText.h"
 
 using namespace game;
@@ -34,7 +35,7 @@ void MinorPlayState(Minor* self, const char* state) { Call_VornaEngine_Animator_
 void MinorStart(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
 void MinorStop(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
 void MinorPlay(Minor* self, const char* name) { Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(name)); }
-void MinorSetFlip(Minor* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
+using minor_enemy_attack::MinorSetFlip;
 void MinorStopTweens(Minor* self) { Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject)); }
 void MinorKnockBack(Minor* self, float amount, float seconds) { EnemyTweenX(self->selfObject, true, amount, roles::kKnockBackEase, seconds); }
 // A reaction that makes the enemy flinch or fall ends its attack.
