@@ -125,8 +125,7 @@ bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType20_U3C
         ManagedString* tag =
             Call_Game_EnemyBase_RollPermille() > 500 && tagA != nullptr ? tagA : FaRecordTag(self->attackTagB);
         FaAttackBegin(self, tag, roles::kSecondAttackParameter);
-        Call_Game_EnemyType20_FaceHero(self);
-        FaTweenX(self, false, self->heroX, roles::kFirstEase, 0.8f);
+        FaMoveOntoHero(self, 0.8f);
         return zentu::gen::Yield(it, 1, Wait(1.3f));
     }
     return FaAttackTail(it, 1, false);
@@ -334,7 +333,7 @@ void Game_EnemyType23_Update(Game_EnemyType23_t* self, const ZentuMethod*)
                        FaOrWait(self, d < self->bandLimitB   ? roles::kSecondAttackCoroutine
                                       : d < self->bandLimitA ? roles::kFirstAttackCoroutine
                                                              : nullptr),
-                       Facing::Always);
+                       FaFacing::Always);
 }
 
 void Game_EnemyType23_PlayAnim_String(Game_EnemyType23_t* self, ManagedString* name, const ZentuMethod*)
@@ -389,7 +388,7 @@ void Game_EnemyType24_Update(Game_EnemyType24_t* self, const ZentuMethod*)
                         : d < 6.0f ? roles::kFirstAttackCoroutine
                         : d < 9.0f ? roles::kNearAttackCoroutine
                                    : nullptr;
-    FaDecideBandsFirst(self, FaOrWait(self, named), Facing::Always);
+    FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
 void Game_EnemyType24_PlayAnim_String(Game_EnemyType24_t* self, ManagedString* name, const ZentuMethod*)

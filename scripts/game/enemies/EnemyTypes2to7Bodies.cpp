@@ -60,7 +60,7 @@ void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), Facing::UnlessAttacking);
+    FaDecideBandsFirst(self, FaOrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), FaFacing::UnlessAttacking);
 }
 
 void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType2); }
@@ -104,7 +104,7 @@ void Game_EnemyType2_Lunge(Game_EnemyType2_t* self, const ZentuMethod*)
     if (self->isDead)
         return;
     FaFaceHero(self);
-    FaTweenX(self, true, self->heroX < self->selfX ? -10.0f : 10.0f, roles::kFirstEase, 0.7f);
+    FaTweenX(self, true, FaTowardHero(self, 10.0f), roles::kFirstEase, 0.7f);
 }
 
 void Game_EnemyType2_Die(Game_EnemyType2_t* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
@@ -132,7 +132,7 @@ void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
                         : d < self->bandLimitA            ? roles::kFirstAttackCoroutine
                         : d < self->bandLimitB            ? roles::kSecondAttackCoroutine
                                                           : nullptr;
-    FaDecideBandsFirst(self, FaOrWait(self, named), Facing::Never);
+    FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Never);
 }
 
 // The type's parameters, then its extra parameter, which nothing sets.
@@ -239,7 +239,7 @@ void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
     const char* named = d < 6.0f                                                                                     ? roles::kFirstAttackCoroutine
                         : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound ? roles::kSecondAttackCoroutine
                                                                                                                      : nullptr;
-    FaDecideBandsFirst(self, FaOrWait(self, named), Facing::Always);
+    FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
 void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
@@ -330,7 +330,7 @@ void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
         return;
     const float d = self->heroDistance;
     FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
-                     Facing::Always);
+                     FaFacing::Always);
 }
 
 void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType7); }
