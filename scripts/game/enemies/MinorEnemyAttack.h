@@ -88,10 +88,13 @@ inline int32_t MinorKindIndex(Game_MinorEnemyBase_t* self)
 }
 
 // The attack's gate: only in the running battle, and (for the types that run one attack at a time) not while
-// one runs.
-inline bool MinorAttackMayStart(Game_MinorEnemyBase_t* self, bool oneAtATime)
+// one runs. An attack that passes it is under way: the attack flag is up.
+inline bool MinorAttackBegins(Game_MinorEnemyBase_t* self, bool oneAtATime)
 {
-    return enemy_support::EnemyBattleRunning(self->battleScreen) && !(oneAtATime && self->isAttacking);
+    if (!enemy_support::EnemyBattleRunning(self->battleScreen) || (oneAtATime && self->isAttacking))
+        return false;
+    self->isAttacking = true;
+    return true;
 }
 inline void MinorPlayKindAttack(Game_MinorEnemyBase_t* self) { Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self)); }
 // The close attack: every animator bool off, then a cross-fade to `state` over `fade` seconds.
@@ -160,10 +163,12 @@ inline void MinorSlideAlongFacing(Game_MinorEnemyBase_t* self, float amount, con
 // A throw: a copy of `templ` made at the origin without rotation and set free of any parent; `place` puts it
 // (its position and scale), then it is shown, pushed by (600 toward the facing, 200, 0) and destroyed after 2 s.
 // A copy of `templ` made at the origin without rotation and set free of any parent (null when the copy is no
-// game object).
-inline VornaEngine_GameObject_t* MinorFreeCopy(VornaEngine_GameObject_t* templ)
+// game object, and none made by a dead enemy).
+inline VornaEngine_GameObject_t* MinorFreeCopy(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ)
 {
     using namespace enemy_support;
+    if (self->isDead)
+        return nullptr;
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
         reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
     auto* copy = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
@@ -176,13 +181,10 @@ template <typename Place>
 void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Place place)
 {
     using namespace enemy_support;
-    if (self->isDead)
-        return;
-    GameObject* shot = MinorFreeCopy(templ);
+    GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
-    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
-    place(at);
+    place(EnemyTransformOf(shot));
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     const bool flip = MinorFlip(self);
     Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
@@ -190,13 +192,16 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
 }
 
+// A copy put where its template is (in the world), at `scale`.
+inline void MinorPlaceAtTemplate(VornaEngine_Transform_t* at, VornaEngine_GameObject_t* templ, enemy_support::V3 scale)
+{
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, scale);
+}
 // A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
 inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, float scale)
 {
-    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{scale, scale, scale});
-    });
+    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) { MinorPlaceAtTemplate(at, templ, enemy_support::V3{scale, scale, scale}); });
 }
 
 // A shot that flies by a tween: a free copy of `templ` where the template is, at `scale`, named as the enemy's
@@ -206,14 +211,11 @@ template <typename Aim>
 void MinorTweenedShot(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, enemy_support::V3 scale, Aim aim)
 {
     using namespace enemy_support;
-    if (self->isDead)
-        return;
-    GameObject* shot = MinorFreeCopy(templ);
+    GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
     VornaEngine_Transform_t* at = EnemyTransformOf(shot);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(EnemyTransformOf(templ)));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, scale);
+    MinorPlaceAtTemplate(at, templ, scale);
     Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(shot), EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
     const float x = aim(shot, at);
     EnemyTweenXY(shot, x, -1.0f, game::roles::kFirstEase, 0.4f);
@@ -241,6 +243,12 @@ bool MinorRecoverFor(It* it, float seconds)
 {
     Call_Game_MinorEnemyBase_PlayAnim_String(it->m_This, game::Text(game::roles::kIdleParameter));
     return zentu::gen::Yield(it, kMinorClearStep, game::Wait(seconds));
+}
+// A type with steps of its own recovers in step 1 (idle, then `seconds`); this serves that step and the tail.
+template <typename It>
+bool MinorRecoverAndEnd(It* it, float seconds)
+{
+    return it->m_State == 1 ? MinorRecoverFor(it, seconds) : MinorAttackTail(it);
 }
 // The recovery: idle, then the recover time (the facing freed first when the shape locks it).
 template <typename It>
@@ -282,9 +290,8 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
     case 0:
     {
         // Outside the running battle the attack ends without touching a flag.
-        if (!MinorAttackMayStart(self, shape.endsIfAttacking))
+        if (!MinorAttackBegins(self, shape.endsIfAttacking))
             return zentu::gen::Finish(it);
-        self->isAttacking = true;
         if (shape.closeLimit > 0.0f && self->heroDistance < shape.closeLimit)
         {
             MinorCloseAttack(self, roles::kEnemyCloseAttackState, shape.closeFade);
@@ -348,8 +355,11 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
     { \
         minor_enemy_attack::MinorStopAttackCoroutine(self, true); \
     }
+// The head of a type's attack coroutine written as steps of its own.
+#define MINOR_OWN_STEPS(n) \
+    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_t* it, const zentu::vm::ZentuMethod*)
 #define MINOR_ATTACK(n, shapeValue) \
-    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_t* it, const zentu::vm::ZentuMethod*) \
+    MINOR_OWN_STEPS(n) \
     { \
         static const minor_enemy_attack::MinorAttackShape shape = shapeValue; \
         return minor_enemy_attack::MinorAttackMoveNext(it, shape); \

@@ -1,7 +1,8 @@
 // The family-B enemy types 20, 23 and 27 to 37: the attacks that fit the family's skeleton as shapes
 // (MinorEnemyAttack.h), and the ones that run through several moves and sounds written as their own steps in
 // the same words (the gate, the kind attack, the close attack, the tags, the sounds, the recovery and the tail:
-// a step that is not the recovery is numbered 1 or 4 and up); their lunges, leaps and tweened shots.
+// the recovery is step 1, the tail steps 2 and 3, a type's own steps 4 and up); their lunges, the leap and the
+// tweened shots.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/enemies/EnemySupport.h"
@@ -25,15 +26,14 @@ using namespace minor_last_types;
 // sound at 0.5 s for 1.1 s; the fifth tags it by the guard rule with sounds at 0.7, 0.9 and 0.11 s for 1.6 s;
 // another kind recovers at once.
 MINOR_STOP(20)
-bool Game_MinorEnemyType20_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType20_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(20)
 {
     Game_MinorEnemyBase_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
-        if (!MinorAttackMayStart(self, false))
+        if (!MinorAttackBegins(self, false))
             return Finish(it);
-        self->isAttacking = true;
         MinorPlayKindAttack(self);
         switch (MinorKindAmong(self, {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName}))
         {
@@ -56,10 +56,8 @@ bool Game_MinorEnemyType20_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyT
     case 4:
         MinorStepTowardHero(self, self->heroDistance > 5.0f, 3.0f, 0.3f);
         return Yield(it, 1, Wait(0.65f));
-    case 1:
-        return MinorRecoverFor(it, self->attackRecoverTime);
     default:
-        return MinorAttackTail(it);
+        return MinorRecoverAndEnd(it, self->attackRecoverTime);
     }
 }
 
@@ -69,17 +67,16 @@ bool Game_MinorEnemyType20_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyT
 // way (0.35 s and 0.8 s); closer: the second close attack with a sound at 0.7 s, 1.0 s. The third kind: tagged
 // by the guard rule, the kind attack locked for 2.5 s. Another kind recovers at once.
 MINOR_STOP_UNLOCKS(23)
-bool Game_MinorEnemyType23_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType23_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(23)
 {
     Game_MinorEnemyType23_t* self = it->m_This;
     const float shortRecover = self->attackRecoverTime - 1.2f;
     switch (it->m_State)
     {
     case 0:
-        if (!MinorAttackMayStart(self, true))
+        if (!MinorAttackBegins(self, true))
             return Finish(it);
         self->slideDirection = 0.0f;
-        self->isAttacking = true;
         MinorTagFirstPart(self, false);
         switch (MinorKindIndex(self))
         {
@@ -119,10 +116,8 @@ bool Game_MinorEnemyType23_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyT
     case 7:
         self->facingLocked = false;
         return MinorRecoverFor(it, shortRecover);
-    case 1:
-        return MinorRecoverFor(it, shortRecover);
     default:
-        return MinorAttackTail(it);
+        return MinorRecoverAndEnd(it, shortRecover);
     }
 }
 
@@ -136,16 +131,15 @@ MINOR_ATTACK(27, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, 
 // second: locked, after 0.85 s a slide of 6 along the facing with the fourth attack sound at 0.3 s, 0.8 s;
 // its third: the third attack sound, 1.9 s. Another kind recovers at once.
 MINOR_STOP_UNLOCKS(28)
-bool Game_MinorEnemyType28_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType28_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(28)
 {
     Game_MinorEnemyBase_t* self = it->m_This;
     const float shortRecover = self->attackRecoverTime - 1.7f;
     switch (it->m_State)
     {
     case 0:
-        if (!MinorAttackMayStart(self, false))
+        if (!MinorAttackBegins(self, false))
             return Finish(it);
-        self->isAttacking = true;
         MinorPlayKindAttack(self);
         switch (MinorKindAmong(self, {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName}))
         {
@@ -172,25 +166,22 @@ bool Game_MinorEnemyType28_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyT
     case 6:
         self->facingLocked = false;
         return MinorRecoverFor(it, shortRecover);
-    case 1:
-        return MinorRecoverFor(it, shortRecover);
     default:
-        return MinorAttackTail(it);
+        return MinorRecoverAndEnd(it, shortRecover);
     }
 }
 
 // MinorEnemyType29: with the hero closer than 3 the second attack parameter for 0.9 s, then off; farther the
 // kind attack, after 0.66 s a slide of the hero's distance along the facing over 0.5 s, 0.6 s more.
 MINOR_STOP(29)
-bool Game_MinorEnemyType29_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType29_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(29)
 {
     Game_MinorEnemyBase_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
-        if (!MinorAttackMayStart(self, false))
+        if (!MinorAttackBegins(self, false))
             return Finish(it);
-        self->isAttacking = true;
         if (self->heroDistance < 3.0f)
         {
             Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kSecondAttackParameter));
@@ -205,25 +196,22 @@ bool Game_MinorEnemyType29_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyT
         // The attack range less what the hero stands inside it: the distance to the hero.
         MinorSlideAlongFacing(self, self->attackRange - (self->attackRange - self->heroDistance), roles::kKnockBackEase, 0.5f);
         return Yield(it, 1, Wait(0.6f));
-    case 1:
-        return MinorRecoverFor(it, self->attackRecoverTime);
     default:
-        return MinorAttackTail(it);
+        return MinorRecoverAndEnd(it, self->attackRecoverTime);
     }
 }
 
 // MinorEnemyType30: after 0.1 s it backs off to 6 from a hero closer than 5, then the kind attack locked for
 // 1.2 s; its shot flies 11 toward the hero.
 MINOR_STOP_UNLOCKS(30)
-bool Game_MinorEnemyType30_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType30_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(30)
 {
     Game_MinorEnemyBase_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
-        if (!MinorAttackMayStart(self, false))
+        if (!MinorAttackBegins(self, false))
             return Finish(it);
-        self->isAttacking = true;
         return Yield(it, 4, Wait(0.1f));
     case 4:
         if (self->heroDistance < 5.0f)
@@ -305,17 +293,16 @@ void Game_MinorEnemyType36_LeapToHero(Game_MinorEnemyType36_t* self, const Zentu
 // 0.9 s locked, the sixth 1.5 s, the fifth 2.4 s locked and tagged by the guard rule; another kind waits 0.
 // The facing is freed at the recovery only: a hit leaves it locked.
 MINOR_STOP(37)
-bool Game_MinorEnemyType37_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType37_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(37)
 {
     Game_MinorEnemyBase_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
     {
-        if (!MinorAttackMayStart(self, false))
+        if (!MinorAttackBegins(self, false))
             return Finish(it);
         MinorPlayKindAttack(self);
-        self->isAttacking = true;
         MinorTagFirstPart(self, false);
         float attackTime = 0.0f;
         switch (MinorKindAmong(self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))

@@ -237,16 +237,15 @@ MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game_MinorEnemyBase_t* self) { 
 // closer than 5, else the kind attack; no animation for another kind; 1.2 s for every kind, then the first
 // attack parameter off and the recovery.
 MINOR_STOP(21)
-bool Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
+MINOR_OWN_STEPS(21)
 {
     Game_MinorEnemyBase_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
     {
-        if (!MinorAttackMayStart(self, false))
+        if (!MinorAttackBegins(self, false))
             return zentu::gen::Finish(it);
-        self->isAttacking = true;
         const int32_t kind = MinorKindIndex(self);
         if (kind == 1 && self->heroDistance < 5.0f)
             Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kFirstAttackParameter));

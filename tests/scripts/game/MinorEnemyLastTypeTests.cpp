@@ -29,7 +29,6 @@ protected:
         PutText("tables/enemies", std::string("id\n") + kFamilyBRows + kKindRows + kLastKindRows);
         Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
     }
-    std::string PartTag() { return Utf8(Call_VornaEngine_GameObject_get_tag(Wrap<VornaEngine_GameObject_t>(m_Part))); }
     // The copy of a shot by its name, or null.
     static GameObject* Named(const char* name)
     {
@@ -114,20 +113,7 @@ TEST_F(MinorEnemyLastTypeTest, EachTypeAttacksForItsTimeByDistanceAndKind)
     };
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " enemy " + std::to_string(c.enemyId) + " at " + std::to_string(c.distance));
-        Minor* self = Placed(c.type, c.enemyId);
-        Begin(self, 10.0f - c.distance);
-        EXPECT_TRUE(self->isAttacking);
-        EXPECT_EQ(self->facingLocked, c.locked);
-        // The hero steps out of sight again, so that no second attack starts after this one.
-        HeroAt(-100.0f);
-        const double took = UntilDone(self);
-        EXPECT_GE(took, c.total - 0.001);
-        EXPECT_LE(took, c.total + 0.02 * c.waits + 0.025);
-        EXPECT_FALSE(self->facingLocked);
-        Remove();
-    }
+        ExpectAttackLasts(c.type, c.enemyId, c.distance, c.total, 0.02 * c.waits + 0.025, c.locked);
 }
 
 // Outside the running battle no attack starts and no flag moves; a short recovery that comes out negative
@@ -174,22 +160,7 @@ TEST_F(MinorEnemyLastTypeTest, AHitStopsTheAttackAndSomeTypesFreeTheFacing)
                  {"MinorEnemyType37", 313, false}};
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.type);
-        Minor* self = Placed(c.type, c.enemyId);
-        Begin(self, 5.0f);
-        HeroAt(-100.0f);
-        RunFor(0.3);
-        ASSERT_TRUE(self->isAttacking);
-        self->facingLocked = true;
-        Touch(self, "HeroStrike");
-        EXPECT_FALSE(self->isAttacking);
-        EXPECT_EQ(self->facingLocked, !c.unlocks);
-        // Nothing of the attack runs on: the flag stays down past the attack's longest time.
-        RunFor(2.6);
-        EXPECT_FALSE(self->isAttacking);
-        Remove();
-    }
+        ExpectAHitStopsTheAttack(c.type, c.enemyId, c.unlocks);
 
     Minor* self = Placed("MinorEnemyType37", 312);
     Begin(self, 8.0f);
@@ -229,21 +200,7 @@ TEST_F(MinorEnemyLastTypeTest, SomeTypesRunOneAttackAtATime)
                  {"MinorEnemyType35", 302, false}, {"MinorEnemyType32", 201, true}};
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.type);
-        Minor* self = Placed(c.type, c.enemyId);
-        Begin(self, 8.0f);
-        HeroAt(-100.0f);
-        RunFor(0.5);
-        ASSERT_TRUE(self->isAttacking);
-        self->facingLocked = false;
-        m_Part->SetTag(kFirstUserTag + 6);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
-        EXPECT_EQ(self->facingLocked, c.relocks);
-        EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 6);
-        UntilDone(self);
-        Remove();
-    }
+        ExpectSecondStart(c.type, c.enemyId, c.relocks);
 }
 
 // The first body part's tag at the attack's start: type 20's plain-hit, fourth and second kinds the attack tag,
@@ -252,14 +209,7 @@ TEST_F(MinorEnemyLastTypeTest, SomeTypesRunOneAttackAtATime)
 // attack tag, then 23's third and 37's fifth kind re-tag by the guard rule.
 TEST_F(MinorEnemyLastTypeTest, TheFirstPartIsTaggedByKindAndTheGuardRule)
 {
-    const struct
-    {
-        const char* type;
-        int32_t enemyId;
-        const char* ownTag;
-        bool actionLock;
-        const char* expected;
-    } cases[] = {
+    const TagCase cases[] = {
         {"MinorEnemyType20", 311, "GuardBreak", false, "EnemyAttack"}, {"MinorEnemyType20", 312, "Drop", false, "EnemyAttack"},
         {"MinorEnemyType20", 302, "Drop", false, "EnemyAttack"},       {"MinorEnemyType20", 313, "GuardBreak", false, "GuardBreak"},
         {"MinorEnemyType20", 313, "GuardBreak", true, "EnemyAttack"},  {"MinorEnemyType20", 313, "Drop", true, "Drop"},
@@ -273,17 +223,7 @@ TEST_F(MinorEnemyLastTypeTest, TheFirstPartIsTaggedByKindAndTheGuardRule)
     };
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.enemyId) + " " + c.ownTag + (c.actionLock ? " held" : ""));
-        Minor* self = Placed(c.type, c.enemyId);
-        self->attackTagA = S(c.ownTag);
-        m_Screen->hero->guardState->actionLock = c.actionLock;
-        m_Part->SetTag(kFirstUserTag + 6);
-        Begin(self, 8.0f);
-        EXPECT_EQ(PartTag(), c.expected);
-        Remove();
-    }
-    m_Screen->hero->guardState->actionLock = false;
+        ExpectFirstPartTag(c);
 }
 
 // The moves inside the attacks, the enemy at 10 with the hero kept where the attack found it, its place read
