@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MinorEnemyFixture.h"
+#include "SoundEffectProbe.h"
 
 namespace minor_enemy_tests
 {
@@ -430,4 +431,68 @@ TEST_F(MinorEnemyLastTypeTest, TheTweenedShotsFlyToTheirMarksAndGo)
     }
 }
 
+} // namespace minor_enemy_tests
+
+namespace minor_enemy_tests
+{
+// The same, with the engine's audio and a tone under each attack sound these types schedule.
+class MinorEnemyLastTypeSoundTest : public MinorEnemyLastTypeTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        MinorEnemyLastTypeTest::RegisterExtraClasses();
+        SoundEffectProbe::RegisterClasses();
+    }
+    void SetUp() override
+    {
+        MinorEnemyLastTypeTest::SetUp();
+        m_Sounds.Start({"enemy_attack2", "enemy_attack3", "enemy_attack4"});
+    }
+    void TearDown() override
+    {
+        m_Sounds.Stop();
+        MinorEnemyLastTypeTest::TearDown();
+    }
+    SoundEffectProbe m_Sounds;
+};
+
+// The attack sounds, counted as they are scheduled: type 20's
+// fourth and second kinds one second attack sound, its fifth three in the same frame, the others none; type
+// 23's second kind one with its close attack only; type 28's third kind its third attack sound at once, its
+// first kind the third one after 0.85 s, its second the fourth one after 0.85 s.
+TEST_F(MinorEnemyLastTypeSoundTest, TheAttacksScheduleTheirSoundsByKind)
+{
+    const struct
+    {
+        const char* type;
+        int32_t enemyId;
+        float distance;
+        double after;
+        int second, third, fourth;
+    } cases[] = {
+        {"MinorEnemyType20", 313, 2.0f, 0.0, 3, 0, 0}, {"MinorEnemyType20", 312, 2.0f, 0.0, 1, 0, 0}, {"MinorEnemyType20", 302, 2.0f, 0.0, 1, 0, 0},
+        {"MinorEnemyType20", 311, 2.0f, 0.0, 0, 0, 0}, {"MinorEnemyType20", 301, 2.0f, 0.0, 0, 0, 0}, {"MinorEnemyType23", 302, 3.0f, 0.0, 1, 0, 0},
+        {"MinorEnemyType23", 302, 6.0f, 0.0, 0, 0, 0}, {"MinorEnemyType23", 301, 3.0f, 0.0, 0, 0, 0}, {"MinorEnemyType28", 317, 2.0f, 0.0, 0, 1, 0},
+        {"MinorEnemyType28", 315, 2.0f, 0.8, 0, 0, 0}, {"MinorEnemyType28", 315, 2.0f, 0.9, 0, 1, 0}, {"MinorEnemyType28", 316, 2.0f, 0.8, 0, 0, 0},
+        {"MinorEnemyType28", 316, 2.0f, 0.9, 0, 0, 1}, {"MinorEnemyType28", 301, 2.0f, 0.0, 0, 0, 0},
+    };
+    FamilyBattle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " enemy " + std::to_string(c.enemyId) + " at " + std::to_string(c.distance) + " after " + std::to_string(c.after));
+        Minor* self = Placed(c.type, c.enemyId);
+        // The effects stay in their pool once played (nothing mixes them to their end here): the plays of this
+        // case are the growth of each pool.
+        const int second = m_Sounds.Plays("enemy_attack2"), third = m_Sounds.Plays("enemy_attack3"), fourth = m_Sounds.Plays("enemy_attack4");
+        Begin(self, 10.0f - c.distance);
+        RunFor(c.after);
+        EXPECT_EQ(m_Sounds.Plays("enemy_attack2") - second, c.second);
+        EXPECT_EQ(m_Sounds.Plays("enemy_attack3") - third, c.third);
+        EXPECT_EQ(m_Sounds.Plays("enemy_attack4") - fourth, c.fourth);
+        HeroAt(-100.0f);
+        UntilDone(self);
+        Remove();
+    }
+}
 } // namespace minor_enemy_tests
