@@ -30,6 +30,11 @@ struct FamilyAType
     // The type's own answer to a stun hit, run before the stun coroutine starts, in place of the hit state (which
     // such a type never plays, neither on a stun nor on a heavy hit); null for the hit-state rule.
     void (*ownStun)(Enemy* self);
+    // The death effect's x while the mirror flips (the other side gets its negation), placed at y -4 after the
+    // death coroutine has started; 0: the type places none this way.
+    float deathEffectFlippedX = 0.0f;
+    // Run after the death entry when a hit killed the enemy (not on Die); may be null.
+    void (*afterLethalHit)(Enemy* self) = nullptr;
 };
 
 // The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started
@@ -62,6 +67,8 @@ bool FaStartUp(Enemy* self);
 VornaEngine_Transform_t* FaChildTransform(VornaEngine_GameObject_t* under, const char* name);
 // The death-effect child of the enemy put at (x, y, 0).
 void FaPlaceDeathEffect(Enemy* self, float x, float y);
+// The type's own placement: its flipped x (or the negation when the mirror does not flip), y -4.
+void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type);
 // The mirror's flip flag.
 bool FaFlipped(Enemy* self);
 
@@ -70,6 +77,15 @@ bool FaFlipped(Enemy* self);
 bool FaUpdateHead(Enemy* self);
 // The flip flag of the mirror: true when the hero stands at or to the right of the enemy.
 void FaFaceHero(Enemy* self);
+// The same, except while a stun runs (the types whose FaceHero tests the stun).
+void FaFaceHeroUnlessStunned(Enemy* self);
+// distance toward the hero's side: negative when the hero stands left of the enemy.
+float FaTowardHero(Enemy* self, float distance);
+// A dash's end: distance past selfX toward the hero's side, held inside the stage director's bounds.
+float FaDashTarget(Enemy* self, float distance);
+// The lunge the types keep for their animation data: nothing once dead; (face: the hero faced first;) a move
+// of dx in the given seconds with the first ease.
+void FaLunge(Enemy* self, bool face, float dx, float seconds);
 // While chasing: the walk toward the hero by the frame's time and the move speed.
 void FaWalk(Enemy* self);
 // A coroutine of the enemy started by name.
@@ -82,6 +98,20 @@ void FaChase(Enemy* self);
 // chaseFrom <= d <= sightRange, else the attack that pick names for d (null: none, isChasing kept; else
 // isChasing off and the attack started), then the walk.
 void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+// The same with the type's own chase band (inChase of d and the enemy), for bands whose edges compare strictly.
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+
+// The decision of the EnemyType8 shape, after the head: the attack or wait the bands named (started, then
+// isChasing off), else the chase within sight; the walk; then the facing the type asks for.
+enum class Facing
+{
+    Always,
+    UnlessAttacking,
+    Never
+};
+void FaDecideBandsFirst(Enemy* self, const char* named, Facing facing);
+// The blocked flag's wait when no band named an attack.
+const char* FaOrWait(Enemy* self, const char* attack);
 
 // The chase coroutine's step. The EnemyType8 shape clears isAttacking and always walks; the EnemyType9
 // shape walks only when no attack runs.
@@ -110,10 +140,10 @@ void FaPlayHitState(Enemy* self, const FamilyAType& type);
 // *wait is the seconds to wait before that state.
 int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait);
 
-// The tail every attack ends with, run from state `from`: idle and the recovery wait; (faceAfter: face the
-// hero;) isAttacking off; one frame; the end.
+// The tail every attack ends with, run from state `from`: idle and the recovery wait; (face: the hero faced
+// that way;) isAttacking off; one frame; the end.
 template <typename It>
-bool FaAttackTail(It* it, int32_t from, bool faceAfter)
+bool FaAttackTail(It* it, int32_t from, void (*face)(Enemy* self))
 {
     Enemy* self = it->m_This;
     const int32_t step = it->m_State - from;
@@ -124,12 +154,88 @@ bool FaAttackTail(It* it, int32_t from, bool faceAfter)
     }
     if (step == 1)
     {
-        if (faceAfter)
-            FaFaceHero(self);
+        if (face != nullptr)
+            face(self);
         self->isAttacking = false;
         return zentu::gen::Yield(it, from + 2, nullptr);
     }
     return zentu::gen::Finish(it);
+}
+template <typename It>
+bool FaAttackTail(It* it, int32_t from, bool faceAfter)
+{
+    return FaAttackTail(it, from, faceAfter ? FaFaceHero : nullptr);
+}
+
+// A sound an attack schedules with its delay.
+struct TimedSound
+{
+    const char* sound;
+    float delay;
+};
+inline void FaAttackSounds(const TimedSound* sounds, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        FaAttackSound(sounds[i].sound, sounds[i].delay);
+}
+
+// An attack as a table: its parameter and the sounds at its start, the first wait; optionally a second part
+// (its sounds, the hero faced inline when faceBetween, the second wait; none when secondWait < 0); the tail
+// with the facing after it (null: none).
+struct AttackPlan
+{
+    const char* parameter;
+    const TimedSound* sounds;
+    int32_t soundCount;
+    float firstWait;
+    const TimedSound* midSounds = nullptr;
+    int32_t midSoundCount = 0;
+    bool faceBetween = false;
+    float secondWait = -1.0f;
+    void (*faceAfter)(Enemy* self) = nullptr;
+};
+
+// The attack of a plan, body part 0 tagged first when tag is given.
+template <typename It>
+bool FaPlannedAttack(It* it, ManagedString* tag, const AttackPlan& plan)
+{
+    Enemy* self = it->m_This;
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(self, tag, plan.parameter);
+        FaAttackSounds(plan.sounds, plan.soundCount);
+        return zentu::gen::Yield(it, 1, game::Wait(plan.firstWait));
+    }
+    if (plan.secondWait < 0.0f)
+        return FaAttackTail(it, 1, plan.faceAfter);
+    if (it->m_State == 1)
+    {
+        FaAttackSounds(plan.midSounds, plan.midSoundCount);
+        if (plan.faceBetween)
+            FaFaceHero(self);
+        return zentu::gen::Yield(it, 2, game::Wait(plan.secondWait));
+    }
+    return FaAttackTail(it, 2, plan.faceAfter);
+}
+
+// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
+// their delays, the wait, the tail (facing the hero after it when faceAfter is given).
+template <typename It, size_t N>
+bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, void (*faceAfter)(Enemy* self))
+{
+    AttackPlan plan{parameter, sounds, static_cast<int32_t>(N), seconds};
+    plan.faceAfter = faceAfter;
+    return FaPlannedAttack(it, tag, plan);
+}
+
+// The wait coroutine: idle, one frame.
+template <typename It>
+bool FaWaitMoveNext(It* it)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    FaAnim(it->m_This, game::roles::kIdleParameter);
+    return zentu::gen::Yield(it, 1, nullptr);
 }
 
 // An attack with one wait before the tail: body part 0 tagged (when tag is given), the parameter, the attack

@@ -15,62 +15,6 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-enum class Facing
-{
-    Always,
-    UnlessAttacking,
-    Never
-};
-
-// The decision after the head: the attack (or wait) the bands named, else the chase within sight; the walk;
-// the facing of the type.
-void DecideBandsFirst(Game_EnemyBase_t* self, const char* named, Facing facing)
-{
-    if (named != nullptr)
-    {
-        FaStart(self, named);
-        self->isChasing = false;
-    }
-    else if (self->heroDistance <= self->sightRange)
-        FaChase(self);
-    FaWalk(self);
-    if (facing == Facing::Always || (facing == Facing::UnlessAttacking && !self->isAttacking))
-        FaFaceHero(self);
-}
-
-// The blocked flag's wait when no band holds.
-const char* OrWait(Game_EnemyBase_t* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
-
-struct TimedSound
-{
-    const char* sound;
-    float delay;
-};
-
-// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
-// their delays, the wait, the tail (facing the hero after it when faceAfter).
-template <typename It, size_t N>
-bool TimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, bool faceAfter)
-{
-    if (it->m_State == 0)
-    {
-        FaAttackBegin(it->m_This, tag, parameter);
-        for (const TimedSound& s : sounds)
-            FaAttackSound(s.sound, s.delay);
-        return zentu::gen::Yield(it, 1, Wait(seconds));
-    }
-    return FaAttackTail(it, 1, faceAfter);
-}
-
-template <typename It>
-bool WaitMoveNext(It* it)
-{
-    if (it->m_State != 0)
-        return zentu::gen::Finish(it);
-    FaAnim(it->m_This, roles::kIdleParameter);
-    return zentu::gen::Yield(it, 1, nullptr);
-}
-
 void SetFlip(Game_EnemyBase_t* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
 
 void Type2PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f); }
@@ -101,12 +45,12 @@ void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    DecideBandsFirst(self, OrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), Facing::UnlessAttacking);
+    FaDecideBandsFirst(self, FaOrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), Facing::UnlessAttacking);
 }
 
 void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType2); }
 
-bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -115,13 +59,13 @@ bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3E
 bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.8f}, {roles::kEnemySecondAttackSound, 1.0f}};
-    return TimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f, false);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f, nullptr);
 }
 
 bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}};
-    return TimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f, false);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f, nullptr);
 }
 
 // The near attack name only waits one frame: it sets no flag and plays nothing.
@@ -142,10 +86,7 @@ void Game_EnemyType2_PlaceDeathEffect(Game_EnemyType2_t* self, const ZentuMethod
 // Ten units toward the hero's side in 0.7 s.
 void Game_EnemyType2_Lunge(Game_EnemyType2_t* self, const ZentuMethod*)
 {
-    if (self->isDead)
-        return;
-    FaFaceHero(self);
-    FaTweenX(self, true, self->heroX < self->selfX ? -10.0f : 10.0f, roles::kFirstEase, 0.7f);
+    FaLunge(self, true, FaTowardHero(self, 10.0f), 0.7f);
 }
 
 void Game_EnemyType2_Die(Game_EnemyType2_t* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
@@ -173,7 +114,7 @@ void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
                         : d < self->bandLimitA            ? roles::kFirstAttackCoroutine
                         : d < self->bandLimitB            ? roles::kSecondAttackCoroutine
                                                           : nullptr;
-    DecideBandsFirst(self, OrWait(self, named), Facing::Never);
+    FaDecideBandsFirst(self, FaOrWait(self, named), Facing::Never);
 }
 
 // The type's parameters, then its extra parameter, which nothing sets.
@@ -186,7 +127,7 @@ void Game_EnemyType5_PlayAnim_String(Game_EnemyType5_t* self, ManagedString* nam
 
 void Game_EnemyType5_FaceHero(Game_EnemyType5_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType5_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType5_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -206,7 +147,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAt
         ++self->firstAttackCount;
     }
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.0f}};
-    return TimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f, false);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f, nullptr);
 }
 
 // The leap: 2 s crouched; up to 20 past the camera's x on the side away from the hero (2.5 s), 3 s; down 2 past
@@ -280,12 +221,12 @@ void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
     const char* named = d < 6.0f                                                                                     ? roles::kFirstAttackCoroutine
                         : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound ? roles::kSecondAttackCoroutine
                                                                                                                      : nullptr;
-    DecideBandsFirst(self, OrWait(self, named), Facing::Always);
+    FaDecideBandsFirst(self, FaOrWait(self, named), Facing::Always);
 }
 
 void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 
-bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -294,13 +235,13 @@ bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3E
 bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.6f}, {roles::kEnemySecondAttackSound, 0.66f}};
-    return TimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f, false);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f, nullptr);
 }
 
 bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return TimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f, false);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f, nullptr);
 }
 
 bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -370,14 +311,14 @@ void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    DecideBandsFirst(self, OrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
+    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
                      Facing::Always);
 }
 
 void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType7); }
 void Game_EnemyType7_FaceHero(Game_EnemyType7_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -386,13 +327,13 @@ bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3E
 bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return TimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, true);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, FaFaceHero);
 }
 
 bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
-    return TimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, true);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, FaFaceHero);
 }
 
 bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
