@@ -173,6 +173,8 @@ struct TimedSound
     const char* sound;
     float delay;
 };
+// The attack sound at once, the commonest start of an attack.
+inline constexpr TimedSound kAttackSoundNow[] = {{game::roles::kEnemyAttackSound, 0.0f}};
 inline void FaAttackSounds(const TimedSound* sounds, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)

@@ -23,7 +23,6 @@ constexpr const char* kType18Parameters[] = {roles::kEnemyType18FirstParameter, 
 constexpr FamilyAType kType18 = {kType18Parameters, 2, kTwoCoroutines, 2, nullptr, nullptr};
 constexpr FamilyAType kType19 = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr, -80.0f};
 
-constexpr TimedSound kAttackSoundNow[] = {{roles::kEnemyAttackSound, 0.0f}};
 constexpr TimedSound kFollowUpNow[] = {{roles::kEnemyFollowUpSound, 0.0f}};
 
 // The chase-first bands: from 8 (16) or 12 (17) up to the sight range; strictly between 6 and it (18).

@@ -13,15 +13,7 @@ using EnemyFamilyA15Test = EnemyFamilyAPartsTest;
 // The enemy at 0, the hero at d on its right or (heroLeft) its left, one frame of decision.
 TEST_F(EnemyFamilyA15Test, DecisionsAtTheBandEdges)
 {
-    const struct
-    {
-        const char* type;
-        float d;
-        bool heroLeft;
-        float sight;
-        const char* on;
-        bool chasing;
-    } cases[] = {
+    const BandCase cases[] = {
         // EnemyType15: below 4 the second attack, below 10 the first, then the chase within sight.
         {"EnemyType15", 3.99f, false, 50, "Attack2", false},
         {"EnemyType15", 4.0f, true, 50, "Attack1", false},
@@ -61,17 +53,7 @@ TEST_F(EnemyFamilyA15Test, DecisionsAtTheBandEdges)
         {"EnemyType19", 11.0f, true, 11.0f, "Walk", true},
         {"EnemyType19", 11.0f, false, 10.99f, "", false},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d) + (c.heroLeft ? " left" : " right") + " sight " + std::to_string(c.sight));
-        Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.heroLeft ? -c.d : c.d, c.sight);
-        Frame();
-        EXPECT_EQ(OnParameterOfAll(self), c.on);
-        EXPECT_EQ(self->isAttacking, std::string(c.on).find("Attack") != std::string::npos);
-        EXPECT_EQ(self->isChasing, c.chasing);
-        EXPECT_FLOAT_EQ(self->heroDistance, c.d);
-        m_Enemy->Deactivate(kNormalDeactivate);
-    }
+    ExpectDecisions(cases, false);
 }
 
 // A chase under way goes on where no band holds (EnemyType16 at exactly 4, EnemyType18 at exactly 6, and
@@ -131,43 +113,15 @@ TEST_F(EnemyFamilyA15Test, TheBlockedWaitOfTheNearFirstTypes)
 // others leave the part untagged.
 TEST_F(EnemyFamilyA15Test, EachAttackOnTheVirtualClock)
 {
-    const struct
-    {
-        const char* type;
-        float d;
-        const char* on;
-        const char* tag;
-        double length;
-    } cases[] = {
-        {"EnemyType15", 5.0f, "Attack1", "Untagged", 2.66},   {"EnemyType15", 2.0f, "Attack2", "Untagged", 1.5},
-        {"EnemyType16", 6.0f, "Attack1", "Untagged", 2.3},    {"EnemyType16", 2.0f, "Attack2", "Untagged", 1.5},
-        {"EnemyType17", 3.0f, "Attack1", "Untagged", 1.15},   {"EnemyType17", 9.0f, "Attack2", "Untagged", 1.7},
-        {"EnemyType18", 4.0f, "ClawAttack1", "EnemyAttack", 1.6}, {"EnemyType18", 1.0f, "ClawAttack2", "EnemyAttack2", 1.35},
-        {"EnemyType19", 4.0f, "Attack1", "Untagged", 2.3},    {"EnemyType19", 8.0f, "Attack2", "Untagged", 1.55},
-        {"EnemyType19", 1.0f, "Attack3", "Untagged", 1.5},
+    const AttackCase cases[] = {
+        {"EnemyType15", 5.0f, 0, 0, "Attack1", "Untagged", 2.66},   {"EnemyType15", 2.0f, 0, 0, "Attack2", "Untagged", 1.5},
+        {"EnemyType16", 6.0f, 0, 0, "Attack1", "Untagged", 2.3},    {"EnemyType16", 2.0f, 0, 0, "Attack2", "Untagged", 1.5},
+        {"EnemyType17", 3.0f, 0, 0, "Attack1", "Untagged", 1.15},   {"EnemyType17", 9.0f, 0, 0, "Attack2", "Untagged", 1.7},
+        {"EnemyType18", 4.0f, 0, 0, "ClawAttack1", "EnemyAttack", 1.6}, {"EnemyType18", 1.0f, 0, 0, "ClawAttack2", "EnemyAttack2", 1.35},
+        {"EnemyType19", 4.0f, 0, 0, "Attack1", "Untagged", 2.3},    {"EnemyType19", 8.0f, 0, 0, "Attack2", "Untagged", 1.55},
+        {"EnemyType19", 1.0f, 0, 0, "Attack3", "Untagged", 1.5},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " " + c.on);
-        Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.d, 50.0f);
-        Frame();
-        EXPECT_EQ(OnParameterOfAll(self), c.on);
-        EXPECT_EQ(PartTag(), c.tag);
-        EXPECT_TRUE(self->isAttacking);
-        RunFor(c.length - 0.08);
-        EXPECT_EQ(OnParameterOfAll(self), c.on);
-        RunFor(0.16);
-        EXPECT_EQ(OnParameterOfAll(self), "Idle");
-        EXPECT_TRUE(self->isAttacking);
-        // The hero leaves the sight: once the recovery is over nothing new starts.
-        m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(1000.0f, 0.0f, 0.0f));
-        RunFor(2.76);
-        EXPECT_TRUE(self->isAttacking);
-        RunFor(0.32);
-        EXPECT_FALSE(self->isAttacking);
-        EXPECT_EQ(PartTag(), c.tag);
-        m_Enemy->Deactivate(kNormalDeactivate);
-    }
+    ExpectAttacks(cases);
 }
 
 // EnemyType18's second attack with the row's tag A equal to the no-tag value leaves body part 0 with the
@@ -310,18 +264,7 @@ TEST_F(EnemyFamilyA15Test, TheDeathEffectFollowsTheFacing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.type) + (c.heroLeft ? " left" : " right") + (c.byDie ? " Die" : " strike"));
-        Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.heroLeft ? -40.0f : 40.0f, 5.0f);
-        Frame();
-        ASSERT_EQ(Flipped(self), !c.heroLeft);
-        if (c.byDie)
-            Call_VornaEngine_GameObject_SendMessage_String(self->selfObject, S("Die"));
-        else
-        {
-            self->baseDamage = 200;
-            Touch(self, "HeroStrike");
-        }
-        EXPECT_TRUE(self->isDead);
-        EXPECT_EQ(OnParameterOfAll(self), "Death");
+        KilledFacing(c.type, c.heroLeft, c.byDie);
         EXPECT_FLOAT_EQ(DeathEffectX(), c.x);
         EXPECT_FLOAT_EQ(DeathEffectY(), c.y);
         m_Enemy->Deactivate(kNormalDeactivate);

@@ -49,6 +49,117 @@ protected:
     float DeathEffectX() const { return EnemyChild("DeathEffect")->GetTransformPtr()->GetLocalPosition().x; }
     float DeathEffectY() const { return EnemyChild("DeathEffect")->GetTransformPtr()->GetLocalPosition().y; }
     static void SetFlipped(Game_EnemyBase_t* self, bool flip) { reinterpret_cast<Game_SpriteRigController_t*>(self->mirror)->Flip = flip; }
+    // One frame of decision: the enemy at 0, the hero at d on its right or (heroLeft) its left; the attack body
+    // (by its parameter), the chase (walk) or nothing ("").
+    struct BandCase
+    {
+        const char* type;
+        float d;
+        bool heroLeft;
+        float sight;
+        const char* on;
+        bool chasing;
+    };
+    // Every case; with facesAlways, the mirror set the wrong way before the frame is turned to the hero by it.
+    template <size_t N>
+    void ExpectDecisions(const BandCase (&cases)[N], bool facesAlways)
+    {
+        for (const BandCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d) + (c.heroLeft ? " left" : " right") + " sight " + std::to_string(c.sight));
+            Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.heroLeft ? -c.d : c.d, c.sight);
+            SetFlipped(self, c.heroLeft);
+            Frame();
+            EXPECT_EQ(OnParameterOfAll(self), c.on);
+            EXPECT_EQ(self->isAttacking, std::string(c.on).find("Attack") != std::string::npos);
+            EXPECT_EQ(self->isChasing, c.chasing);
+            EXPECT_FLOAT_EQ(self->heroDistance, c.d);
+            if (facesAlways)
+                EXPECT_EQ(Flipped(self), !c.heroLeft);
+            m_Enemy->Deactivate(kNormalDeactivate);
+        }
+    }
+
+    // One attack body, started with the hero at d on the right (after the engine's draw or the shared roll
+    // given, when not 0): its parameter and the tag of body part 0 from the start, still on just before its
+    // waits (length) are over, idle just after, the decision back only after the 3 s recovery.
+    struct AttackCase
+    {
+        const char* type;
+        float d;
+        int32_t draw, roll;
+        const char* on;
+        const char* tag;
+        double length;
+    };
+    template <size_t N>
+    void ExpectAttacks(const AttackCase (&cases)[N])
+    {
+        for (const AttackCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.type) + " " + c.on);
+            Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.d, 50.0f);
+            Seeded(c.draw, c.roll);
+            Frame();
+            EXPECT_EQ(OnParameterOfAll(self), c.on);
+            EXPECT_EQ(PartTag(), c.tag);
+            EXPECT_TRUE(self->isAttacking);
+            RunFor(c.length - 0.08);
+            EXPECT_EQ(OnParameterOfAll(self), c.on);
+            RunFor(0.16);
+            EXPECT_EQ(OnParameterOfAll(self), "Idle");
+            EXPECT_TRUE(self->isAttacking);
+            // The hero leaves the sight: once the recovery is over nothing new starts.
+            m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(1000.0f, 0.0f, 0.0f));
+            RunFor(2.76);
+            EXPECT_TRUE(self->isAttacking);
+            RunFor(0.32);
+            EXPECT_FALSE(self->isAttacking);
+            EXPECT_EQ(PartTag(), c.tag);
+            m_Enemy->Deactivate(kNormalDeactivate);
+        }
+    }
+    // A seed whose first draw of the engine's generator from 1 to 9 is the one asked for.
+    static int32_t SeedDrawing(int32_t draw)
+    {
+        for (int32_t seed = 1; seed < 200000; ++seed)
+        {
+            Call_Game_RandomSources_SeedAll_Int32(seed);
+            if (Call_VornaEngine_Random_Range_Int32_Int32(1, 10) == draw)
+            {
+                Call_Game_RandomSources_SeedAll_Int32(seed);
+                return seed;
+            }
+        }
+        ADD_FAILURE() << "no seed draws " << draw;
+        return 0;
+    }
+    // The engine's draw (EnemyType28) or the shared roll (EnemyType29) the next decision gets, where given.
+    static void Seeded(int32_t draw, int32_t roll)
+    {
+        if (draw > 0)
+            SeedDrawing(draw);
+        if (roll > 0)
+            SeedRolling(roll);
+    }
+
+    // An enemy of the type at 0 facing a hero 40 to its left or right (out of its sight of 5), killed by Die
+    // (sent by name) or by a strike of 200: dead, the death parameter alone on.
+    void KilledFacing(const char* type, bool heroLeft, bool byDie)
+    {
+        Game_EnemyBase_t* self = Placed(type, 0.0f, heroLeft ? -40.0f : 40.0f, 5.0f);
+        Frame();
+        ASSERT_EQ(Flipped(self), !heroLeft);
+        if (byDie)
+            Call_VornaEngine_GameObject_SendMessage_String(self->selfObject, S("Die"));
+        else
+        {
+            self->baseDamage = 200;
+            Touch(self, "HeroStrike");
+        }
+        EXPECT_TRUE(self->isDead);
+        EXPECT_EQ(OnParameterOfAll(self), "Death");
+    }
     // Two boss-tagged objects between the enemy at 0 and a hero on its right, 1 and 2 from it: the enemy is
     // blocked while the game state's flag A is on.
     void Blockers()
