@@ -124,6 +124,26 @@ TEST_F(EnemyFamilyA15Test, EachAttackOnTheVirtualClock)
     ExpectAttacks(cases);
 }
 
+// The sounds of every attack, each with its delay: EnemyType15's attacks are silent; EnemyType16's first
+// attack plays the attack sound again after 1.8 s, EnemyType18's first the follow-up sound after 0.7 s.
+TEST_F(EnemyFamilyA15Test, EachAttacksSounds)
+{
+    const SoundCase cases[] = {
+        {"EnemyType15", 5.0f, 0, 0, "", 0, ""},
+        {"EnemyType15", 2.0f, 0, 0, "", 0, ""},
+        {"EnemyType16", 6.0f, 0, 0, "enemy_attack@0.00", 1.8, "enemy_attack@0.00 enemy_attack@0.00"},
+        {"EnemyType16", 2.0f, 0, 0, "enemy_attack@0.00", 0, ""},
+        {"EnemyType17", 3.0f, 0, 0, "enemy_attack@0.85", 0, ""},
+        {"EnemyType17", 9.0f, 0, 0, "enemy_attack@1.00", 0, ""},
+        {"EnemyType18", 4.0f, 0, 0, "enemy_attack@0.00", 0.7, "enemy_attack@0.00 enemy_follow_up@0.00"},
+        {"EnemyType18", 1.0f, 0, 0, "enemy_attack@0.00", 0, ""},
+        {"EnemyType19", 4.0f, 0, 0, "enemy_attack2@1.66 enemy_attack@1.66", 0, ""},
+        {"EnemyType19", 8.0f, 0, 0, "enemy_attack@0.50 enemy_attack@1.00", 0, ""},
+        {"EnemyType19", 1.0f, 0, 0, "enemy_attack@1.00", 0, ""},
+    };
+    ExpectSounds(cases);
+}
+
 // EnemyType18's second attack with the row's tag A equal to the no-tag value leaves body part 0 with the
 // tag of its first attack.
 TEST_F(EnemyFamilyA15Test, TheNoTagValueLeavesThePartsTag)

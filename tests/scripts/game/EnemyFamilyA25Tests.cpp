@@ -121,6 +121,26 @@ TEST_F(EnemyFamilyA25Test, EachAttackOnTheVirtualClock)
     EXPECT_EQ(PartTag(), "HitPoint");
 }
 
+// The sounds of every attack, each with its delay: EnemyType26 adds the follow-up sound with its side effect
+// and its dash sound with the dash, both 0.5 s after the start; EnemyType29's attacks are silent.
+TEST_F(EnemyFamilyA25Test, EachAttacksSounds)
+{
+    const SoundCase cases[] = {
+        {"EnemyType25", 2.0f, 0, 0, "enemy_attack@1.00 enemy_attack@1.80", 0, ""},
+        {"EnemyType25", 7.0f, 0, 0, "enemy_attack2@2.00 enemy_attack@1.50", 0, ""},
+        {"EnemyType26", 2.0f, 0, 0, "enemy_attack@0.00", 0.5, "enemy_attack@0.00 enemy_follow_up@0.00"},
+        {"EnemyType26", 5.0f, 0, 0, "enemy_attack@0.00", 0.5, "enemy_attack@0.00 enemy_dash@0.00"},
+        {"EnemyType27", 7.0f, 0, 0, "enemy_attack2@0.80 enemy_attack@0.70", 0, ""},
+        {"EnemyType27", 4.0f, 0, 0, "enemy_attack@0.50 enemy_attack@0.85", 0, ""},
+        {"EnemyType27", 1.0f, 0, 0, "enemy_attack2@0.60 enemy_attack@0.50", 0, ""},
+        {"EnemyType28", 1.0f, 3, 0, "enemy_stomp@1.30 enemy_stomp@2.40", 0, ""},
+        {"EnemyType28", 4.0f, 0, 0, "charge@0.00", 0, ""},
+        {"EnemyType29", 5.0f, 0, 900, "", 0, ""},
+        {"EnemyType29", 5.0f, 0, 100, "", 0, ""},
+    };
+    ExpectSounds(cases);
+}
+
 // EnemyType26's side effect: the one on the hero's side shown from 0.5 s to 1.5 s (the right one with the hero
 // at the enemy's own x); a death in between leaves it shown.
 TEST_F(EnemyFamilyA25Test, TheSideEffectOnTheHerosSide)

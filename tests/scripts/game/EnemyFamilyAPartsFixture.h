@@ -4,6 +4,9 @@
 // "ClawAttack1" and "ClawAttack2" in the body's controller.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
+
 #include "EnemyFamilyAFixture.h"
 
 namespace enemy_family_a_tests
@@ -24,6 +27,7 @@ protected:
             clips, {"Idle", "Hit", "Land"}, {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death", "Attack4", "ClawAttack1", "ClawAttack2"});
         for (Object* made : {static_cast<Object*>(m_Controller), static_cast<Object*>(clips[0]), static_cast<Object*>(clips[1]), static_cast<Object*>(clips[2])})
             m_Assets.push_back(made);
+        m_Sounds.AddClips({"enemy_attack", "enemy_attack2", "enemy_follow_up", "charge", "enemy_dash", "enemy_stomp"});
     }
     void PrepareBody(GameObject& body) override
     {
@@ -116,6 +120,58 @@ protected:
             RunFor(0.32);
             EXPECT_FALSE(self->isAttacking);
             EXPECT_EQ(PartTag(), c.tag);
+            m_Enemy->Deactivate(kNormalDeactivate);
+        }
+    }
+    // The enemies' sounds sounding or waiting now, each "name@delay" (the delay it was scheduled with, two
+    // decimals), sorted, apart by blanks.
+    std::string Heard() const
+    {
+        std::vector<std::string> heard;
+        for (const char* name : {"enemy_attack", "enemy_attack2", "enemy_follow_up", "charge", "enemy_dash", "enemy_stomp"})
+            for (float delay : m_Sounds.Delays(name))
+            {
+                char text[64];
+                std::snprintf(text, sizeof text, "%s@%.2f", name, delay);
+                heard.push_back(text);
+            }
+        std::sort(heard.begin(), heard.end());
+        std::string joined;
+        for (const std::string& one : heard)
+            joined += (joined.empty() ? "" : " ") + one;
+        return joined;
+    }
+    // One attack's sounds, started with the hero at d on the right (after the draw or roll given): those it
+    // schedules at its start, and (midAt > 0) all it has scheduled once its second part has begun at midAt s.
+    struct SoundCase
+    {
+        const char* type;
+        float d;
+        int32_t draw, roll;
+        const char* atStart;
+        double midAt;
+        const char* afterMid;
+    };
+    template <size_t N>
+    void ExpectSounds(const SoundCase (&cases)[N])
+    {
+        for (const SoundCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d));
+            Call_Game_SoundManager_StopAllSfx();
+            Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.d, 50.0f);
+            EXPECT_EQ(Heard(), "");
+            Seeded(c.draw, c.roll);
+            Frame();
+            EXPECT_TRUE(self->isAttacking);
+            EXPECT_EQ(Heard(), c.atStart);
+            if (c.midAt > 0)
+            {
+                RunFor(c.midAt - 0.06);
+                EXPECT_EQ(Heard(), c.atStart);
+                RunFor(0.12);
+                EXPECT_EQ(Heard(), c.afterMid);
+            }
             m_Enemy->Deactivate(kNormalDeactivate);
         }
     }
