@@ -140,16 +140,18 @@ void FaPlayHitState(Enemy* self, const FamilyAType& type);
 // *wait is the seconds to wait before that state.
 int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait);
 
-// The tail every attack ends with, run from state `from`: idle and the recovery wait; (face: the hero faced
-// that way;) isAttacking off; one frame; the end.
+// The tail every attack ends with, run from state `from`: idle (faceAtIdle: the hero faced that way with it)
+// and the recovery wait; (face: the hero faced that way;) isAttacking off; one frame; the end.
 template <typename It>
-bool FaAttackTail(It* it, int32_t from, void (*face)(Enemy* self))
+bool FaAttackTail(It* it, int32_t from, void (*face)(Enemy* self), void (*faceAtIdle)(Enemy* self) = nullptr)
 {
     Enemy* self = it->m_This;
     const int32_t step = it->m_State - from;
     if (step == 0)
     {
         FaAnim(self, game::roles::kIdleParameter);
+        if (faceAtIdle != nullptr)
+            faceAtIdle(self);
         return zentu::gen::Yield(it, from + 1, game::Wait(self->attackRecoverTime));
     }
     if (step == 1)
@@ -183,7 +185,7 @@ inline void FaAttackSounds(const TimedSound* sounds, int32_t count)
 
 // An attack as a table: its parameter and the sounds at its start, the first wait; optionally a second part
 // (its sounds, the hero faced inline when faceBetween, the second wait; none when secondWait < 0); the tail
-// with the facing after it (null: none).
+// with the facing at its idle and after its recovery (null: none).
 struct AttackPlan
 {
     const char* parameter;
@@ -195,6 +197,7 @@ struct AttackPlan
     bool faceBetween = false;
     float secondWait = -1.0f;
     void (*faceAfter)(Enemy* self) = nullptr;
+    void (*faceAtIdle)(Enemy* self) = nullptr;
 };
 
 // The attack of a plan, body part 0 tagged first when tag is given.
@@ -209,7 +212,7 @@ bool FaPlannedAttack(It* it, ManagedString* tag, const AttackPlan& plan)
         return zentu::gen::Yield(it, 1, game::Wait(plan.firstWait));
     }
     if (plan.secondWait < 0.0f)
-        return FaAttackTail(it, 1, plan.faceAfter);
+        return FaAttackTail(it, 1, plan.faceAfter, plan.faceAtIdle);
     if (it->m_State == 1)
     {
         FaAttackSounds(plan.midSounds, plan.midSoundCount);
@@ -217,7 +220,7 @@ bool FaPlannedAttack(It* it, ManagedString* tag, const AttackPlan& plan)
             FaFaceHero(self);
         return zentu::gen::Yield(it, 2, game::Wait(plan.secondWait));
     }
-    return FaAttackTail(it, 2, plan.faceAfter);
+    return FaAttackTail(it, 2, plan.faceAfter, plan.faceAtIdle);
 }
 
 // An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with

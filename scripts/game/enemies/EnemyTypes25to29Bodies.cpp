@@ -242,14 +242,17 @@ bool Game_EnemyType28_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType28_U3CChaseU
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
+// Its own sound at 1.3 s and 2.4 s; 2.8 s; the hero faced with the idle, before the recovery.
 bool Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyType28AttackSound, 1.3f}, {roles::kEnemyType28AttackSound, 2.4f}};
-    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.8f, FaFaceHero);
+    AttackPlan plan{roles::kFirstAttackParameter, kSounds, 2, 2.8f};
+    plan.faceAtIdle = FaFaceHero;
+    return FaPlannedAttack(it, nullptr, plan);
 }
 
 // The charge: the target 10 past the enemy toward the hero, inside the stage's bounds, fixed at the start;
-// 0.33 s; the move there in 0.8 s; 1.1 s; the hero faced after the recovery.
+// 0.33 s; the move there in 0.8 s; 1.1 s; the hero faced with the idle, before the recovery.
 bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     Game_EnemyType28_t* self = it->m_This;
@@ -264,7 +267,7 @@ bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType28_U3C
         FaTweenX(self, false, self->chargeTargetX, roles::kEnemyDashEase, 0.8f);
         return zentu::gen::Yield(it, 2, Wait(1.1f));
     default:
-        return FaAttackTail(it, 2, FaFaceHero);
+        return FaAttackTail(it, 2, nullptr, FaFaceHero);
     }
 }
 

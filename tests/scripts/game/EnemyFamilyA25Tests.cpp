@@ -231,6 +231,36 @@ TEST_F(EnemyFamilyA25Test, TheChargeIsHeldByTheStageBounds)
     }
 }
 
+// EnemyType28 faces the hero as each attack turns idle (2.8 s into the first, 1.43 s into the charge), before
+// its recovery; the mirror is turned away by hand after the start.
+TEST_F(EnemyFamilyA25Test, EnemyType28FacesTheHeroAsItIdles)
+{
+    const struct
+    {
+        float d;
+        int32_t draw;
+        const char* on;
+        double idleAt;
+    } cases[] = {{1.0f, 2, "Attack1", 2.8}, {-1.0f, 4, "Attack1", 2.8}, {4.0f, 0, "Attack2", 1.43}, {-4.0f, 0, "Attack2", 1.43}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.d);
+        Game_EnemyBase_t* self = Placed("EnemyType28", 0.0f, c.d, 50.0f);
+        Seeded(c.draw, 0);
+        Frame();
+        ASSERT_EQ(OnParameterOfAll(self), c.on);
+        const bool toward = c.d >= 0;
+        SetFlipped(self, !toward);
+        RunFor(c.idleAt - 0.08);
+        EXPECT_EQ(Flipped(self), !toward);
+        RunFor(0.16);
+        EXPECT_EQ(OnParameterOfAll(self), "Idle");
+        EXPECT_EQ(Flipped(self), toward);
+        EXPECT_TRUE(self->isAttacking);
+        m_Enemy->Deactivate(kNormalDeactivate);
+    }
+}
+
 // EnemyType27's lunge: 2 toward the hero in 0.34 s, facing it (right with the hero at its own x); nothing
 // once dead.
 TEST_F(EnemyFamilyA25Test, TheLungeOfTwo)
