@@ -1,7 +1,6 @@
 // The family-A pattern (EnemyFamilyA.h): the helpers every family-A type is written with, the base's
 // animation switch, and the two types the pattern is described on: EnemyType8 (bands 4 and 8, the blocked
 // wait, the standing blow and the dash) and EnemyType9 (chase from 10, three attacks that tag body part 0).
-#include <algorithm>
 #include <cmath>
 
 #include "EnemyFamilyA.h"
@@ -98,23 +97,6 @@ void FaFaceHeroUnlessStunned(Enemy* self)
         FaFaceHero(self);
 }
 
-float FaTowardHero(Enemy* self, float distance) { return self->heroX < self->selfX ? -distance : distance; }
-
-float FaDashTarget(Enemy* self, float distance)
-{
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    return self->heroX < self->selfX ? std::max(self->selfX - distance, director->leftBound) : std::min(self->selfX + distance, director->rightBound);
-}
-
-void FaLunge(Enemy* self, bool face, float dx, float seconds)
-{
-    if (self->isDead)
-        return;
-    if (face)
-        FaFaceHero(self);
-    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
-}
-
 void FaWalk(Enemy* self)
 {
     if (!self->isChasing)
@@ -166,21 +148,49 @@ void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), cons
     FaWalk(self);
 }
 
-void FaDecideBandsFirst(Enemy* self, const char* named, Facing facing)
+void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict)
 {
+    if (facing == FaFacing::First)
+        FaFaceHero(self);
+    const float d = self->heroDistance;
     if (named != nullptr)
     {
         FaStart(self, named);
         self->isChasing = false;
     }
-    else if (self->heroDistance <= self->sightRange)
+    else if (sightStrict ? d < self->sightRange : d <= self->sightRange)
         FaChase(self);
     FaWalk(self);
-    if (facing == Facing::Always || (facing == Facing::UnlessAttacking && !self->isAttacking))
+    if (facing == FaFacing::Always || (facing == FaFacing::UnlessAttacking && !self->isAttacking))
         FaFaceHero(self);
 }
 
 const char* FaOrWait(Enemy* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
+
+float FaTowardHero(Enemy* self, float amount) { return self->heroX < self->selfX ? -amount : amount; }
+
+void FaMoveOntoHero(Enemy* self, float seconds)
+{
+    FaFaceHero(self);
+    FaTweenX(self, false, self->heroX, roles::kFirstEase, seconds);
+}
+
+float FaDashTarget(Enemy* self, float step)
+{
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
+}
+
+void FaDashWithinStage(Enemy* self, float step, float seconds) { FaTweenX(self, false, FaDashTarget(self, step), roles::kEnemyDashEase, seconds); }
+
+void FaLunge(Enemy* self, bool face, float dx, float seconds)
+{
+    if (self->isDead)
+        return;
+    if (face)
+        FaFaceHero(self);
+    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
+}
 
 bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
 {
@@ -339,8 +349,19 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitB ? roles::kFirstAttackCoroutine : d < self->bandLimitA ? roles::kSecondAttackCoroutine : nullptr),
-                       Facing::Always);
+    const char* attack = d < self->bandLimitB ? roles::kFirstAttackCoroutine
+                         : d < self->bandLimitA ? roles::kSecondAttackCoroutine
+                         : self->isBlocked      ? roles::kWaitCoroutine
+                                                : nullptr;
+    if (attack != nullptr)
+    {
+        FaStart(self, attack);
+        self->isChasing = false;
+    }
+    else if (d <= self->sightRange)
+        FaChase(self);
+    FaWalk(self);
+    FaFaceHero(self);
 }
 
 void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
@@ -376,12 +397,10 @@ bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType8_U3CAt
         FaAttackSound(roles::kEnemyAttackSound, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
-    {
         // heroX and selfX keep the values of the frame the attack began in (the decision samples nothing
         // while an attack runs).
-        FaTweenX(self, false, FaDashTarget(self, 9.0f), roles::kEnemyDashEase, 0.8f);
+        FaDashWithinStage(self, 9.0f, 0.8f);
         return zentu::gen::Yield(it, 2, Wait(0.5f));
-    }
     default:
         return FaAttackTail(it, 2, true);
     }
