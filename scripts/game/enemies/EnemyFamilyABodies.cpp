@@ -60,6 +60,11 @@ void FaPlaceDeathEffect(Enemy* self, float x, float y)
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
 }
 
+void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type)
+{
+    FaPlaceDeathEffect(self, FaFlipped(self) ? type.deathEffectFlippedX : -type.deathEffectFlippedX, -4.0f);
+}
+
 bool FaFlipped(Enemy* self) { return MirrorOf(self)->Flip; }
 
 bool FaUpdateHead(Enemy* self, bool measureBlocked)
@@ -88,6 +93,12 @@ bool FaUpdateHead(Enemy* self, bool measureBlocked)
 
 void FaFaceHero(Enemy* self) { MirrorOf(self)->Flip = !(self->heroX < self->selfX); }
 
+void FaFaceHeroUnlessStunned(Enemy* self)
+{
+    if (!self->isStunned)
+        FaFaceHero(self);
+}
+
 void FaWalk(Enemy* self)
 {
     if (!self->isChasing)
@@ -111,19 +122,33 @@ void FaChase(Enemy* self)
     self->isChasing = true;
 }
 
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
+namespace
 {
-    face(self);
-    const float d = self->heroDistance;
-    const bool chase = band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange;
+// The decision's tail once the chase is known: the chase, else the attack pick names for d, then the walk.
+void FaChaseOrAttack(Enemy* self, bool chase, const char* (*pick)(Enemy* self, float d))
+{
     if (chase)
         FaChase(self);
-    else if (const char* attack = pick(self, d))
+    else if (const char* attack = pick(self, self->heroDistance))
     {
         self->isChasing = false;
         FaStart(self, attack);
     }
     FaWalk(self);
+}
+} // namespace
+
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
+{
+    face(self);
+    const float d = self->heroDistance;
+    FaChaseOrAttack(self, band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange, pick);
+}
+
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+{
+    face(self);
+    FaChaseOrAttack(self, inChase(self, self->heroDistance), pick);
 }
 
 void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict)
@@ -153,11 +178,21 @@ void FaMoveOntoHero(Enemy* self, float seconds)
     FaTweenX(self, false, self->heroX, roles::kFirstEase, seconds);
 }
 
-void FaDashWithinStage(Enemy* self, float step, float seconds)
+float FaDashTarget(Enemy* self, float step)
 {
     Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    const float target = self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
-    FaTweenX(self, false, target, roles::kEnemyDashEase, seconds);
+    return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
+}
+
+void FaDashWithinStage(Enemy* self, float step, float seconds) { FaTweenX(self, false, FaDashTarget(self, step), roles::kEnemyDashEase, seconds); }
+
+void FaLunge(Enemy* self, bool face, float dx, float seconds)
+{
+    if (self->isDead)
+        return;
+    if (face)
+        FaFaceHero(self);
+    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
 }
 
 bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
@@ -228,6 +263,8 @@ void FaEnterDeath(Enemy* self, const FamilyAType& type)
     FaStart(self, roles::kDeathCoroutine);
     if (type.afterDeath != nullptr)
         type.afterDeath(self);
+    if (type.deathEffectFlippedX != 0.0f)
+        FaPlaceTypeDeathEffect(self, type);
 }
 
 void FaPlayHitState(Enemy* self, const FamilyAType& type)
@@ -265,6 +302,8 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
         if (self->hp <= 0)
         {
             FaEnterDeath(self, type);
+            if (type.afterLethalHit != nullptr)
+                type.afterLethalHit(self);
             return -1;
         }
         if (SameText(hitterName, Text(roles::kHeavyHit)))
