@@ -234,7 +234,7 @@ void FaTagAllParts(Enemy* self, ManagedString* tag)
         Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]), tag);
 }
 
-ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoTagValue)) ? nullptr : tag; }
+ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoAttackTagText)) ? nullptr : tag; }
 
 void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count)
 {
