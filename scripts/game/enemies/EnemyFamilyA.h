@@ -31,15 +31,15 @@ struct FamilyAType
     // The type's own answer to a stun hit, run before the stun coroutine starts, in place of the hit state (which
     // such a type never plays, neither on a stun nor on a heavy hit); null for the hit-state rule.
     void (*ownStun)(Enemy* self);
-    // A type that guards in place of walking: its guard parameter takes the walk parameter's place in PlayAnim,
-    // which then leaves the Animator's speed alone, and while it is on the trigger coroutine ignores every
-    // contact. Null for the types that walk.
-    const char* guardParameter = nullptr;
     // The death effect's x while the mirror flips (the other side gets its negation), placed at y -4 after the
     // death coroutine has started; 0: the type places none this way.
     float deathEffectFlippedX = 0.0f;
     // Run after the death entry when a hit killed the enemy (not on Die); may be null.
     void (*afterLethalHit)(Enemy* self) = nullptr;
+    // A type that guards in place of walking: its guard parameter takes the walk parameter's place in PlayAnim,
+    // which then leaves the Animator's speed alone, and while it is on the trigger coroutine ignores every
+    // contact. Null for the types that walk.
+    const char* guardParameter = nullptr;
 };
 
 // The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started

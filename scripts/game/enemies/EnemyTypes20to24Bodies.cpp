@@ -18,7 +18,7 @@ constexpr const char* kType22Coroutines[] = {roles::kEnemyType22AttackCoroutine,
                                              roles::kFamilyBAttackCoroutine};
 void Type22Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kType22Coroutines, 3); }
 constexpr FamilyAType kType22 = {
-    kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, roles::kEnemyType22GuardParameter};
+    kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, 0.0f, nullptr, roles::kEnemyType22GuardParameter};
 
 // The strike of EnemyType23 and EnemyType24: every body part tagged first (when tag is given), the
 // parameter, the strike sound, 1.5 s.
