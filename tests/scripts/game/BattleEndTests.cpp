@@ -51,26 +51,9 @@ protected:
         GameObject& flow = NewGameObject();
         flow.SetName("SceneFlow");
         AddScript(flow, "OnlineMessageLog");
-        // The health's gauge, damage overlay and status panel.
-        GameObject& gauge = Part(ui, "HpBar");
-        Part(gauge, "Fill", "AtlasSprite");
-        m_GaugeLabel = &Part(gauge, "Label", "UILabel");
-        Part(gauge, "Level", "UILabel");
-        Part(ui, "DamageOverlay", "Panel");
-        Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
+        m_GaugeLabel = &AddHealthUi(ui);
     }
-    // The health's parts of the hero's body.
-    void AddBody(GameObject& body) override
-    {
-        GameObject& status = Part(body, "StatusEffect", nullptr, false);
-        Part(status, "StatusA", nullptr, false);
-        Part(status, "StatusB", nullptr, false);
-        Part(body, "FreezeAnchor");
-        Part(body, "HealEffect", nullptr, false);
-        Part(body, "Figure");
-        for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
-            Part(body, name);
-    }
+    void AddBody(GameObject& body) override { AddHealthBody(body); }
     // The battle with the hero's health: `hp` of `maxHp`.
     Game_HeroHealth_t* BattleWithHealth(int64_t hp, int64_t maxHp)
     {
