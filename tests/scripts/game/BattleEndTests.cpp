@@ -48,9 +48,7 @@ protected:
         m_GameOver = &Part(ui, "GameOver", "Panel", false);
         m_Reward = &Part(ui, "RewardPanel", "Panel", false);
         m_Warning = &Part(ui, "WarningClock", "UILabel");
-        GameObject& flow = NewGameObject();
-        flow.SetName("SceneFlow");
-        AddScript(flow, "OnlineMessageLog");
+        AddMessageReceiver();
         m_GaugeLabel = &AddHealthUi(ui);
     }
     void AddBody(GameObject& body) override { AddHealthBody(body); }
@@ -97,14 +95,6 @@ protected:
         auto* label = reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
             Wrap<VornaEngine_GameObject_t>(&o), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         return label == nullptr ? "<no label>" : Utf8(Call_Game_UILabel_get_text(label));
-    }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
     }
     static int32_t Gems() { return Call_Game_GameState_get_Gems(); }
     static int32_t Potions() { return Call_Game_GameState_get_RewardType10Count(); }

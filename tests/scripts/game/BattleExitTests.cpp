@@ -30,9 +30,7 @@ protected:
     // keep what they are sent.
     void AddUi(GameObject&) override
     {
-        GameObject& flow = NewGameObject();
-        flow.SetName("SceneFlow");
-        AddScript(flow, "OnlineMessageLog");
+        AddMessageReceiver();
         GameObject& popup = NewGameObject();
         popup.SetName("MenuPopup");
         m_Popup = Wrap<Game_MenuMessageLog_t>(AddScript(popup, "MenuMessageLog"));
@@ -56,14 +54,6 @@ protected:
     {
         System_DateTime_t now = Call_Game_GameState_GameNow();
         Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(Call_System_DateTime_AddDays_Double(&now, running ? 1.0 : -1.0));
-    }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
     }
     std::vector<std::string> PopupMessages() const
     {

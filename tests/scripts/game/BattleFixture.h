@@ -224,6 +224,23 @@ protected:
     }
     // The test's own parts of the hero's body, added before the screen wakes.
     virtual void AddBody(GameObject&) {}
+    // The scene-flow object "SceneFlow" that receives the screen's messages, here a receiver that keeps them
+    // (OnlineMessageLog), and what it has kept, in order ("<message>:<argument>").
+    GameObject& AddMessageReceiver()
+    {
+        GameObject& flow = NewGameObject();
+        flow.SetName("SceneFlow");
+        AddScript(flow, "OnlineMessageLog");
+        return flow;
+    }
+    static std::vector<std::string> Messages()
+    {
+        std::vector<std::string> messages;
+        auto* entries = Statics_Game_OnlineMessageLog()->entries;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
+            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
+        return messages;
+    }
     // The health's gauge (its label returned), damage overlay and status panel under the UI root, and its
     // parts of the hero's body, as the health and the figure's dressing find them.
     GameObject& AddHealthUi(GameObject& ui)

@@ -52,9 +52,7 @@ protected:
         m_Bonus = &Button(*m_Exit, "Footer");
         m_BonusLabel = &Part(*m_Bonus, "Label", "UILabel");
         m_BonusMark = &Part(*m_Exit, "BonusMark", nullptr, false);
-        GameObject& flow = NewGameObject();
-        flow.SetName("SceneFlow");
-        AddScript(flow, "OnlineMessageLog");
+        AddMessageReceiver();
         AddHealthUi(ui);
     }
     void AddBody(GameObject& body) override { AddHealthBody(body); }
@@ -99,14 +97,6 @@ protected:
     {
         auto* sprite = Component<Game_AtlasSprite_t>(o, zentu::gen::kType_Game_AtlasSprite);
         return sprite == nullptr ? "<no sprite>" : Utf8(Call_Game_AtlasSprite_get_spriteName(sprite));
-    }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
     }
     static std::string Stamp() { return Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(S("battle.EventClaimStamp"), S("<none>"))); }
 

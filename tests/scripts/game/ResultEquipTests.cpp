@@ -24,9 +24,7 @@ protected:
     void AddUi(GameObject& ui) override
     {
         m_Pending = &Part(ui, "PendingItem");
-        GameObject& flow = NewGameObject();
-        flow.SetName("SceneFlow");
-        AddScript(flow, "OnlineMessageLog");
+        AddMessageReceiver();
     }
     void ResultBattle()
     {
@@ -60,14 +58,6 @@ protected:
             table, reinterpret_cast<System_Object_t*>(zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i))));
     }
     static int32_t Count(System_Collections_Hashtable_t* table) { return CallVirtual_System_Collections_Hashtable_get_Count(table); }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
-    }
     void Start(const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Screen, S(coroutine)); }
     static std::string StackRow(const char* serial, const char* item, const char* count)
     {
