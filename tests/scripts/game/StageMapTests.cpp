@@ -4,6 +4,8 @@
 #include <set>
 
 #include "MenuScreenFixture.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 
 namespace
@@ -15,11 +17,18 @@ protected:
     void RegisterExtraClasses() override
     {
         MenuScreenTest::RegisterExtraClasses();
+        RegisterClass_PhysicsManager();
+        RegisterClass_PhysicMaterial();
         RegisterClass_BoxCollider();
     }
     void SetUp() override
     {
         MenuScreenTest::SetUp();
+        // The physics scene the buttons' colliders join.
+        m_Physics = static_cast<PhysicsManager*>(CreateObjectOfClass(PhysicsManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Physics->Reset();
+        SetManagerInTable(kPhysicsManager, m_Physics);
+        m_Physics->AwakeAfterLoad(0);
         Statics_Game_MenuScreenControllerC()->selectedTierIndex = 0;
         Call_Game_GameState_set_AllStagesFlag_Int32(0);
         Call_Game_GameState_set_StageTier_Int32(1);
@@ -29,6 +38,9 @@ protected:
     {
         Statics_Game_MenuScreenControllerC()->selectedTierIndex = 0;
         MenuScreenTest::TearDown();
+        SetManagerInTable(kPhysicsManager, nullptr);
+        DestroyObjectImmediate(m_Physics, true);
+        PhysicsManager::ResetSceneAfterLevelLoad();
     }
 
     // The stage map as the scene holds it: the panel with the enemy-marker template and ten world pages
@@ -185,6 +197,7 @@ protected:
         return shown;
     }
 
+    PhysicsManager* m_Physics = nullptr;
     GameObject* m_Owner = nullptr;
     GameObject* m_Panel = nullptr;
     GameObject* m_Template = nullptr;
