@@ -1,7 +1,7 @@
 // The stage screen's stage map: ten world pages of ten stage buttons, the arrows and stage choice, and the
 // folding tier list (StageMap.decl).
 #include "Game.gen.h"
-#include "scripts/game/menus/MenuScreenSupport.h"
+#include "scripts/game/menus/StageScreenSupport.h"
 #include "scripts/game/tween/TweenSupport.h"
 
 using zentu::vm::ZentuMethod;
@@ -29,11 +29,11 @@ constexpr const char* kWorldFadingParts[10] = {"World01/Fade", "World02/Fade", "
                                                "World05/Fade", "World06/Fade", "World07/Fade", "World08/Fade",
                                                "World09/Fade", "World10/Fade"};
 constexpr const char* kWorldTitlePrefix = "stage.world";
-// Game data: the tier names' keys and the tween's name.
-constexpr const char* kTierNameKeys[5] = {"stage.tier1", "stage.tier2", "stage.tier3", "stage.tier4", "stage.tier5"};
+// Game data: the tier list's tween name.
 constexpr const char* kTierListTweenName = "TierList";
 
-constexpr int32_t kButtonsPerWorld = 10;
+using game::stage_screen::kButtonsPerWorld;
+using game::stage_screen::kTierNameKeys;
 constexpr int32_t kFirstStage = 101;
 constexpr int32_t kScoreTableKind = 5;
 constexpr float kPageFadeSeconds = 0.3f;

@@ -532,7 +532,7 @@ TEST_F(StageMapTest, PickingATierStoresItAndRebuildsTheButtons)
     Send(*m_Owner, "SelectTier4");
     EXPECT_EQ(Clicks(), 2);
     EXPECT_FALSE(m_Blocker->IsSelfActive());
-    EXPECT_EQ(LabelText(*m_TierLabel), "Master");
+    EXPECT_EQ(LabelText(*m_TierLabel), "Expert");
     EXPECT_EQ(Statics_Game_MenuScreenControllerC()->selectedTierIndex, 3);
     EXPECT_EQ(Call_Game_GameState_get_StageTier(), 4);
     EXPECT_EQ(Stars(101), 3);
@@ -551,7 +551,7 @@ TEST_F(StageMapTest, PickingATierStoresItAndRebuildsTheButtons)
 
     // Tier 1, below the limit: everything open.
     Send(*m_Owner, "SelectTier1");
-    EXPECT_EQ(LabelText(*m_TierLabel), "Normal");
+    EXPECT_EQ(LabelText(*m_TierLabel), "Easy");
     EXPECT_EQ(Call_Game_GameState_get_StageTier(), 1);
     EXPECT_TRUE(Open(Button(200)));
     EXPECT_EQ(Stars(101), 0);
