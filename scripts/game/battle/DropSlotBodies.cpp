@@ -116,8 +116,11 @@ void FinishReveal(Screen* self)
                 self->bestGrade = grade;
             }
         }
+        // The pick is kept for its free upgrade, so it does not count as sellable: only the other equipment
+        // that went into the inventory (a refused drop's slot holds no item) does.
+        self->sellableDropped = false;
         for (int32_t i = 0; i < shown; ++i)
-            if (DropAt(self->drops, i) > 1000 && i != self->bestIndex)
+            if (i != self->bestIndex && Call_Game_BattleScreenController_IsEquipmentId_Int32(self, EntryOf(slots[i])->itemValue))
                 self->sellableDropped = true;
         GameObject* best = slots[self->bestIndex];
         SetWidgetAlpha(best, 0.9f);
