@@ -36,7 +36,7 @@ TEST_F(DropSlotTest, TheDropsFillTheirSlotsOneByOneAndAreSavedAsTheyShow)
     EXPECT_TRUE(m_SlotsRoot->IsActive());
     EXPECT_FALSE(m_Ok->IsActive());
     EXPECT_FALSE(m_Sell->IsActive());
-    EXPECT_EQ(SpriteName(*m_DropSlot[0]), "icon_dot");
+    EXPECT_EQ(SpriteName(*m_DropSlot[0]), "pad_base");
     EXPECT_FLOAT_EQ(WidgetAlpha(*m_DropSlot[4]), 0.3f);
     EXPECT_EQ(CountItem(2, 650), 0);
 
@@ -165,7 +165,7 @@ TEST_F(DropSlotTest, TheMarkedSlotsAreSoldForTheirValueOnce)
     EXPECT_EQ(CountItem(2, 650) + CountItem(2, 10500), 0);
     EXPECT_EQ(CountItem(9, 106), 1) << "an unmarked slot stays";
     EXPECT_EQ(Entry(0)->itemValue, 0);
-    EXPECT_EQ(SpriteName(*m_DropSlot[2]), "icon_dot");
+    EXPECT_EQ(SpriteName(*m_DropSlot[2]), "pad_base");
     EXPECT_FALSE(Tappable(*m_DropSlot[0]));
     EXPECT_FALSE(Marked(0));
     EXPECT_TRUE(Marked(2)) << "the second mark goes 0.2 s later";

@@ -98,7 +98,7 @@ TEST_F(ResultSlotTest, TheDetailSellsItsItemOnceAndTheLastSaleLocksTheSellButton
     EXPECT_EQ(Gold(), before + 530);
     EXPECT_EQ(CountItem(2, 650), 0);
     EXPECT_EQ(Entry(0)->rowKey, 0);
-    EXPECT_EQ(SpriteName(*m_DropSlot[0]), "icon_dot");
+    EXPECT_EQ(SpriteName(*m_DropSlot[0]), "pad_base");
     EXPECT_FLOAT_EQ(WidgetAlpha(*m_DropSlot[0]), 0.3f);
     EXPECT_FALSE(Tappable(*m_DropSlot[0]));
     EXPECT_EQ(m_Screen->selectedItemRow, 0);
