@@ -147,3 +147,22 @@ TEST_F(ResultSlotTest, TheCloseButtonsPutThePanelsAwayButNotDuringTheGuidedPick)
 }
 
 } // namespace result_slot_tests
+
+namespace result_slot_tests
+{
+// A slot's own tap: its data entry sends the battle manager the slot's list, which opens the detail of the
+// item it holds; an entry without a target sends nothing.
+TEST_F(ResultSlotTest, ASlotsDataEntrySendsItsTapToTheScreen)
+{
+    FillSlots();
+    Game_ListEntryData_t* entry = Entry(2);
+    Send(*m_DropSlot[2], "OnClick");
+    EXPECT_FALSE(m_ItemPanel->IsActive()) << "no target yet";
+    entry->target = Wrap<VornaEngine_GameObject_t>(m_Manager);
+    entry->methodName = game_test::S("OnSlotTapped");
+    Send(*m_DropSlot[2], "OnClick");
+    EXPECT_TRUE(m_ItemPanel->IsActive());
+    EXPECT_EQ(m_Screen->selectedItemRow, 4);
+    EXPECT_EQ(m_Screen->selectedItemId, 10500);
+}
+} // namespace result_slot_tests

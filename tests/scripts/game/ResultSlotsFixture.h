@@ -121,7 +121,7 @@ protected:
 
         GameObject& player = NewGameObject();
         player.SetName("Player");
-        BattleManager(player);
+        m_Manager = &BattleManager(player);
         // The screen wakes before the director is added here; in the scene both are on the manager at once.
         m_Screen->stageDirector = m_Director;
         // The result panel as the stage rating leaves it: shown (the screen's wake-up hid it).
@@ -261,6 +261,7 @@ protected:
     }
 
     int32_t m_CapacityBefore = 0;
+    GameObject* m_Manager = nullptr;
     GameObject* m_ResultPanel = nullptr;
     GameObject* m_SlotsRoot = nullptr;
     GameObject* m_DropSlot[5] = {};
