@@ -17,7 +17,7 @@ protected:
     {
         MakeResult();
         ASSERT_EQ(Own(0, 650), 3);
-        Own(1, 106);
+        Own(1, 107);
         ASSERT_EQ(Own(2, 10500), 4);
         const int relic = Own(3, 1195);
         Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(relic, 1195, 0, 0);
