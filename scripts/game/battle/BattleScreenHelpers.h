@@ -67,7 +67,6 @@ void EmptySlot(GameObject* slot);
 bool AnySellableSlot(Game_BattleScreenController_t* self);
 // The drops' OK or sell button locked (collider off, lock overlay shown) or unlocked.
 void LockDropButton(GameObject* button, bool locked);
-void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
 void PlayEffectSound(const char* name);
 // The result's slot count; the player stats singleton; an item's record; element k of a list as an int (an
 // element of another type raises the runtime's cast error); a material's localised name; the sale message.
