@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Every enemy type of one family in the player's battle, on the tests' roster data (tests/content/roster,
+# laid over the sample data): its hook "EnemyRosterTestHook" takes the first stage over once the battle
+# runs (the waves stopped, their enemies gone) and plays the save's roster, one type after the other: each
+# spawned from its prefab, the hero placed within its sight (it chases), then a fresh copy for each of the
+# type's distance bands with the hero held that far to its left (it starts that band's attack), the last
+# copy's blow allowed to land, then struck twice for half its hit points and one more each (it dies and
+# drops); the boss last, whose death ends the stage.
+#   headless: 568 x 320 at one pixel a point on the virtual clock, from the title by taps (BattleWalk.sh) to
+#             the battle. Checked from the log, against the table below (worked out from the types' band
+#             rules, the hero on the enemy's left): each type's chase, the animator bools each band's attack
+#             shows, the hero's hit points falling while it stood, the two strikes (hit points and bar at the
+#             share left), the death and the drop (a coin drop adds the level's coin base 3 times the row's
+#             coin factor; family A's types, ids 951 to 999 and bosses, always drop), the boss's stage end;
+#             from the last frame (read back): the stage-clear's slowed frame or the family-B hero's view
+#             with the last enemy gone.
+# Usage: EnemyRosterSession.sh <player> <data folder> <roster data folder> <work folder> <family a|b>. Exit
+# status 77 (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" test_data="$3" work="$4" family="$5"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE=true
+fail() { echo "EnemyRosterSession: $*"; exit 1; }
+
+. "$here/BattleWalk.sh"
+
+# The rosters: "<prefab> <chase distance> <band distance>... = <expected bools per band, apart by />".
+# Family A (hero on the left): the brute (type 1: chase from 5 within its sight 16, 3 < d < 5 first, d <= 3
+# second), type 2 (d < 4 first, d < 12 second), type 3 (chase from 10; 8 < d < 10 first, nearer a roll of the
+# two), type 5 (the leap when the hero is right of it or within 2 on its left, so 2.5 is its first band;
+# 10 <= d < 14 the leap), type 6 (d < 6 first; its second band needs it beyond the stage's right bound),
+# type 7 (d < 3 second, d < 7 first), type 8 (d < 4 the standing blow on the second bool, d < 8 the dash on
+# the first), type 9 (chase from 10; d < 3 third, d < 6 first, d < 10 second) and the boss (type 4, chase
+# from 10; 4 < d < 10 a roll of the first two, d <= 4 third).
+roster_a=(
+  "enemies/Brute 10 4 2 = Attack1/Attack2"
+  "enemies/RosterA2 14 8 2 = Attack2/Attack1"
+  "enemies/RosterA3 12 9 2 = Attack1/Attack1|Attack2"
+  "enemies/RosterA5 16 12 2.5 = Attack2/Attack1"
+  "enemies/RosterA6 14 2 = Attack1"
+  "enemies/RosterA7 12 5 2 = Attack1/Attack2"
+  "enemies/RosterA8 12 6 2 = Attack1/Attack2"
+  "enemies/RosterA9 12 8 4.5 2 = Attack2/Attack1/Attack3"
+  "enemies/Boss 12 7 1.5 = Attack1|Attack2/Attack3"
+)
+# Family B: the slime and the bat (attack ranges 1.5 and 2) and the roster's types (attack range 6, sight 18):
+# the kind attack at 5; at 1 (where the hero stands in the attack part) the close attack for the types with a close limit above it (types 3, 4, 6, 10
+# and 11 below 4, type 16 below 3, type 24 below 2), the second kind's first bool for type 21 (below 5), the
+# kind attack for the others (types 7, 8, 15, 18, 19, 25 and 26 by their kind names).
+roster_b=("enemies/Slime 8 1 = Kind" "enemies/Bat 8 1 = Kind")
+for t in 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 21 22 24 25 26; do
+  case $t in 3|4|6|10|11|16|24) near=Close ;; 21) near=Attack1 ;; *) near=Kind ;; esac
+  roster_b+=("enemies/RosterB$t 10 5 1 = Kind/$near")
+done
+if [ "$family" = a ]; then roster=("${roster_a[@]}"); else roster=("${roster_b[@]}"); fi
+plan=""
+expect="$work/expect.txt"
+: > "$expect"
+for entry in "${roster[@]}"; do
+  plan="$plan${plan:+;}${entry%% = *}"
+  echo "$entry" >> "$expect"
+done
+
+bundle="$work/bundle" home="$work/home"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
+cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+printf 'i\tbattle.TutorialDone\t1\ns\ttest.Roster\t%s\n' "$plan" > "$prefs" || exit 2
+
+ticks=$(( ${#roster[@]} * 360 + 600 ))
+script="$walk ticks:$ticks"
+output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
+          VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
+status=$?
+printf '%s\n' "$output" > "$work/output.txt"
+grep -E "^(EnemyRoster:|player:)" "$work/output.txt"
+[ "$status" -eq 0 ] || { tail -n 40 "$work/output.txt"; fail "exit status $status"; }
+grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/output.txt" || {
+  echo "EnemyRosterSession: no OpenGL ES context here: skipped"; exit 77; }
+for line in "Exception" "is not built yet" "is refused" "corrupted"; do
+  if grep -qF -- "$line" "$work/output.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/output.txt"; fail "unexpected output: $line"; fi
+done
+python3 - "$work/output.txt" "$expect" "$here/../../content/tables/enemies.csv" "$family" <<'PYTHON' || exit 1
+import re, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+family = sys.argv[4]
+def fail(why):
+    sys.exit("EnemyRosterSession: " + why)
+if not re.search(r"^EnemyRoster: done after [0-9.]+ s$", text, re.M):
+    fail("the roster did not run to its end")
+entries = []
+for line in open(sys.argv[2]):
+    plan, bools = line.strip().split(" = ")
+    words = plan.split()
+    entries.append((words[0], float(words[1]), [float(w) for w in words[2:]], bools.split("/")))
+# The coin factors of the enemy table's rows (the tenth column), by model path (the fourth).
+factors = {}
+for row in open(sys.argv[3]).read().splitlines()[1:]:
+    f = row.split(",")
+    if len(f) > 9:
+        factors[f[3]] = (int(f[0]), int(f[9]))
+for path, chase, distances, bools in entries:
+    mine = [l[len("EnemyRoster: " + path + " "):] for l in text.splitlines() if l.startswith("EnemyRoster: " + path + " ")]
+    def one(pattern):
+        found = [re.fullmatch(pattern, l) for l in mine]
+        found = [m for m in found if m]
+        if len(found) != 1:
+            fail("%s: %d lines of /%s/ in %s" % (path, len(found), pattern, mine))
+        return found[0]
+    m = one(r"chases at distance ([0-9.]+)")
+    if abs(float(m[1]) - chase) > 0.3:
+        fail("%s chased at %s, not at %s" % (path, m[1], chase))
+    for d, want in zip(distances, bools):
+        m = one(r"attacks at distance %.2f: (.*)" % d)
+        seen = set(m[1].split())
+        if not any(seen == set(option.split("+")) for option in want.split("|")):
+            fail("%s at distance %s showed %s, not %s" % (path, d, sorted(seen), want))
+    m = one(r"hit the hero: hp (\d+) to (\d+)")
+    if int(m[2]) >= int(m[1]):
+        fail("%s did not lower the hero's hit points" % path)
+    takes = [re.fullmatch(r"takes (\d+): hp (-?\d+) of (\d+), bar ([0-9.]+)", l) for l in mine]
+    takes = [t for t in takes if t]
+    if len(takes) != 2:
+        fail("%s was struck %d times, not twice: %s" % (path, len(takes), mine))
+    full = int(takes[0][3])
+    strike = full // 2 + 1
+    if int(takes[0][1]) != strike or int(takes[0][2]) != full - strike or abs(float(takes[0][4]) - (full - strike) / full) > 0.006:
+        fail("%s's first strike: %s" % (path, takes[0].group(0)))
+    if int(takes[1][2]) != full - 2 * strike or float(takes[1][4]) != 0.0:
+        fail("%s's second strike: %s" % (path, takes[1].group(0)))
+    one(r"dies")
+    drop = one(r"drops (coins (\d+) \(total \d+\)|an item|nothing)")
+    enemy_id, coin_factor = factors[path]
+    if drop[2] is not None and int(drop[2]) != 3 * coin_factor:
+        fail("%s dropped %s coins, not the level's 3 x its factor %d" % (path, drop[2], coin_factor))
+    if (950 < enemy_id < 1000 or enemy_id > 1000) and drop[1] == "nothing":
+        fail("%s (enemy %d) dropped nothing" % (path, enemy_id))
+    if enemy_id > 1000:
+        one(r"ends the stage")
+print("EnemyRosterSession: family %s: %d types chased, attacked in their bands, hit the hero, died and dropped" % (family, len(entries)))
+PYTHON
+# The last frame: the battle still drawn (the backdrop's sky over the ground, not a blank or an error colour).
+python3 - "$here/demos" "$work/last.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+width, height, pixel = read_png(sys.argv[2])
+if (width, height) != (568, 320):
+    sys.exit("EnemyRosterSession: the last frame is %dx%d" % (width, height))
+colours = {pixel(x, y)[:3] for x in range(0, width, 16) for y in range(0, height, 16)}
+if len(colours) < 8:
+    sys.exit("EnemyRosterSession: the last frame holds only %d colours" % len(colours))
+print("EnemyRosterSession: the last frame holds %d colours" % len(colours))
+PYTHON
