@@ -12,8 +12,8 @@
 #             shows, the hero's hit points falling while it stood, the two strikes (hit points and bar at the
 #             share left), the death and the drop (a coin drop adds the level's coin base 3 times the row's
 #             coin factor; family A's types, ids 951 to 999 and bosses, always drop), the boss's stage end;
-#             from the last frame (read back): the stage-clear's slowed frame or the family-B hero's view
-#             with the last enemy gone.
+#             from the last frame (read back): the bar of a copy of the first type shown 5 units right of
+#             the roster's place, struck once before the roster and then switched off, at its hit points' share.
 # Usage: EnemyRosterSession.sh <player> <data folder> <roster data folder> <work folder> <family a|b>. Exit
 # status 77 (skipped) without an OpenGL ES context.
 set -u
@@ -140,16 +140,40 @@ for path, chase, distances, bools in entries:
         one(r"ends the stage")
 print("EnemyRosterSession: family %s: %d types chased, attacked in their bands, hit the hero, died and dropped" % (family, len(entries)))
 PYTHON
-# The last frame: the battle still drawn (the backdrop's sky over the ground, not a blank or an error colour).
-python3 - "$here/demos" "$work/last.png" <<'PYTHON' || exit 1
-import sys
+# The last frame (read back): the shown copy's bar, its red fill from its left edge as wide as the hit points
+# left of 76.8 pixels (60 design units of a 25th of a unit), at 32 pixels a unit (orthographic size 5 over
+# 320 rows) with the screen's centre column 284 at the resting camera's x.
+python3 - "$here/demos" "$work/output.txt" "$work/last.png" <<'PYTHON' || exit 1
+import re, sys
 sys.path.insert(0, sys.argv[1])
 from png import read_png
-width, height, pixel = read_png(sys.argv[2])
+text = open(sys.argv[2], encoding="utf-8", errors="replace").read()
+def fail(why):
+    sys.exit("EnemyRosterSession: " + why)
+shown = re.findall(r"^EnemyRoster: shown (\S+) at x (-?[0-9.]+): hp (-?\d+) of (\d+), bar ([0-9.]+)$", text, re.M)
+if len(shown) != 1:
+    fail("no copy was shown: %s" % shown)
+path, x, hp, full, bar = shown[0]
+x, hp, full = float(x), int(hp), int(full)
+if hp != full - (full // 2 + 1) or abs(float(bar) - hp / full) > 0.006:
+    fail("the shown %s was struck to %d of %d, bar %s" % (path, hp, full, bar))
+cameras = [float(c) for c in re.findall(r"^EnemyRoster: camera at x (-?[0-9.]+)$", text, re.M)]
+if len(cameras) < 2 or abs(cameras[-1] - cameras[-2]) > 0.01:
+    fail("the camera did not come to rest: %s" % cameras)
+width, height, pixel = read_png(sys.argv[3])
 if (width, height) != (568, 320):
-    sys.exit("EnemyRosterSession: the last frame is %dx%d" % (width, height))
-colours = {pixel(x, y)[:3] for x in range(0, width, 16) for y in range(0, height, 16)}
-if len(colours) < 8:
-    sys.exit("EnemyRosterSession: the last frame holds only %d colours" % len(colours))
-print("EnemyRosterSession: the last frame holds %d colours" % len(colours))
+    fail("the last frame is %dx%d" % (width, height))
+left = 284 + (x - 1.2 - cameras[-1]) * 32
+right = left + 76.8 * hp / full
+def red(px, top):
+    r, g, b, _ = pixel(px, height - 1 - top)
+    return r > 170 and g < 110 and b < 110
+rows = [top for top in range(0, height) if sum(red(c, top) for c in range(int(left) + 2, int(right) - 1)) > 0.8 * (right - left - 3)]
+if not rows:
+    fail("no hit-point bar's fill at columns %.1f to %.1f" % (left, right))
+band = rows[len(rows) // 2]
+cols = [c for c in range(max(0, int(left) - 12), min(width, int(left + 76.8) + 12)) if red(c, band)]
+print("EnemyRosterSession: the shown %s's bar fills columns %d to %d in row %d, expected %.1f to %.1f (%d of %d)" % (path, cols[0], cols[-1], band, left, right, hp, full))
+if abs(cols[0] - left) > 3 or abs(cols[-1] - right) > 3:
+    fail("the bar's fill does not end where the shown copy's hit points put it")
 PYTHON

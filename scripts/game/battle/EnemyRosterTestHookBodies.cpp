@@ -18,7 +18,7 @@ namespace enemy_roster_test_hook
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
-enum Phase : int32_t { Waiting, Chase, Band, Strike, Dead, Done };
+enum Phase : int32_t { Waiting, Chase, Band, Strike, Dead, Done, Show };
 
 // The seconds the hook waits for a chase, an attack, a death's drop and a boss's stage end before it logs
 // that none came.
@@ -29,6 +29,8 @@ constexpr float kHitWait = 6.0f;
 constexpr float kStrikeContact = 0.1f;
 constexpr float kAfterDeath = 1.5f;
 constexpr V3 kAway{0.0f, -100.0f, 0.0f};
+// The shown copy stands this far right of the roster's place.
+constexpr float kShownOffset = 5.0f;
 
 struct RosterEntry
 {
@@ -228,6 +230,7 @@ void NextEntry(Hook* self, const std::vector<RosterEntry>& plan)
     if (self->entry >= static_cast<int32_t>(plan.size()))
     {
         self->phase = Done;
+        self->phaseTime = 0.0f;
         Log(Concat({Text("EnemyRoster: done after "), Fixed(self->elapsed), Text(" s")}));
         return;
     }
@@ -241,6 +244,48 @@ void HoldTheStage(Game_StageDirector_t* director)
     for (const char* name : {roles::kSpawnWaveCoroutine, roles::kPrepareWaveCoroutine, roles::kFlankPairsCoroutine})
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(director, Text(name));
     director->liveEnemies = 1000;
+}
+// The shown copy: once it has set itself up, out of the enemies' tags (the stage's clear and the blocking
+// rules count those), struck once by the strike box, and after its knock-back its behaviour switched off.
+void ShowStep(Hook* self, const std::vector<RosterEntry>& plan)
+{
+    const EnemyView view = ViewOf(self->shown);
+    if (!view.Found() || self->strikeBox == nullptr)
+    {
+        Log(Text("EnemyRoster: nothing shown"));
+        self->entry = -1;
+        NextEntry(self, plan);
+        return;
+    }
+    VornaEngine_Transform_t* box = TransformOf(self->strikeBox);
+    if (self->strikes == 0 && self->phaseTime > 0.1f)
+    {
+        Call_VornaEngine_GameObject_set_tag_String(self->shown, Text("Untagged"));
+        view.SetStrike(view.MaxHp() / 2 + 1);
+        V3 at = Call_VornaEngine_Transform_get_position(TransformOf(self->shown));
+        at.y += 0.6f;
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, at);
+        self->strikes = 1;
+        self->phaseTime = 0.0f;
+        return;
+    }
+    if (self->strikes == 1 && self->phaseTime >= kStrikeContact)
+    {
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
+        self->strikes = 2;
+        self->phaseTime = 0.0f;
+        return;
+    }
+    if (self->strikes == 2 && self->phaseTime >= 0.6f)
+    {
+        auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(view.a != nullptr ? static_cast<void*>(view.a) : static_cast<void*>(view.b));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, false);
+        Log(Concat({Text("EnemyRoster: shown "), PathOf(self, plan), Text(" at x "), Fixed(LocalX(self->shown)), Text(": hp "), Decimal(view.Hp()), Text(" of "),
+                    Decimal(view.MaxHp()), Text(", bar "), Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
+        self->strikes = 0;
+        self->entry = -1;
+        NextEntry(self, plan);
+    }
 }
 } // namespace enemy_roster_test_hook
 
@@ -257,7 +302,18 @@ void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const Zentu
 void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
 {
     if (self->phase == Done)
+    {
+        // The camera's rest after the roster, once a second for ten seconds.
+        self->phaseTime += Call_VornaEngine_Time_get_deltaTime();
+        GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+        if (self->plan != nullptr && !Utf8(self->plan).empty() && camera != nullptr && self->restLogs < 10 && self->phaseTime >= 1.0f)
+        {
+            ++self->restLogs;
+            self->phaseTime = 0.0f;
+            Log(Concat({Text("EnemyRoster: camera at x "), Fixed(Call_VornaEngine_Transform_get_position(TransformOf(camera)).x)}));
+        }
         return;
+    }
     Game_BattleScreenController_t* screen = Screen();
     Game_StageDirector_t* director = Director();
     Game_HeroHealth_t* health = HeroHealthOf(screen);
@@ -291,8 +347,21 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
         if (self->strikeBox != nullptr)
             Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
         Log(Concat({Text("EnemyRoster: "), Decimal(static_cast<int64_t>(plan.size())), Text(" types")}));
-        self->entry = -1;
-        NextEntry(self, plan);
+        self->entry = 0;
+        self->phase = Show;
+        self->phaseTime = 0.0f;
+        GameObject* prefab = plan.empty() ? nullptr : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
+        self->shown = prefab == nullptr ? nullptr
+                                        : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                                              Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                                                  reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX + kShownOffset, 0.0f, 0.0f},
+                                                  Call_VornaEngine_Quaternion_get_identity())));
+        return;
+    }
+    if (self->phase == Show)
+    {
+        HoldTheStage(director);
+        ShowStep(self, plan);
         return;
     }
     HoldTheStage(director);
