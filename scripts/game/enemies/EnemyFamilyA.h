@@ -31,6 +31,10 @@ struct FamilyAType
     // The type's own answer to a stun hit, run before the stun coroutine starts, in place of the hit state (which
     // such a type never plays, neither on a stun nor on a heavy hit); null for the hit-state rule.
     void (*ownStun)(Enemy* self);
+    // A type that guards in place of walking: its guard parameter takes the walk parameter's place in PlayAnim,
+    // which then leaves the Animator's speed alone, and while it is on the trigger coroutine ignores every
+    // contact. Null for the types that walk.
+    const char* guardParameter = nullptr;
 };
 
 // The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started
@@ -67,8 +71,9 @@ void FaPlaceDeathEffect(Enemy* self, float x, float y);
 bool FaFlipped(Enemy* self);
 
 // The decision's common head: false when the type's decision is to be skipped this frame (busy, halted,
-// stunned); otherwise heroX, selfX and heroDistance are sampled, the bar is shown and UpdateBlocked has run.
-bool FaUpdateHead(Enemy* self);
+// stunned); otherwise heroX, selfX and heroDistance are sampled, the bar is shown and (measureBlocked)
+// UpdateBlocked has run.
+bool FaUpdateHead(Enemy* self, bool measureBlocked = true);
 // The flip flag of the mirror: true when the hero stands at or to the right of the enemy.
 void FaFaceHero(Enemy* self);
 // While chasing: the walk toward the hero by the frame's time and the move speed.
@@ -79,10 +84,30 @@ void FaStart(Enemy* self, const char* coroutine);
 // one more step; either way isChasing is set.
 void FaChase(Enemy* self);
 
-// The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when
-// chaseFrom <= d <= sightRange, else the attack that pick names for d (null: none, isChasing kept; else
-// isChasing off and the attack started), then the walk.
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+// The chase band of the EnemyType9 shape: chaseFrom <= d <= sightRange, or with both ends open.
+enum class ChaseBand
+{
+    Closed,
+    Open
+};
+// The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when d lies in the
+// chase band from chaseFrom to sightRange, else the attack that pick names for d (null: none, isChasing kept;
+// else isChasing off and the attack started), then the walk.
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self),
+                        ChaseBand band = ChaseBand::Closed);
+
+// When the type faces the hero in the EnemyType8 shape of decision.
+enum class Facing
+{
+    Always,
+    UnlessAttacking,
+    Never
+};
+// The decision of the EnemyType8 shape, after the head: the attack (or wait) the bands named, else the chase
+// within sight; the walk; the facing of the type.
+void FaDecideBandsFirst(Enemy* self, const char* named, Facing facing);
+// The blocked flag's wait when no band named an attack.
+const char* FaOrWait(Enemy* self, const char* attack);
 
 // Where the decision of the EnemyType8 shape faces the hero: first, before the bands; after the walk, always
 // or only while no attack runs; or never.
@@ -120,6 +145,12 @@ bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape);
 // An attack's first steps: the tag of body part 0 (when tag is not null; an empty bodyParts raises the
 // index error before anything else changes), isAttacking, the attack parameter.
 void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter);
+// A tag step over every element of bodyParts, in index order (a missing element raises the null-reference error).
+void FaTagAllParts(Enemy* self, ManagedString* tag);
+// An attack tag of the enemy record, or null when it is the no-tag value (the tag then stays as it is).
+ManagedString* FaRecordTag(ManagedString* tag);
+// A stun that ends the running attack: the enemy's tweens stopped, the attack coroutines stopped by name, idle.
+void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count);
 // The attack sound, scheduled with its delay at the manager's default volume and pitch.
 void FaAttackSound(const char* sound, float delay);
 // A move of the enemy's own object: x key, local true, ease, time (MoveTo, or MoveBy when by is set).

@@ -30,9 +30,10 @@ void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
     const bool sentinel = SameText(name, Text(roles::kNoParameter));
     if (!sentinel && Call_VornaEngine_Animator_GetBool_String(animator, name))
         return;
-    Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+    if (type.guardParameter == nullptr)
+        Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
     SetParameter(animator, roles::kIdleParameter, false);
-    SetParameter(animator, roles::kWalkParameter, false);
+    SetParameter(animator, type.guardParameter != nullptr ? type.guardParameter : roles::kWalkParameter, false);
     for (int32_t i = 0; i < type.attackParameterCount; ++i)
         SetParameter(animator, type.attackParameters[i], false);
     SetParameter(animator, roles::kDeathParameter, false);
@@ -61,7 +62,7 @@ void FaPlaceDeathEffect(Enemy* self, float x, float y)
 
 bool FaFlipped(Enemy* self) { return MirrorOf(self)->Flip; }
 
-bool FaUpdateHead(Enemy* self)
+bool FaUpdateHead(Enemy* self, bool measureBlocked)
 {
     if (self->isHitStunned || self->isDead || self->isAttacking || self->isHeavyHit)
         return false;
@@ -80,7 +81,8 @@ bool FaUpdateHead(Enemy* self)
     if (self->isStunned)
         return false;
     self->heroDistance = std::fabs(self->selfX - self->heroX);
-    Call_Game_EnemyBase_UpdateBlocked(self);
+    if (measureBlocked)
+        Call_Game_EnemyBase_UpdateBlocked(self);
     return true;
 }
 
@@ -109,11 +111,12 @@ void FaChase(Enemy* self)
     self->isChasing = true;
 }
 
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
 {
     face(self);
     const float d = self->heroDistance;
-    if (d >= chaseFrom && d <= self->sightRange)
+    const bool chase = band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange;
+    if (chase)
         FaChase(self);
     else if (const char* attack = pick(self, d))
     {
@@ -189,6 +192,23 @@ void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter)
     FaAnim(self, parameter);
 }
 
+void FaTagAllParts(Enemy* self, ManagedString* tag)
+{
+    ManagedArray* parts = zentu::gen::NotNull(self->bodyParts);
+    for (uint64_t i = 0; i < parts->length; ++i)
+        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]), tag);
+}
+
+ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoTagValue)) ? nullptr : tag; }
+
+void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count)
+{
+    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject));
+    for (int32_t i = 0; i < count; ++i)
+        Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutines[i]));
+    FaAnim(self, roles::kIdleParameter);
+}
+
 void FaAttackSound(const char* sound, float delay)
 {
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
@@ -232,7 +252,9 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
     {
     case 0:
     {
-        if (self->isHitStunned || self->isDead || FaHitsIgnored(self))
+        // A type that guards takes no contact while its guard shows.
+        if (self->isHitStunned || self->isDead ||
+            (type.guardParameter != nullptr && Call_VornaEngine_Animator_GetBool_String(AnimatorOf(self), Text(type.guardParameter))) || FaHitsIgnored(self))
             return -1;
         ManagedString* hitterName =
             Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));

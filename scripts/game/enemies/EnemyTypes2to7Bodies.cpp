@@ -42,13 +42,7 @@ void Type2PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, Fa
 constexpr FamilyAType kType2 = {kThreeParameters, 3, kThreeCoroutines, 3, Type2PlaceDeathEffect, nullptr};
 
 // EnemyType5 plays no hit state: a stun stops its moves and its attacks and idles it.
-void Type5Stun(Game_EnemyBase_t* self)
-{
-    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject));
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kFirstAttackCoroutine));
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kSecondAttackCoroutine));
-    FaAnim(self, roles::kIdleParameter);
-}
+void Type5Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kTwoCoroutines, 2); }
 constexpr FamilyAType kType5 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, Type5Stun};
 constexpr FamilyAType kType7 = {kThreeParameters, 3, kTwoCoroutines, 2, nullptr, nullptr};
 } // namespace
