@@ -209,11 +209,7 @@ void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count)
     FaAnim(self, roles::kIdleParameter);
 }
 
-void FaAttackSound(const char* sound, float delay)
-{
-    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(sound), false, delay, kEnemySoundDefault, kEnemySoundDefault, V3{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
-}
+void FaAttackSound(const char* sound, float delay) { EnemyPlaySound(sound, delay); }
 
 void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds) { EnemyTweenX(self->selfObject, by, x, ease, seconds); }
 
