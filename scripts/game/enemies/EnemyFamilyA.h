@@ -31,6 +31,11 @@ struct FamilyAType
     // The type's own answer to a stun hit, run before the stun coroutine starts, in place of the hit state (which
     // such a type never plays, neither on a stun nor on a heavy hit); null for the hit-state rule.
     void (*ownStun)(Enemy* self);
+    // The death effect's x while the mirror flips (the other side gets its negation), placed at y -4 after the
+    // death coroutine has started; 0: the type places none this way.
+    float deathEffectFlippedX = 0.0f;
+    // Run after the death entry when a hit killed the enemy (not on Die); may be null.
+    void (*afterLethalHit)(Enemy* self) = nullptr;
     // A type that guards in place of walking: its guard parameter takes the walk parameter's place in PlayAnim,
     // which then leaves the Animator's speed alone, and while it is on the trigger coroutine ignores every
     // contact. Null for the types that walk.
@@ -67,6 +72,8 @@ bool FaStartUp(Enemy* self);
 VornaEngine_Transform_t* FaChildTransform(VornaEngine_GameObject_t* under, const char* name);
 // The death-effect child of the enemy put at (x, y, 0).
 void FaPlaceDeathEffect(Enemy* self, float x, float y);
+// The type's own placement: its flipped x (or the negation when the mirror does not flip), y -4.
+void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type);
 // The mirror's flip flag.
 bool FaFlipped(Enemy* self);
 
@@ -76,6 +83,15 @@ bool FaFlipped(Enemy* self);
 bool FaUpdateHead(Enemy* self, bool measureBlocked = true);
 // The flip flag of the mirror: true when the hero stands at or to the right of the enemy.
 void FaFaceHero(Enemy* self);
+// The same, except while a stun runs (the types whose FaceHero tests the stun).
+void FaFaceHeroUnlessStunned(Enemy* self);
+// distance toward the hero's side: negative when the hero stands left of the enemy.
+float FaTowardHero(Enemy* self, float distance);
+// A dash's end: distance past selfX toward the hero's side, held inside the stage director's bounds.
+float FaDashTarget(Enemy* self, float distance);
+// The lunge the types keep for their animation data: nothing once dead; (face: the hero faced first;) a move
+// of dx in the given seconds with the first ease.
+void FaLunge(Enemy* self, bool face, float dx, float seconds);
 // While chasing: the walk toward the hero by the frame's time and the move speed.
 void FaWalk(Enemy* self);
 // A coroutine of the enemy started by name.
@@ -96,18 +112,8 @@ enum class ChaseBand
 void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self),
                         ChaseBand band = ChaseBand::Closed);
 
-// When the type faces the hero in the EnemyType8 shape of decision.
-enum class Facing
-{
-    Always,
-    UnlessAttacking,
-    Never
-};
-// The decision of the EnemyType8 shape, after the head: the attack (or wait) the bands named, else the chase
-// within sight; the walk; the facing of the type.
-void FaDecideBandsFirst(Enemy* self, const char* named, Facing facing);
-// The blocked flag's wait when no band named an attack.
-const char* FaOrWait(Enemy* self, const char* attack);
+// The same with the type's own chase band (inChase of d and the enemy), for bands whose edges compare strictly.
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
 
 // Where the decision of the EnemyType8 shape faces the hero: first, before the bands; after the walk, always
 // or only while no attack runs; or never.
@@ -197,6 +203,94 @@ bool FaAttackTailWith(It* it, int32_t from, const FaTail& tail)
         return zentu::gen::Yield(it, from + 2, nullptr);
     }
     return zentu::gen::Finish(it);
+}
+
+// The tail every attack ends with, run from state `from`: idle (faceAtIdle: the hero faced that way with it)
+// and the recovery wait; (face: the hero faced that way;) isAttacking off; one frame; the end.
+template <typename It>
+bool FaAttackTail(It* it, int32_t from, void (*face)(Enemy* self), void (*faceAtIdle)(Enemy* self) = nullptr)
+{
+    Enemy* self = it->m_This;
+    const int32_t step = it->m_State - from;
+    if (step == 0)
+    {
+        FaAnim(self, game::roles::kIdleParameter);
+        if (faceAtIdle != nullptr)
+            faceAtIdle(self);
+        return zentu::gen::Yield(it, from + 1, game::Wait(self->attackRecoverTime));
+    }
+    if (step == 1)
+    {
+        if (face != nullptr)
+            face(self);
+        self->isAttacking = false;
+        return zentu::gen::Yield(it, from + 2, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+// A sound an attack schedules with its delay.
+struct TimedSound
+{
+    const char* sound;
+    float delay;
+};
+// The attack sound at once, the commonest start of an attack.
+inline constexpr TimedSound kAttackSoundNow[] = {{game::roles::kEnemyAttackSound, 0.0f}};
+inline void FaAttackSounds(const TimedSound* sounds, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        FaAttackSound(sounds[i].sound, sounds[i].delay);
+}
+
+// An attack as a table: its parameter and the sounds at its start, the first wait; optionally a second part
+// (its sounds, the hero faced inline when faceBetween, the second wait; none when secondWait < 0); the tail
+// with the facing at its idle and after its recovery (null: none).
+struct AttackPlan
+{
+    const char* parameter;
+    const TimedSound* sounds;
+    int32_t soundCount;
+    float firstWait;
+    const TimedSound* midSounds = nullptr;
+    int32_t midSoundCount = 0;
+    bool faceBetween = false;
+    float secondWait = -1.0f;
+    void (*faceAfter)(Enemy* self) = nullptr;
+    void (*faceAtIdle)(Enemy* self) = nullptr;
+};
+
+// The attack of a plan, body part 0 tagged first when tag is given.
+template <typename It>
+bool FaPlannedAttack(It* it, ManagedString* tag, const AttackPlan& plan)
+{
+    Enemy* self = it->m_This;
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(self, tag, plan.parameter);
+        FaAttackSounds(plan.sounds, plan.soundCount);
+        return zentu::gen::Yield(it, 1, game::Wait(plan.firstWait));
+    }
+    if (plan.secondWait < 0.0f)
+        return FaAttackTail(it, 1, plan.faceAfter, plan.faceAtIdle);
+    if (it->m_State == 1)
+    {
+        FaAttackSounds(plan.midSounds, plan.midSoundCount);
+        if (plan.faceBetween)
+            FaFaceHero(self);
+        return zentu::gen::Yield(it, 2, game::Wait(plan.secondWait));
+    }
+    return FaAttackTail(it, 2, plan.faceAfter, plan.faceAtIdle);
+}
+
+// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
+// their delays, the wait, the tail (facing the hero after it when faceAfter is given).
+template <typename It, size_t N>
+bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, void (*faceAfter)(Enemy* self))
+{
+    AttackPlan plan{parameter, sounds, static_cast<int32_t>(N), seconds};
+    plan.faceAfter = faceAfter;
+    return FaPlannedAttack(it, tag, plan);
 }
 
 // The tail with the recovery wait of the enemy's table (faceAfter: the hero faced after it).

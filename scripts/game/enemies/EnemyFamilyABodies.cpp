@@ -1,6 +1,7 @@
 // The family-A pattern (EnemyFamilyA.h): the helpers every family-A type is written with, the base's
 // animation switch, and the two types the pattern is described on: EnemyType8 (bands 4 and 8, the blocked
 // wait, the standing blow and the dash) and EnemyType9 (chase from 10, three attacks that tag body part 0).
+#include <algorithm>
 #include <cmath>
 
 #include "EnemyFamilyA.h"
@@ -60,6 +61,11 @@ void FaPlaceDeathEffect(Enemy* self, float x, float y)
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
 }
 
+void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type)
+{
+    FaPlaceDeathEffect(self, FaFlipped(self) ? type.deathEffectFlippedX : -type.deathEffectFlippedX, -4.0f);
+}
+
 bool FaFlipped(Enemy* self) { return MirrorOf(self)->Flip; }
 
 bool FaUpdateHead(Enemy* self, bool measureBlocked)
@@ -87,6 +93,29 @@ bool FaUpdateHead(Enemy* self, bool measureBlocked)
 }
 
 void FaFaceHero(Enemy* self) { MirrorOf(self)->Flip = !(self->heroX < self->selfX); }
+
+void FaFaceHeroUnlessStunned(Enemy* self)
+{
+    if (!self->isStunned)
+        FaFaceHero(self);
+}
+
+float FaTowardHero(Enemy* self, float distance) { return self->heroX < self->selfX ? -distance : distance; }
+
+float FaDashTarget(Enemy* self, float distance)
+{
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    return self->heroX < self->selfX ? std::max(self->selfX - distance, director->leftBound) : std::min(self->selfX + distance, director->rightBound);
+}
+
+void FaLunge(Enemy* self, bool face, float dx, float seconds)
+{
+    if (self->isDead)
+        return;
+    if (face)
+        FaFaceHero(self);
+    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
+}
 
 void FaWalk(Enemy* self)
 {
@@ -126,6 +155,20 @@ void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy*
     FaWalk(self);
 }
 
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+{
+    face(self);
+    const float d = self->heroDistance;
+    if (inChase(self, d))
+        FaChase(self);
+    else if (const char* attack = pick(self, d))
+    {
+        self->isChasing = false;
+        FaStart(self, attack);
+    }
+    FaWalk(self);
+}
+
 void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict)
 {
     if (facing == FaFacing::First)
@@ -144,8 +187,6 @@ void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool si
 }
 
 const char* FaOrWait(Enemy* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
-
-float FaTowardHero(Enemy* self, float amount) { return self->heroX < self->selfX ? -amount : amount; }
 
 void FaMoveOntoHero(Enemy* self, float seconds)
 {
@@ -228,6 +269,8 @@ void FaEnterDeath(Enemy* self, const FamilyAType& type)
     FaStart(self, roles::kDeathCoroutine);
     if (type.afterDeath != nullptr)
         type.afterDeath(self);
+    if (type.deathEffectFlippedX != 0.0f)
+        FaPlaceTypeDeathEffect(self, type);
 }
 
 void FaPlayHitState(Enemy* self, const FamilyAType& type)
@@ -265,6 +308,8 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
         if (self->hp <= 0)
         {
             FaEnterDeath(self, type);
+            if (type.afterLethalHit != nullptr)
+                type.afterLethalHit(self);
             return -1;
         }
         if (SameText(hitterName, Text(roles::kHeavyHit)))
@@ -328,19 +373,8 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    const char* attack = d < self->bandLimitB ? roles::kFirstAttackCoroutine
-                         : d < self->bandLimitA ? roles::kSecondAttackCoroutine
-                         : self->isBlocked      ? roles::kWaitCoroutine
-                                                : nullptr;
-    if (attack != nullptr)
-    {
-        FaStart(self, attack);
-        self->isChasing = false;
-    }
-    else if (d <= self->sightRange)
-        FaChase(self);
-    FaWalk(self);
-    FaFaceHero(self);
+    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitB ? roles::kFirstAttackCoroutine : d < self->bandLimitA ? roles::kSecondAttackCoroutine : nullptr),
+                       FaFacing::Always);
 }
 
 void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }

@@ -16,7 +16,7 @@ namespace
 // strike, the charge to the hero, the guard or charge.
 constexpr const char* kType22Coroutines[] = {roles::kEnemyType22AttackCoroutine, roles::kSecondAttackCoroutine, roles::kFamilyBAttackCoroutine};
 void Type22Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kType22Coroutines, 3); }
-constexpr FamilyAType kType22 = {kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, roles::kEnemyType22GuardParameter};
+constexpr FamilyAType kType22 = {kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, 0.0f, nullptr, roles::kEnemyType22GuardParameter};
 
 // The strike of EnemyType23 and EnemyType24: every body part tagged first (when tag is given), the
 // parameter, the strike sound, 1.5 s.

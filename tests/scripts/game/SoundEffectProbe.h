@@ -42,6 +42,11 @@ public:
         SetManagerInTable(kAudioManager, m_Audio);
         m_Audio->AwakeAfterLoad(0);
         m_Audio->m_DisableAudio = false;
+        AddClips(clipNames);
+    }
+    // More tones under the names, after Start.
+    void AddClips(std::initializer_list<const char*> clipNames)
+    {
         for (const char* name : clipNames)
         {
             std::vector<int16_t> pcm(48000, 1000);
@@ -74,8 +79,27 @@ public:
     }
 
     // How many effects of that clip sound now (0 for a clip never played).
-    int Plays(const char* clipName) const
+    int Plays(const char* clipName) const { return static_cast<int>(Sounding(clipName).size()); }
+    // The delay each effect of that clip sounding now was started with (0 for one played at once).
+    std::vector<float> Delays(const char* clipName) const
     {
+        std::vector<float> delays;
+        Game_SoundManager_t* manager = Call_Game_SoundManager_get_Instance();
+        for (VornaEngine_GameObject_t* object : Sounding(clipName))
+        {
+            float delay = 0.0f;
+            Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_TryGetValue_TKey_TValueRef(
+                manager->delayBySource, Call_VornaEngine_GameObject_get_audio(object), &delay);
+            delays.push_back(delay);
+        }
+        return delays;
+    }
+
+private:
+    // The pooled objects of that clip that are active (sounding or waiting for their delay).
+    std::vector<VornaEngine_GameObject_t*> Sounding(const char* clipName) const
+    {
+        std::vector<VornaEngine_GameObject_t*> sounding;
         for (AudioClip* clip : m_Clips)
         {
             if (clip->GetName() != std::string(clipName))
@@ -85,18 +109,18 @@ public:
             Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_TryGetValue_TKey_TValueRef(
                 manager->poolsByClip, reinterpret_cast<VornaEngine_AudioClip_t*>(GetOrCreateManagedWrapper(clip)), &pool);
             if (pool == nullptr)
-                return 0;
-            int sounding = 0;
+                return sounding;
             const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects);
             for (int32_t i = 0; i < count; ++i)
-                if (Call_VornaEngine_GameObject_get_activeSelf(Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i)))
-                    ++sounding;
-            return sounding;
+            {
+                VornaEngine_GameObject_t* object = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i);
+                if (Call_VornaEngine_GameObject_get_activeSelf(object))
+                    sounding.push_back(object);
+            }
         }
-        return 0;
+        return sounding;
     }
 
-private:
     AudioManager* m_Audio = nullptr;
     std::vector<AudioClip*> m_Clips;
 };
