@@ -25,14 +25,25 @@ fail() { echo "EnemyRosterSession: $*"; exit 1; }
 
 . "$here/BattleWalk.sh"
 
-# The rosters: "<prefab> <chase distance> <band distance>... = <expected bools per band, apart by />".
-# Family A (hero on the left): the brute (type 1: chase from 5 within its sight 16, 3 < d < 5 first, d <= 3
-# second), type 2 (d < 4 first, d < 12 second), type 3 (chase from 10; 8 < d < 10 first, nearer a roll of the
-# two), type 5 (the leap when the hero is right of it or within 2 on its left, so 2.5 is its first band;
-# 10 <= d < 14 the leap), type 6 (d < 6 first; its second band needs it beyond the stage's right bound),
-# type 7 (d < 3 second, d < 7 first), type 8 (d < 4 the standing blow on the second bool, d < 8 the dash on
-# the first), type 9 (chase from 10; d < 3 third, d < 6 first, d < 10 second) and the boss (type 4, chase
-# from 10; 4 < d < 10 a roll of the first two, d <= 4 third).
+# The rosters: "<prefab> <chase distance (0: the type never walks)> <band distance>... = <expected bools per
+# band, apart by /; alternatives apart by |>", the hero on the enemy's left, every roster type's sight 18.
+# Family A by the types' band rules: the brute (type 1: chase from 5 within its sight 16, 3 < d < 5 first,
+# d <= 3 second); 2 (d < 4 first, d < 12 second); 3 (chase from 10; 8 < d < 10 first, nearer a roll of the
+# two); 5 (the leap when the hero is right of it or within 2 on its left, so 2.5 is its first band; 10 <= d <
+# 14 the leap); 6 (d < 6 first; its second band needs it beyond the stage's right bound); 7 (d < 3 second,
+# d < 7 first); 8 (d < 4 the standing blow on the second bool, d < 8 the dash on the first); 9 (chase from
+# 10; d < 3 third, d < 6 first, d < 10 second); 10 (chase from 8; 6 < d < 8 second, 2 < d < 6 first, d <= 2
+# second); 11 (d < 3.5 first, d < 10 second); 12 and 13 (d < 4 a pick of the two, d < 8 and d < 10 the
+# second); 14 (chase from 10; 8 < d < 10 first, nearer a roll); 15 (d < 4 second, d < 10 first); 16 (chase
+# from 8; 4 < d < 8 first, d < 4 second); 17 (chase from 12; 6 < d < 12 second, d <= 6 first); 18 (chase
+# beyond 6; 2 < d < 6 and d <= 2 its own two bools); 19 (d < 3 third, d < 6 first, d < 11 second); 20 (chase
+# from 10; 6 < d < 10 first, d <= 6 second); 21 (chase beyond 10; 6 < d <= 10 second, 3 < d <= 6 third,
+# d <= 3 first); 22 (never walks; with its sight of 12 or more every distance starts its charge on the
+# second bool or its strike on the first); 23 (d < 3 second, d < 5 first); 24 (d < 4 second, d < 6 first,
+# d < 9 third); 25 (d < 5 first, d < 10 second); 26 (chase beyond 6; 3 < d <= 6 second, d <= 3 first); 27
+# (d < 3 third, d < 6 second, d < 9 first); 28 (d < 3 a pick of the two, d < 6 second); 29 (chase beyond 8;
+# nearer a pick of the two); and the boss (type 4, chase from 10; 4 < d < 10 a roll of the first two,
+# d <= 4 third), last, whose death ends the stage.
 roster_a=(
   "enemies/Brute 10 4 2 = Attack1/Attack2"
   "enemies/RosterA2 14 8 2 = Attack2/Attack1"
@@ -42,15 +53,38 @@ roster_a=(
   "enemies/RosterA7 12 5 2 = Attack1/Attack2"
   "enemies/RosterA8 12 6 2 = Attack1/Attack2"
   "enemies/RosterA9 12 8 4.5 2 = Attack2/Attack1/Attack3"
-  "enemies/Boss 12 7 1.5 = Attack1|Attack2/Attack3"
+  "enemies/RosterA10 10 7 4 1.5 = Attack2/Attack1/Attack2"
+  "enemies/RosterA11 12 6 2 = Attack2/Attack1"
+  "enemies/RosterA12 10 6 2 = Attack2/Attack1|Attack2"
+  "enemies/RosterA13 12 7 2 = Attack2/Attack1|Attack2"
+  "enemies/RosterA14 12 9 2 = Attack1/Attack1|Attack2"
+  "enemies/RosterA15 12 7 2 = Attack1/Attack2"
+  "enemies/RosterA16 10 6 2 = Attack1/Attack2"
+  "enemies/RosterA17 14 9 2 = Attack2/Attack1"
+  "enemies/RosterA18 10 4 1.5 = ClawAttack1/ClawAttack2"
+  "enemies/RosterA19 13 9 4.5 2 = Attack2/Attack1/Attack3"
+  "enemies/RosterA20 12 8 2 = Attack1/Attack2"
+  "enemies/RosterA21 12 8 4.5 2 = Attack2/Attack3/Attack1"
+  "enemies/RosterA22 0 2 = Attack1|Attack2"
+  "enemies/RosterA23 10 4 2 = Attack1/Attack2"
+  "enemies/RosterA24 12 7.5 5 2 = Attack3/Attack1/Attack2"
+  "enemies/RosterA25 12 7 2 = Attack2/Attack1"
+  "enemies/RosterA26 10 4.5 2 = Attack2/Attack1"
+  "enemies/RosterA27 12 7.5 4.5 2 = Attack1/Attack2/Attack3"
+  "enemies/RosterA28 10 4.5 2 = Attack2/Attack1|Attack2"
+  "enemies/RosterA29 12 2 = Attack1|Attack2"
+  "enemies/Boss 12 7 2 = Attack1|Attack2/Attack3"
 )
-# Family B: the slime and the bat (attack ranges 1.5 and 2) and the roster's types (attack range 6, sight 18):
-# the kind attack at 5; at 1 (where the hero stands in the attack part) the close attack for the types with a close limit above it (types 3, 4, 6, 10
-# and 11 below 4, type 16 below 3, type 24 below 2), the second kind's first bool for type 21 (below 5), the
-# kind attack for the others (types 7, 8, 15, 18, 19, 25 and 26 by their kind names).
+# Family B: the slime and the bat (attack ranges 1.5 and 2) and the roster's types (attack range 6, sight
+# 18), the near band at 1, where the hero stands in the attack part: the kind attack at 5 (types 7, 8, 15,
+# 18, 19, 21, 25 and 26 by the kind names Blade, Spear and Hammer, 20 and 37 Axe, 23 and 35 Spear, 27 Blade,
+# 28 Claw); at 1 the close attack for the types with a close limit above it (3, 4, 6, 10 and 11 below 4, 16,
+# 33, 34 and 35 below 3, 31 below 4, 24 below 2), type 23's second close attack (its second kind within 4),
+# the first bool for type 21's second kind (below 5), the second bool for type 29 (below 3), else the kind
+# attack.
 roster_b=("enemies/Slime 8 1 = Kind" "enemies/Bat 8 1 = Kind")
-for t in 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 21 22 24 25 26; do
-  case $t in 3|4|6|10|11|16|24) near=Close ;; 21) near=Attack1 ;; *) near=Kind ;; esac
+for t in $(seq 3 37); do
+  case $t in 3|4|6|10|11|16|24|31|33|34|35) near=Close ;; 23) near=Close2 ;; 21) near=Attack1 ;; 29) near=Attack2 ;; *) near=Kind ;; esac
   roster_b+=("enemies/RosterB$t 10 5 1 = Kind/$near")
 done
 if [ "$family" = a ]; then roster=("${roster_a[@]}"); else roster=("${roster_b[@]}"); fi
@@ -68,7 +102,7 @@ mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\ns\ttest.Roster\t%s\n' "$plan" > "$prefs" || exit 2
 
-ticks=$(( ${#roster[@]} * 360 + 600 ))
+ticks=$(( ${#roster[@]} * 220 + 900 ))
 script="$walk ticks:$ticks"
 output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
           VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
@@ -108,9 +142,12 @@ for path, chase, distances, bools in entries:
         if len(found) != 1:
             fail("%s: %d lines of /%s/ in %s" % (path, len(found), pattern, mine))
         return found[0]
-    m = one(r"chases at distance ([0-9.]+)")
-    if abs(float(m[1]) - chase) > 0.3:
-        fail("%s chased at %s, not at %s" % (path, m[1], chase))
+    if chase > 0:
+        m = one(r"chases at distance ([0-9.]+)")
+        if abs(float(m[1]) - chase) > 0.3:
+            fail("%s chased at %s, not at %s" % (path, m[1], chase))
+    elif any(l.startswith("chases") for l in mine):
+        fail("%s, which never walks, chased" % path)
     for d, want in zip(distances, bools):
         m = one(r"attacks at distance %.2f: (.*)" % d)
         seen = set(m[1].split())

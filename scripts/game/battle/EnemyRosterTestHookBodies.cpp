@@ -1,5 +1,6 @@
 // Game.EnemyRosterTestHook: the tests' hook that plays the save's roster of enemy types one after the other
 // in the running battle (EnemyRosterTestHook.decl).
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -151,16 +152,21 @@ EnemyView ViewOf(GameObject* enemy)
     return view;
 }
 
-// The animator bools an attack shows: the three attack parameters, the kind attack ("Kind") and, with none
-// of them on while the enemy attacks, the close attack's state once its cross-fade is through ("Close").
+// The animator bools an attack shows: the three attack parameters (and EnemyType18's own two), the kind
+// attack ("Kind") and, with none of them on while the enemy attacks, the close attacks' states once their
+// cross-fade is through ("Close", "Close2").
 std::string BoolsOn(const EnemyView& view)
 {
     VornaEngine_Animator_t* animator = view.Animator();
     if (!Live(animator))
         return "";
     std::string on;
-    for (const char* name : {roles::kFirstAttackParameter, roles::kSecondAttackParameter, roles::kThirdAttackParameter})
-        if (Call_VornaEngine_Animator_GetBool_String(animator, Text(name)))
+    // EnemyType18's own two bools are asked of its animator alone (another controller lacks them).
+    const bool ownPair = view.a != nullptr && IsInst_Game_EnemyType18(reinterpret_cast<ManagedObject*>(view.a)) != nullptr;
+    for (const char* name : {roles::kFirstAttackParameter, roles::kSecondAttackParameter, roles::kThirdAttackParameter,
+                             roles::kEnemyType18FirstParameter, roles::kEnemyType18SecondParameter})
+        if ((ownPair || (name != roles::kEnemyType18FirstParameter && name != roles::kEnemyType18SecondParameter)) &&
+            Call_VornaEngine_Animator_GetBool_String(animator, Text(name)))
             on += std::string(on.empty() ? "" : " ") + name;
     if (view.Kind() != nullptr && Call_VornaEngine_Animator_GetBool_String(animator, Concat({Text(roles::kKindAttackPrefix), view.Kind()})))
         on += std::string(on.empty() ? "" : " ") + "Kind";
@@ -169,6 +175,8 @@ std::string BoolsOn(const EnemyView& view)
         VornaEngine_AnimatorStateInfo_t state = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(animator, 0);
         if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, Text(roles::kEnemyCloseAttackState)))
             on = "Close";
+        else if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, Text(roles::kEnemySecondCloseAttackState)))
+            on = "Close2";
     }
     return on;
 }
@@ -235,6 +243,9 @@ void NextEntry(Hook* self, const std::vector<RosterEntry>& plan)
         return;
     }
     self->phase = Chase;
+    // Each type meets a fresh hero: full health, no hit lock left by the type before.
+    if (Game_HeroHealth_t* health = HeroHealthOf(Screen()))
+        Call_Game_HeroHealth_Revive(health);
     SpawnEntry(self, plan);
 }
 
@@ -384,9 +395,12 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
         SetLocalX(hero, enemyAt - entry.chase);
         if (self->phaseTime == dt)
             self->heroHpAtStart = health->hp;
-        if (view.Chasing() || self->phaseTime > kChaseWait)
+        // A chase distance of 0: the type never walks, and its first copy only stands.
+        if (entry.chase <= 0.0f || view.Chasing() || self->phaseTime > kChaseWait)
         {
-            if (view.Chasing())
+            if (entry.chase <= 0.0f)
+                ;
+            else if (view.Chasing())
                 Note(self, plan, {Text("chases at distance "), Fixed(enemyAt - LocalX(hero))});
             else
                 Note(self, plan, {Text("does not chase at distance "), Fixed(entry.chase)});
@@ -398,7 +412,12 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
         return;
     case Band:
     {
-        const float d = entry.distances[self->band];
+        float d = entry.distances[self->band];
+        // The last copy's blows that missed: the hero a quarter unit nearer for each second the copy has
+        // attacked without landing one, down to half the distance (all within the band).
+        const bool lastBand = self->band + 1 >= static_cast<int32_t>(entry.distances.size());
+        if (lastBand && self->attackSeen && self->phaseTime > 0.4f && health->hp >= self->heroHpAtStart)
+            d = std::max(0.5f * d, d - 0.25f * static_cast<float>(static_cast<int32_t>(self->phaseTime)));
         SetLocalX(hero, enemyAt - d);
         if (!self->attackSeen)
         {
@@ -425,8 +444,7 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
                 Note(self, plan, {Text("attacks at distance "), Fixed(d), Text(": "), Utf8(self->seenBools).empty() ? Text("none") : self->seenBools});
             return;
         }
-        const bool last = self->band + 1 >= static_cast<int32_t>(entry.distances.size());
-        if (!last)
+        if (!lastBand)
         {
             ++self->band;
             SpawnEntry(self, plan);
