@@ -197,14 +197,11 @@ void DestroyTagged(const char* tag)
 using Hook = Game_EnemyRosterTestHook_t;
 
 ManagedString* PathOf(Hook* self, const std::vector<RosterEntry>& plan) { return Text(plan[self->entry].path); }
-void Note(Hook* self, const std::vector<RosterEntry>& plan, std::initializer_list<ManagedString*> rest)
+// "EnemyRoster: <path> <what>".
+void Note(Hook* self, const std::vector<RosterEntry>& plan,
+          ManagedString* what)
 {
-    std::vector<ManagedString*> parts{Text("EnemyRoster: "), PathOf(self, plan), Text(" ")};
-    parts.insert(parts.end(), rest.begin(), rest.end());
-    ManagedString* text = Text("");
-    for (ManagedString* part : parts)
-        text = Concat({text, part});
-    Log(text);
+    Log(Concat({Text("EnemyRoster: "), PathOf(self, plan), Text(" "), what}));
 }
 
 // A fresh copy of the entry's prefab at the hook's x; none (logged) when the path does not load.
@@ -219,7 +216,7 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
                                               reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX, 0.0f, 0.0f},
                                               Call_VornaEngine_Quaternion_get_identity())));
     if (self->enemy == nullptr)
-        Note(self, plan, {Text("cannot spawn")});
+        Note(self, plan, Concat({Text("cannot spawn")}));
     self->phaseTime = 0.0f;
     self->attackSeen = false;
     self->seenBools = Text("");
@@ -382,7 +379,7 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
     {
         if (self->phase != Dead)
         {
-            Note(self, plan, {Text("has no enemy behaviour")});
+            Note(self, plan, Concat({Text("has no enemy behaviour")}));
             NextEntry(self, plan);
         }
         return;
@@ -401,9 +398,9 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
             if (entry.chase <= 0.0f)
                 ;
             else if (view.Chasing())
-                Note(self, plan, {Text("chases at distance "), Fixed(enemyAt - LocalX(hero))});
+                Note(self, plan, Concat({Text("chases at distance "), Fixed(enemyAt - LocalX(hero))}));
             else
-                Note(self, plan, {Text("does not chase at distance "), Fixed(entry.chase)});
+                Note(self, plan, Concat({Text("does not chase at distance "), Fixed(entry.chase)}));
             self->phase = entry.distances.empty() ? Strike : Band;
             self->phaseTime = 0.0f;
             if (!entry.distances.empty())
@@ -428,7 +425,7 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
             }
             else if (self->phaseTime > kAttackWait)
             {
-                Note(self, plan, {Text("does not attack at distance "), Fixed(d)});
+                Note(self, plan, Concat({Text("does not attack at distance "), Fixed(d)}));
                 self->attackSeen = true;
                 self->phaseTime = kHitWait;
             }
@@ -441,7 +438,7 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
             if (!on.empty() && Utf8(self->seenBools).find(on) == std::string::npos)
                 self->seenBools = Text(Utf8(self->seenBools).empty() ? on : Utf8(self->seenBools) + " " + on);
             if (self->phaseTime + dt > 0.4f)
-                Note(self, plan, {Text("attacks at distance "), Fixed(d), Text(": "), Utf8(self->seenBools).empty() ? Text("none") : self->seenBools});
+                Note(self, plan, Concat({Text("attacks at distance "), Fixed(d), Text(": "), Utf8(self->seenBools).empty() ? Text("none") : self->seenBools}));
             return;
         }
         if (!lastBand)
@@ -461,7 +458,7 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
     {
         if (self->strikeBox == nullptr)
         {
-            Note(self, plan, {Text("cannot be struck: the hook has no strike box")});
+            Note(self, plan, Concat({Text("cannot be struck: the hook has no strike box")}));
             NextEntry(self, plan);
             return;
         }
@@ -470,18 +467,18 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
         if (touching && (self->phaseTime >= kStrikeContact || view.Dead()))
         {
             Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
-            Note(self, plan, {Text("takes "), Decimal(view.MaxHp() / 2 + 1), Text(": hp "), Decimal(view.Hp()),
-                              Text(" of "), Decimal(view.MaxHp()), Text(", bar "), Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))});
+            Note(self, plan, Concat({Text("takes "), Decimal(view.MaxHp() / 2 + 1), Text(": hp "), Decimal(view.Hp()),
+                              Text(" of "), Decimal(view.MaxHp()), Text(", bar "), Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
             self->phaseTime = 0.0f;
             return;
         }
         if (view.Dead())
         {
             if (health->hp < self->heroHpAtStart)
-                Note(self, plan, {Text("hit the hero: hp "), Decimal(self->heroHpAtStart), Text(" to "), Decimal(health->hp)});
+                Note(self, plan, Concat({Text("hit the hero: hp "), Decimal(self->heroHpAtStart), Text(" to "), Decimal(health->hp)}));
             else
-                Note(self, plan, {Text("did not hit the hero")});
-            Note(self, plan, {Text("dies")});
+                Note(self, plan, Concat({Text("did not hit the hero")}));
+            Note(self, plan, Concat({Text("dies")}));
             self->phase = Dead;
             self->phaseTime = 0.0f;
             return;
@@ -490,7 +487,7 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
         {
             if (self->strikes >= 6)
             {
-                Note(self, plan, {Text("does not die")});
+                Note(self, plan, Concat({Text("does not die")}));
                 NextEntry(self, plan);
                 return;
             }
@@ -521,21 +518,21 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
             const int32_t coins = screen->goldEarned - self->coinsBefore;
             const bool item = ItemDropFound() != nullptr;
             if (coins > 0)
-                Note(self, plan, {Text("drops coins "), Decimal(coins), Text(" (total "), Decimal(screen->goldEarned), Text(")")});
+                Note(self, plan, Concat({Text("drops coins "), Decimal(coins), Text(" (total "), Decimal(screen->goldEarned), Text(")")}));
             else if (item)
-                Note(self, plan, {Text("drops an item")});
+                Note(self, plan, Concat({Text("drops an item")}));
             else
-                Note(self, plan, {Text("drops nothing")});
+                Note(self, plan, Concat({Text("drops nothing")}));
             self->dropsBefore = -1;
         }
         if (self->wasBoss)
         {
             if (director->stageCleared)
-                Note(self, plan, {Text("ends the stage")});
+                Note(self, plan, Concat({Text("ends the stage")}));
             else if (self->phaseTime < kAfterDeath)
                 return;
             else
-                Note(self, plan, {Text("does not end the stage")});
+                Note(self, plan, Concat({Text("does not end the stage")}));
         }
         NextEntry(self, plan);
         return;

@@ -97,8 +97,10 @@ public:
 
 private:
     // The pooled objects of that clip that are active (sounding or waiting for their delay).
+    // managed-reference-scan: allowed (each object is also held by its pool's list, which the collector sees)
     std::vector<VornaEngine_GameObject_t*> Sounding(const char* clipName) const
     {
+        // managed-reference-scan: allowed (each object is also held by its pool's list, which the collector sees)
         std::vector<VornaEngine_GameObject_t*> sounding;
         for (AudioClip* clip : m_Clips)
         {
