@@ -35,4 +35,10 @@ void SetBoxTappable(GameObject* box, bool tappable);
 void PrepareGuideBox(GameObject* box, const char* key);
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path);
 ManagedString* Localised(const char* key);
+// The screen's ways out (BattleExitBodies.cpp): the director's progress value reported to Game Center (the
+// director is required), and a message with one argument to the scene-flow object (required).
+void ReportLeaving(Game_BattleScreenController_t* self);
+void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
+// The localised format text of the key with its one placeholder filled.
+ManagedString* LocalisedFormat(const char* key, ManagedString* argument);
 } // namespace battle_screen

@@ -9,13 +9,13 @@
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/GameRoles.h"
 
-using namespace game;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
 namespace enemy_roster_test_hook
 {
+using namespace game;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
@@ -295,11 +295,8 @@ void ShowStep(Hook* self, const std::vector<RosterEntry>& plan)
         NextEntry(self, plan);
     }
 }
-} // namespace enemy_roster_test_hook
 
-using namespace enemy_roster_test_hook;
-
-void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
+void Construct(Hook* self)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->enemyX = 20.0f;
@@ -307,7 +304,7 @@ void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const Zentu
     self->heroHitPoints = 1000000;
 }
 
-void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
+void UpdateHook(Hook* self)
 {
     if (self->phase == Done)
     {
@@ -540,3 +537,8 @@ void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const Zen
         return;
     }
 }
+} // namespace enemy_roster_test_hook
+
+void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const ZentuMethod*) { enemy_roster_test_hook::Construct(self); }
+
+void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const ZentuMethod*) { enemy_roster_test_hook::UpdateHook(self); }

@@ -85,13 +85,6 @@ bool FaUpdateHead(Enemy* self, bool measureBlocked = true);
 void FaFaceHero(Enemy* self);
 // The same, except while a stun runs (the types whose FaceHero tests the stun).
 void FaFaceHeroUnlessStunned(Enemy* self);
-// distance toward the hero's side: negative when the hero stands left of the enemy.
-float FaTowardHero(Enemy* self, float distance);
-// A dash's end: distance past selfX toward the hero's side, held inside the stage director's bounds.
-float FaDashTarget(Enemy* self, float distance);
-// The lunge the types keep for their animation data: nothing once dead; (face: the hero faced first;) a move
-// of dx in the given seconds with the first ease.
-void FaLunge(Enemy* self, bool face, float dx, float seconds);
 // While chasing: the walk toward the hero by the frame's time and the move speed.
 void FaWalk(Enemy* self);
 // A coroutine of the enemy started by name.
@@ -111,8 +104,7 @@ enum class ChaseBand
 // else isChasing off and the attack started), then the walk.
 void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self),
                         ChaseBand band = ChaseBand::Closed);
-
-// The same with the type's own chase band (inChase of d and the enemy), for bands whose edges compare strictly.
+// The same with the type's own chase band (inChase of the enemy and d), for bands whose edges compare strictly.
 void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
 
 // Where the decision of the EnemyType8 shape faces the hero: first, before the bands; after the walk, always
@@ -135,9 +127,13 @@ const char* FaOrWait(Enemy* self, const char* attack);
 float FaTowardHero(Enemy* self, float amount);
 // The hero faced, and a move onto the hero's x with the first ease over `seconds`.
 void FaMoveOntoHero(Enemy* self, float seconds);
-// A dash of `step` toward the hero's side with the dash ease over `seconds`, its end held inside the stage
-// director's left and right bounds.
+// A dash's end: `step` past selfX toward the hero's side, held inside the stage director's left and right bounds.
+float FaDashTarget(Enemy* self, float step);
+// A dash to FaDashTarget with the dash ease over `seconds`.
 void FaDashWithinStage(Enemy* self, float step, float seconds);
+// The lunge the types keep for their animation data: nothing once dead; (face: the hero faced first;) a move
+// by dx with the first ease over `seconds`.
+void FaLunge(Enemy* self, bool face, float dx, float seconds);
 
 // The chase coroutine's step. The EnemyType8 shape clears isAttacking and always walks; the EnemyType9
 // shape walks only when no attack runs.
@@ -179,7 +175,11 @@ struct FaTail
     bool faceBefore = false;
     float seconds = -1.0f;
     bool faceAfter = false;
+    // The facing after the wait skipped while a stun runs (the types whose FaceHero tests the stun).
+    bool notWhileStunned = false;
 };
+// The tail that faces the hero after the recovery.
+inline constexpr FaTail kFaceAfterTail{false, -1.0f, true};
 
 // The tail every attack ends with, run from state `from`: idle, the recovery wait, isAttacking off, one frame,
 // the end; the facing as the tail says.
@@ -197,100 +197,12 @@ bool FaAttackTailWith(It* it, int32_t from, const FaTail& tail)
     }
     if (step == 1)
     {
-        if (tail.faceAfter)
+        if (tail.faceAfter && !(tail.notWhileStunned && self->isStunned))
             FaFaceHero(self);
         self->isAttacking = false;
         return zentu::gen::Yield(it, from + 2, nullptr);
     }
     return zentu::gen::Finish(it);
-}
-
-// The tail every attack ends with, run from state `from`: idle (faceAtIdle: the hero faced that way with it)
-// and the recovery wait; (face: the hero faced that way;) isAttacking off; one frame; the end.
-template <typename It>
-bool FaAttackTail(It* it, int32_t from, void (*face)(Enemy* self), void (*faceAtIdle)(Enemy* self) = nullptr)
-{
-    Enemy* self = it->m_This;
-    const int32_t step = it->m_State - from;
-    if (step == 0)
-    {
-        FaAnim(self, game::roles::kIdleParameter);
-        if (faceAtIdle != nullptr)
-            faceAtIdle(self);
-        return zentu::gen::Yield(it, from + 1, game::Wait(self->attackRecoverTime));
-    }
-    if (step == 1)
-    {
-        if (face != nullptr)
-            face(self);
-        self->isAttacking = false;
-        return zentu::gen::Yield(it, from + 2, nullptr);
-    }
-    return zentu::gen::Finish(it);
-}
-
-// A sound an attack schedules with its delay.
-struct TimedSound
-{
-    const char* sound;
-    float delay;
-};
-// The attack sound at once, the commonest start of an attack.
-inline constexpr TimedSound kAttackSoundNow[] = {{game::roles::kEnemyAttackSound, 0.0f}};
-inline void FaAttackSounds(const TimedSound* sounds, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-        FaAttackSound(sounds[i].sound, sounds[i].delay);
-}
-
-// An attack as a table: its parameter and the sounds at its start, the first wait; optionally a second part
-// (its sounds, the hero faced inline when faceBetween, the second wait; none when secondWait < 0); the tail
-// with the facing at its idle and after its recovery (null: none).
-struct AttackPlan
-{
-    const char* parameter;
-    const TimedSound* sounds;
-    int32_t soundCount;
-    float firstWait;
-    const TimedSound* midSounds = nullptr;
-    int32_t midSoundCount = 0;
-    bool faceBetween = false;
-    float secondWait = -1.0f;
-    void (*faceAfter)(Enemy* self) = nullptr;
-    void (*faceAtIdle)(Enemy* self) = nullptr;
-};
-
-// The attack of a plan, body part 0 tagged first when tag is given.
-template <typename It>
-bool FaPlannedAttack(It* it, ManagedString* tag, const AttackPlan& plan)
-{
-    Enemy* self = it->m_This;
-    if (it->m_State == 0)
-    {
-        FaAttackBegin(self, tag, plan.parameter);
-        FaAttackSounds(plan.sounds, plan.soundCount);
-        return zentu::gen::Yield(it, 1, game::Wait(plan.firstWait));
-    }
-    if (plan.secondWait < 0.0f)
-        return FaAttackTail(it, 1, plan.faceAfter, plan.faceAtIdle);
-    if (it->m_State == 1)
-    {
-        FaAttackSounds(plan.midSounds, plan.midSoundCount);
-        if (plan.faceBetween)
-            FaFaceHero(self);
-        return zentu::gen::Yield(it, 2, game::Wait(plan.secondWait));
-    }
-    return FaAttackTail(it, 2, plan.faceAfter, plan.faceAtIdle);
-}
-
-// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
-// their delays, the wait, the tail (facing the hero after it when faceAfter is given).
-template <typename It, size_t N>
-bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, void (*faceAfter)(Enemy* self))
-{
-    AttackPlan plan{parameter, sounds, static_cast<int32_t>(N), seconds};
-    plan.faceAfter = faceAfter;
-    return FaPlannedAttack(it, tag, plan);
 }
 
 // The tail with the recovery wait of the enemy's table (faceAfter: the hero faced after it).
@@ -319,6 +231,28 @@ bool FaStepAttack(It* it, const FaStep (&steps)[N], const FaTail& tail = FaTail{
         return zentu::gen::Yield(it, state + 1, game::Wait(steps[state].seconds));
     }
     return FaAttackTailWith(it, static_cast<int32_t>(N), tail);
+}
+
+// A sound an attack schedules with its delay.
+struct TimedSound
+{
+    const char* sound;
+    float delay;
+};
+
+// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
+// their delays, the wait, the tail.
+template <typename It, size_t N>
+bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, const FaTail& tail = FaTail{})
+{
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(it->m_This, tag, parameter);
+        for (const TimedSound& s : sounds)
+            FaAttackSound(s.sound, s.delay);
+        return zentu::gen::Yield(it, 1, game::Wait(seconds));
+    }
+    return FaAttackTailWith(it, 1, tail);
 }
 
 // The wait coroutine: idle for one frame.

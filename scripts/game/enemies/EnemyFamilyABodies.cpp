@@ -1,7 +1,6 @@
 // The family-A pattern (EnemyFamilyA.h): the helpers every family-A type is written with, the base's
 // animation switch, and the two types the pattern is described on: EnemyType8 (bands 4 and 8, the blocked
 // wait, the standing blow and the dash) and EnemyType9 (chase from 10, three attacks that tag body part 0).
-#include <algorithm>
 #include <cmath>
 
 #include "EnemyFamilyA.h"
@@ -100,23 +99,6 @@ void FaFaceHeroUnlessStunned(Enemy* self)
         FaFaceHero(self);
 }
 
-float FaTowardHero(Enemy* self, float distance) { return self->heroX < self->selfX ? -distance : distance; }
-
-float FaDashTarget(Enemy* self, float distance)
-{
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    return self->heroX < self->selfX ? std::max(self->selfX - distance, director->leftBound) : std::min(self->selfX + distance, director->rightBound);
-}
-
-void FaLunge(Enemy* self, bool face, float dx, float seconds)
-{
-    if (self->isDead)
-        return;
-    if (face)
-        FaFaceHero(self);
-    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
-}
-
 void FaWalk(Enemy* self)
 {
     if (!self->isChasing)
@@ -140,33 +122,33 @@ void FaChase(Enemy* self)
     self->isChasing = true;
 }
 
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
+namespace
 {
-    face(self);
-    const float d = self->heroDistance;
-    const bool chase = band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange;
+// The decision's tail once the chase is known: the chase, else the attack pick names for d, then the walk.
+void FaChaseOrAttack(Enemy* self, bool chase, const char* (*pick)(Enemy* self, float d))
+{
     if (chase)
         FaChase(self);
-    else if (const char* attack = pick(self, d))
+    else if (const char* attack = pick(self, self->heroDistance))
     {
         self->isChasing = false;
         FaStart(self, attack);
     }
     FaWalk(self);
 }
+} // namespace
+
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
+{
+    face(self);
+    const float d = self->heroDistance;
+    FaChaseOrAttack(self, band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange, pick);
+}
 
 void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
 {
     face(self);
-    const float d = self->heroDistance;
-    if (inChase(self, d))
-        FaChase(self);
-    else if (const char* attack = pick(self, d))
-    {
-        self->isChasing = false;
-        FaStart(self, attack);
-    }
-    FaWalk(self);
+    FaChaseOrAttack(self, inChase(self, self->heroDistance), pick);
 }
 
 void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict)
@@ -188,17 +170,29 @@ void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool si
 
 const char* FaOrWait(Enemy* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
 
+float FaTowardHero(Enemy* self, float amount) { return self->heroX < self->selfX ? -amount : amount; }
+
 void FaMoveOntoHero(Enemy* self, float seconds)
 {
     FaFaceHero(self);
     FaTweenX(self, false, self->heroX, roles::kFirstEase, seconds);
 }
 
-void FaDashWithinStage(Enemy* self, float step, float seconds)
+float FaDashTarget(Enemy* self, float step)
 {
     Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    const float target = self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
-    FaTweenX(self, false, target, roles::kEnemyDashEase, seconds);
+    return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
+}
+
+void FaDashWithinStage(Enemy* self, float step, float seconds) { FaTweenX(self, false, FaDashTarget(self, step), roles::kEnemyDashEase, seconds); }
+
+void FaLunge(Enemy* self, bool face, float dx, float seconds)
+{
+    if (self->isDead)
+        return;
+    if (face)
+        FaFaceHero(self);
+    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
 }
 
 bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
@@ -240,7 +234,7 @@ void FaTagAllParts(Enemy* self, ManagedString* tag)
         Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]), tag);
 }
 
-ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoTagValue)) ? nullptr : tag; }
+ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoAttackTagText)) ? nullptr : tag; }
 
 void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count)
 {
@@ -373,8 +367,19 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitB ? roles::kFirstAttackCoroutine : d < self->bandLimitA ? roles::kSecondAttackCoroutine : nullptr),
-                       FaFacing::Always);
+    const char* attack = d < self->bandLimitB ? roles::kFirstAttackCoroutine
+                         : d < self->bandLimitA ? roles::kSecondAttackCoroutine
+                         : self->isBlocked      ? roles::kWaitCoroutine
+                                                : nullptr;
+    if (attack != nullptr)
+    {
+        FaStart(self, attack);
+        self->isChasing = false;
+    }
+    else if (d <= self->sightRange)
+        FaChase(self);
+    FaWalk(self);
+    FaFaceHero(self);
 }
 
 void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }

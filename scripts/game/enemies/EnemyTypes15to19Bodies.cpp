@@ -16,6 +16,9 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
+// The tail of EnemyType15 and EnemyType19: the hero faced after the recovery unless a stun runs.
+constexpr FaTail kFaceAfterUnlessStunned{false, -1.0f, true, true};
+
 constexpr FamilyAType kType15 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, nullptr, 60.0f};
 constexpr FamilyAType kType16 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, nullptr, 30.0f};
 constexpr FamilyAType kType17 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, nullptr, -100.0f};
@@ -23,7 +26,6 @@ constexpr const char* kType18Parameters[] = {roles::kEnemyType18FirstParameter, 
 constexpr FamilyAType kType18 = {kType18Parameters, 2, kTwoCoroutines, 2, nullptr, nullptr};
 constexpr FamilyAType kType19 = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr, -80.0f};
 
-constexpr TimedSound kFollowUpNow[] = {{roles::kEnemyFollowUpSound, 0.0f}};
 
 // The chase-first bands: from 8 (16) or 12 (17) up to the sight range; strictly between 6 and it (18).
 bool Type16Chases(Game_EnemyBase_t* self, float d) { return d >= 8.0f && d <= self->sightRange; }
@@ -73,15 +75,13 @@ bool Game_EnemyType15_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType15_U3CChaseU
 // Both attacks are silent.
 bool Game_EnemyType15_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType15_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kFirstAttackParameter, nullptr, 0, 2.66f};
-    plan.faceAfter = FaFaceHeroUnlessStunned;
-    return FaPlannedAttack(it, nullptr, plan);
+    static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kFirstAttackParameter); }, 2.66f}};
+    return FaStepAttack(it, kSteps, kFaceAfterUnlessStunned);
 }
 bool Game_EnemyType15_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType15_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kSecondAttackParameter, nullptr, 0, 1.5f};
-    plan.faceAfter = FaFaceHeroUnlessStunned;
-    return FaPlannedAttack(it, nullptr, plan);
+    static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kSecondAttackParameter); }, 1.5f}};
+    return FaStepAttack(it, kSteps, kFaceAfterUnlessStunned);
 }
 
 bool Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -123,14 +123,32 @@ bool Game_EnemyType16_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType16_U3CChaseU
 // The attack sound, 1.8 s, the sound again and the hero faced, 0.5 s.
 bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType16_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kFirstAttackParameter, kAttackSoundNow, 1, 1.8f, kAttackSoundNow, 1, true, 0.5f};
-    return FaPlannedAttack(it, nullptr, plan);
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) {
+             FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
+             FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+         },
+         1.8f},
+        {[](Enemy* self) {
+             FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+             FaFaceHero(self);
+         },
+         0.5f},
+    };
+    return FaStepAttack(it, kSteps);
 }
 // The attack sound, 0.7 s, the hero faced, 0.8 s.
 bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType16_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kSecondAttackParameter, kAttackSoundNow, 1, 0.7f, nullptr, 0, true, 0.8f};
-    return FaPlannedAttack(it, nullptr, plan);
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) {
+             FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
+             FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+         },
+         0.7f},
+        {FaFaceHero, 0.8f},
+    };
+    return FaStepAttack(it, kSteps);
 }
 
 bool Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
@@ -167,12 +185,12 @@ bool Game_EnemyType17_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType17_U3CChaseU
 bool Game_EnemyType17_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType17_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.85f}};
-    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.15f, nullptr);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.15f);
 }
 bool Game_EnemyType17_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType17_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
-    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.7f, nullptr);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.7f);
 }
 
 bool Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
@@ -213,8 +231,19 @@ bool Game_EnemyType18_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType18_U3CChaseU
 // The attack tag; the attack sound, 0.7 s, the follow-up sound and the hero faced, 0.9 s.
 bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType18_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kEnemyType18FirstParameter, kAttackSoundNow, 1, 0.7f, kFollowUpNow, 1, true, 0.9f};
-    return FaPlannedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, plan);
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) {
+             FaAttackBegin(self, Text(roles::kAttackTag), roles::kEnemyType18FirstParameter);
+             FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+         },
+         0.7f},
+        {[](Enemy* self) {
+             FaAttackSound(roles::kEnemyFollowUpSound, 0.0f);
+             FaFaceHero(self);
+         },
+         0.9f},
+    };
+    return FaStepAttack(it, kSteps);
 }
 // The row's tag A unless it is the no-tag value (then body part 0 keeps the tag it has); the attack sound, 1.35 s.
 bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType18_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
@@ -228,7 +257,7 @@ bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType18_U3C
             tag = self->attackTagA;
     }
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.0f}};
-    return FaTimedAttack(it, tag, roles::kEnemyType18SecondParameter, kSounds, 1.35f, nullptr);
+    return FaTimedAttack(it, tag, roles::kEnemyType18SecondParameter, kSounds, 1.35f);
 }
 
 bool Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
@@ -267,17 +296,17 @@ bool Game_EnemyType19_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType19_U3CChaseU
 bool Game_EnemyType19_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType19_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.66f}, {roles::kEnemySecondAttackSound, 1.66f}};
-    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.3f, FaFaceHeroUnlessStunned);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.3f, kFaceAfterUnlessStunned);
 }
 bool Game_EnemyType19_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType19_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemyAttackSound, 1.0f}};
-    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.55f, FaFaceHeroUnlessStunned);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.55f, kFaceAfterUnlessStunned);
 }
 bool Game_EnemyType19_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType19_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
-    return FaTimedAttack(it, nullptr, roles::kThirdAttackParameter, kSounds, 1.5f, FaFaceHeroUnlessStunned);
+    return FaTimedAttack(it, nullptr, roles::kThirdAttackParameter, kSounds, 1.5f, kFaceAfterUnlessStunned);
 }
 
 bool Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)

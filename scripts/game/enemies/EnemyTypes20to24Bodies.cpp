@@ -14,9 +14,11 @@ namespace
 {
 // EnemyType22's three attack coroutines, in the order its death entry and a stun stop them: the charge or
 // strike, the charge to the hero, the guard or charge.
-constexpr const char* kType22Coroutines[] = {roles::kEnemyType22AttackCoroutine, roles::kSecondAttackCoroutine, roles::kFamilyBAttackCoroutine};
+constexpr const char* kType22Coroutines[] = {roles::kEnemyType22AttackCoroutine, roles::kSecondAttackCoroutine,
+                                             roles::kFamilyBAttackCoroutine};
 void Type22Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kType22Coroutines, 3); }
-constexpr FamilyAType kType22 = {kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, 0.0f, nullptr, roles::kEnemyType22GuardParameter};
+constexpr FamilyAType kType22 = {
+    kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, 0.0f, nullptr, roles::kEnemyType22GuardParameter};
 
 // The strike of EnemyType23 and EnemyType24: every body part tagged first (when tag is given), the
 // parameter, the strike sound, 1.5 s.
@@ -40,7 +42,8 @@ bool Type22Run(It* it, int32_t from, bool sided, float seconds)
     {
         float offset = 0.0f;
         if (sided)
-            offset = zentu::gen::NotNull(self->stageDirector)->midX < EnemyLocalPosition(self->selfObject).x ? -10.0f : 10.0f;
+            offset = zentu::gen::NotNull(self->stageDirector)->midX < EnemyLocalPosition(self->selfObject).x ? -10.0f
+                                                                                                             : 10.0f;
         FaTweenX(self, false, self->heroX + offset, roles::kFirstEase, seconds);
         return zentu::gen::Yield(it, from + 1, Wait(2.0f));
     }
@@ -81,7 +84,10 @@ void Game_EnemyType20_Start(Game_EnemyType20_t* self, const ZentuMethod*)
 }
 
 // Between 6 and 10 the first attack, at 6 and nearer the second.
-static const char* Type20Pick(Game_EnemyBase_t*, float d) { return d > 6.0f && d < 10.0f ? roles::kFirstAttackCoroutine : d <= 6.0f ? roles::kSecondAttackCoroutine : nullptr; }
+static const char* Type20Pick(Game_EnemyBase_t*, float d)
+{
+    return d > 6.0f && d < 10.0f ? roles::kFirstAttackCoroutine : d <= 6.0f ? roles::kSecondAttackCoroutine : nullptr;
+}
 void Game_EnemyType20_Update(Game_EnemyType20_t* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
@@ -89,7 +95,10 @@ void Game_EnemyType20_Update(Game_EnemyType20_t* self, const ZentuMethod*)
 }
 
 void Game_EnemyType20_FaceHero(Game_EnemyType20_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType20_PlayAnim_String(Game_EnemyType20_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType20_PlayAnim_String(Game_EnemyType20_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 
 bool Game_EnemyType20_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType20_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
 {
@@ -97,29 +106,33 @@ bool Game_EnemyType20_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType20_U3CChaseU
 }
 
 // The silent blow: the attack tag on body part 0, the first parameter, 1.3 s.
-bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_t* it,
+                                                            const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, nullptr, 0.0f, 1.3f);
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
+                           nullptr, 0.0f, 1.3f);
 }
 
 // The dash: body part 0 takes the record's tag A on a roll above 500, else its tag B (a no-tag value leaves
 // the tag as it is); the second parameter, the hero faced, a move to the hero's x over 0.8 s; 1.3 s.
-bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_t* it,
+                                                            const ZentuMethod*)
 {
     Game_EnemyType20_t* self = it->m_This;
     if (it->m_State == 0)
     {
         ManagedString* tagA = FaRecordTag(self->attackTagA);
-        ManagedString* tag = Call_Game_EnemyBase_RollPermille() > 500 && tagA != nullptr ? tagA : FaRecordTag(self->attackTagB);
+        ManagedString* tag =
+            Call_Game_EnemyBase_RollPermille() > 500 && tagA != nullptr ? tagA : FaRecordTag(self->attackTagB);
         FaAttackBegin(self, tag, roles::kSecondAttackParameter);
-        Call_Game_EnemyType20_FaceHero(self);
-        FaTweenX(self, false, self->heroX, roles::kFirstEase, 0.8f);
+        FaMoveOntoHero(self, 0.8f);
         return zentu::gen::Yield(it, 1, Wait(1.3f));
     }
     return FaAttackTail(it, 1, false);
 }
 
-bool Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator3_t* it,
+                                                               const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -137,7 +150,10 @@ void Game_EnemyType21_Start(Game_EnemyType21_t* self, const ZentuMethod*)
 // Above 6 up to 10 the second attack, above 3 up to 6 the near attack, at 3 and nearer the first.
 static const char* Type21Pick(Game_EnemyBase_t*, float d)
 {
-    return d > 6.0f && d <= 10.0f ? roles::kSecondAttackCoroutine : d > 3.0f && d <= 6.0f ? roles::kNearAttackCoroutine : d <= 3.0f ? roles::kFirstAttackCoroutine : nullptr;
+    return d > 6.0f && d <= 10.0f  ? roles::kSecondAttackCoroutine
+           : d > 3.0f && d <= 6.0f ? roles::kNearAttackCoroutine
+           : d <= 3.0f             ? roles::kFirstAttackCoroutine
+                                   : nullptr;
 }
 void Game_EnemyType21_Update(Game_EnemyType21_t* self, const ZentuMethod*)
 {
@@ -146,7 +162,10 @@ void Game_EnemyType21_Update(Game_EnemyType21_t* self, const ZentuMethod*)
 }
 
 void Game_EnemyType21_FaceHero(Game_EnemyType21_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType21_PlayAnim_String(Game_EnemyType21_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kThreeAttacks); }
+void Game_EnemyType21_PlayAnim_String(Game_EnemyType21_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kThreeAttacks);
+}
 
 bool Game_EnemyType21_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType21_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
 {
@@ -155,20 +174,24 @@ bool Game_EnemyType21_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType21_U3CChaseU
 
 // The three blows, each with the attack sound: the second parameter for 1.3 s, the third for 1.7 s, the
 // first for 1.6 s.
-bool Game_EnemyType21_U3CAttackStep2U3Ec_Iterator1_MoveNext(Game_EnemyType21_U3CAttackStep2U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType21_U3CAttackStep2U3Ec_Iterator1_MoveNext(Game_EnemyType21_U3CAttackStep2U3Ec_Iterator1_t* it,
+                                                            const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.3f);
 }
-bool Game_EnemyType21_U3CNearAttackU3Ec_Iterator2_MoveNext(Game_EnemyType21_U3CNearAttackU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType21_U3CNearAttackU3Ec_Iterator2_MoveNext(Game_EnemyType21_U3CNearAttackU3Ec_Iterator2_t* it,
+                                                           const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.7f);
 }
-bool Game_EnemyType21_U3CAttackStep1U3Ec_Iterator3_MoveNext(Game_EnemyType21_U3CAttackStep1U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType21_U3CAttackStep1U3Ec_Iterator3_MoveNext(Game_EnemyType21_U3CAttackStep1U3Ec_Iterator3_t* it,
+                                                            const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.6f);
 }
 
-bool Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator4_t* it,
+                                                               const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
 }
@@ -193,7 +216,7 @@ void Game_EnemyType22_Update(Game_EnemyType22_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self, false))
         return;
     const float d = self->heroDistance;
-    const char* named = d < self->sightRange  ? roles::kEnemyType22AttackCoroutine
+    const char* named = d < self->sightRange   ? roles::kEnemyType22AttackCoroutine
                         : d < self->bandLimitA ? roles::kFamilyBAttackCoroutine
                         : d < self->bandLimitB ? roles::kSecondAttackCoroutine
                                                : nullptr;
@@ -207,7 +230,10 @@ void Game_EnemyType22_Update(Game_EnemyType22_t* self, const ZentuMethod*)
     FaFaceHero(self);
 }
 
-void Game_EnemyType22_PlayAnim_String(Game_EnemyType22_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType22); }
+void Game_EnemyType22_PlayAnim_String(Game_EnemyType22_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType22);
+}
 
 // The chase flag coroutine, which no band starts.
 bool Game_EnemyType22_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType22_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
@@ -221,7 +247,8 @@ bool Game_EnemyType22_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType22_U3CChaseU
 
 // Attack 1: the charge after a 2.5 s wind-up (3 in 9), else the strike: the first parameter, the strike
 // sound, 1.7 s.
-bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_MoveNext(Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_MoveNext(Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_t* it,
+                                                               const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -237,7 +264,8 @@ bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_MoveNext(Game_EnemyType22_
 }
 
 // Attack 2: 2.0 s wound up, then straight to the hero's x over 1.5 s.
-bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_t* it,
+                                                            const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -249,7 +277,8 @@ bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType22_U3C
 
 // Attack 3: the guard (6 in 9): the guard parameter, 1.15 s, the guard sound, 1.35 s, idle, a fixed 2.0 s
 // rest; else the charge after a 2.0 s wind-up.
-bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_MoveNext(Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_MoveNext(Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_t* it,
+                                                           const ZentuMethod*)
 {
     Game_EnemyType22_t* self = it->m_This;
     switch (it->m_State)
@@ -275,7 +304,8 @@ bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_MoveNext(Game_EnemyType22_U3CK
     }
 }
 
-bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator4_t* it,
+                                                               const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType22);
 }
@@ -299,28 +329,41 @@ void Game_EnemyType23_Update(Game_EnemyType23_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitB ? roles::kSecondAttackCoroutine : d < self->bandLimitA ? roles::kFirstAttackCoroutine : nullptr),
+    FaDecideBandsFirst(self,
+                       FaOrWait(self, d < self->bandLimitB   ? roles::kSecondAttackCoroutine
+                                      : d < self->bandLimitA ? roles::kFirstAttackCoroutine
+                                                             : nullptr),
                        FaFacing::Always);
 }
 
-void Game_EnemyType23_PlayAnim_String(Game_EnemyType23_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType23_PlayAnim_String(Game_EnemyType23_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 
-bool Game_EnemyType23_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType23_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType23_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType23_U3CWaitAroundU3Ec_Iterator0_t* it,
+                                                           const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType23_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType23_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType23_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType23_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType23_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType23_U3CAttackStep1U3Ec_Iterator2_t* it,
+                                                            const ZentuMethod*)
 {
     return Types23And24Strike(it, nullptr, roles::kFirstAttackParameter);
 }
-bool Game_EnemyType23_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType23_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType23_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType23_U3CAttackStep2U3Ec_Iterator3_t* it,
+                                                            const ZentuMethod*)
 {
     return Types23And24Strike(it, nullptr, roles::kSecondAttackParameter);
 }
 
-bool Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator4_t* it,
+                                                               const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -341,31 +384,44 @@ void Game_EnemyType24_Update(Game_EnemyType24_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    const char* named = d < 4.0f ? roles::kSecondAttackCoroutine : d < 6.0f ? roles::kFirstAttackCoroutine : d < 9.0f ? roles::kNearAttackCoroutine : nullptr;
+    const char* named = d < 4.0f   ? roles::kSecondAttackCoroutine
+                        : d < 6.0f ? roles::kFirstAttackCoroutine
+                        : d < 9.0f ? roles::kNearAttackCoroutine
+                                   : nullptr;
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
-void Game_EnemyType24_PlayAnim_String(Game_EnemyType24_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kThreeAttacks); }
+void Game_EnemyType24_PlayAnim_String(Game_EnemyType24_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kThreeAttacks);
+}
 
-bool Game_EnemyType24_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType24_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType24_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType24_U3CWaitAroundU3Ec_Iterator0_t* it,
+                                                           const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType24_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType24_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // Every body part tagged: the attack tag with the first parameter, the second attack tag with the second.
-bool Game_EnemyType24_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType24_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType24_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType24_U3CAttackStep1U3Ec_Iterator2_t* it,
+                                                            const ZentuMethod*)
 {
     return Types23And24Strike(it, Text(roles::kAttackTag), roles::kFirstAttackParameter);
 }
-bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_t* it,
+                                                            const ZentuMethod*)
 {
     return Types23And24Strike(it, Text(roles::kSecondAttackTag), roles::kSecondAttackParameter);
 }
 
 // The near attack: unless the record's tag A is the no-tag value, each part in turn takes tag A, or the attack
 // tag while the hero's action lock is on at that moment; the third parameter.
-bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_t* it,
+                                                           const ZentuMethod*)
 {
     Game_EnemyType24_t* self = it->m_This;
     if (it->m_State == 0)
@@ -383,7 +439,8 @@ bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType24_U3CN
     return Types23And24Strike(it, nullptr, roles::kThirdAttackParameter);
 }
 
-bool Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator5_t* it,
+                                                               const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
 }

@@ -16,6 +16,9 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
+// EnemyType28's tails: the hero faced with the idle, before the recovery.
+constexpr FaTail kFaceAtIdle{true};
+
 constexpr FamilyAType kType27 = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr, -60.0f};
 
 void HideAura(Game_EnemyBase_t* self) { Call_VornaEngine_GameObject_SetActive_Boolean(EnemyRequiredChild(self->selfObject, roles::kEnemyType29DeathHiddenChild), false); }
@@ -64,12 +67,12 @@ bool Game_EnemyType25_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType25_U3CChaseU
 bool Game_EnemyType25_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType25_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemyAttackSound, 1.8f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 2.0f, nullptr);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 2.0f);
 }
 bool Game_EnemyType25_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType25_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}, {roles::kEnemySecondAttackSound, 2.0f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.3f, nullptr);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.3f);
 }
 
 bool Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -117,7 +120,7 @@ bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType26_U3C
     {
     case 0:
         FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
-        FaAttackSounds(kAttackSoundNow, 1);
+        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         FaAttackSound(roles::kEnemyFollowUpSound, 0.0f);
@@ -129,7 +132,7 @@ bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType26_U3C
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->shownEffect), false);
         [[fallthrough]];
     default:
-        return FaAttackTail(it, 2, nullptr);
+        return FaAttackTail(it, 2, false);
     }
 }
 
@@ -137,21 +140,20 @@ bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType26_U3C
 // the dash sound; 1.0 s.
 bool Game_EnemyType26_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType26_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    Game_EnemyType26_t* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
-        FaAttackSounds(kAttackSoundNow, 1);
-        self->dashOffset = FaTowardHero(self, 5.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        FaTweenX(self, true, self->dashOffset, roles::kFirstEase, 0.25f);
-        FaAttackSound(roles::kEnemyType26DashSound, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    default:
-        return FaAttackTail(it, 2, nullptr);
-    }
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) {
+             FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
+             FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+             reinterpret_cast<Game_EnemyType26_t*>(self)->dashOffset = FaTowardHero(self, 5.0f);
+         },
+         0.5f},
+        {[](Enemy* self) {
+             FaTweenX(self, true, reinterpret_cast<Game_EnemyType26_t*>(self)->dashOffset, roles::kFirstEase, 0.25f);
+             FaAttackSound(roles::kEnemyType26DashSound, 0.0f);
+         },
+         1.0f},
+    };
+    return FaStepAttack(it, kSteps);
 }
 
 bool Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
@@ -189,17 +191,17 @@ bool Game_EnemyType27_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType27_U3CChaseU
 bool Game_EnemyType27_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType27_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.7f}, {roles::kEnemySecondAttackSound, 0.8f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 2.35f, nullptr);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 2.35f);
 }
 bool Game_EnemyType27_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType27_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemyAttackSound, 0.85f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 1.2f, nullptr);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 1.2f);
 }
 bool Game_EnemyType27_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType27_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 0.6f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter, kSounds, 1.6f, nullptr);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter, kSounds, 1.6f);
 }
 
 bool Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)
@@ -246,29 +248,23 @@ bool Game_EnemyType28_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType28_U3CChaseU
 bool Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyType28AttackSound, 1.3f}, {roles::kEnemyType28AttackSound, 2.4f}};
-    AttackPlan plan{roles::kFirstAttackParameter, kSounds, 2, 2.8f};
-    plan.faceAtIdle = FaFaceHero;
-    return FaPlannedAttack(it, nullptr, plan);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.8f, kFaceAtIdle);
 }
 
 // The charge: the target 10 past the enemy toward the hero, inside the stage's bounds, fixed at the start;
 // 0.33 s; the move there in 0.8 s; 1.1 s; the hero faced with the idle, before the recovery.
 bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
-    Game_EnemyType28_t* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
-        FaAttackSound(roles::kEnemyChargeSound, 0.0f);
-        self->chargeTargetX = FaDashTarget(self, 10.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.33f));
-    case 1:
-        FaTweenX(self, false, self->chargeTargetX, roles::kEnemyDashEase, 0.8f);
-        return zentu::gen::Yield(it, 2, Wait(1.1f));
-    default:
-        return FaAttackTail(it, 2, nullptr, FaFaceHero);
-    }
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) {
+             FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
+             FaAttackSound(roles::kEnemyChargeSound, 0.0f);
+             reinterpret_cast<Game_EnemyType28_t*>(self)->chargeTargetX = FaDashTarget(self, 10.0f);
+         },
+         0.33f},
+        {[](Enemy* self) { FaTweenX(self, false, reinterpret_cast<Game_EnemyType28_t*>(self)->chargeTargetX, roles::kEnemyDashEase, 0.8f); }, 1.1f},
+    };
+    return FaStepAttack(it, kSteps, kFaceAtIdle);
 }
 
 bool Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -307,14 +303,15 @@ bool Game_EnemyType29_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType29_U3CChaseU
 // Silent: the row's tag A for 2.5 s.
 bool Game_EnemyType29_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType29_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kFirstAttackParameter, nullptr, 0, 2.5f};
-    return FaPlannedAttack(it, it->m_State == 0 ? it->m_This->attackTagA : nullptr, plan);
+    static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, self->attackTagA, roles::kFirstAttackParameter); }, 2.5f}};
+    return FaStepAttack(it, kSteps);
 }
 // Silent: the attack tag; 0.7 s; the hero faced; 1.0 s.
 bool Game_EnemyType29_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType29_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    AttackPlan plan{roles::kSecondAttackParameter, nullptr, 0, 0.7f, nullptr, 0, true, 1.0f};
-    return FaPlannedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, plan);
+    static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, Text(roles::kAttackTag), roles::kSecondAttackParameter); }, 0.7f},
+                                        {FaFaceHero, 1.0f}};
+    return FaStepAttack(it, kSteps);
 }
 
 bool Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)

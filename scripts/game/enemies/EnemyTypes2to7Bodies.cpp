@@ -53,13 +53,13 @@ bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3E
 bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.8f}, {roles::kEnemySecondAttackSound, 1.0f}};
-    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f, nullptr);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f);
 }
 
 bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}};
-    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f, nullptr);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f);
 }
 
 // The near attack name only waits one frame: it sets no flag and plays nothing.
@@ -141,7 +141,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAt
         ++self->firstAttackCount;
     }
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.0f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f, nullptr);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f);
 }
 
 // The leap: 2 s crouched; up to 20 past the camera's x on the side away from the hero (2.5 s), 3 s; down 2 past
@@ -229,13 +229,13 @@ bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3E
 bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.6f}, {roles::kEnemySecondAttackSound, 0.66f}};
-    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f, nullptr);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f);
 }
 
 bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f, nullptr);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f);
 }
 
 bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -321,13 +321,13 @@ bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3E
 bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, FaFaceHero);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, kFaceAfterTail);
 }
 
 bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, FaFaceHero);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, kFaceAfterTail);
 }
 
 bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)

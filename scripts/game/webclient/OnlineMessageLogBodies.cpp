@@ -43,6 +43,10 @@ void Game_OnlineMessageLog_ShowMessage_String(Log_t*, ManagedString* text_, cons
 {
     OnlineMessageLogKeep("ShowMessage", text_ != nullptr ? text_ : Text("null"));
 }
+void Game_OnlineMessageLog_ShowBusy_Boolean(Log_t*, bool busy_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("ShowBusy", Text(busy_ ? "True" : "False"));
+}
 void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnServerReward"); }
 void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGems"); }
 void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGold"); }

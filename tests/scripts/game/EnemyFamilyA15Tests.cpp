@@ -10,7 +10,8 @@ namespace enemy_family_a_tests
 
 using EnemyFamilyA15Test = EnemyFamilyAPartsTest;
 
-// The enemy at 0, the hero at d on its right or (heroLeft) its left, one frame of decision.
+// The enemy at 0, the hero at d on its right or (heroLeft) its left, one frame of decision; EnemyType15 and
+// EnemyType19 face the hero only when the decision starts no attack, the others face it first.
 TEST_F(EnemyFamilyA15Test, DecisionsAtTheBandEdges)
 {
     const BandCase cases[] = {
@@ -53,7 +54,7 @@ TEST_F(EnemyFamilyA15Test, DecisionsAtTheBandEdges)
         {"EnemyType19", 11.0f, true, 11.0f, "Walk", true},
         {"EnemyType19", 11.0f, false, 10.99f, "", false},
     };
-    ExpectDecisions(cases, false);
+    ExpectDecisions(cases, {"EnemyType15", "EnemyType19"});
 }
 
 // A chase under way goes on where no band holds (EnemyType16 at exactly 4, EnemyType18 at exactly 6, and
@@ -155,7 +156,7 @@ TEST_F(EnemyFamilyA15Test, TheNoTagValueLeavesThePartsTag)
     m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(1000.0f, 0.0f, 0.0f));
     RunFor(4.8);
     ASSERT_FALSE(self->isAttacking);
-    self->attackTagA = S("none");
+    self->attackTagA = S("Untagged");
     m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(X() + 1.0f, 0.0f, 0.0f));
     Frame();
     EXPECT_EQ(OnParameterOfAll(self), "ClawAttack2");

@@ -21,8 +21,8 @@ protected:
         AnimationClip* clips[3] = {animator_scene::MakeDenseClip(3, still, 6, {}, position, 1.0f),
                                    animator_scene::MakeDenseClip(3, still, 6, {}, position, 1.0f),
                                    animator_scene::MakeDenseClip(3, still, 6, {}, position, 1.0f)};
-        m_Controller = animator_scene::MakeStateSetController(clips, {"Idle", "Hit", "Land"},
-                                                              {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death", "Shield"});
+        m_Controller = animator_scene::MakeStateSetController(
+            clips, {"Idle", "Hit", "Land"}, {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death", "Shield"});
         m_Assets.insert(m_Assets.end(), {m_Controller, clips[0], clips[1], clips[2]});
     }
     void PrepareBody(GameObject& body) override
@@ -87,7 +87,10 @@ protected:
         m_Blockers.clear();
         Call_Game_GameState_set_FlagA_Boolean(false);
     }
-    float AnimatorSpeed() const { return reinterpret_cast<Animator*>(m_Body->QueryComponentExactClassID(Animator::kClassID))->GetSpeed(); }
+    float AnimatorSpeed() const
+    {
+        return reinterpret_cast<Animator*>(m_Body->QueryComponentExactClassID(Animator::kClassID))->GetSpeed();
+    }
 
     std::vector<GameObject*> m_Blockers;
 };
@@ -155,8 +158,8 @@ TEST_F(EnemyFamilyA20Test, DecisionsAtTheBandEdges)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d) + " sight " + std::to_string(c.sight) + (c.heroLeft ? " left" : "") +
-                     (c.blocked ? " blocked" : ""));
+        SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d) + " sight " + std::to_string(c.sight) +
+                     (c.heroLeft ? " left" : "") + (c.blocked ? " blocked" : ""));
         Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.heroLeft ? -c.d : c.d, c.sight);
         if (c.blocked)
             BlockedByTwoBosses();
@@ -245,9 +248,12 @@ TEST_F(EnemyFamilyA20Test, TheDashOfEnemyType20TakesTheRecordTags)
         const char* tagB;
         const char* expected;
     } cases[] = {
-        {501, "EnemyAttack2", "EnemyAttack", "EnemyAttack2"}, {500, "EnemyAttack2", "EnemyAttack", "EnemyAttack"},
-        {1000, "none", "EnemyAttack", "EnemyAttack"},         {1, "none", "EnemyAttack", "EnemyAttack"},
-        {900, "none", "none", "Drop"},                        {100, "EnemyAttack2", "none", "Drop"},
+        {501, "EnemyAttack2", "EnemyAttack", "EnemyAttack2"},
+        {500, "EnemyAttack2", "EnemyAttack", "EnemyAttack"},
+        {1000, "none", "EnemyAttack", "EnemyAttack"},
+        {1, "none", "EnemyAttack", "EnemyAttack"},
+        {900, "none", "none", "Drop"},
+        {100, "EnemyAttack2", "none", "Drop"},
         {900, "EnemyAttack2", "none", "EnemyAttack2"},
     };
     for (const auto& c : cases)
@@ -286,8 +292,12 @@ TEST_F(EnemyFamilyA20Test, EnemyType24TagsEveryBodyPart)
         bool actionLock;
         const char* expected;
     } cases[] = {
-        {5.0f, "EnemyAttack2", false, "EnemyAttack"},  {2.0f, "EnemyAttack2", false, "EnemyAttack2"}, {7.0f, "HitPoint", false, "HitPoint"},
-        {7.0f, "HitPoint", true, "EnemyAttack"},       {7.0f, "none", false, "Drop"},                 {7.0f, "none", true, "Drop"},
+        {5.0f, "EnemyAttack2", false, "EnemyAttack"},
+        {2.0f, "EnemyAttack2", false, "EnemyAttack2"},
+        {7.0f, "HitPoint", false, "HitPoint"},
+        {7.0f, "HitPoint", true, "EnemyAttack"},
+        {7.0f, "none", false, "Drop"},
+        {7.0f, "none", true, "Drop"},
     };
     for (const auto& c : cases)
     {
@@ -453,7 +463,10 @@ TEST_F(EnemyFamilyA20Test, StunHitsDuringAttacks)
         const char* type;
         float d;
         const char* on;
-    } attacking[] = {{"EnemyType21", 5.0f, "Attack3"}, {"EnemyType24", 7.0f, "Attack3"}, {"EnemyType20", 2.0f, "Attack2"}, {"EnemyType23", 2.0f, "Attack2"}};
+    } attacking[] = {{"EnemyType21", 5.0f, "Attack3"},
+                     {"EnemyType24", 7.0f, "Attack3"},
+                     {"EnemyType20", 2.0f, "Attack2"},
+                     {"EnemyType23", 2.0f, "Attack2"}};
     for (const auto& c : attacking)
     {
         SCOPED_TRACE(c.type);
@@ -483,11 +496,14 @@ TEST_F(EnemyFamilyA20Test, DeathStopsEachTypesAttacks)
         int32_t draw;
         const char* on;
     } cases[] = {
-        {"EnemyType20", 8.0f, 50.0f, 5, "Attack1"}, {"EnemyType20", 5.0f, 50.0f, 5, "Attack2"}, {"EnemyType21", 8.0f, 50.0f, 5, "Attack2"},
-        {"EnemyType21", 5.0f, 50.0f, 5, "Attack3"}, {"EnemyType21", 2.0f, 50.0f, 5, "Attack1"}, {"EnemyType22", 3.0f, 50.0f, 5, "Attack1"},
-        {"EnemyType22", 3.0f, 50.0f, 1, "Attack2"}, {"EnemyType22", 8.0f, 5.0f, 5, "Attack2"},  {"EnemyType22", 6.0f, 5.0f, 5, "Shield"},
-        {"EnemyType22", 6.0f, 5.0f, 1, "Attack2"},  {"EnemyType23", 4.0f, 50.0f, 5, "Attack1"}, {"EnemyType23", 2.0f, 50.0f, 5, "Attack2"},
-        {"EnemyType24", 5.0f, 50.0f, 5, "Attack1"}, {"EnemyType24", 2.0f, 50.0f, 5, "Attack2"}, {"EnemyType24", 7.0f, 50.0f, 5, "Attack3"},
+        {"EnemyType20", 8.0f, 50.0f, 5, "Attack1"}, {"EnemyType20", 5.0f, 50.0f, 5, "Attack2"},
+        {"EnemyType21", 8.0f, 50.0f, 5, "Attack2"}, {"EnemyType21", 5.0f, 50.0f, 5, "Attack3"},
+        {"EnemyType21", 2.0f, 50.0f, 5, "Attack1"}, {"EnemyType22", 3.0f, 50.0f, 5, "Attack1"},
+        {"EnemyType22", 3.0f, 50.0f, 1, "Attack2"}, {"EnemyType22", 8.0f, 5.0f, 5, "Attack2"},
+        {"EnemyType22", 6.0f, 5.0f, 5, "Shield"},   {"EnemyType22", 6.0f, 5.0f, 1, "Attack2"},
+        {"EnemyType23", 4.0f, 50.0f, 5, "Attack1"}, {"EnemyType23", 2.0f, 50.0f, 5, "Attack2"},
+        {"EnemyType24", 5.0f, 50.0f, 5, "Attack1"}, {"EnemyType24", 2.0f, 50.0f, 5, "Attack2"},
+        {"EnemyType24", 7.0f, 50.0f, 5, "Attack3"},
     };
     for (const auto& c : cases)
     {

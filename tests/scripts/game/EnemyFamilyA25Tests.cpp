@@ -45,7 +45,7 @@ TEST_F(EnemyFamilyA25Test, DecisionsAtTheBandEdges)
         {"EnemyType29", 8.01f, true, 30, "Walk", true},
         {"EnemyType29", 8.01f, false, 8.0f, "", false},
     };
-    ExpectDecisions(cases, true);
+    ExpectDecisions(cases);
 }
 
 // The drawn and rolled attacks: EnemyType28 below 3 takes the first attack for draws 1 to 5 and the second

@@ -64,9 +64,10 @@ protected:
         const char* on;
         bool chasing;
     };
-    // Every case; with facesAlways, the mirror set the wrong way before the frame is turned to the hero by it.
+    // Every case, the mirror set the wrong way before the frame: the decision turns it to the hero, except in
+    // the types named, which leave it once an attack has begun.
     template <size_t N>
-    void ExpectDecisions(const BandCase (&cases)[N], bool facesAlways)
+    void ExpectDecisions(const BandCase (&cases)[N], std::initializer_list<const char*> notFacingOnceAttacking = {})
     {
         for (const BandCase& c : cases)
         {
@@ -78,8 +79,10 @@ protected:
             EXPECT_EQ(self->isAttacking, std::string(c.on).find("Attack") != std::string::npos);
             EXPECT_EQ(self->isChasing, c.chasing);
             EXPECT_FLOAT_EQ(self->heroDistance, c.d);
-            if (facesAlways)
-                EXPECT_EQ(Flipped(self), !c.heroLeft);
+            bool keepsItsSide = false;
+            for (const char* type : notFacingOnceAttacking)
+                keepsItsSide |= std::string(type) == c.type && self->isAttacking;
+            EXPECT_EQ(Flipped(self), keepsItsSide ? c.heroLeft : !c.heroLeft);
             m_Enemy->Deactivate(kNormalDeactivate);
         }
     }

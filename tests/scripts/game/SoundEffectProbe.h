@@ -79,29 +79,33 @@ public:
     }
 
     // How many effects of that clip sound now (0 for a clip never played).
-    int Plays(const char* clipName) const { return static_cast<int>(Sounding(clipName).size()); }
+    int Plays(const char* clipName) const
+    {
+        int sounding = 0;
+        ForEachSounding(clipName, [&](VornaEngine_GameObject_t*) { ++sounding; });
+        return sounding;
+    }
     // The delay each effect of that clip sounding now was started with (0 for one played at once).
     std::vector<float> Delays(const char* clipName) const
     {
         std::vector<float> delays;
         Game_SoundManager_t* manager = Call_Game_SoundManager_get_Instance();
-        for (VornaEngine_GameObject_t* object : Sounding(clipName))
-        {
-            float delay = 0.0f;
-            Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_TryGetValue_TKey_TValueRef(
-                manager->delayBySource, Call_VornaEngine_GameObject_get_audio(object), &delay);
-            delays.push_back(delay);
-        }
+        ForEachSounding(clipName,
+                        [&](VornaEngine_GameObject_t* object)
+                        {
+                            float delay = 0.0f;
+                            Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_TryGetValue_TKey_TValueRef(
+                                manager->delayBySource, Call_VornaEngine_GameObject_get_audio(object), &delay);
+                            delays.push_back(delay);
+                        });
         return delays;
     }
 
 private:
-    // The pooled objects of that clip that are active (sounding or waiting for their delay).
-    // managed-reference-scan: allowed (each object is also held by its pool's list, which the collector sees)
-    std::vector<VornaEngine_GameObject_t*> Sounding(const char* clipName) const
+    // Each pooled object of that clip that is active (sounding or waiting for its delay).
+    template <typename Visit>
+    void ForEachSounding(const char* clipName, Visit visit) const
     {
-        // managed-reference-scan: allowed (each object is also held by its pool's list, which the collector sees)
-        std::vector<VornaEngine_GameObject_t*> sounding;
         for (AudioClip* clip : m_Clips)
         {
             if (clip->GetName() != std::string(clipName))
@@ -111,16 +115,15 @@ private:
             Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_TryGetValue_TKey_TValueRef(
                 manager->poolsByClip, reinterpret_cast<VornaEngine_AudioClip_t*>(GetOrCreateManagedWrapper(clip)), &pool);
             if (pool == nullptr)
-                return sounding;
+                return;
             const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects);
             for (int32_t i = 0; i < count; ++i)
             {
                 VornaEngine_GameObject_t* object = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i);
                 if (Call_VornaEngine_GameObject_get_activeSelf(object))
-                    sounding.push_back(object);
+                    visit(object);
             }
         }
-        return sounding;
     }
 
     AudioManager* m_Audio = nullptr;
