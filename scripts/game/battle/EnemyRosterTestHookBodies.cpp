@@ -495,7 +495,7 @@ void UpdateHook(Hook* self)
                 // An earlier kill's item drop taken away, so that one found after the death is this one's.
                 for (GameObject* left = ItemDropFound(); left != nullptr; left = ItemDropFound())
                     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(left));
-                self->dropsBefore = 0;
+                self->itemDropSeen = 0;
             }
             // Two strikes fell it: each takes half its maximum and one more.
             view.SetStrike(view.MaxHp() / 2 + 1);
@@ -508,19 +508,22 @@ void UpdateHook(Hook* self)
         return;
     }
     case Dead:
+        // An item drop is looked for from the death on (the hero may pick it up within the wait).
+        if (self->itemDropSeen == 0 && ItemDropFound() != nullptr)
+            self->itemDropSeen = 1;
         if (self->phaseTime < 0.3f)
             return;
-        if (self->dropsBefore >= 0)
+        if (self->itemDropSeen >= 0)
         {
             const int32_t coins = screen->goldEarned - self->coinsBefore;
-            const bool item = ItemDropFound() != nullptr;
+            const bool item = self->itemDropSeen == 1;
             if (coins > 0)
                 Note(self, plan, Concat({Text("drops coins "), Decimal(coins), Text(" (total "), Decimal(screen->goldEarned), Text(")")}));
             else if (item)
                 Note(self, plan, Concat({Text("drops an item")}));
             else
                 Note(self, plan, Concat({Text("drops nothing")}));
-            self->dropsBefore = -1;
+            self->itemDropSeen = -1;
         }
         if (self->wasBoss)
         {
