@@ -21,6 +21,7 @@ protected:
     Game_MenuScreenControllerC_t* Started(const std::string& leaveOut = "")
     {
         Game_MenuScreenControllerC_t* screen = MakeStageScreen(leaveOut);
+        Call_System_Collections_ArrayList_Clear(Statics_Game_OnlineMessageLog()->entries);
         m_StartLog = std::make_unique<LogCapture>();
         Frame();
         return screen;
