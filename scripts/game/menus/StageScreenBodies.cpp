@@ -6,6 +6,7 @@
 
 using namespace game;
 using namespace game::menus;
+using namespace game::menu_screens;
 using namespace game::stage_screen;
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;

@@ -7,8 +7,8 @@
 
 using namespace game;
 using namespace game::menus;
-using namespace game::stage_screen;
 using namespace game::menu_screens;
+using namespace game::stage_screen;
 using zentu::vm::ZentuMethod;
 
 namespace stage_screen_texts
