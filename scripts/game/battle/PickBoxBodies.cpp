@@ -17,8 +17,9 @@ namespace pick_box
 {
 using Screen = Game_BattleScreenController_t;
 
-// Game data: the confirmation's label, its text and the grant's notice, the popup host's two messages, the
-// result reward group's part hidden once a box is opened, the boxes' label and icon, and the service message.
+// Game data: the confirmation's label, its text and the grant's notice, the popup host's (the menu popup's)
+// two messages, the result reward group's part hidden once a box is opened, the boxes' label and icon, and
+// the service message.
 constexpr const char* kConfirmLabel = "Message";
 constexpr const char* kConfirmKey = "battle.pick.confirm";
 constexpr const char* kNoticeKey = "battle.pick.granted";
@@ -36,7 +37,7 @@ Game_RandomPickRecord_t RecordOf(int32_t id)
 {
     return Call_Game_RandomPickTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance()), id);
 }
-GameObject* PopupHost() { return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupControllerObject))); }
+GameObject* PopupHost() { return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))); }
 
 // The price column as a 32-bit decimal not below 0; false for any other text.
 bool ReadPrice(ManagedString* text, int32_t* price)

@@ -22,12 +22,12 @@ namespace result_experience
 using Screen = Game_BattleScreenController_t;
 
 // Game data: the result panel's widgets, the star markers, the level-up panel and its stat rows
-// ("LevelUp/Stat<n>/Before", "After", "Name"), the texts around the numbers and the effect's place.
+// ("LevelUp/Name<n>", "Before<n>", "After<n>"), the texts around the numbers and the effect's place.
 constexpr const char* kLevelLabel = "Level";
 constexpr const char* kPercentLabel = "Percent";
-constexpr const char* kExperienceBar = "ExpBar/Fill";
+constexpr const char* kExperienceBar = "ExpBar";
 constexpr const char* kStarPrefix = "Star";
-constexpr const char* kStatRowPrefix = "LevelUp/Stat";
+constexpr const char* kStatRowPrefix = "LevelUp/";
 constexpr const char* kLevelPrefix = "Lv. ";
 constexpr const char* kPercentSuffix = "%";
 constexpr const char* kGoldSuffix = " -";
@@ -198,7 +198,7 @@ namespace result_experience
 {
 Game_UILabel_t* StatLabel(Screen* self, int32_t stat, const char* part)
 {
-    return ResultLabel(self, (std::string(kStatRowPrefix) + std::to_string(stat + 1) + "/" + part).c_str());
+    return ResultLabel(self, (std::string(kStatRowPrefix) + part + std::to_string(stat + 1)).c_str());
 }
 int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 {
