@@ -1,7 +1,8 @@
 // What the tests of a won battle's result share (ResultExperienceTests.cpp, ResultCountUpTests.cpp,
 // RewardChoiceTests.cpp, PickBoxTests.cpp): the hero's battle of BattleFixture.h with the result panel, its
 // level-up panel, the pick box panel and its confirmation as the sample data has them, the scene-flow object
-// and the popup host as receivers that keep what they are sent, and a small level table:
+// and the popup host as receivers that keep what they are sent, the popup controller, and a small level
+// table:
 //
 //   level       1    2    3     4     5     6
 //   threshold 100  300  600  1000  1500  2100   (the total at which the level is complete)
@@ -35,6 +36,8 @@ protected:
         Statics_Game_BattleExpGain()->s_Total = 0.0f;
         PutShippedTable("levels");
         Call_Game_LevelTable_Load(Call_Game_LevelTable_get_Instance());
+        PutShippedTable("random_picks");
+        Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
         HeroBattleTest::TearDown();
     }
     void AddUi(GameObject& ui) override
@@ -83,6 +86,8 @@ protected:
         GameObject& host = NewGameObject();
         host.SetName("MenuPopup");
         AddScript(host, "OnlineMessageLog");
+        // The popup controller the game state's item grants tell (the battle scene has one).
+        NewGameObject().SetName("PopupController");
     }
     // The battle on the screen, its effect prefab of the level-up under its path.
     void ResultBattle()
