@@ -16,11 +16,14 @@
 #             points fall by their blows (15, 25 and 100, half again as a critical); from the last frame
 #             (read back): the brute's bar, its red fill from its left edge as wide as the hit points left of
 #             76.8 pixels (60 design units of a 25th of a unit); from the
-#             save: the started battles counted. Then the fight, a second run: the hero advances in short runs
-#             and strikes while the wave's enemies come to it, turns about at the brute, then goes on into
-#             the second section: the first wave's two slimes, the bat and the brute struck down 100 at a
-#             time and dead, the coins earned a sum of their coin rewards, the second wave's boss set up at
-#             x 180, chasing within 24 and attacking within 10.
+#             save: the started battles counted. Then the fight, a second run whose save gives the hero a
+#             strike of 250 (so the boss falls within the stage's 180 s): the hero advances in short runs and
+#             strikes while the wave's enemies come to it, turns about at the brute, then goes on into the
+#             second section to its right edge, and from there runs back to the boss, strikes and returns,
+#             again and again: the first wave's two slimes, the bat and the brute struck down 250 at a time and
+#             dead, the coins earned a sum of their coin rewards, the second wave's boss set up at x 180,
+#             chasing within 24 and attacking within 10, struck down in ten strikes and dead; the stage
+#             cleared once after it, and the save opening stage 102.
 #   window:   the same battle in a window (SDL back end, 1136 x 640) on a virtual X server, from the title
 #             by mouse clicks: the joystick dragged right with the mouse and held, the attack button
 #             clicked; the hero's run and the camera's follow from the log.
@@ -175,8 +178,14 @@ PYTHON
     strikes() { local s=""; for j in 1 2 3; do s="$s $(press $((2 + j % 4)) 519 275) ticks:12"; done; echo "$s"; }
     advance() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst 60 14) $(strikes)"; done; echo "$s"; }
     turns() { local s=""; for k in $(seq 1 "$1"); do if [ $((k % 2)) -eq 1 ]; then s="$s $(burst -60 12)"; else s="$s $(burst 60 12)"; fi; s="$s $(strikes)"; done; echo "$s"; }
-    rm -rf "$home" && mkdir -p "$(dirname "$prefs")" && printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
-    script="$walk ticks:200 $(advance 48) $(turns 30) $(advance 40) ticks:60"
+    # At the stage's right edge the hero runs back to the boss, strikes it and runs back to the edge again
+    # (the edge holds the hero, so each visit starts from the same place).
+    visits() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst -60 36) ticks:10 $(strikes) ticks:40 $(burst 60 70) ticks:10"; done; echo "$s"; }
+    # The fight's save gives the hero a strike of 250, so that the boss's 2500 hit points fall within the
+    # stage's time limit of 180 s.
+    rm -rf "$home" && mkdir -p "$(dirname "$prefs")" || exit 2
+    printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t250\n' > "$prefs" || exit 2
+    script="$walk ticks:200 $(advance 48) $(turns 12) $(advance 40) $(visits 40) ticks:60"
     output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
               VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
     status=$?
@@ -193,7 +202,7 @@ def fail(why):
 def lines(pattern):
     return [m.groups() for m in re.finditer(r"^BattleSessionLog: ([0-9.]+) s: " + pattern + "$", text, re.M)]
 # The first wave: two slimes (150 hit points: the level's 100 x 1.5), the bat (250) and the brute (1000), each
-# struck down 100 at a time, its bar at the share left, and dead at 0 or below.
+# struck down 250 at a time (the fight's strike), its bar at the share left, and dead at 0 or below.
 kinds = {"Slime": 150, "Bat": 250, "Brute": 1000}
 set_up = lines(r"(\w+)\(Clone\) set up with (\d+) hit points at x (-?[0-9.]+)")
 # (The first four set up; once the boss nears, the radar's flank pairs bring more.)
@@ -205,12 +214,12 @@ for name, full in kinds.items():
     if not takes:
         fail("the %s took no strike" % name)
     for _, damage, hp, maximum, bar in takes:
-        if int(damage) != 100 or int(maximum) != full or (int(hp) - full) % 100 != 0 or abs(float(bar) - max(0, int(hp)) / full) > 0.005:
+        if int(damage) != 250 or int(maximum) != full or (int(hp) - full) % 250 != 0 or abs(float(bar) - max(0, int(hp)) / full) > 0.005:
             fail("a strike on the %s: %s to %s of %s, bar %s" % (name, damage, hp, maximum, bar))
 deaths = lines(r"(\w+)\(Clone\) dies at x (-?[0-9.]+)")
 # The first wave's four fall (the radar's flank pairs, which come once the boss nears, fall beside them).
 fallen = [n for _, n, _ in deaths]
-if any(fallen.count(n) < [w for w, _ in wave1].count(n) for n in kinds) or any(n not in kinds and n != "Boss" for n in fallen):
+if any(fallen.count(n) < [w for w, _ in wave1].count(n) for n in kinds) or any(n not in kinds and n != "Boss" for n in fallen) or fallen.count("Boss") != 1:
     fail("the deaths were %s" % deaths)
 SUMMARY = re.compile(r"wave (\d+), kills (\d+), coins earned (\d+), drops \d+, enemies (\d+)$", re.M)
 rows = [tuple(int(g) for g in m.groups()) for m in SUMMARY.finditer(text)]
@@ -235,9 +244,24 @@ chases = lines(r"Boss\(Clone\) chases at distance ([0-9.]+)")
 attacks = lines(r"Boss\(Clone\) attacks at distance ([0-9.]+), x (-?[0-9.]+)")
 if not chases or not 23.0 < float(chases[0][1]) <= 24.0 or not attacks or not float(attacks[0][1]) < 10.0:
     fail("the boss did not chase within 24 and attack within 10: %s %s" % (chases[:1], attacks[:1]))
-print("FirstBattleSession: the fight: the first wave's four fell (%s), %d coins earned, the second wave's boss chased from %s and attacked from %s"
-      % (", ".join("%s at x %s" % (n, x) for _, n, x in deaths), coins, chases[0][1], attacks[0][1]))
+# The boss struck down 250 at a time from 2500 to its death (ten strikes), and the stage cleared after it.
+takes = [int(h) for _, d, h in lines(r"Boss\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of 2500, bar [0-9.]+")]
+if takes != list(range(2250, -1, -250)):
+    fail("the boss's hit points after the strikes: %s" % takes)
+died = float([t for t, n, _ in deaths if n == "Boss"][0])
+cleared = lines(r"the stage is cleared; coins earned (\d+), kills (\d+)")
+if len(cleared) != 1 or float(cleared[0][0]) < died:
+    fail("the stage did not clear once after the boss's death at %.2f s: %s" % (died, cleared))
+if "battle is lost" in text:
+    fail("the battle was lost")
+print("FirstBattleSession: the fight: the first wave's four fell (%s), %d coins earned, the second wave's boss chased from %s and attacked from %s;"
+      " it died at %.2f s, and the stage cleared at %s s with %s kills"
+      % (", ".join("%s at x %s" % (n, x) for _, n, x in deaths), coins, chases[0][1], attacks[0][1], died, cleared[0][0], cleared[0][2]))
 PYTHON
+    # The clear opens the next stage in the save (the checked store's row and its checksum beside it).
+    grep -qxF "$(printf 'i\tgs.Unlocked0\t102')" "$prefs" && grep -qE "^s	gs\.Unlocked0\.chk	[0-9a-f]{32}$" "$prefs" \
+      || fail "the save does not open stage 102 after the clear"
+    echo "FirstBattleSession: the save opens stage 102"
     ;;
   window)
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FirstBattleSession: no Xvfb or xdotool: skipped"; exit 77; }

@@ -141,6 +141,10 @@ void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMetho
 {
     Call_Game_RandomSources_SeedAll_Int32(self->seed);
     SeenEnemies().clear();
+    // A session may give the hero a stronger strike from its save (the boss's fight within the stage's time).
+    const int32_t saved = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.HeroStrike"), 0);
+    if (saved > 0)
+        self->attack = saved;
 }
 
 void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMethod*)

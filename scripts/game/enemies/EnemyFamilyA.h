@@ -5,6 +5,7 @@
 // death stops, what it places after death) and writes only its bands and its attacks' own steps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Game.gen.h"
@@ -83,6 +84,30 @@ void FaChase(Enemy* self);
 // isChasing off and the attack started), then the walk.
 void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
 
+// Where the decision of the EnemyType8 shape faces the hero: first, before the bands; after the walk, always
+// or only while no attack runs; or never.
+enum class FaFacing
+{
+    First,
+    Always,
+    UnlessAttacking,
+    Never
+};
+// The decision of the EnemyType8 shape, after the head: the attack or wait that the bands named (null: none)
+// started with isChasing off, else the chase within sight (d <= sightRange, or d < sightRange when
+// sightStrict); the walk; the facing.
+void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict = false);
+// The attack the bands named, else the wait coroutine while the enemy is blocked, else null.
+const char* FaOrWait(Enemy* self, const char* attack);
+
+// +amount when the hero stands at or to the right of the enemy, else -amount.
+float FaTowardHero(Enemy* self, float amount);
+// The hero faced, and a move onto the hero's x with the first ease over `seconds`.
+void FaMoveOntoHero(Enemy* self, float seconds);
+// A dash of `step` toward the hero's side with the dash ease over `seconds`, its end held inside the stage
+// director's left and right bounds.
+void FaDashWithinStage(Enemy* self, float step, float seconds);
+
 // The chase coroutine's step. The EnemyType8 shape clears isAttacking and always walks; the EnemyType9
 // shape walks only when no attack runs.
 enum class ChaseShape
@@ -110,26 +135,75 @@ void FaPlayHitState(Enemy* self, const FamilyAType& type);
 // *wait is the seconds to wait before that state.
 int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait);
 
-// The tail every attack ends with, run from state `from`: idle and the recovery wait; (faceAfter: face the
-// hero;) isAttacking off; one frame; the end.
+// How an attack's tail faces the hero and how long it recovers: the hero faced before the recovery wait
+// (faceBefore) and after it (faceAfter); the wait is `seconds`, or attackRecoverTime when that is negative.
+struct FaTail
+{
+    bool faceBefore = false;
+    float seconds = -1.0f;
+    bool faceAfter = false;
+};
+
+// The tail every attack ends with, run from state `from`: idle, the recovery wait, isAttacking off, one frame,
+// the end; the facing as the tail says.
 template <typename It>
-bool FaAttackTail(It* it, int32_t from, bool faceAfter)
+bool FaAttackTailWith(It* it, int32_t from, const FaTail& tail)
 {
     Enemy* self = it->m_This;
     const int32_t step = it->m_State - from;
     if (step == 0)
     {
         FaAnim(self, game::roles::kIdleParameter);
-        return zentu::gen::Yield(it, from + 1, game::Wait(self->attackRecoverTime));
+        if (tail.faceBefore)
+            FaFaceHero(self);
+        return zentu::gen::Yield(it, from + 1, game::Wait(tail.seconds < 0.0f ? self->attackRecoverTime : tail.seconds));
     }
     if (step == 1)
     {
-        if (faceAfter)
+        if (tail.faceAfter)
             FaFaceHero(self);
         self->isAttacking = false;
         return zentu::gen::Yield(it, from + 2, nullptr);
     }
     return zentu::gen::Finish(it);
+}
+
+// The tail with the recovery wait of the enemy's table (faceAfter: the hero faced after it).
+template <typename It>
+bool FaAttackTail(It* it, int32_t from, bool faceAfter)
+{
+    return FaAttackTailWith(it, from, FaTail{false, -1.0f, faceAfter});
+}
+
+// One step of an attack: what it does, then the seconds it waits. An attack is its steps in order, then its
+// tail; the first step begins it (FaAttackBegin). The enemy's heroX and selfX stay those of the frame the
+// attack began in (the decision samples nothing while an attack runs), so a step that aims again aims alike.
+struct FaStep
+{
+    void (*act)(Enemy* self);
+    float seconds;
+};
+
+template <typename It, size_t N>
+bool FaStepAttack(It* it, const FaStep (&steps)[N], const FaTail& tail = FaTail{})
+{
+    const int32_t state = it->m_State;
+    if (state >= 0 && state < static_cast<int32_t>(N))
+    {
+        steps[state].act(it->m_This);
+        return zentu::gen::Yield(it, state + 1, game::Wait(steps[state].seconds));
+    }
+    return FaAttackTailWith(it, static_cast<int32_t>(N), tail);
+}
+
+// The wait coroutine: idle for one frame.
+template <typename It>
+bool FaWaitMoveNext(It* it)
+{
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    FaAnim(it->m_This, game::roles::kIdleParameter);
+    return zentu::gen::Yield(it, 1, nullptr);
 }
 
 // An attack with one wait before the tail: body part 0 tagged (when tag is given), the parameter, the attack

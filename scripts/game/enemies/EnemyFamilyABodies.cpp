@@ -123,6 +123,40 @@ void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy*
     FaWalk(self);
 }
 
+void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict)
+{
+    if (facing == FaFacing::First)
+        FaFaceHero(self);
+    const float d = self->heroDistance;
+    if (named != nullptr)
+    {
+        FaStart(self, named);
+        self->isChasing = false;
+    }
+    else if (sightStrict ? d < self->sightRange : d <= self->sightRange)
+        FaChase(self);
+    FaWalk(self);
+    if (facing == FaFacing::Always || (facing == FaFacing::UnlessAttacking && !self->isAttacking))
+        FaFaceHero(self);
+}
+
+const char* FaOrWait(Enemy* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
+
+float FaTowardHero(Enemy* self, float amount) { return self->heroX < self->selfX ? -amount : amount; }
+
+void FaMoveOntoHero(Enemy* self, float seconds)
+{
+    FaFaceHero(self);
+    FaTweenX(self, false, self->heroX, roles::kFirstEase, seconds);
+}
+
+void FaDashWithinStage(Enemy* self, float step, float seconds)
+{
+    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    const float target = self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
+    FaTweenX(self, false, target, roles::kEnemyDashEase, seconds);
+}
+
 bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
 {
     if (state != 0 && !self->chaseQueued)
@@ -298,13 +332,7 @@ bool Game_EnemyType8_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType8_U3CChaseU3E
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_t* it, const ZentuMethod*)
-{
-    if (it->m_State != 0)
-        return zentu::gen::Finish(it);
-    FaAnim(it->m_This, roles::kIdleParameter);
-    return zentu::gen::Yield(it, 1, nullptr);
-}
+bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 
 // The standing blow: the second parameter for 1.3 s.
 bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
@@ -330,14 +358,10 @@ bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType8_U3CAt
         FaAttackSound(roles::kEnemyAttackSound, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
-    {
         // heroX and selfX keep the values of the frame the attack began in (the decision samples nothing
         // while an attack runs).
-        Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-        const float target = self->heroX < self->selfX ? std::max(self->selfX - 9.0f, director->leftBound) : std::min(self->selfX + 9.0f, director->rightBound);
-        FaTweenX(self, false, target, roles::kEnemyDashEase, 0.8f);
+        FaDashWithinStage(self, 9.0f, 0.8f);
         return zentu::gen::Yield(it, 2, Wait(0.5f));
-    }
     default:
         return FaAttackTail(it, 2, true);
     }

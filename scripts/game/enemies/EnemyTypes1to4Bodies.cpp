@@ -112,8 +112,7 @@ bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType3_U3CAt
         FaAttackBegin(self, Text(roles::kSecondAttackTag), roles::kFirstAttackParameter);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
-        FaFaceHero(self);
-        FaTweenX(self, false, self->heroX, roles::kFirstEase, 0.6f);
+        FaMoveOntoHero(self, 0.6f);
         return zentu::gen::Yield(it, 2, Wait(1.6f));
     default:
         return FaAttackTail(it, 2, false);
@@ -128,7 +127,7 @@ bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType3_U3CAt
     {
     case 0:
         FaAttackBegin(self, Text(roles::kAttackTag), roles::kSecondAttackParameter);
-        FaTweenX(self, true, self->heroX < self->selfX ? -6.0f : 6.0f, roles::kFirstEase, 1.5f);
+        FaTweenX(self, true, FaTowardHero(self, 6.0f), roles::kFirstEase, 1.5f);
         return zentu::gen::Yield(it, 1, Wait(1.5f));
     case 1:
         FaFaceHero(self);

@@ -15,32 +15,6 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-enum class Facing
-{
-    Always,
-    UnlessAttacking,
-    Never
-};
-
-// The decision after the head: the attack (or wait) the bands named, else the chase within sight; the walk;
-// the facing of the type.
-void DecideBandsFirst(Game_EnemyBase_t* self, const char* named, Facing facing)
-{
-    if (named != nullptr)
-    {
-        FaStart(self, named);
-        self->isChasing = false;
-    }
-    else if (self->heroDistance <= self->sightRange)
-        FaChase(self);
-    FaWalk(self);
-    if (facing == Facing::Always || (facing == Facing::UnlessAttacking && !self->isAttacking))
-        FaFaceHero(self);
-}
-
-// The blocked flag's wait when no band holds.
-const char* OrWait(Game_EnemyBase_t* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
-
 struct TimedSound
 {
     const char* sound;
@@ -60,15 +34,6 @@ bool TimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedS
         return zentu::gen::Yield(it, 1, Wait(seconds));
     }
     return FaAttackTail(it, 1, faceAfter);
-}
-
-template <typename It>
-bool WaitMoveNext(It* it)
-{
-    if (it->m_State != 0)
-        return zentu::gen::Finish(it);
-    FaAnim(it->m_This, roles::kIdleParameter);
-    return zentu::gen::Yield(it, 1, nullptr);
 }
 
 void SetFlip(Game_EnemyBase_t* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
@@ -101,12 +66,12 @@ void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    DecideBandsFirst(self, OrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), Facing::UnlessAttacking);
+    FaDecideBandsFirst(self, FaOrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), FaFacing::UnlessAttacking);
 }
 
 void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType2); }
 
-bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -145,7 +110,7 @@ void Game_EnemyType2_Lunge(Game_EnemyType2_t* self, const ZentuMethod*)
     if (self->isDead)
         return;
     FaFaceHero(self);
-    FaTweenX(self, true, self->heroX < self->selfX ? -10.0f : 10.0f, roles::kFirstEase, 0.7f);
+    FaTweenX(self, true, FaTowardHero(self, 10.0f), roles::kFirstEase, 0.7f);
 }
 
 void Game_EnemyType2_Die(Game_EnemyType2_t* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
@@ -173,7 +138,7 @@ void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
                         : d < self->bandLimitA            ? roles::kFirstAttackCoroutine
                         : d < self->bandLimitB            ? roles::kSecondAttackCoroutine
                                                           : nullptr;
-    DecideBandsFirst(self, OrWait(self, named), Facing::Never);
+    FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Never);
 }
 
 // The type's parameters, then its extra parameter, which nothing sets.
@@ -186,7 +151,7 @@ void Game_EnemyType5_PlayAnim_String(Game_EnemyType5_t* self, ManagedString* nam
 
 void Game_EnemyType5_FaceHero(Game_EnemyType5_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType5_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType5_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -280,12 +245,12 @@ void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
     const char* named = d < 6.0f                                                                                     ? roles::kFirstAttackCoroutine
                         : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound ? roles::kSecondAttackCoroutine
                                                                                                                      : nullptr;
-    DecideBandsFirst(self, OrWait(self, named), Facing::Always);
+    FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
 void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 
-bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -370,14 +335,14 @@ void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    DecideBandsFirst(self, OrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
-                     Facing::Always);
+    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
+                     FaFacing::Always);
 }
 
 void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType7); }
 void Game_EnemyType7_FaceHero(Game_EnemyType7_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return WaitMoveNext(it); }
+bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);

@@ -123,6 +123,20 @@ protected:
         m_Player->GetTransformPtr()->SetLocalPosition(Vector3f(heroX, 0.0f, 0.0f));
         return self;
     }
+    // The first decision of an enemy of the type at 0 with the hero at heroX and the chase range given: the
+    // parameter it shows (on: an attack's, "Walk" for the chase, "" for nothing), isAttacking exactly for an
+    // attack, the chase flag and the distance; the enemy is switched off after (its facing can still be read).
+    Game_EnemyBase_t* ExpectFirstDecision(const char* type, float heroX, float sight, const std::string& on, bool chasing)
+    {
+        Game_EnemyBase_t* self = Placed(type, 0.0f, heroX, sight);
+        Frame();
+        EXPECT_EQ(OnParameter(self), on);
+        EXPECT_EQ(self->isAttacking, on.rfind("Attack", 0) == 0);
+        EXPECT_EQ(self->isChasing, chasing);
+        EXPECT_FLOAT_EQ(self->heroDistance, std::fabs(heroX));
+        m_Enemy->Deactivate(kNormalDeactivate);
+        return self;
+    }
     static bool Parameter(Game_EnemyBase_t* self, const char* name) { return Call_VornaEngine_Animator_GetBool_String(self->animator, S(name)); }
     // The one bool parameter that is on, or "" (none) or "several".
     static std::string OnParameter(Game_EnemyBase_t* self)

@@ -52,15 +52,9 @@ TEST_F(EnemyFamilyATest, DecisionsAtTheBandEdges)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d) + " sight " + std::to_string(c.sight));
-        Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.d, c.sight);
-        Frame();
-        EXPECT_EQ(OnParameter(self), c.on);
-        EXPECT_EQ(self->isAttacking, std::string(c.on).rfind("Attack", 0) == 0);
-        EXPECT_EQ(self->isChasing, c.chasing);
-        EXPECT_FLOAT_EQ(self->heroDistance, c.d);
+        Game_EnemyBase_t* self = ExpectFirstDecision(c.type, c.d, c.sight, c.on, c.chasing);
         // Facing: the hero stands on the right.
         EXPECT_TRUE(Flipped(self));
-        m_Enemy->Deactivate(kNormalDeactivate);
     }
 }
 

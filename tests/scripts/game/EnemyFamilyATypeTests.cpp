@@ -60,13 +60,7 @@ TEST_F(EnemyFamilyATypeTest, DecisionsAtTheBandEdges)
         SCOPED_TRACE(std::string(c.type) + " d " + std::to_string(c.d) + (c.heroLeft ? " left" : " right") + " sight " + std::to_string(c.sight));
         m_Director->rightBound = c.stage ? -1.0f : 100.0f;
         m_Director->cameraLeftBound = c.stage ? 1.0f : 0.0f;
-        Game_EnemyBase_t* self = Placed(c.type, 0.0f, c.heroLeft ? -c.d : c.d, c.sight);
-        Frame();
-        EXPECT_EQ(OnParameter(self), c.on);
-        EXPECT_EQ(self->isAttacking, std::string(c.on).rfind("Attack", 0) == 0);
-        EXPECT_EQ(self->isChasing, c.chasing);
-        EXPECT_FLOAT_EQ(self->heroDistance, c.d);
-        m_Enemy->Deactivate(kNormalDeactivate);
+        ExpectFirstDecision(c.type, c.heroLeft ? -c.d : c.d, c.sight, c.on, c.chasing);
     }
 }
 
