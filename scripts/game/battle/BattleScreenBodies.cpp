@@ -187,7 +187,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->hudPanel = ScreenFind(self->uiRoot, roles::kHudPanelChild);
     self->bannerPanel = ScreenFind(self->uiRoot, roles::kBannerPanelChild);
     self->resultPanel = ScreenFind(self->uiRoot, roles::kResultPanelChild);
-    self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kResultRewardGroupChild);
+    self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kDropRewardGroupChild);
     self->pickBoxPanel = ScreenFind(self->uiRoot, roles::kPickBoxPanelChild);
     self->pickConfirmPanel = ScreenFind(self->uiRoot, roles::kPickConfirmPanelChild);
     self->noticePanel = ScreenFind(self->uiRoot, roles::kNoticePanelChild);

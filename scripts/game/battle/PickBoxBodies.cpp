@@ -23,7 +23,6 @@ using Screen = Game_BattleScreenController_t;
 constexpr const char* kConfirmLabel = "Message";
 constexpr const char* kConfirmKey = "battle.pick.confirm";
 constexpr const char* kNoticeKey = "battle.pick.granted";
-constexpr const char* kOpenPopupMessage = "OpenPopup";
 constexpr const char* kOpenShopMessage = "OpenShop";
 constexpr const char* kRewardGroupChild = "PickHint";
 constexpr const char* kBoxName = "Name";
@@ -33,7 +32,7 @@ constexpr const char* kServiceMessage = "OpenServicePage";
 constexpr const char* kBadPriceLog = "BattleScreenController: the pick box ";
 constexpr const char* kBadPriceLogEnd = " has no readable price; nothing is taken";
 
-Game_RandomPickRecord_t RecordOf(int32_t id)
+Game_RandomPickRecord_t PickRecordOf(int32_t id)
 {
     return Call_Game_RandomPickTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance()), id);
 }
@@ -74,7 +73,7 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
     Click();
     if (self->pickedBoxId < 1)
         return;
-    const Game_RandomPickRecord_t record = RecordOf(self->pickedBoxId);
+    const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
     if (record.payload8 != 0)
     {
         SetLabel(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)), Localised(kConfirmKey));
@@ -82,7 +81,7 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
         self->pickConfirmOpen = true;
         return;
     }
-    Call_VornaEngine_GameObject_SendMessage_String_Object(PopupHost(), Text(kOpenPopupMessage), BoxInt(3));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(PopupHost(), Text(roles::kDropOpenPopupMessage), BoxInt(3));
 }
 
 void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -91,7 +90,7 @@ void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* s
     // One payment per confirmation: the box's tap opened it, and the first answer closes it.
     if (!self->pickConfirmOpen)
         return;
-    const Game_RandomPickRecord_t record = RecordOf(self->pickedBoxId);
+    const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
     int32_t price = 0;
     if (!ReadPrice(record.payload9, &price))
     {
@@ -132,7 +131,7 @@ void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* s
 
 void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    const Game_RandomPickRecord_t record = RecordOf(self->pickedBoxId);
+    const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
     const int32_t code = record.value5;
     int32_t amount = record.payload7;
     const bool free = record.payload8 == 0;

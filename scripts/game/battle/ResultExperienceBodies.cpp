@@ -42,7 +42,7 @@ int32_t LevelSpan(int32_t level)
 {
     return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2;
 }
-Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
+Game_PlayerStats_t* ResultStats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
 
 // The bar's part of a level, 0 once it is full (the next level's start).
 float FractionOf(int64_t into, int32_t span)
@@ -60,7 +60,7 @@ void ShowFraction(Screen* self)
 // One tick at the experience total `total`: at most one level-up (not past the highest level), then the bar.
 void Tick(Screen* self, int64_t total)
 {
-    self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(Stats(), total, self->level);
+    self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), total, self->level);
     if (self->level < Statics_Game_GameState()->MaxLevel && self->intoLevel >= self->levelSpan)
     {
         self->intoLevel -= self->levelSpan;
@@ -101,7 +101,7 @@ using namespace result_experience;
 
 // States: 0 the set-up and the stars, 1 the count prepared, 2 a tick, 3 after a tick's wait, 4 the start of
 // the next step after 0.2 s, 5 the level-up panel after the effect's 1.5 s, 6 the end.
-bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator19_MoveNext(Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator19_t* it,
+bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext(Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_t* it,
                                                                                   const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -118,8 +118,8 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator19_MoveNext
         self->gained = Call_Game_BattleExpGain_GetTotal();
         self->newTotal = self->experienceAtStart + self->gained;
         Call_Game_GameState_set_Experience_Int64(self->newTotal);
-        self->level = Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), self->experienceAtStart);
-        self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(Stats(), self->experienceAtStart, self->level);
+        self->level = Call_Game_PlayerStats_LevelFromExperience_Int64(ResultStats(), self->experienceAtStart);
+        self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), self->experienceAtStart, self->level);
         self->levelSpan = LevelSpan(self->level);
         self->fraction = FractionOf(self->intoLevel, self->levelSpan);
         ShowLevel(self);
@@ -186,7 +186,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator19_MoveNext
         SetPanelAlpha(self->levelUpPanel, 0.0f);
         SetShown(self->levelUpPanel, true);
         Fade(self->levelUpPanel, 0.4f, 1.0f);
-        MoveLocal(self->resultPanel, roles::kTweenYKey, 55.0f, 0.4f, roles::kResultEase);
+        MoveLocal(self->resultPanel, roles::kTweenYKey, 55.0f, 0.4f, roles::kDropResultEase);
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLevelUpGrowthCoroutine), BoxInt(self->levelUps));
         return zentu::gen::Yield(it, 6, nullptr);
     default:
@@ -208,7 +208,7 @@ int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 
 // States: 0 the labels and the busy message, 1 a roll (0.6 s apart), 2 the next stat that grew, 3 its reveal
 // after 0.3 s, 4 the end.
-bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator20_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator20_t* it,
+bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_t* it,
                                                                                    const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -255,7 +255,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator20_MoveNex
         PlayRewardSound(0.0f);
         self->growthReveal = i + 1;
         it->m_State = 2;
-        return Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator20_MoveNext(it, nullptr);
+        return Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(it, nullptr);
     }
     default:
         return zentu::gen::Finish(it);
@@ -263,7 +263,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator20_MoveNex
 }
 
 // States: 0 the panel closed and the next step started (awaited), 1 a frame later, 2 the end.
-bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator21_MoveNext(Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator21_t* it,
+bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_MoveNext(Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_t* it,
                                                                                const ZentuMethod*)
 {
     Screen* self = it->m_This;

@@ -1,4 +1,4 @@
-// The pick boxes filled from the shipped pick table's group 4: row 6 free (500 gold), row 7 for 300 gold (3
+// The pick boxes filled from the shipped pick table's group 3: row 6 free (500 gold), row 7 for 300 gold (3
 // potions), row 8 for 5 gems (one elixir, 902, a stacked item). A tap reaches the screen through the box frame's entry
 // data; a free box opens the popup host's popup 3, a paid one the confirmation, which pays once (checked
 // before anything is taken) and grants; an opened box that gave an item is greyed, a currency box stays.
@@ -23,7 +23,7 @@ protected:
             entry->target = Call_VornaEngine_Component_get_gameObject(m_Screen);
             entry->methodName = S("OnPickBoxTapped");
         }
-        StartWith("ShowRewardChoices", 4);
+        StartWith("ShowRewardChoices", 3);
         RunFor(0.6f);
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
@@ -46,7 +46,7 @@ TEST_F(PickBoxTest, AFreeBoxOpensThePopupHostsPopupAndGrantsNothing)
     Call_Game_GameState_set_Gold_Int32(1000);
     Tap(1);
     EXPECT_EQ(m_Screen->pickedBoxId, 6);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"OpenPopup:3"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"OpenPanel:3"}));
     EXPECT_FALSE(m_Confirm->IsActive());
     Confirm(); // no confirmation is open: nothing is paid
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000);
@@ -117,8 +117,8 @@ TEST_F(PickBoxTest, AGemBoxIsCheckedBeforePayingAndAnItemBoxIsGreyedOut)
 // A box whose price column is not a number takes nothing and says so.
 TEST_F(PickBoxTest, AnUnreadablePriceTakesNothing)
 {
-    PutText("tables/random_picks", "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n1,0,4,battle.pick.gold,battle.pick.gold.desc,1,icon_skill_1,500,2,"
-                                   "12x,button_base,100\n2,1,4,a,b,0,c,1,0,0,button_base,100\n3,2,4,a,b,0,c,1,0,0,button_base,100\n");
+    PutText("tables/random_picks", "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n1,0,3,battle.pick.gold,battle.pick.gold.desc,1,icon_skill_1,500,2,"
+                                   "12x,button_base,100\n2,1,3,a,b,0,c,1,0,0,button_base,100\n3,2,3,a,b,0,c,1,0,0,button_base,100\n");
     Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
     ShowBoxes();
     Call_Game_GameState_set_Gems_Int32(50);

@@ -1,7 +1,7 @@
 // The battle's experience added with one growth roll a level gained (0.3 s apart, the busy message around
 // them), on the small level table of ResultFixture.h: nothing at the highest level, a level only for a point
 // beyond its span, two levels, and no level past the highest; and the reward choices of the shipped pick
-// table's group 4 (rows 6 to 8, each the only row of its category) in the three boxes.
+// table's group 3 (rows 6 to 8, each the only row of its category) in the three boxes.
 #include "ResultFixture.h"
 
 namespace reward_choice_tests
@@ -90,20 +90,24 @@ TEST_F(RewardChoiceTest, EachLevelPassedRollsTheGrowthOnceAndNoneIsPassedBeyondT
     }
 }
 
-// Group 4 at tier limit 3: the free gold box's amount grows by (3 - 1) x 1000; the gold-priced box shows its
-// price, the gem-priced one its price and no suffix.
+// Kind 3 at tier limit 3: the panel retitled and marked, the result's rating hidden; the free gold box's
+// amount grows by (3 - 1) x 1000; the gold-priced box shows its price, the gem-priced one its price and no
+// suffix.
 TEST_F(RewardChoiceTest, TheThreeDrawnRewardsFillTheBoxesAndTagThemWithTheirRows)
 {
     Call_Game_GameState_set_TierLimitMode0_Int32(3);
     ResultBattle();
     GameObject& panel = *m_Picks;
     panel.GetTransformPtr()->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
-    StartWith("ShowRewardChoices", 4);
+    StartWith("ShowRewardChoices", 3);
     RunFor(0.4f);
     EXPECT_FALSE(panel.IsActive()) << "after 0.5 s";
     RunFor(0.2f);
     ASSERT_TRUE(panel.IsActive());
-    EXPECT_FALSE(m_Kind3Mark->IsActive());
+    EXPECT_TRUE(m_Kind3Mark->IsActive());
+    EXPECT_EQ(LabelText(*m_PickTitle), "Bonus rewards");
+    EXPECT_EQ(LabelText(*m_PickSubtitle), "Pick one more");
+    EXPECT_FALSE(ChildOf(*m_Result, "Rating").IsSelfActive());
     EXPECT_FLOAT_EQ(panel.GetTransformPtr()->GetLocalPosition().y, 70.0f);
     const struct
     {
@@ -127,33 +131,29 @@ TEST_F(RewardChoiceTest, TheThreeDrawnRewardsFillTheBoxesAndTagThemWithTheirRows
     Call_Game_GameState_set_TierLimitMode0_Int32(1);
 }
 
-// Kind 3 hides the result's rating and retitles the panel; a challenge run keeps the panel where it is.
-TEST_F(RewardChoiceTest, KindThreeRetitlesThePanelAndAChallengeKeepsItsPlace)
+// Another kind keeps the titles and hides the kind-3 mark; a challenge run keeps the panel where it is.
+TEST_F(RewardChoiceTest, AnotherKindHasNoMarkAndAChallengeKeepsThePanelsPlace)
 {
-    ResultBattle();
-    {
-        LogCapture quiet; // the sample table has no group 3: the boxes' fill stops at the first entry
-        StartWith("ShowRewardChoices", 3);
-        RunFor(0.6f);
-    }
-    EXPECT_TRUE(m_Kind3Mark->IsActive());
-    EXPECT_EQ(LabelText(*m_PickTitle), "Bonus rewards");
-    EXPECT_EQ(LabelText(*m_PickSubtitle), "Pick one more");
-    EXPECT_FALSE(ChildOf(*m_Result, "Rating").IsSelfActive());
-    DestroyEverything();
-
+    PutText("tables/random_picks", "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n1,0,5,battle.pick.gold,battle.pick.gold.desc,1,icon_jump,40,0,0,"
+                                   "button_base,100\n2,1,5,a,b,0,c,1,0,0,button_base,100\n3,2,5,a,b,0,c,1,0,0,button_base,100\n");
+    Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
     Call_Game_GameState_set_FlagA_Boolean(true);
     ResultBattle();
     m_Picks->GetTransformPtr()->SetLocalPosition(Vector3f(5.0f, 6.0f, 0.0f));
+    m_Kind3Mark->Activate();
     {
         LogCapture quiet; // the challenge's own set-up
-        StartWith("ShowRewardChoices", 4);
+        StartWith("ShowRewardChoices", 5);
         RunFor(0.6f);
     }
     Call_Game_GameState_set_FlagA_Boolean(false);
     EXPECT_TRUE(m_Picks->IsActive());
-    EXPECT_FALSE(m_Kind3Mark->IsActive());
+    EXPECT_FALSE(m_Kind3Mark->IsSelfActive());
+    EXPECT_EQ(LabelText(*m_PickTitle), "");
+    EXPECT_TRUE(ChildOf(*m_Result, "Rating").IsSelfActive());
     EXPECT_FLOAT_EQ(m_Picks->GetTransformPtr()->GetLocalPosition().y, 6.0f);
+    // Not the tiered icon: the amount is the table's.
+    EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Name")), "Gold x40");
 }
 
 } // namespace reward_choice_tests
