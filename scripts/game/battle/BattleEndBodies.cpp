@@ -303,8 +303,8 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// The end of a lost battle: the banner stays two scaled seconds, then the battle is left for the menu at
-// full speed (the result sequences of a lost battle come later).
+// The end of a lost battle: the banner stays two scaled seconds, then the battle ends and its exit to the
+// menu runs (the result sequences of a lost battle come later).
 bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_t* it,
                                                                           const ZentuMethod*)
 {
@@ -316,7 +316,7 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_Ba
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
         self->battleEnded = true;
-        Call_Game_BattleScreenController_QuitToMenu(self);
+        battle_end::StartNamed(self, roles::kExitToMenuCoroutine);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);

@@ -252,6 +252,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
                      Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
         SetShown(self->centreTitle, true);
     }
+    Call_Game_BattleScreenController_FindRewardPanels(self);
 }
 
 void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -290,6 +291,7 @@ void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* s
     };
     for (const auto& caption : captions)
         SetLabel(LabelAt(caption.panel, caption.path), Localised(caption.key));
+    Call_Game_BattleScreenController_FindRewardLabels(self);
 }
 
 // The overlay the menu's setting asks for: shown when the shared preference is exactly 1.

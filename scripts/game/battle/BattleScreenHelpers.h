@@ -80,4 +80,10 @@ ManagedString* MaterialName(int32_t id);
 ManagedString* SoldText(int32_t gold);
 // The exception's message, for the log line of a step that failed on a saved table.
 ManagedString* FailureText(const zentu::vm::ZentuExceptionWrapper& raised);
+// The screen's ways out (BattleExitBodies.cpp): the director's progress value reported to Game Center (the
+// director is required), and a message with one argument to the scene-flow object (required).
+void ReportLeaving(Game_BattleScreenController_t* self);
+void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
+// The localised format text of the key with its one placeholder filled.
+ManagedString* LocalisedFormat(const char* key, ManagedString* argument);
 } // namespace battle_screen

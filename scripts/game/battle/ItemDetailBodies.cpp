@@ -266,7 +266,7 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator22_MoveNext(
         if (Call_Game_GameState_get_Gold() < self->selectedItemUpgradeCost)
         {
             Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))),
-                                                                  Text(roles::kDropOpenPopupMessage), BoxInt(0));
+                                                                  Text(roles::kOpenPopupMessage), BoxInt(0));
             return zentu::gen::Finish(it);
         }
         if (self->selectedItemRow < 1)

@@ -81,7 +81,7 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
         self->pickConfirmOpen = true;
         return;
     }
-    Call_VornaEngine_GameObject_SendMessage_String_Object(PopupHost(), Text(roles::kDropOpenPopupMessage), BoxInt(3));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(PopupHost(), Text(roles::kOpenPopupMessage), BoxInt(3));
 }
 
 void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* self, const ZentuMethod*)

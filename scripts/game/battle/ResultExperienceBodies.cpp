@@ -91,10 +91,7 @@ void PlayRewardSound(float delay)
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         Text(roles::kRewardSound), false, delay, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
-void SendBusy(Game_BattleScreenController_t* self, bool busy)
-{
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(roles::kBusyMessage), BoxBool(busy));
-}
+void SendBusy(Game_BattleScreenController_t* self, bool busy) { SendToReceiver(self, roles::kBusyMessage, BoxBool(busy)); }
 } // namespace battle_screen
 
 using namespace result_experience;

@@ -48,29 +48,10 @@ protected:
         m_GameOver = &Part(ui, "GameOver", "Panel", false);
         m_Reward = &Part(ui, "RewardPanel", "Panel", false);
         m_Warning = &Part(ui, "WarningClock", "UILabel");
-        GameObject& flow = NewGameObject();
-        flow.SetName("SceneFlow");
-        AddScript(flow, "OnlineMessageLog");
-        // The health's gauge, damage overlay and status panel.
-        GameObject& gauge = Part(ui, "HpBar");
-        Part(gauge, "Fill", "AtlasSprite");
-        m_GaugeLabel = &Part(gauge, "Label", "UILabel");
-        Part(gauge, "Level", "UILabel");
-        Part(ui, "DamageOverlay", "Panel");
-        Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
+        AddMessageReceiver();
+        m_GaugeLabel = &AddHealthUi(ui);
     }
-    // The health's parts of the hero's body.
-    void AddBody(GameObject& body) override
-    {
-        GameObject& status = Part(body, "StatusEffect", nullptr, false);
-        Part(status, "StatusA", nullptr, false);
-        Part(status, "StatusB", nullptr, false);
-        Part(body, "FreezeAnchor");
-        Part(body, "HealEffect", nullptr, false);
-        Part(body, "Figure");
-        for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
-            Part(body, name);
-    }
+    void AddBody(GameObject& body) override { AddHealthBody(body); }
     // The battle with the hero's health: `hp` of `maxHp`.
     Game_HeroHealth_t* BattleWithHealth(int64_t hp, int64_t maxHp)
     {
@@ -114,14 +95,6 @@ protected:
         auto* label = reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
             Wrap<VornaEngine_GameObject_t>(&o), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         return label == nullptr ? "<no label>" : Utf8(Call_Game_UILabel_get_text(label));
-    }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
     }
     static int32_t Gems() { return Call_Game_GameState_get_Gems(); }
     static int32_t Potions() { return Call_Game_GameState_get_RewardType10Count(); }

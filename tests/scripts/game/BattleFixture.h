@@ -224,6 +224,46 @@ protected:
     }
     // The test's own parts of the hero's body, added before the screen wakes.
     virtual void AddBody(GameObject&) {}
+    // The scene-flow object "SceneFlow" that receives the screen's messages, here a receiver that keeps them
+    // (OnlineMessageLog), and what it has kept, in order ("<message>:<argument>").
+    GameObject& AddMessageReceiver()
+    {
+        GameObject& flow = NewGameObject();
+        flow.SetName("SceneFlow");
+        AddScript(flow, "OnlineMessageLog");
+        return flow;
+    }
+    static std::vector<std::string> Messages()
+    {
+        std::vector<std::string> messages;
+        auto* entries = Statics_Game_OnlineMessageLog()->entries;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
+            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
+        return messages;
+    }
+    // The health's gauge (its label returned), damage overlay and status panel under the UI root, and its
+    // parts of the hero's body, as the health and the figure's dressing find them.
+    GameObject& AddHealthUi(GameObject& ui)
+    {
+        GameObject& gauge = Part(ui, "HpBar");
+        Part(gauge, "Fill", "AtlasSprite");
+        GameObject& label = Part(gauge, "Label", "UILabel");
+        Part(gauge, "Level", "UILabel");
+        Part(ui, "DamageOverlay", "Panel");
+        Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
+        return label;
+    }
+    void AddHealthBody(GameObject& body)
+    {
+        GameObject& status = Part(body, "StatusEffect", nullptr, false);
+        Part(status, "StatusA", nullptr, false);
+        Part(status, "StatusB", nullptr, false);
+        Part(body, "FreezeAnchor");
+        Part(body, "HealEffect", nullptr, false);
+        Part(body, "Figure");
+        for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
+            Part(body, name);
+    }
     // That many seconds in whole frames of 0.02 s.
     void RunFor(float seconds)
     {

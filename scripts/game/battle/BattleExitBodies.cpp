@@ -1,0 +1,195 @@
+// Game.BattleScreenController's ways out of a battle, each a coroutine started by name from the result and
+// pause panels' buttons: back to the menu, the same stage again (one unit of energy unless the second
+// entitlement runs) and on to the next stage. All three put time back to full speed, wait for the pre-exit
+// sequence while the battle has not been marked as ended, and report the director's progress value as the
+// new scene starts loading.
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace battle_screen
+{
+void ReportLeaving(Game_BattleScreenController_t* self)
+{
+    Call_Game_GameCenterLink_ReportValueProgress_Int32(zentu::gen::NotNull(self->stageDirector)->progressValue);
+}
+ManagedString* LocalisedFormat(const char* key, ManagedString* argument)
+{
+    return Call_System_String_Format_String_Object(Localised(key), AsObject(argument));
+}
+} // namespace battle_screen
+
+namespace
+{
+using Screen = Game_BattleScreenController_t;
+
+// The retry's price in energy, and the text its notice fills in.
+constexpr int32_t kRetryEnergy = 1;
+constexpr const char* kRetryEnergyText = "1";
+// The popup kind of the out-of-energy popup.
+constexpr int32_t kOutOfEnergyPopup = 2;
+// The first stage of a tier, which follows its last.
+constexpr int32_t kFirstStage = 101;
+
+// The pre-exit sequence, started by name; yielding it waits until it has finished.
+ManagedObject* StartPreExit(Screen* self)
+{
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPreExitCoroutine)));
+}
+void LoadScene(const char* scene) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(scene)); }
+
+// The menu instead of a battle: the story's next step is due (the mark reached) on the first tier.
+bool StoryStepDue() { return Call_Game_StageProgressChecks_FindStageForModeValueACopy() >= 1 && Call_Game_GameState_get_TierLimit() == 1; }
+
+void OpenOutOfEnergyPopup()
+{
+    GameObject* popup = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject)));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(roles::kShortageMessage), BoxInt(kOutOfEnergyPopup));
+}
+void PayRetryEnergy()
+{
+    Call_Game_RegenTimer_RestartNow();
+    Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - kRetryEnergy);
+}
+void ShowEnergySpent(Screen* self)
+{
+    SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(roles::kEnergySpentKey, Text(kRetryEnergyText))));
+}
+// The retry's scene outside a challenge run: the menu while the story's next step is due, else the battle.
+void LoadRetryScene()
+{
+    if (StoryStepDue())
+    {
+        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        LoadScene(roles::kMenuScene);
+    }
+    else
+        LoadScene(roles::kBattleScene);
+}
+} // namespace
+
+ManagedObject* Game_BattleScreenController_ExitToMenu(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_ExitToMenu_Game_BattleScreenController(self);
+}
+ManagedObject* Game_BattleScreenController_RetryStage(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_RetryStage_Game_BattleScreenController(self);
+}
+ManagedObject* Game_BattleScreenController_GoToNextStage(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_GoToNextStage_Game_BattleScreenController(self);
+}
+
+void Game_BattleResultSequences_ctor(Game_BattleResultSequences_t*, const ZentuMethod*) {}
+
+// States: 0 the click and full speed (and the pre-exit sequence awaited), 1 the menu's load, 2 the end.
+bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator0_MoveNext(Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        if (!self->battleEnded)
+            return zentu::gen::Yield(it, 1, StartPreExit(self));
+        [[fallthrough]];
+    case 1:
+        LoadScene(roles::kMenuScene);
+        ReportLeaving(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the choice (a challenge run ends here), 1 and 3 the load after the pre-exit sequence (3 with the
+// energy paid, whose notice follows), 2 the end.
+bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator1_MoveNext(Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    int32_t state = it->m_State;
+    if (state == 0)
+    {
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        Click();
+        const bool challenge = Call_Game_GameState_get_FlagA();
+        System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining2();
+        const bool runOut = Call_System_TimeSpan_get_TotalSeconds(&left) < 0.0;
+        const bool energyShort = runOut && Call_Game_GameState_get_Energy() < kRetryEnergy;
+        if (challenge)
+        {
+            // A challenge run goes back to its own scene at once.
+            if (energyShort)
+            {
+                OpenOutOfEnergyPopup();
+                return zentu::gen::Finish(it);
+            }
+            if (runOut)
+                PayRetryEnergy();
+            LoadScene(roles::kBattleSceneB);
+            ReportLeaving(self);
+            if (runOut)
+                ShowEnergySpent(self);
+            return zentu::gen::Finish(it);
+        }
+        if (energyShort)
+        {
+            OpenOutOfEnergyPopup();
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        if (runOut)
+            PayRetryEnergy();
+        state = runOut ? 3 : 1;
+        if (!self->battleEnded)
+            return zentu::gen::Yield(it, state, StartPreExit(self));
+    }
+    if (state == 1 || state == 3)
+    {
+        LoadRetryScene();
+        ReportLeaving(self);
+        if (state == 3)
+            ShowEnergySpent(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+// States: 0 full speed and the click (and the pre-exit sequence awaited), 1 the next stage and its load, 2 the end.
+bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator2_MoveNext(Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator2_t* it,
+                                                                        const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    switch (it->m_State)
+    {
+    case 0:
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        Click();
+        if (!self->battleEnded)
+            return zentu::gen::Yield(it, 1, StartPreExit(self));
+        [[fallthrough]];
+    case 1:
+    {
+        const char* scene = roles::kMenuScene;
+        if (!StoryStepDue())
+        {
+            const int32_t stage = Call_Game_GameState_get_CurrentStage();
+            Call_Game_GameState_set_CurrentStage_Int32(stage == Statics_Game_GameState()->LastStageId ? kFirstStage : stage + 1);
+            Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
+            scene = roles::kBattleScene;
+        }
+        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        LoadScene(scene);
+        ReportLeaving(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

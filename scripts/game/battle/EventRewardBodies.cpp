@@ -1,0 +1,217 @@
+// Game.BattleScreenController's reward panel of the event mode, where an event battle ends: after a win
+// the player claims gems (1, or 2 on event 7), after a loss 10000 gold; the claim writes the claim stamp
+// the menu compares with today's date, and the panel gives way to the exit panel whose buttons leave the
+// battle, open the menu's popup of kind 4 or take the bonus gem.
+//
+// Each reward is granted once per battle: a second tap on the claim while its panel fades claims nothing,
+// and the bonus gem's button closes once it has paid (its footer hidden, the granted mark shown), however
+// often it is tapped.
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the panels' fixed texts (a win's title and amounts, a loss's title and amount, the exit
+// panel's title), their localisation keys and the bonus notice's argument.
+constexpr const char* kWonTitle = "EVENT CLEAR";
+constexpr const char* kOneGemText = "x1";
+constexpr const char* kTwoGemsText = "x2";
+constexpr const char* kLostTitle = "EVENT OVER";
+constexpr const char* kGoldText = "x10000";
+constexpr const char* kExitTitle = "EVENT";
+constexpr const char* kWonMessageKey = "battle.reward.won";
+constexpr const char* kLostMessageKey = "battle.reward.lost";
+constexpr const char* kConfirmKey = "battle.caption.confirm";
+constexpr const char* kExitButtonAKey = "battle.reward.exit_a";
+constexpr const char* kExitMessageKey = "battle.reward.exit_message";
+constexpr const char* kContinueKey = "battle.caption.continue";
+constexpr const char* kBonusNoticeKey = "battle.reward.bonus";
+constexpr const char* kBonusNoticeText = "1";
+
+// The event whose win pays two gems, the rewards, and the popup kind the exit panel opens.
+constexpr int32_t kDoubleGemEvent = 7;
+constexpr int32_t kLostGold = 10000;
+constexpr int32_t kMenuPopupKind = 4;
+
+Game_UILabel_t* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
+Game_AtlasSprite_t* FoundSprite(GameObject* holder)
+{
+    return IsInst_Game_AtlasSprite(ScreenComponent(ScreenFind(holder, roles::kRewardIconPath), zentu::gen::kType_Game_AtlasSprite));
+}
+void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
+{
+    if (sprite != nullptr)
+        Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(name));
+}
+VornaEngine_Collider_t* ColliderOf(GameObject* o)
+{
+    return IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(o), zentu::gen::kType_VornaEngine_Collider)));
+}
+// The claim stamp: month, day of the month and the event number, unpadded, without separators.
+ManagedString* ClaimStamp()
+{
+    System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
+    return Concat({Decimal(Call_System_DateTime_get_Month(&now)), Decimal(Call_System_DateTime_get_Day(&now)), Decimal(Call_Game_GameState_get_IntB())});
+}
+} // namespace
+
+void Game_BattleScreenController_FindRewardPanels(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (!Call_Game_GameState_get_FlagB())
+        return;
+    self->rewardPanel = ScreenFind(self->uiRoot, roles::kRewardPanelChild);
+    self->rewardIconGroup = ScreenFind(self->rewardPanel, roles::kRewardIconGroupChild);
+    self->rewardFooterGroup = ScreenFind(self->rewardPanel, roles::kRewardFooterGroupChild);
+    self->rewardExitPanel = ScreenFind(self->uiRoot, roles::kRewardExitPanelChild);
+    self->rewardExitButtonA = ScreenFind(self->rewardExitPanel, roles::kRewardExitButtonAChild);
+    self->rewardExitButtonB = ScreenFind(self->rewardExitPanel, roles::kRewardExitButtonBChild);
+    self->rewardExitFooter = ScreenFind(self->rewardExitPanel, roles::kRewardExitFooterChild);
+    self->rewardIconSprite = FoundSprite(self->rewardIconGroup);
+    self->rewardExitIconSprite = FoundSprite(self->rewardExitButtonA);
+}
+
+void Game_BattleScreenController_FindRewardLabels(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (!Call_Game_GameState_get_FlagB())
+        return;
+    self->rewardTitleLabel = FoundLabel(self->rewardPanel, roles::kRewardLabelPath);
+    self->rewardMessageLabel = FoundLabel(self->rewardPanel, roles::kRewardMessagePath);
+    self->rewardAmountLabel = FoundLabel(self->rewardIconGroup, roles::kRewardLabelPath);
+    self->rewardFooterLabel = FoundLabel(self->rewardFooterGroup, roles::kRewardLabelPath);
+    self->rewardExitTitleLabel = FoundLabel(self->rewardExitPanel, roles::kRewardLabelPath);
+    self->rewardExitMessageLabel = FoundLabel(self->rewardExitPanel, roles::kRewardMessagePath);
+    self->rewardExitButtonALabel = FoundLabel(self->rewardExitButtonA, roles::kRewardLabelPath);
+    self->rewardExitButtonBLabel = FoundLabel(self->rewardExitButtonB, roles::kRewardLabelPath);
+    self->rewardExitFooterLabel = FoundLabel(self->rewardExitFooter, roles::kRewardLabelPath);
+    Call_Game_BattleScreenController_SetRewardExitTexts(self);
+}
+
+void Game_BattleScreenController_SetRewardExitTexts(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    SetLabel(self->rewardExitTitleLabel, Text(kExitTitle));
+    SetLabel(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
+    SetLabel(self->rewardExitMessageLabel, Localised(kExitMessageKey));
+    SetLabel(self->rewardExitButtonBLabel, Localised(kContinueKey));
+    SetLabel(self->rewardExitFooterLabel, Text(kOneGemText));
+}
+
+void Game_BattleScreenController_SetRewardTextsWon(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    SetLabel(self->rewardTitleLabel, Text(kWonTitle));
+    SetLabel(self->rewardMessageLabel, Localised(kWonMessageKey));
+    SetLabel(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabel(self->rewardAmountLabel, Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
+}
+
+void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    SetLabel(self->rewardTitleLabel, Text(kLostTitle));
+    if (self->rewardTitleLabel != nullptr)
+    {
+        Call_Game_UILabel_set_effectTint_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
+        Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
+    }
+    SetLabel(self->rewardMessageLabel, Localised(kLostMessageKey));
+    SetLabel(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabel(self->rewardAmountLabel, Text(kGoldText));
+}
+
+void Game_BattleScreenController_SetRewardIconWon(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    SetSpriteName(self->rewardIconSprite, roles::kGemsIconSprite);
+}
+void Game_BattleScreenController_SetRewardIconLost(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    SetSpriteName(self->rewardIconSprite, roles::kGoldIconSprite);
+}
+
+ManagedObject* Game_BattleScreenController_ClaimReward(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_ClaimReward_Game_BattleScreenController(self);
+}
+ManagedObject* Game_BattleScreenController_LeaveAfterReward(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_LeaveAfterReward_Game_BattleScreenController(self);
+}
+
+void Game_BattleScreenController_OpenPopupKind4(Game_BattleScreenController_t*, const ZentuMethod*)
+{
+    GameObject* host = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(host, Text(roles::kOpenPopupMessage), BoxInt(kMenuPopupKind));
+}
+
+// The bonus gem, once per battle: the first tap pays it, closes its button (the footer) and shows the
+// granted mark; later taps (a message by name reaches the screen whatever the button shows) do nothing.
+void Game_BattleScreenController_GrantBonusGem(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (self->bonusGemGranted)
+        return;
+    self->bonusGemGranted = true;
+    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 1);
+    SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(kBonusNoticeKey, Text(kBonusNoticeText))));
+    GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
+    SetShown(zentu::gen::NotNull(ScreenFind(exitPanel, roles::kRewardExitExtraChild)), true);
+    ShowIfAny(self->rewardExitFooter, false);
+}
+
+// States: 0 the claim and the reward panel's fade, 1 the exit panel in, 2 the end.
+bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator3_MoveNext(Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    switch (it->m_State)
+    {
+    case 0:
+        // One claim per battle: a tap during the panel's fade claims nothing again.
+        if (self->rewardClaimed)
+            return zentu::gen::Finish(it);
+        self->rewardClaimed = true;
+        Click();
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kEventClaimStampKey), ClaimStamp());
+        if (self->rewardWon)
+            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + (Call_Game_GameState_get_IntB() == kDoubleGemEvent ? 2 : 1));
+        else
+            Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() + kLostGold);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardPanel), 0.3f, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+    {
+        SetShown(zentu::gen::NotNull(self->rewardPanel), false);
+        GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
+        SetPanelAlpha(exitPanel, 0.0f);
+        SetShown(exitPanel, true);
+        Fade(exitPanel, 0.3f, 1.0f);
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the buttons off and the exit panel's fade, 1 the menu's load.
+bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator4_MoveNext(Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator4_t* it,
+                                                                           const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        Call_VornaEngine_Collider_set_enabled_Boolean(ColliderOf(self->rewardExitButtonB), false);
+        Call_VornaEngine_Collider_set_enabled_Boolean(ColliderOf(self->rewardExitButtonA), false);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardExitPanel), 0.5f, 0.0f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

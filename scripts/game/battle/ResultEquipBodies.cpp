@@ -1,0 +1,181 @@
+// Game.BattleScreenController's two item sequences of the result panel: equipping the item selected in the
+// detail panel (when the player's level is high enough; then, when every equipment slot of the result
+// panel holds an equipped item, its equip-all button is done), and the material upgrade of the item the
+// pending-item popup shows (five units of the item's attribute material for one more limit-break step).
+// With them the two small helpers of PlayerStats they use: the set-bonus flag and the material cost.
+//
+// Saved tables are written through the game state's store, which parses a text before it keeps it; a
+// material count that is not a decimal number raises FormatException before the table is stored.
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/records/RecordTexts.h"
+#include "scripts/game/rules/RuleSupport.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the item panel guide's six steps (hidden, hidden, hidden, shown, hidden, shown after an equip
+// during the guided pick) and the upgrade notice's two texts around the material's name.
+constexpr const char* kGuideSteps[6] = {"Step1", "Step2", "Step3", "Step4", "Step5", "Step6"};
+constexpr bool kGuideStepShown[6] = {false, false, false, true, false, true};
+constexpr const char* kUpgradeNoticeStart = "5 x ";
+constexpr const char* kUpgradeNoticeEnd = " used: the level limit is now ";
+
+// The result panel's equipment slots, and the limit-break step's rise of the level limit.
+constexpr int32_t kSlotCount = 5;
+constexpr int32_t kLimitStep = 5;
+
+bool IsEquipment(int32_t id) { return id > 1000 || (id >= 501 && id <= 999); }
+
+// Column 5 of the item table: the item's attribute code, also the item id of its material.
+int32_t MaterialOf(int32_t itemId)
+{
+    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId).spriteNumber;
+}
+
+
+// Every tested slot (equipment only) holds an item whose row is flagged as equipped.
+bool AllSlotsEquipped(GameObject* slotsRoot)
+{
+    bool unmarked = false;
+    for (int32_t n = 1; n <= kSlotCount; ++n)
+    {
+        GameObject* slot = zentu::gen::NotNull(ScreenFind(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
+        auto* entry = zentu::gen::NotNull(IsInst_Game_ListEntryData(ScreenComponent(slot, zentu::gen::kType_Game_ListEntryData)));
+        const int32_t id = entry->itemValue;
+        if (!IsEquipment(id))
+            continue;
+        if (SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(entry->rowKey, id), Call_Game_GameState_get_UnequippedState()))
+            unmarked = true;
+    }
+    return !unmarked;
+}
+
+// The stack table with the material's count less the upgrade's cost, every other row as it was, in the
+// table's row order.
+ManagedString* StackTextAfterUpgrade(int32_t material)
+{
+    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind9();
+    ManagedString* text = Call_Game_GameState_get_SavedTableHeader();
+    for (int32_t i = 0; i < rules::RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* row = rules::RowAt(rows, i);
+        ManagedString* count = row->Count;
+        if (rules::ParseInt(row->Column3) == material)
+            count = Decimal(static_cast<int64_t>(rules::ParseInt(count)) - Call_Game_PlayerStats_GetUpgradeMaterialCost());
+        text = Concat({text, records::RowText({{records::kColumnNames[0], row->Column1}, {records::kColumnNames[2], row->Column3},
+                                               {records::kCountName, count}})});
+    }
+    return Concat({text, Call_Game_GameState_get_SavedTableFooter()});
+}
+} // namespace
+
+ManagedObject* Game_BattleScreenController_EquipSelectedItem(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_EquipSelectedItem_Game_BattleScreenController(self);
+}
+ManagedObject* Game_BattleScreenController_UpgradePendingItem(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    return Call_Game_BattleResultSequences_UpgradePendingItem_Game_BattleScreenController(self);
+}
+
+// States: 0 the level check and the equip (a refusal ends here), 1 the end.
+bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator5_MoveNext(Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator5_t* it,
+                                                                            const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    Click();
+    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
+    // Column 24 of the item table: the player level the item requires.
+    const int32_t required = record.panelNumber;
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+    if (level < required)
+    {
+        SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(roles::kLevelRequiredKey, Decimal(required))));
+        return zentu::gen::Finish(it);
+    }
+    const int32_t steps = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, 2);
+    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, steps);
+    Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
+    SendToReceiver(self, roles::kShowMessageMessage, AsObject(Localised(roles::kEquippedKey)));
+    if (zentu::gen::NotNull(self->stageDirector)->guidedPickFlag)
+    {
+        GameObject* guide = zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->itemPanel), roles::kItemGuideGroupPath));
+        for (int32_t k = 0; k < 6; ++k)
+            SetShown(zentu::gen::NotNull(ScreenFind(guide, kGuideSteps[k])), kGuideStepShown[k]);
+    }
+    Call_Game_PlayerStats_UpdateSetBonusFlag();
+    GameObject* slotsRoot = zentu::gen::NotNull(self->itemSlotsRoot);
+    if (AllSlotsEquipped(slotsRoot))
+    {
+        GameObject* button = zentu::gen::NotNull(ScreenFind(slotsRoot, roles::kSlotActionButtonPath));
+        Call_VornaEngine_Collider_set_enabled_Boolean(
+            IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(button, zentu::gen::kType_VornaEngine_Collider))), false);
+        SetShown(zentu::gen::NotNull(ScreenFind(slotsRoot, roles::kSlotActionDonePath)), true);
+    }
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+// States: 0 the upgrade saved (the step, then the material's stack), 1 after 0.6 s the panel and the notice,
+// 2 the end.
+bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator6_MoveNext(Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator6_t* it,
+                                                                             const ZentuMethod*)
+{
+    Screen* self = it->screen;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        Click();
+        SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
+        SetShown(zentu::gen::NotNull(self->pendingItemPanel), false);
+        Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(self->pendingItemRow, self->pendingItemId);
+        Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
+                                                         StackTextAfterUpgrade(MaterialOf(self->pendingItemId)), 9);
+        return zentu::gen::Yield(it, 1, Wait(0.6f));
+    }
+    case 1:
+    {
+        Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
+        ManagedString* name = Localised((std::string(roles::kMaterialNamePrefix) + std::to_string(MaterialOf(self->pendingItemId))).c_str());
+        SendToReceiver(self, roles::kShowMessageMessage,
+                       AsObject(Concat({Text(kUpgradeNoticeStart), name, Text(kUpgradeNoticeEnd), Decimal(static_cast<int64_t>(self->pendingItemLevel) + kLimitStep)})));
+        self->pendingItemRow = 0;
+        self->pendingItemId = 0;
+        self->pendingItemLevel = 0;
+        self->pendingItemValue = 0;
+        self->pendingItemActive = false;
+        SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+
+void Game_PlayerStats_UpdateSetBonusFlag(const ZentuMethod*)
+{
+    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
+    // Every equipped item is of the set: its ids are the set's first and then every hundred up to 9xx.
+    auto wholeSet = [rows](int32_t first) {
+        for (int32_t i = 0; i < rules::RowCount(rows); ++i)
+        {
+            const int32_t id = rules::ParseInt(rules::RowAt(rows, i)->Column3);
+            if (id < 501 || id > 999 || id % 100 != first % 100)
+                return false;
+        }
+        return true;
+    };
+    Statics_Game_PlayerStats()->setBonusActive = wholeSet(501) || wholeSet(502);
+}
+
+int32_t Game_PlayerStats_GetUpgradeMaterialCost(const ZentuMethod*) { return 5; }
