@@ -381,6 +381,9 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator20_MoveNext(Game
                 GameObject* slot = DropSlot(self, i);
                 if (!Call_VornaEngine_GameObject_get_activeInHierarchy(PartOf(slot, roles::kDropSlotMarkChild)))
                     continue;
+                // A slot emptied since it was marked has nothing to sell (item 0 is worth -500).
+                if (EntryOf(slot)->rowKey < 1)
+                    continue;
                 total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(drop_slots::SellSlot(EntryOf(slot), slot)));
                 sold = true;
             }

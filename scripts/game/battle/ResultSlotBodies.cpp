@@ -122,14 +122,16 @@ void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController
 }
 
 // The detail panel's sale of its one item: paid once. With no item selected (already sold) or a row that
-// is gone, nothing is removed and no gold changes hands (the value of item 0 would take 500 gold).
+// is gone, nothing is removed and no gold changes hands (the value of item 0 would take 500 gold); an
+// equipped item is not sold, since the equipped items' table would go on naming a row that is gone.
 void Game_BattleScreenController_SellSelectedItem(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
     const int32_t row = self->selectedItemRow;
     const int32_t id = self->selectedItemId;
-    if (row < 1 || IsNullOrEmpty(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id)))
+    ManagedString* state = row < 1 ? nullptr : Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id);
+    if (IsNullOrEmpty(state) || SameText(state, Call_Game_GameState_get_EquippedState()))
         return;
     Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(row, id);
     const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, self->selectedItemLevel);
@@ -139,7 +141,11 @@ void Game_BattleScreenController_SellSelectedItem(Game_BattleScreenController_t*
         GameObject* slot = DropSlot(self, i);
         Game_ListEntryData_t* entry = EntryOf(slot);
         if (entry->rowKey == row && entry->itemValue == id)
+        {
+            // Its mark (set while the panel was open) goes too: the item it marked is sold.
             EmptySlot(slot);
+            SetShown(result_slots::MarkOf(slot), false);
+        }
     }
     self->selectedItemRow = 0;
     self->selectedItemId = 0;

@@ -22,13 +22,13 @@ void ExpectColour(VornaEngine_Color_t c, float r, float g, float b, const char* 
     EXPECT_FLOAT_EQ(c.a, 1.0f) << what;
 }
 
-// Drops 650 (equipment of grade 2), 106 (a material) and 10500 (equipment of grade 4): each slot fills at
+// Drops 650 (equipment of grade 2), 107 (a material) and 10500 (equipment of grade 4): each slot fills at
 // its time, and its item is in the saved table from then on (the new game's table 2 holds serials 1 and 2,
 // so the two pieces of equipment get 3 and 4; the material stacks in table 9).
 TEST_F(DropSlotTest, TheDropsFillTheirSlotsOneByOneAndAreSavedAsTheyShow)
 {
     MakeResult();
-    Drops({650, 106, 10500});
+    Drops({650, 107, 10500});
     Start("RevealItemDrops");
     RunFor(0.45);
     EXPECT_FALSE(m_SlotsRoot->IsActive()) << "the slots wait half a second";
@@ -55,15 +55,15 @@ TEST_F(DropSlotTest, TheDropsFillTheirSlotsOneByOneAndAreSavedAsTheyShow)
     EXPECT_EQ(Entry(0)->rowKey, 3);
     EXPECT_EQ(Entry(0)->itemValue, 650);
     EXPECT_EQ(m_Sounds.Plays("coin"), 1);
-    EXPECT_EQ(CountItem(9, 106), 0);
+    EXPECT_EQ(CountItem(9, 107), 0);
 
     RunFor(0.6); // 1.75 s
-    ASSERT_EQ(CountItem(9, 106), 1);
+    ASSERT_EQ(CountItem(9, 107), 1);
     for (const Row& row : SavedRows(9))
-        if (row.at("Item") == "106")
+        if (row.at("Item") == "107")
             EXPECT_EQ(row.at("Count"), "1");
     EXPECT_EQ(Label(*m_DropSlot[1], "Name"), "Fire Shard");
-    ExpectColour(Tint(Find(*m_DropSlot[1], "Frame")), 0.25f, 0.75f, 1.0f, "the material's code 106");
+    ExpectColour(Tint(Find(*m_DropSlot[1], "Frame")), 0.85f, 0.35f, 0.85f, "the material's code 107");
     EXPECT_EQ(CountItem(2, 10500), 0);
 
     RunFor(0.6); // 2.35 s
@@ -97,7 +97,7 @@ TEST_F(DropSlotTest, AnEmptyResultAndARefusedDropLeaveOnlyTheOkButton)
     Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
     MakeResult();
     Statics_Game_GameState()->InventoryCapacity = 2; // table 2 holds the new game's two pieces
-    Drops({650, 106});
+    Drops({650, 107});
     LogCapture quiet;
     RevealAll(2);
     EXPECT_EQ(CountItem(2, 650), 0);
@@ -105,7 +105,7 @@ TEST_F(DropSlotTest, AnEmptyResultAndARefusedDropLeaveOnlyTheOkButton)
     EXPECT_EQ(Label(*m_DropSlot[0], "Name"), "");
     ExpectColour(Tint(Find(*m_DropSlot[0], "Frame")), 1.0f, 0.0f, 0.0f, "refused");
     EXPECT_EQ(Entry(0)->itemValue, 0);
-    EXPECT_EQ(CountItem(9, 106), 1) << "the other drop is still taken";
+    EXPECT_EQ(CountItem(9, 107), 1) << "the other drop is still taken";
     EXPECT_TRUE(m_Ok->IsActive());
     EXPECT_FALSE(m_Sell->IsActive());
     EXPECT_EQ(LocalPosition(*m_Ok), Vector3f(0.0f, 0.0f, 0.0f));
@@ -153,7 +153,7 @@ TEST_F(DropSlotTest, TheGuidedPickLeavesOnlyTheBestDropTappable)
 TEST_F(DropSlotTest, TheMarkedSlotsAreSoldForTheirValueOnce)
 {
     MakeResult();
-    Drops({650, 106, 10500});
+    Drops({650, 107, 10500});
     RevealAll(3);
     Find(*m_DropSlot[0], "Mark").Activate();
     Find(*m_DropSlot[2], "Mark").Activate();
@@ -163,7 +163,7 @@ TEST_F(DropSlotTest, TheMarkedSlotsAreSoldForTheirValueOnce)
     Start("SellMarkedDrops");
     EXPECT_EQ(Gold(), before + 2060);
     EXPECT_EQ(CountItem(2, 650) + CountItem(2, 10500), 0);
-    EXPECT_EQ(CountItem(9, 106), 1) << "an unmarked slot stays";
+    EXPECT_EQ(CountItem(9, 107), 1) << "an unmarked slot stays";
     EXPECT_EQ(Entry(0)->itemValue, 0);
     EXPECT_EQ(SpriteName(*m_DropSlot[2]), "pad_base");
     EXPECT_FALSE(Tappable(*m_DropSlot[0]));
@@ -214,13 +214,13 @@ TEST_F(DropSlotTest, ASavedRowThatDoesNotReadStopsTheSaleWithAReport)
 TEST_F(DropSlotTest, ASixthDropIsKeptAndThePanelStillEnds)
 {
     MakeResult();
-    Drops({106, 106, 106, 106, 106, 107});
+    Drops({107, 107, 107, 107, 107, 108});
     LogCapture log;
     RevealAll(6);
-    EXPECT_TRUE(log.Contains("BattleScreenController: drop 6 (107) is kept in the inventory without a slot (the panel has five)"));
-    EXPECT_EQ(CountItem(9, 107), 1);
+    EXPECT_TRUE(log.Contains("BattleScreenController: drop 6 (108) is kept in the inventory without a slot (the panel has five)"));
+    EXPECT_EQ(CountItem(9, 108), 1);
     for (const Row& row : SavedRows(9))
-        if (row.at("Item") == "106")
+        if (row.at("Item") == "107")
             EXPECT_EQ(row.at("Count"), "5");
     EXPECT_TRUE(m_Ok->IsActive());
     EXPECT_FALSE(m_Sell->IsActive());

@@ -1,5 +1,5 @@
 // The detail of a result item and its upgrades, on the bronze shield (item 650: tier 1, gain 30, grade 2,
-// cost 9 a level, required level 3, attribute material 106): its panel's numbers worked out from the item
+// cost 9 a level, required level 3, attribute material 107): its panel's numbers worked out from the item
 // table (upgrade cost 9 x (1 + level), value 30 + 1000 + 9 x level - 500, limit 2 x 20 = 40); the paid
 // upgrade saved before the gold is taken, refused without the gold, paid once for two taps, and stopped
 // without cost by a row that does not read; at the limit the material upgrade that needs five pieces; the
@@ -102,7 +102,7 @@ TEST_F(ItemDetailTest, ASecondTapOrAnUnreadableRowSpendsNothing)
 }
 
 // At the limit (level 40 = grade 2 x 20): the maximum and limit texts, and the upgrade asks for the material
-// instead of gold: with four pieces of 106 the shortage message, with five the popup with the levels 40 and
+// instead of gold: with four pieces of 107 the shortage message, with five the popup with the levels 40 and
 // 45 and the item kept for its confirmation; no gold changes hands either way.
 TEST_F(ItemDetailTest, AtTheLimitTheUpgradeNeedsFivePiecesOfTheMaterial)
 {
@@ -112,12 +112,12 @@ TEST_F(ItemDetailTest, AtTheLimitTheUpgradeNeedsFivePiecesOfTheMaterial)
     EXPECT_EQ(Shown("Cost"), "MAX");
     EXPECT_EQ(Shown("Limit"), "Limit reached");
     EXPECT_TRUE(m_Screen->pendingItemActive);
-    Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 106, false, 4);
+    Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 4);
     Start("UpgradeSelectedItem");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:You need Fire5 x Fire Shard."}));
     EXPECT_FALSE(m_UpgradePopup->IsActive());
 
-    Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 106, false, 1);
+    Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 1);
     Start("UpgradeSelectedItem");
     EXPECT_TRUE(m_UpgradePopup->IsActive());
     EXPECT_EQ(Label(*m_UpgradePopup, "Level"), "Lv.40 > Fire Lv.45");
@@ -159,10 +159,10 @@ TEST_F(ItemDetailTest, TheGuidedPicksFirstUpgradeIsFreeAndEndsTheGuide)
 TEST_F(ItemDetailTest, AMaterialShowsItsOwnPanelAndLeavesTheSelection)
 {
     MakeResult();
-    Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 106, false, 3);
+    Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 3);
     m_Screen->selectedItemRow = 77;
     m_Screen->selectedItemId = 650;
-    Select(1, 106);
+    Select(1, 107);
     EXPECT_TRUE(m_MaterialPanel->IsActive());
     EXPECT_FALSE(m_ItemPanel->IsActive());
     EXPECT_EQ(Label(*m_MaterialPanel, "Caption"), "Material");

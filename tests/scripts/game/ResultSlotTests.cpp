@@ -17,7 +17,7 @@ protected:
     {
         MakeResult();
         ASSERT_EQ(Own(0, 650), 3);
-        Own(1, 106);
+        Own(1, 107);
         ASSERT_EQ(Own(2, 10500), 4);
         const int relic = Own(3, 1195);
         Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(relic, 1195, 0, 0);
@@ -115,6 +115,30 @@ TEST_F(ResultSlotTest, TheDetailSellsItsItemOnceAndTheLastSaleLocksTheSellButton
     EXPECT_FALSE(Tappable(*m_Sell));
     EXPECT_TRUE(Find(*m_Sell, "Lock").IsActive());
     EXPECT_EQ(CountItem(2, 1195), 1) << "the equipped relic stays";
+
+    // The equipped relic's own detail does not sell it: the equipped items' table names its row.
+    Tap(3);
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530 + 1530);
+    EXPECT_EQ(CountItem(2, 1195), 1);
+}
+
+// A slot marked, then sold from the detail panel that was open before the marks: its mark goes with it,
+// and the confirmation of the marks sells the other marked slot alone, for its 1530.
+TEST_F(ResultSlotTest, ASlotSoldFromItsDetailIsNotSoldAgainByItsMark)
+{
+    FillSlots();
+    Tap(0);
+    Toggle();
+    ASSERT_TRUE(Marked(0) && Marked(2));
+    const int32_t before = Gold();
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530);
+    EXPECT_FALSE(Marked(0));
+    Start("SellMarkedDrops");
+    RunFor(0.5);
+    EXPECT_EQ(Gold(), before + 530 + 1530);
+    EXPECT_EQ(CountItem(2, 10500), 0);
 }
 
 TEST_F(ResultSlotTest, TheCloseButtonsPutThePanelsAwayButNotDuringTheGuidedPick)
