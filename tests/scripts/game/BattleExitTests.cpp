@@ -35,10 +35,12 @@ protected:
         popup.SetName("MenuPopup");
         m_Popup = Wrap<Game_MenuMessageLog_t>(AddScript(popup, "MenuMessageLog"));
     }
-    // The battle over and rated, its director's progress at 5000, paused (time stopped) with the music kept.
+    // The battle over and rated, its director's progress at 5000, paused (time stopped) with the music kept;
+    // the battle is made once a test, and a case after the first starts from here again.
     void EndedBattle()
     {
-        Battle(0);
+        if (m_Screen == nullptr)
+            Battle(0);
         m_Screen->battleEnded = true;
         // The director joins the manager after the screen woke (in the scene both wake together).
         m_Screen->stageDirector = m_Director;
@@ -47,6 +49,8 @@ protected:
         Call_Game_SoundManager_SetKeepMusic_Boolean(true);
         Call_VornaEngine_Time_set_timeScale_Single(0.0f);
         FlowScenes::Requested().clear();
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Clear(m_Popup->received);
     }
     void Start(const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Screen, S(coroutine)); }
     // The second entitlement (free retries) running for a day more, or run out a day ago.
@@ -129,7 +133,6 @@ TEST_F(BattleExitTest, ARetryPaysItsEnergyOrOpensTheOutOfEnergyPopup)
         Call_Game_GameState_set_ModeValueA_Int32(c.storyStepDue ? 0 : kNoStoryStep);
         Call_Game_GameState_set_IntA_Int32(c.storyStepDue ? 1 : 0);
         Call_Game_GameState_set_TierLimit_Int32(c.tierLimit);
-        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
         Start("RetryStage");
         Frame();
         EXPECT_EQ(FlowScenes::Requested(), c.scenes);
@@ -145,8 +148,6 @@ TEST_F(BattleExitTest, ARetryPaysItsEnergyOrOpensTheOutOfEnergyPopup)
             System_DateTime_t now = Call_Game_GameState_GameNow();
             EXPECT_LT(std::llabs(Ticks(now) - Ticks(start)), 10LL * 10000000LL) << "restarted now";
         }
-        TearDownBattle();
-        m_Before = LiveObjectIds();
     }
 }
 
@@ -179,15 +180,12 @@ TEST_F(BattleExitTest, AChallengeRetryReturnsToTheChallengeSceneAtOnce)
         Call_Game_GameState_set_IntA_Int32(1);
         FreeRetries(c.freeRetries);
         Call_Game_GameState_set_Energy_Int32(c.energy);
-        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
         Start("RetryStage");
         EXPECT_EQ(FlowScenes::Requested(), c.scenes) << "in the frame of the tap";
         EXPECT_EQ(Call_Game_GameState_get_Energy(), c.energyAfter);
         EXPECT_EQ(Messages(), c.notices);
         EXPECT_EQ(PopupMessages(), c.popup);
         Call_Game_GameState_set_FlagA_Boolean(false);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
     }
 }
 
@@ -233,8 +231,6 @@ TEST_F(BattleExitTest, TheNextStageFollowsTheCurrentOneAndTheTierLimit)
         EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
         EXPECT_FALSE(MusicKept());
         EXPECT_NEAR(AmountReported(), 50.0, 1e-4);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
     }
 }
 

@@ -98,6 +98,7 @@ protected:
         auto* sprite = Component<Game_AtlasSprite_t>(o, zentu::gen::kType_Game_AtlasSprite);
         return sprite == nullptr ? "<no sprite>" : Utf8(Call_Game_AtlasSprite_get_spriteName(sprite));
     }
+    void ClaimAWin(int event, int month, int day, const std::string& amount, int paid, const std::string& stamp);
     static std::string Stamp() { return Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(S("battle.EventClaimStamp"), S("<none>"))); }
 
     GameObject* m_Reward = nullptr;
@@ -120,55 +121,49 @@ protected:
 };
 
 // A win: the panel fades in with its texts and the gems icon, the exit panel's texts are written at the
-// start; the claim on 9 March of event 7 writes "397" and pays 2 gems, on 12 November of event 3 "11123" and
-// 1 gem; half a second later the reward panel is gone and the exit panel shows.
-TEST_F(EventRewardTest, AWinsClaimPaysItsGemsWritesTheStampAndOpensTheExitPanel)
+// start; the claim pays the event's gems and writes the stamp of the day; half a second later the reward
+// panel is gone and the exit panel shows.
+void EventRewardTest::ClaimAWin(int event, int month, int day, const std::string& amount, int paid, const std::string& stamp)
 {
-    const struct
-    {
-        int event;
-        int month;
-        int day;
-        std::string amount;
-        int gems;
-        std::string stamp;
-    } cases[] = {
-        {7, 3, 9, "x2", 2, "397"},
-        {3, 11, 12, "x1", 1, "11123"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.stamp);
-        Call_Game_GameState_set_IntB_Int32(c.event);
-        EventBattle();
-        EXPECT_EQ(Text(*m_ExitTitle), "EVENT");
-        EXPECT_EQ(Text(*m_ExitMessage), "A new event reward waits tomorrow.");
-        EXPECT_EQ(Text(*m_ButtonALabel), "Events");
-        EXPECT_EQ(Text(*m_ButtonBLabel), "Continue");
-        EXPECT_EQ(Text(*m_BonusLabel), "x1");
-        Call_Game_BattleScreenController_ShowRewardOffer_Boolean(m_Screen, true);
-        EXPECT_TRUE(m_Reward->IsActive());
-        EXPECT_EQ(Text(*m_Title), "EVENT CLEAR");
-        EXPECT_EQ(Text(*m_Message), "Event stage cleared! Claim your gems.");
-        EXPECT_EQ(Text(*m_Amount), c.amount);
-        EXPECT_EQ(Text(*m_ClaimLabel), "OK");
-        EXPECT_EQ(SpriteName(*m_Icon), "icon_star");
-        SetGameDate(c.month, c.day);
-        const int gems = Call_Game_GameState_get_Gems();
-        const int gold = Call_Game_GameState_get_Gold();
-        Tap("ClaimReward");
-        EXPECT_EQ(Stamp(), c.stamp);
-        EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + c.gems);
-        EXPECT_EQ(Call_Game_GameState_get_Gold(), gold);
-        RunFor(0.4f);
-        EXPECT_TRUE(m_Reward->IsActive());
-        EXPECT_FALSE(m_Exit->IsActive());
-        RunFor(0.2f);
-        EXPECT_FALSE(m_Reward->IsActive());
-        EXPECT_TRUE(m_Exit->IsActive());
-        TearDownBattle();
-        m_Before = LiveObjectIds();
-    }
+    Call_Game_GameState_set_IntB_Int32(event);
+    EventBattle();
+    EXPECT_EQ(Text(*m_ExitTitle), "EVENT");
+    EXPECT_EQ(Text(*m_ExitMessage), "A new event reward waits tomorrow.");
+    EXPECT_EQ(Text(*m_ButtonALabel), "Events");
+    EXPECT_EQ(Text(*m_ButtonBLabel), "Continue");
+    EXPECT_EQ(Text(*m_BonusLabel), "x1");
+    Call_Game_BattleScreenController_ShowRewardOffer_Boolean(m_Screen, true);
+    EXPECT_TRUE(m_Reward->IsActive());
+    EXPECT_EQ(Text(*m_Title), "EVENT CLEAR");
+    EXPECT_EQ(Text(*m_Message), "Event stage cleared! Claim your gems.");
+    EXPECT_EQ(Text(*m_Amount), amount);
+    EXPECT_EQ(Text(*m_ClaimLabel), "OK");
+    EXPECT_EQ(SpriteName(*m_Icon), "icon_star");
+    SetGameDate(month, day);
+    const int gems = Call_Game_GameState_get_Gems();
+    const int gold = Call_Game_GameState_get_Gold();
+    Tap("ClaimReward");
+    EXPECT_EQ(Stamp(), stamp);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + paid);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold);
+    RunFor(0.4f);
+    EXPECT_TRUE(m_Reward->IsActive());
+    EXPECT_FALSE(m_Exit->IsActive());
+    RunFor(0.2f);
+    EXPECT_FALSE(m_Reward->IsActive());
+    EXPECT_TRUE(m_Exit->IsActive());
+}
+
+// Event 7 on 9 March: "x2", 2 gems and the stamp "397".
+TEST_F(EventRewardTest, AWinOfEventSevenPaysTwoGemsAndStampsMonthDayAndEvent)
+{
+    ClaimAWin(7, 3, 9, "x2", 2, "397");
+}
+
+// Event 3 on 12 November: "x1", 1 gem and the stamp "11123" (month and day unpadded).
+TEST_F(EventRewardTest, AWinOfAnyOtherEventPaysOneGem)
+{
+    ClaimAWin(3, 11, 12, "x1", 1, "11123");
 }
 
 // A loss pays 10000 gold whatever the event is, under its own texts, the title red on black, the gold icon.
