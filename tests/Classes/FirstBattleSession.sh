@@ -194,9 +194,10 @@ PYTHON
     for line in "Exception" "is not built yet" "is refused" "corrupted"; do
       if grep -qF -- "$line" "$work/fight.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/fight.txt"; fail "unexpected output in the fight: $line"; fi
     done
-    python3 - "$work/fight.txt" <<'PYTHON' || exit 1
+    python3 - "$work/fight.txt" "$here/../../content/tables/items.csv" <<'PYTHON' || exit 1
 import itertools, re, sys
 text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+item_ids = {int(line.split(",")[0]) for line in open(sys.argv[2], encoding="utf-8").read().splitlines()[1:] if line}
 def fail(why):
     sys.exit("FirstBattleSession: the fight: " + why)
 def lines(pattern):
@@ -254,11 +255,17 @@ died = float([t for t, n, _ in deaths if n == "Boss"][0])
 cleared = lines(r"the stage is cleared; coins earned (\d+), kills (\d+)")
 if len(cleared) != 1 or float(cleared[0][0]) < died:
     fail("the stage did not clear once after the boss's death at %.2f s: %s" % (died, cleared))
+# A boss drops an item every time (never coins or nothing): one of the item table's, where it fell.
+boss_x = [x for _, n, x in deaths if n == "Boss"][0]
+items = [(float(t), int(i), x) for t, i, x in lines(r"item (\d+) dropped at x (-?[0-9.]+)")]
+if not any(abs(t - died) < 0.05 and x == boss_x and i in item_ids for t, i, x in items):
+    fail("the boss dropped no item of the item table where it fell at x %s: %s" % (boss_x, items))
 if "battle is lost" in text:
     fail("the battle was lost")
 print("FirstBattleSession: the fight: the first wave's four fell (%s), %d coins earned, the second wave's boss chased from %s and attacked from %s;"
-      " it died at %.2f s, and the stage cleared at %s s with %s kills"
-      % (", ".join("%s at x %s" % (n, x) for _, n, x in deaths), coins, chases[0][1], attacks[0][1], died, cleared[0][0], cleared[0][2]))
+      " it died at %.2f s dropping item %d, and the stage cleared at %s s with %s kills"
+      % (", ".join("%s at x %s" % (n, x) for _, n, x in deaths), coins, chases[0][1], attacks[0][1], died,
+         [i for t, i, x in items if abs(t - died) < 0.05][0], cleared[0][0], cleared[0][2]))
 PYTHON
     # The clear opens the next stage in the save (the checked store's row and its checksum beside it).
     grep -qxF "$(printf 'i\tgs.Unlocked0\t102')" "$prefs" && grep -qE "^s	gs\.Unlocked0\.chk	[0-9a-f]{32}$" "$prefs" \

@@ -7,6 +7,8 @@
 //   "<enemy> is stunned at x <x>, bar <fill>" / "<enemy> dies at x <x>"
 //   "hero x <x>, camera <x> <y>, hp <hp> of <max>; wave <n>, kills <k>, coins earned <g>, drops <d>, enemies <e>"
 //                                                                             every `interval` seconds
+//   "item <id> dropped at x <x>" / "item <id> shown as \"<name>\"" / "item <id> picked up at x <x>"
+//                                                                             an item drop seen, shown, collected
 //   "the stage is cleared"                                                   once
 // Enemies are the objects tagged as regular enemies, bosses or dead ones, of either family.
 #include <cmath>
@@ -119,6 +121,46 @@ int32_t WatchTagged(const char* tag)
     return enemies;
 }
 
+// The item drops lying on the stage: each one's show (its name label written) and its collection.
+struct SeenDrop
+{
+    bool seen = false, shown = false, collected = false;
+};
+std::map<int32_t, SeenDrop>& SeenDrops()
+{
+    static std::map<int32_t, SeenDrop> seen;
+    return seen;
+}
+void WatchDrops()
+{
+    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kDropTag));
+    const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GameObject* object = At<GameObject*>(found, i);
+        auto* drop = ComponentOn<Game_ItemDropPickup_t>(object, zentu::gen::kType_Game_ItemDropPickup);
+        if (drop == nullptr)
+            continue;
+        SeenDrop& seen = SeenDrops()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
+        const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(object)).x;
+        if (!seen.seen)
+        {
+            seen.seen = true;
+            Line({Text("item "), Decimal(drop->itemId), Text(" dropped at x "), Fixed2(x)});
+        }
+        if (!seen.shown && drop->text != nullptr && drop->text->length > 0)
+        {
+            seen.shown = true;
+            Line({Text("item "), Decimal(drop->itemId), Text(" shown as \""), drop->text, Text("\"")});
+        }
+        if (!seen.collected && drop->collected)
+        {
+            seen.collected = true;
+            Line({Text("item "), Decimal(drop->itemId), Text(" picked up at x "), Fixed2(x)});
+        }
+    }
+}
+
 int32_t CountTagged(const char* tag)
 {
     zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
@@ -141,6 +183,7 @@ void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMetho
 {
     Call_Game_RandomSources_SeedAll_Int32(self->seed);
     SeenEnemies().clear();
+    SeenDrops().clear();
     // A session may give the hero a stronger strike from its save (the boss's fight within the stage's time).
     const int32_t saved = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.HeroStrike"), 0);
     if (saved > 0)
@@ -172,6 +215,7 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
     int32_t enemies = WatchTagged(roles::kRegularEnemyTag);
     enemies += WatchTagged(roles::kBossTag);
     WatchTagged(roles::kDeadTag);
+    WatchDrops();
     self->sinceSummary += Call_VornaEngine_Time_get_deltaTime();
     if (self->sinceSummary >= self->interval)
     {

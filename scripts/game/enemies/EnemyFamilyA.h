@@ -31,6 +31,15 @@ struct FamilyAType
     // The type's own answer to a stun hit, run before the stun coroutine starts, in place of the hit state (which
     // such a type never plays, neither on a stun nor on a heavy hit); null for the hit-state rule.
     void (*ownStun)(Enemy* self);
+    // The death effect's x while the mirror flips (the other side gets its negation), placed at y -4 after the
+    // death coroutine has started; 0: the type places none this way.
+    float deathEffectFlippedX = 0.0f;
+    // Run after the death entry when a hit killed the enemy (not on Die); may be null.
+    void (*afterLethalHit)(Enemy* self) = nullptr;
+    // A type that guards in place of walking: its guard parameter takes the walk parameter's place in PlayAnim,
+    // which then leaves the Animator's speed alone, and while it is on the trigger coroutine ignores every
+    // contact. Null for the types that walk.
+    const char* guardParameter = nullptr;
 };
 
 // The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started
@@ -63,14 +72,19 @@ bool FaStartUp(Enemy* self);
 VornaEngine_Transform_t* FaChildTransform(VornaEngine_GameObject_t* under, const char* name);
 // The death-effect child of the enemy put at (x, y, 0).
 void FaPlaceDeathEffect(Enemy* self, float x, float y);
+// The type's own placement: its flipped x (or the negation when the mirror does not flip), y -4.
+void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type);
 // The mirror's flip flag.
 bool FaFlipped(Enemy* self);
 
 // The decision's common head: false when the type's decision is to be skipped this frame (busy, halted,
-// stunned); otherwise heroX, selfX and heroDistance are sampled, the bar is shown and UpdateBlocked has run.
-bool FaUpdateHead(Enemy* self);
+// stunned); otherwise heroX, selfX and heroDistance are sampled, the bar is shown and (measureBlocked)
+// UpdateBlocked has run.
+bool FaUpdateHead(Enemy* self, bool measureBlocked = true);
 // The flip flag of the mirror: true when the hero stands at or to the right of the enemy.
 void FaFaceHero(Enemy* self);
+// The same, except while a stun runs (the types whose FaceHero tests the stun).
+void FaFaceHeroUnlessStunned(Enemy* self);
 // While chasing: the walk toward the hero by the frame's time and the move speed.
 void FaWalk(Enemy* self);
 // A coroutine of the enemy started by name.
@@ -79,10 +93,19 @@ void FaStart(Enemy* self, const char* coroutine);
 // one more step; either way isChasing is set.
 void FaChase(Enemy* self);
 
-// The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when
-// chaseFrom <= d <= sightRange, else the attack that pick names for d (null: none, isChasing kept; else
-// isChasing off and the attack started), then the walk.
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+// The chase band of the EnemyType9 shape: chaseFrom <= d <= sightRange, or with both ends open.
+enum class ChaseBand
+{
+    Closed,
+    Open
+};
+// The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when d lies in the
+// chase band from chaseFrom to sightRange, else the attack that pick names for d (null: none, isChasing kept;
+// else isChasing off and the attack started), then the walk.
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self),
+                        ChaseBand band = ChaseBand::Closed);
+// The same with the type's own chase band (inChase of the enemy and d), for bands whose edges compare strictly.
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
 
 // Where the decision of the EnemyType8 shape faces the hero: first, before the bands; after the walk, always
 // or only while no attack runs; or never.
@@ -104,9 +127,13 @@ const char* FaOrWait(Enemy* self, const char* attack);
 float FaTowardHero(Enemy* self, float amount);
 // The hero faced, and a move onto the hero's x with the first ease over `seconds`.
 void FaMoveOntoHero(Enemy* self, float seconds);
-// A dash of `step` toward the hero's side with the dash ease over `seconds`, its end held inside the stage
-// director's left and right bounds.
+// A dash's end: `step` past selfX toward the hero's side, held inside the stage director's left and right bounds.
+float FaDashTarget(Enemy* self, float step);
+// A dash to FaDashTarget with the dash ease over `seconds`.
 void FaDashWithinStage(Enemy* self, float step, float seconds);
+// The lunge the types keep for their animation data: nothing once dead; (face: the hero faced first;) a move
+// by dx with the first ease over `seconds`.
+void FaLunge(Enemy* self, bool face, float dx, float seconds);
 
 // The chase coroutine's step. The EnemyType8 shape clears isAttacking and always walks; the EnemyType9
 // shape walks only when no attack runs.
@@ -120,6 +147,12 @@ bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape);
 // An attack's first steps: the tag of body part 0 (when tag is not null; an empty bodyParts raises the
 // index error before anything else changes), isAttacking, the attack parameter.
 void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter);
+// A tag step over every element of bodyParts, in index order (a missing element raises the null-reference error).
+void FaTagAllParts(Enemy* self, ManagedString* tag);
+// An attack tag of the enemy record, or null when it is the no-tag value (the tag then stays as it is).
+ManagedString* FaRecordTag(ManagedString* tag);
+// A stun that ends the running attack: the enemy's tweens stopped, the attack coroutines stopped by name, idle.
+void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count);
 // The attack sound, scheduled with its delay at the manager's default volume and pitch.
 void FaAttackSound(const char* sound, float delay);
 // A move of the enemy's own object: x key, local true, ease, time (MoveTo, or MoveBy when by is set).
@@ -142,7 +175,11 @@ struct FaTail
     bool faceBefore = false;
     float seconds = -1.0f;
     bool faceAfter = false;
+    // The facing after the wait skipped while a stun runs (the types whose FaceHero tests the stun).
+    bool notWhileStunned = false;
 };
+// The tail that faces the hero after the recovery.
+inline constexpr FaTail kFaceAfterTail{false, -1.0f, true};
 
 // The tail every attack ends with, run from state `from`: idle, the recovery wait, isAttacking off, one frame,
 // the end; the facing as the tail says.
@@ -160,7 +197,7 @@ bool FaAttackTailWith(It* it, int32_t from, const FaTail& tail)
     }
     if (step == 1)
     {
-        if (tail.faceAfter)
+        if (tail.faceAfter && !(tail.notWhileStunned && self->isStunned))
             FaFaceHero(self);
         self->isAttacking = false;
         return zentu::gen::Yield(it, from + 2, nullptr);
@@ -194,6 +231,28 @@ bool FaStepAttack(It* it, const FaStep (&steps)[N], const FaTail& tail = FaTail{
         return zentu::gen::Yield(it, state + 1, game::Wait(steps[state].seconds));
     }
     return FaAttackTailWith(it, static_cast<int32_t>(N), tail);
+}
+
+// A sound an attack schedules with its delay.
+struct TimedSound
+{
+    const char* sound;
+    float delay;
+};
+
+// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
+// their delays, the wait, the tail.
+template <typename It, size_t N>
+bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, const FaTail& tail = FaTail{})
+{
+    if (it->m_State == 0)
+    {
+        FaAttackBegin(it->m_This, tag, parameter);
+        for (const TimedSound& s : sounds)
+            FaAttackSound(s.sound, s.delay);
+        return zentu::gen::Yield(it, 1, game::Wait(seconds));
+    }
+    return FaAttackTailWith(it, 1, tail);
 }
 
 // The wait coroutine: idle for one frame.

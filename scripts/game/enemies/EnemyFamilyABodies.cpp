@@ -30,9 +30,10 @@ void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
     const bool sentinel = SameText(name, Text(roles::kNoParameter));
     if (!sentinel && Call_VornaEngine_Animator_GetBool_String(animator, name))
         return;
-    Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+    if (type.guardParameter == nullptr)
+        Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
     SetParameter(animator, roles::kIdleParameter, false);
-    SetParameter(animator, roles::kWalkParameter, false);
+    SetParameter(animator, type.guardParameter != nullptr ? type.guardParameter : roles::kWalkParameter, false);
     for (int32_t i = 0; i < type.attackParameterCount; ++i)
         SetParameter(animator, type.attackParameters[i], false);
     SetParameter(animator, roles::kDeathParameter, false);
@@ -59,9 +60,14 @@ void FaPlaceDeathEffect(Enemy* self, float x, float y)
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
 }
 
+void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type)
+{
+    FaPlaceDeathEffect(self, FaFlipped(self) ? type.deathEffectFlippedX : -type.deathEffectFlippedX, -4.0f);
+}
+
 bool FaFlipped(Enemy* self) { return MirrorOf(self)->Flip; }
 
-bool FaUpdateHead(Enemy* self)
+bool FaUpdateHead(Enemy* self, bool measureBlocked)
 {
     if (self->isHitStunned || self->isDead || self->isAttacking || self->isHeavyHit)
         return false;
@@ -80,11 +86,18 @@ bool FaUpdateHead(Enemy* self)
     if (self->isStunned)
         return false;
     self->heroDistance = std::fabs(self->selfX - self->heroX);
-    Call_Game_EnemyBase_UpdateBlocked(self);
+    if (measureBlocked)
+        Call_Game_EnemyBase_UpdateBlocked(self);
     return true;
 }
 
 void FaFaceHero(Enemy* self) { MirrorOf(self)->Flip = !(self->heroX < self->selfX); }
+
+void FaFaceHeroUnlessStunned(Enemy* self)
+{
+    if (!self->isStunned)
+        FaFaceHero(self);
+}
 
 void FaWalk(Enemy* self)
 {
@@ -109,18 +122,33 @@ void FaChase(Enemy* self)
     self->isChasing = true;
 }
 
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+namespace
 {
-    face(self);
-    const float d = self->heroDistance;
-    if (d >= chaseFrom && d <= self->sightRange)
+// The decision's tail once the chase is known: the chase, else the attack pick names for d, then the walk.
+void FaChaseOrAttack(Enemy* self, bool chase, const char* (*pick)(Enemy* self, float d))
+{
+    if (chase)
         FaChase(self);
-    else if (const char* attack = pick(self, d))
+    else if (const char* attack = pick(self, self->heroDistance))
     {
         self->isChasing = false;
         FaStart(self, attack);
     }
     FaWalk(self);
+}
+} // namespace
+
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
+{
+    face(self);
+    const float d = self->heroDistance;
+    FaChaseOrAttack(self, band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange, pick);
+}
+
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+{
+    face(self);
+    FaChaseOrAttack(self, inChase(self, self->heroDistance), pick);
 }
 
 void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool sightStrict)
@@ -150,11 +178,21 @@ void FaMoveOntoHero(Enemy* self, float seconds)
     FaTweenX(self, false, self->heroX, roles::kFirstEase, seconds);
 }
 
-void FaDashWithinStage(Enemy* self, float step, float seconds)
+float FaDashTarget(Enemy* self, float step)
 {
     Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    const float target = self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
-    FaTweenX(self, false, target, roles::kEnemyDashEase, seconds);
+    return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
+}
+
+void FaDashWithinStage(Enemy* self, float step, float seconds) { FaTweenX(self, false, FaDashTarget(self, step), roles::kEnemyDashEase, seconds); }
+
+void FaLunge(Enemy* self, bool face, float dx, float seconds)
+{
+    if (self->isDead)
+        return;
+    if (face)
+        FaFaceHero(self);
+    FaTweenX(self, true, dx, roles::kFirstEase, seconds);
 }
 
 bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
@@ -189,11 +227,24 @@ void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter)
     FaAnim(self, parameter);
 }
 
-void FaAttackSound(const char* sound, float delay)
+void FaTagAllParts(Enemy* self, ManagedString* tag)
 {
-    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(sound), false, delay, kEnemySoundDefault, kEnemySoundDefault, V3{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+    ManagedArray* parts = zentu::gen::NotNull(self->bodyParts);
+    for (uint64_t i = 0; i < parts->length; ++i)
+        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]), tag);
 }
+
+ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoAttackTagText)) ? nullptr : tag; }
+
+void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count)
+{
+    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject));
+    for (int32_t i = 0; i < count; ++i)
+        Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutines[i]));
+    FaAnim(self, roles::kIdleParameter);
+}
+
+void FaAttackSound(const char* sound, float delay) { EnemyPlaySound(sound, delay); }
 
 void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds) { EnemyTweenX(self->selfObject, by, x, ease, seconds); }
 
@@ -212,6 +263,8 @@ void FaEnterDeath(Enemy* self, const FamilyAType& type)
     FaStart(self, roles::kDeathCoroutine);
     if (type.afterDeath != nullptr)
         type.afterDeath(self);
+    if (type.deathEffectFlippedX != 0.0f)
+        FaPlaceTypeDeathEffect(self, type);
 }
 
 void FaPlayHitState(Enemy* self, const FamilyAType& type)
@@ -232,7 +285,9 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
     {
     case 0:
     {
-        if (self->isHitStunned || self->isDead || FaHitsIgnored(self))
+        // A type that guards takes no contact while its guard shows.
+        if (self->isHitStunned || self->isDead ||
+            (type.guardParameter != nullptr && Call_VornaEngine_Animator_GetBool_String(AnimatorOf(self), Text(type.guardParameter))) || FaHitsIgnored(self))
             return -1;
         ManagedString* hitterName =
             Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
@@ -247,6 +302,8 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
         if (self->hp <= 0)
         {
             FaEnterDeath(self, type);
+            if (type.afterLethalHit != nullptr)
+                type.afterLethalHit(self);
             return -1;
         }
         if (SameText(hitterName, Text(roles::kHeavyHit)))

@@ -312,11 +312,14 @@ bool EnemyStunMoveNext(It* it, bool endFrame)
     }
 }
 
-inline void EnemyPlayDeathSound()
+// A sound effect by name, scheduled `delay` seconds ahead: not looped, at the origin, the manager's volume and
+// pitch.
+inline void EnemyPlaySound(const char* sound, float delay)
 {
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        game::Text(game::roles::kDeathSound), false, 0.0f, kEnemySoundDefault, kEnemySoundDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+        game::Text(sound), false, delay, kEnemySoundDefault, kEnemySoundDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
+inline void EnemyPlayDeathSound() { EnemyPlaySound(game::roles::kDeathSound, 0.0f); }
 
 // A coin drop's copy: put on the enemy at (0, 0, 0) with scale (0.5, 0.5, 1), set free of it, shown.
 inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
@@ -372,24 +375,31 @@ void EnemyRefuse(Enemy* self, const char* className)
         Call_VornaEngine_GameObject_SetActive_Boolean(self->selfObject, false);
 }
 
-// A tween along x of the enemy's own object (or a shot), with its arguments in the enemies' order: the x key,
-// local coordinates, the ease, the duration. `by` moves by the amount, otherwise to the target.
-inline void EnemyTweenX(GameObject* target, bool by, float x, const char* ease, float seconds)
+// A tween of the enemy's own object (or a shot), with its arguments in the enemies' order: the x key, (the y
+// key when `y` is given,) local coordinates, the ease, the duration. `by` moves by the amount, otherwise to the
+// target.
+inline void EnemyTween(GameObject* target, bool by, float x, const float* y, const char* ease, float seconds)
 {
     using namespace game;
-    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
-    At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
-    At<ManagedObject*>(pairs, 1) = BoxFloat(x);
-    At<ManagedObject*>(pairs, 2) = AsObject(Text(roles::kTweenLocalKey));
-    At<ManagedObject*>(pairs, 3) = BoxBool(true);
-    At<ManagedObject*>(pairs, 4) = AsObject(Text(roles::kTweenEaseKey));
-    At<ManagedObject*>(pairs, 5) = AsObject(Text(ease));
-    At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
-    At<ManagedObject*>(pairs, 7) = BoxFloat(seconds);
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, y != nullptr ? 10 : 8);
+    int32_t next = 0;
+    auto put = [&](ManagedObject* key, ManagedObject* value) {
+        At<ManagedObject*>(pairs, next++) = key;
+        At<ManagedObject*>(pairs, next++) = value;
+    };
+    put(AsObject(Text(roles::kTweenXKey)), BoxFloat(x));
+    if (y != nullptr)
+        put(AsObject(Text(roles::kTweenYKey)), BoxFloat(*y));
+    put(AsObject(Text(roles::kTweenLocalKey)), BoxBool(true));
+    put(AsObject(Text(roles::kTweenEaseKey)), AsObject(Text(ease)));
+    put(AsObject(Text(roles::kTweenTimeKey)), BoxFloat(seconds));
     System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
     if (by)
         Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target), args);
     else
         Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target), args);
 }
+inline void EnemyTweenX(GameObject* target, bool by, float x, const char* ease, float seconds) { EnemyTween(target, by, x, nullptr, ease, seconds); }
+// A tween to (x, y) in local coordinates.
+inline void EnemyTweenXY(GameObject* target, float x, float y, const char* ease, float seconds) { EnemyTween(target, false, x, &y, ease, seconds); }
 } // namespace enemy_support

@@ -15,40 +15,13 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-struct TimedSound
-{
-    const char* sound;
-    float delay;
-};
-
-// An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
-// their delays, the wait, the tail (facing the hero after it when faceAfter).
-template <typename It, size_t N>
-bool TimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, bool faceAfter)
-{
-    if (it->m_State == 0)
-    {
-        FaAttackBegin(it->m_This, tag, parameter);
-        for (const TimedSound& s : sounds)
-            FaAttackSound(s.sound, s.delay);
-        return zentu::gen::Yield(it, 1, Wait(seconds));
-    }
-    return FaAttackTail(it, 1, faceAfter);
-}
-
 void SetFlip(Game_EnemyBase_t* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
 
 void Type2PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f); }
 constexpr FamilyAType kType2 = {kThreeParameters, 3, kThreeCoroutines, 3, Type2PlaceDeathEffect, nullptr};
 
 // EnemyType5 plays no hit state: a stun stops its moves and its attacks and idles it.
-void Type5Stun(Game_EnemyBase_t* self)
-{
-    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject));
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kFirstAttackCoroutine));
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kSecondAttackCoroutine));
-    FaAnim(self, roles::kIdleParameter);
-}
+void Type5Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kTwoCoroutines, 2); }
 constexpr FamilyAType kType5 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, Type5Stun};
 constexpr FamilyAType kType7 = {kThreeParameters, 3, kTwoCoroutines, 2, nullptr, nullptr};
 } // namespace
@@ -80,13 +53,13 @@ bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3E
 bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.8f}, {roles::kEnemySecondAttackSound, 1.0f}};
-    return TimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f, false);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f);
 }
 
 bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}};
-    return TimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f, false);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f);
 }
 
 // The near attack name only waits one frame: it sets no flag and plays nothing.
@@ -107,10 +80,7 @@ void Game_EnemyType2_PlaceDeathEffect(Game_EnemyType2_t* self, const ZentuMethod
 // Ten units toward the hero's side in 0.7 s.
 void Game_EnemyType2_Lunge(Game_EnemyType2_t* self, const ZentuMethod*)
 {
-    if (self->isDead)
-        return;
-    FaFaceHero(self);
-    FaTweenX(self, true, FaTowardHero(self, 10.0f), roles::kFirstEase, 0.7f);
+    FaLunge(self, true, FaTowardHero(self, 10.0f), 0.7f);
 }
 
 void Game_EnemyType2_Die(Game_EnemyType2_t* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
@@ -171,7 +141,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAt
         ++self->firstAttackCount;
     }
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.0f}};
-    return TimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f, false);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f);
 }
 
 // The leap: 2 s crouched; up to 20 past the camera's x on the side away from the hero (2.5 s), 3 s; down 2 past
@@ -259,13 +229,13 @@ bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3E
 bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.6f}, {roles::kEnemySecondAttackSound, 0.66f}};
-    return TimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f, false);
+    return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f);
 }
 
 bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return TimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f, false);
+    return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f);
 }
 
 bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
@@ -351,13 +321,13 @@ bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3E
 bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return TimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, true);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, kFaceAfterTail);
 }
 
 bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
-    return TimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, true);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, kFaceAfterTail);
 }
 
 bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)

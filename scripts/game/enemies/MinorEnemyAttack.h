@@ -3,8 +3,12 @@
 // variants the types pick: the facing lock, the back-step, the close attack below a limit, the attack time by
 // kind, a move in the middle of the attack, a coroutine started after it and the tag of the first body part.
 // A type's attack coroutine hands its iterator and its shape to MinorAttackMoveNext; the moves the types make
-// during their attacks (lunge, leap, dash, step, throw) are the helpers below.
+// during their attacks (lunge, leap, dash, step, slide, throw, shot) are the helpers below. A type whose attack
+// runs through several moves and sounds writes its own steps with the same words: the gate, the kind attack,
+// the close attack, the tags, the sounds, the recovery and the tail (MinorAttackTail).
 #pragma once
+
+#include <initializer_list>
 
 #include "scripts/game/enemies/EnemySupport.h"
 
@@ -65,15 +69,47 @@ inline ManagedString* MinorKindAttackParameter(Game_MinorEnemyBase_t* self)
     return game::Concat({game::Text(game::roles::kKindAttackPrefix), self->kindName});
 }
 
+// The place of the enemy's kind text among `names` (the first that equals it), -1 when none does.
+inline int32_t MinorKindAmong(Game_MinorEnemyBase_t* self, std::initializer_list<const char*> names)
+{
+    int32_t i = 0;
+    for (const char* name : names)
+    {
+        if (enemy_support::EnemyNameIs(self->kindName, name))
+            return i;
+        ++i;
+    }
+    return -1;
+}
 // 0, 1 or 2 when the enemy's kind text is the first, second or third kind name; -1 otherwise.
 inline int32_t MinorKindIndex(Game_MinorEnemyBase_t* self)
 {
-    const char* names[] = {game::roles::kFirstKindName, game::roles::kSecondKindName, game::roles::kThirdKindName};
-    for (int32_t i = 0; i < 3; ++i)
-        if (enemy_support::EnemyNameIs(self->kindName, names[i]))
-            return i;
-    return -1;
+    return MinorKindAmong(self, {game::roles::kFirstKindName, game::roles::kSecondKindName, game::roles::kThirdKindName});
 }
+
+// The attack's gate: only in the running battle, and (for the types that run one attack at a time) not while
+// one runs. An attack that passes it is under way: the attack flag is up.
+inline bool MinorAttackBegins(Game_MinorEnemyBase_t* self, bool oneAtATime)
+{
+    if (!enemy_support::EnemyBattleRunning(self->battleScreen) || (oneAtATime && self->isAttacking))
+        return false;
+    self->isAttacking = true;
+    return true;
+}
+inline void MinorPlayKindAttack(Game_MinorEnemyBase_t* self) { Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self)); }
+// The close attack: every animator bool off, then a cross-fade to `state` over `fade` seconds.
+inline void MinorCloseAttack(Game_MinorEnemyBase_t* self, const char* state, float fade)
+{
+    Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(game::roles::kNoParameter));
+    Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator), game::Text(state), fade);
+}
+// Turns an animator bool off (the ones the base's PlayAnim does not clear).
+inline void MinorClearParameter(Game_MinorEnemyBase_t* self, const char* parameter)
+{
+    Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), game::Text(parameter), false);
+}
+// An attack sound, scheduled `delay` seconds ahead.
+inline void MinorAttackSound(const char* sound, float delay) { enemy_support::EnemyPlaySound(sound, delay); }
 
 // Stops the type's attack coroutine (the types' StopAttack); `unlock` also frees the facing.
 inline void MinorStopAttackCoroutine(Game_MinorEnemyBase_t* self, bool unlock = false)
@@ -108,32 +144,47 @@ inline void MinorRetreatDash(Game_MinorEnemyBase_t* self)
         return;
     enemy_support::EnemyTweenX(self->selfObject, false, self->selfX <= self->heroX ? self->heroX - 10.0f : self->heroX + 10.0f, game::roles::kLeapEase, 0.5f);
 }
-// The step of 3 toward the hero, turned toward it; none when the hero is closer than 4.
-inline void MinorStepTowardHero(Game_MinorEnemyBase_t* self)
+// A step of `distance` toward the hero over `seconds`, turned toward it (when `steps` holds; the caller's
+// distance rule).
+inline void MinorStepTowardHero(Game_MinorEnemyBase_t* self, bool steps, float distance, float seconds)
 {
-    if (self->isDead || self->heroDistance < 4.0f)
+    if (!steps)
         return;
     const bool right = !(self->heroX < self->selfX);
     MinorSetFlip(self, right);
-    enemy_support::EnemyTweenX(self->selfObject, false, right ? self->selfX + 3.0f : self->selfX - 3.0f, game::roles::kKnockBackEase, 0.3f);
+    enemy_support::EnemyTweenX(self->selfObject, false, right ? self->selfX + distance : self->selfX - distance, game::roles::kKnockBackEase, seconds);
+}
+// A slide by `amount` along the facing (a negative amount slides away from it).
+inline void MinorSlideAlongFacing(Game_MinorEnemyBase_t* self, float amount, const char* ease, float seconds)
+{
+    enemy_support::EnemyTweenX(self->selfObject, true, MinorFlip(self) ? amount : -amount, ease, seconds);
 }
 
 // A throw: a copy of `templ` made at the origin without rotation and set free of any parent; `place` puts it
 // (its position and scale), then it is shown, pushed by (600 toward the facing, 200, 0) and destroyed after 2 s.
+// A copy of `templ` made at the origin without rotation and set free of any parent (null when the copy is no
+// game object, and none made by a dead enemy).
+inline VornaEngine_GameObject_t* MinorFreeCopy(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ)
+{
+    using namespace enemy_support;
+    if (self->isDead)
+        return nullptr;
+    auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+        reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
+    auto* copy = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    if (copy != nullptr)
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(EnemyTransformOf(copy), nullptr);
+    return copy;
+}
+
 template <typename Place>
 void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Place place)
 {
     using namespace enemy_support;
-    if (self->isDead)
-        return;
-    auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
-    auto* shot = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
-    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
-    place(at);
+    place(EnemyTransformOf(shot));
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     const bool flip = MinorFlip(self);
     Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
@@ -141,15 +192,64 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
 }
 
+// A copy put where its template is (in the world), at `scale`.
+inline void MinorPlaceAtTemplate(VornaEngine_Transform_t* at, VornaEngine_GameObject_t* templ, enemy_support::V3 scale)
+{
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, scale);
+}
 // A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
 inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, float scale)
 {
-    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, enemy_support::V3{scale, scale, scale});
-    });
+    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) { MinorPlaceAtTemplate(at, templ, enemy_support::V3{scale, scale, scale}); });
 }
 
+// A shot that flies by a tween: a free copy of `templ` where the template is, at `scale`, named as the enemy's
+// body parts (so the hero takes it as this enemy's attack); `aim` turns it, shows it and answers the x it
+// flies to, at local y -1 over 0.4 s; it is destroyed 0.42 s after the throw.
+template <typename Aim>
+void MinorTweenedShot(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, enemy_support::V3 scale, Aim aim)
+{
+    using namespace enemy_support;
+    GameObject* shot = MinorFreeCopy(self, templ);
+    if (shot == nullptr)
+        return;
+    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
+    MinorPlaceAtTemplate(at, templ, scale);
+    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(shot), EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
+    const float x = aim(shot, at);
+    EnemyTweenXY(shot, x, -1.0f, game::roles::kFirstEase, 0.4f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 0.42f);
+}
+
+// The last two steps of every attack: after the recovery's wait the attack flag drops and one frame passes,
+// then the attack ends.
+constexpr int32_t kMinorClearStep = 2;
+template <typename It>
+bool MinorAttackTail(It* it)
+{
+    if (it->m_State == kMinorClearStep)
+    {
+        it->m_This->isAttacking = false;
+        return zentu::gen::Yield(it, kMinorClearStep + 1, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+// The recovery: idle, then `seconds` (the recover time, or less in the types with a short recovery; a wait
+// of 0 or less resumes on the next frame), then the tail.
+template <typename It>
+bool MinorRecoverFor(It* it, float seconds)
+{
+    Call_Game_MinorEnemyBase_PlayAnim_String(it->m_This, game::Text(game::roles::kIdleParameter));
+    return zentu::gen::Yield(it, kMinorClearStep, game::Wait(seconds));
+}
+// A type with steps of its own recovers in step 1 (idle, then `seconds`); this serves that step and the tail.
+template <typename It>
+bool MinorRecoverAndEnd(It* it, float seconds)
+{
+    return it->m_State == 1 ? MinorRecoverFor(it, seconds) : MinorAttackTail(it);
+}
 // The recovery: idle, then the recover time (the facing freed first when the shape locks it).
 template <typename It>
 bool MinorRecover(It* it, const MinorAttackShape& shape)
@@ -157,8 +257,7 @@ bool MinorRecover(It* it, const MinorAttackShape& shape)
     Game_MinorEnemyBase_t* self = it->m_This;
     if (shape.facingLock)
         self->facingLocked = false;
-    Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(game::roles::kIdleParameter));
-    return zentu::gen::Yield(it, 2, game::Wait(self->attackRecoverTime));
+    return MinorRecoverFor(it, self->attackRecoverTime);
 }
 
 // The first body part's tag: by the guard rule it keeps the enemy's own attack tag unless that is the
@@ -191,15 +290,11 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
     case 0:
     {
         // Outside the running battle the attack ends without touching a flag.
-        if (!EnemyBattleRunning(self->battleScreen))
+        if (!MinorAttackBegins(self, shape.endsIfAttacking))
             return zentu::gen::Finish(it);
-        if (shape.endsIfAttacking && self->isAttacking)
-            return zentu::gen::Finish(it);
-        self->isAttacking = true;
         if (shape.closeLimit > 0.0f && self->heroDistance < shape.closeLimit)
         {
-            Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(roles::kNoParameter));
-            Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator), Text(roles::kEnemyCloseAttackState), shape.closeFade);
+            MinorCloseAttack(self, roles::kEnemyCloseAttackState, shape.closeFade);
             return zentu::gen::Yield(it, 1, Wait(shape.closeTime));
         }
         float time = shape.attackTime;
@@ -210,7 +305,7 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
                 kind = -1;
             if (kind < 0 && !shape.animatesAnyKind)
                 return MinorRecover(it, shape);
-            Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+            MinorPlayKindAttack(self);
             if (shape.facingLock)
                 self->facingLocked = true;
             if (kind < 0)
@@ -219,15 +314,12 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
                 MinorTagFirstPart(self, kind == shape.guardRuleKind);
             return zentu::gen::Yield(it, 1, Wait(shape.kindTimes[kind]));
         }
-        Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+        MinorPlayKindAttack(self);
         if (shape.facingLock)
             self->facingLocked = true;
+        // Away from the hero: left when the enemy faces right (the hero at or to its right).
         if (shape.backStepTo > 0.0f && self->heroDistance < shape.backStepTo)
-        {
-            // Away from the hero: left when the enemy faces right (the hero at or to its right).
-            const float step = shape.backStepTo - self->heroDistance;
-            EnemyTweenX(self->selfObject, true, MinorFlip(self) ? -step : step, roles::kKnockBackEase, 0.3f);
-        }
+            MinorSlideAlongFacing(self, self->heroDistance - shape.backStepTo, roles::kKnockBackEase, 0.3f);
         if (shape.midStep != nullptr && self->heroDistance < shape.midStepBelow)
             return zentu::gen::Yield(it, 4, Wait(shape.midStepAfter));
         if (shape.nearLimit > 0.0f && self->heroDistance < shape.nearLimit)
@@ -238,9 +330,6 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
     }
     case 1:
         return MinorRecover(it, shape);
-    case 2:
-        self->isAttacking = false;
-        return zentu::gen::Yield(it, 3, nullptr);
     case 4:
         shape.midStep(self);
         return zentu::gen::Yield(it, 1, Wait(shape.midStepThen));
@@ -251,9 +340,27 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
         Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(roles::kIdleParameter));
         return zentu::gen::Yield(it, 7, Wait(shape.followUpRest));
     case 7:
-        return zentu::gen::Yield(it, 2, Wait(self->attackRecoverTime));
+        return zentu::gen::Yield(it, kMinorClearStep, Wait(self->attackRecoverTime));
     default:
-        return zentu::gen::Finish(it);
+        return MinorAttackTail(it);
     }
 }
 } // namespace minor_enemy_attack
+
+// A type's StopAttack (only the attack stopped, or the facing freed too) and its attack coroutine over its shape.
+#define MINOR_STOP(n) \
+    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const zentu::vm::ZentuMethod*) { minor_enemy_attack::MinorStopAttackCoroutine(self); }
+#define MINOR_STOP_UNLOCKS(n) \
+    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const zentu::vm::ZentuMethod*) \
+    { \
+        minor_enemy_attack::MinorStopAttackCoroutine(self, true); \
+    }
+// The head of a type's attack coroutine written as steps of its own.
+#define MINOR_OWN_STEPS(n) \
+    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_t* it, const zentu::vm::ZentuMethod*)
+#define MINOR_ATTACK(n, shapeValue) \
+    MINOR_OWN_STEPS(n) \
+    { \
+        static const minor_enemy_attack::MinorAttackShape shape = shapeValue; \
+        return minor_enemy_attack::MinorAttackMoveNext(it, shape); \
+    }

@@ -9,18 +9,6 @@ using zentu::vm::ZentuMethod;
 using namespace minor_enemy_attack;
 namespace roles = game::roles;
 
-// A type's StopAttack (only the attack stopped, or the facing freed too) and its attack coroutine over its shape.
-#define MINOR_STOP(n) \
-    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const ZentuMethod*) { MinorStopAttackCoroutine(self); }
-#define MINOR_STOP_UNLOCKS(n) \
-    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const ZentuMethod*) { MinorStopAttackCoroutine(self, true); }
-#define MINOR_ATTACK(n, shapeValue) \
-    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*) \
-    { \
-        static const MinorAttackShape shape = shapeValue; \
-        return MinorAttackMoveNext(it, shape); \
-    }
-
 // MinorEnemyType1: the skeleton, 1.5 s.
 MINOR_STOP(1)
 MINOR_ATTACK(1, (MinorAttackShape{.attackTime = 1.5f}))
@@ -169,7 +157,10 @@ void Game_MinorEnemyType13_LeapToHero(Game_MinorEnemyType13_t* self, const Zentu
 // MinorEnemyType14: the kind attack, 1.2 s; the step of 3 toward the hero.
 MINOR_STOP(14)
 MINOR_ATTACK(14, (MinorAttackShape{.attackTime = 1.2f}))
-void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const ZentuMethod*) { MinorStepTowardHero(self); }
+void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const ZentuMethod*)
+{
+    MinorStepTowardHero(self, !self->isDead && self->heroDistance >= 4.0f, 3.0f, 0.3f);
+}
 
 // MinorEnemyType15: one attack at a time; by kind 1.5, 1.3 or 1.15 s with the facing locked and its first body
 // part tagged, no animation for another kind.
@@ -237,11 +228,7 @@ MINOR_ATTACK(19, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, 
 // MinorEnemyType22: the kind attack; after 0.33 s a slide of its attack range less 1 toward the facing over
 // 0.66 s, then 1.25 s more.
 MINOR_STOP(22)
-MINOR_ATTACK(22, (MinorAttackShape{.midStep =
-                                       [](Game_MinorEnemyBase_t* self) {
-                                           const float amount = self->attackRange - 1.0f;
-                                           enemy_support::EnemyTweenX(self->selfObject, true, MinorFlip(self) ? amount : -amount, roles::kFirstEase, 0.66f);
-                                       },
+MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game_MinorEnemyBase_t* self) { MinorSlideAlongFacing(self, self->attackRange - 1.0f, roles::kFirstEase, 0.66f); },
                                    .midStepBelow = kAnyDistance,
                                    .midStepAfter = 0.33f,
                                    .midStepThen = 1.25f}))
@@ -250,34 +237,27 @@ MINOR_ATTACK(22, (MinorAttackShape{.midStep =
 // closer than 5, else the kind attack; no animation for another kind; 1.2 s for every kind, then the first
 // attack parameter off and the recovery.
 MINOR_STOP(21)
-static void MinorType21ClearFirstAttack(Game_MinorEnemyBase_t* self)
+MINOR_OWN_STEPS(21)
 {
-    Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), game::Text(roles::kFirstAttackParameter), false);
-}
-bool Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType21_U3CKindAttackU3Ec_Iterator0_t* it, const ZentuMethod*)
-{
-    static const MinorAttackShape shape{};
     Game_MinorEnemyBase_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
     {
-        if (!enemy_support::EnemyBattleRunning(self->battleScreen))
+        if (!MinorAttackBegins(self, false))
             return zentu::gen::Finish(it);
-        self->isAttacking = true;
         const int32_t kind = MinorKindIndex(self);
         if (kind == 1 && self->heroDistance < 5.0f)
             Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kFirstAttackParameter));
         else if (kind == 0 || kind == 1)
-            Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+            MinorPlayKindAttack(self);
         return zentu::gen::Yield(it, 1, game::Wait(1.2f));
     }
     case 1:
-        MinorType21ClearFirstAttack(self);
-        return MinorRecover(it, shape);
+        MinorClearParameter(self, roles::kFirstAttackParameter);
+        return MinorRecoverFor(it, self->attackRecoverTime);
     default:
-        // The flag cleared and the end, as every type's.
-        return MinorAttackMoveNext(it, shape);
+        return MinorAttackTail(it);
     }
 }
-void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*) { MinorType21ClearFirstAttack(self); }
+void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*) { MinorClearParameter(self, roles::kFirstAttackParameter); }

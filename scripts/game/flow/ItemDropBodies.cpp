@@ -14,7 +14,7 @@ namespace item_drop
 using GameObject = VornaEngine_GameObject_t;
 using Pickup = Game_ItemDropPickup_t;
 
-// Game data: the pickup's children, the stage object, the player's tag and the pickup sound.
+// Game data: the pickup's children, the stage director's object, the player's tag and the pickup sound.
 constexpr const char* kEffectChild = "Effect";
 constexpr const char* kNameChild = "Name";
 constexpr const char* kIconChild = "Icon";
@@ -22,10 +22,12 @@ constexpr const char* kTintChild = "Tint";
 constexpr const char* kNameLabelChild = "Label";
 constexpr const char* kParticleChild = "Particle";
 constexpr const char* kShadowChild = "Shadow";
-constexpr const char* kItemDropStageObjectName = game::roles::kStageObject;
+// The stage director sits on the battle manager.
+constexpr const char* kItemDropStageObjectName = game::roles::kBattleManagerObject;
 constexpr const char* kPlayerTag = game::roles::kPlayerTag;
 constexpr const char* kPickupSound = "coin";
 constexpr const char* kCollectRoutine = "CollectRoutine";
+constexpr const char* kShowRoutine = game::roles::kItemDropShowCoroutine;
 constexpr float kOutsideWait = 2.5f;
 constexpr float kNameFade = 0.2f;
 constexpr float kNameHold = 0.6f;
@@ -84,6 +86,10 @@ void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
     CallVirtual_Game_RectBase_MarkStale_Boolean(zentu::gen::NotNull(LabelOn(self->nameObject)), false);
     GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kItemDropStageObjectName));
     self->stage = On<Game_StageDirector_t>(stage, zentu::gen::kType_Game_StageDirector);
+    // An enemy's drop sets the item as it places the pickup and goes on; the pickup shows it itself, once it
+    // has its children, so that an enemy removed in the meantime cannot leave it blank.
+    if (self->itemId >= 2)
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kShowRoutine));
 }
 
 bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_MoveNext(Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_t* self, const ZentuMethod*)

@@ -1,8 +1,8 @@
 // The battle's data tables against each other (content/tables): every enemy id the waves, the enemy pools
 // and the challenges name has an enemy row whose model the sample data lists; every stage has its chapter
-// rows and wave rows at every tier, and every level those rows ask has an enemy level row; the bosses sit
-// in wave rows with room for their slot; every skill a socket can hold has a skill row with its slot and
-// texts in both languages; and a new game's weapon holds a skill.
+// rows and wave rows at every tier, and every level those rows ask has an enemy level row; every item of the
+// reward pool has an item row; the bosses sit in wave rows with room for their slot; every skill a socket
+// can hold has a skill row with its slot and texts in both languages; and a new game's weapon holds a skill.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -72,6 +72,14 @@ TEST(BattleDataTest, EveryEnemyIdTheWavesPoolsAndChallengesNameHasAnEnemyRow)
         check("enemy_pools", row, 1, 28);
     for (const Row& row : Rows("challenges"))
         check("challenges", row, 2, 13);
+}
+
+// Every item of the reward pool (the graded and stage drops of kills) has an item row.
+TEST(BattleDataTest, EveryItemOfTheRewardPoolHasAnItemRow)
+{
+    const std::set<int> items = Keys("items");
+    for (const Row& row : Rows("reward_pool"))
+        EXPECT_TRUE(items.count(Int(row.at(1)))) << "reward_pool row " << row[0] << " names item " << row[1];
 }
 
 // Every enemy's model path (the third column) is a resource of the sample data (as the content builder reads it).

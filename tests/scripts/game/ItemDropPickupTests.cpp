@@ -63,7 +63,7 @@ protected:
         if (m_Stage == nullptr)
         {
             GameObject& stage = NewGameObject();
-            stage.SetName("Stage");
+            stage.SetName("BattleManager");
             auto* director = reinterpret_cast<Game_StageDirector_t*>(GetOrCreateManagedWrapper(AddScript(stage, "StageDirector")));
             director->leftBound = -5.0f;
             director->rightBound = 5.0f;
@@ -84,8 +84,7 @@ protected:
         auto* drop = reinterpret_cast<Game_ItemDropPickup_t*>(GetOrCreateManagedWrapper(AddScript(pickup, "ItemDropPickup")));
         drop->itemId = id;
         m_Pickup = &pickup;
-        Step(); // Start
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(drop, S("ShowRoutine"));
+        Step(); // Start, which shows the item
         return drop;
     }
     GameObject& At(const char* child)
@@ -182,6 +181,17 @@ TEST_F(ItemDropPickupTest, ShownItemsTakeTheirIconNameAndColourById)
         // The icon is not tinted.
         EXPECT_FLOAT_EQ(ColourOf("Icon").g, 1.0f) << c.id;
     }
+}
+
+// A pickup whose item was never set (no drop placed it) shows nothing at its start.
+TEST_F(ItemDropPickupTest, APickupWithoutAnItemShowsNothing)
+{
+    AddItem(7, 3, "Gem", "icon_gem");
+    Game_ItemDropPickup_t* drop = nullptr;
+    ASSERT_EQ(test_support::RaisedBy([&] { drop = Drop(0, 0.0f); }), "");
+    EXPECT_EQ(LabelText("Label"), "");
+    EXPECT_EQ(Utf8(drop->text), "");
+    EXPECT_FALSE(drop->collected);
 }
 
 // Inside the bounds the item waits to be touched; outside them it is collected 2.5 s later, its name

@@ -147,5 +147,86 @@ protected:
         return t;
     }
     void Remove() { m_Enemy->Deactivate(kNormalDeactivate); }
+
+    // What every type's attack is checked for, each on a fresh enemy at x 10 with the hero to its left (then
+    // out of sight again, so that no second attack starts) and put away after.
+    // The whole attack from its start to the flag dropping lasts from `total` up to `slack` more, and the facing
+    // is locked from the start as `locked` says (and free at the end).
+    void ExpectAttackLasts(const char* type, int32_t enemyId, float distance, double total, double slack, bool locked)
+    {
+        SCOPED_TRACE(std::string(type) + " enemy " + std::to_string(enemyId) + " at " + std::to_string(distance));
+        Minor* self = Placed(type, enemyId);
+        Begin(self, 10.0f - distance);
+        EXPECT_TRUE(self->isAttacking);
+        EXPECT_EQ(self->facingLocked, locked);
+        HeroAt(-100.0f);
+        const double took = UntilDone(self);
+        EXPECT_GE(took, total - 0.001);
+        EXPECT_LE(took, total + slack);
+        EXPECT_FALSE(self->facingLocked);
+        Remove();
+    }
+    // A hit 0.3 s into the attack (the hero at 5) stops it for good; the facing, locked then, is freed when the
+    // type's StopAttack `unlocks`.
+    void ExpectAHitStopsTheAttack(const char* type, int32_t enemyId, bool unlocks)
+    {
+        SCOPED_TRACE(type);
+        Minor* self = Placed(type, enemyId);
+        Begin(self, 5.0f);
+        HeroAt(-100.0f);
+        RunFor(0.3);
+        ASSERT_TRUE(self->isAttacking);
+        self->facingLocked = true;
+        Touch(self, "HeroStrike");
+        EXPECT_FALSE(self->isAttacking);
+        EXPECT_EQ(self->facingLocked, !unlocks);
+        // Nothing of the attack runs on: the flag stays down past the longest attack.
+        RunFor(2.6);
+        EXPECT_FALSE(self->isAttacking);
+        Remove();
+    }
+    // A second start 0.5 s into an attack (the hero at 8) either runs, locking the facing again (`relocks`), or
+    // ends at once; the first body part keeps the tag it was given meanwhile.
+    void ExpectSecondStart(const char* type, int32_t enemyId, bool relocks)
+    {
+        SCOPED_TRACE(type);
+        Minor* self = Placed(type, enemyId);
+        Begin(self, 8.0f);
+        HeroAt(-100.0f);
+        RunFor(0.5);
+        ASSERT_TRUE(self->isAttacking);
+        self->facingLocked = false;
+        m_Part->SetTag(kFirstUserTag + 6);
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
+        EXPECT_EQ(self->facingLocked, relocks);
+        EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 6);
+        UntilDone(self);
+        Remove();
+    }
+    // One case of the first part's tag: the type and row, the enemy's own attack tag, whether the hero's timed
+    // skill holds, and the tag the part shows.
+    struct TagCase
+    {
+        const char* type;
+        int32_t enemyId;
+        const char* ownTag;
+        bool actionLock;
+        const char* expected;
+    };
+    void ExpectFirstPartTag(const TagCase& c) { ExpectFirstPartTag(c.type, c.enemyId, c.ownTag, c.actionLock, c.expected); }
+    // The first body part's tag once the attack has started (the hero at 8), the enemy's own attack tag being
+    // `ownTag` and the hero's timed skill holding (`actionLock`) or not; the part is tagged "Hero" before.
+    void ExpectFirstPartTag(const char* type, int32_t enemyId, const char* ownTag, bool actionLock, const char* expected)
+    {
+        SCOPED_TRACE(std::string(type) + " " + std::to_string(enemyId) + " " + ownTag + (actionLock ? " held" : ""));
+        Minor* self = Placed(type, enemyId);
+        self->attackTagA = S(ownTag);
+        m_Screen->hero->guardState->actionLock = actionLock;
+        m_Part->SetTag(kFirstUserTag + 6);
+        Begin(self, 8.0f);
+        EXPECT_EQ(Utf8(Call_VornaEngine_GameObject_get_tag(Wrap<VornaEngine_GameObject_t>(m_Part))), expected);
+        m_Screen->hero->guardState->actionLock = false;
+        Remove();
+    }
 };
 } // namespace minor_enemy_tests

@@ -38,19 +38,7 @@ TEST_F(MinorEnemyTypeTest, LaterTypesAttackForTheirTimeByDistanceAndKind)
     };
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " enemy " + std::to_string(c.enemyId) + " at " + std::to_string(c.distance));
-        Minor* self = Placed(c.type, c.enemyId);
-        Begin(self, 10.0f - c.distance);
-        EXPECT_TRUE(self->isAttacking);
-        EXPECT_EQ(self->facingLocked, c.locked);
-        HeroAt(-100.0f);
-        const double took = UntilDone(self) - 1.8;
-        EXPECT_GE(took, c.attack - 0.001);
-        EXPECT_LE(took, c.attack + 0.045);
-        EXPECT_FALSE(self->facingLocked);
-        Remove();
-    }
+        ExpectAttackLasts(c.type, c.enemyId, c.distance, c.attack + 1.8, 0.045, c.locked);
     // Outside the running battle none of them starts.
     for (const char* type : {"MinorEnemyType16", "MinorEnemyType17", "MinorEnemyType18", "MinorEnemyType19", "MinorEnemyType21", "MinorEnemyType22",
                              "MinorEnemyType24",
@@ -79,19 +67,7 @@ TEST_F(MinorEnemyTypeTest, LaterTypesStopOnAHitAndSomeFreeTheFacing)
                  {"MinorEnemyType22", false}, {"MinorEnemyType24", false}, {"MinorEnemyType25", true}, {"MinorEnemyType26", true}};
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.type);
-        Minor* self = Placed(c.type, 301);
-        Begin(self, 5.0f);
-        HeroAt(-100.0f);
-        RunFor(0.3);
-        ASSERT_TRUE(self->isAttacking);
-        self->facingLocked = true;
-        Touch(self, "HeroStrike");
-        EXPECT_FALSE(self->isAttacking);
-        EXPECT_EQ(self->facingLocked, !c.unlocks);
-        Remove();
-    }
+        ExpectAHitStopsTheAttack(c.type, 301, c.unlocks);
     Minor* self = Placed("MinorEnemyType17", 201);
     Begin(self, 8.0f);
     HeroAt(-100.0f);
@@ -106,21 +82,7 @@ TEST_F(MinorEnemyTypeTest, TypesEighteenAndNineteenRunOneAttackAtATime)
 {
     FamilyBattle();
     for (const char* type : {"MinorEnemyType18", "MinorEnemyType19"})
-    {
-        SCOPED_TRACE(type);
-        Minor* self = Placed(type, 302);
-        Begin(self, 8.0f);
-        HeroAt(-100.0f);
-        RunFor(0.5);
-        ASSERT_TRUE(self->isAttacking);
-        self->facingLocked = false;
-        m_Part->SetTag(kFirstUserTag + 6);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
-        EXPECT_FALSE(self->facingLocked);
-        EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 6);
-        UntilDone(self);
-        Remove();
-    }
+        ExpectSecondStart(type, 302, false);
 }
 
 // The first body part's tag at the attack: type 18 tags the third kind by the guard rule (its own attack tag,
@@ -128,14 +90,7 @@ TEST_F(MinorEnemyTypeTest, TypesEighteenAndNineteenRunOneAttackAtATime)
 // their other two kinds take the attack tag, an enemy of another kind leaves the part alone.
 TEST_F(MinorEnemyTypeTest, TypesEighteenAndNineteenTagTheirFirstPartByKind)
 {
-    const struct
-    {
-        const char* type;
-        int32_t enemyId;
-        const char* ownTag;
-        bool actionLock;
-        const char* expected;
-    } cases[] = {
+    const TagCase cases[] = {
         {"MinorEnemyType18", 303, "GuardBreak", false, "GuardBreak"}, {"MinorEnemyType18", 303, "GuardBreak", true, "EnemyAttack"},
         {"MinorEnemyType18", 303, "Drop", true, "Drop"},              {"MinorEnemyType18", 301, "GuardBreak", false, "EnemyAttack"},
         {"MinorEnemyType18", 302, "Drop", false, "EnemyAttack"},      {"MinorEnemyType18", 201, "Drop", false, "Hero"},
@@ -145,17 +100,7 @@ TEST_F(MinorEnemyTypeTest, TypesEighteenAndNineteenTagTheirFirstPartByKind)
     };
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.enemyId) + " " + c.ownTag + (c.actionLock ? " held" : ""));
-        Minor* self = Placed(c.type, c.enemyId);
-        self->attackTagA = S(c.ownTag);
-        m_Screen->hero->guardState->actionLock = c.actionLock;
-        m_Part->SetTag(kFirstUserTag + 6);
-        Begin(self, 8.0f);
-        EXPECT_EQ(Utf8(Call_VornaEngine_GameObject_get_tag(Wrap<VornaEngine_GameObject_t>(m_Part))), c.expected);
-        Remove();
-    }
-    m_Screen->hero->guardState->actionLock = false;
+        ExpectFirstPartTag(c);
 }
 
 // Type 22 slides its attack range less 1 (the imp's 2.5: 1.5) toward its facing over 0.66 s, starting 0.33 s

@@ -36,21 +36,7 @@ TEST_F(MinorEnemyTypeTest, EachTypeAttacksForItsTimeByDistanceAndKind)
     };
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.type) + " enemy " + std::to_string(c.enemyId) + " at " + std::to_string(c.distance));
-        Minor* self = Placed(c.type, c.enemyId);
-        // The hero to the enemy's left, where it already faces.
-        Begin(self, 10.0f - c.distance);
-        EXPECT_TRUE(self->isAttacking);
-        EXPECT_EQ(self->facingLocked, c.locked);
-        // The hero steps out of sight again, so that no second attack starts after this one.
-        HeroAt(-100.0f);
-        const double took = UntilDone(self) - 1.8;
-        EXPECT_GE(took, c.attack - 0.001);
-        EXPECT_LE(took, c.attack + 0.045);
-        EXPECT_FALSE(self->facingLocked);
-        Remove();
-    }
+        ExpectAttackLasts(c.type, c.enemyId, c.distance, c.attack + 1.8, 0.045, c.locked);
     // Outside the running battle none of them starts.
     Minor* idle = Placed("MinorEnemyType7", 301);
     m_Screen->enemiesActive = false;
@@ -69,23 +55,9 @@ TEST_F(MinorEnemyTypeTest, OnlySomeTypesRefuseASecondAttackAndAHitFreesTheFacing
         bool relocks;
     } cases[] = {{"MinorEnemyType7", false}, {"MinorEnemyType15", false}, {"MinorEnemyType5", true}};
     FamilyBattle();
+    // Type 15's second start would have tagged its part again.
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.type);
-        Minor* self = Placed(c.type, 301);
-        Begin(self, 8.0f);
-        HeroAt(-100.0f);
-        RunFor(0.5);
-        ASSERT_TRUE(self->isAttacking);
-        self->facingLocked = false;
-        m_Part->SetTag(kFirstUserTag + 6);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, S("KindAttack"));
-        EXPECT_EQ(self->facingLocked, c.relocks);
-        // Type 15's second start would have tagged its part again.
-        EXPECT_EQ(m_Part->GetTag(), kFirstUserTag + 6);
-        UntilDone(self);
-        Remove();
-    }
+        ExpectSecondStart(c.type, 301, c.relocks);
     for (const char* type : {"MinorEnemyType5", "MinorEnemyType7", "MinorEnemyType8", "MinorEnemyType10", "MinorEnemyType11", "MinorEnemyType12",
                              "MinorEnemyType15"})
     {
@@ -340,17 +312,7 @@ TEST_F(MinorEnemyTypeTest, TypeFifteenTagsItsFirstPartByKindAndTheGuardRule)
     };
     FamilyBattle();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::to_string(c.enemyId) + " " + c.ownTag + (c.actionLock ? " held" : ""));
-        Minor* self = Placed("MinorEnemyType15", c.enemyId);
-        self->attackTagA = S(c.ownTag);
-        m_Screen->hero->guardState->actionLock = c.actionLock;
-        m_Part->SetTag(kFirstUserTag + 6);
-        Begin(self, 8.0f);
-        EXPECT_EQ(Utf8(Call_VornaEngine_GameObject_get_tag(Wrap<VornaEngine_GameObject_t>(m_Part))), c.expected);
-        Remove();
-    }
-    m_Screen->hero->guardState->actionLock = false;
+        ExpectFirstPartTag("MinorEnemyType15", c.enemyId, c.ownTag, c.actionLock, c.expected);
 }
 
 } // namespace minor_enemy_tests

@@ -42,6 +42,11 @@ public:
         SetManagerInTable(kAudioManager, m_Audio);
         m_Audio->AwakeAfterLoad(0);
         m_Audio->m_DisableAudio = false;
+        AddClips(clipNames);
+    }
+    // More tones under the names, after Start.
+    void AddClips(std::initializer_list<const char*> clipNames)
+    {
         for (const char* name : clipNames)
         {
             std::vector<int16_t> pcm(48000, 1000);
@@ -76,6 +81,31 @@ public:
     // How many effects of that clip sound now (0 for a clip never played).
     int Plays(const char* clipName) const
     {
+        int sounding = 0;
+        ForEachSounding(clipName, [&](VornaEngine_GameObject_t*) { ++sounding; });
+        return sounding;
+    }
+    // The delay each effect of that clip sounding now was started with (0 for one played at once).
+    std::vector<float> Delays(const char* clipName) const
+    {
+        std::vector<float> delays;
+        Game_SoundManager_t* manager = Call_Game_SoundManager_get_Instance();
+        ForEachSounding(clipName,
+                        [&](VornaEngine_GameObject_t* object)
+                        {
+                            float delay = 0.0f;
+                            Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_TryGetValue_TKey_TValueRef(
+                                manager->delayBySource, Call_VornaEngine_GameObject_get_audio(object), &delay);
+                            delays.push_back(delay);
+                        });
+        return delays;
+    }
+
+private:
+    // Each pooled object of that clip that is active (sounding or waiting for its delay).
+    template <typename Visit>
+    void ForEachSounding(const char* clipName, Visit visit) const
+    {
         for (AudioClip* clip : m_Clips)
         {
             if (clip->GetName() != std::string(clipName))
@@ -85,18 +115,17 @@ public:
             Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_TryGetValue_TKey_TValueRef(
                 manager->poolsByClip, reinterpret_cast<VornaEngine_AudioClip_t*>(GetOrCreateManagedWrapper(clip)), &pool);
             if (pool == nullptr)
-                return 0;
-            int sounding = 0;
+                return;
             const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects);
             for (int32_t i = 0; i < count; ++i)
-                if (Call_VornaEngine_GameObject_get_activeSelf(Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i)))
-                    ++sounding;
-            return sounding;
+            {
+                VornaEngine_GameObject_t* object = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i);
+                if (Call_VornaEngine_GameObject_get_activeSelf(object))
+                    visit(object);
+            }
         }
-        return 0;
     }
 
-private:
     AudioManager* m_Audio = nullptr;
     std::vector<AudioClip*> m_Clips;
 };
