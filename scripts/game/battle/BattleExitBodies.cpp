@@ -17,6 +17,10 @@ void ReportLeaving(Game_BattleScreenController_t* self)
 {
     Call_Game_GameCenterLink_ReportValueProgress_Int32(zentu::gen::NotNull(self->stageDirector)->progressValue);
 }
+void SendToReceiver(Game_BattleScreenController_t* self, const char* message, ManagedObject* argument)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(message), argument);
+}
 ManagedString* LocalisedFormat(const char* key, ManagedString* argument)
 {
     return Call_System_String_Format_String_Object(Localised(key), AsObject(argument));

@@ -47,6 +47,12 @@ ManagedString* PercentText(float value);
 ManagedString* GroupedNumber(int64_t value);
 void PlayRewardSound(float delay);
 void SendBusy(Game_BattleScreenController_t* self, bool busy);
+// The screen's ways out (BattleExitBodies.cpp): the director's progress value reported to Game Center (the
+// director is required), and a message with one argument to the scene-flow object (required).
+void ReportLeaving(Game_BattleScreenController_t* self);
+void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
+// The localised format text of the key with its one placeholder filled.
+ManagedString* LocalisedFormat(const char* key, ManagedString* argument);
 
 // The result's item slots (DropSlotBodies.cpp defines these). Unlike the helpers above, a missing object or
 // component here is the runtime's null reference: these panels are the result's own.
@@ -68,7 +74,6 @@ void EmptySlot(GameObject* slot);
 bool AnySellableSlot(Game_BattleScreenController_t* self);
 // The drops' OK or sell button locked (collider off, lock overlay shown) or unlocked.
 void LockDropButton(GameObject* button, bool locked);
-void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
 void PlayEffectSound(const char* name);
 // The result's slot count; the player stats singleton; an item's record; element k of a list as an int (an
 // element of another type raises the runtime's cast error); a material's localised name; the sale message.
@@ -80,10 +85,4 @@ ManagedString* MaterialName(int32_t id);
 ManagedString* SoldText(int32_t gold);
 // The exception's message, for the log line of a step that failed on a saved table.
 ManagedString* FailureText(const zentu::vm::ZentuExceptionWrapper& raised);
-// The screen's ways out (BattleExitBodies.cpp): the director's progress value reported to Game Center (the
-// director is required), and a message with one argument to the scene-flow object (required).
-void ReportLeaving(Game_BattleScreenController_t* self);
-void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
-// The localised format text of the key with its one placeholder filled.
-ManagedString* LocalisedFormat(const char* key, ManagedString* argument);
 } // namespace battle_screen

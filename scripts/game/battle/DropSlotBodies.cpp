@@ -264,10 +264,6 @@ void LockDropButton(GameObject* button, bool locked)
     SetTappable(button, !locked);
     SetShown(PartOf(button, roles::kDropLockChild), locked);
 }
-void SendToReceiver(Game_BattleScreenController_t* self, const char* message, ManagedObject* argument)
-{
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(message), argument);
-}
 void PlayEffectSound(const char* name)
 {
     constexpr float kManagerDefault = 3.4028235e38f;

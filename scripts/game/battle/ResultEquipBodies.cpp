@@ -161,7 +161,6 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator6_MoveNext(Gam
     }
 }
 
-
 void Game_PlayerStats_UpdateSetBonusFlag(const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
