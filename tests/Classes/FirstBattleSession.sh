@@ -228,8 +228,10 @@ after = [r for r in rows if r[1] >= 4 and r[0] == 2]
 if not after:
     fail("the second wave did not follow the first one's four kills: %s" % rows[-3:])
 # Coins: a kill's coins are the level's coin base 3 x the enemy's coin factor (slime 2, bat 3, brute 8); the
-# coins earned are the sum of some of the fallen enemies' (those the hero picked up).
-coins = after[-1][2]
+# coins earned at the clear are the sum of some of the fallen enemies' (those the hero picked up). The
+# result's gold count then moves them into the saved gold, so the later rows show none.
+cleared = re.findall(r"the stage is cleared; coins earned (\d+), kills \d+$", text, re.M)
+coins = int(cleared[-1]) if cleared else after[-1][2]
 value = {"Slime": 6, "Bat": 9, "Brute": 24}
 possible = {0}
 for n in fallen:
