@@ -8,6 +8,7 @@ using zentu::vm::ZentuMethod;
 
 namespace stage_map
 {
+using namespace game;
 using namespace game::menu_screens;
 using Controller = Game_MenuScreenControllerC_t;
 
