@@ -36,8 +36,9 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 
 . "$here/BattleWalk.sh"
 # The walk ends 17 s after the launch (1020 ticks); the level-up panel shows about 37.6 s in and its reveals
-# end before 42 s.
-levelup="$walk ticks:1500"
+# end before 42 s; the session waits to 47 s, so that a loaded machine's slower scene loads (which the
+# virtual clock counts in frames) still leave the reveals done.
+levelup="$walk ticks:1800"
 # The level-up panel's tap (its 600 x 300 box about (0, -115) of the UI: (284, 200) clear of the exit
 # buttons), the slots' OK button ((0, -210) of the result panel at y 26: (284, 235)), the boxes (frames of
 # 200 x 200 at (-240, 0, 240; 0): the battle has ended, so the panel stays at the UI's middle: box 2 at
