@@ -76,3 +76,20 @@ inline constexpr const char* kLevelCapPriceKey = "item.level_cap_price";
 inline constexpr const char* kLevelCapButtonKey = "item.level_cap_button";
 
 } // namespace game::menus::stage_items
+
+namespace game::menus::stage_items
+{
+
+// Game data: the messages of the item sequences, the popup controller's handlers they call, the texts
+// they show and the flag column's two values.
+inline constexpr const char* kWaitIndicatorMessage = "ShowBusy";
+inline constexpr const char* kLevelCapMessage = "PrepareItemCapRaise";
+inline constexpr const char* kShortageMessage = "ShowShortageNotice";
+inline constexpr const char* kFlagOnMessageKey = "stage.flag_on";
+inline constexpr const char* kFlagOffMessageKey = "stage.flag_off";
+inline constexpr const char* kLevelUpMessageKey = "stage.level_raised";
+inline constexpr const char* kLevelUpSeparator = " ";
+inline constexpr const char* kRequiredLevelMessageKey = "battle.equip.level";
+inline ManagedString* NoValue() { return Text(records::kUnequippedState); }
+
+} // namespace game::menus::stage_items

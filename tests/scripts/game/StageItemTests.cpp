@@ -490,4 +490,211 @@ TEST_F(StageTimerTest, TheFirstLabelFollowsTheSavedStatesAndDates)
     EXPECT_EQ(ButtonALabel(), "Boost ready");
 }
 
+// The item sequences on the scene flow's object (its toast shows the notices; a message log beside it keeps
+// the wait indicator's messages) with the popup controller's object of the scene flow's fixture.
+class StageItemSequenceTest : public StageItemTest
+{
+protected:
+    void SetUp() override
+    {
+        StageItemTest::SetUp();
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+    }
+    Game_MenuScreenControllerC_t* MakeSequenceScreen()
+    {
+        Game_MenuScreenControllerC_t* screen = MakeScreen();
+        MakeController(true);
+        GameObject* flow = Named("SceneFlow");
+        AddScript(*flow, "OnlineMessageLog");
+        screen->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(S("SceneFlow"));
+        screen->itemListPanel = Call_VornaEngine_GameObject_Find_String(S("ItemListPanel"));
+        GameObject& hint = Child(*m_Detail, "SkillHint", false);
+        screen->skillHint = Wrap<VornaEngine_GameObject_t>(&hint);
+        screen->hintLabel1 = LabelOf(Child(hint, "Line1", true, true));
+        screen->hintLabel2 = LabelOf(Child(hint, "Line2", true, true));
+        screen->hintLabel3 = LabelOf(Child(hint, "Line3", true, true));
+        m_Screen = screen;
+        return screen;
+    }
+    static Game_UILabel_t* LabelOf(GameObject& holder)
+    {
+        return MenuScreenTestComponent<Game_UILabel_t>(holder, zentu::gen::kType_Game_UILabel);
+    }
+    static std::vector<std::string> Messages()
+    {
+        std::vector<std::string> messages;
+        auto* entries = Statics_Game_OnlineMessageLog()->entries;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
+            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
+        return messages;
+    }
+    std::string Toast()
+    {
+        return LabelTextOn(Find(*Named("SceneFlow"), "OverlayRoot/Toast/Label"));
+    }
+    void Start(const char* sequence) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Screen, S(sequence)); }
+    // Frames until that much game time has passed (at most 1000 frames).
+    void RunFor(double seconds)
+    {
+        const double start = Call_VornaEngine_Time_get_time();
+        for (int n = 0; n < 1000 && Call_VornaEngine_Time_get_time() - start + 1e-6 < seconds; ++n)
+            Frame();
+    }
+    void RunFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            Frame();
+    }
+    std::vector<std::string> PopupRequests()
+    {
+        std::vector<std::string> requests;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(m_MenuLog->received); ++i)
+            requests.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(m_MenuLog->received, i))));
+        return requests;
+    }
+    static std::string SavedItems() { return Utf8(Call_Game_CheckedPrefs_GetString_String_String(S("gs.Table1"), S("<none>"))); }
+    // The game object of that name, inactive ones too.
+    static GameObject* Named(const char* name)
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        for (Object* object : objects)
+            if (std::string(name) == object->GetName())
+                return static_cast<GameObject*>(object);
+        return nullptr;
+    }
+    Game_MenuScreenControllerC_t* m_Screen = nullptr;
+};
+
+// Two flag switches on an unequipped Rune Blade: the first shows the flag-on picture and marker and stores
+// the flag in the row at once (read back through the checked store), the indicator on; the notice "The item
+// is locked" comes only after 0.3 s, right after the indicator off. The second returns all of it.
+TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
+{
+    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
+    Select(screen, 2, 103, 3, "Off");
+    Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
+    ASSERT_EQ(SpriteName(Find(*m_Detail, "FlagToggle/Sprite")), "flag_off");
+    const std::string toastBefore = Toast();
+
+    Start("ToggleItemFlagSequence");
+    EXPECT_EQ(SpriteName(Find(*m_Detail, "FlagToggle/Sprite")), "flag_on");
+    EXPECT_TRUE(DetailShown("FlagMarker"));
+    EXPECT_TRUE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 103));
+    EXPECT_NE(SavedItems().find("Item=\"103\""), std::string::npos);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True"}));
+    EXPECT_EQ(GridChildren(), 2);
+    RunFor(0.2);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True"}));
+    EXPECT_EQ(Toast(), toastBefore);
+    RunFor(0.15);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True", "ShowBusy:False"}));
+    EXPECT_EQ(Toast(), "The item is locked");
+
+    Start("ToggleItemFlagSequence");
+    EXPECT_EQ(SpriteName(Find(*m_Detail, "FlagToggle/Sprite")), "flag_off");
+    EXPECT_FALSE(DetailShown("FlagMarker"));
+    EXPECT_FALSE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 103));
+    RunFor(0.35);
+    EXPECT_EQ(Toast(), "The item is unlocked");
+}
+
+// The Rune Blade at level 3 costs 14 x 4 = 56 gold: with 55 nothing changes and the popup is asked for its
+// gold shortage notice; with exactly 56 the gold goes to 0 once, the row's level to 4 (read back), the
+// notice says so and the detail shows the next price 14 x 5 = 70. At its cap the item goes to the popup's
+// cap raise and neither the gold nor the level moves.
+TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemGoesToTheCapRaise)
+{
+    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    Store(OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
+    Select(screen, 2, 103, 3, "Off");
+    Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
+    ASSERT_EQ(screen->upgradePrice, 56);
+
+    Call_Game_GameState_set_Gold_Int32(55);
+    Start("LevelUpItemSequence");
+    EXPECT_EQ(PopupRequests(), (std::vector<std::string>{"ShowShortageNotice 0"}));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 55);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 3);
+    EXPECT_TRUE(Messages().empty());
+
+    Call_Game_GameState_set_Gold_Int32(56);
+    {
+        LogCapture log;
+        Start("LevelUpItemSequence");
+        RunFor(0.35);
+    }
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 0);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 4);
+    EXPECT_EQ(screen->selectedLevel, 4);
+    EXPECT_EQ(Toast(), "Level raised to 4");
+    EXPECT_EQ(DetailText("Title"), "Rune Blade+4");
+    EXPECT_EQ(DetailText("Price"), "70 G");
+    EXPECT_EQ(Messages().front(), "ShowBusy:True");
+
+    // With 70 gold but the cap reached, the cap raise is asked for and nothing is paid.
+    Call_Game_GameState_set_Gold_Int32(70);
+    screen->selectedAtMaxLevel = true;
+    Start("LevelUpItemSequence");
+    RunFrames(2);
+    EXPECT_EQ(PopupRequests(), (std::vector<std::string>{"ShowShortageNotice 0", "PrepareItemCapRaise 2,103,4,0"}));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 70);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 4);
+}
+
+// The Rune Blade asks for level 5: at 1599 experience (level 4) the notice "Requires level 5." and nothing
+// saved; at 1600 the row is marked equipped (the starting sword of its category unmarked), the selection
+// says so and both item panels close.
+TEST_F(StageItemSequenceTest, TheEquipAsksForTheRequiredLevelFirst)
+{
+    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 1, "Off"), 1);
+    Select(screen, 2, 103, 3, "Off");
+    screen->selectedValueD = 1;
+    Call_Game_MenuScreenControllerC_BuildItemList(screen);
+    Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
+
+    Call_Game_GameState_set_Experience_Int64(1599);
+    const std::string before = SavedItems();
+    Start("EquipItemSequence");
+    EXPECT_EQ(Toast(), "Requires level 5.");
+    EXPECT_EQ(SavedItems(), before);
+    EXPECT_TRUE(m_Detail->IsSelfActive());
+
+    Call_Game_GameState_set_Experience_Int64(1600);
+    {
+        LogCapture log;
+        Start("EquipItemSequence");
+        RunFrames(2);
+    }
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(2, 103)), "On");
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 101)), "Off");
+    EXPECT_EQ(Utf8(screen->selectedEquippedText), "On");
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+    EXPECT_FALSE(Named("ItemListPanel")->IsSelfActive());
+}
+
+// A skill code of 0 shows nothing; skill 1 shows the hint with its first line, the hint clock at 0.
+TEST_F(StageItemSequenceTest, TheSkillHintShowsForASkillOnly)
+{
+    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    auto args = [](int32_t code) {
+        System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(list, nullptr);
+        CallVirtual_System_Collections_ArrayList_Add_Object(list, game::BoxInt(code));
+        return list;
+    };
+    screen->hintTimer = 0.25f;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(screen, S("ShowSkillHint"), reinterpret_cast<zentu::vm::ManagedObject*>(args(0)));
+    EXPECT_FALSE(Named("SkillHint")->IsSelfActive());
+    EXPECT_FALSE(screen->hintVisible);
+
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(screen, S("ShowSkillHint"), reinterpret_cast<zentu::vm::ManagedObject*>(args(1)));
+    EXPECT_TRUE(Named("SkillHint")->IsSelfActive());
+    EXPECT_TRUE(screen->hintVisible);
+    EXPECT_EQ(screen->hintTimer, 0.0f);
+    EXPECT_FALSE(Utf8(Call_Game_UILabel_get_text(screen->hintLabel1)).empty());
+}
+
 } // namespace stage_item_tests
