@@ -93,3 +93,15 @@ inline constexpr const char* kRequiredLevelMessageKey = "battle.equip.level";
 inline ManagedString* NoValue() { return Text(records::kUnequippedState); }
 
 } // namespace game::menus::stage_items
+
+namespace game::menus::stage_items
+{
+
+// Game data: the sold-item notice (the key's text, a space, the gold, the currency) and the refusal of an
+// equipped item's sale.
+inline constexpr const char* kSoldNoticeKey = "stage.sold";
+inline constexpr const char* kSoldNoticeMiddle = " ";
+inline constexpr const char* kSoldNoticeEnd = " G";
+inline constexpr const char* kSellEquippedKey = "stage.sell_equipped";
+
+} // namespace game::menus::stage_items

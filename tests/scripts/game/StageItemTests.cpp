@@ -508,6 +508,9 @@ protected:
         AddScript(*flow, "OnlineMessageLog");
         screen->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(S("SceneFlow"));
         screen->itemListPanel = Call_VornaEngine_GameObject_Find_String(S("ItemListPanel"));
+        m_Extra = &NewGameObject(false);
+        m_Extra->SetName("SellConfirm");
+        screen->itemExtraPanel = Wrap<VornaEngine_GameObject_t>(m_Extra);
         GameObject& hint = Child(*m_Detail, "SkillHint", false);
         screen->skillHint = Wrap<VornaEngine_GameObject_t>(&hint);
         screen->hintLabel1 = LabelOf(Child(hint, "Line1", true, true));
@@ -563,7 +566,27 @@ protected:
                 return static_cast<GameObject*>(object);
         return nullptr;
     }
+    void Message(const char* method, zentu::vm::ManagedObject* argument = nullptr)
+    {
+        VornaEngine_GameObject_t* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(m_Screen));
+        if (argument == nullptr)
+            Call_VornaEngine_GameObject_SendMessage_String(holder, S(method));
+        else
+            Call_VornaEngine_GameObject_SendMessage_String_Object(holder, S(method), argument);
+    }
+    // An entry's selection message: [entry, row, equipped text, item, level, fourth value].
+    static zentu::vm::ManagedObject* Selection(zentu::vm::ManagedObject* row, const char* equipped, int item, int level, int valueD)
+    {
+        System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(list, nullptr);
+        CallVirtual_System_Collections_ArrayList_Add_Object(list, row);
+        CallVirtual_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<zentu::vm::ManagedObject*>(S(equipped)));
+        for (int v : {item, level, valueD})
+            CallVirtual_System_Collections_ArrayList_Add_Object(list, game::BoxInt(v));
+        return reinterpret_cast<zentu::vm::ManagedObject*>(list);
+    }
     Game_MenuScreenControllerC_t* m_Screen = nullptr;
+    GameObject* m_Extra = nullptr;
 };
 
 // Two flag switches on an unequipped Rune Blade: the first shows the flag-on picture and marker and stores
@@ -695,6 +718,83 @@ TEST_F(StageItemSequenceTest, TheSkillHintShowsForASkillOnly)
     EXPECT_TRUE(screen->hintVisible);
     EXPECT_EQ(screen->hintTimer, 0.0f);
     EXPECT_FALSE(Utf8(Call_Game_UILabel_get_text(screen->hintLabel1)).empty());
+}
+
+// A selection message stores its row 2, item 103, level 3, fourth value 1 and text and shows that item; a
+// row of -1 changes nothing; a row that is not an int is refused with the cast error before anything is
+// stored.
+TEST_F(StageItemSequenceTest, TheSelectionTakesTheEntrysValuesAndShowsItsDetail)
+{
+    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    Store(OwnedRow(2, "Off", 103, 3, 1, "Off"), 1);
+    Message("SelectItem", Selection(game::BoxInt(2), "Off", 103, 3, 1));
+    EXPECT_EQ(screen->selectedRowId, 2);
+    EXPECT_EQ(screen->selectedItemId, 103);
+    EXPECT_EQ(screen->selectedLevel, 3);
+    EXPECT_EQ(screen->selectedValueD, 1);
+    EXPECT_EQ(Utf8(screen->selectedEquippedText), "Off");
+    EXPECT_TRUE(m_Detail->IsSelfActive());
+    EXPECT_EQ(DetailText("Title"), "Rune Blade+3");
+
+    Message("SelectItem", Selection(game::BoxInt(-1), "On", 101, 9, 9));
+    EXPECT_EQ(screen->selectedRowId, 2);
+    EXPECT_EQ(screen->selectedLevel, 3);
+    EXPECT_EQ(Utf8(screen->selectedEquippedText), "Off");
+    {
+        LogCapture log;
+        Message("SelectItem", Selection(reinterpret_cast<zentu::vm::ManagedObject*>(S("7")), "On", 101, 9, 9));
+        EXPECT_TRUE(log.Contains("InvalidCastException")) << log.Text();
+    }
+    EXPECT_EQ(screen->selectedItemId, 103);
+
+    Message("IncrementSelectedValueD");
+    EXPECT_EQ(screen->selectedValueD, 2);
+}
+
+// Selling the Rune Blade at level 3 (worth 45 + 1500 + 42 - 500 = 1087) with 5000 gold: 6087 gold, the row
+// gone from the saved table and from the rebuilt list, both panels closed, "Sold for 1087 G". A second
+// confirmation sells nothing and pays nothing. The equipped sword is refused and stays.
+TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquippedItem)
+{
+    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
+    Message("OpenItemList");
+    EXPECT_TRUE(Named("ItemListPanel")->IsSelfActive());
+    EXPECT_EQ(GridChildren(), 2);
+    Message("SelectItem", Selection(game::BoxInt(2), "Off", 103, 3, 0));
+    Message("OpenSellConfirm");
+    EXPECT_TRUE(m_Extra->IsSelfActive());
+    Call_Game_GameState_set_Gold_Int32(5000);
+
+    Message("ConfirmSell");
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 6087);
+    EXPECT_EQ(SavedItems().find("Serial=\"2\""), std::string::npos) << SavedItems();
+    EXPECT_NE(SavedItems().find("Serial=\"1\""), std::string::npos);
+    EXPECT_EQ(GridChildren(), 1);
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+    EXPECT_FALSE(m_Extra->IsSelfActive());
+    EXPECT_EQ(Toast(), "Sold for 1087 G");
+
+    Message("OpenSellConfirm");
+    Message("ConfirmSell");
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 6087);
+    EXPECT_FALSE(m_Extra->IsSelfActive());
+
+    Message("SelectItem", Selection(game::BoxInt(1), "On", 101, 0, 0));
+    Message("OpenSellConfirm");
+    Message("ConfirmSell");
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 6087);
+    EXPECT_NE(SavedItems().find("Serial=\"1\""), std::string::npos);
+    EXPECT_EQ(Toast(), "An equipped item cannot be sold");
+
+    Message("CloseItemDetail");
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+    Message("CloseItemList");
+    EXPECT_FALSE(Named("ItemListPanel")->IsSelfActive());
+    EXPECT_EQ(GridChildren(), 0);
+    Message("OpenSellConfirm");
+    Message("CancelSell");
+    EXPECT_FALSE(m_Extra->IsSelfActive());
 }
 
 } // namespace stage_item_tests
