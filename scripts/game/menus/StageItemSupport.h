@@ -71,7 +71,7 @@ inline constexpr const char* kCaptionCategory45Key = "battle.item.bonus";
 inline constexpr const char* kRequiredLevelKey = "battle.item.level";
 inline constexpr const char* kGradeCaptionKey = "battle.item.grade";
 inline constexpr const char* kGradeNamePrefix = "item.grade.";
-inline constexpr const char* kLevelUpKey = "item.level_up";
+inline constexpr const char* kLevelUpKey = "stage.item.level_up";
 inline constexpr const char* kLevelCapPriceKey = "item.level_cap_price";
 inline constexpr const char* kLevelCapButtonKey = "item.level_cap_button";
 

@@ -47,6 +47,7 @@ void Game_OnlineMessageLog_ShowBusy_Boolean(Log_t*, bool busy_, const ZentuMetho
 {
     OnlineMessageLogKeep("ShowBusy", Text(busy_ ? "True" : "False"));
 }
+void Game_OnlineMessageLog_StartRefreshSequence(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("StartRefreshSequence"); }
 void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnServerReward"); }
 void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGems"); }
 void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGold"); }
