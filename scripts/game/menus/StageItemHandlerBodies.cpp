@@ -16,27 +16,13 @@ namespace stage_item_handlers
 
 using Controller = Game_MenuScreenControllerC_t;
 
-// An element of a button's argument list: an int exactly, or a text or null; another kind raises the
-// invalid-cast error (null where an int is asked, the null-reference error).
-int32_t IntAt(System_Collections_ArrayList_t* args, int32_t index)
-{
-    ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), index);
-    if (value == nullptr)
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A selection value is not an int."));
-    return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(value));
-}
+// The selection's equipped text: a text or null; another kind raises the invalid-cast error.
 ManagedString* TextAt(System_Collections_ArrayList_t* args, int32_t index)
 {
     ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), index);
     if (value != nullptr && value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The selection's equipped text is not a text."));
     return reinterpret_cast<ManagedString*>(value);
-}
-void Notice(Controller* self, ManagedString* text)
-{
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
 }
 
 } // namespace stage_item_handlers
@@ -60,10 +46,10 @@ void Game_MenuScreenControllerC_CloseItemList(Controller* self, const ZentuMetho
 void Game_MenuScreenControllerC_SelectItem_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    const int32_t row = IntAt(args_, 1);
-    const int32_t item = IntAt(args_, 3);
-    const int32_t level = IntAt(args_, 4);
-    const int32_t valueD = IntAt(args_, 5);
+    const int32_t row = ArgumentInt(args_, 1);
+    const int32_t item = ArgumentInt(args_, 3);
+    const int32_t level = ArgumentInt(args_, 4);
+    const int32_t valueD = ArgumentInt(args_, 5);
     ManagedString* equipped = TextAt(args_, 2);
     if (row < 0)
         return;
@@ -113,7 +99,7 @@ void Game_MenuScreenControllerC_ConfirmSell(Controller* self, const ZentuMethod*
     if (SameText(state, YesValue()))
     {
         SetShown(self->itemExtraPanel, false);
-        Notice(self, Localized(kSellEquippedKey));
+        StageNotice(self, Localized(kSellEquippedKey));
         return;
     }
     Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(self->selectedRowId, self->selectedItemId);
@@ -124,5 +110,5 @@ void Game_MenuScreenControllerC_ConfirmSell(Controller* self, const ZentuMethod*
     Call_Game_GameState_set_Gold_Int32(price + Call_Game_GameState_get_Gold());
     SetShown(self->itemDetailPanel, false);
     SetShown(self->itemExtraPanel, false);
-    Notice(self, Concat({Localized(kSoldNoticeKey), Text(kSoldNoticeMiddle), Decimal(price), Text(kSoldNoticeEnd)}));
+    StageNotice(self, Concat({Localized(kSoldNoticeKey), Text(kSoldNoticeMiddle), Decimal(price), Text(kSoldNoticeEnd)}));
 }

@@ -21,21 +21,6 @@ void Indicator(Controller* self, bool on)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kWaitIndicatorMessage), BoxBool(on));
 }
-void Notice(Controller* self, ManagedString* text)
-{
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
-}
-// Element 1 of a button's argument list: an int exactly (null raises the null-reference error, another
-// kind the invalid-cast error).
-int32_t CodeOf(System_Collections_ArrayList_t* args)
-{
-    zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), 1);
-    if (value == nullptr)
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The skill code is not an int."));
-    return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(value));
-}
 void RebuildList(Controller* self)
 {
     Call_Game_MenuScreenControllerC_ClearItemList(self);
@@ -82,7 +67,7 @@ bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator0_MoveNext
     case 1:
     case 3:
         Indicator(self, false);
-        Notice(self, Localized(it->m_State == 1 ? kFlagOffMessageKey : kFlagOnMessageKey));
+        StageNotice(self, Localized(it->m_State == 1 ? kFlagOffMessageKey : kFlagOnMessageKey));
         return zentu::gen::Yield(it, 2, nullptr);
     default: return zentu::gen::Finish(it);
     }
@@ -94,7 +79,7 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator1_MoveNext(Game_Men
     Controller* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    const int32_t skill = CodeOf(it->args);
+    const int32_t skill = ArgumentInt(it->args, 1);
     if (skill < 1)
         return zentu::gen::Finish(it);
     SetShown(self->skillHint, true);
@@ -134,7 +119,7 @@ bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator2_MoveNext(Ga
         Indicator(self, true);
         Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->upgradePrice);
         Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedRowId, self->selectedItemId);
-        Notice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->selectedLevel} + 1)}));
+        StageNotice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->selectedLevel} + 1)}));
         self->selectedLevel += 1;
         RebuildList(self);
         Call_Game_MenuScreenControllerC_ShowItemDetail(self);
@@ -162,7 +147,7 @@ bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator3_MoveNext(Game
                                                                           Call_Game_GameState_get_Experience());
     if (level < required)
     {
-        Notice(self, Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(required)));
+        StageNotice(self, Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(required)));
         return zentu::gen::Finish(it);
     }
     Call_Game_MenuScreenControllerC_ClearItemList(self);

@@ -11,7 +11,7 @@ namespace game::menus::stage_items
 {
 
 // Game data: the owned-item list panel (the object `itemListPanel` refers to) and its two children.
-inline constexpr const char* kListPanelName = "ItemListPanel";
+inline constexpr const char* kListPanelName = "ItemList";
 inline constexpr const char* kListScrollPath = "ScrollView";
 inline constexpr const char* kListGridPath = "ScrollView/Grid";
 
@@ -82,7 +82,7 @@ namespace game::menus::stage_items
 
 // Game data: the messages of the item sequences, the popup controller's handlers they call, the texts
 // they show and the flag column's two values.
-inline constexpr const char* kWaitIndicatorMessage = "ShowBusy";
+inline constexpr const char* kWaitIndicatorMessage = "SetExtraPanelBVisible";
 inline constexpr const char* kLevelCapMessage = "PrepareItemCapRaise";
 inline constexpr const char* kShortageMessage = "ShowShortageNotice";
 inline constexpr const char* kFlagOnMessageKey = "stage.flag_on";
@@ -103,5 +103,28 @@ inline constexpr const char* kSoldNoticeKey = "stage.sold";
 inline constexpr const char* kSoldNoticeMiddle = " ";
 inline constexpr const char* kSoldNoticeEnd = " G";
 inline constexpr const char* kSellEquippedKey = "stage.sell_equipped";
+
+} // namespace game::menus::stage_items
+
+namespace game::menus::stage_items
+{
+
+// The scene flow's notice: the text shown to the player.
+inline void StageNotice(Game_MenuScreenControllerC_t* self, ManagedString* text)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+}
+
+// An element of a button's argument list that must be an int exactly: null raises the null-reference
+// error, another kind the invalid-cast error.
+inline int32_t ArgumentInt(System_Collections_ArrayList_t* args, int32_t index)
+{
+    zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), index);
+    if (value == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A button value is not an int."));
+    return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(value));
+}
 
 } // namespace game::menus::stage_items

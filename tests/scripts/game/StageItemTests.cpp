@@ -50,7 +50,7 @@ protected:
     Game_MenuScreenControllerC_t* MakeScreen()
     {
         GameObject& list = NewGameObject();
-        list.SetName("ItemListPanel");
+        list.SetName("ItemList");
         AddScript(list, "Panel");
         m_Scroll = &Child(list, "ScrollView");
         AddScript(*m_Scroll, "Panel");
@@ -490,24 +490,17 @@ TEST_F(StageTimerTest, TheFirstLabelFollowsTheSavedStatesAndDates)
     EXPECT_EQ(ButtonALabel(), "Boost ready");
 }
 
-// The item sequences on the scene flow's object (its toast shows the notices; a message log beside it keeps
-// the wait indicator's messages) with the popup controller's object of the scene flow's fixture.
+// The item sequences on the scene flow's object (its toast shows the notices, its overlay's second panel is
+// the wait indicator) with the popup controller's object of the scene flow's fixture.
 class StageItemSequenceTest : public StageItemTest
 {
 protected:
-    void SetUp() override
-    {
-        StageItemTest::SetUp();
-        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
-    }
     Game_MenuScreenControllerC_t* MakeSequenceScreen()
     {
         Game_MenuScreenControllerC_t* screen = MakeScreen();
         MakeController(true);
-        GameObject* flow = Named("SceneFlow");
-        AddScript(*flow, "OnlineMessageLog");
         screen->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(S("SceneFlow"));
-        screen->itemListPanel = Call_VornaEngine_GameObject_Find_String(S("ItemListPanel"));
+        screen->itemListPanel = Call_VornaEngine_GameObject_Find_String(S("ItemList"));
         m_Extra = &NewGameObject(false);
         m_Extra->SetName("SellConfirm");
         screen->itemExtraPanel = Wrap<VornaEngine_GameObject_t>(m_Extra);
@@ -523,14 +516,7 @@ protected:
     {
         return MenuScreenTestComponent<Game_UILabel_t>(holder, zentu::gen::kType_Game_UILabel);
     }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
-    }
+    static bool WaitShown() { return Named("ExtraPanelB")->IsSelfActive(); }
     std::string Toast()
     {
         return LabelTextOn(Find(*Named("SceneFlow"), "OverlayRoot/Toast/Label"));
@@ -590,7 +576,7 @@ protected:
 };
 
 // Two flag switches on an unequipped Rune Blade: the first shows the flag-on picture and marker and stores
-// the flag in the row at once (read back through the checked store), the indicator on; the notice "The item
+// the flag in the row at once (read back through the checked store), the wait indicator on; the notice "The item
 // is locked" comes only after 0.3 s, right after the indicator off. The second returns all of it.
 TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
 {
@@ -606,13 +592,13 @@ TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
     EXPECT_TRUE(DetailShown("FlagMarker"));
     EXPECT_TRUE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 103));
     EXPECT_NE(SavedItems().find("Item=\"103\""), std::string::npos);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True"}));
+    EXPECT_TRUE(WaitShown());
     EXPECT_EQ(GridChildren(), 2);
     RunFor(0.2);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True"}));
+    EXPECT_TRUE(WaitShown());
     EXPECT_EQ(Toast(), toastBefore);
     RunFor(0.15);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True", "ShowBusy:False"}));
+    EXPECT_FALSE(WaitShown());
     EXPECT_EQ(Toast(), "The item is locked");
 
     Start("ToggleItemFlagSequence");
@@ -640,12 +626,13 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
     EXPECT_EQ(PopupRequests(), (std::vector<std::string>{"ShowShortageNotice 0"}));
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 55);
     EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 3);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(WaitShown());
 
     Call_Game_GameState_set_Gold_Int32(56);
     {
         LogCapture log;
         Start("LevelUpItemSequence");
+        EXPECT_TRUE(WaitShown());
         RunFor(0.35);
     }
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 0);
@@ -654,7 +641,6 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
     EXPECT_EQ(Toast(), "Level raised to 4");
     EXPECT_EQ(DetailText("Title"), "Rune Blade+4");
     EXPECT_EQ(DetailText("Price"), "70 G");
-    EXPECT_EQ(Messages().front(), "ShowBusy:True");
 
     // With 70 gold but the cap reached, the cap raise is asked for and nothing is paid.
     Call_Game_GameState_set_Gold_Int32(70);
@@ -695,7 +681,7 @@ TEST_F(StageItemSequenceTest, TheEquipAsksForTheRequiredLevelFirst)
     EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 101)), "Off");
     EXPECT_EQ(Utf8(screen->selectedEquippedText), "On");
     EXPECT_FALSE(m_Detail->IsSelfActive());
-    EXPECT_FALSE(Named("ItemListPanel")->IsSelfActive());
+    EXPECT_FALSE(Named("ItemList")->IsSelfActive());
 }
 
 // A skill code of 0 shows nothing; skill 1 shows the hint with its first line, the hint clock at 0.
@@ -759,7 +745,7 @@ TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquip
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
     Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
     Message("OpenItemList");
-    EXPECT_TRUE(Named("ItemListPanel")->IsSelfActive());
+    EXPECT_TRUE(Named("ItemList")->IsSelfActive());
     EXPECT_EQ(GridChildren(), 2);
     Message("SelectItem", Selection(game::BoxInt(2), "Off", 103, 3, 0));
     Message("OpenSellConfirm");
@@ -790,7 +776,7 @@ TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquip
     Message("CloseItemDetail");
     EXPECT_FALSE(m_Detail->IsSelfActive());
     Message("CloseItemList");
-    EXPECT_FALSE(Named("ItemListPanel")->IsSelfActive());
+    EXPECT_FALSE(Named("ItemList")->IsSelfActive());
     EXPECT_EQ(GridChildren(), 0);
     Message("OpenSellConfirm");
     Message("CancelSell");

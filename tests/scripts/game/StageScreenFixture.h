@@ -87,6 +87,10 @@ protected:
             LabelChild(ready, name);
         for (const char* name : {"StartButton", "CloseButton", "InfoButton", "ShopButton"})
             ButtonWithLabel(ready, name);
+        // The two timer buttons, message buttons wired to the scene flow at start-up, and their title.
+        for (const char* name : {"TimerButtonA", "TimerButtonB"})
+            AddScript(ButtonWithLabel(ready, name), "ButtonMessage");
+        LabelChild(ready, "TimerTitle");
 
         GameObject& info = Child(root, "InfoPopup", false);
         m_Info = &info;
