@@ -516,10 +516,10 @@ protected:
     {
         return MenuScreenTestComponent<Game_UILabel_t>(holder, zentu::gen::kType_Game_UILabel);
     }
-    static bool WaitShown() { return Named("ExtraPanelB")->IsSelfActive(); }
+    static bool WaitShown() { return NamedObject("ExtraPanelB")->IsSelfActive(); }
     std::string Toast()
     {
-        return LabelTextOn(Find(*Named("SceneFlow"), "OverlayRoot/Toast/Label"));
+        return LabelTextOn(Find(*NamedObject("SceneFlow"), "OverlayRoot/Toast/Label"));
     }
     void Start(const char* sequence) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Screen, S(sequence)); }
     // Frames until that much game time has passed (at most 1000 frames).
@@ -542,16 +542,6 @@ protected:
         return requests;
     }
     static std::string SavedItems() { return Utf8(Call_Game_CheckedPrefs_GetString_String_String(S("gs.Table1"), S("<none>"))); }
-    // The game object of that name, inactive ones too.
-    static GameObject* Named(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        for (Object* object : objects)
-            if (std::string(name) == object->GetName())
-                return static_cast<GameObject*>(object);
-        return nullptr;
-    }
     void Message(const char* method, zentu::vm::ManagedObject* argument = nullptr)
     {
         VornaEngine_GameObject_t* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(m_Screen));
@@ -681,7 +671,7 @@ TEST_F(StageItemSequenceTest, TheEquipAsksForTheRequiredLevelFirst)
     EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 101)), "Off");
     EXPECT_EQ(Utf8(screen->selectedEquippedText), "On");
     EXPECT_FALSE(m_Detail->IsSelfActive());
-    EXPECT_FALSE(Named("ItemList")->IsSelfActive());
+    EXPECT_FALSE(NamedObject("ItemList")->IsSelfActive());
 }
 
 // A skill code of 0 shows nothing; skill 1 shows the hint with its first line, the hint clock at 0.
@@ -696,11 +686,11 @@ TEST_F(StageItemSequenceTest, TheSkillHintShowsForASkillOnly)
     };
     screen->hintTimer = 0.25f;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(screen, S("ShowSkillHint"), reinterpret_cast<zentu::vm::ManagedObject*>(args(0)));
-    EXPECT_FALSE(Named("SkillHint")->IsSelfActive());
+    EXPECT_FALSE(NamedObject("SkillHint")->IsSelfActive());
     EXPECT_FALSE(screen->hintVisible);
 
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(screen, S("ShowSkillHint"), reinterpret_cast<zentu::vm::ManagedObject*>(args(1)));
-    EXPECT_TRUE(Named("SkillHint")->IsSelfActive());
+    EXPECT_TRUE(NamedObject("SkillHint")->IsSelfActive());
     EXPECT_TRUE(screen->hintVisible);
     EXPECT_EQ(screen->hintTimer, 0.0f);
     EXPECT_FALSE(Utf8(Call_Game_UILabel_get_text(screen->hintLabel1)).empty());
@@ -745,7 +735,7 @@ TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquip
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
     Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
     Message("OpenItemList");
-    EXPECT_TRUE(Named("ItemList")->IsSelfActive());
+    EXPECT_TRUE(NamedObject("ItemList")->IsSelfActive());
     EXPECT_EQ(GridChildren(), 2);
     Message("SelectItem", Selection(game::BoxInt(2), "Off", 103, 3, 0));
     Message("OpenSellConfirm");
@@ -776,7 +766,7 @@ TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquip
     Message("CloseItemDetail");
     EXPECT_FALSE(m_Detail->IsSelfActive());
     Message("CloseItemList");
-    EXPECT_FALSE(Named("ItemList")->IsSelfActive());
+    EXPECT_FALSE(NamedObject("ItemList")->IsSelfActive());
     EXPECT_EQ(GridChildren(), 0);
     Message("OpenSellConfirm");
     Message("CancelSell");
