@@ -24,6 +24,9 @@ inline constexpr int32_t kReadyItemCount = 3;
 inline constexpr std::array<const char*, kTierCount> kTierNameKeys = {"stage.tier.1", "stage.tier.2", "stage.tier.3", "stage.tier.4",
                                                                       "stage.tier.5"};
 
+// Game data: the prefix of an element's (an item's material's) icon sprite, followed by the element id 101..107.
+inline constexpr const char* kElementSpritePrefix = "material_";
+
 // The ten worlds' button arrays, world 1 first.
 inline std::array<zentu::vm::ManagedArray**, kWorldCount> WorldArrays(StageScreen* self)
 {

@@ -3,7 +3,8 @@
 // the stage screen as its scene holds it: the UI root "StageUI" with the stage map (tier label, five tier
 // buttons with labels and colliders, the tier blocker, the world title, ten world pages of ten stage
 // buttons, the fixed captions), the ready panel and the information popup; the item screen with its list,
-// detail panel (skill hint) and sell confirmation. Every label starts with the text "scene".
+// detail panel (skill hint) and sell confirmation; the ready panel's stage information (labels, sprites,
+// two progress bars). Every label starts with the text "scene".
 #pragma once
 
 #include <string>
@@ -91,6 +92,12 @@ protected:
         for (const char* name : {"TimerButtonA", "TimerButtonB"})
             AddScript(ButtonWithLabel(ready, name), "ButtonMessage");
         LabelChild(ready, "TimerTitle");
+        for (const char* name : {"StageTitle", "StageName", "TierName", "EquippedName", "EquippedLevel", "Matchup", "RatingA", "RatingB"})
+            LabelChild(ready, name);
+        for (const char* name : {"TierBadge", "StageElement", "EquippedIcon", "EquippedElement"})
+            AddScript(Child(ready, name), "AtlasSprite");
+        for (const char* name : {"RatingBarA", "RatingBarB"})
+            AddScript(Child(ready, name), "ProgressBar");
 
         GameObject& info = Child(root, "InfoPopup", false);
         m_Info = &info;

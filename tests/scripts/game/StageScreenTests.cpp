@@ -2,6 +2,7 @@
 // names, the unlocked stage, the tiers by the game state), its fixed texts, the per-frame update and the
 // remaining times, and its panel and scene handlers (the stage's start once, paid or free, refused without
 // energy or waves).
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -405,6 +406,93 @@ TEST_F(StageScreenHandlerTest, AStageWithoutWavesIsRefusedWithANotice)
     Send(screen, "StartStage");
     EXPECT_EQ(Call_Game_GameState_get_Energy(), 4);
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"});
+}
+
+// ---- the stage information ----
+
+class StageInfoTest : public StageScreenControllerTest
+{
+protected:
+    // Stage 101's wave row of that tier with its health reference replaced.
+    static void SetHealthReference(int32_t tier, int64_t reference)
+    {
+        Game_WaveTable_t* waves = Call_Game_WaveTable_get_Instance();
+        Game_WaveRecord_t row = Call_Game_WaveTable_GetRecord_Int32(waves, 1010 + tier);
+        row.HealthReference = reference;
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_set_Item_TKey_TValue(
+            Statics_Game_WaveTable()->s_Records, 1010 + tier,
+            zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_WaveRecord), &row));
+    }
+    static void SetHealth(float maxHealth)
+    {
+        Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
+        stats->maxHealth = maxHealth;
+        stats->armourRatio = 0.0f;
+        stats->dodgeChance = 0.0f;
+        stats->guardRatio = 0.0f;
+    }
+    static VornaEngine_Color_t BadgeColour(GameObject& ready)
+    {
+        return Call_Game_Widget_get_color(Component<Game_Widget_t>(ready, zentu::gen::kType_Game_AtlasSprite));
+    }
+    float BarValue(const char* path) { return Call_Game_ProgressBar_get_value(Component<Game_ProgressBar_t>(Find(*m_Ready, path), zentu::gen::kType_Game_ProgressBar)); }
+};
+
+TEST_F(StageInfoTest, ShowsTheTierAskedForAndRatesAgainstTheSavedTiersWave)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    Call_Game_GameState_set_CurrentStage_Int32(101);
+    Call_Game_GameState_set_StageTier_Int32(2);
+    Call_Game_GameState_set_TierLimit_Int32(4);
+    Call_Game_GameState_set_RewardType10Count_Int32(4);
+    // An effective health of 1000: no armour, dodge or guard to divide by.
+    SetHealth(1000.0f);
+    // Tier 2's wave twice that (50 %), tier 4's eight times (12.5 %).
+    SetHealthReference(2, 2000);
+    SetHealthReference(4, 8000);
+
+    LogCapture quiet;
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, false);
+    EXPECT_TRUE(m_Ready->IsSelfActive());
+    EXPECT_EQ(TextOf(*m_Ready, "StageTitle"), "Stage 1-1");
+    EXPECT_EQ(TextOf(*m_Ready, "TierName"), "Expert");
+    const VornaEngine_Color_t red = BadgeColour(Find(*m_Ready, "TierBadge"));
+    EXPECT_EQ((std::vector<float>{red.r, red.g, red.b, red.a}), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "50%");
+    EXPECT_FLOAT_EQ(BarValue("RatingBarB"), 0.5f);
+    EXPECT_EQ(Text(screen->rewardCountLabel), "4");
+
+    // The saved tier shown: tier 3 magenta, and the ratio 0.125 rounds to the even 12; 2 shows 200 and a
+    // full bar.
+    Call_Game_GameState_set_StageTier_Int32(3);
+    SetHealthReference(3, 8000);
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, true);
+    EXPECT_EQ(TextOf(*m_Ready, "TierName"), "Hard");
+    const VornaEngine_Color_t magenta = BadgeColour(Find(*m_Ready, "TierBadge"));
+    EXPECT_EQ((std::vector<float>{magenta.r, magenta.g, magenta.b, magenta.a}), (std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "12%");
+    // 3000 / 8000 = 0.375 rounds to the even 38; 1000 / 500 = 2 shows 200 and a full bar.
+    SetHealth(3000.0f);
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, true);
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "38%");
+    SetHealth(1000.0f);
+    SetHealthReference(3, 500);
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, true);
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "200%");
+    EXPECT_FLOAT_EQ(BarValue("RatingBarB"), 1.0f);
+}
+
+TEST_F(StageInfoTest, ATierOutsideTheFiveLeavesTheTierTexts)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    Call_Game_GameState_set_CurrentStage_Int32(101);
+    Call_Game_GameState_set_TierLimit_Int32(0);
+    LogCapture quiet;
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, false);
+    EXPECT_EQ(TextOf(*m_Ready, "TierName"), kSceneText);
+    const VornaEngine_Color_t colour = BadgeColour(Find(*m_Ready, "TierBadge"));
+    EXPECT_EQ((std::vector<float>{colour.r, colour.g, colour.b, colour.a}), (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(m_Ready->IsSelfActive());
 }
 
 } // namespace
