@@ -16,7 +16,7 @@ namespace stage_screen_handlers
 
 // Game data: the popup controller's messages (a shop button's value; the shop tab of a missing resource)
 // and the notice of a stage that has no waves to fight.
-constexpr const char* kStagePopupObjectName = roles::kMenuPopupObject;
+constexpr const char* kStagePopupHost = roles::kMenuPopupObject;
 constexpr const char* kShopMessage = "OpenPanel";
 constexpr const char* kShortageMessage = roles::kShortageMessage;
 constexpr int32_t kEnergyShopTab = 2;
@@ -24,7 +24,7 @@ constexpr const char* kNoWavesKey = "stage.no_waves";
 
 void SendToPopup(const char* message, int32_t value)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(kStagePopupObjectName)), Text(message), BoxInt(value));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(kStagePopupHost)), Text(message), BoxInt(value));
 }
 
 // The battle-loading scene, which goes on to the battle.
