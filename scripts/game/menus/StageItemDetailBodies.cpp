@@ -15,10 +15,10 @@ namespace stage_item_detail
 
 using Controller = Game_MenuScreenControllerC_t;
 
-Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
-void SetSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name); }
-ManagedString* Formatted(int32_t value) { return Call_System_String_Format_String_Object(Text(kItemNumberFormat), BoxInt(value)); }
-ManagedString* PriceText(int32_t value) { return Concat({Text(kItemPricePrefix), Formatted(value), Text(kItemPriceSuffix)}); }
+Game_PlayerStats_t* DetailStats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
+void SetDetailSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name); }
+ManagedString* DetailNumber(int32_t value) { return Call_System_String_Format_String_Object(Text(kItemNumberFormat), BoxInt(value)); }
+ManagedString* DetailPrice(int32_t value) { return Concat({Text(kItemPricePrefix), DetailNumber(value), Text(kItemPriceSuffix)}); }
 
 } // namespace stage_item_detail
 using namespace stage_item_detail;
@@ -45,12 +45,12 @@ void Game_MenuScreenControllerC_ShowItemDetail(Controller* self, const ZentuMeth
     GameObject* equippedMarker = ChildAt(panel, kDetailEquippedPath);
 
     game::flow::SetLabel(description, Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(self->selectedRowId), self->selectedItemId));
-    SetSprite(icon, record.icon);
+    SetDetailSprite(icon, record.icon);
 
     Game_UILabel_t* stat = LabelAt(panel, kDetailStatPath);
     Game_UILabel_t* caption = LabelAt(panel, kDetailStatCaptionPath);
     GameObject* materialIcon = ChildAt(panel, kDetailMaterialPath);
-    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), self->selectedRowId, self->selectedItemId);
+    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(DetailStats(), self->selectedRowId, self->selectedItemId);
     game::flow::SetLabel(stat, Call_System_String_Format_String_Object(
                                    Text(kItemNumberFormat), CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
 
@@ -59,7 +59,7 @@ void Game_MenuScreenControllerC_ShowItemDetail(Controller* self, const ZentuMeth
     case 1:
         game::flow::SetLabel(caption, Localized(kCaptionCategory1Key));
         SetShown(materialIcon, true);
-        SetSprite(SpriteOn(materialIcon), Text(Numbered(kMaterialSpritePrefix, material)));
+        SetDetailSprite(SpriteOn(materialIcon), Text(Numbered(kMaterialSpritePrefix, material)));
         break;
     case 2:
     case 3:
@@ -91,14 +91,14 @@ void Game_MenuScreenControllerC_ShowItemDetail(Controller* self, const ZentuMeth
         auto* button = reinterpret_cast<Game_ButtonMessageTooltip_t*>(zentu::gen::NotNull(game::flow::IsInstOf(
             game::flow::ComponentOf(holder, zentu::gen::kType_Game_ButtonMessageTooltip), zentu::gen::kType_Game_ButtonMessageTooltip)));
         button->intArg1 = skill.skillId;
-        SetSprite(SpriteOn(iconObject), skill.icon);
+        SetDetailSprite(SpriteOn(iconObject), skill.icon);
     }
     SetShown(ChildAt(panel, kDetailSkillAreaPath), At<int32_t>(skills, 0) != 0);
 
-    self->upgradePrice = basePrice + Call_Game_PlayerStats_Multiply_Int32_Int32(Stats(), basePrice, self->selectedLevel);
-    game::flow::SetLabel(price, PriceText(self->upgradePrice));
+    self->upgradePrice = basePrice + Call_Game_PlayerStats_Multiply_Int32_Int32(DetailStats(), basePrice, self->selectedLevel);
+    game::flow::SetLabel(price, DetailPrice(self->upgradePrice));
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(levelUpCollider), true);
-    game::flow::SetLabel(sell, PriceText(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedLevel)));
+    game::flow::SetLabel(sell, DetailPrice(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(DetailStats(), self->selectedItemId, self->selectedLevel)));
     game::flow::SetLabel(required, Concat({Localized(kRequiredLevelKey), Text(kItemSeparator), Decimal(requiredLevel)}));
 
     Game_UILabel_t* gradeLabel = LabelAt(panel, kDetailGradePath);
@@ -115,13 +115,13 @@ void Game_MenuScreenControllerC_ShowItemDetail(Controller* self, const ZentuMeth
     }
 
     game::flow::SetLabel(title, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedLevel))}));
-    SetWidgetColor(title, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), self->selectedItemId));
+    SetWidgetColor(title, Call_Game_PlayerStats_GetItemGradeColor_Int32(DetailStats(), self->selectedItemId));
 
     GameObject* flagToggle = ChildAt(panel, kDetailFlagTogglePath);
     Game_AtlasSprite_t* flagSprite = SpriteOn(ChildAt(panel, kDetailFlagSpritePath));
     GameObject* flagMarker = ChildAt(panel, kDetailFlagMarkerPath);
     const bool flag = Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(self->selectedRowId, self->selectedItemId);
-    SetSprite(flagSprite, Text(flag ? kFlagOnSprite : kFlagOffSprite));
+    SetDetailSprite(flagSprite, Text(flag ? kFlagOnSprite : kFlagOffSprite));
     SetShown(flagMarker, flag);
 
     if (SameText(self->selectedEquippedText, YesValue()))

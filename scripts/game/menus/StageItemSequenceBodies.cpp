@@ -108,12 +108,12 @@ bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator2_MoveNext(Ga
             System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
             for (int32_t value : {self->selectedRowId, self->selectedItemId, self->selectedLevel, self->selectedValueD})
                 CallVirtual_System_Collections_ArrayList_Add_Object(list, BoxInt(value));
-            SendTo(kPopupObjectName, kLevelCapMessage, AsObject(list));
+            SendTo(kPopupObjectName, kItemLevelCapMessage, AsObject(list));
             return zentu::gen::Yield(it, 2, nullptr);
         }
         if (Call_Game_GameState_get_Gold() < self->upgradePrice)
         {
-            SendTo(kPopupObjectName, kShortageMessage, BoxInt(0));
+            SendTo(kPopupObjectName, kItemShortageMessage, BoxInt(0));
             return zentu::gen::Finish(it);
         }
         Indicator(self, true);

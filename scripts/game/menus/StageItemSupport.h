@@ -83,8 +83,8 @@ namespace game::menus::stage_items
 // Game data: the messages of the item sequences, the popup controller's handlers they call, the texts
 // they show and the flag column's two values.
 inline constexpr const char* kWaitIndicatorMessage = "SetExtraPanelBVisible";
-inline constexpr const char* kLevelCapMessage = "PrepareItemCapRaise";
-inline constexpr const char* kShortageMessage = "ShowShortageNotice";
+inline constexpr const char* kItemLevelCapMessage = "PrepareItemCapRaise";
+inline constexpr const char* kItemShortageMessage = "ShowShortageNotice";
 inline constexpr const char* kFlagOnMessageKey = "stage.flag_on";
 inline constexpr const char* kFlagOffMessageKey = "stage.flag_off";
 inline constexpr const char* kLevelUpMessageKey = "stage.level_raised";
