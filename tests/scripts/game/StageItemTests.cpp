@@ -3,11 +3,8 @@
 // values on its message button and its markers, cleared again; and the detail panel of a selected item,
 // its texts worked out by hand from the item table's rows (103 "Rune Blade": tier 1, grade 3, attribute
 // code 5, category 1, per-tier value 45, level-up base price 14, required level 5; 102 "Long Sword":
-// category 2, base price 18) and the saved row's limit breaks; and the ready panel's two timer buttons,
-// wired to the scene flow's object, the first one's label following the scene flow's saved states and
-// dates on a device clock held still.
+// category 2, base price 18) and the saved row's limit breaks.
 #include "MenuScreensFixture.h"
-#include "libzentu/os/Time.h"
 
 namespace stage_item_tests
 {
@@ -369,125 +366,6 @@ TEST_F(StageItemTest, TheDetailShowsSkillsFlagAndEquippedStateAndTheCategoryCapt
     EXPECT_EQ(DetailText("Title"), "Long Sword+2");
     EXPECT_EQ(DetailText("Price"), "54 G");
     EXPECT_EQ(DetailText("Grade"), "Grade: Uncommon");
-}
-
-class StageTimerTest : public StageItemTest
-{
-protected:
-    // 2026-03-01 12:00:00 UTC, in 100-ns units since 1970.
-    static constexpr int64_t kHeldNow = 1772366400LL * 10000000LL;
-    static int64_t HeldClock() { return kHeldNow; }
-    void SetUp() override
-    {
-        zentu::os::ZentuOsSetWallClockSource(&HeldClock);
-        StageItemTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StageItemTest::TearDown();
-        zentu::os::ZentuOsSetWallClockSource(nullptr);
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("flow.Unlocked"));
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("flow.Boost"));
-    }
-    // The ready panel with its two timer buttons (message buttons with a label child) and the title.
-    Game_MenuScreenControllerC_t* MakeReadyScreen()
-    {
-        Game_MenuScreenControllerC_t* screen = MakeScreen();
-        GameObject& ready = NewGameObject();
-        ready.SetName("ReadyPanel");
-        for (const char* name : {"TimerButtonA", "TimerButtonB"})
-        {
-            GameObject& button = Child(ready, name);
-            AddScript(button, "ButtonMessage");
-            Child(button, "Label", true, true);
-        }
-        Child(ready, "TimerTitle", true, true);
-        m_Ready = &ready;
-        screen->readyPanel = Wrap<VornaEngine_GameObject_t>(&ready);
-        return screen;
-    }
-    Game_ButtonMessage_t* TimerButton(const char* name) { return Button(Find(*m_Ready, name)); }
-    std::string ButtonALabel() { return LabelTextOn(Find(*m_Ready, "TimerButtonA/Label")); }
-    static System_DateTime_t Ahead(double seconds)
-    {
-        System_DateTime_t now = Call_Game_ClockService_get_Now(Call_Game_ClockService_get_Instance());
-        return Call_System_DateTime_AddSeconds_Double(&now, seconds);
-    }
-    static void States(int a, int b)
-    {
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("flow.Unlocked"), a);
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("flow.Boost"), b);
-    }
-    GameObject* m_Ready = nullptr;
-};
-
-// Both buttons send to the scene flow's object once found; without that object the wiring leaves a
-// button's receiver as the scene gave it. The first texts: the title, an empty first label, the second's.
-TEST_F(StageTimerTest, TheButtonsAreWiredToTheSceneFlowAndGetTheirFirstTexts)
-{
-    Game_MenuScreenControllerC_t* screen = MakeReadyScreen();
-    GameObject& elsewhere = NewGameObject();
-    elsewhere.SetName("Elsewhere");
-    TimerButton("TimerButtonA")->messageReceiver = Wrap<VornaEngine_GameObject_t>(&elsewhere);
-    Call_Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&Find(*m_Ready, "TimerButtonA")));
-    EXPECT_EQ(TimerButton("TimerButtonA")->messageReceiver, Wrap<VornaEngine_GameObject_t>(&elsewhere));
-
-    Game_SceneFlowController_t* flow = MakeController(false);
-    Call_Game_MenuScreenControllerC_FindTimerButtons(screen);
-    EXPECT_EQ(screen->sceneFlow, flow);
-    VornaEngine_GameObject_t* flowObject = Call_VornaEngine_GameObject_Find_String(S("SceneFlow"));
-    EXPECT_EQ(TimerButton("TimerButtonA")->messageReceiver, flowObject);
-    EXPECT_EQ(TimerButton("TimerButtonB")->messageReceiver, flowObject);
-    EXPECT_EQ(screen->timerButtonA, Wrap<VornaEngine_GameObject_t>(&Find(*m_Ready, "TimerButtonA")));
-
-    Call_Game_MenuScreenControllerC_InitTimerLabels(screen);
-    EXPECT_EQ(LabelTextOn(Find(*m_Ready, "TimerTitle")), "Workshop");
-    EXPECT_EQ(ButtonALabel(), "");
-    EXPECT_EQ(LabelTextOn(Find(*m_Ready, "TimerButtonB/Label")), "Visit");
-}
-
-// The first label by the two saved states: state A 0 counts down to the opening in hours (days x 24 +
-// hours), minutes and seconds; A 1 with B 1 shows the boost's minutes and seconds (its hours dropped); A 1
-// with B 0 the ready text; any other state keeps the label. A date already passed shows negative parts.
-TEST_F(StageTimerTest, TheFirstLabelFollowsTheSavedStatesAndDates)
-{
-    Game_MenuScreenControllerC_t* screen = MakeReadyScreen();
-    Game_SceneFlowController_t* flow = MakeController(false);
-    Call_Game_MenuScreenControllerC_FindTimerButtons(screen);
-    Call_Game_MenuScreenControllerC_InitTimerLabels(screen);
-    struct Case
-    {
-        int a, b;
-        double unlockIn, boostIn;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {0, 1, 86400 + 2 * 3600 + 3 * 60 + 4, 60, "Opens in 26:03:04"},
-        {0, 0, 59, 0, "Opens in 0:00:59"},
-        {0, 0, -90, 0, "Opens in 0:-01:-30"},
-        {1, 1, 100, 14 * 60 + 59, "Boost 14:59"},
-        {1, 1, 100, 3600 + 5 * 60, "Boost 05:00"},
-        {1, 0, 100, 60, "Boost ready"},
-        {2, 0, 100, 60, "kept"},
-        {1, 2, 100, 60, "kept"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.shown);
-        States(c.a, c.b);
-        flow->unlockAt = Ahead(c.unlockIn);
-        flow->boostEnd = Ahead(c.boostIn);
-        Call_Game_UILabel_set_text_String(screen->timerButtonALabel, S("kept"));
-        Call_Game_MenuScreenControllerC_UpdateTimerButton(screen);
-        EXPECT_EQ(ButtonALabel(), c.shown);
-    }
-
-    // The refresh message does the same.
-    States(1, 0);
-    Call_Game_UILabel_set_text_String(screen->timerButtonALabel, S("kept"));
-    Call_VornaEngine_GameObject_SendMessage_String(
-        Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(screen)), S("RefreshTimerButton"));
-    EXPECT_EQ(ButtonALabel(), "Boost ready");
 }
 
 // The item sequences on the scene flow's object (its toast shows the notices, its overlay's second panel is

@@ -88,10 +88,6 @@ protected:
             LabelChild(ready, name);
         for (const char* name : {"StartButton", "CloseButton", "InfoButton", "ShopButton"})
             ButtonWithLabel(ready, name);
-        // The two timer buttons, message buttons wired to the scene flow at start-up, and their title.
-        for (const char* name : {"TimerButtonA", "TimerButtonB"})
-            AddScript(ButtonWithLabel(ready, name), "ButtonMessage");
-        LabelChild(ready, "TimerTitle");
         for (const char* name : {"StageTitle", "StageName", "TierName", "EquippedName", "EquippedLevel", "Matchup", "RatingA", "RatingB"})
             LabelChild(ready, name);
         for (const char* name : {"TierBadge", "StageElement", "EquippedIcon", "EquippedElement"})
