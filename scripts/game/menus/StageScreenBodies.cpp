@@ -110,7 +110,7 @@ void Game_MenuScreenControllerC_ctor(StageScreen* self, const ZentuMethod*)
     self->readyItemCount = kReadyItemCount;
     self->listEntries = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 0);
     self->refreshTimer = 1.0f;
-    self->selectedEquippedText = Text("");
+    self->selectedEquippedText = game::Text("");
 }
 
 void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)

@@ -43,16 +43,7 @@ protected:
         Part(Part(*m_Panel, "MarkerTemplate"), "Sprite", "AtlasSprite");
         Part(Part(*m_Panel, "Marker", nullptr, false), "Sprite", "AtlasSprite");
     }
-    static GameObject* Named(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        for (Object* object : objects)
-            if (std::string(name) == object->GetName())
-                return static_cast<GameObject*>(object);
-        return nullptr;
-    }
-    GameObject& Manager() { return *Named("BattleManager"); }
+    GameObject& Manager() { return *NamedObject("BattleManager"); }
     static void Tag(GameObject& o, const char* tag) { o.SetTag(StringToTag(tag)); }
     GameObject& Standing(const char* name, const char* tag, float x, float y = 0.0f)
     {
@@ -355,7 +346,7 @@ TEST_F(BattlePropsTest, ABossWithinThirtyOfTheCameraStartsTheFlankPairsOnce)
 {
     Battle(0);
     Tag(*m_Player, "Player");
-    Named("BattleCamera")->GetTransformPtr()->SetLocalPosition(Vector3f(4.2f, 0.0f, 0.0f));
+    NamedObject("BattleCamera")->GetTransformPtr()->SetLocalPosition(Vector3f(4.2f, 0.0f, 0.0f));
     GameObject& boss = Standing("Chief", "Boss", 34.2f);
     Game_BattleRadar_t* radar = Radar();
     Call_Game_BattleRadar_Begin(radar);
@@ -582,7 +573,7 @@ TEST_F(BattlePropsTest, TheCompanionsShotLeavesTheMuzzleTowardsTheTargetInAFreeS
     // The first shot stops: its slot is free again, and a shot with no target in the band aims ahead.
     Call_Game_PoolProjectile_StopByHit(flight);
     c->target = nullptr;
-    DestroyGameObjectHierarchy(*Named("Grunt"));
+    DestroyGameObjectHierarchy(*NamedObject("Grunt"));
     shoot();
     ASSERT_NE(SlotHolds(0), nullptr);
     auto* again = reinterpret_cast<Game_PoolProjectile_t*>(

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "Classes/ShellScriptServices.h"
@@ -48,6 +50,16 @@ class GameScriptTest : public ScriptComponentTest
 {
 protected:
     static constexpr uint32_t kRandomSeed = 20240611u;
+    // The first game object of that name, inactive ones too (null when there is none).
+    static GameObject* NamedObject(const char* name)
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        for (Object* object : objects)
+            if (std::string(name) == object->GetName())
+                return static_cast<GameObject*>(object);
+        return nullptr;
+    }
     void SetUp() override
     {
         ScriptRandomSetSeed(kRandomSeed);
