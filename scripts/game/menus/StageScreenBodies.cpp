@@ -68,6 +68,7 @@ std::array<GameObject**, 5> TierButtons(StageScreen* self)
 {
     return {&self->tierButton1, &self->tierButton2, &self->tierButton3, &self->tierButton4, &self->tierButton5};
 }
+// managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
 std::array<VornaEngine_Vector3_t*, 5> TierHomes(StageScreen* self)
 {
     return {&self->tierButton1Home, &self->tierButton2Home, &self->tierButton3Home, &self->tierButton4Home, &self->tierButton5Home};
@@ -159,6 +160,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     }
 
     // The tier list starts folded onto the tier label.
+    // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
     std::array<VornaEngine_Vector3_t*, 5> homes = TierHomes(self);
     for (int32_t k = 0; k < kTierCount; ++k)
         *homes[k] = LocalPositionOf(*tierButtons[k]);
@@ -166,6 +168,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
         PlaceAt(*tierButtons[k], self->tierLabelHome);
 
     // The stage buttons, button by button across the worlds, then the worlds in order; every page hidden.
+    // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
     std::array<ManagedArray**, kWorldCount> worlds = WorldArrays(self);
     for (int32_t j = 0; j < kButtonsPerWorld; ++j)
         for (int32_t w = 0; w < kWorldCount; ++w)

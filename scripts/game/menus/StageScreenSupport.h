@@ -28,6 +28,7 @@ inline constexpr std::array<const char*, kTierCount> kTierNameKeys = {"stage.tie
 inline constexpr const char* kElementSpritePrefix = "material_";
 
 // The ten worlds' button arrays, world 1 first.
+// managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
 inline std::array<zentu::vm::ManagedArray**, kWorldCount> WorldArrays(StageScreen* self)
 {
     return {&self->stageButtons1, &self->stageButtons2, &self->stageButtons3, &self->stageButtons4, &self->stageButtons5,
