@@ -8,6 +8,11 @@
 
 #include "scripts/game/services/ScriptText.h"
 
+namespace zentu::vm
+{
+class ZentuExceptionWrapper;
+}
+
 namespace battle_screen
 {
 using GameObject = VornaEngine_GameObject_t;
@@ -41,4 +46,36 @@ void ReportLeaving(Game_BattleScreenController_t* self);
 void SendToReceiver(Game_BattleScreenController_t* self, const char* message, zentu::vm::ManagedObject* argument);
 // The localised format text of the key with its one placeholder filled.
 ManagedString* LocalisedFormat(const char* key, ManagedString* argument);
+
+// The result's item slots (DropSlotBodies.cpp defines these). Unlike the helpers above, a missing object or
+// component here is the runtime's null reference: these panels are the result's own.
+// The item panels found under the result panel and the UI root (each field kept once found).
+void FindItemPanels(Game_BattleScreenController_t* self);
+// Slot 0 to 4 under the item slots root, and its data entry.
+GameObject* DropSlot(Game_BattleScreenController_t* self, int32_t index);
+Game_ListEntryData_t* EntryOf(GameObject* slot);
+GameObject* PartOf(GameObject* parent, const char* path);
+Game_UILabel_t* LabelOf(GameObject* holder);
+void SetLabelAt(GameObject* parent, const char* path, ManagedString* text);
+void SetSpriteName(GameObject* holder, ManagedString* name);
+void SetWidgetAlpha(GameObject* holder, float alpha);
+void SetTint(GameObject* holder, VornaEngine_Color_t colour);
+void SetTappable(GameObject* holder, bool tappable);
+// An emptied slot: no text, the empty sprite, no item, dimmed and not tappable.
+void EmptySlot(GameObject* slot);
+// Whether a slot holds an unequipped equipment item (the sell button stays unlocked while one does).
+bool AnySellableSlot(Game_BattleScreenController_t* self);
+// The drops' OK or sell button locked (collider off, lock overlay shown) or unlocked.
+void LockDropButton(GameObject* button, bool locked);
+void PlayEffectSound(const char* name);
+// The result's slot count; the player stats singleton; an item's record; element k of a list as an int (an
+// element of another type raises the runtime's cast error); a material's localised name; the sale message.
+inline constexpr int32_t kResultSlotCount = 5;
+Game_PlayerStats_t* Stats();
+Game_ItemRecord_t RecordOf(int32_t itemId);
+int32_t IntAt(System_Collections_ArrayList_t* list, int32_t k);
+ManagedString* MaterialName(int32_t id);
+ManagedString* SoldText(int32_t gold);
+// The exception's message, for the log line of a step that failed on a saved table.
+ManagedString* FailureText(const zentu::vm::ZentuExceptionWrapper& raised);
 } // namespace battle_screen

@@ -1,5 +1,9 @@
-// Game.CutInTestHook: the tests' hook that starts the battle screen's stage dialogue and focus pan at the
-// save's times.
+// Game.CutInTestHook: the tests' hook that starts the battle screen's stage dialogue and focus pan, and the
+// result's item slots on drops of the save, at the save's times.
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/GameRoles.h"
 
@@ -33,6 +37,23 @@ void StartWhenDue(Game_CutInTestHook_t* self, const char* key, const char* corou
     if (self->logStarts == 1)
         Log(Concat({Text("CutInTestHook: "), Text(coroutine), Text(" started at "), Seconds(self->elapsed), Text(" s")}));
 }
+// The save's drops as the battle's drop list (ids apart by commas; anything else is passed by).
+void PutSavedDrops()
+{
+    System_Collections_ArrayList_t* drops = Statics_Game_DropRoller()->History;
+    CallVirtual_System_Collections_ArrayList_Clear(drops);
+    const std::string text = Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(Text("test.DropItems")));
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        int32_t id = 0;
+        if (!item.empty() && std::from_chars(item.data(), item.data() + item.size(), id).ec == std::errc())
+            CallVirtual_System_Collections_ArrayList_Add_Object(drops, BoxInt(id));
+        at = comma + 1;
+    }
+}
 } // namespace cut_in_test_hook
 
 void Game_CutInTestHook_ctor(Game_CutInTestHook_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
@@ -43,4 +64,21 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
     self->elapsed += Call_VornaEngine_Time_get_deltaTime();
     h::StartWhenDue(self, "test.DialogueAt", "ShowStageDialogue", self->dialogueStarted);
     h::StartWhenDue(self, "test.PanAt", "PanToFocus", self->panStarted);
+    const int32_t dropsAt = h::SavedSeconds("test.DropsAt");
+    if (!self->dropsStarted && dropsAt > 0 && self->elapsed >= static_cast<float>(dropsAt))
+    {
+        VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+        auto* screen = manager == nullptr ? nullptr
+                                          : IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+                                                manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+        if (screen != nullptr && screen->resultPanel != nullptr)
+        {
+            h::PutSavedDrops();
+            Call_VornaEngine_GameObject_SetActive_Boolean(screen->resultPanel, true);
+            self->dropsStarted = true;
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, Text("RevealItemDrops"));
+            if (self->logStarts == 1)
+                Log(Concat({Text("CutInTestHook: RevealItemDrops started at "), h::Seconds(self->elapsed), Text(" s")}));
+        }
+    }
 }

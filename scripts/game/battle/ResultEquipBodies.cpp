@@ -39,7 +39,6 @@ int32_t MaterialOf(int32_t itemId)
     return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId).spriteNumber;
 }
 
-Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
 
 // Every tested slot (equipment only) holds an item whose row is flagged as equipped.
 bool AllSlotsEquipped(GameObject* slotsRoot)
@@ -161,8 +160,6 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator6_MoveNext(Gam
         return zentu::gen::Finish(it);
     }
 }
-
-void Game_ListEntryData_ctor(Game_ListEntryData_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 void Game_PlayerStats_UpdateSetBonusFlag(const ZentuMethod*)
 {

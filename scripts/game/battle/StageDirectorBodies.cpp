@@ -112,7 +112,7 @@ void PlayEffect(const char* sound)
 Game_WaveRecord_t WaveRow(int32_t key) { return Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key); }
 ManagedString* EnemyPrefabPath(int32_t id)
 {
-    return Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), id).text2;
+    return Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), id).text3;
 }
 // The index-th id that is not 0 (a round's row may leave gaps; every listed enemy comes, in row order).
 int32_t NonZeroIdAt(ManagedArray* ids, int32_t index)

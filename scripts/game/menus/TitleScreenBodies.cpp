@@ -328,7 +328,7 @@ void Game_TitleScreen_DebugSetSavedText(Title*, const ZentuMethod*)
 void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId_, ManagedString* labelPrefix_, const ZentuMethod*)
 {
     Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
-    VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text2);
+    VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text3);
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
     VornaEngine_Object_t* clone = IsLive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
     self->galleryModel = reinterpret_cast<GameObject*>(IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));

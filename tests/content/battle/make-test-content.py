@@ -56,7 +56,7 @@ def main():
         os.rename(staging, output)
         return
 
-    # The enemy table's model column (the third) names the tests' enemies.
+    # The enemy table's model column (the fourth) names the tests' enemies.
     table = os.path.join(staging, "tables", "enemies.csv")
     rows = read(table).splitlines()
     out = [rows[0]]
@@ -64,7 +64,7 @@ def main():
         if not row.strip():
             continue
         fields = row.split(",")
-        fields[2] = "enemies/WaveTestBoss" if int(fields[0]) > BOSS_THRESHOLD else "enemies/WaveTestEnemy"
+        fields[3] = "enemies/WaveTestBoss" if int(fields[0]) > BOSS_THRESHOLD else "enemies/WaveTestEnemy"
         out.append(",".join(fields))
     write(table, "\n".join(out) + "\n")
 

@@ -82,7 +82,7 @@ TEST(BattleDataTest, EveryItemOfTheRewardPoolHasAnItemRow)
         EXPECT_TRUE(items.count(Int(row.at(1)))) << "reward_pool row " << row[0] << " names item " << row[1];
 }
 
-// Every enemy's model path (the third column) is a resource of the sample data (as the content builder reads it).
+// Every enemy's model path (the fourth column) is a resource of the sample data (as the content builder reads it).
 TEST(BattleDataTest, EveryEnemysModelIsAResourceOfTheSampleData)
 {
     std::string text;
@@ -104,7 +104,7 @@ TEST(BattleDataTest, EveryEnemysModelIsAResourceOfTheSampleData)
                     resources.insert(path);
                 }
     for (const Row& row : Rows("enemies"))
-        EXPECT_TRUE(resources.count(row.at(2))) << "enemy " << row[0] << " has the model " << row[2];
+        EXPECT_TRUE(resources.count(row.at(3))) << "enemy " << row[0] << " has the model " << row[3];
 }
 
 // Stages 101 to 200: a chapter row (chapter + tier x 10) and a wave row (stage x 10 + tier) at tiers 1 to 5;
@@ -345,8 +345,8 @@ TEST(BattleDataTest, EveryEnemyOfTheSampleDataHasItsEnemyRowAndHitPointsAtEveryL
     EXPECT_GE(behaviours, 4);
     for (const auto& [id, row] : enemies)
     {
-        ASSERT_TRUE(data.resources.count(row.at(2))) << row[2];
-        EXPECT_NE(data.Script(data.resources[row[2]], "Game."), nullptr) << "enemy " << id << "'s model " << row[2] << " has no behaviour";
+        ASSERT_TRUE(data.resources.count(row.at(3))) << row[3];
+        EXPECT_NE(data.Script(data.resources[row[3]], "Game."), nullptr) << "enemy " << id << "'s model " << row[3] << " has no behaviour";
     }
 }
 

@@ -130,7 +130,7 @@ TEST_F(EnemyLevelStateTest, DamageAndAttackFactorScaleTheEnemysRowByTheLevelsRow
         int64_t damage;
     };
     for (const Case& c : {Case{77, 1000, 950, 2500}, Case{78, 5, 951, 2}, Case{78, 7, 951, 4}, Case{78, 3, 951, 2},
-                          Case{79, 16777217, 952, 16777216}, Case{79, 16777217, 953, 0}})
+                          Case{79, 16777217, 952, 16777216}, Case{79, 16777217, 9999, 0}})
     {
         AddEnemyLevel(c.level, c.base, 1.5f);
         Statics_Game_EnemyLevelState()->currentEnemyLevel = c.level;

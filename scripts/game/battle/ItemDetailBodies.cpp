@@ -1,0 +1,327 @@
+// Game.BattleScreenController: the detail of a result item. A tap on a slot shows the owned item's detail
+// (or a material's); the upgrade button pays gold for one level more, or, at the item's upgrade limit,
+// opens the popup of the material upgrade, which needs five pieces of the item's attribute material; a
+// skill icon's tap shows that skill's description. The guided pick ends with its free first upgrade.
+#include <cmath>
+#include <string>
+
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace item_detail
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the texts' keys and key prefixes, and the fixed pieces of the panels' texts.
+constexpr const char* kMaterialCaptionKey = "battle.item.material";
+constexpr const char* kMaterialDescriptionPrefix = "item.material.desc.";
+constexpr const char* kMaterialShortPrefix = "item.material.short.";
+constexpr const char* kCaptionAKey = "battle.item.attack";
+constexpr const char* kCaptionBKey = "battle.item.defence";
+constexpr const char* kCaptionCKey = "battle.item.bonus";
+constexpr const char* kRequiredLevelKey = "battle.item.level";
+constexpr const char* kGradeKey = "battle.item.grade";
+constexpr const char* kGradeNamePrefix = "item.grade.";
+constexpr const char* kLimitKey = "battle.item.limit";
+constexpr const char* kMaximumKey = "battle.item.max";
+constexpr const char* kLimitReachedKey = "battle.item.limit_reached";
+constexpr const char* kUpgradedKey = "battle.item.upgraded";
+constexpr const char* kShortageKey = "battle.item.shortage";
+constexpr const char* kConfirmKey = "battle.item.confirm";
+constexpr const char* kFreeUpgradeKey = "battle.item.free";
+constexpr const char* kCostPrefix = "Cost ";
+constexpr const char* kValuePrefix = "Value ";
+constexpr const char* kClosingText = " G";
+constexpr const char* kCaptionSeparator = ": ";
+constexpr const char* kUpgradeSeparator = " Lv.";
+constexpr const char* kNeedSeparator = " x ";
+constexpr const char* kUpgradeTextA = "Lv.";
+constexpr const char* kUpgradeTextB = " > ";
+constexpr const char* kLevelPrefix = " Lv.";
+constexpr const char* kUpgradeFailedLog = "BattleScreenController: the upgrade stopped: ";
+constexpr int32_t kMaterialPieces = 5;
+
+ManagedString* LocalisedNumbered(const char* prefix, int32_t n) { return Localized((std::string(prefix) + std::to_string(n)).c_str()); }
+// The localised format with its one place "{0}" filled.
+ManagedString* Formatted(const char* key, ManagedString* value)
+{
+    std::string format = Utf8(Localized(key));
+    const size_t at = format.find("{0}");
+    if (at == std::string::npos)
+        return Concat({Text(format), value});
+    return Text(format.substr(0, at) + Utf8(value) + format.substr(at + 3));
+}
+// A boxed number of a stat list as its decimal text (a float rounded as the list's ints are).
+ManagedString* NumberText(ManagedObject* value)
+{
+    zentu::vm::ManagedClass* klass = zentu::vm::ZentuObjectGetClass(zentu::gen::NotNull(value));
+    if (klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single))
+        return Decimal(static_cast<int64_t>(std::nearbyint(*static_cast<float*>(zentu::vm::ZentuUnbox(value)))));
+    ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(value, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
+    return Decimal(*static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed)));
+}
+int32_t UpgradeCost(const Game_ItemRecord_t& record, int32_t level)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(record.valuePerLevel) * (1u + static_cast<uint32_t>(level)));
+}
+
+void ShowMaterial(Screen* self, int32_t itemId, const Game_ItemRecord_t& record)
+{
+    GameObject* panel = zentu::gen::NotNull(self->secondItemPanel);
+    SetShown(panel, true);
+    SetLabelAt(panel, roles::kItemCaptionChild, Localized(kMaterialCaptionKey));
+    SetLabelAt(panel, roles::kItemNameChild, MaterialName(itemId));
+    SetSpriteName(PartOf(panel, roles::kItemIconChild), record.icon);
+    SetLabelAt(panel, roles::kItemCountChild, Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(itemId)));
+    SetLabelAt(panel, roles::kItemDescriptionChild, LocalisedNumbered(kMaterialDescriptionPrefix, itemId));
+    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), itemId);
+    SetTint(PartOf(panel, roles::kItemNameChild), colour);
+    SetTint(PartOf(panel, roles::kItemFrameChild), colour);
+}
+
+// The four skill icons of the owned copy; a skill the table lacks (no icon) counts as none.
+void ShowSkills(GameObject* panel, int32_t rowKey, int32_t itemId)
+{
+    zentu::vm::ManagedArray* ids = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
+    if (ids->length < 4)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const Game_SkillRecord_t skill = Call_Game_SkillTable_GetRecord_Int32(table, ElementsOf<int32_t>(ids)[i]);
+        const std::string path = std::string(roles::kItemSkillPrefix) + std::to_string(i + 1) + roles::kItemSkillSuffix;
+        GameObject* icon = PartOf(panel, path.c_str());
+        GameObject* slot = Call_VornaEngine_Component_get_gameObject(
+            zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(icon))));
+        if (IsNullOrEmpty(skill.icon) || SameText(skill.icon, Text(roles::kItemNoSkillSprite)))
+        {
+            SetShown(slot, false);
+            continue;
+        }
+        SetShown(slot, true);
+        zentu::gen::NotNull(IsInst_Game_SkillSlotData(ScreenComponent(slot, zentu::gen::kType_Game_SkillSlotData)))->skillId = skill.skillId;
+        SetSpriteName(icon, skill.icon);
+    }
+    SetShown(PartOf(panel, roles::kItemSkillListChild), ElementsOf<int32_t>(ids)[0] != 0);
+}
+
+void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_ItemRecord_t& record)
+{
+    GameObject* panel = zentu::gen::NotNull(self->itemPanel);
+    SetShown(panel, true);
+    self->selectedItemRow = rowKey;
+    self->selectedItemId = itemId;
+    self->selectedItemLevel = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 1);
+    self->selectedItemValue2 = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 2);
+    self->selectedItemUpgradeCost = UpgradeCost(record, self->selectedItemLevel);
+    SetLabelAt(panel, roles::kItemOptionChild, Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowKey), itemId));
+    GameObject* icon = PartOf(panel, roles::kItemIconChild);
+    SetSpriteName(icon, record.icon);
+    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), rowKey, itemId);
+    SetLabelAt(panel, roles::kItemStatValueChild, NumberText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+    GameObject* subIcon = PartOf(panel, roles::kItemSubIconChild);
+    const char* captionKey = nullptr;
+    switch (record.categoryCode)
+    {
+    case 1: captionKey = kCaptionAKey; break;
+    case 2:
+    case 3: captionKey = kCaptionBKey; break;
+    case 4:
+    case 5: captionKey = kCaptionCKey; break;
+    default: break;
+    }
+    if (captionKey != nullptr)
+        SetLabelAt(panel, roles::kItemStatCaptionChild, Localized(captionKey));
+    SetShown(subIcon, record.categoryCode == 1);
+    if (record.categoryCode == 1)
+        SetSpriteName(subIcon, Concat({Text(roles::kItemSubIconPrefix), Decimal(record.spriteNumber)}));
+    ShowSkills(panel, rowKey, itemId);
+
+    self->selectedItemLevel = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 1);
+    self->selectedItemUpgradeCost = UpgradeCost(record, self->selectedItemLevel);
+    const bool guided = zentu::gen::NotNull(self->stageDirector)->stage103Flag;
+    SetLabelAt(panel, roles::kItemCostChild,
+               guided ? Localized(kFreeUpgradeKey) : Concat({Text(kCostPrefix), Decimal(self->selectedItemUpgradeCost), Text(kClosingText)}));
+    SetTappable(PartOf(panel, roles::kItemUpgradeButtonChild), true);
+    SetLabelAt(panel, roles::kItemValueChild,
+               Concat({Text(kValuePrefix), Decimal(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), itemId, self->selectedItemLevel)),
+                       Text(kClosingText)}));
+    SetLabelAt(panel, roles::kItemLevelChild, Concat({Localized(kRequiredLevelKey), Text(kCaptionSeparator), Decimal(record.panelNumber)}));
+    SetLabelAt(panel, roles::kItemGradeChild,
+               Concat({Localized(kGradeKey), Text(kCaptionSeparator), LocalisedNumbered(kGradeNamePrefix, record.grade)}));
+    self->pendingItemActive = false;
+    SetLabelAt(panel, roles::kItemLimitChild, Localized(kLimitKey));
+    const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, rowKey, itemId);
+    if (self->selectedItemLevel >= limit)
+    {
+        SetLabelAt(panel, roles::kItemCostChild, Localized(kMaximumKey));
+        SetLabelAt(panel, roles::kItemLimitChild, Localized(kLimitReachedKey));
+        self->pendingItemActive = true;
+    }
+    SetLabelAt(panel, roles::kItemNameChild, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
+    SetTint(PartOf(panel, roles::kItemNameChild), Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
+    SetShown(PartOf(panel, roles::kItemEquippedChild),
+             SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId), Call_Game_GameState_get_EquippedState()));
+    if (guided)
+    {
+        SetShown(PartOf(panel, roles::kDropGuideBoxChild), true);
+        SetShown(PartOf(zentu::gen::NotNull(self->itemSlotsRoot), roles::kDropPickLabelChild), false);
+    }
+}
+
+// The end of the guided pick: the guide put away, every dropped slot tappable, the buttons unlocked, the
+// first upgrade free.
+void EndGuidedPick(Screen* self)
+{
+    SetShown(PartOf(zentu::gen::NotNull(self->itemPanel), roles::kDropGuideBoxChild), false);
+    self->selectedItemUpgradeCost = 0;
+    const int32_t drops = CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(Statics_Game_DropRoller()->History));
+    for (int32_t i = 0; i < drops && i < kResultSlotCount; ++i)
+    {
+        GameObject* slot = DropSlot(self, i);
+        SetWidgetAlpha(slot, 0.9f);
+        SetTappable(slot, true);
+    }
+    GameObject* root = zentu::gen::NotNull(self->itemSlotsRoot);
+    LockDropButton(PartOf(root, roles::kDropOkButtonChild), false);
+    LockDropButton(PartOf(root, roles::kDropSellButtonChild), false);
+    SetShown(PartOf(root, roles::kDropPickMarkerChild), false);
+    SetShown(PartOf(root, roles::kDropPickLabelChild), false);
+    self->stageDirector->stage103Flag = false;
+}
+
+} // namespace item_detail
+
+
+void Game_BattleScreenController_SelectItem_Int32_Int32(Game_BattleScreenController_t* self, int32_t rowKey_, int32_t itemId_, const ZentuMethod*)
+{
+    FindItemPanels(self);
+    const Game_ItemRecord_t record = RecordOf(itemId_);
+    if (itemId_ >= 101 && itemId_ <= 199)
+        item_detail::ShowMaterial(self, itemId_, record);
+    else
+        item_detail::ShowOwnedItem(self, rowKey_, itemId_, record);
+}
+
+void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(Game_BattleScreenController_t* self,
+                                                                                       System_Collections_ArrayList_t* item_, const ZentuMethod*)
+{
+    FindItemPanels(self);
+    Click();
+    const int32_t row = IntAt(item_, 0);
+    const int32_t id = IntAt(item_, 1);
+    const int32_t level = IntAt(item_, 2);
+    const int32_t value = IntAt(item_, 3);
+    const int32_t material = RecordOf(id).spriteNumber;
+    const bool enough = Call_Game_TableQuery_FindTableKind9Int_Int32(material) >= item_detail::kMaterialPieces;
+    ManagedString* shortName = item_detail::LocalisedNumbered(item_detail::kMaterialShortPrefix, material);
+    ManagedString* need = Concat({shortName, Decimal(item_detail::kMaterialPieces), Text(item_detail::kNeedSeparator), MaterialName(material)});
+    if (!enough)
+    {
+        SendToReceiver(self, roles::kShowMessageMessage, AsObject(item_detail::Formatted(item_detail::kShortageKey, need)));
+        return;
+    }
+    GameObject* popup = zentu::gen::NotNull(self->pendingItemPanel);
+    SetLabelAt(popup, roles::kItemPopupLevelChild,
+               Concat({Text(item_detail::kUpgradeTextA), Decimal(level), Text(item_detail::kUpgradeTextB), shortName, Text(item_detail::kLevelPrefix), Decimal(level + 5)}));
+    SetLabelAt(popup, roles::kItemPopupDescriptionChild, item_detail::Formatted(item_detail::kConfirmKey, need));
+    SetShown(popup, true);
+    self->pendingItemRow = row;
+    self->pendingItemId = id;
+    self->pendingItemLevel = level;
+    self->pendingItemValue = value;
+}
+
+// The paid upgrade. The level is saved before the gold is taken, so a saved row that cannot be read (the
+// step stops there, logged and shown) costs nothing; while an upgrade is under way a second tap does
+// nothing, and an item no longer selected (sold) is not paid for.
+// States: 0 the upgrade, 1 after 0.3 s the busy indicator down, 2 the end.
+bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator22_MoveNext(
+    Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator22_t* it, const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        FindItemPanels(self);
+        Click();
+        if (self->itemUpgradeRunning)
+            return zentu::gen::Finish(it);
+        if (zentu::gen::NotNull(self->stageDirector)->stage103Flag)
+            item_detail::EndGuidedPick(self);
+        if (self->pendingItemActive)
+        {
+            System_Collections_ArrayList_t* item = New_System_Collections_ArrayList();
+            for (int32_t v : {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue2})
+                CallVirtual_System_Collections_ArrayList_Add_Object(item, BoxInt(v));
+            Call_Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(self, item);
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        if (Call_Game_GameState_get_Gold() < self->selectedItemUpgradeCost)
+        {
+            Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))),
+                                                                  Text(roles::kOpenPopupMessage), BoxInt(0));
+            return zentu::gen::Finish(it);
+        }
+        if (self->selectedItemRow < 1)
+            return zentu::gen::Finish(it);
+        self->itemUpgradeRunning = true;
+        SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
+        try
+        {
+            Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedItemRow, self->selectedItemId);
+        }
+        catch (const zentu::vm::ZentuExceptionWrapper& raised)
+        {
+            ManagedString* line = Concat({Text(item_detail::kUpgradeFailedLog), FailureText(raised)});
+            Call_VornaEngine_Debug_LogError_Object(AsObject(line));
+            SendToReceiver(self, roles::kShowMessageMessage, AsObject(line));
+            SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
+            self->itemUpgradeRunning = false;
+            return zentu::gen::Finish(it);
+        }
+        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->selectedItemUpgradeCost);
+        SendToReceiver(self, roles::kShowMessageMessage,
+                       AsObject(Concat({Localized(item_detail::kUpgradedKey), Text(item_detail::kUpgradeSeparator), Decimal(self->selectedItemLevel + 1)})));
+        Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
+        return zentu::gen::Yield(it, 1, Wait(0.3f));
+    }
+    case 1:
+        SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
+        self->itemUpgradeRunning = false;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the toast shown with the skill's three texts, 1 the end.
+bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator23_MoveNext(
+    Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator23_t* it, const ZentuMethod*)
+{
+    Game_BattleScreenController_t* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    FindItemPanels(self);
+    const int32_t skill = IntAt(zentu::gen::CastTo<System_Collections_ArrayList_t>(zentu::gen::NotNull(it->args),
+                                                                                   zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList)),
+                                1);
+    if (skill < 1)
+        return zentu::gen::Finish(it);
+    SetShown(zentu::gen::NotNull(self->itemToast), true);
+    self->itemToastShown = true;
+    self->itemToastTimer = 0.0f;
+    zentu::vm::ManagedArray* texts = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
+    if (texts->length < 3)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastCountLabel), ElementsOf<ManagedString*>(texts)[0]);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastMessageLabel), ElementsOf<ManagedString*>(texts)[1]);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastExtraLabel), ElementsOf<ManagedString*>(texts)[2]);
+    return zentu::gen::Yield(it, 1, nullptr);
+}

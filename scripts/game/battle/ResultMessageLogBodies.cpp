@@ -1,0 +1,29 @@
+// Game.ResultMessageLog: every message kept in the class-wide list, in the order received.
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace result_message_log
+{
+void Keep(const char* kind, ManagedString* value)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ResultMessageLog()->entries, AsObject(Concat({Text(kind), value})));
+}
+ManagedString* Flag(bool on) { return Text(on ? "True" : "False"); }
+} // namespace result_message_log
+
+void Game_ResultMessageLog_cctor(const ZentuMethod*) { Statics_Game_ResultMessageLog()->entries = New_System_Collections_ArrayList(); }
+void Game_ResultMessageLog_ctor(Game_ResultMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_ResultMessageLog_ShowMessage_String(Game_ResultMessageLog_t*, ManagedString* text_, const ZentuMethod*)
+{
+    result_message_log::Keep("ShowMessage:", text_ == nullptr ? Text("") : text_);
+}
+void Game_ResultMessageLog_ShowBusy_Boolean(Game_ResultMessageLog_t*, bool busy_, const ZentuMethod*)
+{
+    result_message_log::Keep("ShowBusy:", result_message_log::Flag(busy_));
+}
+void Game_ResultMessageLog_ShowLoading_Boolean(Game_ResultMessageLog_t*, bool loading_, const ZentuMethod*)
+{
+    result_message_log::Keep("ShowLoading:", result_message_log::Flag(loading_));
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The result's item slots in the player (virtual clock, 568 x 320 at one pixel a point), on the tests'
+# battle data laid over the sample data, whose hook CutInTestHook shows the result panel 3 s into the
+# battle and reveals the save's drops there: the bronze shield 650, the fire shard 107 and the hero mail
+# 10500. Half a second later the slots show, then one drop every 0.6 s; 3 s after the start all three are
+# in. The log has no exception; the save the player leaves holds the three drops as their slots added them:
+# the shield and the mail as unequipped rows of table 2 (serials 3 and 4 after the new game's two), the
+# shard as a stack of one in table 9, each table's text verified by its checksum record (the game reads it).
+# Usage: DropSlotsSession.sh <player> <data folder> <tests' battle data folder> <work folder>. Exit status
+# 77 (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" test_data="$3" work="$4"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=en VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
+       MESA_SHADER_CACHE_DISABLE=true
+
+. "$here/BattleWalk.sh"
+bundle="$work/bundle" home="$work/home"
+mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
+cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+defaults="$home/Library/Preferences/com.vorna.player.defaults"
+printf 'i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n' > "$defaults" || exit 2
+output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/slots.png" \
+          VORNA_HEADLESS_SCRIPT="$walk ticks:420 terminate" "$player" 2>&1)"
+status=$?
+printf '%s\n' "$output" > "$work/output.txt"
+echo "$output" | grep -E "^(CutInTestHook:|Item added:|headless:|player:)"
+[ "$status" -eq 0 ] || { echo "$output"; echo "DropSlotsSession: exit status $status"; exit 1; }
+if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+  echo "DropSlotsSession: no OpenGL ES context here: skipped"
+  exit 77
+fi
+for line in "Exception" "corrupted" "has no receiver" "Coroutine couldn't be started"; do
+  if grep -qF -- "$line" <<<"$output"; then echo "DropSlotsSession: unexpected output: $line"; exit 1; fi
+done
+grep -qE "^CutInTestHook: RevealItemDrops started at 3\.[0-9] s$" <<<"$output" || { echo "DropSlotsSession: the reveal was not started"; exit 1; }
+for id in 650 10500; do
+  grep -qE "^Item added: $id," <<<"$output" || { echo "DropSlotsSession: drop $id was not added"; exit 1; }
+done
+
+python3 - "$defaults" "$here/demos" "$work/slots.png" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[2])
+from png import read_png
+values = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    fields = line.rstrip("\n").split("\t")
+    if len(fields) >= 3:
+        values[fields[1]] = fields[2]
+def rows(key):
+    text = values.get(key, "")
+    return [dict(re.findall(r'([A-Za-z0-9]+)="([^"]*)"', row)) for row in re.findall(r"<Row ([^>]*)/>", text)]
+def expect(ok, what):
+    if not ok:
+        sys.exit("DropSlotsSession: " + what)
+table2, table9 = rows("gs.Table2"), rows("gs.Table9")
+shield = [r for r in table2 if r.get("Item") == "650"]
+mail = [r for r in table2 if r.get("Item") == "10500"]
+shard = [r for r in table9 if r.get("Item") == "107"]
+print("saved: table 2 %s, table 9 %s" % ([(r.get("Serial"), r.get("Item"), r.get("State")) for r in table2],
+                                          [(r.get("Item"), r.get("Count")) for r in table9]))
+expect(len(shield) == 1 and shield[0].get("Serial") == "3" and shield[0].get("State") == "Off", "the shield is not saved once as serial 3")
+expect(len(mail) == 1 and mail[0].get("Serial") == "4" and mail[0].get("State") == "Off", "the mail is not saved once as serial 4")
+expect(len(shard) == 1 and shard[0].get("Count") == "1", "the shard is not saved as a stack of one")
+for key in ("gs.Table2", "gs.Table9"):
+    expect(any(k.startswith(key) and k != key for k in values), "%s has no checksum record" % key)
+
+# The last frame (a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)), the result panel moved up to
+# y 26: the shield's name under slot 1 (UI (-320, -18)) in its grade's colour (0.25, 0.75, 1), and the
+# shard's frame around slot 2 (about UI (-160, 28), 104 units wide) in its material's colour (0.85, 0.35, 0.85).
+width, height, pixel = read_png(sys.argv[3])
+px = lambda x, y: pixel(x, height - 1 - y)[:3]
+near = lambda rgb, colour, tolerance: all(abs(a - b) <= tolerance for a, b in zip(rgb, colour))
+name = sum(1 for y in range(162, 178) for x in range(94, 155) if near(px(x, y), (64, 191, 255), 50))
+frame = sum(1 for y in range(115, 179) for x in range(176, 233) if near(px(x, y), (217, 89, 217), 40))
+print("frame pixels: the shield's name %d, the shard's frame %d" % (name, frame))
+expect(name > 20, "the shield's name is not drawn in its grade's colour")
+expect(frame > 40, "the shard's frame is not drawn in its material's colour")
+PYTHON
+echo "DropSlotsSession: the three drops were revealed into their slots and saved as they showed"

@@ -1,0 +1,192 @@
+// The result slots' marking and selling: the sell button marks every unequipped equipment slot (never a
+// material or an equipped item) and, with marks, opens the confirmation; taps in mark mode toggle marks,
+// open the detail of materials and equipped items and leave the mode with the last mark; the detail
+// panel's sale pays the item's value once (530 for the bronze shield, 1530 for the hero mail: tier 1 x 30
+// + grade x 500 - 500) and locks the sell button with the last sellable item; the close buttons.
+#include "ResultSlotsFixture.h"
+
+namespace result_slot_tests
+{
+
+class ResultSlotTest : public ResultSlotsTest
+{
+protected:
+    // Slots: 0 the shield (serial 3), 1 the fire shard (the stack answers its category, 1), 2 the hero mail
+    // (serial 4), 3 a relic equipped in place of the starting armour (serial 5), 4 empty.
+    void FillSlots()
+    {
+        MakeResult();
+        ASSERT_EQ(Own(0, 650), 3);
+        Own(1, 107);
+        ASSERT_EQ(Own(2, 10500), 4);
+        const int relic = Own(3, 1195);
+        Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(relic, 1195, 0, 0);
+        ASSERT_EQ(SavedRow(2, 1195, relic)["State"], "On");
+        // The slots' panel as the reveal leaves it.
+        m_SlotsRoot->Activate();
+    }
+    void Toggle() { Call_Game_BattleScreenController_ToggleSlotMarks(m_Screen); }
+};
+
+TEST_F(ResultSlotTest, TheSellButtonMarksOnlyUnequippedEquipmentThenAsksToConfirm)
+{
+    FillSlots();
+    Toggle();
+    EXPECT_TRUE(m_Screen->slotMarkMode);
+    EXPECT_TRUE(Marked(0));
+    EXPECT_FALSE(Marked(1)) << "a material";
+    EXPECT_TRUE(Marked(2));
+    EXPECT_FALSE(Marked(3)) << "an equipped item";
+    EXPECT_FALSE(Marked(4));
+    EXPECT_EQ(Label(*m_SellLabel), "SELL MARKED");
+    EXPECT_FALSE(m_Confirm->IsActive());
+    Toggle();
+    EXPECT_TRUE(m_Confirm->IsActive());
+    EXPECT_EQ(Label(*m_Confirm, "Message"), "Sell the marked items?");
+    EXPECT_EQ(Label(*m_Confirm, "Cancel/Label"), "Cancel");
+    EXPECT_EQ(Label(*m_Confirm, "Confirm/Label"), "OK");
+    SetCollider(*m_DropSlot[0], false);
+    Call_Game_BattleScreenController_CancelSlotMarks(m_Screen);
+    EXPECT_FALSE(m_Screen->slotMarkMode);
+    EXPECT_FALSE(Marked(0) || Marked(2));
+    EXPECT_EQ(Label(*m_SellLabel), "SELL");
+    EXPECT_FALSE(m_Confirm->IsActive());
+    EXPECT_TRUE(Tappable(*m_DropSlot[0])) << "a filled slot is tappable again";
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
+}
+
+TEST_F(ResultSlotTest, TapsInMarkModeToggleMarksAndOpenMaterialsAndEquippedItems)
+{
+    FillSlots();
+    Tap(4);
+    EXPECT_FALSE(m_ItemPanel->IsActive() || m_MaterialPanel->IsActive()) << "an empty slot only clicks";
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 1);
+    Toggle();
+    Tap(3);
+    EXPECT_FALSE(Marked(3));
+    EXPECT_TRUE(m_ItemPanel->IsActive()) << "an equipped item shows its detail";
+    EXPECT_EQ(m_Screen->selectedItemId, 1195);
+    Tap(1);
+    EXPECT_FALSE(Marked(1));
+    EXPECT_TRUE(m_MaterialPanel->IsActive());
+    Call_VornaEngine_GameObject_SetActive_Boolean(Wrap<VornaEngine_GameObject_t>(m_ItemPanel), false);
+    Tap(0);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(m_ItemPanel->IsActive()) << "a marked item's tap only toggles";
+    EXPECT_TRUE(m_Screen->slotMarkMode) << "slot 2 is still marked";
+    Tap(0);
+    EXPECT_TRUE(Marked(0));
+    Tap(0);
+    Tap(2);
+    EXPECT_FALSE(m_Screen->slotMarkMode) << "the last mark gone";
+    EXPECT_EQ(Label(*m_SellLabel), "SELL");
+    Tap(2);
+    EXPECT_TRUE(m_ItemPanel->IsActive()) << "out of mark mode a tap shows the item";
+    EXPECT_EQ(m_Screen->selectedItemId, 10500);
+    EXPECT_EQ(m_Screen->selectedItemRow, 4);
+}
+
+// The shield sold from its detail: 530 gold, its row gone, its slot emptied, the message, the panel
+// closed; the sell button stays while the hero mail is left. A second tap sells nothing (the value of
+// "no item" would have taken 500 gold). The mail sold next locks the sell button.
+TEST_F(ResultSlotTest, TheDetailSellsItsItemOnceAndTheLastSaleLocksTheSellButton)
+{
+    FillSlots();
+    Tap(0);
+    const int32_t before = Gold();
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530);
+    EXPECT_EQ(CountItem(2, 650), 0);
+    EXPECT_EQ(Entry(0)->rowKey, 0);
+    EXPECT_EQ(SpriteName(*m_DropSlot[0]), "pad_base");
+    EXPECT_FLOAT_EQ(WidgetAlpha(*m_DropSlot[0]), 0.3f);
+    EXPECT_FALSE(Tappable(*m_DropSlot[0]));
+    EXPECT_EQ(m_Screen->selectedItemRow, 0);
+    EXPECT_FALSE(m_ItemPanel->IsActive());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:Sold: 530 G"}));
+    EXPECT_TRUE(Tappable(*m_Sell));
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530);
+    EXPECT_EQ(Messages().size(), 1u);
+
+    Tap(2);
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530 + 1530);
+    EXPECT_FALSE(Tappable(*m_Sell));
+    EXPECT_TRUE(Find(*m_Sell, "Lock").IsActive());
+    EXPECT_EQ(CountItem(2, 1195), 1) << "the equipped relic stays";
+
+    // The equipped relic's own detail does not sell it: the equipped items' table names its row.
+    Tap(3);
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530 + 1530);
+    EXPECT_EQ(CountItem(2, 1195), 1);
+}
+
+// A slot marked, then sold from the detail panel that was open before the marks: its mark goes with it,
+// and the confirmation of the marks sells the other marked slot alone, for its 1530.
+TEST_F(ResultSlotTest, ASlotSoldFromItsDetailIsNotSoldAgainByItsMark)
+{
+    FillSlots();
+    Tap(0);
+    Toggle();
+    ASSERT_TRUE(Marked(0) && Marked(2));
+    const int32_t before = Gold();
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_EQ(Gold(), before + 530);
+    EXPECT_FALSE(Marked(0));
+    Start("SellMarkedDrops");
+    RunFor(0.5);
+    EXPECT_EQ(Gold(), before + 530 + 1530);
+    EXPECT_EQ(CountItem(2, 10500), 0);
+}
+
+TEST_F(ResultSlotTest, TheCloseButtonsPutThePanelsAwayButNotDuringTheGuidedPick)
+{
+    FillSlots();
+    Tap(0);
+    m_Director->stage103Flag = true;
+    const int clicks = m_Sounds.Plays("button_click");
+    Call_Game_BattleScreenController_CloseItemPanel(m_Screen);
+    EXPECT_TRUE(m_ItemPanel->IsActive());
+    EXPECT_EQ(m_Sounds.Plays("button_click"), clicks) << "silent while the guide runs";
+    m_Director->stage103Flag = false;
+    Call_Game_BattleScreenController_CloseItemPanel(m_Screen);
+    EXPECT_FALSE(m_ItemPanel->IsActive());
+    EXPECT_EQ(m_Sounds.Plays("button_click"), clicks + 1);
+
+    m_UpgradePopup->Activate();
+    m_Screen->pendingItemActive = true;
+    m_Screen->pendingItemRow = 3;
+    m_Screen->pendingItemId = 650;
+    m_Screen->pendingItemLevel = 40;
+    m_Screen->pendingItemValue = 2;
+    Call_Game_BattleScreenController_ClosePendingItem(m_Screen);
+    EXPECT_FALSE(m_UpgradePopup->IsActive());
+    EXPECT_FALSE(m_Screen->pendingItemActive);
+    EXPECT_EQ(m_Screen->pendingItemRow + m_Screen->pendingItemId + m_Screen->pendingItemLevel + m_Screen->pendingItemValue, 0);
+    Tap(1);
+    Call_Game_BattleScreenController_CloseSecondItemPanel(m_Screen);
+    EXPECT_FALSE(m_MaterialPanel->IsActive());
+}
+
+} // namespace result_slot_tests
+
+namespace result_slot_tests
+{
+// A slot's own tap: its data entry sends the battle manager the slot's list, which opens the detail of the
+// item it holds; an entry without a target sends nothing.
+TEST_F(ResultSlotTest, ASlotsDataEntrySendsItsTapToTheScreen)
+{
+    FillSlots();
+    Game_ListEntryData_t* entry = Entry(2);
+    Send(*m_DropSlot[2], "OnClick");
+    EXPECT_FALSE(m_ItemPanel->IsActive()) << "no target yet";
+    entry->target = Wrap<VornaEngine_GameObject_t>(m_Manager);
+    entry->methodName = game_test::S("OnSlotTapped");
+    Send(*m_DropSlot[2], "OnClick");
+    EXPECT_TRUE(m_ItemPanel->IsActive());
+    EXPECT_EQ(m_Screen->selectedItemRow, 4);
+    EXPECT_EQ(m_Screen->selectedItemId, 10500);
+}
+} // namespace result_slot_tests
