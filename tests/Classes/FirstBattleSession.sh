@@ -23,7 +23,8 @@
 #             again and again: the first wave's two slimes, the bat and the brute struck down 250 at a time and
 #             dead, the coins earned a sum of their coin rewards, the second wave's boss set up at x 180,
 #             chasing within 24 and attacking within 10, struck down in ten strikes and dead; the stage
-#             cleared once after it, and the save opening stage 102.
+#             cleared once after it; the save opening stage 102, holding the gold earned and the boss's item
+#             revealed by the results.
 #   window:   the same battle in a window (SDL back end, 1136 x 640) on a virtual X server, from the title
 #             by mouse clicks: the joystick dragged right with the mouse and held, the attack button
 #             clicked; the hero's run and the camera's follow from the log.
@@ -228,8 +229,10 @@ after = [r for r in rows if r[1] >= 4 and r[0] == 2]
 if not after:
     fail("the second wave did not follow the first one's four kills: %s" % rows[-3:])
 # Coins: a kill's coins are the level's coin base 3 x the enemy's coin factor (slime 2, bat 3, brute 8); the
-# coins earned are the sum of some of the fallen enemies' (those the hero picked up).
-coins = after[-1][2]
+# coins earned at the clear are the sum of some of the fallen enemies' (those the hero picked up). The
+# result's gold count then moves them into the saved gold, so the later rows show none.
+cleared = re.findall(r"the stage is cleared; coins earned (\d+), kills \d+$", text, re.M)
+coins = int(cleared[-1]) if cleared else after[-1][2]
 value = {"Slime": 6, "Bat": 9, "Brute": 24}
 possible = {0}
 for n in fallen:
@@ -269,6 +272,34 @@ PYTHON
     grep -qxF "$(printf 'i\tgs.Unlocked0\t102')" "$prefs" && grep -qE "^s	gs\.Unlocked0\.chk	[0-9a-f]{32}$" "$prefs" \
       || fail "the save does not open stage 102 after the clear"
     echo "FirstBattleSession: the save opens stage 102"
+    # The results after the clear: the gold the battle earned saved (the save held none before), the boss's
+    # item in the owned equipment, once, and the experience of the kills; each checked value beside its
+    # checksum in the game state's checked store.
+    python3 - "$work/fight.txt" "$prefs" <<'PYTHON' || exit 1
+import re, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+save = {}
+for line in open(sys.argv[2], encoding="utf-8").read().splitlines():
+    kind, key, value = (line.split("\t", 2) + ["", ""])[:3]
+    save[key] = value
+def fail(why):
+    sys.exit("FirstBattleSession: the save after the fight: " + why)
+def checked(key):
+    if key not in save or not re.fullmatch(r"[0-9a-f]{32}", save.get(key + ".chk", "")):
+        fail("%s is not in the checked store: %s" % (key, save.get(key)))
+    return save[key]
+coins = int(re.findall(r"the stage is cleared; coins earned (\d+), kills \d+$", text, re.M)[0])
+if int(checked("gs.Gold0")) != coins:
+    fail("the gold saved is %s, not the %d coins the battle earned" % (save.get("gs.Gold0"), coins))
+boss_item = int(re.findall(r"^BattleSessionLog: [0-9.]+ s: item (\d+) dropped at x", text, re.M)[-1])
+owned = re.findall(r'Item="(\d+)"', save.get("gs.Table1", ""))
+if owned.count(str(boss_item)) != 1:
+    fail("the owned equipment holds the boss's item %d %d times: %s" % (boss_item, owned.count(str(boss_item)), owned))
+if int(checked("gs.Experience0")) <= 0:
+    fail("no experience was saved")
+print("FirstBattleSession: the save holds the %d gold earned, the boss's item %d once among the owned equipment, and %s experience"
+      % (coins, boss_item, save["gs.Experience0"]))
+PYTHON
     ;;
   window)
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FirstBattleSession: no Xvfb or xdotool: skipped"; exit 77; }

@@ -1,6 +1,6 @@
 // Game.BattleScreenController's ways out of a battle, each a coroutine started by name from the result and
 // pause panels' buttons: back to the menu, the same stage again (one unit of energy unless the second
-// entitlement runs) and on to the next stage. All three put time back to full speed, wait for the pre-exit
+// entitlement runs) and on to the next stage (only an unlocked one, for what a start costs). All three put time back to full speed, wait for the pre-exit
 // sequence while the battle has not been marked as ended, and report the director's progress value as the
 // new scene starts loading.
 #include "scripts/game/battle/BattleScreenHelpers.h"
@@ -58,6 +58,20 @@ void PayRetryEnergy()
 {
     Call_Game_RegenTimer_RestartNow();
     Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - kRetryEnergy);
+}
+// The next stage is open: every stage is, or it is not above the highest unlocked one.
+bool NextStageOpen(int32_t stage) { return Call_Game_GameState_get_AllStagesFlag() == 1 || stage <= Call_Game_GameState_get_UnlockedStage(); }
+// A stage's start: free while the second entitlement has a second or more left, else one unit of energy;
+// false (nothing paid) without energy.
+bool PayStageStart()
+{
+    System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining2();
+    if (Call_System_TimeSpan_get_TotalSeconds(&left) >= 1.0)
+        return true;
+    if (Call_Game_GameState_get_Energy() <= 0)
+        return false;
+    PayRetryEnergy();
+    return true;
 }
 void ShowEnergySpent(Screen* self)
 {
@@ -184,9 +198,20 @@ bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator2_MoveNext(Game_Bat
         if (!StoryStepDue())
         {
             const int32_t stage = Call_Game_GameState_get_CurrentStage();
-            Call_Game_GameState_set_CurrentStage_Int32(stage == Statics_Game_GameState()->LastStageId ? kFirstStage : stage + 1);
-            Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
-            scene = roles::kBattleScene;
+            const int32_t next = stage == Statics_Game_GameState()->LastStageId ? kFirstStage : stage + 1;
+            // A stage not open yet is not played: the menu instead, the current stage kept. An open one costs
+            // what a start from the stage screen costs; without the energy only the out-of-energy popup shows.
+            if (NextStageOpen(next))
+            {
+                if (!PayStageStart())
+                {
+                    OpenOutOfEnergyPopup();
+                    return zentu::gen::Yield(it, 2, nullptr);
+                }
+                Call_Game_GameState_set_CurrentStage_Int32(next);
+                Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
+                scene = roles::kBattleScene;
+            }
         }
         Call_Game_SoundManager_SetKeepMusic_Boolean(false);
         LoadScene(scene);

@@ -187,6 +187,9 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->hudPanel = ScreenFind(self->uiRoot, roles::kHudPanelChild);
     self->bannerPanel = ScreenFind(self->uiRoot, roles::kBannerPanelChild);
     self->resultPanel = ScreenFind(self->uiRoot, roles::kResultPanelChild);
+    self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kDropRewardGroupChild);
+    self->pickBoxPanel = ScreenFind(self->uiRoot, roles::kPickBoxPanelChild);
+    self->pickConfirmPanel = ScreenFind(self->uiRoot, roles::kPickConfirmPanelChild);
     self->noticePanel = ScreenFind(self->uiRoot, roles::kNoticePanelChild);
     if (self->pausePanel == nullptr)
         self->pausePanel = ScreenFind(self->uiRoot, roles::kPausePanelChild);
@@ -215,6 +218,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->hero = IsInst_Game_HeroBase(ScreenComponent(own, zentu::gen::kType_Game_HeroBase));
     self->stageDirector = IsInst_Game_StageDirector(ScreenComponent(own, zentu::gen::kType_Game_StageDirector));
     ShowIfAny(self->resultPanel, false);
+    ShowIfAny(self->pickBoxPanel, false);
+    ShowIfAny(self->pickConfirmPanel, false);
     // 15.-16. The stage's title and the wave row's clock limits (event stages by their own id).
     const int32_t stage = Call_Game_GameState_get_CurrentStage();
     Game_StageRecord_t record = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);

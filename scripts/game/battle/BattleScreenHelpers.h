@@ -40,6 +40,13 @@ void SetBoxTappable(GameObject* box, bool tappable);
 void PrepareGuideBox(GameObject* box, const char* key);
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path);
 ManagedString* Localised(const char* key);
+// The result's helpers (ResultExperienceBodies.cpp, ResultCountUpBodies.cpp): a number with one decimal and
+// one with thousands separators ("1,250"), whatever the process's locale; the reward sound after a delay;
+// the busy message to the scene-flow object.
+ManagedString* PercentText(float value);
+ManagedString* GroupedNumber(int64_t value);
+void PlayRewardSound(float delay);
+void SendBusy(Game_BattleScreenController_t* self, bool busy);
 // The screen's ways out (BattleExitBodies.cpp): the director's progress value reported to Game Center (the
 // director is required), and a message with one argument to the scene-flow object (required).
 void ReportLeaving(Game_BattleScreenController_t* self);

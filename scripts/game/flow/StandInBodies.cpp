@@ -72,7 +72,6 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Game_MenuScreenControlle
     Note(self->received, rebuild_ ? "RefreshItemList True" : "RefreshItemList False");
 }
 
-void Game_MenuScreenControllerC_ctor(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_MenuScreenControllerC_CloseSubPanel(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
 {
     HideIfSet(self->subPanel);

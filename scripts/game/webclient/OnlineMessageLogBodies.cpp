@@ -47,6 +47,9 @@ void Game_OnlineMessageLog_ShowBusy_Boolean(Log_t*, bool busy_, const ZentuMetho
 {
     OnlineMessageLogKeep("ShowBusy", Text(busy_ ? "True" : "False"));
 }
+void Game_OnlineMessageLog_StartRefreshSequence(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("StartRefreshSequence"); }
+void Game_OnlineMessageLog_OpenPanel_Int32(Log_t*, int32_t kind_, const ZentuMethod*) { OnlineMessageLogKeep("OpenPanel", Decimal(kind_)); }
+void Game_OnlineMessageLog_OpenShop_Int32(Log_t*, int32_t code_, const ZentuMethod*) { OnlineMessageLogKeep("OpenShop", Decimal(code_)); }
 void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnServerReward"); }
 void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGems"); }
 void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGold"); }

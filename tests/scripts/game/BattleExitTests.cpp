@@ -210,6 +210,7 @@ TEST_F(BattleExitTest, TheNextStageFollowsTheCurrentOneAndTheTierLimit)
         {"an older tier played again", 130, 3, 1, false, false, "Battle", 131, 3},
         {"the tier's last stage cleared", 200, 1, 1, true, false, "Battle", 101, 2},
         {"the story's step due", 115, 1, 1, false, true, "Hub", 115, 1},
+        {"the next stage still locked", 140, 1, 1, false, false, "Hub", 140, 1},
     };
     for (const auto& c : cases)
     {
@@ -219,7 +220,10 @@ TEST_F(BattleExitTest, TheNextStageFollowsTheCurrentOneAndTheTierLimit)
         Call_Game_GameState_set_TierLimit_Int32(c.tierLimit);
         Call_Game_GameState_set_StageTier_Int32(c.stageTier);
         Call_Game_GameState_set_CurrentStage_Int32(c.stage);
-        Call_Game_GameState_set_UnlockedStage_Int32(c.stage);
+        // Cleared, the stage has opened the next; a tier's last stage opens the next tier through its record,
+        // and the locked case's stage is not cleared yet.
+        const bool opensNext = !c.clearedFirst && c.stage != 140;
+        Call_Game_GameState_set_UnlockedStage_Int32(opensNext ? c.stage + 1 : c.stage);
         if (c.clearedFirst)
             Call_Game_StageDirector_RecordStageProgress();
         Call_Game_GameState_set_ModeValueA_Int32(c.storyStepDue ? 0 : kNoStoryStep);
@@ -231,6 +235,44 @@ TEST_F(BattleExitTest, TheNextStageFollowsTheCurrentOneAndTheTierLimit)
         EXPECT_FLOAT_EQ(Call_VornaEngine_Time_get_timeScale(), 1.0f);
         EXPECT_FALSE(MusicKept());
         EXPECT_NEAR(AmountReported(), 50.0, 1e-4);
+    }
+}
+
+// Going on costs what a start costs: one unit of energy (the refill's period restarting from a full stock),
+// nothing while the second entitlement runs, and without energy only the out-of-energy popup, the stage kept.
+TEST_F(BattleExitTest, TheNextStageCostsWhatAStartCosts)
+{
+    const struct
+    {
+        const char* name;
+        int energy;
+        bool freePlay;
+        std::vector<std::string> scenes;
+        int energyAfter;
+        int stageAfter;
+        std::vector<std::string> popup;
+    } cases[] = {
+        {"paid", 7, false, {"Battle"}, 6, 121, {}},
+        {"free play", 7, true, {"Battle"}, 7, 121, {}},
+        {"free play without energy", 0, true, {"Battle"}, 0, 121, {}},
+        {"no energy", 0, false, {}, 0, 120, {"OpenPanel 2"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EndedBattle();
+        Call_Game_GameState_set_AllStagesFlag_Int32(0);
+        Call_Game_GameState_set_TierLimit_Int32(1);
+        Call_Game_GameState_set_StageTier_Int32(1);
+        Call_Game_GameState_set_CurrentStage_Int32(120);
+        Call_Game_GameState_set_UnlockedStage_Int32(121);
+        Call_Game_GameState_set_Energy_Int32(c.energy);
+        FreeRetries(c.freePlay);
+        Start("GoToNextStage");
+        EXPECT_EQ(FlowScenes::Requested(), c.scenes);
+        EXPECT_EQ(Call_Game_GameState_get_Energy(), c.energyAfter);
+        EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), c.stageAfter);
+        EXPECT_EQ(PopupMessages(), c.popup);
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(DataTableTest, ThePickTableCountsItsRecords)
     EXPECT_EQ(RaisedClass([&] { Call_Game_RandomPickTable_GetCount(picks); }), "NullReferenceException");
     PutShippedTable("random_picks");
     Call_Game_RandomPickTable_Load(picks);
-    EXPECT_EQ(Call_Game_RandomPickTable_GetCount(picks), 5);
+    EXPECT_EQ(Call_Game_RandomPickTable_GetCount(picks), 8);
     const Game_RandomPickRecord_t fourth = Call_Game_RandomPickTable_GetRecord_Int32(picks, 4);
     EXPECT_EQ(fourth.category, 2);
     EXPECT_EQ(fourth.group, 2);

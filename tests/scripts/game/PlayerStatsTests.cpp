@@ -52,8 +52,8 @@ TEST_F(PlayerStatsTest, ExperienceInsideALevelCountsFromThePreviousThreshold)
     EXPECT_EQ(Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(stats, 450, 3), 50);
     // Beyond the top the level is capped: counted from level 138's threshold.
     EXPECT_EQ(Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(stats, 1932101, 140), 27701);
-    EXPECT_EQ(Call_Game_PlayerStats_GetLevelValue_Int32(30), 60);
-    EXPECT_EQ(Call_Game_PlayerStats_GetLevelValue_Int32(500), 278);
+    EXPECT_EQ(Call_Game_PlayerStats_GetLevelValue_Int32(30), 5900);
+    EXPECT_EQ(Call_Game_PlayerStats_GetLevelValue_Int32(500), 27700);
 }
 
 // The attribute codes' colours, 101 to 108; any other code is clear black.

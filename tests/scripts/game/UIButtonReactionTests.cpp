@@ -192,6 +192,44 @@ TEST_F(UIButtonReactionTest, MessageSendsItsArgumentListOnItsEvent)
     EXPECT_EQ(Journal(), "");
 }
 
+// SlotButton: a touch sends its method name to its target with [its object, code, text, value2..4]; without a
+// target it sends nothing and raises nothing.
+TEST_F(UIButtonReactionTest, SlotButtonSendsItsCodeAndValuesToItsTarget)
+{
+    GameObject& a = Box("A", kAx, kY);
+    Probe* probe = NewProbe("slot");
+    auto* slot = Add<Game_SlotButton_t>(a, "SlotButton");
+    slot->target = Wrap<GO>(&ObjectOf(probe));
+    slot->functionName = Str("Receive");
+    slot->buttonCode = 137;
+    slot->text = Str("On");
+    slot->value2 = 501;
+    slot->value3 = 7;
+    slot->value4 = -2;
+    Frame();
+    Mouse(kAx, kY, false);
+    Mouse(kAx, kY, true);
+    Mouse(kAx, kY, false);
+    EXPECT_EQ(probe->calls, 1);
+    auto* list = reinterpret_cast<System_Collections_ArrayList_t*>(probe->received);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Call_System_Collections_ArrayList_get_Count(list), 6);
+    auto item = [&](int32_t i) { return CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i); };
+    EXPECT_EQ(reinterpret_cast<GO*>(item(0)), G(a));
+    EXPECT_EQ(tween::Unbox<int32_t>(item(1), zentu::gen::kType_System_Int32), 137);
+    EXPECT_EQ(Text(reinterpret_cast<zentu::vm::ManagedString*>(item(2))), "On");
+    EXPECT_EQ(tween::Unbox<int32_t>(item(3), zentu::gen::kType_System_Int32), 501);
+    EXPECT_EQ(tween::Unbox<int32_t>(item(4), zentu::gen::kType_System_Int32), 7);
+    EXPECT_EQ(tween::Unbox<int32_t>(item(5), zentu::gen::kType_System_Int32), -2);
+
+    slot->target = nullptr;
+    LogCapture log;
+    Mouse(kAx, kY, true);
+    Mouse(kAx, kY, false);
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(log.Text(), "");
+}
+
 // The tooltip kind sends while a press is held, every frame its timer passes 0.25 s of scaled time; the
 // timer gathers before the press, so the first send comes in the first frame of the hold.
 TEST_F(UIButtonReactionTest, MessageTooltipRepeatsWhileHeld)

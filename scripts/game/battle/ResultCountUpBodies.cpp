@@ -1,0 +1,167 @@
+// Game.BattleScreenController: the result panel's three numbers counting up. The clear time (its seconds
+// by one every 0.02 s, then its minutes by one every 0.1 s; hours are not shown), the gold earned (by 5, 10,
+// 20 or 100 every 0.01 s, saved before the count starts) and the experience earned (its last two digits by
+// one, then by hundreds, every 0.01 s). Each text is the caption, a blank and the number.
+#include <string>
+
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ZentuMethod;
+
+namespace result_count_up
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the blank between a caption and its number, the experience's text before its count.
+constexpr const char* kSeparator = " ";
+constexpr const char* kExperienceSuffix = " -";
+
+Game_UILabel_t* PanelLabel(Screen* self, const char* path)
+{
+    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(ScreenFind(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+}
+// "m:ss".
+ManagedString* TimeText(int32_t minutes, int32_t seconds)
+{
+    return Text(std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds));
+}
+void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number) { SetLabel(label, Concat({caption, Text(kSeparator), number})); }
+} // namespace result_count_up
+
+namespace battle_screen
+{
+ManagedString* GroupedNumber(int64_t value)
+{
+    const bool negative = value < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return Text((negative ? "-" : "") + out);
+}
+} // namespace battle_screen
+
+using namespace result_count_up;
+
+// States: 0 the span taken apart, 1 the seconds' count, 2 the minutes' count.
+bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator27_MoveNext(Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator27_t* it,
+                                                                              const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    Game_UILabel_t* label = PanelLabel(self, roles::kResultTimeLabel);
+    ManagedString* caption = Localised(roles::kResultTimeCaptionKey);
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        System_TimeSpan_t span = Call_System_TimeSpan_FromSeconds_Double(static_cast<double>(self->elapsedTime));
+        self->clearMinutes = Call_System_TimeSpan_get_Minutes(&span);
+        self->clearSeconds = Call_System_TimeSpan_get_Seconds(&span);
+        self->clearCount = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        if (self->clearCount < self->clearSeconds)
+        {
+            self->clearCount += 1;
+            ShowCount(label, caption, TimeText(self->clearMinutes, self->clearCount));
+            return zentu::gen::Yield(it, 1, Wait(0.02f));
+        }
+        self->clearCount = 0;
+        [[fallthrough]];
+    case 2:
+        if (self->clearCount < self->clearMinutes)
+        {
+            self->clearCount += 1;
+            ShowCount(label, caption, TimeText(self->clearCount, self->clearSeconds));
+            return zentu::gen::Yield(it, 2, Wait(0.1f));
+        }
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the gold saved and the step chosen, 1 a step of the count, 2 the end.
+bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator28_MoveNext(Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator28_t* it,
+                                                                               const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    Game_UILabel_t* label = PanelLabel(self, roles::kResultGoldLabel);
+    ManagedString* caption = Localised(roles::kResultGoldCaptionKey);
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        const int32_t amount = self->goldEarned;
+        self->goldCountAmount = amount;
+        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() + amount);
+        self->goldCountStep = amount <= 99 ? 5 : amount <= 499 ? 10 : amount <= 999 ? 20 : 100;
+        ShowCount(label, caption, Decimal(amount));
+        self->goldCountShown = self->goldCountStep;
+        [[fallthrough]];
+    }
+    case 1:
+        if (self->goldCountShown <= self->goldCountAmount)
+        {
+            ShowCount(label, caption, GroupedNumber(self->goldCountShown));
+            self->goldCountShown += self->goldCountStep;
+            return zentu::gen::Yield(it, 1, Wait(0.01f));
+        }
+        ShowCount(label, caption, GroupedNumber(self->goldCountAmount));
+        self->goldEarned = 0;
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the total taken apart, 1 the last two digits by one, 2 the hundreds, 3 a frame after the total.
+bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator29_MoveNext(Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator29_t* it,
+                                                                                     const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    Game_UILabel_t* label = PanelLabel(self, roles::kResultExperienceLabel);
+    ManagedString* caption = Localised(roles::kResultExperienceCaptionKey);
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        const int32_t total = Call_Game_BattleExpGain_GetTotal();
+        self->experienceCountTotal = total;
+        self->experienceCountLow = total - 100 * Call_VornaEngine_Mathf_FloorToInt_Single(static_cast<float>(total) * 0.01f);
+        SetLabel(label, Concat({caption, Text(kExperienceSuffix)}));
+        self->experienceCountShown = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        if (self->experienceCountShown < self->experienceCountLow)
+        {
+            self->experienceCountShown += 1;
+            ShowCount(label, caption, Decimal(self->experienceCountShown));
+            return zentu::gen::Yield(it, 1, Wait(0.01f));
+        }
+        self->experienceCountShown = 100;
+        [[fallthrough]];
+    case 2:
+        if (self->experienceCountShown <= self->experienceCountTotal)
+        {
+            ShowCount(label, caption, GroupedNumber(static_cast<int64_t>(self->experienceCountShown) + self->experienceCountLow));
+            self->experienceCountShown += 100;
+            return zentu::gen::Yield(it, 2, Wait(0.01f));
+        }
+        ShowCount(label, caption, GroupedNumber(self->experienceCountTotal));
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

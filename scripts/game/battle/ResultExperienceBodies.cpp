@@ -1,0 +1,278 @@
+// Game.BattleScreenController: the experience part of a won battle's result. The stars of the grade, the
+// level bar filled in twenty ticks of 0.05 s (one tick a point below 40 points), the level number going up
+// each time the bar passes the end of a level, then the level-up panel with the stats that grew revealed one
+// by one, or the next result step.
+//
+// The new experience total is saved before anything is animated, and every level gained rolls and saves
+// the character's growth. The bar stops at the highest level: no level is counted, and no growth rolled,
+// past `GameState.MaxLevel`.
+#include <cmath>
+#include <string>
+
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace result_experience
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the result panel's widgets, the star markers, the level-up panel and its stat rows
+// ("LevelUp/Name<n>", "Before<n>", "After<n>"), the texts around the numbers and the effect's place.
+constexpr const char* kLevelLabel = "Level";
+constexpr const char* kPercentLabel = "Percent";
+constexpr const char* kExperienceBar = "ExpBar";
+constexpr const char* kStarPrefix = "Star";
+constexpr const char* kStatRowPrefix = "LevelUp/";
+constexpr const char* kLevelPrefix = "Lv. ";
+constexpr const char* kPercentSuffix = "%";
+constexpr const char* kGoldSuffix = " -";
+constexpr const char* kTimeSuffix = " -";
+constexpr const char* kStatNamePrefix = "battle.stat.";
+
+Game_UILabel_t* ResultLabel(Screen* self, const char* path)
+{
+    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(ScreenFind(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+}
+int32_t LevelSpan(int32_t level)
+{
+    return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2;
+}
+Game_PlayerStats_t* ResultStats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
+
+// The bar's part of a level, 0 once it is full (the next level's start).
+float FractionOf(int64_t into, int32_t span)
+{
+    const float f = static_cast<float>(into) / static_cast<float>(span);
+    return f >= 1.0f ? 0.0f : f;
+}
+void ShowLevel(Screen* self) { SetLabel(self->levelLabel, Concat({Text(kLevelPrefix), Decimal(self->level)})); }
+void ShowFraction(Screen* self)
+{
+    SetLabel(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
+    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->experienceBar), self->fraction);
+}
+
+// One tick at the experience total `total`: at most one level-up (not past the highest level), then the bar.
+void Tick(Screen* self, int64_t total)
+{
+    self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), total, self->level);
+    if (self->level < Statics_Game_GameState()->MaxLevel && self->intoLevel >= self->levelSpan)
+    {
+        self->intoLevel -= self->levelSpan;
+        self->level += 1;
+        self->levelSpan = LevelSpan(self->level);
+        ShowLevel(self);
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->experienceBar), 0.0f);
+        self->resultStepReady = true;
+        self->levelUps += 1;
+    }
+    self->fraction = FractionOf(self->intoLevel, self->levelSpan);
+    ShowFraction(self);
+}
+} // namespace result_experience
+
+namespace battle_screen
+{
+// "12.3": one decimal, half away from zero, whatever the process's locale.
+ManagedString* PercentText(float value)
+{
+    const int64_t tenths = static_cast<int64_t>(std::llround(static_cast<double>(value) * 10.0));
+    const int64_t whole = tenths / 10, part = tenths % 10;
+    return Text(std::string(tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(part < 0 ? -part : part));
+}
+void PlayRewardSound(float delay)
+{
+    constexpr float kManagerDefault = 3.4028235e38f;
+    Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+        Text(roles::kRewardSound), false, delay, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
+}
+void SendBusy(Game_BattleScreenController_t* self, bool busy) { SendToReceiver(self, roles::kBusyMessage, BoxBool(busy)); }
+} // namespace battle_screen
+
+using namespace result_experience;
+
+// States: 0 the set-up and the stars, 1 the count prepared, 2 a tick, 3 after a tick's wait, 4 the start of
+// the next step after 0.2 s, 5 the level-up panel after the effect's 1.5 s, 6 the end.
+bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext(Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_t* it,
+                                                                                  const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->levelLabel = ResultLabel(self, kLevelLabel);
+        self->percentLabel = ResultLabel(self, kPercentLabel);
+        self->experienceBar = IsInst_Game_AtlasSprite(
+            zentu::gen::NotNull(ScreenComponent(ScreenFind(self->resultPanel, kExperienceBar), zentu::gen::kType_Game_AtlasSprite)));
+        self->goldResultLabel = ResultLabel(self, roles::kResultGoldLabel);
+        self->timeResultLabel = ResultLabel(self, roles::kResultTimeLabel);
+        self->gained = Call_Game_BattleExpGain_GetTotal();
+        self->newTotal = self->experienceAtStart + self->gained;
+        Call_Game_GameState_set_Experience_Int64(self->newTotal);
+        self->level = Call_Game_PlayerStats_LevelFromExperience_Int64(ResultStats(), self->experienceAtStart);
+        self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), self->experienceAtStart, self->level);
+        self->levelSpan = LevelSpan(self->level);
+        self->fraction = FractionOf(self->intoLevel, self->levelSpan);
+        ShowLevel(self);
+        SetLabel(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
+        Call_Game_AtlasSprite_set_fillAmount_Single(self->experienceBar, static_cast<float>(self->intoLevel) / static_cast<float>(self->levelSpan));
+        self->goldCaption = Localised(roles::kResultGoldCaptionKey);
+        self->timeCaption = Localised(roles::kResultTimeCaptionKey);
+        SetLabel(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
+        SetLabel(self->timeResultLabel, Concat({self->timeCaption, Text(kTimeSuffix)}));
+        const int32_t stars = it->starGrade;
+        if (stars >= 1 && stars <= 3)
+        {
+            for (int32_t n = 1; n <= stars; ++n)
+            {
+                SetShown(zentu::gen::NotNull(ScreenFind(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())), true);
+                PlayRewardSound(0.5f * static_cast<float>(n));
+            }
+            return zentu::gen::Yield(it, 1, Wait(0.5f + 0.5f * static_cast<float>(stars)));
+        }
+        [[fallthrough]];
+    }
+    case 1:
+        self->levelUps = 0;
+        self->tickDelay = 0.05f;
+        self->step = self->gained / 20;
+        self->remainder = self->gained - 20 * self->step;
+        if (self->step <= 1)
+        {
+            self->step = 1;
+            self->remainder = 0;
+        }
+        self->progress = self->step;
+        [[fallthrough]];
+    case 2:
+    tick:
+        if (self->progress <= self->gained - self->remainder)
+        {
+            Tick(self, self->experienceAtStart + self->progress);
+            return zentu::gen::Yield(it, 3, Wait(self->tickDelay));
+        }
+        if (self->remainder > 0)
+            Tick(self, self->experienceAtStart + self->gained);
+        if (!self->resultStepReady)
+            return zentu::gen::Yield(it, 4, Wait(0.2f));
+        {
+            auto* clone = IsInst_VornaEngine_GameObject(AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+                reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
+            self->levelUpEffect = zentu::gen::NotNull(clone);
+            VornaEngine_Transform_t* t = Call_VornaEngine_GameObject_get_transform(clone);
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, Call_VornaEngine_GameObject_get_transform(self->resultPanel));
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, V3{0.0f, 55.0f, 0.0f});
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{2.0f, 2.0f, 0.0f});
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(clone), 4.0f);
+        }
+        return zentu::gen::Yield(it, 5, Wait(1.5f));
+    case 3:
+        self->progress += self->step;
+        goto tick;
+    case 4:
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine));
+        return zentu::gen::Yield(it, 6, nullptr);
+    case 5:
+        self->levelUpPanel = zentu::gen::NotNull(ScreenFind(self->resultPanel, roles::kLevelUpPanelChild));
+        SetPanelAlpha(self->levelUpPanel, 0.0f);
+        SetShown(self->levelUpPanel, true);
+        Fade(self->levelUpPanel, 0.4f, 1.0f);
+        MoveLocal(self->resultPanel, roles::kTweenYKey, 55.0f, 0.4f, roles::kDropResultEase);
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLevelUpGrowthCoroutine), BoxInt(self->levelUps));
+        return zentu::gen::Yield(it, 6, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+namespace result_experience
+{
+Game_UILabel_t* StatLabel(Screen* self, int32_t stat, const char* part)
+{
+    return ResultLabel(self, (std::string(kStatRowPrefix) + part + std::to_string(stat + 1)).c_str());
+}
+int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(zentu::gen::NotNull(list), i);
+}
+} // namespace result_experience
+
+// States: 0 the labels and the busy message, 1 a roll (0.6 s apart), 2 the next stat that grew, 3 its reveal
+// after 0.3 s, 4 the end.
+bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_t* it,
+                                                                                   const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        for (int32_t i = 0; i < 8; ++i)
+            SetLabel(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
+        self->statsBefore = Call_Game_DataHelper_LoadModeTable();
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            SetLabel(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
+            SetLabel(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
+        }
+        SendBusy(self, true);
+        self->growthRoll = 0;
+        [[fallthrough]];
+    case 1:
+        if (self->growthRoll < it->levelsGained)
+        {
+            self->growthRoll += 1;
+            Call_Game_PlayerStats_RollLevelUpGrowth();
+            return zentu::gen::Yield(it, 1, Wait(0.6f));
+        }
+        self->statsAfter = Call_Game_DataHelper_LoadModeTable();
+        self->growthReveal = 0;
+        [[fallthrough]];
+    case 2:
+        while (self->growthReveal < 8 && StatOf(self->statsAfter, self->growthReveal) <= StatOf(self->statsBefore, self->growthReveal))
+            self->growthReveal += 1;
+        if (self->growthReveal < 8)
+            return zentu::gen::Yield(it, 3, Wait(0.3f));
+        SendBusy(self, false);
+        return zentu::gen::Yield(it, 4, nullptr);
+    case 3:
+    {
+        const int32_t i = self->growthReveal;
+        Game_UILabel_t* after = StatLabel(self, i, "After");
+        SetLabel(after, Decimal(StatOf(self->statsAfter, i)));
+        GameObject* shown = Call_VornaEngine_Component_get_gameObject(after);
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(shown), V3{2.0f, 2.0f, 1.0f});
+        Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
+        Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(shown, 0.3f, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
+        PlayRewardSound(0.0f);
+        self->growthReveal = i + 1;
+        it->m_State = 2;
+        return Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(it, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the panel closed and the next step started (awaited), 1 a frame later, 2 the end.
+bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_MoveNext(Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_t* it,
+                                                                               const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Click();
+        SetShown(zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
+        return zentu::gen::Yield(it, 1, AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine))));
+    case 1:
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

@@ -1,0 +1,87 @@
+// Game.ResultTestHook: the tests' hook that gives a cleared battle its experience and gold from the save and
+// logs the result's labels and panels as they change.
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace result_test_hook
+{
+constexpr const char* kExperienceKey = "test.ResultExperience";
+constexpr const char* kGoldKey = "test.ResultGold";
+// The watched labels and panels, under the battle's UI root.
+constexpr const char* kLabels[] = {"ResultPanel/Level",       "ResultPanel/Percent",         "ResultPanel/Time",          "ResultPanel/Gold",
+                                   "ResultPanel/Experience",  "ResultPanel/LevelUp/After1",  "ResultPanel/LevelUp/After2", "ResultPanel/LevelUp/After3",
+                                   "ResultPanel/LevelUp/After4", "ResultPanel/LevelUp/After5", "ResultPanel/LevelUp/After6", "ResultPanel/LevelUp/After7",
+                                   "ResultPanel/LevelUp/After8", "PickBoxPanel/Box1/Name",     "PickBoxPanel/Box2/Name",    "PickBoxPanel/Box3/Name",
+                                   "PickConfirm/Message"};
+constexpr const char* kPanels[] = {"ResultPanel", "ResultPanel/Star1", "ResultPanel/Star2", "ResultPanel/Star3", "ResultPanel/LevelUp",
+                                   "PickBoxPanel", "PickConfirm"};
+
+ManagedString* Seconds(float t)
+{
+    const int64_t tenths = static_cast<int64_t>(t * 10.0f);
+    return Concat({Decimal(tenths / 10), Text("."), Decimal(tenths % 10)});
+}
+int32_t Saved(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
+VornaEngine_GameObject_t* Under(VornaEngine_GameObject_t* root, const char* path)
+{
+    VornaEngine_Transform_t* t = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(path));
+    return t == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(t);
+}
+// Logs `path` with its state when it differs from what was logged of it last.
+void LogChange(Game_ResultTestHook_t* self, const char* path, ManagedString* state, const char* before, const char* after)
+{
+    ManagedString* key = Text(path);
+    auto* last = reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_Hashtable_get_Item_Object(self->logged, AsObject(key)));
+    if (last != nullptr && SameText(last, state))
+        return;
+    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(self->logged, AsObject(key), AsObject(state));
+    Log(Concat({Text("ResultTestHook: "), key, Text(before), state, Text(after), Text(" at "), Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
+}
+} // namespace result_test_hook
+
+void Game_ResultTestHook_ctor(Game_ResultTestHook_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
+{
+    namespace h = result_test_hook;
+    if (h::Saved(h::kExperienceKey) <= 0 && h::Saved(h::kGoldKey) <= 0)
+        return;
+    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    if (manager == nullptr || root == nullptr)
+        return;
+    auto* screen = IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+    auto* director = IsInst_Game_StageDirector(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    if (screen == nullptr || director == nullptr || !director->stageCleared)
+        return;
+    if (!self->granted)
+    {
+        self->granted = true;
+        self->logged = New_System_Collections_Hashtable();
+        Statics_Game_BattleExpGain()->s_Total += static_cast<float>(h::Saved(h::kExperienceKey));
+        screen->goldEarned += h::Saved(h::kGoldKey);
+        Log(Concat({Text("ResultTestHook: the battle earned "), Decimal(Call_Game_BattleExpGain_GetTotal()), Text(" experience and "),
+                    Decimal(screen->goldEarned), Text(" gold; the save holds "), Decimal(Call_Game_GameState_get_Gold()), Text(" gold and "),
+                    Decimal(Call_Game_GameState_get_Gems()), Text(" gems")}));
+    }
+    for (const char* path : h::kPanels)
+    {
+        VornaEngine_GameObject_t* o = h::Under(root, path);
+        if (o != nullptr)
+            h::LogChange(self, path, Text(Call_VornaEngine_GameObject_get_activeInHierarchy(o) ? "shown" : "hidden"), " ", "");
+    }
+    for (const char* path : h::kLabels)
+    {
+        VornaEngine_GameObject_t* o = h::Under(root, path);
+        auto* label = o == nullptr ? nullptr
+                                   : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(
+                                         Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+        if (label != nullptr)
+            h::LogChange(self, path, Call_Game_UILabel_get_text(label), " reads \"", "\"");
+    }
+}

@@ -1,0 +1,193 @@
+// Game.BattleScreenController: the battle's experience added to the saved total with one growth roll per
+// level gained (0.3 s apart), and the three rewards drawn for the pick boxes and shown in them.
+//
+// Levels are counted up to the highest level and no further: a gain beyond the end of the highest level adds
+// no level-up and no growth.
+#include <string>
+
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/rules/RuleSupport.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace reward_choice
+{
+using Screen = Game_BattleScreenController_t;
+
+// Game data: the pick panel's parts (titles, the kind-3 marker, the boxes "Box1"-"Box3" and in each its
+// icon, labels, frame and button), the result panel's part hidden for kind 3, the texts around the numbers
+// and the two languages whose unit word stands alone.
+constexpr const char* kTitleLabel = "Title";
+constexpr const char* kSubtitleLabel = "Subtitle";
+constexpr const char* kKind3Marker = "Kind3Mark";
+constexpr const char* kResultKind3Child = "Rating";
+constexpr const char* kBoxIcon = "Icon";
+constexpr const char* kBoxName = "Name";
+constexpr const char* kBoxDescription = "Description";
+constexpr const char* kBoxExtra = "Extra";
+constexpr const char* kBoxFrame = "Frame";
+constexpr const char* kKind3TitleKey = "battle.pick.title3";
+constexpr const char* kKind3SubtitleKey = "battle.pick.subtitle3";
+constexpr const char* kUnitWordKey = "battle.pick.unit";
+constexpr const char* kKind0Suffix = ": free";
+constexpr const char* kKind3Suffix = " gems";
+constexpr const char* kFirstSpecialLanguage = "Japanese";
+constexpr const char* kSecondSpecialLanguage = "Korean";
+constexpr const char* kSecondLanguageSuffix = "";
+constexpr const char* kNameSeparator = " x";
+
+int32_t SpanOf(int32_t level) { return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2; }
+int32_t ThresholdOf(int32_t level) { return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).threshold; }
+
+// The level-ups of a gain of `gained` points from `start` at `level`: a level is passed at the first point
+// that takes the experience inside it above its span (at most one a point), and never past the highest level.
+int32_t LevelUpsOf(int64_t start, int64_t gained, int32_t level)
+{
+    const int32_t maxLevel = Statics_Game_GameState()->MaxLevel;
+    int32_t ups = 0;
+    int64_t need = SpanOf(level);
+    int64_t m = 0;
+    while (level < maxLevel)
+    {
+        // Inside `level` the experience is total - threshold(level - 1) (a level without a row has 0).
+        const int64_t base = ThresholdOf(level - 1);
+        int64_t at = need + base - start + 1;
+        if (at < m + 1)
+            at = m + 1;
+        if (at > gained)
+            break;
+        m = at;
+        need = SpanOf(level + 1);
+        level += 1;
+        ups += 1;
+    }
+    return ups;
+}
+
+ManagedObject* Entry(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
+{
+    auto* inner = reinterpret_cast<System_Collections_ArrayList_t*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(lists), list));
+    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(inner), i);
+}
+ManagedString* EntryText(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
+{
+    ManagedObject* o = Entry(lists, list, i);
+    return o == nullptr ? Text("") : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(o));
+}
+int32_t EntryInt(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
+{
+    ManagedObject* o = Entry(lists, list, i);
+    return o == nullptr ? 0 : game::rules::ObjectToInt(o);
+}
+template <typename T>
+T* BoxPart(GameObject* box, const char* path, int32_t type)
+{
+    return reinterpret_cast<T*>(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(ScreenFind(box, path)), type)));
+}
+} // namespace reward_choice
+
+using namespace reward_choice;
+
+// States: 0 the experience saved and the levels counted, 1 a roll (0.3 s apart), 2 the end.
+bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_MoveNext(Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_t* it,
+                                                                                   const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        const int64_t newTotal = self->experienceAtStart + static_cast<int64_t>(Call_Game_BattleExpGain_GetTotal());
+        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->experienceAtStart);
+        Call_Game_GameState_set_Experience_Int64(newTotal);
+        if (level >= Statics_Game_GameState()->MaxLevel)
+            return zentu::gen::Finish(it);
+        SendBusy(self, true);
+        self->grantLevelUps = LevelUpsOf(self->experienceAtStart, newTotal - self->experienceAtStart, level);
+        self->grantRolls = 0;
+        [[fallthrough]];
+    }
+    case 1:
+        if (self->grantRolls < self->grantLevelUps)
+        {
+            self->grantRolls += 1;
+            Call_Game_PlayerStats_RollLevelUpGrowth();
+            return zentu::gen::Yield(it, 1, Wait(0.3f));
+        }
+        self->experienceAtStart = Call_Game_GameState_get_Experience();
+        SendBusy(self, false);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the preferences flushed, 1 after 0.5 s the boxes filled and the panel faded in, 2 the end.
+bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_MoveNext(Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_t* it,
+                                                                               const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Call_VornaEngine_PlayerPrefs_Save();
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+    {
+        GameObject* panel = zentu::gen::NotNull(self->pickBoxPanel);
+        const int32_t kind = it->kind;
+        if (kind == 3)
+        {
+            SetShown(zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->resultPanel), kResultKind3Child)), false);
+            SetLabel(zentu::gen::NotNull(LabelAt(panel, kTitleLabel)), Localised(kKind3TitleKey));
+            SetLabel(zentu::gen::NotNull(LabelAt(panel, kSubtitleLabel)), Localised(kKind3SubtitleKey));
+        }
+        SetShown(zentu::gen::NotNull(ScreenFind(panel, kKind3Marker)), kind == 3);
+        SetShown(panel, true);
+        if (!self->battleEnded && !Call_Game_GameState_get_FlagA())
+            Place(panel, V3{0.0f, 70.0f, 0.0f});
+        GameObject* boxes[3];
+        for (int32_t i = 0; i < 3; ++i)
+            boxes[i] = zentu::gen::NotNull(ScreenFind(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
+        System_Collections_ArrayList_t* lists = Call_Game_RandomPicker_PickGroup_Int32(kind);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            GameObject* box = boxes[i];
+            const int32_t k = EntryInt(lists, 2, i);
+            const char* suffix = k == 3 ? kKind3Suffix : (k == 0 ? kKind0Suffix : "");
+            ManagedString* icon = EntryText(lists, 0, i);
+            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxIcon, zentu::gen::kType_Game_AtlasSprite), icon);
+            int32_t amount = EntryInt(lists, 5, i);
+            if (k == 0 && SameText(icon, Text(roles::kTieredRewardIcon)))
+                amount = amount + Call_Game_GameState_get_TierLimit() * 1000 - 1000;
+            SetLabel(BoxPart<Game_UILabel_t>(box, kBoxName, zentu::gen::kType_Game_UILabel),
+                     Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
+            Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra, zentu::gen::kType_Game_UILabel);
+            if (k == 0)
+            {
+                ManagedString* language = Call_Game_GameState_get_Language();
+                const bool first = SameText(language, Text(kFirstSpecialLanguage));
+                const bool second = SameText(language, Text(kSecondSpecialLanguage));
+                SetLabel(extra, Concat({Localised(kUnitWordKey), Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
+                if (first || second)
+                    Call_Game_Widget_set_width_Int32(extra, 185);
+            }
+            else if (k == 1)
+                SetLabel(extra, GroupedNumber(EntryInt(lists, 3, i)));
+            else
+                SetLabel(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
+            SetLabel(BoxPart<Game_UILabel_t>(box, kBoxDescription, zentu::gen::kType_Game_UILabel), Localised(Utf8(EntryText(lists, 7, i)).c_str()));
+            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame, zentu::gen::kType_Game_AtlasSprite), EntryText(lists, 4, i));
+            BoxPart<Game_ListEntryData_t>(box, roles::kPickBoxButton, zentu::gen::kType_Game_ListEntryData)->rowKey = EntryInt(lists, 6, i);
+        }
+        Fade(panel, 0.4f, 1.0f);
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

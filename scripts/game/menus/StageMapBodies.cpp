@@ -1,0 +1,356 @@
+// The stage screen's stage map: ten world pages of ten stage buttons, the arrows and stage choice, and the
+// folding tier list (StageMap.decl).
+#include "Game.gen.h"
+#include "scripts/game/menus/StageScreenSupport.h"
+#include "scripts/game/tween/TweenSupport.h"
+
+using zentu::vm::ZentuMethod;
+
+namespace stage_map
+{
+using namespace game;
+using namespace game::menu_screens;
+using Controller = Game_MenuScreenControllerC_t;
+
+// Game data: the children of a stage button, the label's separator and the enemy marker's name.
+constexpr const char* kLabelChild = "Label";
+constexpr const char* kLockChild = "Lock";
+constexpr const char* kCurrentChild = "Current";
+constexpr const char* kStarChildren[3] = {"Star1", "Star2", "Star3"};
+constexpr const char* kLabelSeparator = "-";
+constexpr const char* kEnemyMarker = "EnemyMark";
+// Game data: the world pages under the stage map panel ("World01".."World09", "World10"), their fading
+// parts and the world titles' key prefix.
+constexpr const char* kPagePrefixBelowTen = "World0";
+constexpr const char* kPagePrefixTen = "World";
+constexpr const char* kFadingSuffix = "/Fade";
+constexpr const char* kWorldPages[10] = {"World01", "World02", "World03", "World04", "World05",
+                                         "World06", "World07", "World08", "World09", "World10"};
+constexpr const char* kWorldFadingParts[10] = {"World01/Fade", "World02/Fade", "World03/Fade", "World04/Fade",
+                                               "World05/Fade", "World06/Fade", "World07/Fade", "World08/Fade",
+                                               "World09/Fade", "World10/Fade"};
+constexpr const char* kWorldTitlePrefix = "stage.world";
+// Game data: the tier list's tween name.
+constexpr const char* kTierListTweenName = "TierList";
+
+using game::stage_screen::kButtonsPerWorld;
+using game::stage_screen::kTierNameKeys;
+constexpr int32_t kFirstStage = 101;
+constexpr int32_t kScoreTableKind = 5;
+constexpr float kPageFadeSeconds = 0.3f;
+constexpr float kTierTweenSeconds = 0.2f;
+
+int32_t WorldCount(Controller* self)
+{
+    return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->stageWorlds));
+}
+// Button j of world index w; an element that is not a GameObject array raises InvalidCastException, a
+// button index beyond it IndexOutOfRangeException.
+GameObject* ButtonAt(Controller* self, int32_t w, int32_t j)
+{
+    zentu::vm::ManagedObject* world = CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->stageWorlds, w);
+    auto* buttons = reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(world));
+    zentu::vm::ManagedClass* arrayClass =
+        zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 1);
+    if (zentu::vm::ZentuObjectIsInstanceOf(world, arrayClass) == nullptr)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("Specified cast is not valid."));
+    return game::At<GameObject*>(buttons, j);
+}
+Game_SlotButton_t* SlotOf(GameObject* button)
+{
+    return zentu::gen::NotNull(ComponentOn<Game_SlotButton_t>(button, zentu::gen::kType_Game_SlotButton));
+}
+GameObject* Part(GameObject* button, const char* name) { return game::ChildAt(button, name); }
+void SetLabelPulse(GameObject* label, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(
+        zentu::gen::NotNull(ComponentOn<VornaEngine_Behaviour_t>(label, zentu::gen::kType_Game_TweenColor)), on);
+}
+void SetTouchable(GameObject* button, bool on)
+{
+    Call_VornaEngine_Collider_set_enabled_Boolean(
+        zentu::gen::NotNull(ComponentOn<VornaEngine_Collider_t>(button, zentu::gen::kType_VornaEngine_Collider)), on);
+}
+void OpenButton(GameObject* button)
+{
+    SetActive(Part(button, kLabelChild), true);
+    SetActive(Part(button, kLockChild), false);
+    SetTouchable(button, true);
+}
+
+// The tier of the selected index (1..5), 0 for an index outside 0..4.
+// The selected tier's index (0..4), kept for the whole run.
+int32_t& TierIndexSlot() { return Statics_Game_MenuScreenControllerC()->selectedTierIndex; }
+int32_t TierIndex() { return TierIndexSlot(); }
+int32_t SelectedTier(Controller*)
+{
+    return TierIndex() >= 0 && TierIndex() <= 4 ? TierIndex() + 1 : 0;
+}
+// The score column of the selected tier (tier 1 .. 5 in the row's stage columns 2 .. 6).
+ManagedString* TierScoreText(Game_TableRecord_t* row, int32_t tierIndex)
+{
+    switch (tierIndex)
+    {
+    case 0: return row->StageColumn2;
+    case 1: return row->StageColumn3;
+    case 2: return row->StageColumn4;
+    case 3: return row->StageColumn5;
+    case 4: return row->StageColumn6;
+    default: return nullptr;
+    }
+}
+int32_t ParseScore(ManagedString* text) { return text == nullptr ? 0 : Call_System_Int32_Parse_String(text); }
+
+void ShowStars(GameObject* button)
+{
+    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(
+        Call_Game_GameState_LoadSavedTable_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), kScoreTableKind));
+    ManagedString* id = game::Decimal(SlotOf(button)->buttonCode);
+    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
+    {
+        Game_TableRecord_t* row = zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
+        const int32_t score = ParseScore(TierScoreText(row, TierIndex()));
+        if (!game::SameText(id, row->StageColumn1) || score <= 0)
+            continue;
+        SetActive(Part(button, kStarChildren[0]), true);
+        if (score >= 2)
+            SetActive(Part(button, kStarChildren[1]), true);
+        if (score >= 3)
+            SetActive(Part(button, kStarChildren[2]), true);
+    }
+}
+
+// The marker shows when a wave of the stage (in the stored tier) holds an enemy above the threshold. A
+// stage without a wave record has no list: its marker stays hidden.
+void ShowEnemyMarker(GameObject* button, int32_t stageId)
+{
+    GameObject* marker = Part(button, kEnemyMarker);
+    SetActive(marker, false);
+    Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(
+        zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), Call_Game_GameState_GetStageKey_Int32(stageId));
+    if (wave.EnemyIds == nullptr)
+        return;
+    const int32_t threshold = Statics_Game_GameState()->IdThreshold;
+    for (int32_t i = 0; i < tween::Length(wave.EnemyIds); ++i)
+        if (game::At<int32_t>(wave.EnemyIds, i) > threshold)
+            SetActive(marker, true);
+}
+
+std::string PageName(int32_t world) { return (world <= 9 ? kPagePrefixBelowTen : kPagePrefixTen) + std::to_string(world); }
+void ShowWorldTitle(Controller* self, int32_t world)
+{
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->worldLabel),
+                                      game::Localized((kWorldTitlePrefix + std::to_string(world)).c_str()));
+}
+// Element 1 of a button's argument list as int32 (InvalidCastException when it is not one).
+int32_t CodeOf(System_Collections_ArrayList_t* args)
+{
+    return tween::Unbox<int32_t>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), 1),
+                                 zentu::gen::kType_System_Int32);
+}
+void OpenReadyPanel(Controller* self, bool useSelectedTier)
+{
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(self, useSelectedTier);
+}
+
+GameObject* TierButton(Controller* self, int32_t i)
+{
+    GameObject* buttons[5] = {self->tierButton1, self->tierButton2, self->tierButton3, self->tierButton4, self->tierButton5};
+    return buttons[i];
+}
+float TierHomeY(Controller* self, int32_t i)
+{
+    const VornaEngine_Vector3_t homes[5] = {self->tierButton1Home, self->tierButton2Home, self->tierButton3Home,
+                                            self->tierButton4Home, self->tierButton5Home};
+    return homes[i].y;
+}
+// Every tier button moved to its y and faded to the alpha.
+void MoveTierButtons(Controller* self, bool unfold)
+{
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        const float y = unfold ? TierHomeY(self, i) : self->tierLabelHome.y;
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+            zentu::gen::NotNull(TierButton(self, i)),
+            TweenArgs({AsObject(TWEEN_TEXT(TweenKey_Y)), BoxFloat(y), AsObject(TWEEN_TEXT(TweenKey_Local)), BoxBool(true),
+                       AsObject(TWEEN_TEXT(TweenKey_Name)), AsObject(game::Text(kTierListTweenName)), AsObject(TWEEN_TEXT(TweenKey_Time)),
+                       BoxFloat(kTierTweenSeconds)}));
+    }
+    for (int32_t i = 0; i < 5; ++i)
+        FadeTo(zentu::gen::NotNull(TierButton(self, i)), kTierTweenSeconds, unfold ? 1.0f : 0.0f);
+}
+void SelectTier(Controller* self, int32_t tier)
+{
+    Call_Game_MenuScreenControllerC_CloseTierList(self);
+    if (TierIndex() == tier - 1)
+        return;
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tierLabel), game::Localized(kTierNameKeys[tier - 1]));
+    TierIndexSlot() = tier - 1;
+    Call_Game_GameState_set_StageTier_Int32(tier);
+    Call_Game_MenuScreenControllerC_ResetStageButtons(self);
+    Call_Game_MenuScreenControllerC_RefreshStageButtons(self);
+}
+} // namespace stage_map
+
+
+void Game_MenuScreenControllerC_ResetStageButtons(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    const int32_t worlds = WorldCount(self);
+    for (int32_t w = 0; w < worlds; ++w)
+        for (int32_t j = 0; j < kButtonsPerWorld; ++j)
+        {
+            GameObject* button = ButtonAt(self, w, j);
+            GameObject* label = Part(button, kLabelChild);
+            SetActive(label, false);
+            SetActive(Part(button, kLockChild), true);
+            SetTouchable(button, false);
+            SetActive(Part(button, kCurrentChild), false);
+            for (const char* star : kStarChildren)
+                SetActive(Part(button, star), false);
+            SetLabelPulse(label, false);
+            SlotOf(button)->buttonCode = kFirstStage + kButtonsPerWorld * w + j;
+            Game_UILabel_t* text = zentu::gen::NotNull(LabelOn(label));
+            Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(text), Call_VornaEngine_Color_get_white());
+            CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(text), 0.8f);
+            Call_Game_UILabel_set_text_String(text, game::Text(std::to_string(w + 1) + kLabelSeparator + std::to_string(j + 1)));
+        }
+}
+
+void Game_MenuScreenControllerC_AddEnemyMarkers(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    const int32_t worlds = WorldCount(self);
+    for (int32_t w = 0; w < worlds; ++w)
+        for (int32_t j = 0; j < kButtonsPerWorld; ++j)
+        {
+            GameObject* button = ButtonAt(self, w, j);
+            GameObject* marker = game::ChildAt(self->stageMapPanel, kEnemyMarker);
+            auto* copy = reinterpret_cast<GameObject*>(zentu::vm::ZentuObjectIsInstanceOf(
+                reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+                    reinterpret_cast<VornaEngine_Object_t*>(marker))),
+                zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)));
+            SetActive(Part(button, kLabelChild), false);
+            Transform* placed = HolderTransform(copy);
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, HolderTransform(button));
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0.0f, 110.0f, 0.0f});
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1.0f, 1.0f, 1.0f});
+            SetActive(copy, true);
+            Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(copy), game::Text(kEnemyMarker));
+        }
+}
+
+// Pass 1 lights the stars (the saved table read again for every button); pass 2 opens the buttons the
+// selected tier may play and sets the enemy markers.
+void Game_MenuScreenControllerC_RefreshStageButtons(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    const int32_t worlds = WorldCount(self);
+    for (int32_t w = 0; w < worlds; ++w)
+        for (int32_t j = 0; j < kButtonsPerWorld; ++j)
+            ShowStars(ButtonAt(self, w, j));
+
+    const int32_t limit = Call_Game_GameState_get_TierLimit();
+    const int32_t tier = SelectedTier(self);
+    for (int32_t w = 0; w < worlds; ++w)
+        for (int32_t j = 0; j < kButtonsPerWorld; ++j)
+        {
+            GameObject* button = ButtonAt(self, w, j);
+            const int32_t id = SlotOf(button)->buttonCode;
+            if (tier == limit && id <= self->unlockedStage)
+            {
+                OpenButton(button);
+                if (id == self->unlockedStage)
+                {
+                    SetLabelPulse(Part(button, kLabelChild), true);
+                    SetActive(Part(button, kCurrentChild), true);
+                }
+            }
+            else if (tier < limit)
+                OpenButton(button);
+            if (Call_Game_GameState_get_AllStagesFlag() == 1)
+                OpenButton(button);
+            ShowEnemyMarker(button, id);
+        }
+}
+
+void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    const int32_t stage = Call_Game_GameState_get_AllStagesFlag() == 1 ? Call_Game_GameState_get_CurrentStage()
+                                                                        : Call_Game_GameState_get_UnlockedStage();
+    self->currentWorld = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage).Chapter;
+    const std::string page = PageName(self->currentWorld);
+    ShowWorldTitle(self, self->currentWorld);
+    SetActive(game::ChildAt(self->stageMapPanel, page.c_str()), true);
+}
+
+// The arrows carry -1 and +1; any other step that would leave worlds 1..10 changes nothing.
+void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+{
+    using namespace stage_map;
+    PlayClick();
+    const int32_t step = CodeOf(args_);
+    const int32_t next = self->currentWorld + step;
+    if (step < -1 || next < 1 || next > 10)
+        return;
+    for (const char* page : kWorldPages)
+        SetActive(game::ChildAt(self->stageMapPanel, page), false);
+    for (const char* part : kWorldFadingParts)
+        CallVirtual_Game_RectBase_set_alpha_Single(
+            reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(ComponentOn<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part), zentu::gen::kType_Game_Panel))),
+            0.0f);
+    self->currentWorld = next;
+    const std::string page = PageName(next);
+    SetActive(game::ChildAt(self->stageMapPanel, page.c_str()), true);
+    FadeTo(game::ChildAt(self->stageMapPanel, (page + kFadingSuffix).c_str()), kPageFadeSeconds, 1.0f);
+    ShowWorldTitle(self, next);
+}
+
+void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+{
+    using namespace stage_map;
+    PlayClick();
+    const int32_t id = CodeOf(args_);
+    if (id < 0)
+        return;
+    Call_Game_GameState_set_CurrentStage_Int32(id);
+    OpenReadyPanel(self, true);
+}
+
+void Game_MenuScreenControllerC_ShowLatestStage(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    PlayClick();
+    Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
+    OpenReadyPanel(self, false);
+}
+
+void Game_MenuScreenControllerC_ToggleTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    PlayClick();
+    if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->tierBlocker)))
+    {
+        Call_Game_MenuScreenControllerC_CloseTierList(self);
+        return;
+    }
+    SetActive(self->tierBlocker, true);
+    MoveTierButtons(self, true);
+}
+
+void Game_MenuScreenControllerC_CloseTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    using namespace stage_map;
+    PlayClick();
+    SetActive(self->tierBlocker, false);
+    MoveTierButtons(self, false);
+}
+
+void Game_MenuScreenControllerC_HideTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { Call_Game_MenuScreenControllerC_CloseTierList(self); }
+void Game_MenuScreenControllerC_SelectTier1(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 1); }
+void Game_MenuScreenControllerC_SelectTier2(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 2); }
+void Game_MenuScreenControllerC_SelectTier3(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 3); }
+void Game_MenuScreenControllerC_SelectTier4(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 4); }
+void Game_MenuScreenControllerC_SelectTier5(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 5); }

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# A won battle's results by scripted taps (virtual clock, 568 x 320 at one pixel a point; the UI's 640 units
+# high at half a pixel a unit): the walk to the battle of stage 101 (BattleWalk.sh's) on the tests' battle data,
+# whose enemies fall on their own (the boss's fall, about 27 s after the launch, clears the stage), and whose
+# hook (scripts/game/battle/ResultTestHook.decl) gives the cleared battle the save's 550 experience and 1250
+# gold and logs the result's texts with their game times. A player who has done the tutorial, with nothing else
+# saved: a new game's 0 gold, 30 gems, 10 potions, experience 0 (level 1 of the level table, 100 L^2 the total
+# that completes level L).
+#
+# What follows the clear, as worked out from the data:
+#   - the rating: no potion, the stage cleared within its 61 s: three stars, shown together;
+#   - the count-ups: the clear time by seconds, the gold to "GOLD 1,250", the experience to "EXP 550";
+#   - the bar: 550 = 20 ticks of 27 and a last one for the 10 left; level 2 at the tick to 108 (level 1
+#     spans 100), level 3 at the tick to 405 (level 2 spans 300), then 150 of level 3's 500: "30.0%", the bar
+#     30 % filled; the save holds 550 at once;
+#   - the level-up panel with the two levels' growth revealed (each stat's "After" label its new value);
+#   - a tap on the panel closes it; the result's item slots follow (no drops: their OK button), then the pick
+#     boxes of kind 3 (the shipped pick table's rows 6-8): box 2 bought for 300 gold (3 potions), box 3 for
+#     5 gems (an elixir, item 902, greyed out after), each with its confirmation;
+#   - the pick panel closed and the result's exit to the menu scene.
+# The cases:
+#   levelup: the run ends a few seconds into the level-up panel; its last frame read back: the three stars
+#            drawn (the HUD atlas's orange star, 56 units: 28 pixels, at (-70, 0, 70; 200) of the result panel,
+#            which has moved up to y 55: centred at (249, 284, 319; 32) on the screen), the bar's blue fill
+#            (412 x 22 units at (0, 96): x 181 to 387 on row 84) drawn over its first 30 %, up to x 243.
+#   menu:    the whole flow to the menu scene; the log's texts, the scenes and the save key by key (experience,
+#            gold, gems, potions, the elixir's stack row and the grown stats), each with its checksum.
+# Usage: ResultsSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit status
+# 77 (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" test_data="$3" work="$4" case="$5"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
+       MESA_SHADER_CACHE_DISABLE=true
+
+. "$here/BattleWalk.sh"
+# The walk ends 17 s after the launch (1020 ticks); the level-up panel shows about 37.6 s in and its reveals
+# end before 42 s.
+levelup="$walk ticks:1500"
+# The level-up panel's tap (its 600 x 300 box about (0, -115) of the UI: (284, 200) clear of the exit
+# buttons), the slots' OK button ((0, -210) of the result panel at y 26: (284, 235)), the boxes (frames of
+# 200 x 200 at (-240, 0, 240; 0): the battle has ended, so the panel stays at the UI's middle: box 2 at
+# (284, 160), box 3 at (404, 160)), the confirmation's "Yes" ((-90, 215): (239, 53)), the pick panel's close
+# ((250, 150): (409, 85)).
+picks="$levelup $(tap 50 284 200) ticks:120 $(tap 51 284 235) ticks:90 $(tap 52 284 160) ticks:30 $(tap 53 239 53) ticks:30"
+picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 56 409 85) ticks:60"
+# The menu exit under the result panel at y 100: (-150, -140): (209, 230).
+exit_menu="$(tap 57 209 230) ticks:300"
+
+# run <name> <script> [png]: one session in a bundle of its own; its output in $output (and output.txt), its
+# home in $home.
+run() {
+  local name="$1" script="$2" png="${3:-}" bundle="$work/$1/bundle"
+  home="$work/$1/home"
+  mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
+  cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+  printf 'i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n' \
+    > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+  if [ -n "$png" ]; then export VORNA_HEADLESS_PNG="$png"; else unset VORNA_HEADLESS_PNG; fi
+  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
+  local status=$?
+  printf '%s\n' "$output" > "$work/$1/output.txt"
+  echo "$output" | grep -E "^(SoundManager: level loaded|ResultTestHook: the battle|headless:|player:)"
+  [ "$status" -eq 0 ] || { echo "$output"; echo "ResultsSession: exit status $status"; exit 1; }
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+    echo "ResultsSession: no OpenGL ES context here: skipped"
+    exit 77
+  fi
+  for line in "Exception" "corrupted" "does not load" "is not built yet" "couldn't be started"; do
+    if grep -qF -- "$line" <<<"$output"; then echo "ResultsSession: unexpected output: $line"; exit 1; fi
+  done
+}
+
+case "$case" in
+  levelup) run levelup "$levelup" "$work/levelup.png"; scenes_expected="Title Loading Hub Battle " ;;
+  menu) run menu "$picks $exit_menu"; scenes_expected="Title Loading Hub Battle Hub " ;;
+  *) echo "ResultsSession: unknown case $case"; exit 2 ;;
+esac
+scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
+[ "$scenes" = "$scenes_expected" ] || { echo "ResultsSession: scenes were: $scenes"; exit 1; }
+
+python3 - "$case" "$work/$case/output.txt" "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
+  "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import hashlib, re, sys
+case, path, demos, prefs_path, keys_path = sys.argv[1:6]
+sys.path.insert(0, demos)
+from checked_save import check_int, read_prefs, salt_keys
+
+lines = open(path).read().splitlines()
+def fail(why):
+    sys.exit("ResultsSession: " + why)
+earned = [re.match(r"^ResultTestHook: the battle earned (\d+) experience and (\d+) gold; the save holds (\d+) gold and (\d+) gems$", l)
+          for l in lines]
+earned = [m for m in earned if m]
+if len(earned) != 1 or earned[0].groups()[:2] != ("550", "1250"):
+    fail("the cleared battle's gains were %s" % [m.group(0) for m in earned])
+gold0, gems0 = int(earned[0].group(3)), int(earned[0].group(4))
+# Each watched part's states in order ("reads" texts and "shown"/"hidden").
+states = {}
+for l in lines:
+    m = re.match(r'^ResultTestHook: (\S+) (?:reads "(.*)"|(shown|hidden)) at [0-9.]+ s$', l)
+    if m:
+        states.setdefault(m.group(1), []).append(m.group(2) if m.group(2) is not None else m.group(3))
+def seen(part):
+    return states.get(part, [])
+for star in ("ResultPanel/Star1", "ResultPanel/Star2", "ResultPanel/Star3"):
+    if "shown" not in seen(star):
+        fail("%s was never shown: %s" % (star, seen(star)))
+if seen("ResultPanel/Gold")[-1] != "GOLD 1,250":
+    fail("the gold's count ended at %s" % seen("ResultPanel/Gold")[-1:])
+if seen("ResultPanel/Experience")[-1] != "EXP 550":
+    fail("the experience's count ended at %s" % seen("ResultPanel/Experience")[-1:])
+levels = [t for t in seen("ResultPanel/Level") if t]
+if levels != ["Lv. 1", "Lv. 2", "Lv. 3"]:
+    fail("the level went %s" % levels)
+# The bar: empty during the stars, then ticks of 27 from 0; level 2 at 108 (8 of 300), level 3 at 405 (5 of
+# 500), the last at 550.
+want = ["0.0%"] + ["%.1f%%" % (100.0 * p / 100) for p in range(27, 100, 27)]
+want += ["%.1f%%" % (100.0 * (p - 100) / 300) for p in range(108, 400, 27)]
+want += ["%.1f%%" % (100.0 * (p - 400) / 500) for p in range(405, 541, 27)] + ["30.0%"]
+percents = [t for t in seen("ResultPanel/Percent") if t]
+if percents != want:
+    fail("the bar's shares went %s, not %s" % (percents, want))
+if "shown" not in seen("ResultPanel/LevelUp"):
+    fail("the level-up panel never showed")
+after = [seen("ResultPanel/LevelUp/After%d" % n)[-1] for n in range(1, 9)]
+print("the result: three stars, GOLD 1,250, EXP 550, Lv. 1 to Lv. 3 with %d shares; the grown stats %s" % (len(percents), after))
+if sum(int(a) for a in after) < 2:
+    fail("two levels grew the stats by %s only" % after)
+
+prefs, keys = read_prefs(prefs_path), salt_keys(keys_path)
+def check(key, expected):
+    wrong = check_int(prefs, keys, key, str(expected))
+    if wrong:
+        fail(wrong)
+def check_text(key):
+    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
+    if value is None or not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
+            ("string|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], value)).encode()).hexdigest():
+        fail("%s's checksum does not match" % key)
+    return value
+check("gs.Experience0", 550)
+# The grown stats, saved as the panel showed them.
+stats = re.findall(r"<Opt\d>(-?\d+)</Opt\d>", check_text("gs.Table100"))
+if stats[:8] != after:
+    fail("the saved stats %s are not the panel's %s" % (stats[:8], after))
+if case == "levelup":
+    check("gs.Gold0", gold0 + 1250)
+    check("gs.Gems", gems0)
+    print("the save: experience 550, gold %d, gems %d, the stats as shown" % (gold0 + 1250, gems0))
+    sys.exit(0)
+names = [t for t in seen("PickBoxPanel/Box1/Name") + seen("PickBoxPanel/Box2/Name") + seen("PickBoxPanel/Box3/Name") if t]
+if names != ["Gold x500", "Potions x3", "Elixir x1"]:
+    fail("the pick boxes read %s" % names)
+if seen("PickConfirm").count("shown") != 2:
+    fail("the confirmation showed %s" % seen("PickConfirm"))
+check("gs.Gold0", gold0 + 1250 - 300)
+check("gs.Gems", gems0 - 5)
+check("gs.Reward10Count0", 10 + 3)
+stack = check_text("gs.Table9")
+if not re.search(r'Item="902" Count="1"', stack):
+    fail("the elixir is not in the stack table: %s" % stack)
+print("the save: experience 550 (level 3), gold %d, gems %d, potions 13, one elixir, the stats as shown"
+      % (gold0 + 950, gems0 - 5))
+PYTHON
+
+if [ "$case" = levelup ]; then
+  python3 - "$here/demos" "$work/levelup.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+
+width, height, pixel = read_png(sys.argv[2])
+assert (width, height) == (568, 320), "%dx%d" % (width, height)
+def near(p, colour, tolerance=40):
+    return all(abs(a - round(b * 255)) <= tolerance for a, b in zip(p[:3], colour))
+# The HUD atlas's star: orange (1, 0.6, 0.15) inside, 28 pixels wide, centred at x 249, 284, 319 on row 32
+# from the top (the picture's rows count from the bottom: 288).
+orange = (1.0, 0.6, 0.15)
+stars = [sum(1 for x in range(cx - 14, cx + 15) for y in range(274, 303) if near(pixel(x, y), orange)) for cx in (249, 284, 319)]
+print("the stars' orange pixels:", stars)
+if min(stars) < 60:
+    sys.exit("ResultsSession: not every star is drawn")
+# The bar's fill: blue (0.25, 0.55, 0.95) on row 84 from the top (236 from the bottom) from x 181, 30 % of
+# its 206 pixels: to about x 243.
+blue = (0.25, 0.55, 0.95)
+filled = [x for x in range(170, 400) if near(pixel(x, 236), blue)]
+print("the bar's blue pixels on row 84: %d, from x %s to %s" % (len(filled), filled[:1], filled[-1:]))
+if not filled or abs(filled[0] - 181) > 4 or abs(filled[-1] - 243) > 4:
+    sys.exit("ResultsSession: the bar is not filled over its first 30 %")
+PYTHON
+fi
+echo "ResultsSession ($case): the result's texts, the scenes and the save as expected"

@@ -1,0 +1,218 @@
+// The experience part of a won battle's result on the small level table of ResultFixture.h: the new total
+// saved at once, the stars of the grade, the bar's twenty ticks (one a point below 40 points, a last one
+// for the remainder) with their level passes, at most one a tick, worked out by hand below; the level-up
+// panel with the growth rolled once a level and the grown stats revealed; the stop at the highest level
+// (no level and no growth past it); and the panel's close.
+#include "ResultFixture.h"
+
+namespace result_experience_tests
+{
+
+using game_test::Utf8;
+
+class ResultExperienceTest : public ResultTest
+{
+protected:
+    // The level and percent texts, one sample a frame while the bar runs.
+    std::vector<std::string> PercentsOver(float seconds, std::vector<std::string>* levels)
+    {
+        std::vector<std::string> seen;
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+        {
+            Frame();
+            const std::string percent = LabelText(*m_Percent);
+            if (seen.empty() || seen.back() != percent)
+                seen.push_back(percent);
+            const std::string level = LabelText(*m_Level);
+            if (levels->empty() || levels->back() != level)
+                levels->push_back(level);
+        }
+        return seen;
+    }
+};
+
+// From 50 points (level 1, half of its 100) with 400 earned: twenty ticks of 20; the bar passes level 1 at
+// the tick to 110 and level 2 at the tick to 310, and ends half into level 3 (450 - 300 = 150 of 300).
+TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
+{
+    ResultBattle();
+    m_Screen->experienceAtStart = 50;
+    Earned(400.0f);
+    StartWith("PlayExperienceResult", 2);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 450) << "saved before the bar moves";
+    EXPECT_TRUE(m_Stars[0]->IsActive());
+    EXPECT_TRUE(m_Stars[1]->IsActive());
+    EXPECT_FALSE(m_Stars[2]->IsActive());
+    EXPECT_EQ(LabelText(*m_Level), "Lv. 1");
+    EXPECT_EQ(LabelText(*m_Percent), "50.0%");
+    EXPECT_FLOAT_EQ(BarFill(*m_Bar), 0.5f);
+    EXPECT_EQ(LabelText(*m_Gold), "GOLD -");
+    EXPECT_EQ(LabelText(*m_Time), "CLEAR TIME -");
+    std::vector<std::string> levels{"Lv. 1"};
+    RunFor(1.4f);
+    EXPECT_EQ(LabelText(*m_Percent), "50.0%") << "the stars' 1.5 s first";
+    const std::vector<std::string> percents = PercentsOver(2.0f, &levels);
+    EXPECT_EQ(percents, (std::vector<std::string>{"50.0%", "70.0%", "90.0%", "5.0%", "15.0%", "25.0%", "35.0%", "45.0%", "55.0%", "65.0%",
+                                                  "75.0%", "85.0%", "95.0%", "3.3%", "10.0%", "16.7%", "23.3%", "30.0%", "36.7%", "43.3%",
+                                                  "50.0%"}));
+    EXPECT_EQ(levels, (std::vector<std::string>{"Lv. 1", "Lv. 2", "Lv. 3"}));
+    EXPECT_FLOAT_EQ(BarFill(*m_Bar), 0.5f);
+    EXPECT_EQ(m_Screen->levelUps, 2);
+
+    // The level-up: the effect, 1.5 s later the panel, and the growth rolled twice.
+    const std::vector<int32_t> before = SavedStats();
+    EXPECT_FALSE(m_LevelUp->IsActive());
+    RunFor(1.6f);
+    EXPECT_TRUE(m_LevelUp->IsActive());
+    ASSERT_NE(m_Screen->levelUpEffect, nullptr);
+    EXPECT_EQ(Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(m_Screen->levelUpEffect)),
+              Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(m_Result)));
+    EXPECT_EQ(LabelText(*m_StatName[0]), "Power");
+    EXPECT_EQ(LabelText(*m_StatName[7]), "Fortune");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(LabelText(*m_StatBefore[i]), std::to_string(before[i])) << i;
+    RunFor(5.0f);
+    const std::vector<int32_t> after = SavedStats();
+    int grown = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_GE(after[i] - before[i], 0) << i;
+        EXPECT_LE(after[i] - before[i], 2) << "two rolls grow a stat twice at most";
+        grown += after[i] - before[i];
+        EXPECT_EQ(LabelText(*m_StatAfter[i]), std::to_string(after[i])) << i;
+        EXPECT_EQ(LabelText(*m_StatBefore[i]), std::to_string(before[i])) << i;
+    }
+    EXPECT_GE(grown, 2) << "every roll grows at least one stat";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True", "ShowBusy:False"}));
+
+    // The close hides the panel and goes on with the next step.
+    {
+        LogCapture quiet; // the next step is another screen's part
+        Start("CloseLevelUpPanel");
+    }
+    EXPECT_FALSE(m_LevelUp->IsActive());
+}
+
+// Nothing earned and no star: the bar keeps its share, no level-up, no panel and no growth.
+TEST_F(ResultExperienceTest, NothingEarnedLeavesTheBarAndTheStats)
+{
+    ResultBattle();
+    m_Screen->experienceAtStart = 250; // level 2, 150 of 200
+    const std::vector<int32_t> before = SavedStats();
+    {
+        LogCapture quiet;
+        StartWith("PlayExperienceResult", 4);
+        EXPECT_EQ(LabelText(*m_Level), "Lv. 2");
+        EXPECT_EQ(LabelText(*m_Percent), "75.0%");
+        for (GameObject* star : m_Stars)
+            EXPECT_FALSE(star->IsActive());
+        RunFor(2.0f);
+    }
+    EXPECT_EQ(LabelText(*m_Percent), "75.0%");
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 250);
+    EXPECT_FALSE(m_LevelUp->IsActive());
+    EXPECT_EQ(SavedStats(), before);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// 35 points tick one at a time; 1005 ticks by 50 with a last update at the full total, passing four levels.
+// Without stars the first tick comes with the set-up.
+TEST_F(ResultExperienceTest, SmallGainsTickByOneAndARemainderGetsALastTick)
+{
+    const struct
+    {
+        float earned;
+        std::vector<std::string> percents;
+        std::string level;
+    } cases[] = {
+        {35.0f,
+         {"1.0%", "2.0%", "3.0%", "4.0%", "5.0%", "6.0%", "7.0%", "8.0%", "9.0%", "10.0%", "11.0%", "12.0%", "13.0%", "14.0%", "15.0%", "16.0%", "17.0%",
+          "18.0%", "19.0%", "20.0%", "21.0%", "22.0%", "23.0%", "24.0%", "25.0%", "26.0%", "27.0%", "28.0%", "29.0%", "30.0%", "31.0%", "32.0%", "33.0%",
+          "34.0%", "35.0%"},
+         "Lv. 1"},
+        {1005.0f,
+         {"50.0%", "0.0%", "25.0%", "50.0%", "75.0%", "0.0%", "16.7%", "33.3%", "50.0%", "66.7%", "83.3%", "0.0%", "12.5%", "25.0%", "37.5%",
+          "50.0%", "62.5%", "75.0%", "87.5%", "0.0%", "1.0%"},
+         "Lv. 5"},
+    };
+    for (const auto& c : cases)
+    {
+        ResultBattle();
+        m_Screen->experienceAtStart = 0;
+        Earned(c.earned);
+        std::vector<std::string> levels;
+        std::vector<std::string> percents;
+        {
+            LogCapture quiet;
+            StartWith("PlayExperienceResult", 0);
+            percents.push_back(LabelText(*m_Percent));
+            for (const std::string& p : PercentsOver(3.0f, &levels))
+                if (p != percents.back())
+                    percents.push_back(p);
+        }
+        EXPECT_EQ(percents, c.percents) << c.earned;
+        EXPECT_EQ(LabelText(*m_Level), c.level) << c.earned;
+        EXPECT_EQ(Call_Game_GameState_get_Experience(), static_cast<int64_t>(c.earned));
+        DestroyEverything();
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+    }
+}
+
+// The bar stops at the highest level: from the highest level nothing is counted (no panel, no growth)
+// although the saved total goes on; from three below it, all three levels are counted.
+TEST_F(ResultExperienceTest, TheBarStopsAtTheHighestLevelAndGrowsNothingPastIt)
+{
+    const struct
+    {
+        int32_t maxLevel;
+        int64_t start;
+        float earned;
+        std::string level;
+        int32_t levelUps;
+        std::string percent;
+    } cases[] = {
+        // Level 3 (350 of the 600 that completes it), the highest: 1350 is saved, the bar is full, shown as 0.
+        {3, 350, 1000.0f, "Lv. 3", 0, "0.0%"},
+        // From level 1 at 50 by steps of 100: level 2 at 150, 3 at 350, 4 at 650; then 2050 - 600 is past 400.
+        {4, 50, 2000.0f, "Lv. 4", 3, "0.0%"},
+        // From level 1 to the highest, 2: one level, then 1050 - 100 lies past its 200.
+        {2, 50, 1000.0f, "Lv. 2", 1, "0.0%"},
+    };
+    for (const auto& c : cases)
+    {
+        Statics_Game_GameState()->MaxLevel = c.maxLevel;
+        ResultBattle();
+        m_Screen->experienceAtStart = c.start;
+        Earned(c.earned);
+        const std::vector<int32_t> before = SavedStats();
+        {
+            LogCapture quiet;
+            StartWith("PlayExperienceResult", 0);
+            RunFor(3.0f);
+        }
+        EXPECT_EQ(LabelText(*m_Level), c.level) << c.maxLevel;
+        EXPECT_EQ(m_Screen->levelUps, c.levelUps) << c.maxLevel;
+        EXPECT_EQ(LabelText(*m_Percent), c.percent) << c.maxLevel;
+        EXPECT_EQ(Call_Game_GameState_get_Experience(), c.start + static_cast<int64_t>(c.earned));
+        {
+            LogCapture quiet;
+            RunFor(1.6f + 0.6f * static_cast<float>(c.levelUps) + 3.0f);
+        }
+        EXPECT_EQ(m_LevelUp->IsActive(), c.levelUps > 0) << c.maxLevel;
+        const std::vector<int32_t> after = SavedStats();
+        int grown = 0;
+        for (int i = 0; i < 8; ++i)
+            grown += after[i] - before[i];
+        if (c.levelUps == 0)
+            EXPECT_EQ(grown, 0) << "no growth at the highest level";
+        else
+        {
+            EXPECT_GE(grown, c.levelUps) << c.maxLevel;
+            EXPECT_LE(grown, 8 * c.levelUps) << c.maxLevel;
+        }
+        DestroyEverything();
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+    }
+}
+
+} // namespace result_experience_tests

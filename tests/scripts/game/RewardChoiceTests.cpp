@@ -1,0 +1,159 @@
+// The battle's experience added with one growth roll a level gained (0.3 s apart, the busy message around
+// them), on the small level table of ResultFixture.h: nothing at the highest level, a level only for a point
+// beyond its span, two levels, and no level past the highest; and the reward choices of the shipped pick
+// table's group 3 (rows 6 to 8, each the only row of its category) in the three boxes.
+#include "ResultFixture.h"
+
+namespace reward_choice_tests
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class RewardChoiceTest : public ResultTest
+{
+protected:
+    bool BusyEnded() const
+    {
+        for (const std::string& m : Messages())
+            if (m == "ShowBusy:False")
+                return true;
+        return false;
+    }
+    static int Growth(const std::vector<int32_t>& before, const std::vector<int32_t>& after)
+    {
+        int grown = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            grown += after[i] - before[i];
+        return grown;
+    }
+    static std::string Sprite(GameObject& o)
+    {
+        return Utf8(Call_Game_AtlasSprite_get_spriteName(Component<Game_AtlasSprite_t>(o, zentu::gen::kType_Game_AtlasSprite)));
+    }
+    static GameObject& ChildOf(GameObject& parent, const char* name)
+    {
+        Transform* t = parent.GetTransformPtr()->Find(name);
+        EXPECT_NE(t, nullptr) << name;
+        return *t->GetGameObjectPtr();
+    }
+};
+
+TEST_F(RewardChoiceTest, AtTheHighestLevelTheExperienceIsSavedAndNothingElseHappens)
+{
+    ResultBattle();
+    m_Screen->experienceAtStart = 2100; // the threshold of level 6, the highest: level 6
+    Earned(500.0f);
+    const std::vector<int32_t> before = SavedStats();
+    Start("GrantBattleExperience");
+    RunFor(1.0f);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 2600);
+    EXPECT_EQ(m_Screen->experienceAtStart, 2100) << "not refreshed";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(SavedStats(), before);
+}
+
+// From 0 (level 1 spans 100): 100 points fill level 1 without passing it, 101 pass it; 400 pass level 1 at
+// the 101st point and level 2 (100 + 200) at the 301st; from level 5 (1400, 400 of its 500) 5000 points
+// pass level 5 at the 101st point and stop at level 6, the highest.
+TEST_F(RewardChoiceTest, EachLevelPassedRollsTheGrowthOnceAndNoneIsPassedBeyondTheHighest)
+{
+    const struct
+    {
+        int64_t start;
+        float earned;
+        int levelUps;
+    } cases[] = {{0, 100.0f, 0}, {0, 101.0f, 1}, {0, 400.0f, 2}, {1400, 5000.0f, 1}};
+    for (const auto& c : cases)
+    {
+        ResultBattle();
+        m_Screen->experienceAtStart = c.start;
+        Earned(c.earned);
+        const std::vector<int32_t> before = SavedStats();
+        Start("GrantBattleExperience");
+        EXPECT_EQ(Call_Game_GameState_get_Experience(), c.start + static_cast<int64_t>(c.earned));
+        EXPECT_EQ(Messages().front(), "ShowBusy:True");
+        // Each roll is followed by 0.3 s; the busy message ends a frame after the last wait.
+        if (c.levelUps > 0)
+        {
+            RunFor(0.3f * static_cast<float>(c.levelUps) - 0.04f);
+            EXPECT_FALSE(BusyEnded()) << c.start << " " << c.earned;
+        }
+        RunFor(0.08f);
+        EXPECT_TRUE(BusyEnded()) << c.start << " " << c.earned;
+        const int grown = Growth(before, SavedStats());
+        EXPECT_GE(grown, c.levelUps);
+        EXPECT_LE(grown, 8 * c.levelUps);
+        EXPECT_EQ(m_Screen->experienceAtStart, c.start + static_cast<int64_t>(c.earned)) << "a second run gains nothing";
+        DestroyEverything();
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+    }
+}
+
+// Kind 3 at tier limit 3: the panel retitled and marked, the result's rating hidden; the free gold box's
+// amount grows by (3 - 1) x 1000; the gold-priced box shows its price, the gem-priced one its price and no
+// suffix.
+TEST_F(RewardChoiceTest, TheThreeDrawnRewardsFillTheBoxesAndTagThemWithTheirRows)
+{
+    Call_Game_GameState_set_TierLimitMode0_Int32(3);
+    ResultBattle();
+    GameObject& panel = *m_Picks;
+    panel.GetTransformPtr()->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    StartWith("ShowRewardChoices", 3);
+    RunFor(0.4f);
+    EXPECT_FALSE(panel.IsActive()) << "after 0.5 s";
+    RunFor(0.2f);
+    ASSERT_TRUE(panel.IsActive());
+    EXPECT_TRUE(m_Kind3Mark->IsActive());
+    EXPECT_EQ(LabelText(*m_PickTitle), "Bonus rewards");
+    EXPECT_EQ(LabelText(*m_PickSubtitle), "Pick one more");
+    EXPECT_FALSE(ChildOf(*m_Result, "Rating").IsSelfActive());
+    EXPECT_FLOAT_EQ(panel.GetTransformPtr()->GetLocalPosition().y, 70.0f);
+    const struct
+    {
+        std::string icon, name, extra, description;
+        int32_t row;
+    } boxes[] = {
+        {"icon_skill_1", "Gold x2,500", "Cost: free", "A pouch of coins", 6},
+        {"icon_skill_2", "Potions x3", "300", "Three healing potions", 7},
+        {"icon_attack", "Elixir x1", "5", "A rare elixir", 8},
+    };
+    for (int b = 0; b < 3; ++b)
+    {
+        GameObject& box = *m_Boxes[b];
+        EXPECT_EQ(Sprite(ChildOf(box, "Icon")), boxes[b].icon) << b;
+        EXPECT_EQ(LabelText(ChildOf(box, "Name")), boxes[b].name) << b;
+        EXPECT_EQ(LabelText(ChildOf(box, "Extra")), boxes[b].extra) << b;
+        EXPECT_EQ(LabelText(ChildOf(box, "Description")), boxes[b].description) << b;
+        EXPECT_EQ(Sprite(ChildOf(box, "Frame")), "button_base") << b;
+        EXPECT_EQ(Component<Game_ListEntryData_t>(ChildOf(box, "Frame"), zentu::gen::kType_Game_ListEntryData)->rowKey, boxes[b].row) << b;
+    }
+    Call_Game_GameState_set_TierLimitMode0_Int32(1);
+}
+
+// Another kind keeps the titles and hides the kind-3 mark; a challenge run keeps the panel where it is.
+TEST_F(RewardChoiceTest, AnotherKindHasNoMarkAndAChallengeKeepsThePanelsPlace)
+{
+    PutText("tables/random_picks", "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n1,0,5,battle.pick.gold,battle.pick.gold.desc,1,icon_jump,40,0,0,"
+                                   "button_base,100\n2,1,5,a,b,0,c,1,0,0,button_base,100\n3,2,5,a,b,0,c,1,0,0,button_base,100\n");
+    Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
+    Call_Game_GameState_set_FlagA_Boolean(true);
+    ResultBattle();
+    m_Picks->GetTransformPtr()->SetLocalPosition(Vector3f(5.0f, 6.0f, 0.0f));
+    m_Kind3Mark->Activate();
+    {
+        LogCapture quiet; // the challenge's own set-up
+        StartWith("ShowRewardChoices", 5);
+        RunFor(0.6f);
+    }
+    Call_Game_GameState_set_FlagA_Boolean(false);
+    EXPECT_TRUE(m_Picks->IsActive());
+    EXPECT_FALSE(m_Kind3Mark->IsSelfActive());
+    EXPECT_EQ(LabelText(*m_PickTitle), "");
+    EXPECT_TRUE(ChildOf(*m_Result, "Rating").IsSelfActive());
+    EXPECT_FLOAT_EQ(m_Picks->GetTransformPtr()->GetLocalPosition().y, 6.0f);
+    // Not the tiered icon: the amount is the table's.
+    EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Name")), "Gold x40");
+}
+
+} // namespace reward_choice_tests

@@ -1,0 +1,146 @@
+// The fixture of the stage screen's tests: the scene-flow fixture's started game with the scene flow and
+// the menu popup (its message log), the web client's object (a receiver that keeps what it is sent) and
+// the stage screen as its scene holds it: the UI root "StageUI" with the stage map (tier label, five tier
+// buttons with labels and colliders, the tier blocker, the world title, ten world pages of ten stage
+// buttons, the fixed captions), the ready panel and the information popup; the item screen with its list,
+// detail panel (skill hint) and sell confirmation; the ready panel's stage information (labels, sprites,
+// two progress bars). Every label starts with the text "scene".
+#pragma once
+
+#include <string>
+
+#include "MenuScreenFixture.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+
+class StageScreenTest : public MenuScreenTest
+{
+protected:
+    static constexpr const char* kSceneText = "scene";
+
+    void RegisterExtraClasses() override
+    {
+        MenuScreenTest::RegisterExtraClasses();
+        RegisterClass_BoxCollider();
+    }
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        InScene("Shop");
+        Call_System_Collections_ArrayList_Clear(Statics_Game_OnlineMessageLog()->entries);
+    }
+
+    // A child with a label showing the scene's text.
+    GameObject& LabelChild(GameObject& parent, const char* name, bool active = true)
+    {
+        GameObject& child = Child(parent, name, active, true);
+        Call_Game_UILabel_set_text_String(LabelOf(child), game_test::S(kSceneText));
+        return child;
+    }
+    // A button with a label child "Label" at that path under the parent (the path's parents made too).
+    GameObject& ButtonWithLabel(GameObject& parent, const char* name)
+    {
+        GameObject& button = Child(parent, name);
+        LabelChild(button, "Label");
+        return button;
+    }
+
+    // The scene flow (its overlay's "ExtraPanelA" the busy indicator), the menu popup and the web client,
+    // then the screen's objects; the controller last, so its start-up finds them. `leaveOut` names one
+    // object of the screen (a path under the UI root or the item screen) not to build.
+    Game_MenuScreenControllerC_t* MakeStageScreen(const std::string& leaveOut = "")
+    {
+        m_Flow = MakeController();
+        GameObject& web = NewGameObject();
+        web.SetName("WebClient");
+        AddScript(web, "OnlineMessageLog");
+
+        GameObject& root = NewGameObject();
+        root.SetName("StageUI");
+        m_Root = &root;
+        GameObject& map = Child(root, "StageMap", false);
+        m_Map = &map;
+        GameObject& tierLabel = LabelChild(map, "TierLabel");
+        tierLabel.GetTransformPtr()->SetLocalPosition(Vector3f(-120.0f, -200.0f, 0.0f));
+        std::string error;
+        for (int k = 1; k <= 5; ++k)
+        {
+            GameObject& tier = ButtonWithLabel(map, ("Tier" + std::to_string(k)).c_str());
+            tier.GetTransformPtr()->SetLocalPosition(Vector3f(-120.0f, -200.0f + 50.0f * k, 0.0f));
+            EXPECT_NE(CreateAndAttachComponent(tier, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        }
+        Child(map, "TierBlocker");
+        LabelChild(map, "WorldTitle");
+        for (int w = 1; w <= 10; ++w)
+        {
+            GameObject& page = Child(map, (w < 10 ? "World0" + std::to_string(w) : "World10").c_str());
+            for (int j = 1; j <= 10; ++j)
+                ButtonWithLabel(page, ("Stage" + std::to_string(j)).c_str());
+        }
+        for (const char* name : {"MapTitle", "TierCaption"})
+            LabelChild(map, name);
+        for (const char* name : {"LatestButton", "BackButton"})
+            ButtonWithLabel(map, name);
+
+        GameObject& ready = Child(root, "ReadyPanel");
+        m_Ready = &ready;
+        for (const char* name : {"Energy", "RewardCount", "ReadyItem1", "ReadyItem2", "ReadyItem3", "Expiry1", "Expiry2", "Expiry3",
+                                 "FreePlayState", "EnergyCaption", "RewardCaption", "ItemsCaption", "TimesCaption"})
+            LabelChild(ready, name);
+        for (const char* name : {"StartButton", "CloseButton", "InfoButton", "ShopButton"})
+            ButtonWithLabel(ready, name);
+        for (const char* name : {"StageTitle", "StageName", "TierName", "EquippedName", "EquippedLevel", "Matchup", "RatingA", "RatingB"})
+            LabelChild(ready, name);
+        for (const char* name : {"TierBadge", "StageElement", "EquippedIcon", "EquippedElement"})
+            AddScript(Child(ready, name), "AtlasSprite");
+        for (const char* name : {"RatingBarA", "RatingBarB"})
+            AddScript(Child(ready, name), "ProgressBar");
+
+        GameObject& info = Child(root, "InfoPopup", false);
+        m_Info = &info;
+        for (const char* name : {"Title", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6"})
+            LabelChild(info, name);
+        if (leaveOut != "InfoPopup/CloseButton")
+            ButtonWithLabel(info, "CloseButton");
+
+        GameObject& items = NewGameObject();
+        items.SetName("ItemScreen");
+        m_ItemList = &Child(items, "ItemList", false);
+        LabelChild(*m_ItemList, "Label");
+        ButtonWithLabel(*m_ItemList, "CloseButton");
+        m_ItemDetail = &Child(items, "ItemDetail", false);
+        m_Hint = &Child(*m_ItemDetail, "SkillHint", false);
+        for (const char* name : {"Line1", "Line2", "Line3"})
+            LabelChild(*m_Hint, name);
+        for (const char* name : {"CloseButton", "LevelUpButton", "EquipButton", "SellButton", "FlagButton"})
+            ButtonWithLabel(*m_ItemDetail, name);
+        m_Sell = &Child(items, "SellConfirm", false);
+        LabelChild(*m_Sell, "Label");
+        for (const char* name : {"YesButton", "NoButton"})
+            ButtonWithLabel(*m_Sell, name);
+
+        GameObject& owner = NewGameObject();
+        owner.SetName("ShopMenu");
+        return Wrap<Game_MenuScreenControllerC_t>(AddScript(owner, "MenuScreenControllerC"));
+    }
+
+    std::string TextOf(GameObject& root, const std::string& path) { return LabelText(Find(root, path)); }
+    static std::string Text(Game_UILabel_t* label) { return game_test::Utf8(Call_Game_UILabel_get_text(label)); }
+    static std::vector<std::string> WebAndLogMessages()
+    {
+        std::vector<std::string> messages;
+        auto* entries = Statics_Game_OnlineMessageLog()->entries;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
+            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
+        return messages;
+    }
+
+    Game_SceneFlowController_t* m_Flow = nullptr;
+    GameObject* m_Root = nullptr;
+    GameObject* m_Map = nullptr;
+    GameObject* m_Ready = nullptr;
+    GameObject* m_Info = nullptr;
+    GameObject* m_ItemList = nullptr;
+    GameObject* m_ItemDetail = nullptr;
+    GameObject* m_Hint = nullptr;
+    GameObject* m_Sell = nullptr;
+};

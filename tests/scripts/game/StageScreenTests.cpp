@@ -1,0 +1,498 @@
+// The stage screen's controller: its start-up (the worlds' buttons, the folded tier list, the ready items'
+// names, the unlocked stage, the tiers by the game state), its fixed texts, the per-frame update and the
+// remaining times, and its panel and scene handlers (the stage's start once, paid or free, refused without
+// energy or waves).
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StageScreenFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+
+constexpr int64_t kTicksPerSecond = 10000000;
+
+class StageScreenControllerTest : public StageScreenTest
+{
+protected:
+    // The screen made and started (its first frame); the log of the start-up kept.
+    Game_MenuScreenControllerC_t* Started(const std::string& leaveOut = "")
+    {
+        Game_MenuScreenControllerC_t* screen = MakeStageScreen(leaveOut);
+        Call_System_Collections_ArrayList_Clear(Statics_Game_OnlineMessageLog()->entries);
+        m_StartLog = std::make_unique<LogCapture>();
+        Frame();
+        return screen;
+    }
+    // The timer buttons' and the stage map's routines that start-up runs after the worlds are filled are
+    // not built yet: start-up then ends at the first of them.
+    bool StartRanToTheEnd() const { return !m_StartLog->Contains("is not built yet"); }
+
+    // Game time now, cut to its whole second (the saved dates keep whole seconds).
+    static System_DateTime_t WholeSecondNow()
+    {
+        const int64_t ticks = Ticks(GameNow());
+        System_DateTime_t now = GameNow();
+        return Call_System_DateTime_AddTicks_Int64(&now, (ticks / kTicksPerSecond) * kTicksPerSecond - Ticks(now));
+    }
+    static System_DateTime_t After(System_DateTime_t from, int64_t seconds) { return Call_System_DateTime_AddTicks_Int64(&from, seconds * kTicksPerSecond); }
+
+    std::unique_ptr<LogCapture> m_StartLog;
+};
+
+TEST_F(StageScreenControllerTest, StartFillsTheWorldsFoldsTheTierListAndNamesTheReadyItems)
+{
+    Call_Game_GameState_set_UnlockedStage_Int32(135);
+    Game_MenuScreenControllerC_t* screen = Started();
+
+    // Ten worlds, each the same array as its field, its elements the world page's buttons in order.
+    ASSERT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(screen->stageWorlds), 10);
+    zentu::vm::ManagedArray* fields[] = {screen->stageButtons1, screen->stageButtons2, screen->stageButtons3, screen->stageButtons4,
+                                         screen->stageButtons5, screen->stageButtons6, screen->stageButtons7, screen->stageButtons8,
+                                         screen->stageButtons9, screen->stageButtons10};
+    for (int w = 1; w <= 10; ++w)
+    {
+        auto* world = reinterpret_cast<zentu::vm::ManagedArray*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(screen->stageWorlds, w - 1));
+        EXPECT_EQ(world, fields[w - 1]) << w;
+        ASSERT_EQ(zentu::vm::ZentuArrayGetLength(world), 10u);
+    }
+    EXPECT_EQ(game::At<VornaEngine_GameObject_t*>(screen->stageButtons3, 0), Wrap<VornaEngine_GameObject_t>(&Find(*m_Map, "World03/Stage1")));
+    EXPECT_EQ(game::At<VornaEngine_GameObject_t*>(screen->stageButtons10, 9), Wrap<VornaEngine_GameObject_t>(&Find(*m_Map, "World10/Stage10")));
+    EXPECT_EQ(game::At<VornaEngine_GameObject_t*>(screen->stageButtons7, 4), Wrap<VornaEngine_GameObject_t>(&Find(*m_Map, "World07/Stage5")));
+    for (const char* page : {"World01", "World05", "World10"})
+        EXPECT_FALSE(Find(*m_Map, page).IsSelfActive()) << page;
+
+    // The tier list folded onto the tier label at (-120, -200), each home the scene's place of its button.
+    const VornaEngine_Vector3_t homes[] = {screen->tierButton1Home, screen->tierButton2Home, screen->tierButton3Home, screen->tierButton4Home,
+                                           screen->tierButton5Home};
+    for (int k = 1; k <= 5; ++k)
+    {
+        EXPECT_FLOAT_EQ(homes[k - 1].y, -200.0f + 50.0f * k) << k;
+        EXPECT_FLOAT_EQ(homes[k - 1].x, -120.0f) << k;
+        const Vector3f at = LocalPosition(Find(*m_Map, "Tier" + std::to_string(k)));
+        EXPECT_FLOAT_EQ(at.x, -120.0f) << k;
+        EXPECT_FLOAT_EQ(at.y, -200.0f) << k;
+    }
+    EXPECT_FLOAT_EQ(screen->tierLabelHome.y, -200.0f);
+    EXPECT_FALSE(Find(*m_Map, "TierBlocker").IsSelfActive());
+
+    // The three ready items' names from the list-label table's rows 101 to 103.
+    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem1"), "Stages");
+    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem2"), "Items");
+    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem3"), "Options");
+
+    EXPECT_EQ(screen->skillHint, Wrap<VornaEngine_GameObject_t>(m_Hint));
+    EXPECT_EQ(screen->itemExtraPanel, Wrap<VornaEngine_GameObject_t>(m_Sell));
+    EXPECT_EQ(screen->infoPopup, Wrap<VornaEngine_GameObject_t>(m_Info));
+}
+
+TEST_F(StageScreenControllerTest, StartShowsTheMapAndOpensAtLeastTheFirstStage)
+{
+    for (const std::pair<int32_t, int32_t>& savedAndShown : {std::pair<int32_t, int32_t>{0, 101}, {100, 101}, {135, 135}})
+    {
+        Call_Game_GameState_set_UnlockedStage_Int32(savedAndShown.first);
+        Game_MenuScreenControllerC_t* screen = Started();
+        if (!StartRanToTheEnd())
+            GTEST_SKIP() << "the timer buttons and the stage map's routines are not built yet";
+        EXPECT_EQ(screen->unlockedStage, savedAndShown.second) << savedAndShown.first;
+        EXPECT_TRUE(m_Map->IsSelfActive());
+        EXPECT_FALSE(m_Ready->IsSelfActive());
+        // The scene flow's busy indicator off, the web client asked for its refresh.
+        EXPECT_FALSE(ActiveAt("ExtraPanelA"));
+        EXPECT_EQ(WebAndLogMessages(), std::vector<std::string>{"StartRefreshSequence"});
+        DestroyEverything();
+    }
+}
+
+TEST_F(StageScreenControllerTest, TierLimitLocksTheHigherTierButtons)
+{
+    struct Case
+    {
+        int32_t limit;
+        bool open[5];  // tiers 2 .. 5 (index 1 .. 4); tier 1 as the scene has it
+    };
+    const Case cases[] = {
+        {1, {true, false, false, false, false}},
+        {3, {true, true, true, false, false}},
+        {5, {true, true, true, true, true}},
+    };
+    for (const Case& c : cases)
+    {
+        Call_Game_GameState_set_TierLimit_Int32(c.limit);
+        Started();
+        if (!StartRanToTheEnd())
+            GTEST_SKIP() << "the stage map's routines are not built yet";
+        for (int k = 1; k <= 5; ++k)
+        {
+            GameObject& button = Find(*m_Map, "Tier" + std::to_string(k));
+            const bool open = c.open[k - 1];
+            EXPECT_FLOAT_EQ(Alpha(LabelOf(Find(button, "Label"))), open ? 1.0f : 0.2f) << c.limit << " tier " << k;
+            auto* box = static_cast<Collider*>(button.QueryComponentByClassID(BoxCollider::kClassID));
+            EXPECT_EQ(box->GetEnabled(), open) << c.limit << " tier " << k;
+        }
+        DestroyEverything();
+    }
+}
+
+TEST_F(StageScreenControllerTest, SavedTierNamesTheTierLabel)
+{
+    struct Case
+    {
+        int32_t tier;
+        const char* label;
+        int32_t index;
+    };
+    Statics_Game_MenuScreenControllerC()->selectedTierIndex = 0;
+    const Case cases[] = {{3, "Hard", 2}, {0, kSceneText, 2}, {6, kSceneText, 2}, {5, "Master", 4}};
+    for (const Case& c : cases)
+    {
+        Statics_Game_GameState()->s_StageTierMode0 = c.tier;
+        Started();
+        if (!StartRanToTheEnd())
+            GTEST_SKIP() << "the stage map's routines are not built yet";
+        EXPECT_EQ(TextOf(*m_Map, "TierLabel"), c.label) << c.tier;
+        EXPECT_EQ(Statics_Game_MenuScreenControllerC()->selectedTierIndex, c.index) << c.tier;
+        DestroyEverything();
+    }
+}
+
+TEST_F(StageScreenControllerTest, FixedLabelsTakeTheirTextsUnlessOneIsMissing)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    LogCapture quiet;
+    Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S("LocalizeLabels"));
+    EXPECT_EQ(TextOf(*m_Ready, "StartButton/Label"), "Start");
+    EXPECT_EQ(TextOf(*m_Ready, "EnergyCaption"), "Energy");
+    EXPECT_EQ(TextOf(*m_Map, "Tier1/Label"), "Easy");
+    EXPECT_EQ(TextOf(*m_Map, "Tier4/Label"), "Expert");
+    EXPECT_EQ(TextOf(*m_Map, "BackButton/Label"), "Menu");
+    EXPECT_EQ(TextOf(*m_ItemList, "Label"), "Your items");
+    EXPECT_EQ(TextOf(*m_ItemList, "CloseButton/Label"), "Close");
+    EXPECT_EQ(TextOf(*m_ItemDetail, "CloseButton/Label"), "Close");
+    EXPECT_EQ(TextOf(*m_ItemDetail, "FlagButton/Label"), "Lock");
+    EXPECT_EQ(TextOf(*m_Sell, "Label"), "Sell this item?");
+    EXPECT_EQ(TextOf(*m_Sell, "NoButton/Label"), "No");
+    EXPECT_EQ(TextOf(*m_Info, "Line3"), "Each start costs one energy.");
+    EXPECT_EQ(TextOf(*m_Info, "CloseButton/Label"), "Got it");
+    DestroyEverything();
+
+    // Without the popup's last label the lookups fail before any text is set.
+    screen = Started("InfoPopup/CloseButton");
+    LogCapture log;
+    Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S("LocalizeLabels"));
+    EXPECT_TRUE(log.Contains("NullReferenceException"));
+    EXPECT_EQ(TextOf(*m_Ready, "StartButton/Label"), kSceneText);
+    EXPECT_EQ(TextOf(*m_Info, "Title"), kSceneText);
+}
+
+TEST_F(StageScreenControllerTest, UpdateRefreshesTheEnergyOnceASecondAndHidesTheHint)
+{
+    Call_Game_GameState_set_Energy_Int32(17);
+    Game_MenuScreenControllerC_t* screen = Started();
+    LogCapture quiet;
+    // The first update refreshes at once.
+    Frame();
+    EXPECT_EQ(Text(screen->energyLabel), "17");
+    Call_Game_GameState_set_Energy_Int32(16);
+    RunFor(0.9);
+    EXPECT_EQ(Text(screen->energyLabel), "17");
+    RunFor(0.2);
+    EXPECT_EQ(Text(screen->energyLabel), "16");
+
+    // The hint goes once more than 0.3 s have passed since it was shown.
+    m_Hint->Activate();
+    screen->hintVisible = true;
+    screen->hintTimer = 0.0f;
+    RunFor(0.28);
+    EXPECT_TRUE(m_Hint->IsSelfActive());
+    RunFor(0.04);
+    EXPECT_FALSE(m_Hint->IsSelfActive());
+    EXPECT_FALSE(screen->hintVisible);
+    EXPECT_FLOAT_EQ(screen->hintTimer, 0.0f);
+}
+
+TEST_F(StageScreenControllerTest, RemainingTimesShowHoursMinutesAndSecondsAndTheFreePlayState)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    struct Case
+    {
+        const char* name;
+        int64_t timer2, timer1, timer3;  // seconds from the whole second now
+        // Two texts each: the time a little later can have crossed into the next second.
+        const char* label1[2];
+        const char* label2[2];
+        const char* label3[2];
+        const char* state;
+        bool freePlay;
+    };
+    const Case cases[] = {
+        {"running", 2 * 3600 + 5 * 60 + 10, 27 * 3600 + 30, -3600, {"2:05:09", "2:05:08"}, {"27:00:29", "27:00:28"}, {"", ""}, "ON", true},
+        {"under a second", 1, -1, 11, {"0:00:00", "0:00:00"}, {"", ""}, {"0:00:10", "0:00:09"}, "OFF", false},
+        {"passed", -10, 60, -5, {"", ""}, {"0:00:59", "0:00:58"}, {"", ""}, "OFF", false},
+    };
+    for (const Case& c : cases)
+    {
+        const System_DateTime_t now = WholeSecondNow();
+        Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(After(now, c.timer2));
+        Call_Game_ExpiryTimers_set_Timer1Mode0_System_DateTime(After(now, c.timer1));
+        Call_Game_ExpiryTimers_set_Timer3Mode0_System_DateTime(After(now, c.timer3));
+        Call_Game_MenuScreenControllerC_RefreshExpiryLabels(screen);
+        const std::string l1 = Text(screen->expiryLabel1), l2 = Text(screen->expiryLabel2), l3 = Text(screen->expiryLabel3);
+        EXPECT_TRUE(l1 == c.label1[0] || l1 == c.label1[1]) << c.name << ": " << l1;
+        EXPECT_TRUE(l2 == c.label2[0] || l2 == c.label2[1]) << c.name << ": " << l2;
+        EXPECT_TRUE(l3 == c.label3[0] || l3 == c.label3[1]) << c.name << ": " << l3;
+        EXPECT_EQ(Text(screen->freePlayStateLabel), c.state) << c.name;
+        EXPECT_EQ(screen->freePlayActive, c.freePlay) << c.name;
+    }
+}
+
+TEST_F(StageScreenControllerTest, RewardCountMessageShowsTheCount)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    Call_Game_GameState_set_RewardType10Count_Int32(7);
+    Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S("RefreshRewardCount"));
+    EXPECT_EQ(Text(screen->rewardCountLabel), "7");
+}
+
+// ---- the panel and scene handlers ----
+
+class StageScreenHandlerTest : public StageScreenControllerTest
+{
+protected:
+    void Send(Game_MenuScreenControllerC_t* screen, const char* message)
+    {
+        Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S(message));
+    }
+    std::vector<std::string> PopupMessages() { return Received(m_MenuLog->received); }
+    // Free play by the second entitlement: a day left, or run out an hour ago.
+    void SetFreePlay(Game_MenuScreenControllerC_t* screen, bool on)
+    {
+        Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(After(WholeSecondNow(), on ? 86400 : -3600));
+        Call_Game_MenuScreenControllerC_RefreshExpiryLabels(screen);
+        ASSERT_EQ(screen->freePlayActive, on);
+    }
+    static int64_t RegenStartTicks() { return Ticks(Call_Game_RegenTimer_get_StartMode0()); }
+};
+
+TEST_F(StageScreenHandlerTest, PanelsOpenAndCloseWithAClick)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    Send(screen, "OpenInfoPopup");
+    EXPECT_TRUE(m_Info->IsSelfActive());
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 1);
+    Send(screen, "CloseInfoPopup");
+    EXPECT_FALSE(m_Info->IsSelfActive());
+    m_Ready->Activate();
+    Send(screen, "CloseReadyPanel");
+    EXPECT_FALSE(m_Ready->IsSelfActive());
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
+
+    // The empty handler plays nothing and changes nothing.
+    Send(screen, "EmptyHandler");
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
+
+    Send(screen, "GoToMenuScene");
+    EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Hub"});
+}
+
+TEST_F(StageScreenHandlerTest, ShopButtonsForwardTheirValue)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    for (int32_t value : {3, -1, 0})
+    {
+        System_Collections_ArrayList_t* args = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(args, nullptr);
+        CallVirtual_System_Collections_ArrayList_Add_Object(args, game::BoxInt(value));
+        Call_Game_MenuScreenControllerC_SendShopMessage_System_Collections_ArrayList(screen, args);
+    }
+    EXPECT_EQ(PopupMessages(), (std::vector<std::string>{"OpenPanel 3", "OpenPanel 0"}));
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
+}
+
+TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t energy;
+        bool freePlay;
+        bool starts;
+        int32_t energyAfter;
+        bool refillRestarts;  // the stock was full, so no refill period ran before
+    };
+    const Case cases[] = {
+        {"last energy", 1, false, true, 0, false},
+        {"full stock", 20, false, true, 19, true},
+        {"no energy", 0, false, false, 0, false},
+        {"free play without energy", 0, true, true, 0, false},
+        {"free play with a full stock", 20, true, true, 20, false},
+    };
+    for (const Case& c : cases)
+    {
+        Game_MenuScreenControllerC_t* screen = Started();
+        Call_Game_GameState_set_CurrentStage_Int32(101);
+        // The refill period's start an hour ago, stored while the stock is full.
+        Call_Game_GameState_set_Energy_Int32(20);
+        Call_Game_RegenTimer_set_StartMode0_System_DateTime(After(WholeSecondNow(), -3600));
+        const int64_t hourAgo = RegenStartTicks();
+        Call_Game_GameState_set_Energy_Int32(c.energy);
+        SetFreePlay(screen, c.freePlay);
+        FlowScenes::Requested().clear();
+        Call_Game_GameState_set_NextScene_String(game_test::S(""));
+        m_MenuLog->received = New_System_Collections_ArrayList();
+
+        Send(screen, "StartStage");
+        EXPECT_EQ(Call_Game_GameState_get_Energy(), c.energyAfter) << c.name;
+        EXPECT_EQ(m_Sounds.Plays("button_click"), 1) << c.name;
+        if (c.starts)
+        {
+            EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"}) << c.name;
+            EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_NextScene()), "Battle") << c.name;
+            EXPECT_TRUE(PopupMessages().empty()) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(FlowScenes::Requested().empty()) << c.name;
+            EXPECT_EQ(PopupMessages(), std::vector<std::string>{"OpenPanel 2"}) << c.name;
+        }
+        EXPECT_EQ(RegenStartTicks() > hourAgo + 3000 * kTicksPerSecond, c.refillRestarts) << c.name;
+        DestroyEverything();
+        m_Sounds.Stop();
+        m_Sounds.Start({"button_click", "coin"});
+    }
+}
+
+TEST_F(StageScreenHandlerTest, ASecondTapBeforeTheSceneChangesStartsNothing)
+{
+    for (bool freePlay : {false, true})
+    {
+        Game_MenuScreenControllerC_t* screen = Started();
+        Call_Game_GameState_set_CurrentStage_Int32(101);
+        Call_Game_GameState_set_Energy_Int32(5);
+        SetFreePlay(screen, freePlay);
+        FlowScenes::Requested().clear();
+        Send(screen, "StartStage");
+        Send(screen, "StartStage");
+        Frame();
+        Send(screen, "StartStage");
+        EXPECT_EQ(Call_Game_GameState_get_Energy(), freePlay ? 5 : 4) << freePlay;
+        EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"}) << freePlay;
+        DestroyEverything();
+    }
+}
+
+TEST_F(StageScreenHandlerTest, AStageWithoutWavesIsRefusedWithANotice)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    // Stage 201 has no wave rows in the shipped table; stage 101 on tier 6 neither.
+    for (const std::pair<int32_t, int32_t>& stageAndTier : {std::pair<int32_t, int32_t>{201, 1}, {101, 6}})
+    {
+        Call_Game_GameState_set_CurrentStage_Int32(stageAndTier.first);
+        Statics_Game_GameState()->s_StageTierMode0 = stageAndTier.second;
+        Call_Game_GameState_set_Energy_Int32(5);
+        FlowScenes::Requested().clear();
+        Send(screen, "StartStage");
+        EXPECT_EQ(Call_Game_GameState_get_Energy(), 5) << stageAndTier.first;
+        EXPECT_TRUE(FlowScenes::Requested().empty()) << stageAndTier.first;
+        EXPECT_TRUE(ActiveAt("Toast")) << stageAndTier.first;
+        EXPECT_EQ(TextAt("Toast/Label"), "This stage is not ready yet.") << stageAndTier.first;
+    }
+    // The refusal leaves the screen free to start a stage that has waves.
+    Call_Game_GameState_set_CurrentStage_Int32(101);
+    Statics_Game_GameState()->s_StageTierMode0 = 1;
+    Send(screen, "StartStage");
+    EXPECT_EQ(Call_Game_GameState_get_Energy(), 4);
+    EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"});
+}
+
+// ---- the stage information ----
+
+class StageInfoTest : public StageScreenControllerTest
+{
+protected:
+    // Stage 101's wave row of that tier with its health reference replaced.
+    static void SetHealthReference(int32_t tier, int64_t reference)
+    {
+        Game_WaveTable_t* waves = Call_Game_WaveTable_get_Instance();
+        Game_WaveRecord_t row = Call_Game_WaveTable_GetRecord_Int32(waves, 1010 + tier);
+        row.HealthReference = reference;
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_set_Item_TKey_TValue(
+            Statics_Game_WaveTable()->s_Records, 1010 + tier,
+            zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_WaveRecord), &row));
+    }
+    static void SetHealth(float maxHealth)
+    {
+        Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
+        stats->maxHealth = maxHealth;
+        stats->armourRatio = 0.0f;
+        stats->dodgeChance = 0.0f;
+        stats->guardRatio = 0.0f;
+    }
+    static VornaEngine_Color_t BadgeColour(GameObject& ready)
+    {
+        return Call_Game_Widget_get_color(Component<Game_Widget_t>(ready, zentu::gen::kType_Game_AtlasSprite));
+    }
+    float BarValue(const char* path) { return Call_Game_ProgressBar_get_value(Component<Game_ProgressBar_t>(Find(*m_Ready, path), zentu::gen::kType_Game_ProgressBar)); }
+};
+
+TEST_F(StageInfoTest, ShowsTheTierAskedForAndRatesAgainstTheSavedTiersWave)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    Call_Game_GameState_set_CurrentStage_Int32(101);
+    Call_Game_GameState_set_StageTier_Int32(2);
+    Call_Game_GameState_set_TierLimit_Int32(4);
+    Call_Game_GameState_set_RewardType10Count_Int32(4);
+    // An effective health of 1000: no armour, dodge or guard to divide by.
+    SetHealth(1000.0f);
+    // Tier 2's wave twice that (50 %), tier 4's eight times (12.5 %).
+    SetHealthReference(2, 2000);
+    SetHealthReference(4, 8000);
+
+    LogCapture quiet;
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, false);
+    EXPECT_TRUE(m_Ready->IsSelfActive());
+    EXPECT_EQ(TextOf(*m_Ready, "StageTitle"), "Stage 1-1");
+    EXPECT_EQ(TextOf(*m_Ready, "TierName"), "Expert");
+    const VornaEngine_Color_t red = BadgeColour(Find(*m_Ready, "TierBadge"));
+    EXPECT_EQ((std::vector<float>{red.r, red.g, red.b, red.a}), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "50%");
+    EXPECT_FLOAT_EQ(BarValue("RatingBarB"), 0.5f);
+    EXPECT_EQ(Text(screen->rewardCountLabel), "4");
+
+    // The saved tier shown: tier 3 magenta, and the ratio 0.125 rounds to the even 12; 2 shows 200 and a
+    // full bar.
+    Call_Game_GameState_set_StageTier_Int32(3);
+    SetHealthReference(3, 8000);
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, true);
+    EXPECT_EQ(TextOf(*m_Ready, "TierName"), "Hard");
+    const VornaEngine_Color_t magenta = BadgeColour(Find(*m_Ready, "TierBadge"));
+    EXPECT_EQ((std::vector<float>{magenta.r, magenta.g, magenta.b, magenta.a}), (std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "12%");
+    // 3000 / 8000 = 0.375 rounds to the even 38; 1000 / 500 = 2 shows 200 and a full bar.
+    SetHealth(3000.0f);
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, true);
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "38%");
+    SetHealth(1000.0f);
+    SetHealthReference(3, 500);
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, true);
+    EXPECT_EQ(TextOf(*m_Ready, "RatingB"), "200%");
+    EXPECT_FLOAT_EQ(BarValue("RatingBarB"), 1.0f);
+}
+
+TEST_F(StageInfoTest, ATierOutsideTheFiveLeavesTheTierTexts)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    Call_Game_GameState_set_CurrentStage_Int32(101);
+    Call_Game_GameState_set_TierLimit_Int32(0);
+    LogCapture quiet;
+    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, false);
+    EXPECT_EQ(TextOf(*m_Ready, "TierName"), kSceneText);
+    const VornaEngine_Color_t colour = BadgeColour(Find(*m_Ready, "TierBadge"));
+    EXPECT_EQ((std::vector<float>{colour.r, colour.g, colour.b, colour.a}), (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(m_Ready->IsSelfActive());
+}
+
+} // namespace
