@@ -16,8 +16,16 @@ using Quaternion = VornaEngine_Quaternion_t;
 namespace
 {
 
+// A wrapper that still carries its native object is alive (destruction clears the pointer), so two such
+// wrappers compare by instance id and the same reference always equals itself, without the native call;
+// the rest (null, destroyed, known by id only) the engine decides.
+bool CarriesNative(const Object* o) { return o != nullptr && o->cachedNativeObject != 0; }
 bool Compare(Object* lhs, Object* rhs)
 {
+    if (lhs == rhs)
+        return true;
+    if (CarriesNative(lhs) && CarriesNative(rhs))
+        return lhs->instanceId == rhs->instanceId;
     return Call_VornaEngine_Object_CompareBaseObjectsInternal_VornaEngine_Object_VornaEngine_Object(lhs, rhs);
 }
 
@@ -39,7 +47,9 @@ bool VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(Obje
 }
 bool VornaEngine_Object_op_Implicit_VornaEngine_Object(Object* exists_, const ZentuMethod*)
 {
-    return !Compare(exists_, nullptr);
+    if (CarriesNative(exists_))
+        return true;
+    return exists_ != nullptr && !Compare(exists_, nullptr);
 }
 bool VornaEngine_Object_Equals_Object(Object* self, ManagedObject* o_, const ZentuMethod*)
 {

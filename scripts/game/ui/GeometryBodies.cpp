@@ -11,31 +11,12 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 
-// Add: a missing or full array is replaced by one of max(2 x old length, 32) holding the old entries.
-// Extend makes room for `count` more entries at once, with the array those adds one by one would end with
-// (the same growth steps, without the arrays in between), and returns the first new entry.
-template <typename L, typename T>
-T* Extend(L* self, int32_t count, int32_t elementType)
-{
-    const int32_t capacity = self->buffer != nullptr ? Length(self->buffer) : 0;
-    if (self->size + count > capacity)
-    {
-        int32_t grown = capacity;
-        while (grown < self->size + count)
-            grown = grown * 2 > 32 ? grown * 2 : 32;
-        ManagedArray* bigger = NewArray(elementType, grown);
-        if (self->size > 0)
-            std::memcpy(ElementsOf<T>(bigger), ElementsOf<T>(self->buffer), sizeof(T) * size_t(self->size));
-        self->buffer = bigger;
-    }
-    T* tail = ElementsOf<T>(self->buffer) + self->size;
-    self->size += count;
-    return tail;
-}
+// Add: a missing or full array is replaced by one of max(2 x old length, 32) holding the old entries
+// (ExtendValueList by one).
 template <typename L, typename T>
 void AddTo(L* self, T item, int32_t elementType)
 {
-    *Extend<L, T>(self, 1, elementType) = item;
+    *ExtendValueList<L, T>(self, 1, elementType) = item;
 }
 // ToArray: null for an empty list; else the backing array trimmed to exactly `size` entries.
 template <typename L, typename T>
@@ -128,7 +109,7 @@ void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, 
     self->panelPositions->size = 0;
     if (n == 0)
         return;
-    V3* out = Extend<Game_ItemListVector3_t, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
+    V3* out = ExtendValueList<Game_ItemListVector3_t, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
     const V3* in = ElementsOf<V3>(self->positions->buffer);
     for (int32_t i = 0; i < n; ++i)
         out[i] = MultiplyPoint3x4(toPanel, in[i]);
@@ -147,16 +128,16 @@ void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game
     (void)At<V2>(self->texCoords->buffer, n - 1);
     (void)At<Colour32>(self->colors->buffer, n - 1);
     Game_ItemListVector4_t* checkedTangents = normals != nullptr ? zentu::gen::NotNull(tangents) : nullptr;
-    std::memcpy(Extend<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
+    std::memcpy(ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
                 ElementsOf<V3>(self->panelPositions->buffer), sizeof(V3) * size_t(n));
-    std::memcpy(Extend<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
+    std::memcpy(ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
                 ElementsOf<V2>(self->texCoords->buffer), sizeof(V2) * size_t(n));
-    std::memcpy(Extend<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n, zentu::gen::kType_VornaEngine_Color32),
+    std::memcpy(ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n, zentu::gen::kType_VornaEngine_Color32),
                 ElementsOf<Colour32>(self->colors->buffer), sizeof(Colour32) * size_t(n));
     if (normals != nullptr)
     {
-        V3* normal = Extend<Game_ItemListVector3_t, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);
-        V4* tangent = Extend<Game_ItemListVector4_t, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
+        V3* normal = ExtendValueList<Game_ItemListVector3_t, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);
+        V4* tangent = ExtendValueList<Game_ItemListVector4_t, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
         for (int32_t i = 0; i < n; ++i)
         {
             normal[i] = self->panelNormal;

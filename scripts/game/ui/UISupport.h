@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -226,6 +227,29 @@ UI_LIST_OPS(Widget, Game_Widget_t, Game_Widget)
 UI_LIST_OPS(Panel, Game_Panel_t, Game_Panel)
 UI_LIST_OPS(DrawCall, Game_UIDrawCall_t, Game_UIDrawCall)
 UI_LIST_OPS(Root, Game_Root_t, Game_Root)
+
+// Room for `count` more entries at the end of a value list (the toolkit's vertex, colour and width lists),
+// returning the first new entry. A missing or full array is replaced by one of max(2 x old length, 32)
+// holding the old entries: the array the list's adds one by one would end with, without the arrays in
+// between.
+template <typename L, typename T>
+inline T* ExtendValueList(L* list, int32_t count, int32_t elementType)
+{
+    const int32_t capacity = list->buffer != nullptr ? Length(list->buffer) : 0;
+    if (list->size + count > capacity)
+    {
+        int32_t grown = capacity;
+        while (grown < list->size + count)
+            grown = grown * 2 > 32 ? grown * 2 : 32;
+        ManagedArray* bigger = NewArray(elementType, grown);
+        if (list->size > 0)
+            std::memcpy(game::ElementsOf<T>(bigger), game::ElementsOf<T>(list->buffer), sizeof(T) * size_t(list->size));
+        list->buffer = bigger;
+    }
+    T* tail = game::ElementsOf<T>(list->buffer) + list->size;
+    list->size += count;
+    return tail;
+}
 
 // The list's exchange sort: neighbours swap only when the comparison is positive, so equal entries keep
 // their order; each pass restarts just before the last swap.

@@ -677,14 +677,20 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
     const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
-    const V3 corners[4] = {V3{r.x, r.y, 0}, V3{r.x, r.w, 0}, V3{r.z, r.w, 0}, V3{r.z, r.y, 0}};
-    const V2 uvs[4] = {V2{0, 0}, V2{0, 1}, V2{1, 1}, V2{1, 0}};
+    // The four corners appended at once to each list, as four adds would leave them.
+    V3* p = ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(positions), 4, zentu::gen::kType_VornaEngine_Vector3);
+    V2* t = ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(texCoords), 4, zentu::gen::kType_VornaEngine_Vector2);
+    Colour32* k = ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(colors), 4, zentu::gen::kType_VornaEngine_Color32);
+    p[0] = V3{r.x, r.y, 0};
+    p[1] = V3{r.x, r.w, 0};
+    p[2] = V3{r.z, r.w, 0};
+    p[3] = V3{r.z, r.y, 0};
+    t[0] = V2{0, 0};
+    t[1] = V2{0, 1};
+    t[2] = V2{1, 1};
+    t[3] = V2{1, 0};
     for (int32_t i = 0; i < 4; ++i)
-    {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, corners[i]);
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, uvs[i]);
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, c32);
-    }
+        k[i] = c32;
 }
 
 // Box colliders.

@@ -68,6 +68,8 @@ TEST_F(EngineApiBindingTest, LiveObjectsCompareByInstanceID)
     EXPECT_TRUE(Unequal(a, nullptr));
     EXPECT_FALSE(Equal(nullptr, a));
     EXPECT_TRUE(Equal(nullptr, nullptr));
+    EXPECT_TRUE(Equal(a, a));
+    EXPECT_FALSE(Unequal(a, a));
     // A wrapper without the native pointer finds the object through the registry.
     EXPECT_TRUE(Equal(a, ByID(first.GetInstanceID())));
     EXPECT_FALSE(Equal(a, Wrap(&second)));
@@ -93,6 +95,12 @@ TEST_F(EngineApiBindingTest, DestroyedObjectsEqualNullAndEachOther)
     EXPECT_FALSE(Unequal(a, nullptr));
     EXPECT_FALSE(Exists(a));
     EXPECT_TRUE(Equal(a, b));
+    EXPECT_TRUE(Equal(a, a));
+    // A live wrapper differs from a destroyed one, either way round.
+    EngineObject* live = Wrap(&NewGameObject());
+    EXPECT_FALSE(Equal(live, a));
+    EXPECT_FALSE(Equal(a, live));
+    EXPECT_TRUE(Unequal(live, b));
     // The managed object stays readable after its native object is gone.
     EXPECT_EQ(a->instanceId, id);
     auto* text = reinterpret_cast<zentu::vm::ManagedObject*>(zentu::vm::ZentuStringNewFromCString("holder"));
