@@ -181,15 +181,20 @@ endfunction()
 
 # vorna_module_batch_sources(<target> <out-var> <source>... [SWITCH <option>])
 # vorna_batch_sources for the modules (VORNA_BATCH_MODULES) and the managed code's bodies
-# (VORNA_BATCH_BODIES, named by SWITCH): batches only with that option on.
+# (VORNA_BATCH_BODIES, named by SWITCH): batches only with that option on, VORNA_BATCH_SIZE sources to a
+# module's batch and VORNA_BODY_BATCH_SIZE to a body batch.
 function(vorna_module_batch_sources target out_var)
   cmake_parse_arguments(B "" "SWITCH" "" ${ARGN})
   set(files ${B_UNPARSED_ARGUMENTS})
   if(NOT B_SWITCH)
     set(B_SWITCH VORNA_BATCH_MODULES)
   endif()
+  set(size ${VORNA_BATCH_SIZE})
+  if(B_SWITCH STREQUAL "VORNA_BATCH_BODIES")
+    set(size ${VORNA_BODY_BATCH_SIZE})
+  endif()
   if(${B_SWITCH})
-    vorna_batch_sources(${target} sources ${files})
+    vorna_batch_sources(${target} sources ${files} SIZE ${size})
   else()
     set(sources ${files})
     set(sources_BATCHED "")

@@ -14,7 +14,7 @@
 namespace
 {
 constexpr int kGameObjectClassID = 1;
-constexpr int kAnimatorClassID = 95;
+constexpr int kBoundAnimatorClassID = 95;
 constexpr int kScriptClassID = 114;
 constexpr int32_t kIgnoreForAnimation = 0x800000;
 constexpr int32_t kByteIsBoolean = 0x100;
@@ -238,7 +238,7 @@ int BindFloat(const GenericBinding& binding, GameObject& target, BoundGenericVal
         return BindCustom(binding, target, out);
     if (binding.classID == kScriptClassID)
         return BindScriptField(binding, target, out);
-    if (binding.classID == kAnimatorClassID)
+    if (binding.classID == kBoundAnimatorClassID)
         return kBindingValueFloat; // drives an animator parameter; nothing in the scene is bound
     if (binding.classID == kGameObjectClassID)
     {

@@ -178,14 +178,14 @@ void ScalarSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const 
 
 #if VORNA_MATH_SSE
 // ---- SSE building blocks ----------------------------------------------------------------------------
-struct Columns
+struct VertexColumns
 {
     __m128 c0, c1, c2, c3;
 };
 
-inline Columns LoadColumns(const float* m)
+inline VertexColumns LoadColumns(const float* m)
 {
-    return Columns{_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    return VertexColumns{_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
 }
 
 // Loads only the 12 bytes of a point: nothing past it is read.
@@ -198,7 +198,7 @@ inline void Splat3(const Byte* p, __m128& x, __m128& y, __m128& z)
     z = _mm_set1_ps(v[2]);
 }
 
-inline __m128 SsePoint(const Columns& m, const Byte* p)
+inline __m128 SsePoint(const VertexColumns& m, const Byte* p)
 {
     __m128 x, y, z;
     Splat3(p, x, y, z);
@@ -207,7 +207,7 @@ inline __m128 SsePoint(const Columns& m, const Byte* p)
     return _mm_add_ps(r, _mm_mul_ps(m.c2, z));
 }
 
-inline __m128 SseVector(const Columns& m, const Byte* p)
+inline __m128 SseVector(const VertexColumns& m, const Byte* p)
 {
     __m128 x, y, z;
     Splat3(p, x, y, z);
@@ -246,7 +246,7 @@ template <int Row, int CopyWords>
 void SseTransformVertices(const void* sourceBegin, const void* sourceEnd, const void* copySource,
                           const Matrix4x4f& matrix, void* destination, int stride, const void* tangentSource)
 {
-    const Columns m = LoadColumns(matrix.m_Data);
+    const VertexColumns m = LoadColumns(matrix.m_Data);
     const Byte* src = static_cast<const Byte*>(sourceBegin);
     const Byte* end = static_cast<const Byte*>(sourceEnd);
     const Byte* copy = static_cast<const Byte*>(copySource);
@@ -284,7 +284,7 @@ template <int Member>
 void SseTransformSpriteVertices(const void* sourceBegin, const void* sourceEnd, const Matrix4x4f& matrix,
                                 void* destination, uint32_t color)
 {
-    const Columns m = LoadColumns(matrix.m_Data);
+    const VertexColumns m = LoadColumns(matrix.m_Data);
     const float* md = matrix.m_Data;
     const float normal[3] = {-md[8], -md[9], -md[10]};
     const float tangent[4] = {md[0], md[1], md[2], -1.0f};
@@ -314,7 +314,7 @@ void SseTransformSpriteVertices(const void* sourceBegin, const void* sourceEnd, 
 }
 
 template <int Bones>
-inline Columns SseBlend(const Matrix4x4f* bones, const Byte* influence)
+inline VertexColumns SseBlend(const Matrix4x4f* bones, const Byte* influence)
 {
     if (Bones == 1)
     {
@@ -327,12 +327,12 @@ inline Columns SseBlend(const Matrix4x4f* bones, const Byte* influence)
     std::memcpy(weight, influence, sizeof(weight));
     std::memcpy(index, influence + sizeof(weight), sizeof(index));
     const __m128 w0 = _mm_set1_ps(weight[0]);
-    Columns first = LoadColumns(bones[index[0]].m_Data);
-    Columns r{_mm_mul_ps(first.c0, w0), _mm_mul_ps(first.c1, w0), _mm_mul_ps(first.c2, w0), _mm_mul_ps(first.c3, w0)};
+    VertexColumns first = LoadColumns(bones[index[0]].m_Data);
+    VertexColumns r{_mm_mul_ps(first.c0, w0), _mm_mul_ps(first.c1, w0), _mm_mul_ps(first.c2, w0), _mm_mul_ps(first.c3, w0)};
     for (int k = 1; k < Bones; ++k)
     {
         const __m128 w = _mm_set1_ps(weight[k]);
-        const Columns b = LoadColumns(bones[index[k]].m_Data);
+        const VertexColumns b = LoadColumns(bones[index[k]].m_Data);
         r.c0 = _mm_add_ps(r.c0, _mm_mul_ps(b.c0, w));
         r.c1 = _mm_add_ps(r.c1, _mm_mul_ps(b.c1, w));
         r.c2 = _mm_add_ps(r.c2, _mm_mul_ps(b.c2, w));
@@ -362,7 +362,7 @@ void SseSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const voi
     do
     {
         const bool last = src + vertexSize >= end;
-        const Columns m = SseBlend<Bones>(bones, influence);
+        const VertexColumns m = SseBlend<Bones>(bones, influence);
         // Start fetching the next vertex's bones while this one is finished.
         if (!last)
             PrefetchInfluence<Bones>(bones, influence + InfluenceSize<Bones>());

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr size_t kOverhead = 19;
+constexpr size_t kHeapBlockOverhead = 19;
 
 class OptionalLock
 {
@@ -273,7 +273,7 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLocked(size_t size, int alignment)
         }
         m_ReservedBytes += size;
     }
-    RegisterAllocationData(size, kOverhead);
+    RegisterAllocationData(size, kHeapBlockOverhead);
     return block;
 }
 
@@ -297,7 +297,7 @@ void DynamicHeapAllocator<LLAlloc>::DeallocateLocked(void* block)
     PoolList* list = nullptr;
     if (PoolElement* pool = FindPool(raw, &list))
     {
-        RegisterDeallocationData(size, kOverhead);
+        RegisterDeallocationData(size, kHeapBlockOverhead);
         pool->allocationCount -= 1;
         pool->allocationBytes -= static_cast<int64_t>(size);
         tlsf_free(pool->tlsf, raw);
@@ -320,7 +320,7 @@ void DynamicHeapAllocator<LLAlloc>::DeallocateLocked(void* block)
         tUnknownBlockFreed = true;
         return;
     }
-    RegisterDeallocationData(size, kOverhead);
+    RegisterDeallocationData(size, kHeapBlockOverhead);
     LargeAllocation* record = *link;
     *link = record->next;
     m_ReservedBytes -= record->size;
@@ -358,7 +358,7 @@ void* DynamicHeapAllocator<LLAlloc>::ReallocateLocked(void* block, size_t size, 
         char* fresh = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, request));
         if (fresh != nullptr)
         {
-            RegisterDeallocationData(oldSize, kOverhead);
+            RegisterDeallocationData(oldSize, kHeapBlockOverhead);
             pool->allocationBytes -= static_cast<int64_t>(oldSize);
             PoolElement* owner = pool;
             if (fresh != raw)
@@ -371,7 +371,7 @@ void* DynamicHeapAllocator<LLAlloc>::ReallocateLocked(void* block, size_t size, 
                 memmove(fresh + 4 + padding, fresh + oldOffset, keep);
             void* result = AlignedBlockHeader::Setup(fresh, size, alignment);
             owner->allocationBytes += static_cast<int64_t>(size);
-            RegisterAllocationData(size, kOverhead);
+            RegisterAllocationData(size, kHeapBlockOverhead);
             return result;
         }
     }

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr size_t kOverhead = 16;
+constexpr size_t kStackBlockOverhead = 16;
 constexpr size_t kMegabyte = 1048576;
 // The size word holds size * 2: larger requests go to the overflow allocator.
 constexpr size_t kMaxStackBlock = 0x7FFFFFFFu;
@@ -83,7 +83,7 @@ void* StackAllocator::Allocate(size_t size, int alignment)
             memcpy(block - 16, &m_Top, sizeof(m_Top));
             SetSizeWord(block, static_cast<uint32_t>(size * 2));
             m_Top = block;
-            RegisterAllocationData(size, kOverhead);
+            RegisterAllocationData(size, kStackBlockOverhead);
             return block;
         }
     }
@@ -97,7 +97,7 @@ void StackAllocator::Deallocate(void* p)
     char* block = static_cast<char*>(p);
     if (block == m_Top)
     {
-        RegisterDeallocationData(SizeOf(block), kOverhead);
+        RegisterDeallocationData(SizeOf(block), kStackBlockOverhead);
         m_Top = PreviousOf(block);
         while (m_Top != nullptr && IsFreed(m_Top))
             m_Top = PreviousOf(m_Top);
@@ -108,7 +108,7 @@ void StackAllocator::Deallocate(void* p)
         if (!IsFreed(block))
         {
             SetSizeWord(block, SizeWord(block) | 1);
-            RegisterDeallocationData(SizeOf(block), kOverhead);
+            RegisterDeallocationData(SizeOf(block), kStackBlockOverhead);
         }
         return;
     }

@@ -6,6 +6,8 @@
 
 #include "Runtime/Memory/BaseAllocator.h"
 
+class StackAllocator;
+
 template <class UnderlyingAllocator>
 class TLSAllocator : public BaseAllocator
 {
@@ -39,3 +41,7 @@ public:
 private:
     std::atomic<UnderlyingAllocator*> m_ThreadAllocators[kMaxThreads];
 };
+
+// The stack allocators' front reads its thread-local slot directly (TLSAllocator.cpp).
+template <>
+StackAllocator* TLSAllocator<StackAllocator>::GetCurrentAllocator();

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr size_t kOverhead = 19;
+constexpr size_t kDefaultBlockOverhead = 19;
 
 struct UpperTable
 {
@@ -332,8 +332,8 @@ __attribute__((noinline)) bool VornaDefaultAllocator<LLAlloc>::FindLeaf(uintptr_
 template <class LLAlloc>
 inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
 {
-    RegisterAllocationData(size, kOverhead);
-    m_ReservedBytes += size + kOverhead;
+    RegisterAllocationData(size, kDefaultBlockOverhead);
+    m_ReservedBytes += size + kDefaultBlockOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     const CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
     Leaf* leaf = static_cast<Leaf*>((a >> 13) == cached.key ? cached.leaf : FindOrMakeLeaf(a));
@@ -353,8 +353,8 @@ inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t si
 template <class LLAlloc>
 inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
 {
-    RegisterDeallocationData(size, kOverhead);
-    m_ReservedBytes -= size + kOverhead;
+    RegisterDeallocationData(size, kDefaultBlockOverhead);
+    m_ReservedBytes -= size + kDefaultBlockOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
     if ((a >> 13) != cached.key && !FindLeaf(a))

@@ -30,7 +30,7 @@ constexpr int kEventBecameInvisible = 1;
 PPtr<Transform> gIdentityTransform;
 
 Renderer* AsRenderer(void* receiver) { return static_cast<Renderer*>(static_cast<Object*>(receiver)); }
-void TransformChangedMessage(void* receiver, int, MessageData&) { AsRenderer(receiver)->TransformChanged(); }
+void RendererTransformChangedMessage(void* receiver, int, MessageData&) { AsRenderer(receiver)->TransformChanged(); }
 void LayersChangedMessage(void* receiver, int, MessageData&) { AsRenderer(receiver)->LayerChanged(); }
 
 // Every node in the scene's arrays is a component renderer's.
@@ -51,7 +51,7 @@ void AfterSortingLayerRead(uint32_t id, int16_t& index) { index = static_cast<in
 
 void Renderer::InitializeClass()
 {
-    RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
+    RegisterMessageHandler(kClassID, kTransformChanged, &RendererTransformChangedMessage, kMessageDataInt);
     RegisterMessageHandler(kClassID, kLayersChanged, &LayersChangedMessage, 0);
     SetSceneHandleChangedCallback(&SceneHandleChanged);
 }

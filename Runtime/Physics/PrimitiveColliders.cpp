@@ -34,7 +34,7 @@ Transform& TransformOf(const Collider& collider)
 Vector3f LossyScale(const Collider& collider) { return TransformOf(collider).GetWorldScaleLossy(); }
 
 template <class TransferFunction>
-void TransferVector(TransferFunction& transfer, Vector3f& value, const char* name, int meta)
+void TransferColliderVector(TransferFunction& transfer, Vector3f& value, const char* name, int meta)
 {
     TransformSerializeDetail::Vector3Field field{value};
     transfer.Transfer(field, name, meta | 0x200000);
@@ -188,8 +188,8 @@ void BoxCollider::Transfer(TransferFunction& transfer)
 {
     Collider::Transfer(transfer);
     transfer.SetVersion(2);
-    TransferVector(transfer, m_Size, "m_Size", 0x800);
-    TransferVector(transfer, m_Center, "m_Center", 0);
+    TransferColliderVector(transfer, m_Size, "m_Size", 0x800);
+    TransferColliderVector(transfer, m_Center, "m_Center", 0);
 }
 
 // ---- SphereCollider
@@ -264,7 +264,7 @@ void SphereCollider::Transfer(TransferFunction& transfer)
     Collider::Transfer(transfer);
     transfer.SetVersion(2);
     transfer.Transfer(m_Radius, "m_Radius", 0x800);
-    TransferVector(transfer, m_Center, "m_Center", 0);
+    TransferColliderVector(transfer, m_Center, "m_Center", 0);
 }
 
 // ---- CapsuleCollider
@@ -388,7 +388,7 @@ void CapsuleCollider::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Radius, "m_Radius", 0x800);
     transfer.Transfer(m_Height, "m_Height", 0x800);
     transfer.Transfer(m_Direction, "m_Direction", 0);
-    TransferVector(transfer, m_Center, "m_Center", 0);
+    TransferColliderVector(transfer, m_Center, "m_Center", 0);
 }
 
 // ---- RaycastCollider
@@ -456,7 +456,7 @@ void RaycastCollider::Transfer(TransferFunction& transfer)
 {
     Collider::Transfer(transfer);
     transfer.SetVersion(1);
-    TransferVector(transfer, m_Center, "m_Center", 0x800);
+    TransferColliderVector(transfer, m_Center, "m_Center", 0x800);
     transfer.Transfer(m_Length, "m_Length", 0x800);
 }
 

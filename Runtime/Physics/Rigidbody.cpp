@@ -19,16 +19,16 @@
 
 namespace
 {
-constexpr int kRaycastColliderClassID = 140;
+constexpr int kRigidbodyRaycastColliderClassID = 140;
 constexpr float kWakeCounter = 0.4f;
 constexpr NxU32 kConstraintBits = 0x7E;
 
-void TransformChangedMessage(void* receiver, int, MessageData& data)
+void RigidbodyTransformChangedMessage(void* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
 }
 
-void RootMotionMessage(void* receiver, int, MessageData& data)
+void RigidbodyRootMotionMessage(void* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->RootMotion(*static_cast<RootMotionData*>(data.GetPointer()));
 }
@@ -54,8 +54,8 @@ Rigidbody::~Rigidbody()
 
 void Rigidbody::InitializeClass()
 {
-    RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
-    RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &RootMotionMessage, kMessageDataRootMotion);
+    RegisterMessageHandler(kClassID, kTransformChanged, &RigidbodyTransformChangedMessage, kMessageDataInt);
+    RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &RigidbodyRootMotionMessage, kMessageDataRootMotion);
 }
 
 void Rigidbody::CreateActor(bool active)
@@ -181,7 +181,7 @@ void Rigidbody::UpdateMassDistribution()
         NxShape* shape = m_Actor->getShapes()[i];
         auto* collider = static_cast<Collider*>(shape->userData);
         solid = (shape->getFlags() & NX_TRIGGER_ENABLE) == 0 &&
-                (collider == nullptr || collider->VirtualGetClassID() != kRaycastColliderClassID);
+                (collider == nullptr || collider->VirtualGetClassID() != kRigidbodyRaycastColliderClassID);
     }
     if (solid)
         m_Actor->updateMassFromShapes(0, m_Mass);

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kSettingsDegreesToRadians = 0.017453292f;
 
 void InitializePhysics2D()
 {
@@ -98,7 +98,7 @@ void Physics2DSettings::ApplyGravity()
 
 void Physics2DSettings::ApplyTuning()
 {
-    const float k = kDegreesToRadians;
+    const float k = kSettingsDegreesToRadians;
     Physics2DTuning t;
     t.polygonRadius = m_MinPenetrationForPenalty;
     t.velocityThreshold = m_VelocityThreshold;

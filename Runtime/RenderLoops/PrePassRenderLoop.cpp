@@ -1071,7 +1071,7 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
     {
         // The 2.0 devices cannot copy depth: the base passes draw again into a depth texture.
         RenderTexture* depth =
-            GetRenderBufferManager().GetTempBuffer(-1, -1, 2, kColorFormatDepth, 0, kReadWriteLinear, 1);
+            GetRenderBufferManager().GetTempBuffer(-1, -1, 2, kColorFormatDepth, 0, prepassloop::kReadWriteLinear, 1);
         depth->SetFilterMode(0);
         RenderTexture::EnsureCreated(depth);
         RenderTexture::SetActive(depth, 0, -1, 0);
@@ -1106,7 +1106,7 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
     else if (renderer == kGfxRendererOpenGLES30)
     {
         RenderTexture* depth = GetRenderBufferManager().GetTempBuffer(-1, -1, state.target->GetDepthFormat(),
-                                                                      kColorFormatDepth, 2, kReadWriteLinear, 1);
+                                                                      kColorFormatDepth, 2, prepassloop::kReadWriteLinear, 1);
         depth->SetFilterMode(0);
         RenderTexture::EnsureCreated(depth);
         loop.AddTempBuffer(depth);
@@ -1132,7 +1132,7 @@ void DoPrePassRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& obje
     if (combine != nullptr)
     {
         RenderTexture* combined =
-            GetRenderBufferManager().GetTempBuffer(-1, -1, 0, kColorFormatARGB32, 0, kReadWriteLinear, 1);
+            GetRenderBufferManager().GetTempBuffer(-1, -1, 0, kColorFormatARGB32, 0, prepassloop::kReadWriteLinear, 1);
         if (combined != nullptr)
         {
             combined->SetFilterMode(0);

@@ -23,7 +23,7 @@ int32_t g_SceneFogMode = 0;
 
 namespace
 {
-bool IsUserProperty(int32_t id) { return id >= 0 && id <= 0x3FFFFFFF; }
+bool IsUserStateProperty(int32_t id) { return id >= 0 && id <= 0x3FFFFFFF; }
 
 void AppendAbsent(std::vector<int32_t>& list, int32_t id)
 {
@@ -34,7 +34,7 @@ void AppendAbsent(std::vector<int32_t>& list, int32_t id)
 // A draw-time property of the state: into the pass's dependent set, and the subshader's state names.
 void Record(int32_t id, int32_t size, std::vector<int32_t>& names, SortedPropertySet& dependent)
 {
-    if (!IsUserProperty(id))
+    if (!IsUserStateProperty(id))
         return;
     dependent.Insert(id, size);
     AppendAbsent(names, id);
@@ -391,7 +391,7 @@ void ShaderState::CollectStateProperties(const PropertySheet* defaults, std::vec
             visited.push_back(v);
     for (const ShaderValue* v : visited)
     {
-        if (!IsUserProperty(v->nameId))
+        if (!IsUserStateProperty(v->nameId))
             continue;
         AppendAbsent(m_StatePropertyNames, v->nameId);
         int source = kPropertySourceNowhere;

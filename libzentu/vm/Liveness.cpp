@@ -18,8 +18,8 @@ namespace zentu::vm
 namespace
 {
 
-constexpr uint16_t kFieldStatic = 0x10;
-constexpr uint16_t kFieldLiteral = 0x40;
+constexpr uint16_t kLivenessFieldStatic = 0x10;
+constexpr uint16_t kLivenessFieldLiteral = 0x40;
 constexpr int32_t kReportBatch = 64;
 constexpr uintptr_t kMark = 1;
 
@@ -198,14 +198,14 @@ void TraverseFields(ZentuLivenessState& state, uint8_t* address, bool valueForm,
         {
             const ZentuField& field = fields[i];
             uint16_t attrs = ZentuTypeGetAttrs(field.type);
-            if (attrs & kFieldStatic)
+            if (attrs & kLivenessFieldStatic)
                 continue;
             if (ManagedClass* valueClass = EmbeddedValueClass(field.type))
             {
                 if (valueClass != c)
                     TraverseFields(state, base + field.offset, true, valueClass);
             }
-            else if (!(attrs & kFieldLiteral) && IsReferenceField(field.type) && field.offset != -1)
+            else if (!(attrs & kLivenessFieldLiteral) && IsReferenceField(field.type) && field.offset != -1)
             {
                 AddObject(state, *reinterpret_cast<ManagedObject**>(base + field.offset));
             }
@@ -222,11 +222,11 @@ bool ValueClassCanHoldReferences(ManagedClass* klass)
     {
         const ZentuField& field = klass->fields[i];
         uint16_t attrs = ZentuTypeGetAttrs(field.type);
-        if (attrs & kFieldStatic)
+        if (attrs & kLivenessFieldStatic)
             continue;
         if (EmbeddedValueClass(field.type))
             return true;
-        if (!(attrs & kFieldLiteral) && IsReferenceField(field.type))
+        if (!(attrs & kLivenessFieldLiteral) && IsReferenceField(field.type))
             return true;
     }
     return false;
@@ -356,7 +356,7 @@ void ZentuLivenessFromStatics(ZentuLivenessState* state)
             {
                 const ZentuField& field = klass->fields[i];
                 uint16_t attrs = ZentuTypeGetAttrs(field.type);
-                if (!(attrs & kFieldStatic) || (attrs & kFieldLiteral) || field.offset == -1)
+                if (!(attrs & kLivenessFieldStatic) || (attrs & kLivenessFieldLiteral) || field.offset == -1)
                     continue;
                 if (ManagedClass* valueClass = EmbeddedValueClass(field.type))
                     TraverseFields(s, data + field.offset, true, valueClass);

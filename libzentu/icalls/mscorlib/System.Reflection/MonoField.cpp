@@ -26,7 +26,7 @@ ManagedClass* ReflectedClassOf(ManagedObject* field)
     return klass;
 }
 
-const vm::ZentuField* RecordOf(ManagedObject* field)
+const vm::ZentuField* FieldRecordOf(ManagedObject* field)
 {
     if (!field)
         vm::ZentuExceptionRaiseNullReference();
@@ -40,18 +40,18 @@ const vm::ZentuField* RecordOf(ManagedObject* field)
 
 ManagedObject* MonoField::GetParentType(ManagedObject* field, bool declaring)
 {
-    ManagedClass* klass = declaring ? RecordOf(field)->parent : ReflectedClassOf(field);
+    ManagedClass* klass = declaring ? FieldRecordOf(field)->parent : ReflectedClassOf(field);
     return vm::ZentuReflectionGetTypeObject(klass->byvalType);
 }
 
 int32_t MonoField::GetFieldOffset(ManagedObject* field)
 {
-    return RecordOf(field)->offset - static_cast<int32_t>(sizeof(ManagedObject));
+    return FieldRecordOf(field)->offset - static_cast<int32_t>(sizeof(ManagedObject));
 }
 
 ManagedObject* MonoField::GetValueInternal(ManagedObject* field, ManagedObject* target)
 {
-    const vm::ZentuField* record = RecordOf(field);
+    const vm::ZentuField* record = FieldRecordOf(field);
     if (vm::ZentuFieldIsInstance(record) && !target)
         Raise(vm::ZentuExceptionNewTarget("Non-static field requires a target"));
     return vm::ZentuFieldGetValueObject(record, target);
@@ -59,7 +59,7 @@ ManagedObject* MonoField::GetValueInternal(ManagedObject* field, ManagedObject* 
 
 void MonoField::SetValueInternal(ManagedObject* field, ManagedObject* target, ManagedObject* value)
 {
-    const vm::ZentuField* record = RecordOf(field);
+    const vm::ZentuField* record = FieldRecordOf(field);
     ManagedClass* fieldClass = vm::ZentuClassFromType(record->type);
     if (value && !vm::ZentuIsAssignableFrom(fieldClass, value->klass))
     {

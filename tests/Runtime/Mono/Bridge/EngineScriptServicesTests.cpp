@@ -28,7 +28,7 @@ using IDs = std::vector<int>;
 using Rigidbody = FakeClass<54, Component>;
 using Rigidbody2D = FakeClass<50, Component>;
 using BoxCollider = FakeClass<65, Component>;
-using Material = FakeClass<21, NamedObject>;
+using FakeMaterial = FakeClass<21, NamedObject>;
 
 const char* kTwice =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
@@ -55,8 +55,8 @@ protected:
         ::RegisterClass(56, Component::kClassID, "Collider", 64, nullptr, true);
         ::RegisterClass(BoxCollider::kClassID, 56, "BoxCollider", sizeof(BoxCollider), ProduceObject<BoxCollider>,
                         false);
-        ::RegisterClass(Material::kClassID, NamedObject::kClassID, "Material", sizeof(Material),
-                        ProduceObject<Material>, false);
+        ::RegisterClass(FakeMaterial::kClassID, NamedObject::kClassID, "Material", sizeof(FakeMaterial),
+                        ProduceObject<FakeMaterial>, false);
     }
     void SetUp() override
     {
@@ -333,12 +333,12 @@ TEST_F(EngineScriptServicesTest, LooseScriptObjectIsPreparedAndUnloaded)
 
 TEST_F(EngineScriptServicesTest, ManagedReferencesKeepObjectsOnlyWhenTraced)
 {
-    auto* staticHeld = static_cast<Material*>(
-        CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    auto* fieldHeld = static_cast<Material*>(
-        CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    auto* loose = static_cast<Material*>(
-        CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    auto* staticHeld = static_cast<FakeMaterial*>(
+        CreateObjectOfClass(FakeMaterial::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    auto* fieldHeld = static_cast<FakeMaterial*>(
+        CreateObjectOfClass(FakeMaterial::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    auto* loose = static_cast<FakeMaterial*>(
+        CreateObjectOfClass(FakeMaterial::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     const int32_t ids[] = {staticHeld->GetInstanceID(), fieldHeld->GetInstanceID(), loose->GetInstanceID()};
     Statics_Scripts_Holder()->s_Held = reinterpret_cast<VornaEngine_Object_t*>(GetOrCreateManagedWrapper(staticHeld));
     GameObject& scene = NewGameObject();
@@ -370,8 +370,8 @@ TEST_F(EngineScriptServicesTest, WrappersLinkTheirObjectsUntilTheyDie)
     EXPECT_FALSE(IsScriptObjectAlive(nullptr));
     EXPECT_TRUE(CompareBaseObjects(nullptr, nullptr));
 
-    auto* material = static_cast<Material*>(
-        CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    auto* material = static_cast<FakeMaterial*>(
+        CreateObjectOfClass(FakeMaterial::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     const int32_t id = material->GetInstanceID();
     ScriptingObjectPtr wrapper = GetOrCreateManagedWrapper(material);
     ASSERT_NE(wrapper, nullptr);
@@ -385,13 +385,13 @@ TEST_F(EngineScriptServicesTest, WrappersLinkTheirObjectsUntilTheyDie)
 
     // Another managed object of the same engine object compares equal; one holding only the id is alive
     // while the id resolves to an object that is no script component.
-    ScriptingObjectPtr second = NewManagedObjectForClassID(Material::kClassID);
+    ScriptingObjectPtr second = NewManagedObjectForClassID(FakeMaterial::kClassID);
     ASSERT_NE(second, nullptr);
     ScriptingObjectSetInstanceID(second, id);
     ScriptingObjectSetCachedPtr(second, material);
     EXPECT_TRUE(CompareBaseObjects(wrapper, second));
     EXPECT_FALSE(CompareBaseObjects(wrapper, nullptr));
-    ScriptingObjectPtr byID = NewManagedObjectForClassID(Material::kClassID);
+    ScriptingObjectPtr byID = NewManagedObjectForClassID(FakeMaterial::kClassID);
     ScriptingObjectSetInstanceID(byID, id);
     EXPECT_TRUE(IsScriptObjectAlive(byID));
 

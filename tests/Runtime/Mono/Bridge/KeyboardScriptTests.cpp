@@ -187,6 +187,9 @@ TEST_F(KeyboardScriptTest, AKeyboardReleasedOffTheMainThreadIsFreedByTheMainThre
     Keyboard* released = Open("first", 0, false, false, false, false, "");
     auto* request = reinterpret_cast<KeyboardRequest*>(released->handle);
     ASSERT_NE(request, nullptr);
+    // Opening first frees the requests of earlier tests' finalized keyboards, and the new request may take
+    // the address of one of them: only the frees from here on count.
+    RecordedRelease::Freed().clear();
     InstallShellScriptServicesTable(nullptr); // a shell call now stops the process
     std::thread finalizer([released] { Call_VornaEngine_TouchScreenKeyboard_Destroy(released); });
     finalizer.join();
