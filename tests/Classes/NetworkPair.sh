@@ -9,9 +9,9 @@ set -u
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
-run() { # <home> <setting> <ticks>
+run() { # <home> <setting> <ticks words>
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/$1" VORNA_NETWORK="$2" VORNA_HEADLESS_CLOCK=virtual \
-    VORNA_HEADLESS_SCRIPT="launch active ticks:$3 terminate" MESA_SHADER_CACHE_DISABLE=true timeout 100 "$player"
+    VORNA_HEADLESS_SCRIPT="launch active $3 terminate" MESA_SHADER_CACHE_DISABLE=true timeout 100 "$player"
 }
 # Sets `port` to the port the server running as <pid> names in its <log> (at most 60 s), or fails the test.
 server_port() { # <log> <pid>
@@ -24,11 +24,19 @@ server_port() { # <log> <pid>
   done
   kill "$2" 2>/dev/null; wait "$2"; cat "$work/$1"; echo "NetworkPair: the server in $1 named no port"; exit 1
 }
-run server-home server:0:4 900 > "$work/server.log" 2>&1 &
+# The server ticks until the client has gone and it has heard so (or 60 s after the client ended): a fixed
+# number of ticks could end it before a slow client had even connected.
+run server-home server:0:4 "until:200000:$work/pair-done ticks:30" > "$work/server.log" 2>&1 &
 server=$!
 server_port server.log "$server"
-run client-home "client:127.0.0.1:$port" 120 > "$work/client.log" 2>&1
+run client-home "client:127.0.0.1:$port" ticks:120 > "$work/client.log" 2>&1
 client_status=$?
+for _ in $(seq 1 600); do
+  grep -qF "A client has disconnected from this server. Player ID 1" "$work/server.log" && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+touch "$work/pair-done"
 wait "$server"
 server_status=$?
 cat "$work/client.log"
@@ -45,7 +53,7 @@ need server.log "Sent initalization to player 1"
 need server.log "A client has disconnected from this server. Player ID 1"
 if grep -q "Exception" "$work/client.log" "$work/server.log"; then echo "NetworkPair: a script failed"; exit 1; fi
 # A malformed setting is named and starts nothing.
-bad="$(run bad-home client:nowhere:1 5 2>&1)" || { echo "$bad"; echo "NetworkPair: the malformed run failed"; exit 1; }
+bad="$(run bad-home client:nowhere:1 ticks:5 2>&1)" || { echo "$bad"; echo "NetworkPair: the malformed run failed"; exit 1; }
 grep -qF -- "VORNA_NETWORK: 'nowhere' is not an IPv4 address; no network started." <<<"$bad" \
   || { echo "$bad"; echo "NetworkPair: the malformed setting was not named"; exit 1; }
 if grep -q "^Network: " <<<"$bad"; then echo "NetworkPair: a malformed setting started a network"; exit 1; fi
