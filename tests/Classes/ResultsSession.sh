@@ -16,7 +16,8 @@
 #   - the level-up panel with the two levels' growth revealed (each stat's "After" label its new value);
 #   - a tap on the panel closes it; the result's item slots follow (no drops: their OK button), then the pick
 #     boxes of kind 3 (the shipped pick table's rows 6-8): box 2 bought for 300 gold (3 potions), box 3 for
-#     5 gems (an elixir, item 902, greyed out after), each with its confirmation;
+#     5 gems (an elixir, item 902, greyed out after), each with its confirmation; then the free box 1, which
+#     asks for no confirmation and tells the popup host (kept from the title scene) to open its popup 3;
 #   - the pick panel closed and the result's exit to the menu scene.
 # The cases:
 #   levelup: the run ends a few seconds into the level-up panel; its last frame read back: the three stars
@@ -45,7 +46,8 @@ levelup="$walk ticks:1800"
 # (284, 160), box 3 at (404, 160)), the confirmation's "Yes" ((-90, 215): (239, 53)), the pick panel's close
 # ((250, 150): (409, 85)).
 picks="$levelup $(tap 50 284 200) ticks:120 $(tap 51 284 235) ticks:90 $(tap 52 284 160) ticks:30 $(tap 53 239 53) ticks:30"
-picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 56 409 85) ticks:60"
+# The free box 1 at (164, 160).
+picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 58 164 160) ticks:30 $(tap 56 409 85) ticks:60"
 # The menu exit under the result panel at y 100: (-150, -140): (209, 230).
 exit_menu="$(tap 57 209 230) ticks:300"
 
@@ -156,6 +158,13 @@ if names != ["Gold x500", "Potions x3", "Elixir x1"]:
     fail("the pick boxes read %s" % names)
 if seen("PickConfirm").count("shown") != 2:
     fail("the confirmation showed %s" % seen("PickConfirm"))
+# The taps reached boxes 2, 3 and then the free box 1 (rows 7, 8, 6); the free one asked for no confirmation
+# and reached the popup host kept from the title scene (a missing host would have raised an exception).
+picked = [m.group(1) for m in (re.match(r"^ResultTestHook: pickedBoxId is (-?\d+) at [0-9.]+ s$", l) for l in lines) if m]
+if picked != ["0", "7", "8", "6"]:
+    fail("the pick boxes tapped were %s" % picked)
+if "ResultTestHook: the popup host is in the battle scene" not in lines:
+    fail("the battle scene had no popup host")
 check("gs.Gold0", gold0 + 1250 - 300)
 check("gs.Gems", gems0 - 5)
 check("gs.Reward10Count0", 10 + 3)
