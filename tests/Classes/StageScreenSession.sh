@@ -15,6 +15,9 @@
 #          second time before the scene changes; the battle-loading scene, then the battle. The save: one
 #          energy spent (29, with its checksum), the current stage 101.
 #   back:  the map's back button ((-380, 270)) leaves the stage screen for the menu scene.
+#   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
+#          1 s) and holds: the star (the atlas's gold star, fill (1, 0.84, 0.2), 200 units at (0, 60)) shows
+#          at its centre (284, 130); after its fade-out (3 s in) the title scene follows.
 # Usage: StageScreenSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without
 # an OpenGL ES context.
 set -u
@@ -41,6 +44,14 @@ case "$case" in
     script="$script $(tap 43 775 556) ticks:4 $(tap 44 780 552) ticks:480 terminate"
     expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
   back) script="$walk $(tap 40 192 54) ticks:120 terminate"; expected="Title Loading Hub Story Shop Hub " ;;
+  intro)
+    export VORNA_FIRST_LEVEL=Intro
+    # The title follows the logo: a run of its own, past the 3 s.
+    VORNA_HEADLESS_SCRIPT="launch active ticks:400 terminate" timeout 120 "$player" >"$work/title.log" 2>&1 ||
+      { tail -n 30 "$work/title.log"; echo "StageScreenSession: the intro's run to the title failed"; exit 1; }
+    after="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$work/title.log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
+    [ "$after" = "Title Intro Title " ] || { echo "StageScreenSession: after the intro the scenes were: $after"; exit 1; }
+    script="launch active ticks:96 terminate"; expected="Title Intro " ;;
   *) echo "StageScreenSession: no case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$frame" VORNA_HEADLESS_SCRIPT="$script" timeout 240 "$player" >"$log" 2>&1 ||
@@ -77,6 +88,19 @@ for name, (x, y), colour, wanted in checks:
     if near(pixel(x, y), colour) != wanted:
         sys.exit("StageScreenSession: %s: pixel (%d, %d) is %s, %s %s" % (name, x, y, pixel(x, y), "not" if wanted else "yet", colour))
     print("StageScreenSession: %s at (%d, %d): %s" % (name, x, y, pixel(x, y)))
+PYTHON
+    ;;
+  intro)
+    python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, _, rows = decode_png(sys.argv[1])
+star = tuple(round(v * 255) for v in (1.0, 0.84, 0.2))
+centre = tuple(rows[130][4 * 284:4 * 284 + 3])
+if any(abs(p - q) > 12 for p, q in zip(centre, star)):
+    sys.exit("StageScreenSession: the logo's star is not shown: (284, 130) is %s, not %s" % (centre, star))
+print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
 PYTHON
     ;;
   start)
