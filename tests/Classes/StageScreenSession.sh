@@ -14,7 +14,8 @@
 #          a tap on stage 1-1 shows the ready panel, whose start button ((200, -240)) is tapped twice, the
 #          second time before the scene changes; the battle-loading scene, then the battle. The save: one
 #          energy spent (29, with its checksum), the current stage 101.
-#   back:  the map's back button ((-380, 270)) leaves the stage screen for the menu scene.
+#   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
+#          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
 #          1 s) and holds: the star (the atlas's gold star, fill (1, 0.84, 0.2), 200 units at (0, 60)) shows
 #          at its centre (284, 130); after its fade-out (3 s in) the title scene follows.
@@ -43,7 +44,9 @@ case "$case" in
     script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60"
     script="$script $(tap 43 775 556) ticks:4 $(tap 44 780 552) ticks:480 terminate"
     expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
-  back) script="$walk $(tap 40 192 54) ticks:120 terminate"; expected="Title Loading Hub Story Shop Hub " ;;
+  back)
+    script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
+    expected="Title Loading Hub Story Shop Hub " ;;
   intro)
     export VORNA_FIRST_LEVEL=Intro
     # The title follows the logo: a run of its own, past the 3 s.

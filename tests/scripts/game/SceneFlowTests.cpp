@@ -175,7 +175,16 @@ TEST_F(SceneFlowControllerTest, BackOnTheStageScreenClosesItsItemListAndTheNameP
     GameObject& shop = NewGameObject();
     shop.SetName("ShopMenu");
     auto* menu = Wrap<Game_MenuScreenControllerC_t>(AddScript(shop, "MenuScreenControllerC"));
+    // The open item list: its panel with the scroll view's grid, which closing empties.
     GameObject& list = NewGameObject();
+    list.SetName("ItemList");
+    GameObject& scroll = NewGameObject();
+    scroll.SetName("ScrollView");
+    scroll.GetTransformPtr()->SetParent(list.GetTransformPtr());
+    GameObject& grid = NewGameObject();
+    grid.SetName("Grid");
+    grid.GetTransformPtr()->SetParent(scroll.GetTransformPtr());
+    AddScript(grid, "Grid");
     menu->itemListPanel = Wrap<VornaEngine_GameObject_t>(&list);
     Call_Game_SceneFlowController_OpenNamePopup(flow);
     PressBack();
