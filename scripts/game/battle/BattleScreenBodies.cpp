@@ -177,7 +177,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_HeroTypeC));
         self->heroKind = 0;
     }
-    Call_Game_PlayerStats_get_Instance();
+    // 2. The hero's attack for this battle, from the equipped weapon and the character's values.
+    Call_Game_PlayerStats_RecalcAttack(Call_Game_PlayerStats_get_Instance());
     // 3.-8. The scene's objects and the screen's panels.
     self->battleCamera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     self->secondaryView = Call_VornaEngine_GameObject_Find_String(Text(roles::kFarCameraObject));

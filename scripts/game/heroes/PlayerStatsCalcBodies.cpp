@@ -448,11 +448,14 @@ System_Collections_ArrayList_t* Game_PlayerStats_GetItemStatList_Int32_Int32(Gam
 void Game_PlayerStats_RecalcAttack(Game_PlayerStats_t* self, const ZentuMethod*)
 {
     Game_PlayerStats_StaticFields* s = S();
+    // The equipped weapon's row: its item id and row key. Without a weapon (a save whose weapon slot is
+    // empty) the attack is 0 rather than the battle's set-up failing on the missing row.
     System_Collections_ArrayList_t* slot = Call_Game_GameState_ListTableInts_Int32(1);
-    const int32_t weaponId = UnboxInt(ListItem(slot, 0));
-    const int32_t rowKey = UnboxInt(ListItem(slot, 2));
-    const int32_t t = UnboxInt(ListItem(Call_Game_PlayerStats_GetItemStatList_Int32_Int32(self, rowKey, weaponId), 0));
-    const float attributeBonus = Call_Game_PlayerStats_GetItemElementBonus_Int32(weaponId);
+    const bool armed = slot != nullptr && CallVirtual_System_Collections_ArrayList_get_Count(slot) >= 3;
+    const int32_t weaponId = armed ? UnboxInt(ListItem(slot, 0)) : 0;
+    const int32_t rowKey = armed ? UnboxInt(ListItem(slot, 2)) : 0;
+    const int32_t t = armed ? UnboxInt(ListItem(Call_Game_PlayerStats_GetItemStatList_Int32_Int32(self, rowKey, weaponId), 0)) : 0;
+    const float attributeBonus = armed ? Call_Game_PlayerStats_GetItemElementBonus_Int32(weaponId) : 0.0f;
     s->battleAttack = RoundToInt64(static_cast<float>(t) * (1.0f + s->attackBonus) * (1.0f + attributeBonus));
     s->battleCritPermille = RoundToInt32(s->critChance * 1000.0f);
 

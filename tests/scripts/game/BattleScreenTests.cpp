@@ -107,6 +107,18 @@ TEST_F(BattleScreenTest, TheSavedHeroKindPicksTheHeroAndAnUnknownKindTheFirst)
     }
 }
 
+// The set-up works out the hero's attack for the battle from the equipped weapon: with none equipped it is 0
+// (a save without a weapon once stopped the set-up with an index error), whatever the last battle left.
+TEST_F(BattleScreenTest, TheSetUpWorksOutTheHerosAttackAndNoWeaponGivesNone)
+{
+    Statics_Game_PlayerStats()->battleAttack = 999;
+    LogCapture log;
+    Game_BattleScreenController_t* screen = Screen(0);
+    ASSERT_NE(screen->hero, nullptr);
+    EXPECT_EQ(Statics_Game_PlayerStats()->battleAttack, 0);
+    EXPECT_FALSE(log.Contains("ArgumentOutOfRangeException"));
+}
+
 // The opening starts the clock 2.1 s in and counts the battle once; the clock then runs on scaled time from
 // the wave row's 180 s.
 TEST_F(BattleScreenTest, TheOpeningStartsTheClockAndCountsTheBattleOnce)
