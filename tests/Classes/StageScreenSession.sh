@@ -13,7 +13,8 @@
 #   start: the tier list unfolded by its label ((-180, -250)) and tier 1 picked ((-180, -202) unfolded);
 #          a tap on stage 1-1 shows the ready panel, whose start button ((200, -240)) is tapped twice, the
 #          second time before the scene changes; the battle-loading scene, then the battle. The save: one
-#          energy spent (29, with its checksum), the current stage 101.
+#          energy spent (29, with its checksum), the current stage 101, the tier limit 1 (the chosen tier itself
+#          is kept in memory for the run only: no save key holds it).
 #   worlds: the map's next-world arrow ((380, 20)), its previous-world arrow ((-380, 20)) and the next one
 #          again: world 2's page shows, its stages all locked under a new game: its first button's face
 #          without the arrow at (144, 96), its lock at (164, 110), 2-2's lock at (224, 110).
@@ -136,7 +137,7 @@ header = open(sys.argv[2]).read()
 table = header[header.index("kCheckedKeys[43] = {"):]
 keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
 keys += [""] * (60 - len(keys))
-for key, expected in (("gs.Energy0", "29"), ("gs.Current0", "101")):
+for key, expected in (("gs.Energy0", "29"), ("gs.Current0", "101"), ("gs.TierLimit0", "1")):
     value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
     if value != expected:
         sys.exit("StageScreenSession: %s is %s, not %s" % (key, value, expected))
