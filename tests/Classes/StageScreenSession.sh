@@ -126,25 +126,16 @@ print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
 PYTHON
     ;;
   start)
-    python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
-import hashlib, re, sys
-prefs = {}
-for line in open(sys.argv[1]):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) == 3:
-        prefs[fields[1]] = fields[2]
-header = open(sys.argv[2]).read()
-table = header[header.index("kCheckedKeys[43] = {"):]
-keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
-keys += [""] * (60 - len(keys))
+    python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import check_int, read_prefs, salt_keys
+prefs, keys = read_prefs(sys.argv[1]), salt_keys(sys.argv[2])
 for key, expected in (("gs.Energy0", "29"), ("gs.Current0", "101"), ("gs.TierLimit0", "1")):
-    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
-    if value != expected:
-        sys.exit("StageScreenSession: %s is %s, not %s" % (key, value, expected))
-    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
-            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
-        sys.exit("StageScreenSession: %s's checksum does not match (salt slot %d)" % (key, slot))
-    print("StageScreenSession: %s = %s" % (key, value))
+    fault = check_int(prefs, keys, key, expected)
+    if fault:
+        sys.exit("StageScreenSession: " + fault)
+    print("StageScreenSession: %s = %s" % (key, expected))
 PYTHON
     ;;
 esac
