@@ -13,7 +13,14 @@
 #   start: the tier list unfolded by its label ((-180, -250)) and tier 1 picked ((-180, -202) unfolded);
 #          a tap on stage 1-1 shows the ready panel, whose start button ((200, -240)) is tapped twice, the
 #          second time before the scene changes; the battle-loading scene, then the battle. The save: one
-#          energy spent (29, with its checksum), the current stage 101.
+#          energy spent (29, with its checksum), the current stage 101, the tier limit 1 (the chosen tier itself
+#          is kept in memory for the run only: no save key holds it).
+#   worlds: the map's next-world arrow ((380, 20)), its previous-world arrow ((-380, 20)) and the next one
+#          again: world 2's page shows, its stages all locked under a new game: its first button's face
+#          without the arrow at (144, 96), its lock at (164, 110), 2-2's lock at (224, 110).
+#   ready: the next-world arrow, then the previous one back to world 1, whose stage 1-1 (only on world 1's
+#          page) is tapped: the ready panel shows tier 1's badge (the atlas's white square under green
+#          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel.
 #   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
 #          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
@@ -44,6 +51,12 @@ case "$case" in
     script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60"
     script="$script $(tap 43 775 556) ticks:4 $(tap 44 780 552) ticks:480 terminate"
     expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
+  worlds)
+    script="$walk $(tap 50 948 300) ticks:40 $(tap 51 188 300) ticks:40 $(tap 52 948 300) ticks:60 terminate"
+    expected="Title Loading Hub Story Shop " ;;
+  ready)
+    script="$walk $(tap 50 948 300) ticks:40 $(tap 51 188 300) ticks:40 $(tap 52 338 226) ticks:60 terminate"
+    expected="Title Loading Hub Story Shop " ;;
   back)
     script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
     expected="Title Loading Hub Story Shop Hub " ;;
@@ -70,8 +83,8 @@ for line in "Exception" "No text for the key" "corrupted" "couldn't be loaded"; 
 done
 
 case "$case" in
-  map)
-    python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
+  map|worlds|ready)
+    python3 - "$frame" "$here/demos" "$case" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[2])
 from png import decode_png
@@ -85,8 +98,14 @@ def near(a, b, tolerance=12):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 blue, lock = rgb(0.22, 0.42, 0.78), rgb(0.95, 0.35, 0.30)
 arrow = rgb(0.95 * 1, 0.95 * 0.9, 0.95 * 0.3)
-checks = [("1-1's current-stage arrow", (144, 96), arrow, True), ("1-2's button face", (204, 96), blue, True),
-          ("1-2's lock", (224, 110), lock, True), ("1-1 without a lock", (164, 110), lock, False)]
+checks = {
+    "map": [("1-1's current-stage arrow", (144, 96), arrow, True), ("1-2's button face", (204, 96), blue, True),
+            ("1-2's lock", (224, 110), lock, True), ("1-1 without a lock", (164, 110), lock, False)],
+    "worlds": [("2-1's button face", (144, 96), blue, True), ("2-1 without the current-stage arrow", (144, 96), arrow, False),
+               ("2-1's lock", (164, 110), lock, True), ("2-2's lock", (224, 110), lock, True)],
+    "ready": [("the ready panel's tier-1 badge", (114, 85), rgb(0, 1, 0), True),
+              ("1-1's arrow under the panel", (144, 96), arrow, False)],
+}[sys.argv[3]]
 for name, (x, y), colour, wanted in checks:
     if near(pixel(x, y), colour) != wanted:
         sys.exit("StageScreenSession: %s: pixel (%d, %d) is %s, %s %s" % (name, x, y, pixel(x, y), "not" if wanted else "yet", colour))
@@ -107,25 +126,16 @@ print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
 PYTHON
     ;;
   start)
-    python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
-import hashlib, re, sys
-prefs = {}
-for line in open(sys.argv[1]):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) == 3:
-        prefs[fields[1]] = fields[2]
-header = open(sys.argv[2]).read()
-table = header[header.index("kCheckedKeys[43] = {"):]
-keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
-keys += [""] * (60 - len(keys))
-for key, expected in (("gs.Energy0", "29"), ("gs.Current0", "101")):
-    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
-    if value != expected:
-        sys.exit("StageScreenSession: %s is %s, not %s" % (key, value, expected))
-    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
-            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
-        sys.exit("StageScreenSession: %s's checksum does not match (salt slot %d)" % (key, slot))
-    print("StageScreenSession: %s = %s" % (key, value))
+    python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import check_int, read_prefs, salt_keys
+prefs, keys = read_prefs(sys.argv[1]), salt_keys(sys.argv[2])
+for key, expected in (("gs.Energy0", "29"), ("gs.Current0", "101"), ("gs.TierLimit0", "1")):
+    fault = check_int(prefs, keys, key, expected)
+    if fault:
+        sys.exit("StageScreenSession: " + fault)
+    print("StageScreenSession: %s = %s" % (key, expected))
 PYTHON
     ;;
 esac
