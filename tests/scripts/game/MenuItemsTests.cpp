@@ -74,6 +74,7 @@ protected:
         return reinterpret_cast<T*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
             Wrap<VornaEngine_GameObject_t>(&holder), game::TypeObjectOf(typeIndex)));
     }
+    static Vector3f LocalPosition(GameObject& holder) { return holder.GetTransformPtr()->GetLocalPosition(); }
     static Game_UILabel_t* LabelOf(GameObject& holder) { return Component<Game_UILabel_t>(holder, zentu::gen::kType_Game_UILabel); }
 
     Collider* AddCollider(GameObject& holder)
@@ -487,6 +488,163 @@ TEST_F(MenuItemsTest, AnEmptyTabShowsTheMarkerAndKeepsTheEarlierBuild)
     Call_Game_GameState_set_Gems_Int32(345);
     Call_Game_MenuScreenControllerB_RefreshGemsLabel(hub);
     EXPECT_EQ(LabelTextOn(Find(*m_Top, "Gems/Label")), "345");
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+// The Rune Blade (row 2, two upgrade steps: limit 3 x 20 + 2 x 5 = 70, skills 1, 3, 101 and none) not
+// equipped, at levels 3 and 70: the name with "+<level>" in the grade-3 colour, the main stat 14 x (level
+// + 1) in highlight B (or the maximum text at the limit, with the limit-reached text and the flag set), the
+// value 45 + 3 x 500 + level x 14 - 500 in highlight A, the first stat 10 x level, the attack caption with
+// the attribute picture "attr_5", skills 1 and 101 shown with their ids (3 has no icon, the last socket is
+// empty), the required level 5 and the grade "Rare"; the body moves aside for the comparison panel.
+TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    struct Case
+    {
+        int level;
+        const char *name, *mainStat, *value, *stat, *limit;
+        int number;
+        bool atLimit;
+    };
+    const Case cases[] = {
+        {3, "Rune Blade+3", "[80e0ff]56[-]", "[ffd040]1087[-]", "30", "Upgrade limit", 56, false},
+        {70, "Rune Blade+70", "MAX", "[ffd040]2025[-]", "700", "Limit reached", 994, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, c.level, 2, "Off", {1, 3, 101, 0}), 1);
+        hub->selectedItemRow = 2;
+        hub->selectedItemId = 103;
+        hub->selectedItemLevel = c.level;
+        hub->selectedItemMark = S("Off");
+        m_Detail->SetActive(false);
+
+        Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
+
+        EXPECT_TRUE(m_Detail->IsSelfActive());
+        EXPECT_EQ(BodyText("Name"), c.name);
+        ExpectColour(WidgetColour(Find(*m_Body, "Name"), zentu::gen::kType_Game_UILabel), kGrade3);
+        EXPECT_EQ(BodyText("MainStat"), c.mainStat);
+        EXPECT_EQ(BodyText("Value"), c.value);
+        EXPECT_EQ(BodyText("StatValue"), c.stat);
+        EXPECT_EQ(BodyText("Limit"), c.limit);
+        EXPECT_EQ(hub->itemDetailNumber, c.number);
+        EXPECT_EQ(hub->itemDetailFlag, c.atLimit);
+        EXPECT_EQ(BodyText("StatCaption"), "Attack");
+        EXPECT_TRUE(BodyShown("Icon/SubIcon"));
+        EXPECT_EQ(SpriteName(Find(*m_Body, "Icon/SubIcon")), "attr_5");
+        EXPECT_EQ(SpriteName(Find(*m_Body, "Icon")), "icon_sword_3");
+        EXPECT_EQ(BodyText("RequiredLevel"), "Required level: 5");
+        EXPECT_EQ(BodyText("Grade"), "Grade: Rare");
+        EXPECT_TRUE(Call_VornaEngine_Collider_get_enabled(Component<VornaEngine_Collider_t>(Find(*m_Body, "UpgradeButton"), zentu::gen::kType_VornaEngine_Collider)));
+        const bool shown[4] = {true, false, true, false};
+        const int ids[4] = {1, 0, 101, 0};
+        for (int i = 0; i < 4; ++i)
+        {
+            GameObject& slot = Find(*m_Body, "Skills/Skill" + std::to_string(i + 1));
+            EXPECT_EQ(slot.IsSelfActive(), shown[i]) << i;
+            if (shown[i])
+            {
+                EXPECT_EQ(Component<Game_SkillSlotData_t>(slot, zentu::gen::kType_Game_SkillSlotData)->skillId, ids[i]);
+                EXPECT_EQ(SpriteName(Find(slot, "Icon")), "icon_slash");
+            }
+        }
+        EXPECT_TRUE(BodyShown("Skills"));
+        EXPECT_FALSE(BodyShown("EquippedMarker"));
+        EXPECT_FALSE(BodyShown("HighGradeMarker"));
+        EXPECT_TRUE(m_Extra->IsSelfActive());
+        EXPECT_FLOAT_EQ(LocalPosition(*m_Body).x, 224.0f);
+        EXPECT_FLOAT_EQ(LocalPosition(*m_Extra).x, -266.0f);
+    }
+}
+
+// The lock, equipped and grade looks: a locked item that is not equipped shows the locked picture and the
+// lock object; once equipped the lock object hides whatever the row holds and the body sits at the
+// origin without the comparison panel; the high-grade marker shows only for an equipped item of grade 4
+// or more (the Ruby Ring, grade 4, category 4: the bonus caption, no attribute picture); a category
+// without a first skill the skill list hides.
+TEST_F(MenuItemsTest, TheDetailShowsLockEquippedAndGradeLooks)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "Off", 103, 1, 0, "On"), 1);
+    Store(OwnedRow(8, "On", 202, 0, 0, "Off"), 2);
+    Store(OwnedRow(7, "On", 301, 2, 0, "On"), 3);
+    auto show = [&](int row, int item, int level, const char* mark) {
+        hub->selectedItemRow = row;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(mark);
+        LogCapture log;
+        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                       S("RefreshItemDetail"));
+        return log.Text();
+    };
+
+    EXPECT_EQ(show(2, 103, 1, "Off").find("Exception"), std::string::npos);
+    EXPECT_EQ(SpriteName(Find(*m_Body, "LockButton/Icon")), "lock_on");
+    EXPECT_TRUE(BodyShown("LockMarker"));
+    EXPECT_FALSE(BodyShown("Skills"));
+
+    EXPECT_EQ(show(2, 103, 1, "On").find("Exception"), std::string::npos);
+    EXPECT_EQ(SpriteName(Find(*m_Body, "LockButton/Icon")), "lock_on");
+    EXPECT_FALSE(BodyShown("LockMarker"));
+    EXPECT_TRUE(BodyShown("EquippedMarker"));
+    EXPECT_FALSE(BodyShown("HighGradeMarker"));
+    EXPECT_FALSE(m_Extra->IsSelfActive());
+    EXPECT_FLOAT_EQ(LocalPosition(*m_Body).x, 0.0f);
+
+    EXPECT_EQ(show(7, 301, 2, "On").find("Exception"), std::string::npos);
+    EXPECT_TRUE(BodyShown("HighGradeMarker"));
+    EXPECT_EQ(BodyText("StatCaption"), "Bonus");
+    EXPECT_FALSE(BodyShown("Icon/SubIcon"));
+    EXPECT_FALSE(BodyShown("LockMarker"));
+
+    // The Iron Helm has no stat list: the fill ends with the list's index error at its first stat and the
+    // panel keeps what the Ruby Ring's fill wrote from there on.
+    const std::string log = show(8, 202, 0, "Off");
+    EXPECT_NE(log.find("ArgumentOutOfRangeException"), std::string::npos) << log;
+    EXPECT_EQ(BodyText("Name"), "Ruby Ring+2");
+    EXPECT_EQ(BodyText("StatCaption"), "Bonus");
+}
+
+// The side panel: every fill closes it at once (the closed caption, both parts at (242, 180)); each run
+// of the toggle flips it, fading the panel to 1 or 0 and moving the two parts to 102 and -36 or back to
+// 180 in 0.3 s; two runs leave it as it was.
+TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "Off", 103, 1, 0, "Off"), 1);
+    hub->selectedItemRow = 2;
+    hub->selectedItemId = 103;
+    hub->selectedItemMark = S("Off");
+    hub->sidePanelOpen = true;
+    Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
+    EXPECT_FALSE(hub->sidePanelOpen);
+    EXPECT_EQ(BodyText("Caption3"), "Details \xe2\x96\xbc");
+    EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).x, 242.0f);
+    EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).y, 180.0f);
+    EXPECT_FLOAT_EQ(LocalPosition(*m_SideB).y, 180.0f);
+
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hub, S("ToggleSidePanel"));
+    EXPECT_TRUE(hub->sidePanelOpen);
+    EXPECT_EQ(BodyText("Caption3"), "Details \xe2\x96\xb2");
+    EXPECT_FLOAT_EQ(FadeTargetOn(*m_Side), 1.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(LocalPosition(*m_SideA).y, 102.0f, 1e-3);
+    EXPECT_NEAR(LocalPosition(*m_SideB).y, -36.0f, 1e-3);
+
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hub, S("ToggleSidePanel"));
+    EXPECT_FALSE(hub->sidePanelOpen);
+    EXPECT_FLOAT_EQ(FadeTargetOn(*m_Side), 0.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(LocalPosition(*m_SideA).y, 180.0f, 1e-3);
+    EXPECT_NEAR(LocalPosition(*m_SideB).y, 180.0f, 1e-3);
 }
 
 } // namespace menu_items_tests
