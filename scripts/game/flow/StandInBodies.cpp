@@ -29,19 +29,6 @@ void HideIfSet(VornaEngine_GameObject_t* panel)
 
 using namespace flow_stand_ins;
 
-// The menu screen's second controller: the event test button's counter starts at -1.
-void Game_MenuScreenControllerB_ctor(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->eventTestCounter = -1;
-}
-void Game_MenuScreenControllerB_Start(Game_MenuScreenControllerB_t*, const ZentuMethod*)
-{
-    Call_Game_GameState_set_IntA_Int32(Call_Game_GameState_get_IntA() + 1);
-    Call_Game_GameState_set_FlagA_Boolean(false);
-    Call_Game_GameState_set_FlagB_Boolean(false);
-    Call_Game_GameState_set_FlagC_Boolean(false);
-}
 void Game_MenuScreenControllerB_RefreshHeader(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshHeader"); }
 void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Game_MenuScreenControllerB_t* self, System_TimeSpan_t left_, const ZentuMethod*)
 {

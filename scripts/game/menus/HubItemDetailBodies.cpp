@@ -216,7 +216,7 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
 // The comparison panel belongs to a later feature; until it lands the panel keeps what the scene holds.
 void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller*, int32_t, const ZentuMethod*) {}
 
-bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator0_MoveNext(Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator0_t* it,
+bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator4_MoveNext(Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator4_t* it,
                                                                           const ZentuMethod*)
 {
     Controller* self = it->m_This;
