@@ -648,3 +648,130 @@ TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
 }
 
 } // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+class MenuStatPanelTest : public MenuItemsTest
+{
+protected:
+    // The 48 panel labels and six summary labels under the side panels, and the eight after-column labels.
+    void AddStatLabels(Game_MenuScreenControllerB_t* hub)
+    {
+        GameObject& panel = NewGameObject();
+        panel.SetName("StatLabels");
+        Game_UILabel_t** panelLabels = &hub->statPanelLabel1;
+        for (int i = 0; i < 48; ++i)
+        {
+            m_PanelLabels[i] = &Child(panel, ("Stat" + std::to_string(i + 1)).c_str(), true, true);
+            panelLabels[i] = LabelOf(*m_PanelLabels[i]);
+        }
+        Game_UILabel_t** summaryLabels = &hub->statSummaryLabel1;
+        for (int i = 0; i < 6; ++i)
+        {
+            m_SummaryLabels[i] = &Child(panel, ("Summary" + std::to_string(i + 1)).c_str(), true, true);
+            summaryLabels[i] = LabelOf(*m_SummaryLabels[i]);
+        }
+        Game_UILabel_t** after = &hub->statResetAfterStatValue0;
+        for (int i = 0; i < 8; ++i)
+            after[i] = LabelOf(Child(panel, ("After" + std::to_string(i)).c_str(), true, true));
+    }
+    std::string PanelText(int n) { return LabelTextOn(*m_PanelLabels[n - 1]); }
+    std::string SummaryText(int n) { return LabelTextOn(*m_SummaryLabels[n - 1]); }
+    // The character values the calculator reads, set as a refresh would leave them: base values 20, 20, 30,
+    // 40, 5, 6, 7, 8 with an equipment bonus of 5 on the first (totals 25, 20, 30, 40), critical chance
+    // option 0.05, critical damage 0.2, move 0.15, cool-down 0.125, element values 100 and 50 for the
+    // first two elements; nothing equipped.
+    static void SetCharacter()
+    {
+        Game_CharacterData_StaticFields* c = Statics_Game_CharacterData();
+        const int base[8] = {20, 20, 30, 40, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i)
+            (&c->Slot0)[i] = base[i];
+        c->Slot8 = 5;
+        c->Slot9 = 0;
+        c->Slot10 = 0;
+        c->Slot11 = -2;
+        const int totals[8] = {25, 20, 30, 40, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i)
+            (&c->Slot12)[i] = totals[i];
+        c->Slot20 = 0.05f;
+        c->Slot21 = 0.2f;
+        c->Slot22 = 0.15f;
+        c->Slot34 = 0.125f;
+        for (float* f : {&c->Slot41, &c->Slot49, &c->Slot57, &c->Slot58, &c->Slot59, &c->Slot67})
+            *f = 0.0f;
+        for (int i = 0; i < 7; ++i)
+            (&c->Slot70)[i] = 0;
+        c->Slot70 = 100;
+        c->Slot71 = 50;
+    }
+    static void StoreStatPoints(const int (&points)[8])
+    {
+        std::string row = "<Row>";
+        for (int k = 1; k <= 8; ++k)
+            row += "<Opt" + std::to_string(k) + ">" + std::to_string(points[k - 1]) + "</Opt" + std::to_string(k) + ">";
+        Store(row + "</Row>", 100);
+    }
+
+    GameObject* m_PanelLabels[48] = {};
+    GameObject* m_SummaryLabels[6] = {};
+};
+
+// The stat points from the saved allocation (the first with its bonus "(5)", none for a bonus of 0 or
+// less), their captions, and the derived stats worked out from the character values: attack 25 x 0.01 =
+// 25 %, speed (20 x 0.0005 + 1) - 1 = 1 %, critical 0.05 + 5 x 0.002 = 6 %, critical damage 0.2 + 1.3 =
+// 150 %, cool-down 12.5 % (single precision, unrounded), damage reduction 0 %, dodge (7 x 50 + 20 x 1.3) x
+// 0.0001 = 0.0376 -> 0.038 = 3.8 %, armour 0, resistances (1 + 30 x 0.001) x 100 = 103 and x 50 = 51.5 ->
+// 52, move 15 %; health 40 x 25 = 1000, power 0, toughness 1000 / (1 - 0.038) = 1039.5 -> 1040.
+TEST_F(MenuStatPanelTest, ThePanelShowsStatPointsDerivedStatsAndSummaries)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    AddStatLabels(hub);
+    Store("", 4);
+    StoreStatPoints({20, 20, 30, 40, 5, 6, 7, 8});
+    SetCharacter();
+
+    Call_Game_MenuScreenControllerB_RefreshStatPanel(hub);
+
+    const char* points[8] = {"20(5)", "20", "30", "40", "5", "6", "7", "8"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PanelText(i + 1), points[i]) << i;
+    const char* pointCaptions[8] = {"Power:", "Vitality:", "Speed:", "Guard:", "Focus:", "Luck:", "Spirit:", "Fortune:"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PanelText(9 + i), pointCaptions[i]) << i;
+    const char* derived[16] = {"[ffd040]25%", "[ffd040]1%", "6%", "150%", "[80e0ff]12.5%", "0%", "3.8%", "0",
+                               "103",         "52",         "0",  "0",    "0",              "0",  "0",    "[ffd040]15%"};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(PanelText(17 + i), derived[i]) << i;
+    EXPECT_EQ(PanelText(33), "Attack bonus:");
+    EXPECT_EQ(PanelText(48), "Move speed:");
+    EXPECT_EQ(SummaryText(3), "1000");
+    EXPECT_EQ(SummaryText(2), "0");
+    EXPECT_EQ(SummaryText(1), "1040");
+    EXPECT_EQ(SummaryText(4), "Health:");
+    EXPECT_EQ(SummaryText(5), "Combat power:");
+    EXPECT_EQ(SummaryText(6), "Toughness:");
+
+    zentu::vm::ManagedString* first = nullptr;
+    zentu::vm::ManagedString* second = nullptr;
+    zentu::vm::ManagedString* third = nullptr;
+    Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&first, &second, &third);
+    EXPECT_EQ(Utf8(first), "1000");
+    EXPECT_EQ(Utf8(second), "0");
+    EXPECT_EQ(Utf8(third), "1040");
+}
+
+// The after-column value labels by stat index 0-7; any other index gives none.
+TEST_F(MenuStatPanelTest, TheValueLabelOfAStatIndex)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    AddStatLabels(hub);
+    Game_UILabel_t** after = &hub->statResetAfterStatValue0;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, i), after[i]) << i;
+    EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, 8), nullptr);
+    EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, -1), nullptr);
+}
+
+} // namespace menu_items_tests
