@@ -231,7 +231,7 @@ protected:
     {
         GameObject& flow = NewGameObject();
         flow.SetName("FlowReceiver");
-        m_FlowLog = reinterpret_cast<Game_OnlineMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(flow, "OnlineMessageLog")));
+        m_FlowLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(flow, "MenuMessageLog")));
         return flow;
     }
 
@@ -294,14 +294,7 @@ protected:
         return list;
     }
     static zentu::vm::ManagedObject* Int(int32_t v) { return game::BoxInt(v); }
-    std::vector<std::string> FlowMessages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
-    }
+    std::vector<std::string> FlowMessages() { return Texts(m_FlowLog->received); }
     std::string BodyText(const std::string& path) { return LabelTextOn(Find(*m_Body, path)); }
     bool BodyShown(const std::string& path) { return Find(*m_Body, path).IsSelfActive(); }
 
@@ -325,7 +318,7 @@ protected:
     GameObject* m_SideB = nullptr;
     GameObject* m_PopupG = nullptr;
     GameObject* m_Tabs[4] = {};
-    Game_OnlineMessageLog_t* m_FlowLog = nullptr;
+    Game_MenuMessageLog_t* m_FlowLog = nullptr;
 };
 
 constexpr Colour kGrade1{0.75f, 0.75f, 0.75f, 1.0f};
@@ -772,6 +765,237 @@ TEST_F(MenuStatPanelTest, TheValueLabelOfAStatIndex)
         EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, i), after[i]) << i;
     EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, 8), nullptr);
     EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, -1), nullptr);
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+// A tab button: a negative tab or the tab shown changes nothing; another tab dims the four tab sprites to
+// 0.35, lights the chosen one and lists its table afresh.
+TEST_F(MenuItemsTest, ATabButtonListsItsTabAndLightsItsSprite)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "Off", 101, 1, 0, "Off"), 1);
+    Store(OwnedRow(3, "Off", 102, 2, 0, "Off") + OwnedRow(4, "Off", 102, 5, 0, "Off"), 2);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    ASSERT_EQ(GridChildren(), 1);
+
+    for (int tab : {-1, 0})
+    {
+        Call_Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(hub, Payload({nullptr, Int(tab)}));
+        EXPECT_EQ(hub->selectedTab, 0);
+        EXPECT_EQ(GridChildren(), 1);
+    }
+
+    Call_Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
+    EXPECT_EQ(hub->selectedTab, 1);
+    EXPECT_EQ(GridChildren(), 2);
+    EXPECT_EQ(hub->itemListEntryCount, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(CallVirtual_Game_RectBase_get_alpha(Component<Game_RectBase_t>(*m_Tabs[i], zentu::gen::kType_Game_AtlasSprite)), i == 1 ? 1.0f : 0.35f) << i;
+
+    LogCapture log;
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                          S("SelectInventoryTab"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, game::AsObject(S("2"))})));
+    EXPECT_NE(log.Text().find("InvalidCastException"), std::string::npos) << log.Text();
+    EXPECT_EQ(hub->selectedTab, 1);
+}
+
+// An entry's relay selects its item and opens the detail; a negative row changes nothing; while selling,
+// a tap marks the entry (its row, item and level kept), a second tap unmarks it, an equipped entry cannot
+// be marked; two marks of one row: the tap removes the first and skips the one that moved into its place.
+TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off"), 1);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    GameObject* blade = EntryOfRow(2);
+    GameObject* sword = EntryOfRow(1);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_NE(sword, nullptr);
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemLevel, 7);
+    EXPECT_EQ(hub->selectedItemValue4, 2);
+    EXPECT_EQ(Utf8(hub->selectedItemMark), "Off");
+    EXPECT_TRUE(m_Detail->IsSelfActive());
+    EXPECT_EQ(BodyText("Name"), "Rune Blade+7");
+
+    hub->sellSelectionMode = true;
+    auto tap = [&](GameObject* entry, int row, int item, int level) {
+        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+            hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(entry)), Int(row), game::AsObject(S("Off")),
+                          Int(item), Int(level), Int(0)}));
+    };
+    auto marks = [&] {
+        std::vector<std::vector<int>> all;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns); ++i)
+        {
+            auto* values = reinterpret_cast<zentu::vm::ManagedArray*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(hub->itemListColumns, i));
+            all.push_back({game::At<int32_t>(values, 0), game::At<int32_t>(values, 1), game::At<int32_t>(values, 2)});
+        }
+        return all;
+    };
+    tap(blade, 2, 103, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    EXPECT_TRUE(Find(*blade, "CheckMark").IsSelfActive());
+    tap(blade, 2, 103, 7);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
+    tap(sword, 1, 101, 0);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(Find(*sword, "CheckMark").IsSelfActive());
+
+    tap(blade, 2, 103, 7);
+    Find(*blade, "CheckMark").SetActive(false);
+    tap(blade, 2, 103, 7);
+    ASSERT_EQ(marks().size(), 2u);
+    tap(blade, 2, 103, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
+}
+
+// A material entry (number 5) opens its popup for item 105: the material caption, the name and
+// description of code 105 in its colour (0.5, 1, 0.3), the crown blade's icon tinted so, the effect's start
+// colour, and the held count of item 105.
+TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    hub->selectedTab = 3;
+    Store(StackRow(1, 105, "4"), 9);
+    hub->sellSelectionMode = true;
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(5), nullptr, Int(4), Int(0), Int(0)}));
+
+    EXPECT_TRUE(m_PopupG->IsSelfActive());
+    const Colour light{0.5f, 1.0f, 0.3f, 1.0f};
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Caption")), "Material");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Name")), "Light stone");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Name"), zentu::gen::kType_Game_UILabel), light);
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Description")), "A light stone. Stones of an item's element raise its options.");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Count")), "x4");
+    EXPECT_EQ(SpriteName(Find(*m_PopupG, "Icon")), "icon_sword_4");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Icon"), zentu::gen::kType_Game_AtlasSprite), light);
+    ExpectStartColour(Find(*m_PopupG, "Effect"), light);
+
+    Call_Game_MenuScreenControllerB_ClosePopupG(hub);
+    EXPECT_FALSE(m_PopupG->IsSelfActive());
+}
+
+// The detail's arrows over the list's rows in list order: forward and back to an unequipped neighbour;
+// backward from the first or second row, forward from the last, or onto an equipped row does nothing.
+TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    auto row = [](const char* key, const char* item, const char* level, const char* value4, const char* mark) {
+        System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+        for (const char* text : {key, item, level, value4, mark})
+            CallVirtual_System_Collections_ArrayList_Add_Object(list, game::AsObject(S(text)));
+        return game::AsObject(list);
+    };
+    hub->itemListBufferA = Payload({row("1", "101", "0", "0", "On"), row("2", "103", "7", "2", "Off"), row("5", "102", "3", "1", "Off"),
+                                    row("6", "101", "4", "0", "On")});
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(5, "Off", 102, 3, 1, "Off") +
+              OwnedRow(6, "On", 101, 4, 0, "Off"),
+          1);
+    auto select = [&](int key, int item, int level, const char* mark) {
+        hub->selectedItemRow = key;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(mark);
+    };
+    auto step = [&](int by) { Call_Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(hub, Payload({nullptr, Int(by)})); };
+
+    select(2, 103, 7, "Off");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 5);
+    EXPECT_EQ(hub->selectedItemId, 102);
+    EXPECT_EQ(hub->selectedItemLevel, 3);
+    EXPECT_EQ(hub->selectedItemValue4, 1);
+    EXPECT_EQ(BodyText("Name"), "Long Sword+3");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 5);
+    step(-1);
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    step(-1);
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    select(6, 101, 4, "On");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 6);
+    select(9, 101, 4, "Off");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 9);
+
+    select(2, 103, 7, "Off");
+    hub->selectedItemValue4 = 2;
+    Call_Game_MenuScreenControllerB_IncrementSelectedItemValue4(hub);
+    EXPECT_EQ(hub->selectedItemValue4, 3);
+}
+
+// An equipment slot selects the item equipped there (the slot row's item, level, row key and fourth
+// value, marked equipped), logs it and opens the detail; slot 0 changes nothing; an empty slot ends with
+// the list's index error.
+TEST_F(MenuItemsTest, AnEquipmentSlotSelectsItsItem)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "On", 103, 7, 2, "Off"), 1);
+    Store(SlotRow(1, "On", 103, 2, 7), 4);
+    {
+        LogCapture log;
+        Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
+        EXPECT_NE(log.Text().find("Slot item: row 2, item 103, level 7, value 0"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemLevel, 7);
+    EXPECT_EQ(Utf8(hub->selectedItemMark), "On");
+    EXPECT_TRUE(BodyShown("EquippedMarker"));
+
+    hub->selectedItemRow = 0;
+    Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(0)}));
+    EXPECT_EQ(hub->selectedItemRow, 0);
+    LogCapture log;
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                          S("OnEquipmentSlotClicked"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, Int(3)})));
+    EXPECT_NE(log.Text().find("ArgumentOutOfRangeException"), std::string::npos) << log.Text();
+    EXPECT_EQ(hub->selectedItemRow, 0);
+}
+
+// The page buttons: the menu popup gets its page (3 for the second button); a negative page sends
+// nothing; once the second run has ended both refuse with the notice, and the locked notice shows the
+// same refusal, else its own text.
+TEST_F(MenuItemsTest, ThePageButtonsHandOverToTheMenuPopupOrRefuse)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    GameObject& popup = NewGameObject();
+    popup.SetName("MenuPopup");
+    auto* log = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuMessageLog")));
+    auto received = [&] { return Texts(log->received); };
+
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(2)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(-1)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage3(hub);
+    EXPECT_EQ(received(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 3"}));
+    Call_Game_MenuScreenControllerB_ShowLockedNotice(hub);
+
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(2)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage3(hub);
+    Call_Game_MenuScreenControllerB_ShowLockedNotice(hub);
+    Call_Game_GameState_set_IntC_Int32(0);
+    EXPECT_EQ(received(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 3"}));
+    const std::string refusal = "ShowToast The second run has ended. Reset it to play on.";
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast This opens later in the game.", refusal, refusal, refusal}));
 }
 
 } // namespace menu_items_tests
