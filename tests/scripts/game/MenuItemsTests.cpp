@@ -999,3 +999,133 @@ TEST_F(MenuItemsTest, ThePageButtonsHandOverToTheMenuPopupOrRefuse)
 }
 
 } // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+class MenuEquippedSlotsTest : public MenuStatPanelTest
+{
+protected:
+    // The preview's two tint renderers and seven parts (each with a sprite renderer), the shop panel's set
+    // badge with its label, icon and effect, and the stat labels the character refresh writes.
+    Game_MenuScreenControllerB_t* MakeSlotsHub()
+    {
+        Game_MenuScreenControllerB_t* hub = MakeHub();
+        AddStatLabels(hub);
+        AddRenderer(Child(*m_Preview, "IconBack"));
+        hub->previewTintRenderers = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            m_Tints[i] = AddRenderer(Child(*m_Preview, ("Tint" + std::to_string(i)).c_str()));
+            game::At<VornaEngine_SpriteRenderer_t*>(hub->previewTintRenderers, i) = Wrap<VornaEngine_SpriteRenderer_t>(m_Tints[i]);
+        }
+        VornaEngine_GameObject_t** parts[7] = {&hub->previewPart1, &hub->previewPart2, &hub->previewPart3, &hub->previewPart4,
+                                               &hub->previewPart5, &hub->previewPart6, &hub->previewPart7};
+        for (int i = 0; i < 7; ++i)
+        {
+            m_Parts[i] = &Child(*m_Preview, ("Part" + std::to_string(i + 1)).c_str());
+            AddRenderer(*m_Parts[i]);
+            *parts[i] = Wrap<VornaEngine_GameObject_t>(m_Parts[i]);
+        }
+        GameObject& shop = NewGameObject();
+        shop.SetName("ShopPanel");
+        GameObject& badge = Child(shop, "SetBadge");
+        m_BadgeLabel = &Child(badge, "Label", true, true);
+        Sprite(badge, "Icon");
+        AddParticles(Child(badge, "Particle"));
+        hub->shopPanel = Wrap<VornaEngine_GameObject_t>(&shop);
+        StoreStatPoints({1, 1, 1, 1, 1, 1, 1, 1});
+        return hub;
+    }
+    static Colour RendererColour(SpriteRenderer* renderer)
+    {
+        const ColorRGBAf c = renderer->GetColor();
+        return {c.r, c.g, c.b, c.a};
+    }
+    // The refresh as a message, so an error is logged; none is expected.
+    static void Refresh(Game_MenuScreenControllerB_t* hub)
+    {
+        LogCapture log;
+        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                       S("RefreshEquippedSlots"));
+        EXPECT_EQ(log.Text().find("Exception"), std::string::npos) << log.Text();
+    }
+    SpriteRenderer* PartRenderer(int n) { return static_cast<SpriteRenderer*>(m_Parts[n - 1]->QueryComponentExactClassID(SpriteRenderer::kClassID)); }
+
+    SpriteRenderer* m_Tints[2] = {};
+    GameObject* m_Parts[7] = {};
+    GameObject* m_BadgeLabel = nullptr;
+};
+
+// Without a set: the equipped row's slot shows its icon and "+<level>" (the frame stays hidden) with the
+// slot number as its row key; a row that is not equipped hides its slot's three children and leaves its
+// data; slots no row names are not touched; every slot icon white; the tint renderers off, the set parts
+// hidden; the badge yellow (kind 2); the stat panel written.
+TEST_F(MenuEquippedSlotsTest, TheEquippedItemsFillTheirSlotsWithoutASet)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
+    Store(OwnedRow(2, "On", 102, 7, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 102, 2, 7) + SlotRow(3, "Off", 201, 4, 2), 4);
+    Data(*m_Slots[2])->rowKey = 77;
+    Find(*m_Slots[1], "Icon").SetActive(true);
+
+    Refresh(hub);
+
+    EXPECT_TRUE(Find(*m_Slots[0], "Icon").IsSelfActive());
+    EXPECT_TRUE(Find(*m_Slots[0], "Level").IsSelfActive());
+    EXPECT_FALSE(Find(*m_Slots[0], "Frame").IsSelfActive());
+    EXPECT_EQ(SpriteName(Find(*m_Slots[0], "Icon")), "icon_sword_2");
+    EXPECT_EQ(LabelTextOn(Find(*m_Slots[0], "Level")), "+7");
+    EXPECT_EQ(Data(*m_Slots[0])->rowKey, 1);
+    for (const char* child : {"Icon", "Level", "Frame"})
+        EXPECT_FALSE(Find(*m_Slots[2], child).IsSelfActive()) << child;
+    EXPECT_EQ(Data(*m_Slots[2])->rowKey, 77);
+    EXPECT_TRUE(Find(*m_Slots[1], "Icon").IsSelfActive());
+    for (int i = 0; i < 5; ++i)
+        ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(m_Tints[0]->GetEnabled());
+    EXPECT_FALSE(m_Tints[1]->GetEnabled());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(m_Parts[n - 1]->IsSelfActive()) << n;
+    ExpectColour(WidgetColour(*m_BadgeLabel, zentu::gen::kType_Game_UILabel), {1.0f, 0.92156863f, 0.015686275f, 1.0f});
+    EXPECT_EQ(PanelText(2), "1");
+}
+
+// The first set (every equipped item of it, the weapon 501): slot icons red, the tint renderers on in
+// (1, 0, 0, 0.5), parts 1 and 6 shown and 2 and 7 hidden, parts 3-5 shown in red; the badge yellow. In
+// the ended second run the tint renderers keep their state.
+TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
+    Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 501, 2, 1), 4);
+
+    Refresh(hub);
+
+    for (int i = 0; i < 5; ++i)
+        ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 0.0f, 0.0f, 1.0f});
+    for (SpriteRenderer* tint : m_Tints)
+    {
+        EXPECT_TRUE(tint->GetEnabled());
+        ExpectColour(RendererColour(tint), {1.0f, 0.0f, 0.0f, 0.5f});
+    }
+    const bool shown[7] = {true, false, true, true, true, true, false};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(m_Parts[n - 1]->IsSelfActive(), shown[n - 1]) << n;
+    for (int n = 3; n <= 5; ++n)
+        ExpectColour(RendererColour(PartRenderer(n)), {1.0f, 0.0f, 0.0f, 1.0f});
+    ExpectColour(WidgetColour(*m_BadgeLabel, zentu::gen::kType_Game_UILabel), {1.0f, 0.92156863f, 0.015686275f, 1.0f});
+
+    m_Tints[0]->SetEnabled(false);
+    Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 11);
+    Store(SlotRow(1, "On", 102, 2, 1), 14);
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Refresh(hub);
+    Call_Game_GameState_set_IntC_Int32(0);
+    EXPECT_FALSE(m_Tints[0]->GetEnabled());
+    EXPECT_TRUE(m_Tints[1]->GetEnabled());
+    EXPECT_FALSE(m_Parts[2]->IsSelfActive());
+}
+
+} // namespace menu_items_tests
