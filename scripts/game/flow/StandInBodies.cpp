@@ -54,10 +54,6 @@ void Game_MenuScreenControllerB_CloseSubPanelC(Game_MenuScreenControllerB_t* sel
 void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGems"); }
 void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGold"); }
 void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshItems"); }
-void Game_MenuScreenControllerB_RefreshItemList_Boolean(Game_MenuScreenControllerB_t* self, bool rebuild_, const ZentuMethod*)
-{
-    Note(self->received, rebuild_ ? "RefreshItemList True" : "RefreshItemList False");
-}
 
 void Game_MenuScreenControllerC_CloseSubPanel(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
 {
