@@ -13,8 +13,6 @@ namespace menu_entrance
 
 // Game data: the coroutines started and stopped by name, the story's key prefix and line separator, the
 // tutorial's message.
-constexpr const char* kHubStoryIntroCoroutine = "PlayStoryIntro";
-constexpr const char* kHubStoryLineCoroutine = "ShowStoryLine";
 constexpr const char* kHubStoryKeyPrefix = "story.";
 constexpr const char* kHubStoryKeySeparator = ".";
 constexpr const char* kHubTutorialMessage = "StartTutorial";

@@ -46,6 +46,11 @@ inline constexpr const char* kHubStoryFrameChild = "StoryFrame";
 inline constexpr const char* kHubStoryFigureChild = "StoryFigure";
 inline constexpr const char* kHubStoryDialogPath = "Dialog";
 
+// The entrance's and the story's coroutines, started and stopped by name.
+inline constexpr const char* kHubPlainIntroCoroutine = "PlayMenuIntro";
+inline constexpr const char* kHubStoryIntroCoroutine = "PlayStoryIntro";
+inline constexpr const char* kHubStoryLineCoroutine = "ShowStoryLine";
+
 // The character preview: its prefab, the animated child and its start state, the seven parts.
 inline constexpr const char* kHubPreviewPrefab = game::roles::kCharacterPreviewPrefab;
 inline constexpr const char* kHubPreviewAnimatedChild = game::roles::kBodySpriteChild;

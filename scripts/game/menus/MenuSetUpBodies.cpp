@@ -28,8 +28,6 @@ constexpr const char* kHubOptionsHiddenChild = "LinkPanel";
 constexpr const char* kHubOptionsShownChild = "SoundPanel";
 constexpr const char* kHubOptionsCaptionChild = "VersionLabel";
 constexpr const char* kHubOptionsCaptionKey = "menu.options.version";
-constexpr const char* kHubPlainIntroCoroutine = "PlayMenuIntro";
-constexpr const char* kHubStoryIntroCoroutine = "PlayStoryIntro";
 constexpr const char* kHubPopupNames[] = {"PopupC",     "PopupD",     "PopupE",    "PopupF",          "DailyOffer",
                                        "WeeklyOffer", "CodeEntry", "SetBonus",  "OfferD",          "OfferC",
                                        "OfferE",     "SetIntro",   "PopupG",    "TransferTargets", "TransferPreview",
