@@ -45,7 +45,7 @@ constexpr int32_t kOutOfEnergyPage = 2;
 
 void ShowMessage(Hub* self, const char* key)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(roles::kShowMessageMessage),
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kShowMessageMessage),
                                                           AsObject(Localized(key)));
 }
 
@@ -121,7 +121,7 @@ void Game_MenuScreenControllerB_StartStageBattle(Hub* self, const ZentuMethod*)
         ShowMessage(self, kInventoryNearlyFullKey);
     Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
     Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(roles::kDropLoadingMessage),
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kLoadingMessage),
                                                           BoxBool(true));
     self->leavingScene = true;
     game::flow::LoadScene(roles::kBattleScene);

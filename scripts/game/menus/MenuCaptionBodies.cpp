@@ -143,7 +143,7 @@ constexpr std::array<CaptionKey, 19> kOptionKeys = {{{&Hub::optionsPopupCaption4
                                                      {&Hub::optionsPopupCaption14, "menu.options.privacy"},
                                                      {&Hub::optionsPopupCaption15, kCloseKey},
                                                      {&Hub::challengePopupCaption1, "menu.challenge.start"},
-                                                     {&Hub::inventoryPanelCaption7, "menu.inventory.sell"},
+                                                     {&Hub::inventoryPanelCaption7, "menu.inventory.sell_items"},
                                                      {&Hub::popupFCaption1, "menu.notice.title"},
                                                      {&Hub::popupFCaption2, kOkKey},
                                                      {&Hub::dailyOfferGroupCaption1, "menu.offer.daily"},
@@ -159,7 +159,7 @@ constexpr const char* kSoundOnKey = "menu.options.sound_on";
 constexpr const char* kSoundOffKey = "menu.options.sound_off";
 
 // Game data: the version and Game Center labels of the options popup with their prefixes.
-constexpr const char* kVersionLabelPath = "VersionLabel";
+constexpr const char* kVersionLabelPath = "VersionNumber";
 constexpr const char* kVersionPrefix = "Version ";
 constexpr const char* kPlayerIdLabelPath = "PlayerIdLabel";
 constexpr const char* kPlayerIdPrefix = "Game Center: ";

@@ -146,7 +146,7 @@ void Game_MenuScreenControllerB_SetPlayerLevel_Int32(Hub* self, int32_t level_, 
     const int32_t level = level_ < Statics_Game_GameState()->MaxLevel ? level_ : Statics_Game_GameState()->MaxLevel;
     Call_Game_GameState_set_Experience_Int64(JustPast(level));
     Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(roles::kBusyMessage), BoxBool(false));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kBusyMessage), BoxBool(false));
 }
 
 void Game_MenuScreenControllerB_ToggleHeroKind(Hub* self, const ZentuMethod*)

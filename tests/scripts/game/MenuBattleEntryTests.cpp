@@ -31,7 +31,6 @@ protected:
     }
     // Experience just past the level below: the player is at that level.
     static void AtLevel(int32_t level) { Call_Game_GameState_set_Experience_Int64(100LL * (level - 1) * (level - 1) + 1); }
-    static std::string Message(const char* english) { return std::string("ShowMessage:") + english; }
     std::vector<std::string> PopupMessages() { return Received(m_MenuLog->received); }
     static int32_t Rows(int32_t kind)
     {
@@ -59,16 +58,15 @@ TEST_F(MenuBattleEntryTest, SecondRunOpensAtLevelTwentyAndClosesAtAnyLevel)
     };
     for (const Case& c : cases)
     {
+        DestroyEverything();
         MakeHub();
         Call_Game_GameState_set_ModeSlot_Int32(c.modeBefore);
         AtLevel(c.level);
-        Call_System_Collections_ArrayList_Clear(Statics_Game_ResultMessageLog()->entries);
         FlowScenes::Requested().clear();
         SendToHub("ToggleModeSlot");
         EXPECT_EQ(Call_Game_GameState_get_ModeSlot(), c.modeAfter) << c.level;
-        EXPECT_EQ(FlowMessages(), std::vector<std::string>{Message(c.message)}) << c.level;
+        EXPECT_EQ(Notice(), c.message) << c.level;
         EXPECT_EQ(FlowScenes::Requested(), c.reloads ? std::vector<std::string>{"Hub"} : std::vector<std::string>{}) << c.level;
-        DestroyEverything();
     }
     EXPECT_EQ(m_Sounds.Plays("button_click"), 4);
 }
@@ -77,11 +75,15 @@ TEST_F(MenuBattleEntryTest, ASecondTapBeforeTheMenuReloadsSwitchesNothingBack)
 {
     AtLevel(25);
     SendToHub("ToggleModeSlot");
+    ClearNotice();
     SendToHub("ToggleModeSlot");
     SendToHub("StartStageBattle");
+    SendToHub("StartChallengeRun");
+    SendToHub("ResetModeOneProgress");
     EXPECT_EQ(Call_Game_GameState_get_ModeSlot(), 1);
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Hub"});
-    EXPECT_EQ(FlowMessages(), std::vector<std::string>{Message("The second run begins!")});
+    EXPECT_EQ(Notice(), "");
+    EXPECT_FALSE(Loading());
 }
 
 TEST_F(MenuBattleEntryTest, RestartingTheSecondRunClearsItsEndAndReloads)
@@ -95,7 +97,7 @@ TEST_F(MenuBattleEntryTest, RestartingTheSecondRunClearsItsEndAndReloads)
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode1(), 101);
     EXPECT_EQ(Call_Game_GameState_get_Experience(), 0);
     EXPECT_EQ(Call_Game_GameState_get_ModeSlot(), 1);
-    EXPECT_EQ(FlowMessages(), std::vector<std::string>{Message("The second run starts over.")});
+    EXPECT_EQ(Notice(), "The second run starts over.");
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Hub"});
     // No click sound of its own.
     EXPECT_EQ(m_Sounds.Plays("button_click"), 0);
@@ -115,28 +117,25 @@ TEST_F(MenuBattleEntryTest, StageBattleStartsTheUnlockedStageAtTheTierLimit)
     // Capacity 6 leaves the armour table 4 free rows: the warning; capacity 7 leaves every table 5 or more.
     for (const Case& c : {Case{6, true}, Case{7, false}, Case{5, true}})
     {
+        DestroyEverything();
         MakeHub();
         Statics_Game_GameState()->InventoryCapacity = c.capacity;
         Call_Game_GameState_set_UnlockedStage_Int32(107);
         Call_Game_GameState_set_TierLimit_Int32(3);
         Call_Game_GameState_set_CurrentStage_Int32(101);
         Call_Game_GameState_set_StageTier_Int32(1);
-        Call_System_Collections_ArrayList_Clear(Statics_Game_ResultMessageLog()->entries);
         FlowScenes::Requested().clear();
         SendToHub("StartStageBattle");
-        std::vector<std::string> expected;
-        if (c.warns)
-            expected.push_back(Message("Your inventory is nearly full."));
-        expected.push_back("ShowLoading:True");
-        EXPECT_EQ(FlowMessages(), expected) << c.capacity;
+        EXPECT_EQ(Notice(), c.warns ? "Your inventory is nearly full." : "") << c.capacity;
+        EXPECT_TRUE(Loading()) << c.capacity;
         EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 107) << c.capacity;
         EXPECT_EQ(Call_Game_GameState_get_StageTier(), 3) << c.capacity;
         EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Battle"}) << c.capacity;
         // A second tap before the scene changes starts nothing more.
+        ClearNotice();
         SendToHub("StartStageBattle");
         EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Battle"}) << c.capacity;
-        EXPECT_EQ(FlowMessages().size(), expected.size()) << c.capacity;
-        DestroyEverything();
+        EXPECT_EQ(Notice(), "") << c.capacity;
     }
 }
 
@@ -146,10 +145,13 @@ TEST_F(MenuBattleEntryTest, FinishedSecondRunRefusesBattlesAndTheChallenge)
     Call_Game_GameState_set_IntC_Int32(1);
     Call_Game_GameState_set_CurrentStage_Int32(101);
     Call_Game_GameState_set_UnlockedStage_Int32(104);
+    const std::string refusal = "The second run is over. Restart it first.";
     SendToHub("StartStageBattle");
+    EXPECT_EQ(Notice(), refusal);
+    ClearNotice();
     SendToHub("OpenChallengePopup");
-    const std::string refusal = Message("The second run is over. Restart it first.");
-    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(Notice(), refusal);
+    EXPECT_FALSE(Loading());
     EXPECT_TRUE(FlowScenes::Requested().empty());
     EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 101);
     EXPECT_FALSE(m_Challenge->IsSelfActive());
@@ -229,6 +231,7 @@ TEST_F(MenuChallengeTest, ChallengeRunCostsOneEnergyUnlessFree)
     };
     for (const Case& c : cases)
     {
+        DestroyEverything();
         MakeHub();
         m_Menu->freeChallengeActive = c.free;
         // The refill period's start an hour ago, stored while the stock is full.
@@ -257,7 +260,6 @@ TEST_F(MenuChallengeTest, ChallengeRunCostsOneEnergyUnlessFree)
             EXPECT_EQ(PopupMessages(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 2"})) << c.name;
         }
         EXPECT_EQ(Ticks(Call_Game_RegenTimer_get_StartMode0()) > hourAgo + 3000LL * 10000000LL, c.refillRestarts) << c.name;
-        DestroyEverything();
     }
     Call_Game_GameState_set_FlagA_Boolean(false);
 }

@@ -1,8 +1,7 @@
 // The fixture of the hub menu's caption, level-caption and battle-entry tests: the scene-flow fixture's
 // started game with the menu popup (its controller and message log), the hub menu's controller on
 // "HubMenu" with the panels these features look under built as the scene holds them (every caption label
-// starting with the text "scene"), the scene-flow receiver (a log of the show-message, busy and loading
-// messages it is sent) and the challenge's enemy prefab under its resource path.
+// starting with the text "scene"), the scene flow as the receiver of its notices and indicators.
 #pragma once
 
 #include <string>
@@ -25,7 +24,6 @@ protected:
     {
         MenuScreenTest::SetUp();
         InScene("Hub");
-        Call_System_Collections_ArrayList_Clear(Statics_Game_ResultMessageLog()->entries);
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.HeroKind"));
         Call_Game_GameCenterLink_set_PlayerId_String(game_test::S(""));
     }
@@ -58,19 +56,16 @@ protected:
     Game_MenuScreenControllerB_t* MakeHub()
     {
         MakeController();
-        GameObject& receiver = NewGameObject();
-        receiver.SetName("SceneFlowReceiver");
-        AddScript(receiver, "ResultMessageLog");
 
         GameObject& hub = NewGameObject();
         hub.SetName("HubMenu");
         m_Hub = &hub;
         auto* menu = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuScreenControllerB")));
-        menu->sceneFlowObject = Wrap<VornaEngine_GameObject_t>(&receiver);
+        menu->sceneFlowObject = Wrap<VornaEngine_GameObject_t>(m_Overlay->GetTransformPtr()->GetParent()->GetGameObjectPtr());
 
         m_TopBar = &Panel(hub, "TopBar", menu->topBar,
                           {"GoldCaption", "GemsCaption", "EnergyCaption", "ShopButton/Label", "InboxButton/Label", "OptionsButton/Label",
-                           "CycleLabel", "GoldLabel", "Gems/Label"});
+                           "CycleLabel", "GoldLabel", "Gems/Label", "EnergyLabel"});
         for (const char* name : {"LayoutA", "LayoutB", "LayoutC"})
             Child(*m_TopBar, name).GetTransformPtr()->SetLocalPosition(Vector3f(5.0f, 6.0f, 7.0f));
         Panel(hub, "MenuRoot", menu->menuRoot, {"HeroKindButton/Label"});
@@ -86,7 +81,7 @@ protected:
                            {"Label", "MusicButton/Label", "SoundButton/Label", "LanguageButton/Label", "CodeButton/Label",
                             "RenameButton/Label", "LeaderboardButton/Label", "AchievementButton/Label", "SupportButton/Label",
                             "PrivacyButton/Label", "CloseButton/Label", "LinkButtonA/Label", "LinkButtonB/Label", "LinkCaptionA",
-                            "LinkCaptionB", "VersionLabel", "PlayerIdLabel"});
+                            "LinkCaptionB", "VersionNumber", "PlayerIdLabel"});
         m_Challenge = &Panel(hub, "Challenge", menu->challengePopup, {"StartButton/Label", "Title", "Progress"});
         m_Challenge->Deactivate(kNormalDeactivate);
         m_PreviewAnchor = &Child(*m_Challenge, "PreviewAnchor");
@@ -125,15 +120,16 @@ protected:
     std::string TextAt(GameObject& root, const std::string& path) { return LabelText(Find(root, path)); }
     std::string HubText(const std::string& path) { return LabelText(Find(*m_Hub, path)); }
     static std::string Text(Game_UILabel_t* label) { return game_test::Utf8(Call_Game_UILabel_get_text(label)); }
-    // The messages the scene-flow receiver was sent, as "<message>:<argument>".
-    static std::vector<std::string> FlowMessages()
+    using SceneFlowTest::TextAt;
+    // The scene flow's notice: the text it shows ("" while hidden); its loading and busy indicators.
+    std::string Notice() { return ActiveAt("Toast") ? TextAt("Toast/Label") : ""; }
+    void ClearNotice()
     {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_ResultMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
+        Find(*m_Overlay, "Toast").Deactivate(kNormalDeactivate);
+        Call_Game_UILabel_set_text_String(LabelAt("Toast/Label"), game_test::S(""));
     }
+    bool Loading() { return ActiveAt("ExtraPanelA"); }
+    bool Busy() { return ActiveAt("ExtraPanelB"); }
     void SendToHub(const char* message) { Send(*m_Hub, message); }
 
     GameObject* m_Hub = nullptr;

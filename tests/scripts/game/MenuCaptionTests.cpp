@@ -62,7 +62,7 @@ TEST_F(MenuLanguageTest, CaptionsTakeTheirTextsAndTheSettingsLines)
         {"Options/SupportButton/Label", "Support"},
         {"Options/LinkCaptionA", "Visit our page"},
         {"Options/PrivacyButton/Label", "Privacy"},
-        {"Options/VersionLabel", "Version 1.0.0"},
+        {"Options/VersionNumber", "Version 1.0.0"},
         {"Challenge/StartButton/Label", "Start"},
         {"NoticePopup/OkButton/Label", "OK"},
         {"Daily/Label", "Daily offer"},
@@ -122,6 +122,7 @@ TEST_F(MenuLanguageTest, TopBarLayoutFollowsTheLanguage)
     };
     for (const Case& c : cases)
     {
+        DestroyEverything();
         MakeHub();
         const int32_t sceneSize = FontSize("GemsCaption");
         const int32_t sceneSpacing = Spacing("GemsCaption");
@@ -135,7 +136,6 @@ TEST_F(MenuLanguageTest, TopBarLayoutFollowsTheLanguage)
         EXPECT_EQ(Layout("LayoutA"), c.first) << c.language;
         EXPECT_EQ(Layout("LayoutB"), c.second) << c.language;
         EXPECT_EQ(Layout("LayoutC"), c.third) << c.language;
-        DestroyEverything();
     }
     Call_Game_GameState_set_Language_String(game_test::S("English"));
 }
@@ -157,6 +157,7 @@ TEST_F(MenuLanguageTest, HeroKindAndGameCenterLinesFollowTheirSettings)
     };
     for (const Case& c : cases)
     {
+        DestroyEverything();
         MakeHub();
         if (c.stored >= 0)
             Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.HeroKind"), c.stored);
@@ -170,7 +171,6 @@ TEST_F(MenuLanguageTest, HeroKindAndGameCenterLinesFollowTheirSettings)
         EXPECT_EQ(HubText("Options/PlayerIdLabel"), c.idLine) << c.stored;
         EXPECT_EQ(HubText("Options/MusicButton/Label"), "Music: ON") << c.stored;
         EXPECT_EQ(HubText("Options/SoundButton/Label"), "Sound: OFF") << c.stored;
-        DestroyEverything();
     }
 }
 
@@ -321,12 +321,12 @@ TEST_F(MenuLevelTest, ChoosingALevelSetsItsThresholdWithoutGrowth)
 {
     for (const auto& [level, total] : std::vector<std::pair<int32_t, int64_t>>{{10, 10001}, {139, 1932101}, {500, 1932101}})
     {
-        Call_System_Collections_ArrayList_Clear(Statics_Game_ResultMessageLog()->entries);
+        Find(*m_Overlay, "ExtraPanelB").Activate();
         const int32_t before = AttributeSum();
         Call_Game_MenuScreenControllerB_SetPlayerLevel_Int32(m_Menu, level);
         EXPECT_EQ(Experience(), total) << level;
         EXPECT_EQ(AttributeSum(), before) << level;
-        EXPECT_EQ(FlowMessages(), std::vector<std::string>{"ShowBusy:False"}) << level;
+        EXPECT_FALSE(Busy()) << level;
     }
     EXPECT_EQ(LevelLine(), "Lv.140  Aria");
 }
