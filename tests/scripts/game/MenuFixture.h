@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MenuScreenFixture.h"
+#include "tests/support/LogCapture.h"
 
 class MenuHubTest : public MenuScreenTest
 {
@@ -193,6 +194,24 @@ protected:
         return Call_System_DateTime_AddSeconds_Double(&now, seconds);
     }
 
+    // The menu made and its start run (one frame) with the log captured: the start runs its lookups and
+    // placements; the refreshes of the captions and lists it calls next need those features' objects,
+    // which these tests do not build, so the start ends there and the tests drive the rest by name.
+    Game_MenuScreenControllerB_t* StartHub()
+    {
+        MakeHub();
+        LogCapture log;
+        Frame();
+        m_StartLog = log.Text();
+        return m_Hub;
+    }
+    void StartByName(const char* coroutine)
+    {
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(m_Hub),
+                                                             game_test::S(coroutine));
+    }
+
+    std::string m_StartLog;
     GameObject* m_MenuUi = nullptr;
     GameObject* m_MenuRoot = nullptr;
     GameObject* m_Popups = nullptr;
