@@ -231,7 +231,7 @@ protected:
     {
         GameObject& flow = NewGameObject();
         flow.SetName("FlowReceiver");
-        m_FlowLog = reinterpret_cast<Game_OnlineMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(flow, "OnlineMessageLog")));
+        m_FlowLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(flow, "MenuMessageLog")));
         return flow;
     }
 
@@ -294,14 +294,7 @@ protected:
         return list;
     }
     static zentu::vm::ManagedObject* Int(int32_t v) { return game::BoxInt(v); }
-    std::vector<std::string> FlowMessages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
-    }
+    std::vector<std::string> FlowMessages() { return Texts(m_FlowLog->received); }
     std::string BodyText(const std::string& path) { return LabelTextOn(Find(*m_Body, path)); }
     bool BodyShown(const std::string& path) { return Find(*m_Body, path).IsSelfActive(); }
 
@@ -325,7 +318,7 @@ protected:
     GameObject* m_SideB = nullptr;
     GameObject* m_PopupG = nullptr;
     GameObject* m_Tabs[4] = {};
-    Game_OnlineMessageLog_t* m_FlowLog = nullptr;
+    Game_MenuMessageLog_t* m_FlowLog = nullptr;
 };
 
 constexpr Colour kGrade1{0.75f, 0.75f, 0.75f, 1.0f};
@@ -645,6 +638,494 @@ TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
     Seconds(0.5);
     EXPECT_NEAR(LocalPosition(*m_SideA).y, 180.0f, 1e-3);
     EXPECT_NEAR(LocalPosition(*m_SideB).y, 180.0f, 1e-3);
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+class MenuStatPanelTest : public MenuItemsTest
+{
+protected:
+    // The 48 panel labels and six summary labels under the side panels, and the eight after-column labels.
+    void AddStatLabels(Game_MenuScreenControllerB_t* hub)
+    {
+        GameObject& panel = NewGameObject();
+        panel.SetName("StatLabels");
+        Game_UILabel_t** panelLabels = &hub->statPanelLabel1;
+        for (int i = 0; i < 48; ++i)
+        {
+            m_PanelLabels[i] = &Child(panel, ("Stat" + std::to_string(i + 1)).c_str(), true, true);
+            panelLabels[i] = LabelOf(*m_PanelLabels[i]);
+        }
+        Game_UILabel_t** summaryLabels = &hub->statSummaryLabel1;
+        for (int i = 0; i < 6; ++i)
+        {
+            m_SummaryLabels[i] = &Child(panel, ("Summary" + std::to_string(i + 1)).c_str(), true, true);
+            summaryLabels[i] = LabelOf(*m_SummaryLabels[i]);
+        }
+        Game_UILabel_t** after = &hub->statResetAfterStatValue0;
+        for (int i = 0; i < 8; ++i)
+            after[i] = LabelOf(Child(panel, ("After" + std::to_string(i)).c_str(), true, true));
+    }
+    std::string PanelText(int n) { return LabelTextOn(*m_PanelLabels[n - 1]); }
+    std::string SummaryText(int n) { return LabelTextOn(*m_SummaryLabels[n - 1]); }
+    // The character values the calculator reads, set as a refresh would leave them: base values 20, 20, 30,
+    // 40, 5, 6, 7, 8 with an equipment bonus of 5 on the first (totals 25, 20, 30, 40), critical chance
+    // option 0.05, critical damage 0.2, move 0.15, cool-down 0.125, element values 100 and 50 for the
+    // first two elements; nothing equipped.
+    static void SetCharacter()
+    {
+        Game_CharacterData_StaticFields* c = Statics_Game_CharacterData();
+        const int base[8] = {20, 20, 30, 40, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i)
+            (&c->Slot0)[i] = base[i];
+        c->Slot8 = 5;
+        c->Slot9 = 0;
+        c->Slot10 = 0;
+        c->Slot11 = -2;
+        const int totals[8] = {25, 20, 30, 40, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i)
+            (&c->Slot12)[i] = totals[i];
+        c->Slot20 = 0.05f;
+        c->Slot21 = 0.2f;
+        c->Slot22 = 0.15f;
+        c->Slot34 = 0.125f;
+        for (float* f : {&c->Slot41, &c->Slot49, &c->Slot57, &c->Slot58, &c->Slot59, &c->Slot67})
+            *f = 0.0f;
+        for (int i = 0; i < 7; ++i)
+            (&c->Slot70)[i] = 0;
+        c->Slot70 = 100;
+        c->Slot71 = 50;
+    }
+    static void StoreStatPoints(const int (&points)[8])
+    {
+        std::string row = "<Row>";
+        for (int k = 1; k <= 8; ++k)
+            row += "<Opt" + std::to_string(k) + ">" + std::to_string(points[k - 1]) + "</Opt" + std::to_string(k) + ">";
+        Store(row + "</Row>", 100);
+    }
+
+    GameObject* m_PanelLabels[48] = {};
+    GameObject* m_SummaryLabels[6] = {};
+};
+
+// The stat points from the saved allocation (the first with its bonus "(5)", none for a bonus of 0 or
+// less), their captions, and the derived stats worked out from the character values: attack 25 x 0.01 =
+// 25 %, speed (20 x 0.0005 + 1) - 1 = 1 %, critical 0.05 + 5 x 0.002 = 6 %, critical damage 0.2 + 1.3 =
+// 150 %, cool-down 12.5 % (single precision, unrounded), damage reduction 0 %, dodge (7 x 50 + 20 x 1.3) x
+// 0.0001 = 0.0376 -> 0.038 = 3.8 %, armour 0, resistances (1 + 30 x 0.001) x 100 = 103 and x 50 = 51.5 ->
+// 52, move 15 %; health 40 x 25 = 1000, power 0, toughness 1000 / (1 - 0.038) = 1039.5 -> 1040.
+TEST_F(MenuStatPanelTest, ThePanelShowsStatPointsDerivedStatsAndSummaries)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    AddStatLabels(hub);
+    Store("", 4);
+    StoreStatPoints({20, 20, 30, 40, 5, 6, 7, 8});
+    SetCharacter();
+
+    Call_Game_MenuScreenControllerB_RefreshStatPanel(hub);
+
+    const char* points[8] = {"20(5)", "20", "30", "40", "5", "6", "7", "8"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PanelText(i + 1), points[i]) << i;
+    const char* pointCaptions[8] = {"Power:", "Vitality:", "Speed:", "Guard:", "Focus:", "Luck:", "Spirit:", "Fortune:"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PanelText(9 + i), pointCaptions[i]) << i;
+    const char* derived[16] = {"[ffd040]25%", "[ffd040]1%", "6%", "150%", "[80e0ff]12.5%", "0%", "3.8%", "0",
+                               "103",         "52",         "0",  "0",    "0",              "0",  "0",    "[ffd040]15%"};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(PanelText(17 + i), derived[i]) << i;
+    EXPECT_EQ(PanelText(33), "Attack bonus:");
+    EXPECT_EQ(PanelText(48), "Move speed:");
+    EXPECT_EQ(SummaryText(3), "1000");
+    EXPECT_EQ(SummaryText(2), "0");
+    EXPECT_EQ(SummaryText(1), "1040");
+    EXPECT_EQ(SummaryText(4), "Health:");
+    EXPECT_EQ(SummaryText(5), "Combat power:");
+    EXPECT_EQ(SummaryText(6), "Toughness:");
+
+    zentu::vm::ManagedString* first = nullptr;
+    zentu::vm::ManagedString* second = nullptr;
+    zentu::vm::ManagedString* third = nullptr;
+    Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&first, &second, &third);
+    EXPECT_EQ(Utf8(first), "1000");
+    EXPECT_EQ(Utf8(second), "0");
+    EXPECT_EQ(Utf8(third), "1040");
+}
+
+// The after-column value labels by stat index 0-7; any other index gives none.
+TEST_F(MenuStatPanelTest, TheValueLabelOfAStatIndex)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    AddStatLabels(hub);
+    Game_UILabel_t** after = &hub->statResetAfterStatValue0;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, i), after[i]) << i;
+    EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, 8), nullptr);
+    EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, -1), nullptr);
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+// A tab button: a negative tab or the tab shown changes nothing; another tab dims the four tab sprites to
+// 0.35, lights the chosen one and lists its table afresh.
+TEST_F(MenuItemsTest, ATabButtonListsItsTabAndLightsItsSprite)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "Off", 101, 1, 0, "Off"), 1);
+    Store(OwnedRow(3, "Off", 102, 2, 0, "Off") + OwnedRow(4, "Off", 102, 5, 0, "Off"), 2);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    ASSERT_EQ(GridChildren(), 1);
+
+    for (int tab : {-1, 0})
+    {
+        Call_Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(hub, Payload({nullptr, Int(tab)}));
+        EXPECT_EQ(hub->selectedTab, 0);
+        EXPECT_EQ(GridChildren(), 1);
+    }
+
+    Call_Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
+    EXPECT_EQ(hub->selectedTab, 1);
+    EXPECT_EQ(GridChildren(), 2);
+    EXPECT_EQ(hub->itemListEntryCount, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(CallVirtual_Game_RectBase_get_alpha(Component<Game_RectBase_t>(*m_Tabs[i], zentu::gen::kType_Game_AtlasSprite)), i == 1 ? 1.0f : 0.35f) << i;
+
+    LogCapture log;
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                          S("SelectInventoryTab"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, game::AsObject(S("2"))})));
+    EXPECT_NE(log.Text().find("InvalidCastException"), std::string::npos) << log.Text();
+    EXPECT_EQ(hub->selectedTab, 1);
+}
+
+// An entry's relay selects its item and opens the detail; a negative row changes nothing; while selling,
+// a tap marks the entry (its row, item and level kept), a second tap unmarks it, an equipped entry cannot
+// be marked; two marks of one row: the tap removes the first and skips the one that moved into its place.
+TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off"), 1);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    GameObject* blade = EntryOfRow(2);
+    GameObject* sword = EntryOfRow(1);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_NE(sword, nullptr);
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemLevel, 7);
+    EXPECT_EQ(hub->selectedItemValue4, 2);
+    EXPECT_EQ(Utf8(hub->selectedItemMark), "Off");
+    EXPECT_TRUE(m_Detail->IsSelfActive());
+    EXPECT_EQ(BodyText("Name"), "Rune Blade+7");
+
+    hub->sellSelectionMode = true;
+    auto tap = [&](GameObject* entry, int row, int item, int level) {
+        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+            hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(entry)), Int(row), game::AsObject(S("Off")),
+                          Int(item), Int(level), Int(0)}));
+    };
+    auto marks = [&] {
+        std::vector<std::vector<int>> all;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns); ++i)
+        {
+            auto* values = reinterpret_cast<zentu::vm::ManagedArray*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(hub->itemListColumns, i));
+            all.push_back({game::At<int32_t>(values, 0), game::At<int32_t>(values, 1), game::At<int32_t>(values, 2)});
+        }
+        return all;
+    };
+    tap(blade, 2, 103, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    EXPECT_TRUE(Find(*blade, "CheckMark").IsSelfActive());
+    tap(blade, 2, 103, 7);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
+    tap(sword, 1, 101, 0);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(Find(*sword, "CheckMark").IsSelfActive());
+
+    tap(blade, 2, 103, 7);
+    Find(*blade, "CheckMark").SetActive(false);
+    tap(blade, 2, 103, 7);
+    ASSERT_EQ(marks().size(), 2u);
+    tap(blade, 2, 103, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
+}
+
+// A material entry (number 5) opens its popup for item 105: the material caption, the name and
+// description of code 105 in its colour (0.5, 1, 0.3), the crown blade's icon tinted so, the effect's start
+// colour, and the held count of item 105.
+TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    hub->selectedTab = 3;
+    Store(StackRow(1, 105, "4"), 9);
+    hub->sellSelectionMode = true;
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(5), nullptr, Int(4), Int(0), Int(0)}));
+
+    EXPECT_TRUE(m_PopupG->IsSelfActive());
+    const Colour light{0.5f, 1.0f, 0.3f, 1.0f};
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Caption")), "Material");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Name")), "Light stone");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Name"), zentu::gen::kType_Game_UILabel), light);
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Description")), "A light stone. Stones of an item's element raise its options.");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Count")), "x4");
+    EXPECT_EQ(SpriteName(Find(*m_PopupG, "Icon")), "icon_sword_4");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Icon"), zentu::gen::kType_Game_AtlasSprite), light);
+    ExpectStartColour(Find(*m_PopupG, "Effect"), light);
+
+    Call_Game_MenuScreenControllerB_ClosePopupG(hub);
+    EXPECT_FALSE(m_PopupG->IsSelfActive());
+}
+
+// The detail's arrows over the list's rows in list order: forward and back to an unequipped neighbour;
+// backward from the first or second row, forward from the last, or onto an equipped row does nothing.
+TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    auto row = [](const char* key, const char* item, const char* level, const char* value4, const char* mark) {
+        System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+        for (const char* text : {key, item, level, value4, mark})
+            CallVirtual_System_Collections_ArrayList_Add_Object(list, game::AsObject(S(text)));
+        return game::AsObject(list);
+    };
+    hub->itemListBufferA = Payload({row("1", "101", "0", "0", "On"), row("2", "103", "7", "2", "Off"), row("5", "102", "3", "1", "Off"),
+                                    row("6", "101", "4", "0", "On")});
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(5, "Off", 102, 3, 1, "Off") +
+              OwnedRow(6, "On", 101, 4, 0, "Off"),
+          1);
+    auto select = [&](int key, int item, int level, const char* mark) {
+        hub->selectedItemRow = key;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(mark);
+    };
+    auto step = [&](int by) { Call_Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(hub, Payload({nullptr, Int(by)})); };
+
+    select(2, 103, 7, "Off");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 5);
+    EXPECT_EQ(hub->selectedItemId, 102);
+    EXPECT_EQ(hub->selectedItemLevel, 3);
+    EXPECT_EQ(hub->selectedItemValue4, 1);
+    EXPECT_EQ(BodyText("Name"), "Long Sword+3");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 5);
+    step(-1);
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    step(-1);
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    select(6, 101, 4, "On");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 6);
+    select(9, 101, 4, "Off");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 9);
+
+    select(2, 103, 7, "Off");
+    hub->selectedItemValue4 = 2;
+    Call_Game_MenuScreenControllerB_IncrementSelectedItemValue4(hub);
+    EXPECT_EQ(hub->selectedItemValue4, 3);
+}
+
+// An equipment slot selects the item equipped there (the slot row's item, level, row key and fourth
+// value, marked equipped), logs it and opens the detail; slot 0 changes nothing; an empty slot ends with
+// the list's index error.
+TEST_F(MenuItemsTest, AnEquipmentSlotSelectsItsItem)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "On", 103, 7, 2, "Off"), 1);
+    Store(SlotRow(1, "On", 103, 2, 7), 4);
+    {
+        LogCapture log;
+        Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
+        EXPECT_NE(log.Text().find("Slot item: row 2, item 103, level 7, value 0"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemLevel, 7);
+    EXPECT_EQ(Utf8(hub->selectedItemMark), "On");
+    EXPECT_TRUE(BodyShown("EquippedMarker"));
+
+    hub->selectedItemRow = 0;
+    Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(0)}));
+    EXPECT_EQ(hub->selectedItemRow, 0);
+    LogCapture log;
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                          S("OnEquipmentSlotClicked"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, Int(3)})));
+    EXPECT_NE(log.Text().find("ArgumentOutOfRangeException"), std::string::npos) << log.Text();
+    EXPECT_EQ(hub->selectedItemRow, 0);
+}
+
+// The page buttons: the menu popup gets its page (3 for the second button); a negative page sends
+// nothing; once the second run has ended both refuse with the notice, and the locked notice shows the
+// same refusal, else its own text.
+TEST_F(MenuItemsTest, ThePageButtonsHandOverToTheMenuPopupOrRefuse)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    GameObject& popup = NewGameObject();
+    popup.SetName("MenuPopup");
+    auto* log = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuMessageLog")));
+    auto received = [&] { return Texts(log->received); };
+
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(2)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(-1)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage3(hub);
+    EXPECT_EQ(received(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 3"}));
+    Call_Game_MenuScreenControllerB_ShowLockedNotice(hub);
+
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(2)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage3(hub);
+    Call_Game_MenuScreenControllerB_ShowLockedNotice(hub);
+    Call_Game_GameState_set_IntC_Int32(0);
+    EXPECT_EQ(received(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 3"}));
+    const std::string refusal = "ShowToast The second run has ended. Reset it to play on.";
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast This opens later in the game.", refusal, refusal, refusal}));
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+class MenuEquippedSlotsTest : public MenuStatPanelTest
+{
+protected:
+    // The preview's two tint renderers and seven parts (each with a sprite renderer), the shop panel's set
+    // badge with its label, icon and effect, and the stat labels the character refresh writes.
+    Game_MenuScreenControllerB_t* MakeSlotsHub()
+    {
+        Game_MenuScreenControllerB_t* hub = MakeHub();
+        AddStatLabels(hub);
+        AddRenderer(Child(*m_Preview, "IconBack"));
+        hub->previewTintRenderers = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            m_Tints[i] = AddRenderer(Child(*m_Preview, ("Tint" + std::to_string(i)).c_str()));
+            game::At<VornaEngine_SpriteRenderer_t*>(hub->previewTintRenderers, i) = Wrap<VornaEngine_SpriteRenderer_t>(m_Tints[i]);
+        }
+        VornaEngine_GameObject_t** parts[7] = {&hub->previewPart1, &hub->previewPart2, &hub->previewPart3, &hub->previewPart4,
+                                               &hub->previewPart5, &hub->previewPart6, &hub->previewPart7};
+        for (int i = 0; i < 7; ++i)
+        {
+            m_Parts[i] = &Child(*m_Preview, ("Part" + std::to_string(i + 1)).c_str());
+            AddRenderer(*m_Parts[i]);
+            *parts[i] = Wrap<VornaEngine_GameObject_t>(m_Parts[i]);
+        }
+        GameObject& shop = NewGameObject();
+        shop.SetName("ShopPanel");
+        GameObject& badge = Child(shop, "SetBadge");
+        m_BadgeLabel = &Child(badge, "Label", true, true);
+        Sprite(badge, "Icon");
+        AddParticles(Child(badge, "Particle"));
+        hub->shopPanel = Wrap<VornaEngine_GameObject_t>(&shop);
+        StoreStatPoints({1, 1, 1, 1, 1, 1, 1, 1});
+        return hub;
+    }
+    static Colour RendererColour(SpriteRenderer* renderer)
+    {
+        const ColorRGBAf c = renderer->GetColor();
+        return {c.r, c.g, c.b, c.a};
+    }
+    // The refresh as a message, so an error is logged; none is expected.
+    static void Refresh(Game_MenuScreenControllerB_t* hub)
+    {
+        LogCapture log;
+        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                       S("RefreshEquippedSlots"));
+        EXPECT_EQ(log.Text().find("Exception"), std::string::npos) << log.Text();
+    }
+    SpriteRenderer* PartRenderer(int n) { return static_cast<SpriteRenderer*>(m_Parts[n - 1]->QueryComponentExactClassID(SpriteRenderer::kClassID)); }
+
+    SpriteRenderer* m_Tints[2] = {};
+    GameObject* m_Parts[7] = {};
+    GameObject* m_BadgeLabel = nullptr;
+};
+
+// Without a set: the equipped row's slot shows its icon and "+<level>" (the frame stays hidden) with the
+// slot number as its row key; a row that is not equipped hides its slot's three children and leaves its
+// data; slots no row names are not touched; every slot icon white; the tint renderers off, the set parts
+// hidden; the badge yellow (kind 2); the stat panel written.
+TEST_F(MenuEquippedSlotsTest, TheEquippedItemsFillTheirSlotsWithoutASet)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
+    Store(OwnedRow(2, "On", 102, 7, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 102, 2, 7) + SlotRow(3, "Off", 201, 4, 2), 4);
+    Data(*m_Slots[2])->rowKey = 77;
+    Find(*m_Slots[1], "Icon").SetActive(true);
+
+    Refresh(hub);
+
+    EXPECT_TRUE(Find(*m_Slots[0], "Icon").IsSelfActive());
+    EXPECT_TRUE(Find(*m_Slots[0], "Level").IsSelfActive());
+    EXPECT_FALSE(Find(*m_Slots[0], "Frame").IsSelfActive());
+    EXPECT_EQ(SpriteName(Find(*m_Slots[0], "Icon")), "icon_sword_2");
+    EXPECT_EQ(LabelTextOn(Find(*m_Slots[0], "Level")), "+7");
+    EXPECT_EQ(Data(*m_Slots[0])->rowKey, 1);
+    for (const char* child : {"Icon", "Level", "Frame"})
+        EXPECT_FALSE(Find(*m_Slots[2], child).IsSelfActive()) << child;
+    EXPECT_EQ(Data(*m_Slots[2])->rowKey, 77);
+    EXPECT_TRUE(Find(*m_Slots[1], "Icon").IsSelfActive());
+    for (int i = 0; i < 5; ++i)
+        ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(m_Tints[0]->GetEnabled());
+    EXPECT_FALSE(m_Tints[1]->GetEnabled());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(m_Parts[n - 1]->IsSelfActive()) << n;
+    ExpectColour(WidgetColour(*m_BadgeLabel, zentu::gen::kType_Game_UILabel), {1.0f, 0.92156863f, 0.015686275f, 1.0f});
+    EXPECT_EQ(PanelText(2), "1");
+}
+
+// The first set (every equipped item of it, the weapon 501): slot icons red, the tint renderers on in
+// (1, 0, 0, 0.5), parts 1 and 6 shown and 2 and 7 hidden, parts 3-5 shown in red; the badge yellow. In
+// the ended second run the tint renderers keep their state.
+TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
+    Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 501, 2, 1), 4);
+
+    Refresh(hub);
+
+    for (int i = 0; i < 5; ++i)
+        ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 0.0f, 0.0f, 1.0f});
+    for (SpriteRenderer* tint : m_Tints)
+    {
+        EXPECT_TRUE(tint->GetEnabled());
+        ExpectColour(RendererColour(tint), {1.0f, 0.0f, 0.0f, 0.5f});
+    }
+    const bool shown[7] = {true, false, true, true, true, true, false};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(m_Parts[n - 1]->IsSelfActive(), shown[n - 1]) << n;
+    for (int n = 3; n <= 5; ++n)
+        ExpectColour(RendererColour(PartRenderer(n)), {1.0f, 0.0f, 0.0f, 1.0f});
+    ExpectColour(WidgetColour(*m_BadgeLabel, zentu::gen::kType_Game_UILabel), {1.0f, 0.92156863f, 0.015686275f, 1.0f});
+
+    m_Tints[0]->SetEnabled(false);
+    Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 11);
+    Store(SlotRow(1, "On", 102, 2, 1), 14);
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Refresh(hub);
+    Call_Game_GameState_set_IntC_Int32(0);
+    EXPECT_FALSE(m_Tints[0]->GetEnabled());
+    EXPECT_TRUE(m_Tints[1]->GetEnabled());
+    EXPECT_FALSE(m_Parts[2]->IsSelfActive());
 }
 
 } // namespace menu_items_tests
