@@ -32,9 +32,9 @@ for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; 
 script="$script ticks:120 ticks:120"
 for line in 1 2 3; do script="$script $(tap $((20 + line)) 606 170) ticks:60"; done
 script="$script ticks:180 $(tap 30 948 280) ticks:60 terminate"
-# A frame is presented every second tick: frame 515 falls in the story (its first line shown), the last
+# A frame is presented every second tick: frame 560 falls in the story (its first line shown), the last
 # one after the STAGES button's tap (the sample data has no stage screen yet, so the menu stays).
-VORNA_SCREENSHOT="515:$work/story.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 ||
+VORNA_SCREENSHOT="560:$work/story.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 ||
   fail "the run failed"
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
   echo "HubSession: no OpenGL ES context here: skipped"
@@ -49,26 +49,27 @@ for line in "Exception" "No text for the key" "corrupted"; do
 done
 
 # The pictures: one pixel a UI unit, every box of the atlas's white picture, so a box's pixels are its colour
-# (the dialogue box at alpha 0.8 over the camera's clear colour (0.06, 0.10, 0.12)).
+# (the dialogue box at alpha 0.8 over the story frame's (0.08, 0.10, 0.20); the camera clears to
+# (0.06, 0.10, 0.12)).
 python3 - "$work/story.png" "$work/last.png" "$here/demos" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[3])
 from png import decode_png
 def frame(path):
-    width, height, _, rows = decode_png(path)
+    width, height, channels, rows = decode_png(path)
     assert (width, height) == (1136, 640), "%s is %d x %d" % (path, width, height)
-    return lambda x, y: tuple(rows[y][4 * x:4 * x + 3])
+    return lambda x, y: tuple(rows[y][channels * x:channels * x + 3])
 def rgb(*c):
     return tuple(round(v * 255) for v in c)
 def check(pixel, name, x, y, expected):
     got = pixel(x, y)
     if any(abs(a - b) > 3 for a, b in zip(got, expected)):
         sys.exit("HubSession: %s at (%d, %d) is %s, not %s" % (name, x, y, got, expected))
-    print("HubSession: %s at (%d, %d) is %s" % (name, x, y, got))
+    print("HubSession: %s at (%d, %d) is %s" % (name, x, y, got), flush=True)
 clear = (0.06, 0.10, 0.12)
 story, last = frame(sys.argv[1]), frame(sys.argv[2])
 check(story, "the character panel's frame (in)", 251, 120, rgb(0.20, 0.30, 0.55))
-check(story, "the dialogue box", 850, 110, rgb(*[0.8 * c + 0.2 * b for c, b in zip((0.12, 0.16, 0.32), clear)]))
+check(story, "the dialogue box", 850, 110, rgb(*[0.8 * c + 0.2 * b for c, b in zip((0.12, 0.16, 0.32), (0.08, 0.10, 0.20))]))
 check(story, "the top bar's place (still transparent)", 100, 35, rgb(*clear))
 check(last, "the character panel's frame", 251, 120, rgb(0.20, 0.30, 0.55))
 check(last, "the top bar", 100, 35, rgb(0.10, 0.14, 0.28))
