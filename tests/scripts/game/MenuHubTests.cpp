@@ -64,6 +64,17 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
     EXPECT_EQ(Native(m_Hub->toastObject), &PopupAt("Toast"));
 }
 
+// With no equipment slots the set-up looks none up and goes on.
+TEST_F(MenuHubSetUpTest, NoEquipmentSlotsAreLookedUpWhenTheGameHasNone)
+{
+    Statics_Game_GameState()->EquipmentSlotCount = 0;
+    StartHub();
+    Statics_Game_GameState()->EquipmentSlotCount = 5;
+    EXPECT_EQ(zentu::vm::ZentuArrayGetLength(reinterpret_cast<zentu::vm::ManagedArray*>(m_Hub->equipmentSlots)), 0u);
+    EXPECT_EQ(Native(m_Hub->topBar), &MenuAt("TopBar"));
+    EXPECT_FLOAT_EQ(LocalPosition(MenuAt("CharacterPanel")).x, -800.0f);
+}
+
 TEST_F(MenuHubSetUpTest, TheHeroKindIsLoggedByItsName)
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.HeroKind"), 1);
