@@ -162,6 +162,16 @@ void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
     close();
 }
 
+// The position of a slot class among the equipment slots; -1 for a class no slot has (the slot array's
+// index error follows).
+int32_t SlotIndexOf(int32_t slotClass)
+{
+    for (int32_t i = 0; i < 5; ++i)
+        if (records::kEquipmentSlotClasses[i] == slotClass)
+            return i;
+    return -1;
+}
+
 void SetSpriteOfPart(GameObject* part, const char* name)
 {
     auto* renderer = zentu::gen::NotNull(PartOf<VornaEngine_SpriteRenderer_t>(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
@@ -268,7 +278,7 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
 {
     ForEachRow(Call_Game_GameState_GetCachedTableKind4(), [&](Game_TableRecord_t* row) {
         const int32_t slot = ColumnInt(row, 36);
-        GameObject* slotObject = At<GameObject*>(self->equipmentSlots, slot - 1);
+        GameObject* slotObject = At<GameObject*>(self->equipmentSlots, SlotIndexOf(slot));
         GameObject* icon = ChildAt(slotObject, kSlotIconPath);
         GameObject* level = ChildAt(slotObject, kSlotLevelPath);
         GameObject* frame = ChildAt(slotObject, kSlotFramePath);

@@ -1057,7 +1057,7 @@ protected:
     GameObject* m_BadgeLabel = nullptr;
 };
 
-// Without a set: the equipped row's slot shows its icon and "+<level>" (the frame stays hidden) with the
+// Without a set (the slots hold the slot classes 1, 3, 6, 4 and 5 in that order): the equipped row's slot shows its icon and "+<level>" (the frame stays hidden) with the
 // slot number as its row key; a row that is not equipped hides its slot's three children and leaves its
 // data; slots no row names are not touched; every slot icon white; the tint renderers off, the set parts
 // hidden; the badge yellow (kind 2); the stat panel written.
@@ -1066,8 +1066,8 @@ TEST_F(MenuEquippedSlotsTest, TheEquippedItemsFillTheirSlotsWithoutASet)
     Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
     Store(OwnedRow(2, "On", 102, 7, 0, "Off"), 1);
     Store(SlotRow(1, "On", 102, 2, 7) + SlotRow(3, "Off", 201, 4, 2), 4);
-    Data(*m_Slots[2])->rowKey = 77;
-    Find(*m_Slots[1], "Icon").SetActive(true);
+    Data(*m_Slots[1])->rowKey = 77;
+    Find(*m_Slots[2], "Icon").SetActive(true);
 
     Refresh(hub);
 
@@ -1078,9 +1078,9 @@ TEST_F(MenuEquippedSlotsTest, TheEquippedItemsFillTheirSlotsWithoutASet)
     EXPECT_EQ(LabelTextOn(Find(*m_Slots[0], "Level")), "+7");
     EXPECT_EQ(Data(*m_Slots[0])->rowKey, 1);
     for (const char* child : {"Icon", "Level", "Frame"})
-        EXPECT_FALSE(Find(*m_Slots[2], child).IsSelfActive()) << child;
-    EXPECT_EQ(Data(*m_Slots[2])->rowKey, 77);
-    EXPECT_TRUE(Find(*m_Slots[1], "Icon").IsSelfActive());
+        EXPECT_FALSE(Find(*m_Slots[1], child).IsSelfActive()) << child;
+    EXPECT_EQ(Data(*m_Slots[1])->rowKey, 77);
+    EXPECT_TRUE(Find(*m_Slots[2], "Icon").IsSelfActive());
     for (int i = 0; i < 5; ++i)
         ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 1.0f, 1.0f, 1.0f});
     EXPECT_FALSE(m_Tints[0]->GetEnabled());
