@@ -43,7 +43,7 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelB"), 0.0f);
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelC"), 0.0f);
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelC/Content"), 0.0f);
-    EXPECT_EQ(MenuLabel("InventoryPanel/SellLabel"), Localised("menu.inventory.sell"));
+    EXPECT_EQ(MenuLabel("InventoryPanel/SellBar/SellLabel"), Localised("menu.inventory.sell"));
     EXPECT_EQ(MenuLabel("InventoryPanel/SellGroup/Label"), Localised("menu.inventory.sellhint"));
     // The preview stands under the character panel at (-347, 2.5) at 6.4 times its size.
     GameObject* preview = Native(m_Hub->characterPreview);
