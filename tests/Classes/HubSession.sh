@@ -32,8 +32,9 @@ for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; 
 script="$script ticks:120 ticks:120"
 for line in 1 2 3; do script="$script $(tap $((20 + line)) 606 170) ticks:60"; done
 script="$script ticks:180 $(tap 30 948 280) ticks:60 terminate"
-# Presented frames: about 30 from the title to the fourth tip's tap, then one a tick.
-VORNA_SCREENSHOT="" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 ||
+# A frame is presented every second tick: frame 560 falls in the story (its first line shown), the last
+# one after the STAGES button's tap (the sample data has no stage screen yet, so the menu stays).
+VORNA_SCREENSHOT="560:$work/story.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 ||
   fail "the run failed"
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
   echo "HubSession: no OpenGL ES context here: skipped"
@@ -46,4 +47,58 @@ grep -qF -- "Level 'Shop' (-1) couldn't be loaded" "$log" || fail "the STAGES bu
 for line in "Exception" "No text for the key" "corrupted"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
-echo "HubSession: done"
+
+# The pictures: one pixel a UI unit, every box of the atlas's white picture, so a box's pixels are its colour
+# (the dialogue box at alpha 0.8 over the story frame's (0.08, 0.10, 0.20); the camera clears to
+# (0.06, 0.10, 0.12)).
+python3 - "$work/story.png" "$work/last.png" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import decode_png
+def frame(path):
+    width, height, channels, rows = decode_png(path)
+    assert (width, height) == (1136, 640), "%s is %d x %d" % (path, width, height)
+    return lambda x, y: tuple(rows[y][channels * x:channels * x + 3])
+def rgb(*c):
+    return tuple(round(v * 255) for v in c)
+def check(pixel, name, x, y, expected):
+    got = pixel(x, y)
+    if any(abs(a - b) > 3 for a, b in zip(got, expected)):
+        sys.exit("HubSession: %s at (%d, %d) is %s, not %s" % (name, x, y, got, expected))
+    print("HubSession: %s at (%d, %d) is %s" % (name, x, y, got), flush=True)
+clear = (0.06, 0.10, 0.12)
+story, last = frame(sys.argv[1]), frame(sys.argv[2])
+check(story, "the character panel's frame (in)", 251, 120, rgb(0.20, 0.30, 0.55))
+check(story, "the dialogue box", 850, 110, rgb(*[0.8 * c + 0.2 * b for c, b in zip((0.12, 0.16, 0.32), (0.08, 0.10, 0.20))]))
+check(story, "the top bar's place (still transparent)", 100, 35, rgb(*clear))
+check(last, "the character panel's frame", 251, 120, rgb(0.20, 0.30, 0.55))
+check(last, "the top bar", 100, 35, rgb(0.10, 0.14, 0.28))
+check(last, "the STAGES button", 848, 280, rgb(0.30, 0.62, 0.35))
+check(last, "the dialogue box's place (gone)", 850, 110, rgb(*clear))
+PYTHON
+
+# The save: the menu visit count and the story step (the story was told once) with the checksum the game
+# stores beside each (MD5 in hex of type, secret, the salt of the key's slot and value; the salt table is
+# the 43 checked keys, then empty slots up to 60).
+python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import hashlib, re, sys
+prefs = {}
+for line in open(sys.argv[1]):
+    fields = line.rstrip("\n").split("\t")
+    if len(fields) == 3:
+        prefs[fields[1]] = fields[2]
+header = open(sys.argv[2]).read()
+table = header[header.index("kCheckedKeys[43] = {"):]
+keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
+assert len(keys) == 43, "the salt table's keys were not found"
+keys += [""] * (60 - len(keys))
+for key in ("gs.IntA", "gs.ModeValueA0"):
+    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
+    if value != "1":
+        sys.exit("HubSession: %s is %s, not 1" % (key, value))
+    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
+            ("int|Brenzil.Vorna.Secret.2741|%s|1" % keys[slot]).encode()).hexdigest():
+        sys.exit("HubSession: %s's checksum does not match (salt slot %d)" % (key, slot))
+print("HubSession: the save holds one menu visit and one story told")
+PYTHON
+echo "HubSession: the menu entered with its story, shown, and left for the stage screen"

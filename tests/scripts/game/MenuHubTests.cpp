@@ -43,7 +43,7 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelB"), 0.0f);
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelC"), 0.0f);
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelC/Content"), 0.0f);
-    EXPECT_EQ(MenuLabel("InventoryPanel/SellBar/SellLabel"), Localised("menu.inventory.sell"));
+    EXPECT_EQ(MenuLabel("InventoryPanel/SellButton/Label"), Localised("menu.inventory.sell"));
     EXPECT_EQ(MenuLabel("InventoryPanel/SellGroup/Label"), Localised("menu.inventory.sellhint"));
     // The preview stands under the character panel at (-347, 2.5) at 6.4 times its size.
     GameObject* preview = Native(m_Hub->characterPreview);
@@ -62,6 +62,17 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
               &MenuAt("InventoryPanel/Tab4"));
     EXPECT_EQ(Native(m_Hub->transferResultPopup), &PopupAt("TransferResult"));
     EXPECT_EQ(Native(m_Hub->toastObject), &PopupAt("Toast"));
+}
+
+// With no equipment slots the set-up looks none up and goes on.
+TEST_F(MenuHubSetUpTest, NoEquipmentSlotsAreLookedUpWhenTheGameHasNone)
+{
+    Statics_Game_GameState()->EquipmentSlotCount = 0;
+    StartHub();
+    Statics_Game_GameState()->EquipmentSlotCount = 5;
+    EXPECT_EQ(zentu::vm::ZentuArrayGetLength(reinterpret_cast<zentu::vm::ManagedArray*>(m_Hub->equipmentSlots)), 0u);
+    EXPECT_EQ(Native(m_Hub->topBar), &MenuAt("TopBar"));
+    EXPECT_FLOAT_EQ(LocalPosition(MenuAt("CharacterPanel")).x, -800.0f);
 }
 
 TEST_F(MenuHubSetUpTest, TheHeroKindIsLoggedByItsName)
