@@ -55,12 +55,6 @@ void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, 
 void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGold"); }
 void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshItems"); }
 
-void Game_MenuScreenControllerC_CloseSubPanel(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
-{
-    HideIfSet(self->subPanel);
-    Note(self->received, "CloseSubPanel");
-}
-
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
 void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }
