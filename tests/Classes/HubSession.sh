@@ -4,12 +4,12 @@
 # entrance: the character panel slides in from x -800 to 30, the stage panel with the dialogue box from 1000
 # to 38, the first story's three lines are tapped through (the box at (38, 150) of the UI, (606, 170) on the
 # screen), the stage panel slides out, the top bar fades in and the shop panel shows; its STAGES button (at
-# (380, 40), (948, 280) on the screen) asks for the stage screen's scene. The frame taken before that tap
+# (380, 40), (948, 280) on the screen) loads the stage screen's scene "Shop". The frame taken before that tap
 # shows the character panel's frame (360 x 500 at x 30 - 347 = -317, so its top part at (251, 120)), the
 # top bar (1120 x 60 at y 285: (100, 35)) and the STAGES button (its left part at (848, 280)) in their
-# colours; the frame taken 0.5 s into the menu shows none of them yet. The log names the scenes, the hero
-# kind and the stage screen's load; the save holds the visit count and the story step, each with its
-# checksum; no script fails.
+# colours; the frame taken during the story shows the character panel and the dialogue box, not the top
+# bar. The log names the scenes (the last the stage screen's) and the hero kind; the save holds the visit
+# count and the story step, each with its checksum; no script fails.
 # Usage: HubSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -32,18 +32,19 @@ for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; 
 script="$script ticks:120 ticks:120"
 for line in 1 2 3; do script="$script $(tap $((20 + line)) 606 170) ticks:60"; done
 script="$script ticks:180 $(tap 30 948 280) ticks:60 terminate"
-# A frame is presented every second tick: frame 560 falls in the story (its first line shown), the last
-# one after the STAGES button's tap (the sample data has no stage screen yet, so the menu stays).
-VORNA_SCREENSHOT="560:$work/story.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 ||
-  fail "the run failed"
-if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
-  echo "HubSession: no OpenGL ES context here: skipped"
-  exit 77
-fi
+# A frame is presented every second tick: frame 560 falls in the story (its first line shown), frame 740
+# after the entrance's end, before the STAGES button's tap. The virtual clock makes both runs alike; each
+# starts on a fresh save.
+run() {
+  rm -rf "$home" && mkdir -p "$home" || exit 2
+  VORNA_SCREENSHOT="$1:$work/$2.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" \
+    timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
+}
+run 560 story
+run 740 menu
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
-[ "$scenes" = "Title Loading Hub " ] || fail "the scenes were: $scenes"
+[ "$scenes" = "Title Loading Hub Shop " ] || fail "the scenes were: $scenes"
 grep -qF -- "MenuScreen: hero kind Instant" "$log" || fail "the menu's start did not log the hero kind"
-grep -qF -- "Level 'Shop' (-1) couldn't be loaded" "$log" || fail "the STAGES button asked for no stage screen"
 for line in "Exception" "No text for the key" "corrupted"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
@@ -51,7 +52,7 @@ done
 # The pictures: one pixel a UI unit, every box of the atlas's white picture, so a box's pixels are its colour
 # (the dialogue box at alpha 0.8 over the story frame's (0.08, 0.10, 0.20); the camera clears to
 # (0.06, 0.10, 0.12)).
-python3 - "$work/story.png" "$work/last.png" "$here/demos" <<'PYTHON' || exit 1
+python3 - "$work/story.png" "$work/menu.png" "$here/demos" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[3])
 from png import decode_png
