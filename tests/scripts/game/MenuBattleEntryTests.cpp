@@ -250,7 +250,7 @@ TEST_F(MenuChallengeTest, ChallengeRunCostsOneEnergyUnlessFree)
         EXPECT_EQ(Call_Game_GameState_get_FlagA(), c.starts) << c.name;
         if (c.starts)
         {
-            EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"}) << c.name;
+            EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"}) << c.name;
             EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_NextScene()), "BattleB") << c.name;
             EXPECT_TRUE(PopupMessages().empty()) << c.name;
         }
