@@ -29,19 +29,6 @@ void HideIfSet(VornaEngine_GameObject_t* panel)
 
 using namespace flow_stand_ins;
 
-// The menu screen's second controller: the event test button's counter starts at -1.
-void Game_MenuScreenControllerB_ctor(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->eventTestCounter = -1;
-}
-void Game_MenuScreenControllerB_Start(Game_MenuScreenControllerB_t*, const ZentuMethod*)
-{
-    Call_Game_GameState_set_IntA_Int32(Call_Game_GameState_get_IntA() + 1);
-    Call_Game_GameState_set_FlagA_Boolean(false);
-    Call_Game_GameState_set_FlagB_Boolean(false);
-    Call_Game_GameState_set_FlagC_Boolean(false);
-}
 void Game_MenuScreenControllerB_RefreshHeader(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshHeader"); }
 void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Game_MenuScreenControllerB_t* self, System_TimeSpan_t left_, const ZentuMethod*)
 {
@@ -67,10 +54,6 @@ void Game_MenuScreenControllerB_CloseSubPanelC(Game_MenuScreenControllerB_t* sel
 void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGems"); }
 void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGold"); }
 void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshItems"); }
-void Game_MenuScreenControllerB_RefreshItemList_Boolean(Game_MenuScreenControllerB_t* self, bool rebuild_, const ZentuMethod*)
-{
-    Note(self->received, rebuild_ ? "RefreshItemList True" : "RefreshItemList False");
-}
 
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }

@@ -338,6 +338,17 @@ void Game_MenuMessageLog_OpenPanel_Int32(Game_MenuMessageLog_t* self, int32_t pa
                                                         reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
 }
 
+void Game_MenuMessageLog_RefreshItemList_Boolean(Game_MenuMessageLog_t* self, bool resetScroll_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(
+        self->received, reinterpret_cast<ManagedObject*>(Text(resetScroll_ ? "RefreshItemList True" : "RefreshItemList False")));
+}
+
+void Game_MenuMessageLog_ShowToast_String(Game_MenuMessageLog_t* self, ManagedString* text_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, reinterpret_cast<ManagedObject*>(Concat({Text("ShowToast "), text_})));
+}
+
 // ---- Game.BehaviourDisabler ----
 
 void Game_BehaviourDisabler_ctor(Game_BehaviourDisabler_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

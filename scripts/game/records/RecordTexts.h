@@ -30,6 +30,8 @@ constexpr const char* kDefaultColumnText = "0";
 constexpr const char* kEquippedState = "On";
 constexpr const char* kUnequippedState = "Off";
 constexpr const char* kRowEnd = "\" />";
+// The slot classes of the five equipment slots, in the slots' order (the slot rows' "Slot" values).
+constexpr int32_t kEquipmentSlotClasses[5] = {1, 3, 6, 4, 5};
 
 // The text escaped for a double-quoted attribute value (& < > " ' and the white space an attribute value
 // would otherwise normalise away).

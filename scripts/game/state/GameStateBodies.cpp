@@ -6,6 +6,7 @@
 
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/state/GameStateKeys.h"
+#include "scripts/game/GameRoles.h"
 
 using namespace game;
 using namespace game::state;
@@ -146,6 +147,10 @@ void Game_GameState_cctor(const ZentuMethod*)
     s->companionMaxDistance = 15.0f;
     s->MaxLevel = 139;
     s->InventoryCapacity = 60;
+    s->ItemLimit = 60;
+    s->EquipmentSlotCount = 5;
+    s->TestMode = false;
+    s->HeroKindKey = Text(game::roles::kHeroKindKey);
     s->ListSizeA = 5;
     s->LastStageId = 200;
     s->IdThreshold = 1000;

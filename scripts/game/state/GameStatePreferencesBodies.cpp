@@ -159,6 +159,21 @@ GAME_STATE_DATE_TEXT(StampC, "DateC")
 GAME_STATE_DATE_TEXT(StampD, "DateD")
 GAME_STATE_DATE_TEXT(StampE, "DateE")
 
+// The offer windows' start dates are the five saved dates.
+#define GAME_STATE_DATE_ALIAS(Name, Stamp)                                                                             \
+    System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*) { return Call_Game_GameState_get_##Stamp(); }      \
+    void Game_GameState_set_##Name##_System_DateTime(System_DateTime_t value_, const ZentuMethod*)                     \
+    {                                                                                                                  \
+        Call_Game_GameState_set_##Stamp##_System_DateTime(value_);                                                     \
+    }
+GAME_STATE_DATE_ALIAS(DailyOfferStart, StampA)
+GAME_STATE_DATE_ALIAS(WeeklyOfferStart, StampB)
+GAME_STATE_DATE_ALIAS(OfferCStart, StampC)
+GAME_STATE_DATE_ALIAS(OfferDStart, StampD)
+GAME_STATE_DATE_ALIAS(OfferEStart, StampE)
+GAME_STATE_PLAIN_INT(DailyRestartAfterTier1, "menu.DailyRestartAfterTier1")
+GAME_STATE_PLAIN_INT(DailyRestartAfterTier2, "menu.DailyRestartAfterTier2")
+
 ManagedString* Game_GameState_get_Language(const ZentuMethod*)
 {
     Statics_Game_GameState()->s_Language = Call_VornaEngine_PlayerPrefs_GetString_String(Text(kLanguageKey));

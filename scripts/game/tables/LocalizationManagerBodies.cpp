@@ -1,6 +1,8 @@
 // LocalizationManager: the language's table chosen by the game state's language name (twelve names, one
 // table each; any other name gets the fallback table), its rows read into a key-to-text dictionary with
 // the line-break escape replaced, and the lookups with their log lines and fallback text.
+#include <iterator>
+
 #include "TableSupport.h"
 
 using zentu::vm::ManagedArray;
@@ -73,6 +75,14 @@ ManagedString* Game_LocalizationManager_TableNameFor_String(ManagedString* langu
         if (Call_System_String_op_Equality_String_String(language_, Text(entry.language)))
             return Text(entry.table);
     return Text(kLanguages[kFallbackLanguage].table);
+}
+
+int32_t Game_LocalizationManager_LanguagePosition_String(ManagedString* language_, const ZentuMethod*)
+{
+    for (size_t i = 0; i < std::size(kLanguages); ++i)
+        if (Call_System_String_op_Equality_String_String(language_, Text(kLanguages[i].language)))
+            return static_cast<int32_t>(i);
+    return -1;
 }
 
 ManagedString* Game_LocalizationManager_get_CurrentTableName(const ZentuMethod*)

@@ -216,7 +216,8 @@ TEST_F(FacilityTest, CostsByCodeAndTheItemPaymentKeepsTheStackTable)
         Frame();
     const std::vector<std::string> received = HubReceived();
     EXPECT_EQ(std::count(received.begin(), received.end(), "RefreshItems"), 1);
-    EXPECT_EQ(std::count(received.begin(), received.end(), "RefreshItemList True"), 1);
+    const std::vector<std::string> listRefreshes = HubLogReceived();
+    EXPECT_EQ(std::count(listRefreshes.begin(), listRefreshes.end(), "RefreshItemList True"), 1);
 }
 
 // The boost: 15 minutes shown as minutes and seconds, the reward values times 4 while it runs.

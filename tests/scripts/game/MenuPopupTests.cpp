@@ -237,7 +237,8 @@ TEST_F(MenuPopupControllerTest, TheRevealShowsTheDrawnItemStepByStep)
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(IntsOf(c->slotRowIds).size(), 1u);
     EXPECT_GT(items[0], 0);
-    EXPECT_EQ(Received(hub->received), (std::vector<std::string>{"RefreshGems", "RefreshItems", "RefreshItemList True"}));
+    EXPECT_EQ(Received(hub->received), (std::vector<std::string>{"RefreshGems", "RefreshItems"}));
+    EXPECT_EQ(HubLogReceived(), (std::vector<std::string>{"RefreshItemList True"}));
     const Vector3f startScale = At("ShopWindow/SingleDrawPanel/Slot").GetTransform().GetLocalScale();
     EXPECT_FLOAT_EQ(startScale.x, 0.2f);
     EXPECT_FLOAT_EQ(startScale.z, 1.0f);
@@ -277,6 +278,7 @@ TEST_F(MenuPopupControllerTest, TheRevealOutsideTheMenuSceneSendsNoRefresh)
     c->pendingPrice = 10;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(c, game::Text("RevealDrawnItem"));
     EXPECT_TRUE(Received(hub->received).empty());
+    EXPECT_TRUE(HubLogReceived().empty());
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 100 - 10);
 }
 

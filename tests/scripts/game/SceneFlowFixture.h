@@ -257,7 +257,8 @@ protected:
         return flow;
     }
 
-    // The hub menu object with its three sub-panels (hidden).
+    // The hub menu object with its three sub-panels (hidden), an empty inventory panel (its empty marker
+    // and two labels) for the item list's refresh, and a message log that keeps the list refreshes asked.
     Game_MenuScreenControllerB_t* MakeHubMenu()
     {
         GameObject& hub = NewGameObject();
@@ -266,8 +267,20 @@ protected:
         menu->subPanelA = Wrap<VornaEngine_GameObject_t>(&Child(hub, "A", false));
         menu->subPanelB = Wrap<VornaEngine_GameObject_t>(&Child(hub, "B", false));
         menu->subPanelC = Wrap<VornaEngine_GameObject_t>(&Child(hub, "C", false));
+        GameObject& inventory = Child(hub, "Inventory", false);
+        Child(inventory, "EmptyMarker", false);
+        menu->inventoryPanel = Wrap<VornaEngine_GameObject_t>(&inventory);
+        auto labelOn = [](GameObject& holder) {
+            return reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+                Wrap<VornaEngine_GameObject_t>(&holder), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+        };
+        menu->inventoryLabelA = labelOn(Child(inventory, "Capacity", true, true));
+        menu->inventoryLabelB = labelOn(Child(Child(inventory, "Count"), "Label", true, true));
+        m_HubLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuMessageLog")));
         return menu;
     }
+    std::vector<std::string> HubLogReceived() const { return Received(m_HubLog->received); }
+    Game_MenuMessageLog_t* m_HubLog = nullptr;
 
     // A tagged popup at that panel depth (no panel for depth < 0).
     GameObject& Popup(const char* name, int depth)

@@ -442,10 +442,8 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     auto* versusHitbox = dynamic_cast<GameObject*>(load(4050));
     ASSERT_NE(versusHitbox, nullptr);
     EXPECT_EQ(versusHitbox->GetLayer(), 9u);
-    auto* preview = dynamic_cast<GameObject*>(load(4100));
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->GetTag(), 0u);
-    EXPECT_EQ(preview->GetLayer(), 0u);
+    // The menu's preview carries its dressing parts' blink behaviour, so it loads only with the scripts (the
+    // hub menu's session dresses it in the player).
 
     // The resource paths the stage director loads them by.
     auto* resources = dynamic_cast<ResourceManager*>(

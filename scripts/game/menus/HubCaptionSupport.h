@@ -1,0 +1,24 @@
+// What the hub menu's caption, level-caption and battle-entry bodies share: the two hero-kind captions, the
+// scene flow's messages and the finished second run.
+#pragma once
+
+#include "scripts/game/services/ScriptText.h"
+
+namespace game::hub_captions_shared
+{
+
+// Game data: the hero-kind captions (shown as they are): the first while the charge kind is stored, the
+// second while the instant kind is.
+inline constexpr const char* kChargeHeroCaption = "HERO: CHARGE";
+inline constexpr const char* kInstantHeroCaption = "HERO: INSTANT";
+
+// Game data: the scene flow's messages (receiver required): the text shown to the player, the loading
+// indicator before a scene loads and the busy indicator around a multi-step change.
+inline constexpr const char* kShowMessageMessage = "ShowToast";
+inline constexpr const char* kLoadingMessage = "SetExtraPanelAVisible";
+inline constexpr const char* kBusyMessage = "SetExtraPanelBVisible";
+
+// The second run has ended: the menu starts nothing in it until it is restarted.
+inline bool SecondRunFinished() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
+
+} // namespace game::hub_captions_shared

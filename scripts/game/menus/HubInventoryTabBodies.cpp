@@ -1,0 +1,270 @@
+// The hub menu's inventory tabs and item selection: a tab button rebuilds the list of its tab and dims the
+// others; a list entry selects its item and opens the detail (or, while selling, marks it for sale); a
+// material entry opens its popup with name, icon, count and description; the detail's arrows step to the
+// neighbouring unequipped row; an equipment slot selects the item equipped there; two buttons hand over to
+// the menu popup's pages, refused once the second run has ended.
+#include "scripts/game/menus/HubItemSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::hub_items;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace hub_inventory_tabs
+{
+
+// Game data: the menu popup's page message, the notices' keys, the material popup's children and texts,
+// the slot log's labels.
+constexpr const char* kPageMessage = "OpenPanel";
+constexpr const char* kModeOneOverKey = "menu.mode_one_over";
+constexpr const char* kLockedNoticeKey = "menu.locked_notice";
+constexpr const char* kPopupNamePath = "Name";
+constexpr const char* kPopupCountPath = "Count";
+constexpr const char* kPopupCaptionPath = "Caption";
+constexpr const char* kPopupDescriptionPath = "Description";
+constexpr const char* kPopupIconPath = "Icon";
+constexpr const char* kPopupEffectPath = "Effect";
+constexpr const char* kMaterialCaptionKey = "menu.item.material";
+constexpr const char* kMaterialDescriptionPrefix = "menu.material.desc_";
+constexpr const char* kCountPrefix = "x";
+constexpr const char* kLogLabel1 = "Slot item: row ";
+constexpr const char* kLogLabel2 = ", item ";
+constexpr const char* kLogLabel3 = ", value ";
+constexpr const char* kLogLevelLabel = ", level ";
+constexpr float kDimmedTabAlpha = 0.35f;
+
+bool ModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
+int32_t Count(System_Collections_ArrayList_t* list) { return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(list)); }
+ManagedObject* Item(System_Collections_ArrayList_t* list, int32_t i) { return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i); }
+System_Collections_ArrayList_t* RowAt(System_Collections_ArrayList_t* rows, int32_t i)
+{
+    return reinterpret_cast<System_Collections_ArrayList_t*>(Cast_System_Collections_ArrayList(Item(rows, i)));
+}
+// A buffered column as a text (null stays null) and as a number (the base library's decimal conversion).
+ManagedString* RowText(System_Collections_ArrayList_t* row, int32_t i)
+{
+    ManagedObject* value = Item(row, i);
+    return value == nullptr ? nullptr : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value));
+}
+int32_t RowInt(System_Collections_ArrayList_t* row, int32_t i) { return Call_System_Convert_ToInt32_String(RowText(row, i)); }
+// A sale mark: an int array; another kind raises the invalid-cast error.
+zentu::vm::ManagedArray* SaleMark(ManagedObject* element)
+{
+    if (element == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    if (element->klass != zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 1))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A sale mark is not an int array."));
+    return reinterpret_cast<zentu::vm::ManagedArray*>(element);
+}
+
+void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page)); }
+
+void ToggleSaleMark(Controller* self, GameObject* entry, int32_t row, int32_t id, int32_t level)
+{
+    if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(ChildAt(entry, kEntryEquippedPath))) ||
+        Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(ChildAt(entry, kEntryLockPath))))
+        return;
+    GameObject* check = ChildAt(entry, kEntryCheckPath);
+    if (!Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(check)))
+    {
+        zentu::vm::ManagedArray* values = NewArray(zentu::gen::kType_System_Int32, 3);
+        At<int32_t>(values, 0) = row;
+        At<int32_t>(values, 1) = id;
+        At<int32_t>(values, 2) = level;
+        CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns), AsObject(values));
+        SetShown(check, true);
+        return;
+    }
+    System_Collections_ArrayList_t* marked = zentu::gen::NotNull(self->itemListColumns);
+    for (int32_t i = 0; i < Count(marked); ++i)
+    {
+        ManagedObject* element = Item(marked, i);
+        if (At<int32_t>(SaleMark(element), 0) == row)
+            CallVirtual_System_Collections_ArrayList_Remove_Object(marked, element);
+    }
+    SetShown(check, false);
+}
+
+void OpenMaterialPopup(Controller* self, int32_t row)
+{
+    GameObject* popup = self->popupG;
+    SetShown(popup, true);
+    const int32_t id100 = row + 100;
+    const Game_ItemRecord_t record = ItemRecordOf(id100);
+    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), id100);
+    game::flow::SetLabel(LabelAt(popup, kPopupCaptionPath), Localized(kMaterialCaptionKey));
+    Game_UILabel_t* name = LabelAt(popup, kPopupNamePath);
+    game::flow::SetLabel(name, Localized(Numbered(kMaterialNamePrefix, id100).c_str()));
+    GameObject* icon = ChildAt(popup, kPopupIconPath);
+    SetSpriteName(icon, record.icon);
+    SetWidgetColor(SpriteOn(icon), colour);
+    Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
+        zentu::gen::NotNull(PartOf<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath), zentu::gen::kType_VornaEngine_ParticleSystem)),
+        colour);
+    game::flow::SetLabel(LabelAt(popup, kPopupCountPath), Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
+    game::flow::SetLabel(LabelAt(popup, kPopupDescriptionPath), Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));
+    SetWidgetColor(name, colour);
+}
+
+} // namespace hub_inventory_tabs
+using namespace hub_inventory_tabs;
+
+void Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    const int32_t tab = PayloadInt(payload_, 1);
+    if (tab < 0 || tab == self->selectedTab)
+        return;
+    self->selectedTab = tab;
+    Call_Game_MenuScreenControllerB_ClearItemList(self);
+    Call_Game_MenuScreenControllerB_HighlightSelectedTab(self);
+    Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+}
+
+void Game_MenuScreenControllerB_HighlightSelectedTab(Controller* self, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < self->inventoryTabCount; ++i)
+        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
+                                                   kDimmedTabAlpha);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(SpriteOn(At<GameObject*>(self->inventoryTabs, self->selectedTab)))), 1.0f);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+}
+
+void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    const int32_t row = PayloadInt(payload_, 1);
+    ManagedString* mark = PayloadText(payload_, 2);
+    const int32_t id = PayloadInt(payload_, 3);
+    const int32_t level = PayloadInt(payload_, 4);
+    const int32_t value4 = PayloadInt(payload_, 5);
+    if (row < 0)
+        return;
+    if (self->selectedTab == 3)
+    {
+        OpenMaterialPopup(self, row);
+        return;
+    }
+    if (!self->sellSelectionMode)
+    {
+        self->selectedItemRow = row;
+        self->selectedItemId = id;
+        self->selectedItemLevel = level;
+        self->selectedItemValue4 = value4;
+        self->selectedItemMark = mark;
+        Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+        return;
+    }
+    GameObject* entry = IsInst_VornaEngine_GameObject(Item(payload_, 0));
+    if (entry == nullptr && Item(payload_, 0) != nullptr)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A list entry's object is not a GameObject."));
+    ToggleSaleMark(self, entry, row, id, level);
+}
+
+void Game_MenuScreenControllerB_ClosePopupG(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    SetShown(self->popupG, false);
+}
+
+void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    const int32_t step = PayloadInt(payload_, 1);
+    System_Collections_ArrayList_t* rows = zentu::gen::NotNull(self->itemListBufferA);
+    const int32_t n = Count(rows);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (RowInt(RowAt(rows, i), 0) != self->selectedItemRow)
+            continue;
+        if ((step > 0 && i == n - 1) || ((i == 0 || i == 1) && step < 0))
+            return;
+        System_Collections_ArrayList_t* target = RowAt(rows, i + step);
+        if (SameText(RowText(target, 4), ClearedFlagText()))
+        {
+            self->selectedItemRow = RowInt(target, 0);
+            self->selectedItemId = RowInt(target, 1);
+            self->selectedItemValue4 = RowInt(target, 3);
+            self->selectedItemLevel = RowInt(target, 2);
+            self->selectedItemMark = RowText(target, 4);
+            Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+        }
+        return;
+    }
+}
+
+void Game_MenuScreenControllerB_IncrementSelectedItemValue4(Controller* self, const ZentuMethod*)
+{
+    self->selectedItemValue4 += 1;
+    Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+}
+
+void Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_,
+                                                                                    const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    const int32_t slot = PayloadInt(payload_, 1);
+    if (slot < 1)
+        return;
+    zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+    System_Collections_ArrayList_t* equipped = zentu::gen::NotNull(Call_Game_GameState_ListTableInts_Int32(slot));
+    const int32_t row = PayloadInt(equipped, 2);
+    const int32_t id = PayloadInt(equipped, 0);
+    const int32_t level = PayloadInt(equipped, 1);
+    const int32_t value4 = PayloadInt(equipped, 3);
+    self->selectedItemRow = row;
+    self->selectedItemId = id;
+    self->selectedItemLevel = level;
+    self->selectedItemValue4 = value4;
+    self->selectedItemMark = FlagText();
+    Log(Concat({Text(kLogLabel1), Decimal(row), Text(kLogLabel2), Decimal(id), Text(kLogLevelLabel), Decimal(level), Text(kLogLabel3), Decimal(value4)}));
+    Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+}
+
+void Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (ModeOneOver())
+    {
+        ShowMessage(self, kModeOneOverKey);
+        return;
+    }
+    if (self->sellSelectionMode)
+    {
+        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        Call_Game_MenuScreenControllerB_ClearItemList(self);
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+    }
+    const int32_t page = PayloadInt(payload_, 1);
+    if (page < 0)
+        return;
+    SendPage(page);
+}
+
+void Game_MenuScreenControllerB_OpenMenuPopupPage3(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (ModeOneOver())
+    {
+        ShowMessage(self, kModeOneOverKey);
+        return;
+    }
+    if (self->sellSelectionMode)
+    {
+        Call_Game_MenuScreenControllerB_ClearItemList(self);
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+    }
+    SendPage(3);
+}
+
+void Game_MenuScreenControllerB_ShowLockedNotice(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    ShowMessage(self, ModeOneOver() ? kModeOneOverKey : kLockedNoticeKey);
+}
+
+// Sell selection belongs to a later feature; until it lands there is no selection to leave.
+void Game_MenuScreenControllerB_ExitSellSelection(Controller*, const ZentuMethod*) {}

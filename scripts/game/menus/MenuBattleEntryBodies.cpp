@@ -1,0 +1,191 @@
+// MenuScreenControllerB's battle entry and play modes: the switch between the two progress sets and the
+// second run's restart (each reloads the menu), the next stage's battle (with the nearly-full inventory
+// warning), the challenge popup with its enemy preview, the challenge run (one energy unless the free
+// challenge runs) and the owned-item list's rebuild. Once a handler has asked for another scene, the others
+// start nothing more until the scene changes: a second tap neither pays again nor switches back.
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/menus/HubCaptionSupport.h"
+#include "scripts/game/menus/MenuScreenSupport.h"
+#include "scripts/game/menus/MenuSupport.h"
+
+using namespace game;
+using namespace game::hub_captions_shared;
+using zentu::vm::ZentuMethod;
+
+namespace hub_battle_entry
+{
+
+using Hub = Game_MenuScreenControllerB_t;
+
+// Game data: the messages' keys.
+constexpr const char* kSecondRunFinishedKey = "menu.mode.finished";
+constexpr const char* kLevelTooLowKey = "menu.mode.level_low";
+constexpr const char* kBackToFirstRunKey = "menu.mode.back";
+constexpr const char* kSecondRunEnteredKey = "menu.mode.entered";
+constexpr const char* kSecondRunRestartedKey = "menu.mode.restarted";
+constexpr const char* kInventoryNearlyFullKey = "menu.inventory.nearly_full";
+constexpr const char* kChallengeTitleKey = "menu.challenge.title";
+constexpr const char* kChallengeProgressKey = "menu.challenge.progress";
+
+// Game data: the challenge popup's labels ("<title> #<n>", "<progress> <n - 1> / <count>") and preview.
+constexpr const char* kChallengeTitlePath = "Title";
+constexpr const char* kChallengeProgressPath = "Progress";
+constexpr const char* kPreviewAnchorPath = "PreviewAnchor";
+constexpr const char* kPreviewHiddenPartPath = "HpBar";
+constexpr const char* kChallengeSeparator = " #";
+constexpr const char* kChallengeCountSeparatorA = " ";
+constexpr const char* kChallengeCountSeparatorB = " / ";
+constexpr const char* kChallengeSuffix = "";
+constexpr float kPreviewY = -240.0f;
+constexpr int32_t kPreviewEnemySlot = 11;
+
+constexpr int32_t kSecondRunLevel = 20;
+constexpr int32_t kFreeRowsWarning = 4;
+constexpr int32_t kOutOfEnergyPage = 2;
+
+void ShowMessage(Hub* self, const char* key)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kShowMessageMessage),
+                                                          AsObject(Localized(key)));
+}
+
+// The menu scene again (every panel rebuilt from the game state), asked for once.
+void ReloadMenu(Hub* self)
+{
+    self->leavingScene = true;
+    game::flow::LoadScene(roles::kMenuScene);
+}
+
+bool HasFewFreeRows(Game_GameState_t* state, int32_t kind)
+{
+    const int32_t limit = Statics_Game_GameState()->InventoryCapacity;
+    const int32_t count = Call_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
+    return limit - count <= kFreeRowsWarning;
+}
+
+} // namespace hub_battle_entry
+
+using namespace hub_battle_entry;
+
+void Game_MenuScreenControllerB_ToggleModeSlot(Hub* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (self->leavingScene)
+        return;
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
+                                                                          Call_Game_GameState_get_Experience());
+    if (level < kSecondRunLevel && Call_Game_GameState_get_ModeSlot() == 0)
+    {
+        ShowMessage(self, kLevelTooLowKey);
+        return;
+    }
+    const char* key = kSecondRunEnteredKey;
+    if (Call_Game_GameState_get_ModeSlot() != 0)
+    {
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+        key = kBackToFirstRunKey;
+    }
+    else
+        Call_Game_GameState_set_ModeSlot_Int32(1);
+    ShowMessage(self, key);
+    ReloadMenu(self);
+}
+
+void Game_MenuScreenControllerB_ResetModeOneProgress(Hub* self, const ZentuMethod*)
+{
+    if (self->leavingScene)
+        return;
+    Call_Game_GameState_get_Instance();
+    Call_Game_GameState_RestartSecondMode();
+    Call_Game_GameState_set_IntC_Int32(0);
+    ShowMessage(self, kSecondRunRestartedKey);
+    ReloadMenu(self);
+}
+
+void Game_MenuScreenControllerB_StartStageBattle(Hub* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (self->leavingScene)
+        return;
+    if (SecondRunFinished())
+    {
+        ShowMessage(self, kSecondRunFinishedKey);
+        return;
+    }
+    Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+    bool nearlyFull = false;
+    for (int32_t kind : {1, 2, 3})
+        nearlyFull = HasFewFreeRows(state, kind) || nearlyFull;
+    // The warning only: the battle still starts.
+    if (nearlyFull)
+        ShowMessage(self, kInventoryNearlyFullKey);
+    Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
+    Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kLoadingMessage),
+                                                          BoxBool(true));
+    self->leavingScene = true;
+    game::flow::LoadScene(roles::kBattleScene);
+}
+
+void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (SecondRunFinished())
+    {
+        ShowMessage(self, kSecondRunFinishedKey);
+        return;
+    }
+    const int32_t challenge = Call_Game_GameState_get_ModeValueB();
+    Game_ChallengeTable_t* challenges = zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance());
+    const int32_t total = Call_Game_ChallengeTable_GetCount(challenges);
+    game::flow::SetLabel(menus::LabelAt(self->challengePopup, kChallengeTitlePath),
+                         Concat({Localized(kChallengeTitleKey), Text(kChallengeSeparator), Decimal(challenge), Text(kChallengeSuffix)}));
+    game::flow::SetLabel(menus::LabelAt(self->challengePopup, kChallengeProgressPath),
+                         Concat({Localized(kChallengeProgressKey), Text(kChallengeCountSeparatorA), Decimal(static_cast<int64_t>(challenge) - 1),
+                                 Text(kChallengeCountSeparatorB), Decimal(total), Text(kChallengeSuffix)}));
+    if (!self->challengePreviewCreated)
+    {
+        // Marked first: a preview that cannot be built is not tried again this visit.
+        self->challengePreviewCreated = true;
+        Game_ChallengeRecord_t record = Call_Game_ChallengeTable_GetRecord_Int32(challenges, challenge);
+        const int32_t enemyId = At<int32_t>(zentu::gen::NotNull(record.ChallengeEnemyIds), kPreviewEnemySlot);
+        Game_EnemyRecord_t enemy = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId);
+        VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(enemy.text2);
+        auto* preview = reinterpret_cast<VornaEngine_GameObject_t*>(game::flow::IsInstOf(
+            reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
+            zentu::gen::kType_VornaEngine_GameObject));
+        VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(preview));
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed,
+                                                                   Call_VornaEngine_GameObject_get_transform(ChildAt(self->challengePopup, kPreviewAnchorPath)));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0.0f, kPreviewY, 0.0f});
+        SetShown(ChildAt(preview, kPreviewHiddenPartPath), false);
+    }
+    SetShown(self->challengePopup, true);
+}
+
+void Game_MenuScreenControllerB_StartChallengeRun(Hub* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (self->leavingScene)
+        return;
+    if (!self->freeChallengeActive)
+    {
+        if (Call_Game_GameState_get_Energy() <= 0)
+        {
+            menus::SendTo(roles::kMenuPopupObject, roles::kShortageMessage, BoxInt(kOutOfEnergyPage));
+            return;
+        }
+        Call_Game_RegenTimer_RestartNow();
+        Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - 1);
+    }
+    Call_Game_GameState_set_FlagA_Boolean(true);
+    Call_Game_GameState_set_NextScene_String(Text(roles::kBattleSceneB));
+    self->leavingScene = true;
+    game::flow::LoadScene(roles::kLoadingScene);
+}
+
+void Game_MenuScreenControllerB_ReloadItemList(Hub* self, const ZentuMethod*)
+{
+    Call_Game_MenuScreenControllerB_ClearItemList(self);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+}

@@ -1,0 +1,166 @@
+// MenuScreenControllerB's entrance and the suggested stage's story: the plain entrance slides the character
+// panel in and shows the top bar and the shop; the story entrance brings the stage panel in with its dialogue
+// box, which tells the suggested stage's story a line a tap, then the next suggested stage's, until none is
+// left; then the stage panel slides out and the rest of the menu shows.
+#include "scripts/game/menus/MenuHubSupport.h"
+
+using namespace game;
+using namespace game::menu_hub;
+using zentu::vm::ZentuMethod;
+
+namespace menu_entrance
+{
+
+// Game data: the coroutines started and stopped by name, the story's key prefix and line separator, the
+// tutorial's message.
+constexpr const char* kHubStoryKeyPrefix = "story.";
+constexpr const char* kHubStoryKeySeparator = ".";
+constexpr const char* kHubTutorialMessage = "StartTutorial";
+
+ManagedString* HubStoryLineText(int32_t stage, int32_t line)
+{
+    return Localized(Concat({Text(kHubStoryKeyPrefix), Decimal(stage), Text(kHubStoryKeySeparator), Decimal(line)}));
+}
+void HubShowTopBar(Hub* self, float seconds)
+{
+    SetActive(self->topBar, true);
+    FadeTo(self->topBar, seconds, 1.0f);
+}
+
+} // namespace menu_entrance
+
+using namespace menu_entrance;
+
+bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator0_MoveNext(Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator0_t* it,
+                                                                        const ZentuMethod*)
+{
+    Hub* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Call_VornaEngine_PlayerPrefs_Save();
+        SetActive(self->stagePanel, false);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
+        HubShowTopBar(self, 1.0f);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    case 2:
+        SetActive(self->shopPanel, true);
+        HubSetMenuInput(self, true);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator1_MoveNext(Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator1_t* it,
+                                                                         const ZentuMethod*)
+{
+    Hub* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        SetActive(self->characterSubPanel, false);
+        self->timedBannerLabelsHidden = true;
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    case 1:
+        HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    case 2:
+        HubSlide(self->stagePanel, kHubKeyX, 38.0f, 1.0f);
+        HubSetMenuInput(self, true);
+        return zentu::gen::Yield(it, 3, Wait(2.5f));
+    case 3:
+        SetActive(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
+        StartByName(self, kHubStoryLineCoroutine);
+        HubSetPanelAlpha(self->storyDialog, 0.0f);
+        return zentu::gen::Yield(it, 4, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator2_MoveNext(Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator2_t* it,
+                                                                        const ZentuMethod*)
+{
+    Hub* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    SetActive(self->storyDialog, true);
+    self->storyLineIndex += 1;
+    Call_Game_StageDialogTable_get_Instance();
+    self->storyLineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->suggestedStage).lineCount;
+    Call_Game_MenuScreenControllerB_ShowStoryText_String(self, HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+void Game_MenuScreenControllerB_ShowStoryText_String(Hub* self, ManagedString* text_, const ZentuMethod*)
+{
+    if (self->storyLineIndex >= self->storyLineCount)
+        self->storyFinished = true;
+    FadeTo(self->storyDialog, 0.3f, 0.8f);
+    game::flow::SetLabel(self->storyDialogLabel, text_);
+    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOfComponent(self->storyDialogLabel),
+                                                        TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
+}
+
+bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator3_MoveNext(Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator3_t* it,
+                                                                       const ZentuMethod*)
+{
+    Hub* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        PlayClick();
+        // A tap while the line is still being revealed takes the reveal away and goes on.
+        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(GameObjectOfComponent(self->storyDialogLabel),
+                                                             zentu::gen::kType_Game_TextRevealEffect))
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
+        if (!self->storyFinished)
+        {
+            self->storyLineIndex += 1;
+            HubSetPanelAlpha(self->storyDialog, 0.0f);
+            Call_Game_MenuScreenControllerB_ShowStoryText_String(self, HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+            return zentu::gen::Yield(it, 10, nullptr);
+        }
+        // The story was told to its end: the story step goes on, and the next suggested stage's story follows.
+        Call_Game_GameState_set_ModeValueA_Int32(Call_Game_GameState_get_ModeValueA() + 1);
+        self->suggestedStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+        if (self->suggestedStage > 0)
+        {
+            self->storyFinished = false;
+            self->storyLineIndex = 0;
+            StartByName(self, kHubStoryLineCoroutine);
+            return zentu::gen::Yield(it, 10, nullptr);
+        }
+        SetActive(ChildAt(self->stagePanel, kHubStoryDialogPath), false);
+        StopByName(self, kHubStoryIntroCoroutine);
+        StopByName(self, kHubStoryLineCoroutine);
+        SetActive(ChildAt(self->stagePanel, kHubStoryFrameChild), false);
+        HubSlide(ChildAt(self->stagePanel, kHubStoryFigureChild), kHubKeyY, -733.0f, 0.6f);
+        return zentu::gen::Yield(it, 1, Wait(0.5f));
+    }
+    case 1:
+        HubSlide(self->stagePanel, kHubKeyX, 1000.0f, 1.2f);
+        return zentu::gen::Yield(it, 2, Wait(0.8f));
+    case 2:
+        HubShowTopBar(self, 0.5f);
+        SetActive(self->shopPanel, true);
+        if (Call_Game_GameState_get_IntA() == 1)
+        {
+            GameObject* tutorial = Call_VornaEngine_GameObject_Find_String(Text(kHubTutorialObjectName));
+            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(zentu::gen::NotNull(tutorial),
+                                                                                                  Text(kHubTutorialMessage), nullptr, 1);
+        }
+        return zentu::gen::Yield(it, 3, Wait(0.5f));
+    case 3:
+        SetActive(self->stagePanel, false);
+        SetActive(self->characterSubPanel, true);
+        self->timedBannerLabelsHidden = false;
+        return zentu::gen::Yield(it, 10, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

@@ -1,0 +1,285 @@
+// MenuScreenControllerB's construction and set-up: the start finds the menu scene's roots, panels and popups,
+// builds the character preview, places the panels where the entrance starts them, switches touch input off,
+// counts the visit, clears the per-visit flags, makes the first refreshes and starts the entrance (the plain
+// one, or the story one while a stage is suggested in the first tier).
+#include "scripts/game/menus/MenuHubSupport.h"
+
+using namespace game;
+using namespace game::menu_hub;
+using zentu::vm::ZentuMethod;
+
+namespace menu_set_up
+{
+
+// Game data: the test panel, the options hint with its preference key, the mode marker's parts and the
+// message that tells the scene flow the mode, the online controller's start-of-menu message, the
+// localisation keys of the sell label and hint and the options popup's version caption, and the options
+// popup's parts shown and hidden at the end.
+constexpr const char* kHubOptionsHintChild = "Hint";
+constexpr const char* kHubOptionsHintKey = "menu.OptionsHintSeen";
+constexpr const char* kHubModeSpriteChild = "ModeSprite";
+constexpr const char* kHubModeLabelChild = "ModeLabel";
+constexpr const char* kHubModeMarkerChild = "ModeMarker";
+constexpr const char* kHubModeMessage = "SetExtraPanelBVisible";
+constexpr const char* kHubMenuStartMessage = "OnMenuStart";
+constexpr const char* kHubSellLabelKey = "menu.inventory.sell";
+constexpr const char* kHubSellHintKey = "menu.inventory.sellhint";
+constexpr const char* kHubOptionsHiddenChild = "LinkPanel";
+constexpr const char* kHubOptionsShownChild = "SoundPanel";
+constexpr const char* kHubOptionsCaptionChild = "VersionLabel";
+constexpr const char* kHubOptionsCaptionKey = "menu.options.version";
+constexpr const char* kHubPopupNames[] = {"PopupC",     "PopupD",     "PopupE",    "PopupF",          "DailyOffer",
+                                       "WeeklyOffer", "CodeEntry", "SetBonus",  "OfferD",          "OfferC",
+                                       "OfferE",     "SetIntro",   "PopupG",    "TransferTargets", "TransferPreview",
+                                       "TransferResult"};
+
+zentu::vm::ManagedArray* HubNewObjects(int32_t length) { return NewArray(zentu::gen::kType_VornaEngine_GameObject, length); }
+GameObject*& HubObjectAt(zentu::vm::ManagedArray* array, int32_t index) { return At<GameObject*>(array, index); }
+Game_UILabel_t* HubLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
+void HubSetTint(void* widget, float r, float g, float b)
+{
+    Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(zentu::gen::NotNull(widget)),
+                                                        VornaEngine_Color_t{r, g, b, 1.0f});
+}
+void HubSendWithArgument(GameObject* receiver, const char* message, ManagedObject* argument)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
+        zentu::gen::NotNull(receiver), Text(message), argument, 0 /* the receiver is required */);
+}
+
+// Step 24: the preview's sprite renderers (inactive ones too): the pure white ones are listed for the tint
+// the equipment gives, layer-8 parts are hidden; in the finished mode-1 state the figure is greyed instead.
+void HubTintPreview(Hub* self)
+{
+    zentu::vm::ManagedArray* renderers =
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            zentu::gen::NotNull(self->characterPreview), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true,
+            true, false);
+    const int32_t count = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(renderers)));
+    const VornaEngine_Color_t white{1.0f, 1.0f, 1.0f, 1.0f};
+    auto rendererAt = [&](int32_t i) { return At<VornaEngine_SpriteRenderer_t*>(renderers, i); };
+    auto isWhite = [&](VornaEngine_SpriteRenderer_t* renderer) {
+        return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(Call_VornaEngine_SpriteRenderer_get_color(renderer),
+                                                                                     white);
+    };
+    int32_t whites = 0;
+    for (int32_t i = 0; i < count; ++i)
+        whites += isWhite(rendererAt(i)) ? 1 : 0;
+    zentu::vm::ManagedArray* listed = NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, whites);
+    self->previewTintRenderers = reinterpret_cast<decltype(self->previewTintRenderers)>(listed);
+    const bool finishedModeOne = Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1;
+    int32_t next = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VornaEngine_SpriteRenderer_t* renderer = rendererAt(i);
+        const bool onHiddenLayer = Call_VornaEngine_GameObject_get_layer(GameObjectOfComponent(renderer)) == kHubHiddenPartLayer;
+        if (finishedModeOne)
+        {
+            if (isWhite(renderer))
+                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.5f});
+            else if (onHiddenLayer)
+                Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
+            else
+                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, VornaEngine_Color_t{0.35f, 0.4f, 0.4f, 1.0f});
+            continue;
+        }
+        if (isWhite(renderer))
+            At<VornaEngine_SpriteRenderer_t*>(listed, next++) = renderer;
+        if (onHiddenLayer)
+            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
+    }
+}
+
+} // namespace menu_set_up
+
+using namespace menu_set_up;
+
+void Game_MenuScreenControllerB_ctor(Hub* self, const ZentuMethod*)
+{
+    const int32_t itemLimit = Statics_Game_GameState()->ItemLimit;
+    self->transferTargetEntries = reinterpret_cast<decltype(self->transferTargetEntries)>(HubNewObjects(itemLimit));
+    self->itemListEntries = reinterpret_cast<decltype(self->itemListEntries)>(HubNewObjects(itemLimit));
+    self->equipmentSlots = reinterpret_cast<decltype(self->equipmentSlots)>(HubNewObjects(Statics_Game_GameState()->EquipmentSlotCount));
+    self->inventoryTabs = reinterpret_cast<decltype(self->inventoryTabs)>(HubNewObjects(4));
+    self->inventoryTabCount = 4;
+    self->transferTargetMark = Text("");
+    self->playerNameText = Text("");
+    self->selectedItemMark = Text("");
+    self->statResetValues = New_System_Collections_ArrayList();
+    self->itemListColumns = New_System_Collections_ArrayList();
+    self->itemListBufferA = New_System_Collections_ArrayList();
+    self->itemListBufferB = New_System_Collections_ArrayList();
+    self->eventTestCounter = -1;
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
+{
+    // 1-8: the roots and the main panels.
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kHubUiRootName));
+    self->auxCameraObject = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuCameraName));
+    self->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName));
+    self->menuRoot = ChildAt(self->uiRoot, kHubMenuRootChild);
+    if (Statics_Game_GameState()->TestMode)
+        SetActive(ChildAt(self->menuRoot, kHubTestPanelChild), true);
+    self->characterPanel = ChildAt(self->menuRoot, kHubCharacterPanelChild);
+    self->inventoryPanel = ChildAt(self->menuRoot, kHubInventoryPanelChild);
+    self->characterSubPanel = ChildAt(self->characterPanel, kHubSubPanelChild);
+    self->sidePanelB = ChildAt(self->characterSubPanel, kHubSidePanelBChild);
+    self->sidePanelC = ChildAt(self->characterSubPanel, kHubSidePanelCChild);
+    HubSetPanelAlpha(self->sidePanelB, 0.0f);
+    HubSetPanelAlpha(self->sidePanelC, 0.0f);
+    self->sidePanelCContent = ComponentOn<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild), zentu::gen::kType_Game_Panel);
+    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+    self->characterSubPanelMarker = ChildAt(self->characterSubPanel, kHubMarkerChild);
+    self->stagePanel = ChildAt(self->menuRoot, kHubStagePanelChild);
+    self->storyDialog = ChildAt(self->stagePanel, kHubDialogChild);
+    self->storyDialogLabel = HubLabelAt(self->storyDialog, kHubLabelChild);
+    self->inventoryLabelA = HubLabelAt(self->inventoryPanel, kHubInventoryLabelAChild);
+    self->inventoryLabelB = HubLabelAt(self->inventoryPanel, kHubInventoryLabelBChild);
+    game::flow::SetLabel(self->inventoryLabelB, Localized(kHubSellLabelKey));
+    self->inventoryGroupC = ChildAt(self->inventoryPanel, kHubInventoryGroupCChild);
+    self->inventoryGroupA = ChildAt(self->inventoryPanel, kHubInventoryGroupAChild);
+    game::flow::SetLabel(HubLabelAt(self->inventoryGroupA, kHubLabelChild), Localized(kHubSellHintKey));
+    SetActive(self->inventoryGroupA, false);
+    self->inventoryGroupB = ChildAt(self->inventoryPanel, kHubInventoryGroupBChild);
+    self->equipmentPanel = ChildAt(self->menuRoot, kHubEquipmentPanelChild);
+    self->shopPanel = ChildAt(self->menuRoot, kHubShopPanelChild);
+
+    // 9: the equipment slots "Slot1" ... by the game state's count (more than the array holds: index error).
+    for (int32_t k = 0; k < Statics_Game_GameState()->EquipmentSlotCount; ++k)
+    {
+        GameObject* slot = ChildAt(self->equipmentPanel, (std::string(kHubSlotPrefix) + std::to_string(k + 1)).c_str());
+        HubObjectAt(reinterpret_cast<zentu::vm::ManagedArray*>(self->equipmentSlots), k) = slot;
+    }
+    // 10-12: the top bar, the overlay, the preview and the inventory tabs.
+    self->topBar = ChildAt(self->menuRoot, kHubTopBarChild);
+    self->characterPanelOverlay = ChildAt(self->characterPanel, kHubDialogChild);
+    auto* prefab = reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
+    self->characterPreview = prefab == nullptr ? nullptr : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
+    self->characterAnimator = ComponentOn<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild),
+                                                                  zentu::gen::kType_VornaEngine_Animator);
+    GameObject** parts[7] = {&self->previewPart1, &self->previewPart2, &self->previewPart3, &self->previewPart4,
+                             &self->previewPart5, &self->previewPart6, &self->previewPart7};
+    for (int i = 0; i < 7; ++i)
+        *parts[i] = ChildAt(self->characterPreview, kHubPreviewParts[i]);
+    for (int32_t i = 0; i < 4; ++i)
+        HubObjectAt(reinterpret_cast<zentu::vm::ManagedArray*>(self->inventoryTabs), i) = ChildAt(self->inventoryPanel, kHubTabChildren[i]);
+
+    // 13: the popups, in their lookup order.
+    self->popupRoot = Call_VornaEngine_GameObject_Find_String(Text(kHubPopupRootName));
+    self->itemDetailPanel = ChildAt(self->popupRoot, kHubItemDetailChild);
+    self->optionsPopup = ChildAt(self->popupRoot, kHubOptionsChild);
+    self->challengePopup = ChildAt(self->popupRoot, kHubChallengeChild);
+    self->challengeCostLabel = HubLabelAt(self->challengePopup, kHubChallengeCostChild);
+    self->itemDetailBody = ChildAt(self->itemDetailPanel, kHubItemDetailBodyChild);
+    self->toastObject = ChildAt(self->popupRoot, kHubToastChild);
+    self->itemDetailExtra = ChildAt(self->itemDetailPanel, kHubItemDetailExtraChild);
+    GameObject** popups[] = {&self->popupC,        &self->popupD,          &self->popupE,         &self->popupF,
+                             &self->dailyOfferPopup, &self->weeklyOfferPopup, &self->codeEntryPopup, &self->setBonusPopup,
+                             &self->offerDPopup,   &self->offerCPopup,     &self->offerEPopup,    &self->setIntroPopup,
+                             &self->popupG,        &self->transferTargetPopup, &self->transferPreviewPopup,
+                             &self->transferResultPopup};
+    for (size_t i = 0; i < std::size(popups); ++i)
+        *popups[i] = ChildAt(self->popupRoot, kHubPopupNames[i]);
+
+    // 14-15: the shop's offer groups (daily and weekly hidden until the offer checks) and the side panel.
+    self->timedOffersGroup = ChildAt(self->shopPanel, kHubTimedOffersChild);
+    self->dailyOfferGroup = ChildAt(self->timedOffersGroup, kHubDailyGroupChild);
+    self->weeklyOfferGroup = ChildAt(self->timedOffersGroup, kHubWeeklyGroupChild);
+    SetActive(self->dailyOfferGroup, false);
+    SetActive(self->weeklyOfferGroup, false);
+    self->offerGroupC = ChildAt(self->timedOffersGroup, kHubOfferCGroupChild);
+    self->offerGroupD = ChildAt(self->timedOffersGroup, kHubOfferDGroupChild);
+    self->offerGroupE = ChildAt(self->timedOffersGroup, kHubOfferEGroupChild);
+    self->sidePanelA = ChildAt(self->itemDetailBody, "SidePanel");
+    self->sidePanelAChildA = ChildAt(self->sidePanelA, "PartA");
+    self->sidePanelAChildB = ChildAt(self->sidePanelA, "PartB");
+
+    // 16: the hero kind, logged.
+    ManagedString* heroKindKey = Statics_Game_GameState()->HeroKindKey;
+    self->savedHeroKind = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(heroKindKey, 0);
+    Log(Concat({Text("MenuScreen: hero kind "), Text(self->savedHeroKind == 1 ? "Charge" : self->savedHeroKind == 0 ? "Instant"
+                                                                                                                : std::to_string(self->savedHeroKind).c_str())}));
+
+    // 17-18: the character panel and its preview.
+    SetActive(self->characterPanel, true);
+    Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kHubPreviewStartState));
+    SetActive(self->popupC, false);
+    Transform* previewTransform = HolderTransform(self->characterPreview);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, HolderTransform(self->characterPanel));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{-347.0f, 2.5f, 0.0f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
+
+    // 19-21: the mode marker, red in mode 1 and grey in mode 0, and the options hint.
+    self->modeIndicatorSprite = ComponentOn<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild), zentu::gen::kType_Game_AtlasSprite);
+    self->modeIndicatorLabel = HubLabelAt(self->shopPanel, kHubModeLabelChild);
+    GameObject* modeMarker = ChildAt(self->shopPanel, kHubModeMarkerChild);
+    if (Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHubOptionsHintKey), 0) == 1)
+        SetActive(ChildAt(self->optionsPopup, kHubOptionsHintChild), false);
+    const bool modeOne = Call_Game_GameState_get_ModeSlot() == 1;
+    const float shade = modeOne ? 1.0f : 0.5f;
+    HubSetTint(self->modeIndicatorSprite, shade, modeOne ? 0.0f : 0.5f, modeOne ? 0.0f : 0.5f);
+    HubSetTint(self->modeIndicatorLabel, shade, modeOne ? 0.0f : 0.5f, modeOne ? 0.0f : 0.5f);
+    SetActive(modeMarker, modeOne);
+    HubSendWithArgument(self->sceneFlowObject, kHubModeMessage, BoxBool(modeOne));
+
+    // 22-23: the later features' set-ups, then the panels' start places.
+    Call_Game_MenuScreenControllerB_FindStatResetObjects(self);
+    Call_Game_MenuScreenControllerB_SetUpEventPanel(self);
+    Call_Game_MenuScreenControllerB_SetUpTimedBanner(self);
+    Call_Game_MenuScreenControllerB_SetUpInbox(self);
+    HubSetLocalPosition(self->characterPanel, -800.0f, 0.0f, 0.0f);
+    SetActive(self->inventoryPanel, false);
+    HubSetLocalPosition(self->stagePanel, 1000.0f, 0.0f, 0.0f);
+    SetActive(self->stagePanel, true);
+    SetActive(self->equipmentPanel, false);
+    SetActive(self->shopPanel, false);
+
+    // 24-25: the preview's tint, the top bar transparent and no touch input until the entrance.
+    HubTintPreview(self);
+    HubSetPanelAlpha(self->topBar, 0.0f);
+    HubSetMenuInput(self, false);
+
+    // 26-29: the level captions, the visit count, the per-visit flags, the texts and the lists.
+    Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
+    Call_Game_MenuScreenControllerB_RefreshCycleLabel(self);
+    Call_Game_GameState_set_IntA_Int32(Call_Game_GameState_get_IntA() + 1);
+    Call_Game_GameState_set_FlagA_Boolean(false);
+    Call_Game_GameState_set_FlagB_Boolean(false);
+    Call_Game_GameState_set_FlagC_Boolean(false);
+    Call_Game_MenuScreenControllerB_ApplyLanguage(self);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+    Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+
+    // 30: the entrance: the story one while a stage is suggested and the player is in the first tier.
+    self->suggestedStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+    const bool story = self->suggestedStage >= 1 && Call_Game_GameState_get_TierLimit() == 1;
+    StartByName(self, story ? kHubStoryIntroCoroutine : kHubPlainIntroCoroutine);
+
+    // 31-33: the stage caption, the offers, the online controller's start and the link rewards.
+    Call_Game_MenuScreenControllerB_RefreshStageCaption(self);
+    Call_Game_MenuScreenControllerB_CheckDailyOffer(self);
+    GameObject* online = Call_VornaEngine_GameObject_Find_String(Text(kHubOnlineControllerName));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(online), Text(kHubMenuStartMessage));
+    Call_Game_MenuScreenControllerB_SetUpLinkRewardButtons(self);
+
+    // 35: the options popup's parts.
+    SetActive(ChildAt(self->optionsPopup, kHubOptionsHiddenChild), false);
+    SetActive(ChildAt(self->optionsPopup, kHubOptionsShownChild), true);
+    game::flow::SetLabel(HubLabelAt(self->optionsPopup, kHubOptionsCaptionChild), Localized(kHubOptionsCaptionKey));
+}
+
+// The later features the set-up and the update call (stat reset, event windows, timed banner, inbox, link
+// rewards, the timed offers' own checks): each does nothing until its feature lands.
+void Game_MenuScreenControllerB_FindStatResetObjects(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_SetUpEventPanel(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_TickEventWindow(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_SetUpTimedBanner(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_SetUpInbox(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_SetUpLinkRewardButtons(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_CheckWeeklyOffer(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_CheckOfferC(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_CheckOfferE(Hub*, const ZentuMethod*) {}
+void Game_MenuScreenControllerB_CheckOfferD(Hub*, const ZentuMethod*) {}

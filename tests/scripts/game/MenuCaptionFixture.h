@@ -1,0 +1,143 @@
+// The fixture of the hub menu's caption, level-caption and battle-entry tests: the scene-flow fixture's
+// started game with the menu popup (its controller and message log), the hub menu's controller on
+// "HubMenu" with the panels these features look under built as the scene holds them (every caption label
+// starting with the text "scene"), the scene flow as the receiver of its notices and indicators.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "MenuScreenFixture.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+class MenuCaptionTest : public MenuScreenTest
+{
+protected:
+    static constexpr const char* kSceneText = "scene";
+
+    void RegisterExtraClasses() override
+    {
+        MenuScreenTest::RegisterExtraClasses();
+        RegisterClass_ParticleSystem();
+    }
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        InScene("Hub");
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.HeroKind"));
+        Call_Game_GameCenterLink_set_PlayerId_String(game_test::S(""));
+    }
+
+    // A label child showing the scene's text at a path (the path's parents made too).
+    GameObject& LabelPath(GameObject& parent, const std::string& path)
+    {
+        GameObject* at = &parent;
+        size_t start = 0;
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start))
+        {
+            at = &Child(*at, path.substr(start, slash - start).c_str());
+            start = slash + 1;
+        }
+        GameObject& label = Child(*at, path.substr(start).c_str(), true, true);
+        Call_Game_UILabel_set_text_String(LabelOf(label), game_test::S(kSceneText));
+        return label;
+    }
+    GameObject& Panel(GameObject& root, const char* name, VornaEngine_GameObject_t*& field, std::initializer_list<const char*> labels)
+    {
+        GameObject& panel = Child(root, name);
+        field = Wrap<VornaEngine_GameObject_t>(&panel);
+        for (const char* path : labels)
+            LabelPath(panel, path);
+        return panel;
+    }
+
+    // The menu popup, the scene-flow receiver, the panels and the controller (its fields set as its set-up
+    // sets them). `leaveOut` names one label path not to build ("<panel>/<path>").
+    Game_MenuScreenControllerB_t* MakeHub()
+    {
+        MakeController();
+
+        GameObject& hub = NewGameObject();
+        hub.SetName("HubMenu");
+        m_Hub = &hub;
+        auto* menu = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuScreenControllerB")));
+        menu->sceneFlowObject = Wrap<VornaEngine_GameObject_t>(m_Overlay->GetTransformPtr()->GetParent()->GetGameObjectPtr());
+
+        m_TopBar = &Panel(hub, "TopBar", menu->topBar,
+                          {"GoldCaption", "GemsCaption", "EnergyCaption", "ShopButton/Label", "InboxButton/Label", "OptionsButton/Label",
+                           "CycleLabel", "GoldLabel", "Gems/Label", "EnergyLabel"});
+        for (const char* name : {"LayoutA", "LayoutB", "LayoutC"})
+            Child(*m_TopBar, name).GetTransformPtr()->SetLocalPosition(Vector3f(5.0f, 6.0f, 7.0f));
+        Panel(hub, "MenuRoot", menu->menuRoot, {"HeroKindButton/Label"});
+        Panel(hub, "Inventory", menu->inventoryPanel,
+              {"Title", "Tab1/Label", "Tab2/Label", "Tab3/Label", "Tab4/Label", "DetailButton/Label", "SellButton/Label"});
+        Panel(hub, "SellPopup", menu->popupE, {"Label", "YesButton/Label", "NoButton/Label"});
+        Panel(hub, "Equipment", menu->equipmentPanel, {"Label"});
+        Panel(hub, "DetailBody", menu->itemDetailBody,
+              {"DetailCaption", "SkillsCaption", "LockButton/Label", "UpgradeButton/Label", "OptionsCaption", "EquipButton/Label",
+               "SellButton/Label", "CloseButton/Label"});
+        Panel(hub, "Detail", menu->itemDetailPanel, {"DetailCaption", "CloseButton/Label"});
+        m_Options = &Panel(hub, "Options", menu->optionsPopup,
+                           {"Label", "MusicButton/Label", "SoundButton/Label", "LanguageButton/Label", "CodeButton/Label",
+                            "RenameButton/Label", "LeaderboardButton/Label", "AchievementButton/Label", "SupportButton/Label",
+                            "PrivacyButton/Label", "CloseButton/Label", "LinkButtonA/Label", "LinkButtonB/Label", "LinkCaptionA",
+                            "LinkCaptionB", "VersionNumber", "PlayerIdLabel"});
+        m_Challenge = &Panel(hub, "Challenge", menu->challengePopup, {"StartButton/Label", "Title", "Progress"});
+        m_Challenge->Deactivate(kNormalDeactivate);
+        m_PreviewAnchor = &Child(*m_Challenge, "PreviewAnchor");
+        Panel(hub, "NoticePopup", menu->popupF, {"Label", "OkButton/Label"});
+        Panel(hub, "Daily", menu->dailyOfferGroup, {"Label"});
+        Panel(hub, "Weekly", menu->weeklyOfferGroup, {"Label"});
+        Panel(hub, "OfferC", menu->offerGroupC, {"Label"});
+        Panel(hub, "OfferD", menu->offerGroupD, {"Label"});
+        Panel(hub, "OfferE", menu->offerGroupE, {"Label"});
+        GameObject& stats = Panel(hub, "SideC", menu->sidePanelC, {"Caption"});
+        for (int n = 1; n <= 48; ++n)
+            LabelPath(stats, "Stat" + std::to_string(n));
+        GameObject& content = Child(stats, "Content");
+        menu->sidePanelCContent = Component<Game_Panel_t>(content, zentu::gen::kType_Game_Panel);
+        if (menu->sidePanelCContent == nullptr)
+            menu->sidePanelCContent = reinterpret_cast<Game_Panel_t*>(GetOrCreateManagedWrapper(AddScript(content, "Panel")));
+        for (const char* name : {"CloseLabel", "OkLabel", "TitleLabel"})
+            LabelPath(content, name);
+        GameObject& summary = Panel(hub, "SideB", menu->sidePanelB, {});
+        for (int n = 1; n <= 6; ++n)
+            LabelPath(summary, "Summary" + std::to_string(n));
+        m_Shop = &Panel(hub, "Shop", menu->shopPanel, {"ModeLabel", "StageCaptionA", "StageCaptionB", "SetBadge/Label"});
+        menu->modeIndicatorLabel = LabelOf(Find(*m_Shop, "ModeLabel"));
+        AddScript(Child(Find(*m_Shop, "SetBadge"), "Icon"), "AtlasSprite");
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(Child(Find(*m_Shop, "SetBadge"), "Particle"), ParticleSystem::kClassID, nullptr, nullptr, &error),
+                  nullptr)
+            << error;
+        m_SubPanel = &Panel(hub, "SubPanel", menu->characterSubPanel, {"Label"});
+        AddScript(*m_SubPanel, "UILabel");
+        AddScript(Child(*m_SubPanel, "ExperienceBar"), "AtlasSprite");
+        m_Menu = menu;
+        return menu;
+    }
+
+    std::string TextAt(GameObject& root, const std::string& path) { return LabelText(Find(root, path)); }
+    std::string HubText(const std::string& path) { return LabelText(Find(*m_Hub, path)); }
+    static std::string Text(Game_UILabel_t* label) { return game_test::Utf8(Call_Game_UILabel_get_text(label)); }
+    using SceneFlowTest::TextAt;
+    // The scene flow's notice: the text it shows ("" while hidden); its loading and busy indicators.
+    std::string Notice() { return ActiveAt("Toast") ? TextAt("Toast/Label") : ""; }
+    void ClearNotice()
+    {
+        Find(*m_Overlay, "Toast").Deactivate(kNormalDeactivate);
+        Call_Game_UILabel_set_text_String(LabelAt("Toast/Label"), game_test::S(""));
+    }
+    bool Loading() { return ActiveAt("ExtraPanelA"); }
+    bool Busy() { return ActiveAt("ExtraPanelB"); }
+    void SendToHub(const char* message) { Send(*m_Hub, message); }
+
+    GameObject* m_Hub = nullptr;
+    GameObject* m_TopBar = nullptr;
+    GameObject* m_Options = nullptr;
+    GameObject* m_Challenge = nullptr;
+    GameObject* m_PreviewAnchor = nullptr;
+    GameObject* m_Shop = nullptr;
+    GameObject* m_SubPanel = nullptr;
+    Game_MenuScreenControllerB_t* m_Menu = nullptr;
+};

@@ -1,0 +1,226 @@
+// The fixture of the hub menu's tests: the menu screens' fixture (the started game, the clock helper, the
+// scene loads asked for) with the menu scene's objects built as content/menus/hub-scene.txt holds them: the
+// UI root "MenuUI" with the event camera "MenuCamera", the panels under "MenuRoot", the popups under
+// "MenuPopups", the scene-flow and online objects, and the character preview prefab under its resource path
+// (a body with an animator, the seven parts, two white sprites of which one is inactive, one on the hidden
+// layer 8 and one coloured). The controller is added last, on "HubMenu", so its start finds them all.
+// Other menu tests add their own blocks below the one marked for them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "MenuScreenFixture.h"
+#include "tests/support/LogCapture.h"
+
+class MenuHubTest : public MenuScreenTest
+{
+protected:
+    enum class Part
+    {
+        Plain,
+        Panel,
+        Label,
+        Sprite
+    };
+    struct Node
+    {
+        const char* path;
+        Part part;
+        bool active;
+    };
+
+    // The menu root's and the popup root's children, parents before children.
+    static const std::vector<Node>& MenuNodes()
+    {
+        static const std::vector<Node> nodes = {
+            {"TestPanel", Part::Plain, false},
+            {"TopBar", Part::Panel, true},
+            {"TopBar/EnergyLabel", Part::Label, true},
+            {"CharacterPanel", Part::Plain, true},
+            {"CharacterPanel/Dialog", Part::Panel, false},
+            {"CharacterPanel/SubPanel", Part::Plain, true},
+            {"CharacterPanel/SubPanel/SidePanelB", Part::Panel, true},
+            {"CharacterPanel/SubPanel/SidePanelC", Part::Panel, true},
+            {"CharacterPanel/SubPanel/SidePanelC/Content", Part::Panel, false},
+            {"CharacterPanel/SubPanel/Marker", Part::Plain, true},
+            {"StagePanel", Part::Plain, true},
+            {"StagePanel/StoryFrame", Part::Plain, false},
+            {"StagePanel/StoryFigure", Part::Plain, true},
+            {"StagePanel/Dialog", Part::Panel, false},
+            {"StagePanel/Dialog/Label", Part::Label, true},
+            {"InventoryPanel", Part::Panel, false},
+            {"InventoryPanel/CountLabel", Part::Label, true},
+            {"InventoryPanel/SellButton", Part::Plain, true},
+            {"InventoryPanel/SellButton/Label", Part::Label, true},
+            {"InventoryPanel/SellGroup", Part::Plain, false},
+            {"InventoryPanel/SellGroup/Label", Part::Label, true},
+            {"InventoryPanel/ListGroup", Part::Plain, true},
+            {"InventoryPanel/TabGroup", Part::Plain, true},
+            {"InventoryPanel/Tab1", Part::Plain, true},
+            {"InventoryPanel/Tab2", Part::Plain, true},
+            {"InventoryPanel/Tab3", Part::Plain, true},
+            {"InventoryPanel/Tab4", Part::Plain, true},
+            {"EquipmentPanel", Part::Plain, false},
+            {"EquipmentPanel/Slot1", Part::Plain, true},
+            {"EquipmentPanel/Slot2", Part::Plain, true},
+            {"EquipmentPanel/Slot3", Part::Plain, true},
+            {"EquipmentPanel/Slot4", Part::Plain, true},
+            {"EquipmentPanel/Slot5", Part::Plain, true},
+            {"ShopPanel", Part::Plain, true},
+            {"ShopPanel/TimedOffers", Part::Plain, true},
+            {"ShopPanel/TimedOffers/Daily", Part::Plain, false},
+            {"ShopPanel/TimedOffers/Daily/Countdown", Part::Label, true},
+            {"ShopPanel/TimedOffers/Weekly", Part::Plain, false},
+            {"ShopPanel/TimedOffers/Weekly/Countdown", Part::Label, true},
+            {"ShopPanel/TimedOffers/OfferC", Part::Plain, false},
+            {"ShopPanel/TimedOffers/OfferC/Countdown", Part::Label, true},
+            {"ShopPanel/TimedOffers/OfferD", Part::Plain, false},
+            {"ShopPanel/TimedOffers/OfferD/Countdown", Part::Label, true},
+            {"ShopPanel/TimedOffers/OfferE", Part::Plain, false},
+            {"ShopPanel/TimedOffers/OfferE/Countdown", Part::Label, true},
+            {"ShopPanel/ModeSprite", Part::Sprite, true},
+            {"ShopPanel/ModeLabel", Part::Label, true},
+            {"ShopPanel/ModeMarker", Part::Plain, false},
+        };
+        return nodes;
+    }
+    static const std::vector<Node>& PopupNodes()
+    {
+        static const std::vector<Node> nodes = {
+            {"ItemDetail", Part::Plain, false},          {"ItemDetail/Body", Part::Plain, true},
+            {"ItemDetail/Body/SidePanel", Part::Plain, true}, {"ItemDetail/Body/SidePanel/PartA", Part::Plain, true},
+            {"ItemDetail/Body/SidePanel/PartB", Part::Plain, true}, {"ItemDetail/Extra", Part::Plain, true},
+            {"Options", Part::Plain, false},             {"Options/Hint", Part::Plain, true},
+            {"Options/LinkPanel", Part::Plain, true},    {"Options/SoundPanel", Part::Plain, false},
+            {"Options/VersionLabel", Part::Label, true}, {"Challenge", Part::Plain, false},
+            {"Challenge/CostLabel", Part::Label, true},  {"Toast", Part::Plain, false},
+            {"PopupC", Part::Plain, true},               {"PopupD", Part::Plain, false},
+            {"PopupE", Part::Plain, false},              {"PopupF", Part::Plain, false},
+            {"DailyOffer", Part::Plain, false},          {"DailyOffer/Countdown", Part::Label, true},
+            {"WeeklyOffer", Part::Plain, false},         {"WeeklyOffer/Countdown", Part::Label, true},
+            {"CodeEntry", Part::Plain, false},           {"SetBonus", Part::Plain, false},
+            {"OfferD", Part::Plain, false},              {"OfferD/Countdown", Part::Label, true},
+            {"OfferC", Part::Plain, false},              {"OfferC/Countdown", Part::Label, true},
+            {"OfferE", Part::Plain, false},              {"OfferE/Countdown", Part::Label, true},
+            {"SetIntro", Part::Plain, false},            {"PopupG", Part::Plain, false},
+            {"TransferTargets", Part::Plain, false},     {"TransferPreview", Part::Plain, false},
+            {"TransferResult", Part::Plain, false},
+        };
+        return nodes;
+    }
+
+    void BuildNodes(GameObject& root, const std::vector<Node>& nodes)
+    {
+        for (const Node& node : nodes)
+        {
+            const std::string path = node.path;
+            const size_t slash = path.rfind('/');
+            GameObject& parent = slash == std::string::npos ? root : Find(root, path.substr(0, slash));
+            GameObject& made = Child(parent, path.substr(slash == std::string::npos ? 0 : slash + 1).c_str(), node.active,
+                                     node.part == Part::Label);
+            if (node.part == Part::Panel)
+                AddScript(made, "Panel");
+            if (node.part == Part::Sprite)
+                AddScript(made, "AtlasSprite");
+        }
+    }
+
+    // The preview prefab: "Body" with its animator, the seven parts, and sprites white (one inactive),
+    // coloured and on the hidden layer.
+    void MakePreviewPrefab()
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName("PreviewHero");
+        GameObject& body = Child(prefab, "Body");
+        std::string error;
+        EXPECT_NE(AddComponentUnchecked(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        GameObject& torso = SpriteChild(body, "Torso", ColorRGBAf(1, 1, 1, 1));
+        (void)torso;
+        SpriteChild(body, "Head", ColorRGBAf(0.9f, 0.7f, 0.6f, 1));
+        GameObject& armFront = SpriteChild(body, "ArmFront", ColorRGBAf(1, 1, 1, 1), 0, false);
+        SpriteChild(body, "ArmBack", ColorRGBAf(0.3f, 0.3f, 0.8f, 1), 8);
+        Child(body, "LegFront");
+        Child(body, "LegBack");
+        Child(armFront, "Weapon");
+        m_Resources->m_Container.erase("characters/previewhero");
+        m_Resources->m_Container.emplace("characters/previewhero", PPtr<Object>(&prefab));
+    }
+
+    // The whole menu scene, the controller last; `slots` is the game state's equipment slot count.
+    Game_MenuScreenControllerB_t* MakeHub()
+    {
+        MakePreviewPrefab();
+        GameObject& sceneFlow = NewGameObject();
+        sceneFlow.SetName("SceneFlow");
+        GameObject& online = NewGameObject();
+        online.SetName("OnlineMenu");
+        GameObject& tutorial = NewGameObject();
+        tutorial.SetName("MenuTutorial");
+
+        GameObject& ui = NewGameObject();
+        ui.SetName("MenuUI");
+        m_MenuUi = &ui;
+        GameObject& camera = Child(ui, "MenuCamera");
+        std::string error;
+        EXPECT_NE(AddComponentUnchecked(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        m_MenuCamera = reinterpret_cast<Game_UICamera_t*>(GetOrCreateManagedWrapper(AddScript(camera, "UICamera")));
+        m_MenuRoot = &Child(ui, "MenuRoot");
+        BuildNodes(*m_MenuRoot, MenuNodes());
+        m_Popups = &Child(ui, "MenuPopups");
+        BuildNodes(*m_Popups, PopupNodes());
+
+        GameObject& owner = NewGameObject();
+        owner.SetName("HubMenu");
+        m_HubOwner = &owner;
+        m_Hub = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(owner, "MenuScreenControllerB")));
+        return m_Hub;
+    }
+
+    GameObject& MenuAt(const std::string& path) { return Find(*m_MenuRoot, path); }
+    GameObject& PopupAt(const std::string& path) { return Find(*m_Popups, path); }
+    bool MenuInput() { return Call_VornaEngine_Behaviour_get_enabled(reinterpret_cast<VornaEngine_Behaviour_t*>(m_MenuCamera)); }
+    float PanelAlphaAt(const std::string& path) { return Alpha(Component<void>(MenuAt(path), zentu::gen::kType_Game_Panel)); }
+    std::string MenuLabel(const std::string& path) { return LabelText(MenuAt(path)); }
+    std::string PopupLabel(const std::string& path) { return LabelText(PopupAt(path)); }
+    static GameObject* Native(void* wrapper)
+    {
+        return dynamic_cast<GameObject*>(PPtrBase::Dereference(
+            Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(wrapper))));
+    }
+    // A date of the game clock `seconds` from now (negative: ago).
+    static System_DateTime_t FromNow(double seconds)
+    {
+        System_DateTime_t now = Call_Game_GameState_GameNow();
+        return Call_System_DateTime_AddSeconds_Double(&now, seconds);
+    }
+
+    // The menu made and its start run (one frame) with the log captured: the start runs its lookups and
+    // placements; the refreshes of the captions and lists it calls next need those features' objects,
+    // which these tests do not build, so the start ends there and the tests drive the rest by name.
+    Game_MenuScreenControllerB_t* StartHub()
+    {
+        MakeHub();
+        LogCapture log;
+        Frame();
+        m_StartLog = log.Text();
+        return m_Hub;
+    }
+    void StartByName(const char* coroutine)
+    {
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(m_Hub),
+                                                             game_test::S(coroutine));
+    }
+
+    std::string m_StartLog;
+    GameObject* m_MenuUi = nullptr;
+    GameObject* m_MenuRoot = nullptr;
+    GameObject* m_Popups = nullptr;
+    GameObject* m_HubOwner = nullptr;
+    Game_UICamera_t* m_MenuCamera = nullptr;
+    Game_MenuScreenControllerB_t* m_Hub = nullptr;
+
+    // ---- the captions' block (hub2) ----
+
+    // ---- the owned items' block (hub3) ----
+};

@@ -1,0 +1,1131 @@
+// The hub menu's owned items on the started game's shipped tables: the list of each tab built from the saved
+// tables (stored and read back through the checked store), the gems label, the equipped slots, the item
+// detail with its side panel, the stat panel's texts and the tab, entry, arrow and slot handlers. Expected
+// texts are worked out by hand from the item table's rows (101 "Short Sword": grade 1, category 1, base 12,
+// required level 5; 102 "Long Sword": grade 2, category 2, base 18, required level 6; 103 "Rune Blade":
+// grade 3, attribute 5, category 1, base 14, required level 5) and the colour tables of the item grades and
+// the attribute codes.
+#include "MenuScreensFixture.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
+#include "tests/support/LogCapture.h"
+
+namespace menu_items_tests
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+struct Colour
+{
+    float r, g, b, a;
+};
+
+class MenuItemsTest : public MenuScreensTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        MenuScreensTest::RegisterExtraClasses();
+        RegisterClass_ParticleSystem();
+        RegisterClass_SpriteRenderer();
+    }
+    void SetUp() override
+    {
+        MenuScreensTest::SetUp();
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+        InScene("Hub");
+    }
+    void TearDown() override
+    {
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+        MenuScreensTest::TearDown();
+    }
+
+    static std::string OwnedRow(int key, const char* equipped, int item, int level, int steps, const char* lock,
+                                const int (&sockets)[4] = {0, 0, 0, 0})
+    {
+        std::string row = "<Row Serial=\"" + std::to_string(key) + "\" State=\"" + equipped + "\" Item=\"" + std::to_string(item) +
+                          "\" Category=\"1\" CounterA=\"" + std::to_string(level) + "\" CounterB=\"" + std::to_string(steps) + "\"";
+        for (int k = 1; k <= 23; ++k)
+            row += " Opt" + std::to_string(k) + "=\"0\"";
+        for (int k = 1; k <= 4; ++k)
+            row += " Socket" + std::to_string(k) + "=\"" + std::to_string(sockets[k - 1]) + "\"";
+        return row + " Mark=\"" + lock + "\" />";
+    }
+    static std::string StackRow(int key, int code, const char* count)
+    {
+        return "<Row Serial=\"" + std::to_string(key) + "\" Item=\"" + std::to_string(code) + "\" Count=\"" + count + "\" />";
+    }
+    static std::string SlotRow(int slot, const char* state, int item, int key, int level)
+    {
+        return Utf8(Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
+            S(std::to_string(slot).c_str()), S(state), S(std::to_string(item).c_str()), S(std::to_string(key).c_str()),
+            S(std::to_string(level).c_str()), S("0")));
+    }
+    static void Store(const std::string& rows, int kind)
+    {
+        Call_Game_GameState_StoreSavedTable_String_Int32(Call_Game_GameState_get_Instance(), S(("<Rows>" + rows + "</Rows>").c_str()), kind);
+    }
+
+    template <typename T>
+    static T* Component(GameObject& holder, int32_t typeIndex)
+    {
+        return reinterpret_cast<T*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(&holder), game::TypeObjectOf(typeIndex)));
+    }
+    static Vector3f LocalPosition(GameObject& holder) { return holder.GetTransformPtr()->GetLocalPosition(); }
+    static Game_UILabel_t* LabelOf(GameObject& holder) { return Component<Game_UILabel_t>(holder, zentu::gen::kType_Game_UILabel); }
+
+    Collider* AddCollider(GameObject& holder)
+    {
+        std::string error;
+        auto* collider = static_cast<Collider*>(CreateAndAttachComponent(holder, BoxCollider::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(collider, nullptr) << error;
+        return collider;
+    }
+    SpriteRenderer* AddRenderer(GameObject& holder)
+    {
+        std::string error;
+        auto* renderer = static_cast<SpriteRenderer*>(AddComponentUnchecked(holder, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(renderer, nullptr) << error;
+        return renderer;
+    }
+    ParticleSystem* AddParticles(GameObject& holder)
+    {
+        std::string error;
+        auto* system = static_cast<ParticleSystem*>(CreateAndAttachComponent(holder, ParticleSystem::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(system, nullptr) << error;
+        return system;
+    }
+
+    // The hub's inventory panel (empty marker, scroll view with its grid, the capacity label and the count
+    // label under its group), the entry template (inactive, its collider off), the top bar's gems label,
+    // the five equipment slots, the item detail (body, comparison panel, side panel) and the stackable
+    // item's popup; the controller on "HubMenu" with its fields set as the set-up sets them.
+    Game_MenuScreenControllerB_t* MakeHub()
+    {
+        GameObject& inventory = NewGameObject();
+        inventory.SetName("InventoryPanel");
+        m_Inventory = &inventory;
+        Child(inventory, "EmptyMarker", false);
+        m_Scroll = &Child(inventory, "ScrollView");
+        AddScript(*m_Scroll, "Panel");
+        AddScript(*m_Scroll, "ScrollView");
+        m_Grid = &Child(*m_Scroll, "Grid");
+        AddScript(*m_Grid, "Grid");
+        m_Capacity = &Child(inventory, "Capacity", true, true);
+        m_CountGroup = &Child(inventory, "CountGroup");
+        GameObject& countLabel = Child(*m_CountGroup, "Label", true, true);
+        m_GroupB = &Child(inventory, "GroupB");
+        m_GroupC = &Child(inventory, "GroupC");
+
+        m_Template = &NewGameObject(false);
+        m_Template->SetName("Entry");
+        AddScript(*m_Template, "ListEntryData");
+        m_TemplateCollider = AddCollider(*m_Template);
+        m_TemplateCollider->SetEnabled(false);
+        Child(*m_Template, "NameLabel", true, true);
+        Child(*m_Template, "LevelLabel", true, true);
+        Sprite(*m_Template, "Icon");
+        Sprite(*m_Template, "Frame");
+        AddParticles(Child(*m_Template, "Glow"));
+        Child(*m_Template, "EquippedMarker");
+        Child(*m_Template, "LockMarker");
+        Child(*m_Template, "CheckMark", false);
+
+        GameObject& top = NewGameObject();
+        top.SetName("TopBar");
+        m_Top = &top;
+        Child(Child(top, "Gems"), "Label", true, true);
+
+        GameObject& equipment = NewGameObject();
+        equipment.SetName("EquipmentPanel");
+        for (int i = 1; i <= 5; ++i)
+        {
+            GameObject& slot = Child(equipment, ("Slot" + std::to_string(i)).c_str());
+            AddScript(slot, "ListEntryData");
+            Sprite(slot, "Icon");
+            Child(slot, "Level", true, true);
+            Child(slot, "Frame");
+            m_Slots[i - 1] = &slot;
+        }
+        m_Preview = &NewGameObject();
+        m_Preview->SetName("Preview");
+        AddRenderer(Child(*m_Preview, "Icon"));
+
+        m_Detail = &NewGameObject(false);
+        m_Detail->SetName("ItemDetail");
+        m_Body = &Child(*m_Detail, "Body");
+        for (const char* name : {"Name", "Options", "StatValue", "StatCaption", "Value", "MainStat", "Limit", "RequiredLevel", "Grade", "Caption3"})
+            Child(*m_Body, name, true, true);
+        GameObject& icon = Sprite(*m_Body, "Icon");
+        Sprite(icon, "SubIcon");
+        AddCollider(Child(*m_Body, "UpgradeButton"))->SetEnabled(false);
+        Child(*m_Body, "EquippedMarker");
+        Child(*m_Body, "HighGradeMarker");
+        Sprite(Child(*m_Body, "LockButton"), "Icon");
+        Child(*m_Body, "LockMarker");
+        GameObject& skills = Child(*m_Body, "Skills");
+        for (int i = 1; i <= 4; ++i)
+        {
+            GameObject& slot = Child(skills, ("Skill" + std::to_string(i)).c_str());
+            AddScript(slot, "SkillSlotData");
+            Sprite(slot, "Icon");
+        }
+        m_Extra = &Child(*m_Detail, "Extra", false);
+        m_Side = &Child(*m_Body, "Side");
+        AddScript(*m_Side, "Panel");
+        m_SideA = &Child(*m_Body, "SideA");
+        m_SideB = &Child(*m_Body, "SideB");
+
+        m_PopupG = &NewGameObject(false);
+        m_PopupG->SetName("MaterialPopup");
+        for (const char* name : {"Name", "Count", "Caption", "Description"})
+            Child(*m_PopupG, name, true, true);
+        Sprite(*m_PopupG, "Icon");
+        AddParticles(Child(*m_PopupG, "Effect"));
+
+        GameObject& tabs = NewGameObject();
+        tabs.SetName("Tabs");
+
+        GameObject& owner = NewGameObject();
+        owner.SetName("HubMenu");
+        auto* hub = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(owner, "MenuScreenControllerB")));
+        hub->inventoryPanel = Wrap<VornaEngine_GameObject_t>(m_Inventory);
+        hub->inventoryLabelA = LabelOf(*m_Capacity);
+        hub->inventoryLabelB = LabelOf(countLabel);
+        hub->inventoryGroupB = Wrap<VornaEngine_GameObject_t>(m_GroupB);
+        hub->inventoryGroupC = Wrap<VornaEngine_GameObject_t>(m_GroupC);
+        hub->itemListEntryTemplate = Wrap<VornaEngine_GameObject_t>(m_Template);
+        hub->itemListBufferA = New_System_Collections_ArrayList();
+        hub->itemListBufferB = New_System_Collections_ArrayList();
+        hub->itemListColumns = New_System_Collections_ArrayList();
+        hub->itemListEntries = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 60);
+        hub->topBar = Wrap<VornaEngine_GameObject_t>(&top);
+        hub->equipmentSlots = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 5);
+        for (int i = 0; i < 5; ++i)
+            game::At<VornaEngine_GameObject_t*>(hub->equipmentSlots, i) = Wrap<VornaEngine_GameObject_t>(m_Slots[i]);
+        hub->characterPreview = Wrap<VornaEngine_GameObject_t>(m_Preview);
+        hub->itemDetailPanel = Wrap<VornaEngine_GameObject_t>(m_Detail);
+        hub->itemDetailBody = Wrap<VornaEngine_GameObject_t>(m_Body);
+        hub->itemDetailExtra = Wrap<VornaEngine_GameObject_t>(m_Extra);
+        hub->sidePanelA = Wrap<VornaEngine_GameObject_t>(m_Side);
+        hub->sidePanelAChildA = Wrap<VornaEngine_GameObject_t>(m_SideA);
+        hub->sidePanelAChildB = Wrap<VornaEngine_GameObject_t>(m_SideB);
+        hub->itemDetailBodyCaption3 = LabelOf(Find(*m_Body, "Caption3"));
+        hub->popupG = Wrap<VornaEngine_GameObject_t>(m_PopupG);
+        hub->inventoryTabCount = 4;
+        hub->inventoryTabs = game::NewArray(zentu::gen::kType_VornaEngine_GameObject, 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            m_Tabs[i] = &Sprite(tabs, ("Tab" + std::to_string(i)).c_str());
+            game::At<VornaEngine_GameObject_t*>(hub->inventoryTabs, i) = Wrap<VornaEngine_GameObject_t>(m_Tabs[i]);
+        }
+        hub->sceneFlowObject = Wrap<VornaEngine_GameObject_t>(&FlowReceiver());
+        hub->selectedItemMark = S("");
+        return hub;
+    }
+    // A receiver of the show-message message that keeps the texts it is sent.
+    GameObject& FlowReceiver()
+    {
+        GameObject& flow = NewGameObject();
+        flow.SetName("FlowReceiver");
+        m_FlowLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(flow, "MenuMessageLog")));
+        return flow;
+    }
+
+    int GridChildren() const { return m_Grid->GetTransformPtr()->GetChildrenCount(); }
+    GameObject& GridEntry(int i) { return *m_Grid->GetTransformPtr()->GetChild(i)->GetGameObjectPtr(); }
+    static Game_ListEntryData_t* Data(GameObject& holder)
+    {
+        return Component<Game_ListEntryData_t>(holder, zentu::gen::kType_Game_ListEntryData);
+    }
+    // The grid's entry whose data carries that row key.
+    GameObject* EntryOfRow(int key)
+    {
+        GameObject* found = nullptr;
+        for (int i = 0; i < GridChildren(); ++i)
+            if (Data(GridEntry(i))->rowKey == key)
+                found = &GridEntry(i);
+        EXPECT_NE(found, nullptr) << key;
+        return found;
+    }
+    std::string SpriteName(GameObject& holder)
+    {
+        return Utf8(Call_Game_AtlasSprite_get_spriteName(Component<Game_AtlasSprite_t>(holder, zentu::gen::kType_Game_AtlasSprite)));
+    }
+    static Colour WidgetColour(GameObject& holder, int32_t typeIndex)
+    {
+        const VornaEngine_Color_t c = Call_Game_Widget_get_color(Component<Game_Widget_t>(holder, typeIndex));
+        return {c.r, c.g, c.b, c.a};
+    }
+    static void ExpectColour(const Colour& actual, const Colour& expected)
+    {
+        EXPECT_FLOAT_EQ(actual.r, expected.r);
+        EXPECT_FLOAT_EQ(actual.g, expected.g);
+        EXPECT_FLOAT_EQ(actual.b, expected.b);
+        EXPECT_FLOAT_EQ(actual.a, expected.a);
+    }
+    // The particle system's start colour, kept in bytes: each channel within one step of 255 x the colour.
+    static void ExpectStartColour(GameObject& holder, const Colour& expected)
+    {
+        auto* system = static_cast<ParticleSystem*>(holder.QueryComponentExactClassID(ParticleSystem::kClassID));
+        ASSERT_NE(system, nullptr);
+        const ColorRGBA32 stored = system->initialModule.startColor.maxColor;
+        EXPECT_NEAR(stored.r, expected.r * 255.0f, 1.0f);
+        EXPECT_NEAR(stored.g, expected.g * 255.0f, 1.0f);
+        EXPECT_NEAR(stored.b, expected.b * 255.0f, 1.0f);
+        EXPECT_NEAR(stored.a, expected.a * 255.0f, 1.0f);
+    }
+    // A list element as text: a string, or a boxed int in decimal.
+    static std::vector<std::string> Texts(System_Collections_ArrayList_t* list)
+    {
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
+            texts.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i))));
+        return texts;
+    }
+    static System_Collections_ArrayList_t* Payload(std::initializer_list<zentu::vm::ManagedObject*> values)
+    {
+        System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+        for (zentu::vm::ManagedObject* value : values)
+            CallVirtual_System_Collections_ArrayList_Add_Object(list, value);
+        return list;
+    }
+    static zentu::vm::ManagedObject* Int(int32_t v) { return game::BoxInt(v); }
+    std::vector<std::string> FlowMessages() { return Texts(m_FlowLog->received); }
+    std::string BodyText(const std::string& path) { return LabelTextOn(Find(*m_Body, path)); }
+    bool BodyShown(const std::string& path) { return Find(*m_Body, path).IsSelfActive(); }
+
+    GameObject* m_Inventory = nullptr;
+    GameObject* m_Top = nullptr;
+    GameObject* m_Scroll = nullptr;
+    GameObject* m_Grid = nullptr;
+    GameObject* m_Capacity = nullptr;
+    GameObject* m_CountGroup = nullptr;
+    GameObject* m_GroupB = nullptr;
+    GameObject* m_GroupC = nullptr;
+    GameObject* m_Template = nullptr;
+    Collider* m_TemplateCollider = nullptr;
+    GameObject* m_Slots[5] = {};
+    GameObject* m_Preview = nullptr;
+    GameObject* m_Detail = nullptr;
+    GameObject* m_Body = nullptr;
+    GameObject* m_Extra = nullptr;
+    GameObject* m_Side = nullptr;
+    GameObject* m_SideA = nullptr;
+    GameObject* m_SideB = nullptr;
+    GameObject* m_PopupG = nullptr;
+    GameObject* m_Tabs[4] = {};
+    Game_MenuMessageLog_t* m_FlowLog = nullptr;
+};
+
+constexpr Colour kGrade1{0.75f, 0.75f, 0.75f, 1.0f};
+constexpr Colour kGrade2{0.25f, 0.75f, 1.0f, 1.0f};
+constexpr Colour kGrade3{1.0f, 0.85f, 0.32f, 1.0f};
+constexpr Colour kGrey{0.65f, 0.65f, 0.65f, 1.0f};
+
+// Three weapons: the Short Sword equipped and locked at level 0, a locked Rune Blade at level 7 with two
+// upgrade steps, a Long Sword at level 3. Each row gets an entry under the grid with its name in the grade
+// colour, "+<level>" (nothing at 0), its icon, the grey frame, the glow off, its values on the entry data,
+// the equipped marker winning over the lock marker; the buffer keeps each row's columns 2, 0, 4, 5, 1; the
+// capacity line counts the rows against the 60 places.
+TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "On", 101, 0, 0, "On") + OwnedRow(2, "Off", 103, 7, 2, "On") + OwnedRow(5, "Off", 102, 3, 0, "Off"), 1);
+
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+
+    EXPECT_EQ(hub->itemListEntryCount, 3);
+    ASSERT_EQ(GridChildren(), 3);
+    EXPECT_TRUE(m_TemplateCollider->GetEnabled());
+    EXPECT_EQ(LabelTextOn(*m_Capacity), "Items: 3 / 60");
+    EXPECT_TRUE(m_CountGroup->IsSelfActive());
+    EXPECT_TRUE(m_GroupB->IsSelfActive());
+    EXPECT_FALSE(m_GroupC->IsSelfActive());
+    EXPECT_FALSE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
+    struct Expected
+    {
+        int key, item, level, steps;
+        const char *equipped, *name, *levelText, *icon;
+        Colour colour;
+        bool lock, equippedShown;
+    };
+    const Expected cases[] = {
+        {1, 101, 0, 0, "On", "Short Sword", "", "icon_sword_1", kGrade1, false, true},
+        {2, 103, 7, 2, "Off", "Rune Blade", "+7", "icon_sword_3", kGrade3, true, false},
+        {5, 102, 3, 0, "Off", "Long Sword", "+3", "icon_sword_2", kGrade2, false, false},
+    };
+    std::vector<std::vector<std::string>> buffered;
+    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListBufferA); ++i)
+        buffered.push_back(Texts(reinterpret_cast<System_Collections_ArrayList_t*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(hub->itemListBufferA, i))));
+    ASSERT_EQ(buffered.size(), 3u);
+    for (const Expected& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        GameObject* entry = EntryOfRow(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->IsActive());
+        Game_ListEntryData_t* data = Data(*entry);
+        EXPECT_EQ(data->itemValue, c.item);
+        EXPECT_EQ(data->level, c.level);
+        EXPECT_EQ(data->extraValue, c.steps);
+        EXPECT_EQ(Utf8(data->equippedText), c.equipped);
+        EXPECT_EQ(LabelTextOn(Find(*entry, "NameLabel")), c.name);
+        ExpectColour(WidgetColour(Find(*entry, "NameLabel"), zentu::gen::kType_Game_UILabel), c.colour);
+        EXPECT_EQ(LabelTextOn(Find(*entry, "LevelLabel")), c.levelText);
+        EXPECT_EQ(SpriteName(Find(*entry, "Icon")), c.icon);
+        ExpectColour(WidgetColour(Find(*entry, "Frame"), zentu::gen::kType_Game_AtlasSprite), kGrey);
+        EXPECT_FALSE(Find(*entry, "Glow").IsSelfActive());
+        EXPECT_EQ(Find(*entry, "LockMarker").IsSelfActive(), c.lock);
+        EXPECT_EQ(Find(*entry, "EquippedMarker").IsSelfActive(), c.equippedShown);
+        const std::vector<std::string> row = {std::to_string(c.key), std::to_string(c.item), std::to_string(c.level), std::to_string(c.steps), c.equipped};
+        EXPECT_NE(std::find(buffered.begin(), buffered.end(), row), buffered.end());
+    }
+}
+
+// The materials tab: a stack still at the default count "0" makes no entry; the others show the material's
+// name, "<highlight>count", the one material sprite tinted in the code's colour (fire 101: (1, 1, 1); earth
+// 104: (1, 0.85, 0.32)), the same frame colour and the glow's start colour; no markers; the caption of the
+// tab in place of a count; the entry count is the row count, the template's collider untouched and the
+// scroll view switched off after its reset.
+TEST_F(MenuItemsTest, TheMaterialsTabListsTheStacksThatHoldACount)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(StackRow(1, 101, "5") + StackRow(2, 104, "12") + StackRow(3, 102, "0"), 9);
+    hub->selectedTab = 3;
+
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+
+    EXPECT_EQ(hub->itemListEntryCount, 3);
+    ASSERT_EQ(GridChildren(), 2);
+    EXPECT_FALSE(m_TemplateCollider->GetEnabled());
+    EXPECT_EQ(LabelTextOn(*m_Capacity), "Materials: tap one to see what it is for");
+    EXPECT_FALSE(m_CountGroup->IsSelfActive());
+    EXPECT_FALSE(m_GroupB->IsSelfActive());
+    EXPECT_FALSE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
+    EXPECT_FALSE(Call_VornaEngine_Behaviour_get_enabled(Component<VornaEngine_Behaviour_t>(*m_Scroll, zentu::gen::kType_Game_ScrollView)));
+    struct Expected
+    {
+        int key;
+        const char *name, *count;
+        Colour colour;
+    };
+    for (const Expected& c : {Expected{1, "Fire stone", "5", {1.0f, 1.0f, 1.0f, 1.0f}}, Expected{2, "Earth stone", "12", {1.0f, 0.85f, 0.32f, 1.0f}}})
+    {
+        SCOPED_TRACE(c.key);
+        GameObject* entry = EntryOfRow(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(Data(*entry)->itemValue, std::stoi(c.count));
+        EXPECT_EQ(LabelTextOn(Find(*entry, "NameLabel")), c.name);
+        EXPECT_EQ(LabelTextOn(Find(*entry, "LevelLabel")), std::string("[ffd040]") + c.count);
+        EXPECT_EQ(SpriteName(Find(*entry, "Icon")), "icon_material");
+        ExpectColour(WidgetColour(Find(*entry, "Icon"), zentu::gen::kType_Game_AtlasSprite), c.colour);
+        ExpectColour(WidgetColour(Find(*entry, "Frame"), zentu::gen::kType_Game_AtlasSprite), c.colour);
+        EXPECT_TRUE(Find(*entry, "Glow").IsSelfActive());
+        ExpectStartColour(Find(*entry, "Glow"), c.colour);
+        EXPECT_FALSE(Find(*entry, "EquippedMarker").IsSelfActive());
+        EXPECT_FALSE(Find(*entry, "LockMarker").IsSelfActive());
+    }
+    std::vector<std::string> stacks;
+    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListBufferB); ++i)
+        for (const std::string& text : Texts(reinterpret_cast<System_Collections_ArrayList_t*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(hub->itemListBufferB, i))))
+            stacks.push_back(text);
+    std::sort(stacks.begin(), stacks.end());
+    EXPECT_EQ(stacks, (std::vector<std::string>{"1", "12", "2", "5"}));
+
+    // Every stack at the default count: no entry, the empty marker, and still the row count.
+    Call_Game_MenuScreenControllerB_ClearItemList(hub);
+    Store(StackRow(1, 101, "0"), 9);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, false);
+    EXPECT_EQ(GridChildren(), 0);
+    EXPECT_EQ(hub->itemListEntryCount, 1);
+    EXPECT_TRUE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
+}
+
+// An empty table shows the empty marker and a count of 0 on every tab and keeps the earlier build's
+// entries and count; clearing destroys those entries and empties the grid; the tab switch re-enables the
+// scroll view; the gems label shows the saved gems.
+TEST_F(MenuItemsTest, AnEmptyTabShowsTheMarkerAndKeepsTheEarlierBuild)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(4, "Off", 102, 1, 0, "Off") + OwnedRow(6, "Off", 103, 2, 0, "Off"), 1);
+    Store("", 2);
+    Store("", 9);
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(Component<VornaEngine_Behaviour_t>(*m_Scroll, zentu::gen::kType_Game_ScrollView), false);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    ASSERT_EQ(GridChildren(), 2);
+    EXPECT_TRUE(Call_VornaEngine_Behaviour_get_enabled(Component<VornaEngine_Behaviour_t>(*m_Scroll, zentu::gen::kType_Game_ScrollView)));
+    zentu::vm::ManagedArray* entries = hub->itemListEntries;
+
+    for (int tab : {1, 3})
+    {
+        SCOPED_TRACE(tab);
+        hub->selectedTab = tab;
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+        EXPECT_TRUE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
+        EXPECT_EQ(LabelTextOn(*m_Capacity), "Items: 0 / 60");
+        EXPECT_EQ(hub->itemListEntries, entries);
+        EXPECT_EQ(hub->itemListEntryCount, 2);
+        EXPECT_EQ(GridChildren(), 2);
+    }
+
+    Call_Game_MenuScreenControllerB_ClearItemList(hub);
+    EXPECT_EQ(GridChildren(), 0);
+    Frame();
+    Call_Game_MenuScreenControllerB_ClearItemList(hub);
+    EXPECT_EQ(GridChildren(), 0);
+
+    Call_Game_GameState_set_Gems_Int32(345);
+    Call_Game_MenuScreenControllerB_RefreshGemsLabel(hub);
+    EXPECT_EQ(LabelTextOn(Find(*m_Top, "Gems/Label")), "345");
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+// The Rune Blade (row 2, two upgrade steps: limit 3 x 20 + 2 x 5 = 70, skills 1, 3, 101 and none) not
+// equipped, at levels 3 and 70: the name with "+<level>" in the grade-3 colour, the main stat 14 x (level
+// + 1) in highlight B (or the maximum text at the limit, with the limit-reached text and the flag set), the
+// value 45 + 3 x 500 + level x 14 - 500 in highlight A, the first stat 10 x level, the attack caption with
+// the attribute picture "attr_5", skills 1 and 101 shown with their ids (3 has no icon, the last socket is
+// empty), the required level 5 and the grade "Rare"; the body moves aside for the comparison panel.
+TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    struct Case
+    {
+        int level;
+        const char *name, *mainStat, *value, *stat, *limit;
+        int number;
+        bool atLimit;
+    };
+    const Case cases[] = {
+        {3, "Rune Blade+3", "[80e0ff]56[-]", "[ffd040]1087[-]", "30", "Upgrade limit", 56, false},
+        {70, "Rune Blade+70", "MAX", "[ffd040]2025[-]", "700", "Limit reached", 994, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, c.level, 2, "Off", {1, 3, 101, 0}), 1);
+        hub->selectedItemRow = 2;
+        hub->selectedItemId = 103;
+        hub->selectedItemLevel = c.level;
+        hub->selectedItemMark = S("Off");
+        m_Detail->SetActive(false);
+
+        Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
+
+        EXPECT_TRUE(m_Detail->IsSelfActive());
+        EXPECT_EQ(BodyText("Name"), c.name);
+        ExpectColour(WidgetColour(Find(*m_Body, "Name"), zentu::gen::kType_Game_UILabel), kGrade3);
+        EXPECT_EQ(BodyText("MainStat"), c.mainStat);
+        EXPECT_EQ(BodyText("Value"), c.value);
+        EXPECT_EQ(BodyText("StatValue"), c.stat);
+        EXPECT_EQ(BodyText("Limit"), c.limit);
+        EXPECT_EQ(hub->itemDetailNumber, c.number);
+        EXPECT_EQ(hub->itemDetailFlag, c.atLimit);
+        EXPECT_EQ(BodyText("StatCaption"), "Attack");
+        EXPECT_TRUE(BodyShown("Icon/SubIcon"));
+        EXPECT_EQ(SpriteName(Find(*m_Body, "Icon/SubIcon")), "attr_5");
+        EXPECT_EQ(SpriteName(Find(*m_Body, "Icon")), "icon_sword_3");
+        EXPECT_EQ(BodyText("RequiredLevel"), "Required level: 5");
+        EXPECT_EQ(BodyText("Grade"), "Grade: Rare");
+        EXPECT_TRUE(Call_VornaEngine_Collider_get_enabled(Component<VornaEngine_Collider_t>(Find(*m_Body, "UpgradeButton"), zentu::gen::kType_VornaEngine_Collider)));
+        const bool shown[4] = {true, false, true, false};
+        const int ids[4] = {1, 0, 101, 0};
+        for (int i = 0; i < 4; ++i)
+        {
+            GameObject& slot = Find(*m_Body, "Skills/Skill" + std::to_string(i + 1));
+            EXPECT_EQ(slot.IsSelfActive(), shown[i]) << i;
+            if (shown[i])
+            {
+                EXPECT_EQ(Component<Game_SkillSlotData_t>(slot, zentu::gen::kType_Game_SkillSlotData)->skillId, ids[i]);
+                EXPECT_EQ(SpriteName(Find(slot, "Icon")), "icon_slash");
+            }
+        }
+        EXPECT_TRUE(BodyShown("Skills"));
+        EXPECT_FALSE(BodyShown("EquippedMarker"));
+        EXPECT_FALSE(BodyShown("HighGradeMarker"));
+        EXPECT_TRUE(m_Extra->IsSelfActive());
+        EXPECT_FLOAT_EQ(LocalPosition(*m_Body).x, 224.0f);
+        EXPECT_FLOAT_EQ(LocalPosition(*m_Extra).x, -266.0f);
+    }
+}
+
+// The lock, equipped and grade looks: a locked item that is not equipped shows the locked picture and the
+// lock object; once equipped the lock object hides whatever the row holds and the body sits at the
+// origin without the comparison panel; the high-grade marker shows only for an equipped item of grade 4
+// or more (the Ruby Ring, grade 4, category 4: the bonus caption, no attribute picture); a category
+// without a first skill the skill list hides.
+TEST_F(MenuItemsTest, TheDetailShowsLockEquippedAndGradeLooks)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "Off", 103, 1, 0, "On"), 1);
+    Store(OwnedRow(8, "On", 202, 0, 0, "Off"), 2);
+    Store(OwnedRow(7, "On", 301, 2, 0, "On"), 3);
+    auto show = [&](int row, int item, int level, const char* mark) {
+        hub->selectedItemRow = row;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(mark);
+        LogCapture log;
+        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                       S("RefreshItemDetail"));
+        return log.Text();
+    };
+
+    EXPECT_EQ(show(2, 103, 1, "Off").find("Exception"), std::string::npos);
+    EXPECT_EQ(SpriteName(Find(*m_Body, "LockButton/Icon")), "lock_on");
+    EXPECT_TRUE(BodyShown("LockMarker"));
+    EXPECT_FALSE(BodyShown("Skills"));
+
+    EXPECT_EQ(show(2, 103, 1, "On").find("Exception"), std::string::npos);
+    EXPECT_EQ(SpriteName(Find(*m_Body, "LockButton/Icon")), "lock_on");
+    EXPECT_FALSE(BodyShown("LockMarker"));
+    EXPECT_TRUE(BodyShown("EquippedMarker"));
+    EXPECT_FALSE(BodyShown("HighGradeMarker"));
+    EXPECT_FALSE(m_Extra->IsSelfActive());
+    EXPECT_FLOAT_EQ(LocalPosition(*m_Body).x, 0.0f);
+
+    EXPECT_EQ(show(7, 301, 2, "On").find("Exception"), std::string::npos);
+    EXPECT_TRUE(BodyShown("HighGradeMarker"));
+    EXPECT_EQ(BodyText("StatCaption"), "Bonus");
+    EXPECT_FALSE(BodyShown("Icon/SubIcon"));
+    EXPECT_FALSE(BodyShown("LockMarker"));
+
+    // The Iron Helm has no stat list: the fill ends with the list's index error at its first stat and the
+    // panel keeps what the Ruby Ring's fill wrote from there on.
+    const std::string log = show(8, 202, 0, "Off");
+    EXPECT_NE(log.find("ArgumentOutOfRangeException"), std::string::npos) << log;
+    EXPECT_EQ(BodyText("Name"), "Ruby Ring+2");
+    EXPECT_EQ(BodyText("StatCaption"), "Bonus");
+}
+
+// The side panel: every fill closes it at once (the closed caption, both parts at (242, 180)); each run
+// of the toggle flips it, fading the panel to 1 or 0 and moving the two parts to 102 and -36 or back to
+// 180 in 0.3 s; two runs leave it as it was.
+TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "Off", 103, 1, 0, "Off"), 1);
+    hub->selectedItemRow = 2;
+    hub->selectedItemId = 103;
+    hub->selectedItemMark = S("Off");
+    hub->sidePanelOpen = true;
+    Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
+    EXPECT_FALSE(hub->sidePanelOpen);
+    EXPECT_EQ(BodyText("Caption3"), "Details \xe2\x96\xbc");
+    EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).x, 242.0f);
+    EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).y, 180.0f);
+    EXPECT_FLOAT_EQ(LocalPosition(*m_SideB).y, 180.0f);
+
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hub, S("ToggleSidePanel"));
+    EXPECT_TRUE(hub->sidePanelOpen);
+    EXPECT_EQ(BodyText("Caption3"), "Details \xe2\x96\xb2");
+    EXPECT_FLOAT_EQ(FadeTargetOn(*m_Side), 1.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(LocalPosition(*m_SideA).y, 102.0f, 1e-3);
+    EXPECT_NEAR(LocalPosition(*m_SideB).y, -36.0f, 1e-3);
+
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hub, S("ToggleSidePanel"));
+    EXPECT_FALSE(hub->sidePanelOpen);
+    EXPECT_FLOAT_EQ(FadeTargetOn(*m_Side), 0.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(LocalPosition(*m_SideA).y, 180.0f, 1e-3);
+    EXPECT_NEAR(LocalPosition(*m_SideB).y, 180.0f, 1e-3);
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+class MenuStatPanelTest : public MenuItemsTest
+{
+protected:
+    // The 48 panel labels and six summary labels under the side panels, and the eight after-column labels.
+    void AddStatLabels(Game_MenuScreenControllerB_t* hub)
+    {
+        GameObject& panel = NewGameObject();
+        panel.SetName("StatLabels");
+        Game_UILabel_t** panelLabels = &hub->statPanelLabel1;
+        for (int i = 0; i < 48; ++i)
+        {
+            m_PanelLabels[i] = &Child(panel, ("Stat" + std::to_string(i + 1)).c_str(), true, true);
+            panelLabels[i] = LabelOf(*m_PanelLabels[i]);
+        }
+        Game_UILabel_t** summaryLabels = &hub->statSummaryLabel1;
+        for (int i = 0; i < 6; ++i)
+        {
+            m_SummaryLabels[i] = &Child(panel, ("Summary" + std::to_string(i + 1)).c_str(), true, true);
+            summaryLabels[i] = LabelOf(*m_SummaryLabels[i]);
+        }
+        Game_UILabel_t** after = &hub->statResetAfterStatValue0;
+        for (int i = 0; i < 8; ++i)
+            after[i] = LabelOf(Child(panel, ("After" + std::to_string(i)).c_str(), true, true));
+    }
+    std::string PanelText(int n) { return LabelTextOn(*m_PanelLabels[n - 1]); }
+    std::string SummaryText(int n) { return LabelTextOn(*m_SummaryLabels[n - 1]); }
+    // The character values the calculator reads, set as a refresh would leave them: base values 20, 20, 30,
+    // 40, 5, 6, 7, 8 with an equipment bonus of 5 on the first (totals 25, 20, 30, 40), critical chance
+    // option 0.05, critical damage 0.2, move 0.15, cool-down 0.125, element values 100 and 50 for the
+    // first two elements; nothing equipped.
+    static void SetCharacter()
+    {
+        Game_CharacterData_StaticFields* c = Statics_Game_CharacterData();
+        const int base[8] = {20, 20, 30, 40, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i)
+            (&c->Slot0)[i] = base[i];
+        c->Slot8 = 5;
+        c->Slot9 = 0;
+        c->Slot10 = 0;
+        c->Slot11 = -2;
+        const int totals[8] = {25, 20, 30, 40, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i)
+            (&c->Slot12)[i] = totals[i];
+        c->Slot20 = 0.05f;
+        c->Slot21 = 0.2f;
+        c->Slot22 = 0.15f;
+        c->Slot34 = 0.125f;
+        for (float* f : {&c->Slot41, &c->Slot49, &c->Slot57, &c->Slot58, &c->Slot59, &c->Slot67})
+            *f = 0.0f;
+        for (int i = 0; i < 7; ++i)
+            (&c->Slot70)[i] = 0;
+        c->Slot70 = 100;
+        c->Slot71 = 50;
+    }
+    static void StoreStatPoints(const int (&points)[8])
+    {
+        std::string row = "<Row>";
+        for (int k = 1; k <= 8; ++k)
+            row += "<Opt" + std::to_string(k) + ">" + std::to_string(points[k - 1]) + "</Opt" + std::to_string(k) + ">";
+        Store(row + "</Row>", 100);
+    }
+
+    GameObject* m_PanelLabels[48] = {};
+    GameObject* m_SummaryLabels[6] = {};
+};
+
+// The stat points from the saved allocation (the first with its bonus "(5)", none for a bonus of 0 or
+// less), their captions, and the derived stats worked out from the character values: attack 25 x 0.01 =
+// 25 %, speed (20 x 0.0005 + 1) - 1 = 1 %, critical 0.05 + 5 x 0.002 = 6 %, critical damage 0.2 + 1.3 =
+// 150 %, cool-down 12.5 % (single precision, unrounded), damage reduction 0 %, dodge (7 x 50 + 20 x 1.3) x
+// 0.0001 = 0.0376 -> 0.038 = 3.8 %, armour 0, resistances (1 + 30 x 0.001) x 100 = 103 and x 50 = 51.5 ->
+// 52, move 15 %; health 40 x 25 = 1000, power 0, toughness 1000 / (1 - 0.038) = 1039.5 -> 1040.
+TEST_F(MenuStatPanelTest, ThePanelShowsStatPointsDerivedStatsAndSummaries)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    AddStatLabels(hub);
+    Store("", 4);
+    StoreStatPoints({20, 20, 30, 40, 5, 6, 7, 8});
+    SetCharacter();
+
+    Call_Game_MenuScreenControllerB_RefreshStatPanel(hub);
+
+    const char* points[8] = {"20(5)", "20", "30", "40", "5", "6", "7", "8"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PanelText(i + 1), points[i]) << i;
+    const char* pointCaptions[8] = {"Power:", "Vitality:", "Speed:", "Guard:", "Focus:", "Luck:", "Spirit:", "Fortune:"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PanelText(9 + i), pointCaptions[i]) << i;
+    const char* derived[16] = {"[ffd040]25%", "[ffd040]1%", "6%", "150%", "[80e0ff]12.5%", "0%", "3.8%", "0",
+                               "103",         "52",         "0",  "0",    "0",              "0",  "0",    "[ffd040]15%"};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(PanelText(17 + i), derived[i]) << i;
+    EXPECT_EQ(PanelText(33), "Attack bonus:");
+    EXPECT_EQ(PanelText(48), "Move speed:");
+    EXPECT_EQ(SummaryText(3), "1000");
+    EXPECT_EQ(SummaryText(2), "0");
+    EXPECT_EQ(SummaryText(1), "1040");
+    EXPECT_EQ(SummaryText(4), "Health:");
+    EXPECT_EQ(SummaryText(5), "Combat power:");
+    EXPECT_EQ(SummaryText(6), "Toughness:");
+
+    zentu::vm::ManagedString* first = nullptr;
+    zentu::vm::ManagedString* second = nullptr;
+    zentu::vm::ManagedString* third = nullptr;
+    Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&first, &second, &third);
+    EXPECT_EQ(Utf8(first), "1000");
+    EXPECT_EQ(Utf8(second), "0");
+    EXPECT_EQ(Utf8(third), "1040");
+}
+
+// The after-column value labels by stat index 0-7; any other index gives none.
+TEST_F(MenuStatPanelTest, TheValueLabelOfAStatIndex)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    AddStatLabels(hub);
+    Game_UILabel_t** after = &hub->statResetAfterStatValue0;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, i), after[i]) << i;
+    EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, 8), nullptr);
+    EXPECT_EQ(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(hub, -1), nullptr);
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+// A tab button: a negative tab or the tab shown changes nothing; another tab dims the four tab sprites to
+// 0.35, lights the chosen one and lists its table afresh.
+TEST_F(MenuItemsTest, ATabButtonListsItsTabAndLightsItsSprite)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "Off", 101, 1, 0, "Off"), 1);
+    Store(OwnedRow(3, "Off", 102, 2, 0, "Off") + OwnedRow(4, "Off", 102, 5, 0, "Off"), 2);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    ASSERT_EQ(GridChildren(), 1);
+
+    for (int tab : {-1, 0})
+    {
+        Call_Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(hub, Payload({nullptr, Int(tab)}));
+        EXPECT_EQ(hub->selectedTab, 0);
+        EXPECT_EQ(GridChildren(), 1);
+    }
+
+    Call_Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
+    EXPECT_EQ(hub->selectedTab, 1);
+    EXPECT_EQ(GridChildren(), 2);
+    EXPECT_EQ(hub->itemListEntryCount, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(CallVirtual_Game_RectBase_get_alpha(Component<Game_RectBase_t>(*m_Tabs[i], zentu::gen::kType_Game_AtlasSprite)), i == 1 ? 1.0f : 0.35f) << i;
+
+    LogCapture log;
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                          S("SelectInventoryTab"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, game::AsObject(S("2"))})));
+    EXPECT_NE(log.Text().find("InvalidCastException"), std::string::npos) << log.Text();
+    EXPECT_EQ(hub->selectedTab, 1);
+}
+
+// An entry's relay selects its item and opens the detail; a negative row changes nothing; while selling,
+// a tap marks the entry (its row, item and level kept), a second tap unmarks it, an equipped entry cannot
+// be marked; two marks of one row: the tap removes the first and skips the one that moved into its place.
+TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off"), 1);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    GameObject* blade = EntryOfRow(2);
+    GameObject* sword = EntryOfRow(1);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_NE(sword, nullptr);
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemLevel, 7);
+    EXPECT_EQ(hub->selectedItemValue4, 2);
+    EXPECT_EQ(Utf8(hub->selectedItemMark), "Off");
+    EXPECT_TRUE(m_Detail->IsSelfActive());
+    EXPECT_EQ(BodyText("Name"), "Rune Blade+7");
+
+    hub->sellSelectionMode = true;
+    auto tap = [&](GameObject* entry, int row, int item, int level) {
+        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+            hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(entry)), Int(row), game::AsObject(S("Off")),
+                          Int(item), Int(level), Int(0)}));
+    };
+    auto marks = [&] {
+        std::vector<std::vector<int>> all;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns); ++i)
+        {
+            auto* values = reinterpret_cast<zentu::vm::ManagedArray*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(hub->itemListColumns, i));
+            all.push_back({game::At<int32_t>(values, 0), game::At<int32_t>(values, 1), game::At<int32_t>(values, 2)});
+        }
+        return all;
+    };
+    tap(blade, 2, 103, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    EXPECT_TRUE(Find(*blade, "CheckMark").IsSelfActive());
+    tap(blade, 2, 103, 7);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
+    tap(sword, 1, 101, 0);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(Find(*sword, "CheckMark").IsSelfActive());
+
+    tap(blade, 2, 103, 7);
+    Find(*blade, "CheckMark").SetActive(false);
+    tap(blade, 2, 103, 7);
+    ASSERT_EQ(marks().size(), 2u);
+    tap(blade, 2, 103, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
+}
+
+// A material entry (number 5) opens its popup for item 105: the material caption, the name and
+// description of code 105 in its colour (0.5, 1, 0.3), the crown blade's icon tinted so, the effect's start
+// colour, and the held count of item 105.
+TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    hub->selectedTab = 3;
+    Store(StackRow(1, 105, "4"), 9);
+    hub->sellSelectionMode = true;
+
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(5), nullptr, Int(4), Int(0), Int(0)}));
+
+    EXPECT_TRUE(m_PopupG->IsSelfActive());
+    const Colour light{0.5f, 1.0f, 0.3f, 1.0f};
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Caption")), "Material");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Name")), "Light stone");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Name"), zentu::gen::kType_Game_UILabel), light);
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Description")), "A light stone. Stones of an item's element raise its options.");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Count")), "x4");
+    EXPECT_EQ(SpriteName(Find(*m_PopupG, "Icon")), "icon_sword_4");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Icon"), zentu::gen::kType_Game_AtlasSprite), light);
+    ExpectStartColour(Find(*m_PopupG, "Effect"), light);
+
+    Call_Game_MenuScreenControllerB_ClosePopupG(hub);
+    EXPECT_FALSE(m_PopupG->IsSelfActive());
+}
+
+// The detail's arrows over the list's rows in list order: forward and back to an unequipped neighbour;
+// backward from the first or second row, forward from the last, or onto an equipped row does nothing.
+TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    auto row = [](const char* key, const char* item, const char* level, const char* value4, const char* mark) {
+        System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+        for (const char* text : {key, item, level, value4, mark})
+            CallVirtual_System_Collections_ArrayList_Add_Object(list, game::AsObject(S(text)));
+        return game::AsObject(list);
+    };
+    hub->itemListBufferA = Payload({row("1", "101", "0", "0", "On"), row("2", "103", "7", "2", "Off"), row("5", "102", "3", "1", "Off"),
+                                    row("6", "101", "4", "0", "On")});
+    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(5, "Off", 102, 3, 1, "Off") +
+              OwnedRow(6, "On", 101, 4, 0, "Off"),
+          1);
+    auto select = [&](int key, int item, int level, const char* mark) {
+        hub->selectedItemRow = key;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(mark);
+    };
+    auto step = [&](int by) { Call_Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(hub, Payload({nullptr, Int(by)})); };
+
+    select(2, 103, 7, "Off");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 5);
+    EXPECT_EQ(hub->selectedItemId, 102);
+    EXPECT_EQ(hub->selectedItemLevel, 3);
+    EXPECT_EQ(hub->selectedItemValue4, 1);
+    EXPECT_EQ(BodyText("Name"), "Long Sword+3");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 5);
+    step(-1);
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    step(-1);
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    select(6, 101, 4, "On");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 6);
+    select(9, 101, 4, "Off");
+    step(1);
+    EXPECT_EQ(hub->selectedItemRow, 9);
+
+    select(2, 103, 7, "Off");
+    hub->selectedItemValue4 = 2;
+    Call_Game_MenuScreenControllerB_IncrementSelectedItemValue4(hub);
+    EXPECT_EQ(hub->selectedItemValue4, 3);
+}
+
+// An equipment slot selects the item equipped there (the slot row's item, level, row key and fourth
+// value, marked equipped), logs it and opens the detail; slot 0 changes nothing; an empty slot ends with
+// the list's index error.
+TEST_F(MenuItemsTest, AnEquipmentSlotSelectsItsItem)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(OwnedRow(2, "On", 103, 7, 2, "Off"), 1);
+    Store(SlotRow(1, "On", 103, 2, 7), 4);
+    {
+        LogCapture log;
+        Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
+        EXPECT_NE(log.Text().find("Slot item: row 2, item 103, level 7, value 0"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(hub->selectedItemRow, 2);
+    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemLevel, 7);
+    EXPECT_EQ(Utf8(hub->selectedItemMark), "On");
+    EXPECT_TRUE(BodyShown("EquippedMarker"));
+
+    hub->selectedItemRow = 0;
+    Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(0)}));
+    EXPECT_EQ(hub->selectedItemRow, 0);
+    LogCapture log;
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                          S("OnEquipmentSlotClicked"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, Int(3)})));
+    EXPECT_NE(log.Text().find("ArgumentOutOfRangeException"), std::string::npos) << log.Text();
+    EXPECT_EQ(hub->selectedItemRow, 0);
+}
+
+// The page buttons: the menu popup gets its page (3 for the second button); a negative page sends
+// nothing; once the second run has ended both refuse with the notice, and the locked notice shows the
+// same refusal, else its own text.
+TEST_F(MenuItemsTest, ThePageButtonsHandOverToTheMenuPopupOrRefuse)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    GameObject& popup = NewGameObject();
+    popup.SetName("MenuPopup");
+    auto* log = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuMessageLog")));
+    auto received = [&] { return Texts(log->received); };
+
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(2)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(-1)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage3(hub);
+    EXPECT_EQ(received(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 3"}));
+    Call_Game_MenuScreenControllerB_ShowLockedNotice(hub);
+
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(hub, Payload({nullptr, Int(2)}));
+    Call_Game_MenuScreenControllerB_OpenMenuPopupPage3(hub);
+    Call_Game_MenuScreenControllerB_ShowLockedNotice(hub);
+    Call_Game_GameState_set_IntC_Int32(0);
+    EXPECT_EQ(received(), (std::vector<std::string>{"OpenPanel 2", "OpenPanel 3"}));
+    const std::string refusal = "ShowToast The second run has ended. Reset it to play on.";
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast This opens later in the game.", refusal, refusal, refusal}));
+}
+
+} // namespace menu_items_tests
+
+namespace menu_items_tests
+{
+
+class MenuEquippedSlotsTest : public MenuStatPanelTest
+{
+protected:
+    // The preview's two tint renderers and seven parts (each with a sprite renderer), the shop panel's set
+    // badge with its label, icon and effect, and the stat labels the character refresh writes.
+    Game_MenuScreenControllerB_t* MakeSlotsHub()
+    {
+        Game_MenuScreenControllerB_t* hub = MakeHub();
+        AddStatLabels(hub);
+        AddRenderer(Child(*m_Preview, "IconBack"));
+        hub->previewTintRenderers = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            m_Tints[i] = AddRenderer(Child(*m_Preview, ("Tint" + std::to_string(i)).c_str()));
+            game::At<VornaEngine_SpriteRenderer_t*>(hub->previewTintRenderers, i) = Wrap<VornaEngine_SpriteRenderer_t>(m_Tints[i]);
+        }
+        VornaEngine_GameObject_t** parts[7] = {&hub->previewPart1, &hub->previewPart2, &hub->previewPart3, &hub->previewPart4,
+                                               &hub->previewPart5, &hub->previewPart6, &hub->previewPart7};
+        for (int i = 0; i < 7; ++i)
+        {
+            m_Parts[i] = &Child(*m_Preview, ("Part" + std::to_string(i + 1)).c_str());
+            AddRenderer(*m_Parts[i]);
+            *parts[i] = Wrap<VornaEngine_GameObject_t>(m_Parts[i]);
+        }
+        GameObject& shop = NewGameObject();
+        shop.SetName("ShopPanel");
+        GameObject& badge = Child(shop, "SetBadge");
+        m_BadgeLabel = &Child(badge, "Label", true, true);
+        Sprite(badge, "Icon");
+        AddParticles(Child(badge, "Particle"));
+        hub->shopPanel = Wrap<VornaEngine_GameObject_t>(&shop);
+        StoreStatPoints({1, 1, 1, 1, 1, 1, 1, 1});
+        return hub;
+    }
+    static Colour RendererColour(SpriteRenderer* renderer)
+    {
+        const ColorRGBAf c = renderer->GetColor();
+        return {c.r, c.g, c.b, c.a};
+    }
+    // The refresh as a message, so an error is logged; none is expected.
+    static void Refresh(Game_MenuScreenControllerB_t* hub)
+    {
+        LogCapture log;
+        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
+                                                       S("RefreshEquippedSlots"));
+        EXPECT_EQ(log.Text().find("Exception"), std::string::npos) << log.Text();
+    }
+    SpriteRenderer* PartRenderer(int n) { return static_cast<SpriteRenderer*>(m_Parts[n - 1]->QueryComponentExactClassID(SpriteRenderer::kClassID)); }
+
+    SpriteRenderer* m_Tints[2] = {};
+    GameObject* m_Parts[7] = {};
+    GameObject* m_BadgeLabel = nullptr;
+};
+
+// Without a set (the slots hold the slot classes 1, 3, 6, 4 and 5 in that order): the equipped row's slot shows its icon and "+<level>" (the frame stays hidden) with the
+// slot number as its row key; a row that is not equipped hides its slot's three children and leaves its
+// data; slots no row names are not touched; every slot icon white; the tint renderers off, the set parts
+// hidden; the badge yellow (kind 2); the stat panel written.
+TEST_F(MenuEquippedSlotsTest, TheEquippedItemsFillTheirSlotsWithoutASet)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
+    Store(OwnedRow(2, "On", 102, 7, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 102, 2, 7) + SlotRow(3, "Off", 201, 4, 2), 4);
+    Data(*m_Slots[1])->rowKey = 77;
+    Find(*m_Slots[2], "Icon").SetActive(true);
+
+    Refresh(hub);
+
+    EXPECT_TRUE(Find(*m_Slots[0], "Icon").IsSelfActive());
+    EXPECT_TRUE(Find(*m_Slots[0], "Level").IsSelfActive());
+    EXPECT_FALSE(Find(*m_Slots[0], "Frame").IsSelfActive());
+    EXPECT_EQ(SpriteName(Find(*m_Slots[0], "Icon")), "icon_sword_2");
+    EXPECT_EQ(LabelTextOn(Find(*m_Slots[0], "Level")), "+7");
+    EXPECT_EQ(Data(*m_Slots[0])->rowKey, 1);
+    for (const char* child : {"Icon", "Level", "Frame"})
+        EXPECT_FALSE(Find(*m_Slots[1], child).IsSelfActive()) << child;
+    EXPECT_EQ(Data(*m_Slots[1])->rowKey, 77);
+    EXPECT_TRUE(Find(*m_Slots[2], "Icon").IsSelfActive());
+    for (int i = 0; i < 5; ++i)
+        ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(m_Tints[0]->GetEnabled());
+    EXPECT_FALSE(m_Tints[1]->GetEnabled());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(m_Parts[n - 1]->IsSelfActive()) << n;
+    ExpectColour(WidgetColour(*m_BadgeLabel, zentu::gen::kType_Game_UILabel), {1.0f, 0.92156863f, 0.015686275f, 1.0f});
+    EXPECT_EQ(PanelText(2), "1");
+}
+
+// The first set (every equipped item of it, the weapon 501): slot icons red, the tint renderers on in
+// (1, 0, 0, 0.5), parts 1 and 6 shown and 2 and 7 hidden, parts 3-5 shown in red; the badge yellow. In
+// the ended second run the tint renderers keep their state.
+TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
+    Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 501, 2, 1), 4);
+
+    Refresh(hub);
+
+    for (int i = 0; i < 5; ++i)
+        ExpectColour(WidgetColour(Find(*m_Slots[i], "Icon"), zentu::gen::kType_Game_AtlasSprite), {1.0f, 0.0f, 0.0f, 1.0f});
+    for (SpriteRenderer* tint : m_Tints)
+    {
+        EXPECT_TRUE(tint->GetEnabled());
+        ExpectColour(RendererColour(tint), {1.0f, 0.0f, 0.0f, 0.5f});
+    }
+    const bool shown[7] = {true, false, true, true, true, true, false};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(m_Parts[n - 1]->IsSelfActive(), shown[n - 1]) << n;
+    for (int n = 3; n <= 5; ++n)
+        ExpectColour(RendererColour(PartRenderer(n)), {1.0f, 0.0f, 0.0f, 1.0f});
+    ExpectColour(WidgetColour(*m_BadgeLabel, zentu::gen::kType_Game_UILabel), {1.0f, 0.92156863f, 0.015686275f, 1.0f});
+
+    m_Tints[0]->SetEnabled(false);
+    Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 11);
+    Store(SlotRow(1, "On", 102, 2, 1), 14);
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Refresh(hub);
+    Call_Game_GameState_set_IntC_Int32(0);
+    EXPECT_FALSE(m_Tints[0]->GetEnabled());
+    EXPECT_TRUE(m_Tints[1]->GetEnabled());
+    EXPECT_FALSE(m_Parts[2]->IsSelfActive());
+}
+
+} // namespace menu_items_tests
