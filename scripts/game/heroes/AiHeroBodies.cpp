@@ -105,21 +105,16 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     // 7. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
-    // 8.-9. The ten effects, the strikes' six tinted.
-    MakeEffects(self);
+    // 8.-9. The ten effects, the strikes' six in the opponent's skill colour.
+    MakeEffects(self, Call_Game_GameState_GetVersusSkillColor());
     // 10. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 11. The skill spawner.
     self->skillSpawner = IsInst_Game_AttackEffectSpawnerB(
         reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawnerB))));
     zentu::gen::NotNull(self->skillSpawner)->hero = self;
-    // The four skills: no other code gives the AI hero any, so it would never use one. The opponent is
-    // equipped as the player's saved weapon is (the versus opponent's own equipment is not saved on this
-    // player), so its slots hold that weapon's skills, as the player's hero's do.
-    int32_t ids[4];
-    WeaponSkillIds(ids);
-    for (int slot = 1; slot <= 4; ++slot)
-        SkillId(self, slot) = ids[slot - 1];
+    // The four skills: the opponent's, taken by the spawner as the player's hero takes its weapon's.
+    Call_Game_AttackEffectSpawnerB_TakeOpponentSkills(self->skillSpawner);
     // 12. The slots' cool-downs.
     Call_Game_HeroTypeD_InitCoolDowns(self);
 }

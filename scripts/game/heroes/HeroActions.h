@@ -62,9 +62,9 @@ GameObject* Instantiated(const char* prefabPath);
 // The colour on the material of the effect's visual child.
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour);
 
-// The ten effects copied from their prefabs, in the fields' order, and the strikes' six in the effect colour.
+// The ten effects copied from their prefabs, in the fields' order, and the strikes' six in the colour.
 template <typename H>
-void MakeEffects(H* self)
+void MakeEffects(H* self, VornaEngine_Color_t colour)
 {
     self->effectKind1Right = Instantiated(game::roles::kEffect1RightPrefab);
     self->effectKind1Left = Instantiated(game::roles::kEffect1LeftPrefab);
@@ -76,7 +76,6 @@ void MakeEffects(H* self)
     self->effectKind5 = Instantiated(game::roles::kKind5Prefab);
     self->effectKind6 = Instantiated(game::roles::kEffect6Prefab);
     self->effectSpare = Instantiated(game::roles::kEffectSparePrefab);
-    const VornaEngine_Color_t colour = EffectColour();
     for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right, self->effectKind10Left, self->effectKind2Right,
                                self->effectKind2Left})
         TintEffect(effect, colour);
@@ -106,9 +105,6 @@ void ShowBubble(H* self)
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
     game::SetShown(self->speechBubble, true);
 }
-
-// The four skill ids of the equipped weapon's owned row (a shorter row raises the index error).
-void WeaponSkillIds(int32_t ids[4]);
 
 // A sound effect at the origin with the manager's default volume and pitch.
 void PlaySound(const char* name);

@@ -78,15 +78,6 @@ void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
     Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
 }
 
-void WeaponSkillIds(int32_t ids[4])
-{
-    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(Text(kWeaponSlotKey));
-    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(Text(kWeaponSlotKey));
-    zentu::vm::ManagedArray* row = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial));
-    for (int i = 0; i < 4; ++i)
-        ids[i] = At<int32_t>(row, i);
-}
-
 void PlaySound(const char* name)
 {
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
@@ -422,7 +413,7 @@ void Game_HeroBase_Start(Hero* self, const ZentuMethod*)
     self->moveFactor = Call_Game_PlayerStats_GetMoveTimeFactor();
     self->moveAnimSpeed = 2.0f - self->moveFactor;
     // 11.-12. The ten effects, the strikes' effects in the effect colour.
-    MakeEffects(self);
+    MakeEffects(self, EffectColour());
     // 13. The textures warmed before they are first drawn.
     for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind2Right, self->effectKind2Left, self->effectKind4, self->effectKind6,
                                self->effectSpare})
@@ -441,11 +432,12 @@ void Game_HeroBase_Restart(Hero* self, const ZentuMethod*) { Game_HeroBase_Start
 
 void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
 {
-    // 1. The weapon's owned row holds the four skill ids.
-    int32_t ids[4];
-    WeaponSkillIds(ids);
+    // 1. The weapon's owned row holds the four skill ids (a shorter row raises the index error here).
+    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(Text(kWeaponSlotKey));
+    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(Text(kWeaponSlotKey));
+    zentu::vm::ManagedArray* row = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial));
     for (int slot = 1; slot <= 4; ++slot)
-        SkillId(self, slot) = ids[slot - 1];
+        SkillId(self, slot) = At<int32_t>(row, slot - 1);
     // 2.-3. The icons and the skills' records.
     Game_AtlasSprite_t* icons[4];
     Game_SkillRecord_t records[4];
