@@ -1,7 +1,7 @@
 // Game.AttackEffectSpawnerB: the versus AI hero's skills. The entry point (the skill's record, caption and
 // values, the rival skill strength on the battle screen, then the sequence by name from the registry),
-// locking and releasing a slot, stopping the AI hero's strikes before a skill and the short guard after one.
-// Its nine sequences are the player's hero's spawner's
+// locking and releasing a slot, stopping the AI hero's strikes before a skill, the short guard after one,
+// and the opponent's skill ids for the AI hero's slots. Its nine sequences are the player's hero's spawner's
 // (JumpStrikeSkillBodies.cpp, GroundSkillBodies.cpp) over the AI hero's side (RivalSkills).
 #include "scripts/game/heroes/SkillSpawnerSupport.h"
 
@@ -78,6 +78,16 @@ void Game_AttackEffectSpawnerB_ReleaseSkillSlot(RivalSpawner* self, const ZentuM
 
 void Game_AttackEffectSpawnerB_CancelHeroActions(RivalSpawner* self, const ZentuMethod*) { CancelStrikes<RivalSkills>(self); }
 
+// The opponent's skills into the AI hero's slots, as the player's hero takes its weapon's: an unset slot
+// stays 0, which UseSkill refuses.
+void Game_AttackEffectSpawnerB_TakeOpponentSkills(RivalSpawner* self, const ZentuMethod*)
+{
+    RivalHero* hero = RivalSkills::HeroOf(self);
+    int32_t* ids[] = {&hero->skill1Id, &hero->skill2Id, &hero->skill3Id, &hero->skill4Id};
+    for (int32_t slot = 1; slot <= 4; ++slot)
+        *ids[slot - 1] = Call_Game_GameState_GetVersusSkillId_Int32(slot);
+}
+
 bool Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_MoveNext(Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) { return PostSkillGuardStep<RivalSkills>(self, state, wait); });
@@ -131,6 +141,22 @@ bool Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_MoveNex
     });
 }
 
-// ---- The game state's versus skill colour (AiHeroSkills.decl)
+// ---- The game state's opponent skills and skill colour (AiHeroSkills.decl)
+
+int32_t Game_GameState_GetVersusSkillId_Int32(int32_t slot_, const ZentuMethod*)
+{
+    Game_GameState_StaticFields* s = Statics_Game_GameState();
+    const int32_t ids[] = {s->s_VersusSkill1, s->s_VersusSkill2, s->s_VersusSkill3, s->s_VersusSkill4};
+    return SkillSlotValid(slot_) ? ids[slot_ - 1] : 0;
+}
+
+void Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(int32_t skill1_, int32_t skill2_, int32_t skill3_, int32_t skill4_, const ZentuMethod*)
+{
+    Game_GameState_StaticFields* s = Statics_Game_GameState();
+    s->s_VersusSkill1 = skill1_;
+    s->s_VersusSkill2 = skill2_;
+    s->s_VersusSkill3 = skill3_;
+    s->s_VersusSkill4 = skill4_;
+}
 
 VornaEngine_Color_t Game_GameState_GetVersusSkillColor(const ZentuMethod*) { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
