@@ -93,7 +93,8 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
     self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
     self->hitbox = HeroNeededChild(own, roles::kAiHeroHitboxChild);
-    self->joystickKnob = HeroNeededChild(self->controlsRoot, roles::kJoystickKnobChild);
+    // The knob's path is the one the player's hero finds it by, from the UI root.
+    self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
     // 5. The speech bubble: a copy of the UI's template, on the own object.
     GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, roles::kSpeechBubbleChild);
     self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
