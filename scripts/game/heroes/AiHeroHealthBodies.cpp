@@ -276,6 +276,22 @@ void Game_HeroHealthB_FlashHit(RivalHealth* self, const ZentuMethod*)
     ColourAll(self->outlineRenderers, VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
 }
 
+// ---- The end-of-bout probe (AiHeroSkills.decl)
+
+namespace
+{
+void ProbeKeep(const char* message)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_VersusEndProbe()->entries, AsObject(Text(message)));
+    Log(Concat({Text("VersusEndProbe: "), Text(message)}));
+}
+} // namespace
+
+void Game_VersusEndProbe_cctor(const ZentuMethod*) { Statics_Game_VersusEndProbe()->entries = New_System_Collections_ArrayList(); }
+void Game_VersusEndProbe_ctor(Game_VersusEndProbe_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VersusEndProbe_PlayBoutWon(Game_VersusEndProbe_t*, const ZentuMethod*) { ProbeKeep(roles::kBoutWonCoroutine); }
+void Game_VersusEndProbe_PlayBoutLost(Game_VersusEndProbe_t*, const ZentuMethod*) { ProbeKeep(roles::kBoutLostCoroutine); }
+
 // ---- The game state's opponent values (AiHeroSkills.decl)
 
 int32_t Game_GameState_get_VersusHealth(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusHealth; }
