@@ -622,4 +622,30 @@ TEST_F(AiHeroSkillTest, TheDefeatedAiHeroReportsTheBattleWonAndKeepsItsLock)
     EXPECT_EQ(ProbeEntries().size(), 1u);
 }
 
+// The player's hero losing to the AI hero: the AI hero's strike skill names its hitbox with the strike hit,
+// which the player's health in versus mode takes (a hit of 100 less a quarter: 75); the hero's last 60 hit
+// points gone, the versus defeat message reaches the battle manager (the bout lost).
+TEST_F(AiHeroSkillTest, ThePlayersHeroLosesToTheAiHerosStrike)
+{
+    AiBattle();
+    GameObject* manager = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(Call_VornaEngine_Component_get_gameObject(m_Screen)));
+    AddScript(*manager, "VersusEndProbe");
+    Game_HeroHealth_t* health = m_Hero->health;
+    ASSERT_NE(health, nullptr);
+    health->versusBaseDamage = 100;
+    health->versusCritPermille = 0;
+    health->versusReduction = 0.25f;
+    health->hp = 60;
+    Use(103);
+    EXPECT_EQ(AiHitName(), "HeroStrike");
+    std::string error;
+    auto* box = CreateAndAttachComponent(*m_AiHitbox, BoxCollider::kClassID, nullptr, nullptr, &error);
+    ASSERT_NE(box, nullptr) << error;
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        health, Call_Game_HeroHealth_OnTriggerStay_VornaEngine_Collider(health, Wrap<VornaEngine_Collider_t>(box)));
+    EXPECT_EQ(health->hp, 0);
+    EXPECT_EQ(ProbeEntries(), std::vector<std::string>({"PlayBoutLost"}));
+    RunFor(0.5f);
+}
+
 } // namespace ai_hero_skill_tests
