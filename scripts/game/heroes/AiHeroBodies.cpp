@@ -793,3 +793,19 @@ bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator8_MoveNext(Game_HeroTypeD_U3CHo
         return zentu::gen::Finish(it);
     }
 }
+
+// ---- the body's relay ----
+
+void Game_AiHeroEventRelay_ctor(Game_AiHeroEventRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self, int32_t eventNumber_, const ZentuMethod*)
+{
+    if (self->hero == nullptr)
+    {
+        Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(self));
+        if (parent != nullptr)
+            self->hero = IsInst_Game_HeroTypeD(HeroComponent(Call_VornaEngine_Component_get_gameObject(parent), zentu::gen::kType_Game_HeroTypeD));
+    }
+    if (self->hero != nullptr)
+        Call_Game_HeroTypeD_OnAnimationEvent_Int32(self->hero, eventNumber_);
+}

@@ -280,7 +280,10 @@ void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* sel
     using namespace stage_map;
     const int32_t stage = Call_Game_GameState_get_AllStagesFlag() == 1 ? Call_Game_GameState_get_CurrentStage()
                                                                         : Call_Game_GameState_get_UnlockedStage();
-    self->currentWorld = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage).Chapter;
+    const int32_t world = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage).Chapter;
+    // A stage without a world of the ten (no stage unlocked yet, or no row) opens the first world: a page
+    // that does not exist would end the screen's start-up before the buttons are set up.
+    self->currentWorld = world >= 1 && world <= 10 ? world : 1;
     const std::string page = PageName(self->currentWorld);
     ShowWorldTitle(self, self->currentWorld);
     SetActive(game::ChildAt(self->stageMapPanel, page.c_str()), true);

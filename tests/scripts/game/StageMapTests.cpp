@@ -401,7 +401,9 @@ TEST_F(StageMapTest, TheMapStartsOnTheWorldOfTheCurrentOrTheUnlockedStage)
     struct Case { int allStages, current, unlocked; int page; const char* title; };
     // Stage 135 lies in chapter 4, 147 in 5, 195 in 10 (the stage table).
     for (const Case& c : {Case{1, 135, 147, 4, "World 4: Desert"}, Case{0, 135, 147, 5, "World 5: Swamp"},
-                          Case{0, 101, 195, 10, "World 10: Sky"}, Case{1, 110, 101, 1, "World 1: Meadow"}})
+                          Case{0, 101, 195, 10, "World 10: Sky"}, Case{1, 110, 101, 1, "World 1: Meadow"},
+                          // No stage unlocked yet (a save from before the first stage), or a stage the table lacks.
+                          Case{0, 135, 0, 1, "World 1: Meadow"}, Case{1, 999, 101, 1, "World 1: Meadow"}})
     {
         for (GameObject* page : m_Pages)
             page->Deactivate(kNormalDeactivate);

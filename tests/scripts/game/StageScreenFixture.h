@@ -1,10 +1,19 @@
 // The fixture of the stage screen's tests: the scene-flow fixture's started game with the scene flow and
 // the menu popup (its message log), the web client's object (a receiver that keeps what it is sent) and
-// the stage screen as its scene holds it: the UI root "StageUI" with the stage map (tier label, five tier
-// buttons with labels and colliders, the tier blocker, the world title, ten world pages of ten stage
-// buttons, the fixed captions), the ready panel and the information popup; the item screen with its list,
-// detail panel (skill hint) and sell confirmation; the ready panel's stage information (labels, sprites,
-// two progress bars). Every label starts with the text "scene".
+// the stage screen as its scene holds it. Every label starts with the text "scene".
+//
+// What the controller's start-up looks up, by name under the UI root "StageUI" (a scene must hold all of
+// it, or start-up stops at the first missing piece):
+// - "StageMap": "TierLabel" (label), "Tier1".."Tier5" (collider, "Label" child with a label),
+//   "TierBlocker", "WorldTitle" (label), the enemy-marker template "EnemyMark" (copied under every stage
+//   button), ten pages "World01".."World10", each with "Fade" (a Panel) and buttons "Stage1".."Stage10";
+//   every stage button has a collider, a SlotButton, "Label" (label and TweenColor), "Lock", "Current",
+//   "Star1", "Star2", "Star3".
+// - "ReadyPanel": labels "Energy", "RewardCount", "ReadyItem1".."ReadyItem3", "Expiry1".."Expiry3",
+//   "FreePlayState", "TimerTitle"; the timer buttons "TimerButtonA", "TimerButtonB" (SlotButton, "Label").
+// - "InfoPopup"; the object "ItemScreen" with "ItemList", "ItemDetail" ("SkillHint" with labels
+//   "Line1".."Line3") and "SellConfirm"; the objects "SceneFlow" (SceneFlowController) and "WebClient".
+// The fixed texts (LocalizeLabels) need the captions and buttons built below as well.
 #pragma once
 
 #include <string>
@@ -44,6 +53,17 @@ protected:
         return button;
     }
 
+    // A stage button: its slot button, its label (with the colour pulse), lock, current mark and stars.
+    GameObject& StageButton(GameObject& page, const char* name)
+    {
+        GameObject& button = ButtonWithLabel(page, name);
+        AddScript(button, "SlotButton");
+        AddScript(Find(button, "Label"), "TweenColor");
+        for (const char* part : {"Lock", "Current", "Star1", "Star2", "Star3"})
+            Child(button, part);
+        return button;
+    }
+
     // The scene flow (its overlay's "ExtraPanelA" the busy indicator), the menu popup and the web client,
     // then the screen's objects; the controller last, so its start-up finds them. `leaveOut` names one
     // object of the screen (a path under the UI root or the item screen) not to build.
@@ -70,11 +90,16 @@ protected:
         }
         Child(map, "TierBlocker");
         LabelChild(map, "WorldTitle");
+        Child(Child(map, "EnemyMark"), "Skull");
         for (int w = 1; w <= 10; ++w)
         {
             GameObject& page = Child(map, (w < 10 ? "World0" + std::to_string(w) : "World10").c_str());
+            AddScript(Child(page, "Fade"), "Panel");
             for (int j = 1; j <= 10; ++j)
-                ButtonWithLabel(page, ("Stage" + std::to_string(j)).c_str());
+            {
+                GameObject& button = StageButton(page, ("Stage" + std::to_string(j)).c_str());
+                EXPECT_NE(CreateAndAttachComponent(button, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
+            }
         }
         for (const char* name : {"MapTitle", "TierCaption"})
             LabelChild(map, name);
@@ -88,6 +113,10 @@ protected:
             LabelChild(ready, name);
         for (const char* name : {"StartButton", "CloseButton", "InfoButton", "ShopButton"})
             ButtonWithLabel(ready, name);
+        // The two timer buttons, slot buttons wired to the scene flow at start-up, and their title.
+        for (const char* name : {"TimerButtonA", "TimerButtonB"})
+            AddScript(ButtonWithLabel(ready, name), "SlotButton");
+        LabelChild(ready, "TimerTitle");
         for (const char* name : {"StageTitle", "StageName", "TierName", "EquippedName", "EquippedLevel", "Matchup", "RatingA", "RatingB"})
             LabelChild(ready, name);
         for (const char* name : {"TierBadge", "StageElement", "EquippedIcon", "EquippedElement"})

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StageScreenFixture.h"
+#include "libzentu/os/Time.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -27,9 +28,8 @@ protected:
         Frame();
         return screen;
     }
-    // The timer buttons' and the stage map's routines that start-up runs after the worlds are filled are
-    // not built yet: start-up then ends at the first of them.
-    bool StartRanToTheEnd() const { return !m_StartLog->Contains("is not built yet"); }
+    // Start-up ran to its end: nothing it looks up was missing.
+    bool StartRanToTheEnd() const { return !m_StartLog->Contains("Exception"); }
 
     // Game time now, cut to its whole second (the saved dates keep whole seconds).
     static System_DateTime_t WholeSecondNow()
@@ -95,8 +95,7 @@ TEST_F(StageScreenControllerTest, StartShowsTheMapAndOpensAtLeastTheFirstStage)
     {
         Call_Game_GameState_set_UnlockedStage_Int32(savedAndShown.first);
         Game_MenuScreenControllerC_t* screen = Started();
-        if (!StartRanToTheEnd())
-            GTEST_SKIP() << "the timer buttons and the stage map's routines are not built yet";
+        EXPECT_TRUE(StartRanToTheEnd()) << m_StartLog->Text();
         EXPECT_EQ(screen->unlockedStage, savedAndShown.second) << savedAndShown.first;
         EXPECT_TRUE(m_Map->IsSelfActive());
         EXPECT_FALSE(m_Ready->IsSelfActive());
@@ -123,8 +122,6 @@ TEST_F(StageScreenControllerTest, TierLimitLocksTheHigherTierButtons)
     {
         Call_Game_GameState_set_TierLimit_Int32(c.limit);
         Started();
-        if (!StartRanToTheEnd())
-            GTEST_SKIP() << "the stage map's routines are not built yet";
         for (int k = 1; k <= 5; ++k)
         {
             GameObject& button = Find(*m_Map, "Tier" + std::to_string(k));
@@ -151,8 +148,6 @@ TEST_F(StageScreenControllerTest, SavedTierNamesTheTierLabel)
     {
         Statics_Game_GameState()->s_StageTierMode0 = c.tier;
         Started();
-        if (!StartRanToTheEnd())
-            GTEST_SKIP() << "the stage map's routines are not built yet";
         EXPECT_EQ(TextOf(*m_Map, "TierLabel"), c.label) << c.tier;
         EXPECT_EQ(Statics_Game_MenuScreenControllerC()->selectedTierIndex, c.index) << c.tier;
         DestroyEverything();
@@ -255,6 +250,139 @@ TEST_F(StageScreenControllerTest, RewardCountMessageShowsTheCount)
     Call_Game_GameState_set_RewardType10Count_Int32(7);
     Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S("RefreshRewardCount"));
     EXPECT_EQ(Text(screen->rewardCountLabel), "7");
+}
+
+// ---- the timer buttons of the ready panel ----
+
+// The device clock behind the game's clock, held still and stepped by hand: 2026-03-01 12:00:00 UTC.
+int64_t g_DeviceTicks = 0;
+constexpr int64_t kHeldStart = int64_t{1772366400} * kTicksPerSecond;
+int64_t HeldDeviceClock() { return g_DeviceTicks; }
+
+class StageTimerTest : public StageScreenControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        g_DeviceTicks = kHeldStart;
+        zentu::os::ZentuOsSetWallClockSource(&HeldDeviceClock);
+        StageScreenControllerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("flow.Unlocked"));
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("flow.Boost"));
+        StageScreenControllerTest::TearDown();
+        zentu::os::ZentuOsSetWallClockSource(nullptr);
+    }
+    static void States(int a, int b)
+    {
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("flow.Unlocked"), a);
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("flow.Boost"), b);
+    }
+    // The scene flow's two dates, seconds from the held now.
+    void Dates(int64_t unlockIn, int64_t boostIn)
+    {
+        m_Flow->unlockAt = After(GameNow(), unlockIn);
+        m_Flow->boostEnd = After(GameNow(), boostIn);
+    }
+    std::string ButtonA() { return TextOf(*m_Ready, "TimerButtonA/Label"); }
+    Game_SlotButton_t* Slot(const char* name) { return Component<Game_SlotButton_t>(Find(*m_Ready, name), zentu::gen::kType_Game_SlotButton); }
+};
+
+// Start-up points both buttons at the scene flow's object and gives the texts: the title, button B's and
+// an empty button A, which a state A the label ignores (2) leaves empty through the update.
+TEST_F(StageTimerTest, StartSendsBothButtonsToTheSceneFlowAndGivesTheirTexts)
+{
+    States(2, 0);
+    Game_MenuScreenControllerC_t* screen = Started();
+    ASSERT_TRUE(StartRanToTheEnd()) << m_StartLog->Text();
+    VornaEngine_GameObject_t* flowObject = Call_VornaEngine_GameObject_Find_String(game_test::S("SceneFlow"));
+    ASSERT_NE(flowObject, nullptr);
+    EXPECT_EQ(screen->sceneFlow, m_Flow);
+    EXPECT_EQ(Slot("TimerButtonA")->target, flowObject);
+    EXPECT_EQ(Slot("TimerButtonB")->target, flowObject);
+    EXPECT_EQ(screen->timerButtonA, Wrap<VornaEngine_GameObject_t>(&Find(*m_Ready, "TimerButtonA")));
+    EXPECT_EQ(screen->timerButtonB, Wrap<VornaEngine_GameObject_t>(&Find(*m_Ready, "TimerButtonB")));
+    RunFor(0.5);
+    EXPECT_EQ(TextOf(*m_Ready, "TimerTitle"), "Workshop");
+    EXPECT_EQ(TextOf(*m_Ready, "TimerButtonB/Label"), "Visit");
+    EXPECT_EQ(ButtonA(), "");
+}
+
+// Without the scene flow's object the wiring leaves a button's target as the scene gave it.
+TEST_F(StageTimerTest, WiringWithoutTheSceneFlowKeepsTheScenesTarget)
+{
+    ASSERT_EQ(Call_VornaEngine_GameObject_Find_String(game_test::S("SceneFlow")), nullptr);
+    GameObject& button = NewGameObject();
+    GameObject& elsewhere = NewGameObject();
+    auto* slot = Wrap<Game_SlotButton_t>(AddScript(button, "SlotButton"));
+    slot->target = Wrap<VornaEngine_GameObject_t>(&elsewhere);
+    LogCapture log;
+    Call_Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&button));
+    EXPECT_EQ(slot->target, Wrap<VornaEngine_GameObject_t>(&elsewhere));
+    EXPECT_FALSE(log.Contains("Exception"));
+}
+
+// Button A's label every frame by the two saved states, on the held clock: state A 0 counts down to the
+// opening in hours (days x 24 + hours), minutes and seconds; A 1 with B 1 the boost's minutes and seconds
+// (an hour dropped); A 1 with B 0 the ready text; other states keep the label. A passed date shows its
+// negative parts.
+TEST_F(StageTimerTest, ButtonALabelFollowsTheSavedStatesAndTheClock)
+{
+    Game_MenuScreenControllerC_t* screen = Started();
+    ASSERT_TRUE(StartRanToTheEnd()) << m_StartLog->Text();
+    struct Case
+    {
+        int a, b;
+        int64_t unlockIn, boostIn;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 1, 86400 + 2 * 3600 + 3 * 60 + 4, 60, "Opens in 26:03:04"},
+        {0, 0, 59, 0, "Opens in 0:00:59"},
+        {1, 1, 100, 14 * 60 + 59, "Boost 14:59"},
+        {1, 1, 100, 3600 + 5 * 60, "Boost 05:00"},
+        {1, 0, 100, 60, "Boost ready"},
+        {2, 0, 100, 60, "kept"},
+        {1, 2, 100, 60, "kept"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        States(c.a, c.b);
+        Dates(c.unlockIn, c.boostIn);
+        Call_Game_UILabel_set_text_String(screen->timerButtonALabel, game_test::S("kept"));
+        Frame();
+        EXPECT_EQ(ButtonA(), c.shown);
+    }
+
+    // A passed opening date, drawn before the scene flow's own frame opens the workshop.
+    States(0, 0);
+    Dates(-90, 0);
+    Call_Game_MenuScreenControllerC_UpdateTimerButton(screen);
+    EXPECT_EQ(ButtonA(), "Opens in 0:-01:-30");
+
+    // The next frames follow the clock: 5 s later the opening is 5 s nearer; the boost the scene flow
+    // starts runs 15 minutes, and 61 s into it shows 13:59.
+    States(0, 0);
+    Dates(86400 + 2 * 3600 + 3 * 60 + 4, 0);
+    Frame();
+    g_DeviceTicks += 5 * kTicksPerSecond;
+    Frame();
+    EXPECT_EQ(ButtonA(), "Opens in 26:02:59");
+    States(1, 0);
+    Call_Game_SceneFlowController_StartBoost(m_Flow);
+    Frame();
+    EXPECT_EQ(ButtonA(), "Boost 15:00");
+    g_DeviceTicks += 61 * kTicksPerSecond;
+    Frame();
+    EXPECT_EQ(ButtonA(), "Boost 13:59");
+
+    // The refresh message redraws it between frames.
+    States(1, 0);
+    Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S("RefreshTimerButton"));
+    EXPECT_EQ(ButtonA(), "Boost ready");
 }
 
 // ---- the panel and scene handlers ----
