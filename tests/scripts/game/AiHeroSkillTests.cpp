@@ -32,7 +32,8 @@ protected:
         MenuScreenTest::SetUp();
         SetUpBattle({"Enemy", "Boss", "Drop", "VersusHero"});
         m_Prefabs = &NewGameObject(false);
-        for (const char* path : {"effects/RisingCut", "effects/Quake", "effects/FaultLine", "effects/Crater", "effects/Invincibility", "effects/Impact"})
+        for (const char* path : {"effects/RisingCut", "effects/Quake", "effects/FaultLine", "effects/Crater",
+                                 "effects/Invincibility", "effects/Impact"})
             PutEffect(path);
         GameObject& rain = Part(*m_Prefabs, "effects/WeaponRain", "WeaponRainEffect");
         for (int i = 1; i <= 7; ++i)
@@ -42,7 +43,8 @@ protected:
             SpriteChild(drop, "Tint", ColorRGBAf(1, 1, 1, 1));
         }
         PutResource("effects/WeaponRain", rain);
-        GameObject& popup = Part(*m_Prefabs, "effects/DamagePopup", "Panel"); // a panel of its own, as in the game's data
+        GameObject& popup =
+            Part(*m_Prefabs, "effects/DamagePopup", "Panel"); // a panel of its own, as in the game's data
         Part(popup, "Label", "UILabel");
         Part(popup, "Critical", nullptr, false);
         Part(popup, "Evade", nullptr, false);
@@ -123,7 +125,10 @@ protected:
     void FaceAi(bool left) { m_Rival->bodySprite->Flip = left; }
     std::string AiHitName() const { return m_AiHitbox->GetName(); }
     void Use(int32_t skillId) { Call_Game_AttackEffectSpawnerB_UseSkill_Int32(m_RivalSpawner, skillId); }
-    bool AnyBusy() const { return m_Rival->skill1Busy || m_Rival->skill2Busy || m_Rival->skill3Busy || m_Rival->skill4Busy; }
+    bool AnyBusy() const
+    {
+        return m_Rival->skill1Busy || m_Rival->skill2Busy || m_Rival->skill3Busy || m_Rival->skill4Busy;
+    }
     static GameObject* CloneOf(const char* path)
     {
         std::vector<Object*> objects;
@@ -145,11 +150,19 @@ protected:
         auto* box = CreateAndAttachComponent(attack, BoxCollider::kClassID, nullptr, nullptr, &error);
         ASSERT_NE(box, nullptr) << error;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-            m_RivalHealth, Call_Game_HeroHealthB_OnTriggerStay_VornaEngine_Collider(m_RivalHealth, Wrap<VornaEngine_Collider_t>(box)));
+            m_RivalHealth,
+            Call_Game_HeroHealthB_OnTriggerStay_VornaEngine_Collider(m_RivalHealth, Wrap<VornaEngine_Collider_t>(box)));
     }
     std::string GaugeText() { return LabelText(*m_Label); }
-    float BarFill() { return Call_Game_AtlasSprite_get_fillAmount(Component<Game_AtlasSprite_t>(*m_Bar, zentu::gen::kType_Game_AtlasSprite)); }
-    static ColorRGBAf ColourOf(GameObject& holder) { return static_cast<SpriteRenderer*>(holder.QueryComponentExactClassID(SpriteRenderer::kClassID))->GetColor(); }
+    float BarFill()
+    {
+        return Call_Game_AtlasSprite_get_fillAmount(
+            Component<Game_AtlasSprite_t>(*m_Bar, zentu::gen::kType_Game_AtlasSprite));
+    }
+    static ColorRGBAf ColourOf(GameObject& holder)
+    {
+        return static_cast<SpriteRenderer*>(holder.QueryComponentExactClassID(SpriteRenderer::kClassID))->GetColor();
+    }
     static void ExpectColour(GameObject& holder, ColorRGBAf want, const char* what)
     {
         const ColorRGBAf c = ColourOf(holder);
@@ -173,7 +186,8 @@ protected:
         std::vector<std::string> entries;
         auto* list = Statics_Game_VersusEndProbe()->entries;
         for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
-            entries.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i))));
+            entries.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(
+                CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i))));
         return entries;
     }
 
@@ -485,7 +499,9 @@ TEST_F(AiHeroSkillTest, TheHealthShowsTheOpponentsValuesAndTintsTheFigure)
     EXPECT_EQ(GaugeText(), "1000 / 1000");
     EXPECT_FLOAT_EQ(BarFill(), 1.0f);
     EXPECT_EQ(LabelText(*m_Level), "Lv.7");
-    EXPECT_EQ(Utf8(Call_Game_AtlasSprite_get_spriteName(Component<Game_AtlasSprite_t>(*m_Icon, zentu::gen::kType_Game_AtlasSprite))), "icon_sword_1");
+    EXPECT_EQ(Utf8(Call_Game_AtlasSprite_get_spriteName(
+                  Component<Game_AtlasSprite_t>(*m_Icon, zentu::gen::kType_Game_AtlasSprite))),
+              "icon_sword_1");
     EXPECT_EQ(m_RivalHealth->baseDamage, 100);
     EXPECT_NEAR(m_RivalHealth->damageReduction, 0.0375f, 1e-7f);
     EXPECT_EQ(m_RivalHealth->allRenderers->length, 3u);
@@ -546,8 +562,9 @@ TEST_F(AiHeroSkillTest, TheStrikesHitPointsLockCriticalsAndOtherNames)
 TEST_F(AiHeroSkillTest, NoHitLandsWhileTheAiHeroOrTheBattleCannotTakeOne)
 {
     AiBattle();
-    bool Game_HeroTypeD_t::*flags[] = {&Game_HeroTypeD_t::invincible, &Game_HeroTypeD_t::knockedDown, &Game_HeroTypeD_t::dashing,
-                                       &Game_HeroTypeD_t::skill1Busy, &Game_HeroTypeD_t::skillAnimPlaying};
+    bool Game_HeroTypeD_t::*flags[] = {&Game_HeroTypeD_t::invincible, &Game_HeroTypeD_t::knockedDown,
+                                       &Game_HeroTypeD_t::dashing, &Game_HeroTypeD_t::skill1Busy,
+                                       &Game_HeroTypeD_t::skillAnimPlaying};
     for (bool Game_HeroTypeD_t::*flag : flags)
     {
         m_Rival->*flag = true;
@@ -601,7 +618,8 @@ TEST_F(AiHeroSkillTest, TheDashHitKnocksTheAiHeroDownForTwoSeconds)
 TEST_F(AiHeroSkillTest, TheDefeatedAiHeroReportsTheBattleWonAndKeepsItsLock)
 {
     AiBattle();
-    GameObject* manager = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(Call_VornaEngine_Component_get_gameObject(m_Screen)));
+    GameObject* manager = ScriptingObjectToNative<GameObject>(
+        reinterpret_cast<ScriptingObjectPtr>(Call_VornaEngine_Component_get_gameObject(m_Screen)));
     AddScript(*manager, "VersusEndProbe");
     m_RivalHealth->hp = 120;
     m_RivalHealth->maxHp = 120;
@@ -628,7 +646,8 @@ TEST_F(AiHeroSkillTest, TheDefeatedAiHeroReportsTheBattleWonAndKeepsItsLock)
 TEST_F(AiHeroSkillTest, ThePlayersHeroLosesToTheAiHerosStrike)
 {
     AiBattle();
-    GameObject* manager = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(Call_VornaEngine_Component_get_gameObject(m_Screen)));
+    GameObject* manager = ScriptingObjectToNative<GameObject>(
+        reinterpret_cast<ScriptingObjectPtr>(Call_VornaEngine_Component_get_gameObject(m_Screen)));
     AddScript(*manager, "VersusEndProbe");
     Game_HeroHealth_t* health = m_Hero->health;
     ASSERT_NE(health, nullptr);
