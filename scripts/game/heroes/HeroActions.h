@@ -1,7 +1,10 @@
-// Helpers the hero's bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp): finding children, the body's
+// Helpers the heroes' bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp; the field helpers also serve the
+// versus AI hero, AiHeroBodies.cpp, whose fields have the same names): finding children, the body's
 // Animator and transform, sounds, tweens of the body, starting and stopping the action coroutines by name,
 // and the jump and dash both hero types run.
 #pragma once
+
+#include <algorithm>
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
@@ -41,7 +44,7 @@ inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 
 inline V3 LocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)); }
 inline void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
-inline bool FacesLeft(Hero* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
+template <typename H> bool FacesLeft(H* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
 
 inline void StartNamed(void* self, const char* coroutine)
 {
@@ -56,6 +59,104 @@ inline void StopNamed(void* self, const char* coroutine)
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
 }
 
+// A copy of the prefab under the resources' path (a missing prefab raises the null-reference error).
+GameObject* Instantiated(const char* prefabPath);
+// The colour on the material of the effect's visual child.
+void TintEffect(GameObject* effect, VornaEngine_Color_t colour);
+
+// The ten effects copied from their prefabs, in the fields' order, and the strikes' six in the colour.
+template <typename H>
+void MakeEffects(H* self, VornaEngine_Color_t colour)
+{
+    self->effectKind1Right = Instantiated(game::roles::kEffect1RightPrefab);
+    self->effectKind1Left = Instantiated(game::roles::kEffect1LeftPrefab);
+    self->effectKind10Right = Instantiated(game::roles::kEffect10RightPrefab);
+    self->effectKind10Left = Instantiated(game::roles::kEffect10LeftPrefab);
+    self->effectKind2Right = Instantiated(game::roles::kEffect2RightPrefab);
+    self->effectKind2Left = Instantiated(game::roles::kEffect2LeftPrefab);
+    self->effectKind4 = Instantiated(game::roles::kEffect4Prefab);
+    self->effectKind5 = Instantiated(game::roles::kKind5Prefab);
+    self->effectKind6 = Instantiated(game::roles::kEffect6Prefab);
+    self->effectSpare = Instantiated(game::roles::kEffectSparePrefab);
+    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right, self->effectKind10Left, self->effectKind2Right,
+                               self->effectKind2Left})
+        TintEffect(effect, colour);
+}
+
+// The speech bubble's line: a running bubble is stopped first, then the bubble coroutine shows the text.
+template <typename H>
+void Say(H* self, zentu::vm::ManagedString* text, float seconds)
+{
+    if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
+        StopNamed(self, game::roles::kSpeechBubbleCoroutine);
+    self->speechText = text;
+    StartNamedWith(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
+}
+
+// The speech bubble shown: mirrored to the side of the body away from the camera's centre, its text readable.
+template <typename H>
+void ShowBubble(H* self)
+{
+    GameObject* labelObject = HeroNeededChild(self->speechBubble, game::roles::kSpeechLabelChild);
+    auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
+    const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
+    Transform* bubble = TransformOf(self->speechBubble);
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f, 0.34f, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f, 14.7f, -0.34f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
+    game::SetShown(self->speechBubble, true);
+}
+
+// The effect object of a kind for the hero's facing and the name of its visual child (kind 5 a new copy,
+// kept as effectKind5); null for a kind that shows nothing.
+template <typename H>
+GameObject* EffectOfKind(H* self, int32_t kind, const char*& visualChild)
+{
+    const bool left = FacesLeft(self);
+    visualChild = game::roles::kEffectVisualChild;
+    switch (kind)
+    {
+    case 1:
+        return left ? self->effectKind1Left : self->effectKind1Right;
+    case 2:
+        return left ? self->effectKind2Left : self->effectKind2Right;
+    case 4:
+        visualChild = game::roles::kKind4VisualChild;
+        return self->effectKind4;
+    case 5:
+        visualChild = game::roles::kKind5VisualChild;
+        self->effectKind5 = Instantiated(game::roles::kKind5Prefab);
+        return self->effectKind5;
+    case 6:
+        visualChild = game::roles::kKind6VisualChild;
+        return self->effectKind6;
+    case 10:
+        return left ? self->effectKind10Left : self->effectKind10Right;
+    default:
+        return nullptr;
+    }
+}
+
+// The dash's distance: to the bound ahead, 7 units at most; none when the body is beyond that bound already
+// (blockedByBound then set).
+template <typename H>
+float DashDistance(H* self)
+{
+    const float x = LocalPosition(self->body).x;
+    if (FacesLeft(self))
+    {
+        self->blockedByBound = x < self->leftBound;
+        return self->blockedByBound ? 0.0f : std::max(self->leftBound - x, -7.0f);
+    }
+    self->blockedByBound = x > self->rightBound;
+    return self->blockedByBound ? 0.0f : std::min(self->rightBound - x, 7.0f);
+}
+
+// The jump movers' arcs (the player's hero moves the screen's player object, the AI hero its own).
+inline void ArcJump(Game_PlayerJumpArc_t* mover, float dx, float dy, float seconds) { Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds); }
+inline void ArcJump(Game_RiderJumpArc_t* mover, float dx, float dy, float seconds) { Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds); }
+
 // A sound effect at the origin with the manager's default volume and pitch.
 void PlaySound(const char* name);
 // Tween moves of an object by one local coordinate (the x or y key), with an ease when given.
@@ -64,20 +165,20 @@ void TweenShotTo(GameObject* shot, float x, float y);
 
 inline Game_BattleScreenController_t* ScreenOf(Hero* self) { return zentu::gen::NotNull(self->battleScreen); }
 inline bool Frozen(Hero* self) { return self->health != nullptr && self->health->frozen; }
-inline bool SkillBusy(Hero* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
-inline VornaEngine_Animator_t* BodyAnimator(Hero* self) { return zentu::gen::NotNull(self->bodyAnimator); }
-inline void SetBool(Hero* self, const char* parameter, bool value)
+template <typename H> bool SkillBusy(H* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
+template <typename H> VornaEngine_Animator_t* BodyAnimator(H* self) { return zentu::gen::NotNull(self->bodyAnimator); }
+template <typename H> void SetBool(H* self, const char* parameter, bool value)
 {
     Call_VornaEngine_Animator_SetBool_String_Boolean(BodyAnimator(self), game::Text(parameter), value);
 }
 inline void SetAnimatorSpeed(Hero* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
 inline void CrossFade(Hero* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
 inline void PlayState(Hero* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
-inline void SetHitName(Hero* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
+template <typename H> void SetHitName(H* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
-inline void Effect(Hero* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
+inline void Effect(void* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
-inline float ByInput(Hero* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
+template <typename H> float ByInput(H* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
 
 // A skill slot's button, cool-down clock and busy flag, for a slot of 1 to 4.
 inline GameObject* SlotButton(Hero* self, int slot)
@@ -85,15 +186,59 @@ inline GameObject* SlotButton(Hero* self, int slot)
     GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
     return buttons[slot - 1];
 }
-inline float& SlotElapsed(Hero* self, int slot)
+template <typename H> float& SlotElapsed(H* self, int slot)
 {
     float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
     return *values[slot - 1];
 }
-inline bool& SlotBusy(Hero* self, int slot)
+template <typename H> bool& SlotBusy(H* self, int slot)
 {
     bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
     return *flags[slot - 1];
+}
+
+// The body's animation events 1 to 6, the same for both heroes: 1 readies the skill animation's launch (6
+// along the facing with input, 5 up) and stops a jump; 2 launches; 3 stops the arc with the skill sound; 4
+// falls back to the ground; 5 and 6 show their effects with their sounds.
+template <typename H>
+void MotionEvent(H* self, int32_t kind)
+{
+    using namespace game;
+    switch (kind)
+    {
+    case 1:
+        self->launchX = 0.0f;
+        self->launchY = 5.0f;
+        if (self->jumping)
+        {
+            StopNamed(self, roles::kJumpCoroutine);
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+            self->jumping = false;
+        }
+        if (self->moveInput != 0.0f && !self->blockedByBound)
+            self->launchX = FacesLeft(self) ? -6.0f : 6.0f;
+        break;
+    case 2:
+        ArcJump(self->jumpMover, self->launchX, LocalPosition(self->body).y + self->launchY, 0.18f);
+        break;
+    case 3:
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        PlaySound(roles::kSkillStartSound);
+        break;
+    case 4:
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.2f, roles::kFallEase);
+        break;
+    case 5:
+        Effect(self, 10);
+        PlaySound(roles::kHeavyStrikeSound);
+        break;
+    case 6:
+        Effect(self, 4);
+        PlaySound(roles::kEvent6Sound);
+        break;
+    default:
+        break;
+    }
 }
 
 // Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the

@@ -432,18 +432,9 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     ASSERT_NE(childNamed(heroBody, "FreezeAnchor"), nullptr);
     ASSERT_NE(childNamed(heroBody, "BuffMount"), nullptr);
     EXPECT_EQ(childNamed(heroBody, "BuffMount")->GetLocalPosition(), Vector3f(0.0f, 2.5f, -0.2f));
-    // The versus mode's hero: the same figure under the tag "VersusHero" on the enemies' layer, its hitbox
-    // on theirs; the preview hero has neither body nor hitbox.
-    auto* versus = dynamic_cast<GameObject*>(load(4000));
-    ASSERT_NE(versus, nullptr);
-    EXPECT_STREQ(versus->GetName(), "VersusHero");
-    EXPECT_EQ(versus->GetTag(), StringToTag("VersusHero"));
-    EXPECT_EQ(versus->GetLayer(), 10u);
-    auto* versusHitbox = dynamic_cast<GameObject*>(load(4050));
-    ASSERT_NE(versusHitbox, nullptr);
-    EXPECT_EQ(versusHitbox->GetLayer(), 9u);
-    // The menu's preview carries its dressing parts' blink behaviour, so it loads only with the scripts (the
-    // hub menu's session dresses it in the player).
+    // The versus mode's hero carries its body's scripts and the menu's preview its dressing parts' blink
+    // behaviour, so both load only with the scripts (the versus hero's make-up is checked by
+    // tests/scripts/game/BattleDataTests.cpp, the preview is dressed by the hub menu's session in the player).
 
     // The resource paths the stage director loads them by.
     auto* resources = dynamic_cast<ResourceManager*>(
