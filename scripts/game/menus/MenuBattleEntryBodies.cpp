@@ -5,6 +5,7 @@
 // start nothing more until the scene changes: a second tap neither pays again nor switches back.
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/menus/HubCaptionSupport.h"
+#include "scripts/game/menus/HubItemSupport.h"
 #include "scripts/game/menus/MenuScreenSupport.h"
 #include "scripts/game/menus/MenuSupport.h"
 
@@ -43,11 +44,6 @@ constexpr int32_t kSecondRunLevel = 20;
 constexpr int32_t kFreeRowsWarning = 4;
 constexpr int32_t kOutOfEnergyPage = 2;
 
-void ShowMessage(Hub* self, const char* key)
-{
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kShowMessageMessage),
-                                                          AsObject(Localized(key)));
-}
 
 // The menu scene again (every panel rebuilt from the game state), asked for once.
 void ReloadMenu(Hub* self)
@@ -76,7 +72,7 @@ void Game_MenuScreenControllerB_ToggleModeSlot(Hub* self, const ZentuMethod*)
                                                                           Call_Game_GameState_get_Experience());
     if (level < kSecondRunLevel && Call_Game_GameState_get_ModeSlot() == 0)
     {
-        ShowMessage(self, kLevelTooLowKey);
+        game::menus::hub_items::ShowMessage(self, kLevelTooLowKey);
         return;
     }
     const char* key = kSecondRunEnteredKey;
@@ -87,7 +83,7 @@ void Game_MenuScreenControllerB_ToggleModeSlot(Hub* self, const ZentuMethod*)
     }
     else
         Call_Game_GameState_set_ModeSlot_Int32(1);
-    ShowMessage(self, key);
+    game::menus::hub_items::ShowMessage(self, key);
     ReloadMenu(self);
 }
 
@@ -98,7 +94,7 @@ void Game_MenuScreenControllerB_ResetModeOneProgress(Hub* self, const ZentuMetho
     Call_Game_GameState_get_Instance();
     Call_Game_GameState_RestartSecondMode();
     Call_Game_GameState_set_IntC_Int32(0);
-    ShowMessage(self, kSecondRunRestartedKey);
+    game::menus::hub_items::ShowMessage(self, kSecondRunRestartedKey);
     ReloadMenu(self);
 }
 
@@ -109,7 +105,7 @@ void Game_MenuScreenControllerB_StartStageBattle(Hub* self, const ZentuMethod*)
         return;
     if (SecondRunFinished())
     {
-        ShowMessage(self, kSecondRunFinishedKey);
+        game::menus::hub_items::ShowMessage(self, kSecondRunFinishedKey);
         return;
     }
     Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
@@ -118,7 +114,7 @@ void Game_MenuScreenControllerB_StartStageBattle(Hub* self, const ZentuMethod*)
         nearlyFull = HasFewFreeRows(state, kind) || nearlyFull;
     // The warning only: the battle still starts.
     if (nearlyFull)
-        ShowMessage(self, kInventoryNearlyFullKey);
+        game::menus::hub_items::ShowMessage(self, kInventoryNearlyFullKey);
     Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
     Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kLoadingMessage),
@@ -132,7 +128,7 @@ void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*
     game::flow::PlayClick();
     if (SecondRunFinished())
     {
-        ShowMessage(self, kSecondRunFinishedKey);
+        game::menus::hub_items::ShowMessage(self, kSecondRunFinishedKey);
         return;
     }
     const int32_t challenge = Call_Game_GameState_get_ModeValueB();
