@@ -64,6 +64,24 @@ inline Game_UILabel_t* PopupLabel(GameObject* popup)
         child, game::TypeObjectOf(zentu::gen::kType_Game_UILabel))));
 }
 
+// A hero's damage number taken from the pool: shown at a 0.015 scale 1.6 above the body's local position,
+// then parented to the health component's transform (keeping its world place); its label at font size 23
+// with a character spacing of -14. Answers the label (a popup without one raises the runtime's error).
+inline Game_UILabel_t* PlaceAboveBody(GameObject* popup, GameObject* bodyObject, void* health)
+{
+    const VornaEngine_Vector3_t p =
+        Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(bodyObject)));
+    Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
+    VornaEngine_Transform_t* t = Call_VornaEngine_GameObject_get_transform(popup);
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0.015f, 0.015f, 0.015f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{p.x, p.y + 1.6f, 0.0f});
+    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(t, Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(health)), true);
+    Game_UILabel_t* label = zentu::gen::NotNull(PopupLabel(popup));
+    Call_Game_UILabel_set_fontSize_Int32(label, 23);
+    Call_Game_UILabel_set_spacingX_Int32(label, -14);
+    return label;
+}
+
 inline void PlayPopupState(GameObject* popup)
 {
     auto* animator = IsInst_VornaEngine_Animator(reinterpret_cast<zentu::vm::ManagedObject*>(

@@ -1,7 +1,280 @@
-// Game.HeroHealthB: the versus AI hero's hit points and gauge, and the opponent's values of the game state.
-#include "Game.gen.h"
+// Game.HeroHealthB: the versus AI hero's hit points and its gauge. The wake-up finds the versus gauge and
+// takes the opponent's values; the start tints the figure; the hit intake turns the player's hero's strikes
+// and dashes that touch the AI hero into damage (the player's battle attack, a critical roll or the player's
+// skill strength, the opponent's reduction); the hit coroutines lower the hit points, flash the outline,
+// show the damage number from the shared popup pool, knock the AI hero down after a dash, and report the
+// opponent's defeat to the battle screen. Also the game state's opponent values.
+#include <string>
 
+#include "scripts/game/battle/PopupSupport.h"
+#include "scripts/game/heroes/HeroActions.h"
+#include "scripts/game/heroes/HeroHealthSupport.h"
+
+using namespace game;
+using namespace hero;
+using namespace health;
+using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
+
+namespace
+{
+using RivalHealth = Game_HeroHealthB_t;
+
+// The texts the player reads and the log's: the damage number's prefix, the dash damage's log line.
+constexpr const char* kRivalPopupPrefix = "-";
+constexpr const char* kRivalDashLogPrefix = "HeroHealthB: dash damage ";
+
+ManagedString* RivalHpText(RivalHealth* self) { return Concat({Decimal(self->hp), Text(kHpSeparator), Decimal(self->maxHp)}); }
+
+bool IsPlayerHitName(ManagedString* name) { return SameText(name, Text(roles::kStrikeHit)) || SameText(name, Text(roles::kDashHit)); }
+
+// The AI hero takes no hit while it is invincible, knocked down, dashing, already taking one, playing a skill
+// or its skill-blocking animation.
+bool RivalCannotBeHit(RivalHealth* self)
+{
+    Game_HeroTypeD_t* hero = zentu::gen::NotNull(self->hero);
+    return hero->invincible || hero->knockedDown || hero->dashing || self->hitLocked || SkillBusy(hero) || hero->skillAnimPlaying;
+}
+
+// Stages of the hit intake's run: it ends at once, or yields one frame and ends.
+enum class Intake
+{
+    Done,
+    YieldThenDone,
+};
+
+Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
+{
+    // 1.-3. The gates: the battle over, the stage cleared, the AI hero not hittable.
+    if (zentu::gen::NotNull(self->battleScreen)->battleOver || zentu::gen::NotNull(self->stageDirector)->stageCleared || RivalCannotBeHit(self))
+        return Intake::Done;
+    // 4.-5. Only the player's hero's strike and dash hit.
+    self->hitDamage = self->baseDamage;
+    ManagedString* name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other)));
+    if (!IsPlayerHitName(name))
+        return Intake::YieldThenDone;
+    // 6. The hit is taken: the flash, and the hit-landed message to every script of the battle manager.
+    self->hitLocked = true;
+    Call_Game_HeroHealthB_FlashHit(self);
+    self->lastHitCritical = false;
+    Call_VornaEngine_Component_SendMessage_String(self->battleScreen, Text(roles::kHitLandedMessage));
+    self->lastHitterName = name;
+    Game_BattleScreenController_t* screen = self->battleScreen;
+    if (SameText(name, Text(roles::kDashHit)))
+    {
+        // 7. A dash: the player's last skill's strength, never critical.
+        self->hitDamage = static_cast<int32_t>(static_cast<float>(self->hitDamage) * screen->heroSkillMultiplier);
+        screen->rivalDashDamageTaken += self->hitDamage;
+        Log(Concat({Text(kRivalDashLogPrefix), Decimal(self->hitDamage)}));
+    }
+    else
+    {
+        // 8. A strike: critical when the roll of 0 to 1000 is below the chance.
+        const int32_t roll = Call_VornaEngine_Random_Range_Int32_Int32(0, 1001);
+        if (roll < self->critPermille)
+        {
+            self->hitDamage = static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->critFactor);
+            screen->rivalCritDamageTaken += self->hitDamage;
+            self->lastHitCritical = true;
+        }
+        else
+            screen->rivalNormalDamageTaken += self->hitDamage;
+    }
+    // 9.-10. The opponent's reduction, then the hit.
+    self->hitDamage -= static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->damageReduction);
+    StartNamedWith(self, roles::kTakeHitCoroutine, BoxInt(self->hitDamage));
+    return Intake::YieldThenDone;
+}
+} // namespace
+
+// ---- Engine messages
+
+void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
+{
+    // 1.-2. The UI root, the battle screen and the director on the battle manager, the AI hero.
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
+    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(OwnObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
+    self->hero = IsInst_Game_HeroTypeD(HeroComponent(OwnObject(self), zentu::gen::kType_Game_HeroTypeD));
+    // 3. The versus gauge, its bar and its text.
+    self->hpGauge = HeroNeededChild(self->uiRoot, roles::kVersusGaugeChild);
+    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
+    // 4. A hit is the player's battle attack scaled for versus mode, to the nearest integer (halves to even).
+    Game_GameState_StaticFields* state = Statics_Game_GameState();
+    Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
+    self->baseDamage = static_cast<int32_t>(RoundHalfEven(static_cast<float>(stats->battleAttack) * state->versusDamageFactor));
+    self->critPermille = stats->battleCritPermille;
+    self->hitDamage = self->baseDamage;
+    // 5.-6. The opponent's hit points and reduction.
+    self->maxHp = Call_Game_GameState_get_VersusHealth();
+    self->hp = self->maxHp;
+    self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 * 0.3 * state->versusReductionFactor);
+    // 7. The icon of the opponent's second item.
+    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
+    auto* icon = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeIconChild), zentu::gen::kType_Game_AtlasSprite));
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), item.icon);
+    // 8. The opponent's level.
+    auto* level = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLevelChild), zentu::gen::kType_Game_UILabel));
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level), Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
+    // 9. The full gauge.
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
+    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), 1.0f);
+}
+
+void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
+{
+    // 1.-2. The body, its figure and status effect, the shared popup slots.
+    self->bodyObject = OwnObject(self);
+    self->figure = HeroNeededChild(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = HeroNeededChild(self->bodyObject, roles::kStatusEffectChild);
+    self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
+    // 3.-4. The figure's active renderers: black ones are the outline, every other one is tinted red.
+    SplitFigure(self, true);
+    ColourAll(self->tintRenderers, HealthRed());
+}
+
+// One run per trigger-stay message: the intake, then (on most paths) one frame before it ends.
+bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator0_MoveNext(Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0 && RunRivalIntake(it->m_This, it->other) == Intake::YieldThenDone)
+        return zentu::gen::Yield(it, 1, nullptr);
+    return zentu::gen::Finish(it);
+}
+
+// ---- The hit coroutines
+
+// States: 0 the hit; 10 the defeat's wait; 20-21 the strike's waits; 30-31 the dash's knock-down; 1 the
+// release.
+bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    RivalHealth* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        hero::PlaySound(roles::kHurtSound);
+        StartNamed(self, roles::kHeroPopupCoroutine);
+        self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
+        const float fill = self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
+        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
+        if (self->hp <= 0)
+        {
+            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kBoutWonCoroutine));
+            return zentu::gen::Yield(it, 10, Wait(0.1f));
+        }
+        if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
+            return zentu::gen::Yield(it, 20, Wait(0.1f));
+        if (SameText(self->lastHitterName, Text(roles::kDashHit)))
+        {
+            Game_HeroTypeD_t* hero = zentu::gen::NotNull(self->hero);
+            hero->knockedDown = true;
+            Call_Game_HeroTypeD_OnHurt(hero);
+            return zentu::gen::Yield(it, 30, Wait(0.3f));
+        }
+        [[fallthrough]];
+    }
+    case 1:
+        self->hitLocked = false;
+        WakeBody(self->bodyObject);
+        return zentu::gen::Yield(it, 2, nullptr);
+    case 10:
+        // The lock stays set: the battle screen takes the battle's end over.
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Finish(it);
+    case 20:
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Yield(it, 1, Wait(0.1f));
+    case 30:
+        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        return zentu::gen::Yield(it, 31, Wait(1.7f));
+    case 31:
+        zentu::gen::NotNull(self->hero)->knockedDown = false;
+        self->hitLocked = false;
+        WakeBody(self->bodyObject);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The damage number: a popup from the shared pool above the body for 1 s, its critical marker shown for a
+// critical hit. No free slot shows none.
+bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_MoveNext(Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    RivalHealth* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    const int32_t slot = popups::FreeSlot(self->popupSlots);
+    if (slot < 0)
+        return zentu::gen::Finish(it);
+    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    if (popup == nullptr)
+        return zentu::gen::Finish(it);
+    Game_UILabel_t* label = popups::PlaceAboveBody(popup, self->bodyObject, self);
+    Call_Game_UILabel_set_text_String(label, Concat({Text(kRivalPopupPrefix), Decimal(self->hitDamage)}));
+    popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
+    popups::PlayPopupState(popup);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroHealthB_ReturnPopup_Int32(self, slot));
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator5_MoveNext(Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    if (it->m_State == 1)
+        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator3_MoveNext(Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, Wait(0.05f));
+    if (it->m_State == 1)
+    {
+        ColourAll(it->m_This->outlineRenderers, HealthBlack());
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+// Status A: the figure green for 0.3 s, the outline black again for the seconds, then the tint half clear
+// and the flag cleared. Nothing in the game starts it yet.
+bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator4_MoveNext(Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    RivalHealth* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        SetShown(zentu::gen::NotNull(self->statusEffect), true);
+        ColourAll(self->tintRenderers, VornaEngine_Color_t{0, 1, 0, 1});
+        ColourAll(self->outlineRenderers, VornaEngine_Color_t{0, 1, 0, 1});
+        return zentu::gen::Yield(it, 1, Wait(0.3f));
+    case 1:
+        ColourAll(self->outlineRenderers, HealthBlack());
+        return zentu::gen::Yield(it, 2, Wait(it->seconds));
+    case 2:
+        ColourAll(self->tintRenderers, VornaEngine_Color_t{1, 1, 1, 0.5f});
+        SetShown(zentu::gen::NotNull(self->statusEffect), false);
+        self->statusAActive = false;
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// ---- Operations
+
+// The AI hero's hit reaction, and the outline grey while the hit shows.
+void Game_HeroHealthB_FlashHit(RivalHealth* self, const ZentuMethod*)
+{
+    Call_Game_HeroTypeD_ShowHitEffectKind6(zentu::gen::NotNull(self->hero));
+    ColourAll(self->outlineRenderers, VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
+}
 
 // ---- The game state's opponent values (AiHeroSkills.decl)
 

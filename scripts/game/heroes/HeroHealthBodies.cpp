@@ -20,18 +20,13 @@ namespace health
 {
 namespace
 {
-// The texts the player reads: the gauge's separator and level prefix, the damage numbers' prefixes.
-constexpr const char* kHpSeparator = " / ";
-constexpr const char* kLevelPrefix = "Lv.";
+// The texts the player reads: the damage numbers' prefixes.
 constexpr const char* kNormalPopupPrefix = "-";
 constexpr const char* kStatusAPopupPrefix = "-!";
 constexpr const char* kResistLogPrefix = "HeroHealth: element resistance factor ";
 // The set variants' texts, as the stats calculator's variant name gives them.
 constexpr const char* kHealthFirstVariant = "SetA";
 constexpr const char* kHealthSecondVariant = "SetB";
-constexpr float kPopupScale = 0.015f;
-constexpr int32_t kPopupFontSize = 23;
-constexpr int32_t kPopupSpacing = -14;
 
 // Stages of the hit intake's run: it ends at once, or yields one frame and ends.
 enum class Intake
@@ -189,10 +184,9 @@ void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour)
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, i)), colour);
 }
 
-// Wakes the body's rigid body so that triggers still overlapping it are reported again.
-void WakeBody(Health* self)
+void WakeBody(GameObject* bodyObject)
 {
-    auto* body = IsInst_VornaEngine_Rigidbody(HeroComponent(zentu::gen::NotNull(self->bodyObject), zentu::gen::kType_VornaEngine_Rigidbody));
+    auto* body = IsInst_VornaEngine_Rigidbody(HeroComponent(zentu::gen::NotNull(bodyObject), zentu::gen::kType_VornaEngine_Rigidbody));
     if (body != nullptr)
         Call_VornaEngine_Rigidbody_WakeUp(body);
 }
@@ -260,31 +254,7 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     // 4. The shared popup slots.
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     // 5. The figure's active renderers: black ones are the outline, the other non-red ones take the tint.
-    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self->figure, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
-    self->allRenderers = all;
-    const int32_t count = all == nullptr ? 0 : static_cast<int32_t>(all->length);
-    int32_t black = 0, tinted = 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(At<VornaEngine_SpriteRenderer_t*>(all, i));
-        if (HealthSameColour(c, HealthBlack()))
-            ++black;
-        else if (!HealthSameColour(c, HealthRed()))
-            ++tinted;
-    }
-    self->outlineRenderers = NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, black);
-    self->tintRenderers = NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, tinted);
-    black = tinted = 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        auto* renderer = At<VornaEngine_SpriteRenderer_t*>(all, i);
-        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(renderer);
-        if (HealthSameColour(c, HealthBlack()))
-            At<VornaEngine_SpriteRenderer_t*>(self->outlineRenderers, black++) = renderer;
-        else if (!HealthSameColour(c, HealthRed()))
-            At<VornaEngine_SpriteRenderer_t*>(self->tintRenderers, tinted++) = renderer;
-    }
+    SplitFigure(self, false);
     // 6.-7. The variant's tint, outside versus mode.
     ManagedString* variant = Call_Game_PlayerStats_GetVariantName();
     const bool firstVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthFirstVariant));
@@ -364,7 +334,7 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_MoveNext(Game_HeroHealth_U3CTakeHi
         self->hitLocked = false;
         self->bossHit = false;
         self->lastHitEvaded = false;
-        WakeBody(self);
+        WakeBody(self->bodyObject);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -392,7 +362,7 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3C
         [[fallthrough]];
     case 1:
         self->hitLocked = false;
-        WakeBody(self);
+        WakeBody(self->bodyObject);
         return zentu::gen::Yield(it, 2, nullptr);
     case 10:
         FadeOverlay(self);
@@ -408,7 +378,7 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3C
     case 31:
         StartNamed(self, roles::kRestoreOutlineCoroutine);
         self->hitLocked = false;
-        WakeBody(self);
+        WakeBody(self->bodyObject);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -466,15 +436,7 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U
     GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
-    const VornaEngine_Vector3_t p = LocalPosition(zentu::gen::NotNull(self->bodyObject));
-    Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
-    Transform* t = TransformOf(popup);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{kPopupScale, kPopupScale, kPopupScale});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{p.x, p.y + 1.6f, 0.0f});
-    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(t, Call_VornaEngine_Component_get_transform(self), true);
-    Game_UILabel_t* label = zentu::gen::NotNull(popups::PopupLabel(popup));
-    Call_Game_UILabel_set_fontSize_Int32(label, kPopupFontSize);
-    Call_Game_UILabel_set_spacingX_Int32(label, kPopupSpacing);
+    Game_UILabel_t* label = popups::PlaceAboveBody(popup, self->bodyObject, self);
     popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
     if (self->lastHitEvaded)
     {
@@ -609,7 +571,7 @@ void Game_HeroHealth_Revive(Health* self, const ZentuMethod*)
     self->bossHit = false;
     self->lastHitEvaded = false;
     RefreshGauge(self);
-    WakeBody(self);
+    WakeBody(self->bodyObject);
 }
 
 // ---- The game state's versus values (HeroHealthValues.decl)

@@ -1,5 +1,6 @@
-// What the hero's health bodies share (HeroHealthBodies.cpp, HeroStatusBodies.cpp): the attacker's name,
-// rounding, the gauge and overlay, recolouring the figure, and the status branch of the hit intake.
+// What the heroes' health bodies share (HeroHealthBodies.cpp, HeroStatusBodies.cpp, and the AI hero's
+// AiHeroHealthBodies.cpp): the attacker's name, rounding, the gauge and overlay, the figure's renderers and
+// their colours, waking the body, and the status branch of the hit intake.
 #pragma once
 
 #include "Game.gen.h"
@@ -9,6 +10,11 @@ namespace health
 {
 using Health = Game_HeroHealth_t;
 using game::ManagedString;
+
+// The gauges' texts the player reads: the separator between the hit points and the maximum, the level's
+// prefix.
+constexpr const char* kHpSeparator = " / ";
+constexpr const char* kLevelPrefix = "Lv.";
 
 zentu::vm::ManagedObject* BoxInt64(int64_t value);
 // Whether the name starts with the enemy-attack prefix (its first 3 characters).
@@ -24,7 +30,8 @@ void SetOverlayAlpha(Health* self, float alpha);
 // Fades the damage overlay to alpha 0 over 0.2 s.
 void FadeOverlay(Health* self);
 void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour);
-void WakeBody(Health* self);
+// Wakes the body's rigid body so that triggers still overlapping it are reported again.
+void WakeBody(VornaEngine_GameObject_t* bodyObject);
 // The status branch of the hit intake (status A, status B, freeze, tested in that order): true when the
 // attack carried one of their tags and was handled.
 bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString* name);
@@ -36,5 +43,33 @@ inline bool HealthSameColour(VornaEngine_Color_t a, VornaEngine_Color_t b)
 {
     const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
+}
+// The figure's active sprite renderers into the health's allRenderers, the black ones (the outline parts) into
+// outlineRenderers and the others into tintRenderers, in the order found; red ones are left out of the tint
+// unless redIsTinted. The two arrays are made with exactly their sizes.
+template <typename H>
+void SplitFigure(H* self, bool redIsTinted)
+{
+    using game::At;
+    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        self->figure, game::TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
+    self->allRenderers = all;
+    const int32_t count = all == nullptr ? 0 : static_cast<int32_t>(all->length);
+    auto kindOf = [&](int32_t i) {
+        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(At<VornaEngine_SpriteRenderer_t*>(all, i));
+        return HealthSameColour(c, HealthBlack()) ? 0 : (redIsTinted || !HealthSameColour(c, HealthRed()) ? 1 : 2);
+    };
+    int32_t sizes[3] = {0, 0, 0};
+    for (int32_t i = 0; i < count; ++i)
+        ++sizes[kindOf(i)];
+    self->outlineRenderers = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, sizes[0]);
+    self->tintRenderers = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, sizes[1]);
+    int32_t filled[2] = {0, 0};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int kind = kindOf(i);
+        if (kind < 2)
+            At<VornaEngine_SpriteRenderer_t*>(kind == 0 ? self->outlineRenderers : self->tintRenderers, filled[kind]++) = At<VornaEngine_SpriteRenderer_t*>(all, i);
+    }
 }
 } // namespace health
