@@ -1,4 +1,5 @@
-// Helpers the hero's bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp): finding children, the body's
+// Helpers the heroes' bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp; the field helpers also serve the
+// versus AI hero, AiHeroBodies.cpp, whose fields have the same names): finding children, the body's
 // Animator and transform, sounds, tweens of the body, starting and stopping the action coroutines by name,
 // and the jump and dash both hero types run.
 #pragma once
@@ -41,7 +42,7 @@ inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 
 inline V3 LocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)); }
 inline void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
-inline bool FacesLeft(Hero* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
+template <typename H> bool FacesLeft(H* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
 
 inline void StartNamed(void* self, const char* coroutine)
 {
@@ -56,6 +57,55 @@ inline void StopNamed(void* self, const char* coroutine)
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
 }
 
+// A copy of the prefab under the resources' path (a missing prefab raises the null-reference error).
+GameObject* Instantiated(const char* prefabPath);
+// The colour on the material of the effect's visual child.
+void TintEffect(GameObject* effect, VornaEngine_Color_t colour);
+
+// The ten effects copied from their prefabs, in the fields' order, and the strikes' six in the colour.
+template <typename H>
+void MakeEffects(H* self, VornaEngine_Color_t colour)
+{
+    self->effectKind1Right = Instantiated(game::roles::kEffect1RightPrefab);
+    self->effectKind1Left = Instantiated(game::roles::kEffect1LeftPrefab);
+    self->effectKind10Right = Instantiated(game::roles::kEffect10RightPrefab);
+    self->effectKind10Left = Instantiated(game::roles::kEffect10LeftPrefab);
+    self->effectKind2Right = Instantiated(game::roles::kEffect2RightPrefab);
+    self->effectKind2Left = Instantiated(game::roles::kEffect2LeftPrefab);
+    self->effectKind4 = Instantiated(game::roles::kEffect4Prefab);
+    self->effectKind5 = Instantiated(game::roles::kKind5Prefab);
+    self->effectKind6 = Instantiated(game::roles::kEffect6Prefab);
+    self->effectSpare = Instantiated(game::roles::kEffectSparePrefab);
+    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right, self->effectKind10Left, self->effectKind2Right,
+                               self->effectKind2Left})
+        TintEffect(effect, colour);
+}
+
+// The speech bubble's line: a running bubble is stopped first, then the bubble coroutine shows the text.
+template <typename H>
+void Say(H* self, zentu::vm::ManagedString* text, float seconds)
+{
+    if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
+        StopNamed(self, game::roles::kSpeechBubbleCoroutine);
+    self->speechText = text;
+    StartNamedWith(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
+}
+
+// The speech bubble shown: mirrored to the side of the body away from the camera's centre, its text readable.
+template <typename H>
+void ShowBubble(H* self)
+{
+    GameObject* labelObject = HeroNeededChild(self->speechBubble, game::roles::kSpeechLabelChild);
+    auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
+    const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
+    Transform* bubble = TransformOf(self->speechBubble);
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f, 0.34f, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f, 14.7f, -0.34f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
+    game::SetShown(self->speechBubble, true);
+}
+
 // A sound effect at the origin with the manager's default volume and pitch.
 void PlaySound(const char* name);
 // Tween moves of an object by one local coordinate (the x or y key), with an ease when given.
@@ -64,20 +114,20 @@ void TweenShotTo(GameObject* shot, float x, float y);
 
 inline Game_BattleScreenController_t* ScreenOf(Hero* self) { return zentu::gen::NotNull(self->battleScreen); }
 inline bool Frozen(Hero* self) { return self->health != nullptr && self->health->frozen; }
-inline bool SkillBusy(Hero* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
-inline VornaEngine_Animator_t* BodyAnimator(Hero* self) { return zentu::gen::NotNull(self->bodyAnimator); }
-inline void SetBool(Hero* self, const char* parameter, bool value)
+template <typename H> bool SkillBusy(H* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
+template <typename H> VornaEngine_Animator_t* BodyAnimator(H* self) { return zentu::gen::NotNull(self->bodyAnimator); }
+template <typename H> void SetBool(H* self, const char* parameter, bool value)
 {
     Call_VornaEngine_Animator_SetBool_String_Boolean(BodyAnimator(self), game::Text(parameter), value);
 }
 inline void SetAnimatorSpeed(Hero* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
 inline void CrossFade(Hero* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
 inline void PlayState(Hero* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
-inline void SetHitName(Hero* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
+template <typename H> void SetHitName(H* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
-inline void Effect(Hero* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
+inline void Effect(void* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
-inline float ByInput(Hero* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
+template <typename H> float ByInput(H* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
 
 // A skill slot's button, cool-down clock and busy flag, for a slot of 1 to 4.
 inline GameObject* SlotButton(Hero* self, int slot)
@@ -85,12 +135,12 @@ inline GameObject* SlotButton(Hero* self, int slot)
     GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
     return buttons[slot - 1];
 }
-inline float& SlotElapsed(Hero* self, int slot)
+template <typename H> float& SlotElapsed(H* self, int slot)
 {
     float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
     return *values[slot - 1];
 }
-inline bool& SlotBusy(Hero* self, int slot)
+template <typename H> bool& SlotBusy(H* self, int slot)
 {
     bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
     return *flags[slot - 1];

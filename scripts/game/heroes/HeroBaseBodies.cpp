@@ -33,19 +33,6 @@ enum Key : int32_t
 bool KeyDown(int32_t key) { return Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(key); }
 bool KeyUp(int32_t key) { return Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
 
-GameObject* Instantiated(const char* prefabPath)
-{
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
-    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
-}
-
-void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
-{
-    GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
-    auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
-    Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
-}
-
 VornaEngine_Collider_t* ColliderOf(GameObject* o) { return IsInst_VornaEngine_Collider(HeroComponent(o, zentu::gen::kType_VornaEngine_Collider)); }
 void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled); }
 
@@ -77,6 +64,19 @@ void UseSkill(Hero* self, int slot)
 
 std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) + std::to_string(slot); }
 } // namespace
+
+GameObject* Instantiated(const char* prefabPath)
+{
+    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
+    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+}
+
+void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
+{
+    GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
+    auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
+    Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
+}
 
 void PlaySound(const char* name)
 {
@@ -412,22 +412,8 @@ void Game_HeroBase_Start(Hero* self, const ZentuMethod*)
     self->attackAnimSpeed = 2.0f - self->attackFactor;
     self->moveFactor = Call_Game_PlayerStats_GetMoveTimeFactor();
     self->moveAnimSpeed = 2.0f - self->moveFactor;
-    // 11. The ten effects.
-    self->effectKind1Right = Instantiated(roles::kEffect1RightPrefab);
-    self->effectKind1Left = Instantiated(roles::kEffect1LeftPrefab);
-    self->effectKind10Right = Instantiated(roles::kEffect10RightPrefab);
-    self->effectKind10Left = Instantiated(roles::kEffect10LeftPrefab);
-    self->effectKind2Right = Instantiated(roles::kEffect2RightPrefab);
-    self->effectKind2Left = Instantiated(roles::kEffect2LeftPrefab);
-    self->effectKind4 = Instantiated(roles::kEffect4Prefab);
-    self->effectKind5 = Instantiated(roles::kKind5Prefab);
-    self->effectKind6 = Instantiated(roles::kEffect6Prefab);
-    self->effectSpare = Instantiated(roles::kEffectSparePrefab);
-    // 12. The effect colour on the strikes' effects.
-    const VornaEngine_Color_t colour = EffectColour();
-    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right, self->effectKind10Left, self->effectKind2Right,
-                               self->effectKind2Left})
-        TintEffect(effect, colour);
+    // 11.-12. The ten effects, the strikes' effects in the effect colour.
+    MakeEffects(self, EffectColour());
     // 13. The textures warmed before they are first drawn.
     for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind2Right, self->effectKind2Left, self->effectKind4, self->effectKind6,
                                self->effectSpare})
@@ -703,13 +689,7 @@ void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const Zentu
     }
 }
 
-void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
-{
-    if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
-        StopNamed(self, roles::kSpeechBubbleCoroutine);
-    self->speechText = text_;
-    StartNamedWith(self, roles::kSpeechBubbleCoroutine, BoxFloat(seconds_));
-}
+void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
 
 void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
 {
@@ -739,15 +719,7 @@ bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_MoveNext(Game_HeroBase_U3CS
     {
     case 0:
     {
-        GameObject* labelObject = HeroNeededChild(self->speechBubble, roles::kSpeechLabelChild);
-        auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
-        const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
-        Transform* bubble = TransformOf(self->speechBubble);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f, 0.34f, 1.0f});
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f, 14.7f, -0.34f});
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
-        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
-        SetShown(self->speechBubble, true);
+        ShowBubble(self);
         return zentu::gen::Yield(it, 1, Wait(it->seconds));
     }
     case 1:

@@ -1,0 +1,794 @@
+// Game.HeroTypeD, the versus AI hero: its start-up (the battle's objects, the body's parts, the speech
+// bubble's copy, the ten effects, the skill spawner, the skill slots), the per-frame update (the request
+// latch, the cool-down clocks, the bound ahead, the end-of-battle zoom, walk then run), the commands its
+// auto-pilot calls, the small operations, the action coroutines (dash, the strike chain, the air strike,
+// the jump), the hit effects, the speech bubble and the body's animation events. Every time is a fixed
+// number of seconds on the engine's scaled time.
+#include <algorithm>
+
+#include "scripts/game/heroes/HeroActions.h"
+
+using namespace game;
+using namespace hero;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Ai = Game_HeroTypeD_t;
+
+void StrikeFade(Ai* self, const char* state, float seconds) { Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(state), seconds); }
+bool InState(Ai* self, const char* state) { return Call_Game_HeroTypeD_IsInAnimatorState_String(self, Text(state)); }
+// A horizontal lunge of the body (the rise-and-dash ease).
+void Lunge(Ai* self, float by, float seconds) { TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
+void FallTo(Ai* self, float y, float seconds, const char* ease) { TweenLocal(self->body, false, roles::kTweenYKey, y, seconds, ease); }
+
+int32_t& SkillId(Ai* self, int slot)
+{
+    int32_t* ids[] = {&self->skill1Id, &self->skill2Id, &self->skill3Id, &self->skill4Id};
+    return *ids[slot - 1];
+}
+float& CoolDown(Ai* self, int slot)
+{
+    float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
+    return *values[slot - 1];
+}
+float& Fill(Ai* self, int slot)
+{
+    float* values[] = {&self->skill1Fill, &self->skill2Fill, &self->skill3Fill, &self->skill4Fill};
+    return *values[slot - 1];
+}
+
+// Stops one strike coroutine by name when its flag is set, clearing the flag; true when it was set.
+bool StopStrike(Ai* self, bool& running, const char* coroutine)
+{
+    if (!running)
+        return false;
+    StopNamed(self, coroutine);
+    running = false;
+    return true;
+}
+// Every running strike stopped (the jump and the hit reaction).
+void StopStrikes(Ai* self)
+{
+    StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine);
+    StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine);
+    StopStrike(self, self->attackStep2Queued, roles::kSecondAttackCoroutine);
+    StopStrike(self, self->attackStep3Queued, roles::kThirdAttackCoroutine);
+}
+
+// A skill of the slot: only when its cool-down is over and the health's status A is clear.
+void UseSkill(Ai* self, int slot)
+{
+    if (Fill(self, slot) > 0.0f)
+        return;
+    if (self->health != nullptr && self->health->statusAActive)
+        return;
+    Call_Game_AttackEffectSpawnerB_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SkillId(self, slot));
+}
+
+// The skill-animation request at the end of a strike with a combo ready: the coroutine of that name, which
+// this class does not have, so nothing starts and the chain ends there.
+void RequestSkillAnimation(Ai* self) { StartNamed(self, roles::kSkillAnimationCoroutine); }
+} // namespace
+
+// ---- start-up and frame ----
+
+void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
+{
+    GameObject* own = OwnObject(self);
+    // 1.-2. The battle manager's director and screen, the UI root and the camera.
+    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(manager, zentu::gen::kType_Game_StageDirector));
+    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
+    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+    // 3. The controls root, the combo counter's Animator and badge.
+    self->controlsRoot = HeroNeededChild(self->uiRoot, roles::kControlsRootChild);
+    GameObject* counter = HeroNeededChild(self->controlsRoot, roles::kComboCounterChild);
+    self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
+    self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
+    // 4. The own object as the body, its sprite child's Animator and rig, the hitbox, the joystick knob.
+    self->body = own;
+    GameObject* bodySprite = HeroNeededChild(own, roles::kBodySpriteChild);
+    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
+    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    self->hitbox = HeroNeededChild(own, roles::kAiHeroHitboxChild);
+    self->joystickKnob = HeroNeededChild(self->controlsRoot, roles::kJoystickKnobChild);
+    // 5. The speech bubble: a copy of the UI's template, on the own object.
+    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, roles::kSpeechBubbleChild);
+    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
+    if (self->speechBubble != nullptr)
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->speechBubble), TransformOf(own));
+    // 6. The jump mover and the health beside it.
+    self->jumpMover = IsInst_Game_RiderJumpArc(HeroComponent(own, zentu::gen::kType_Game_RiderJumpArc));
+    self->health = IsInst_Game_HeroHealthB(HeroComponent(own, zentu::gen::kType_Game_HeroHealthB));
+    // 7. The stage's bounds.
+    self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
+    self->rightBound = self->stageDirector->rightBound;
+    // 8.-9. The ten effects, the strikes' six in the opponent's skill colour.
+    MakeEffects(self, Call_Game_GameState_GetVersusSkillColor());
+    // 10. Kind 5 is made anew at each use.
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
+    // 11. The skill spawner.
+    self->skillSpawner = IsInst_Game_AttackEffectSpawnerB(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawnerB))));
+    zentu::gen::NotNull(self->skillSpawner)->hero = self;
+    // The four skills: the opponent's, taken by the spawner as the player's hero takes its weapon's.
+    Call_Game_AttackEffectSpawnerB_TakeOpponentSkills(self->skillSpawner);
+    // 12. The slots' cool-downs.
+    Call_Game_HeroTypeD_InitCoolDowns(self);
+}
+
+void Game_HeroTypeD_InitCoolDowns(Ai* self, const ZentuMethod*)
+{
+    Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const float c = static_cast<float>(Call_Game_SkillTable_GetRecord_Int32(table, SkillId(self, slot)).coolDown);
+        CoolDown(self, slot) = c;
+        SlotElapsed(self, slot) = c;
+        Fill(self, slot) = 0.0f;
+    }
+}
+
+void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
+{
+    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const V3 at = LocalPosition(self->body);
+    // 1. A body at z 0 stops the game's time.
+    if (at.z == 0.0f)
+        Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+    // 2. The attack request latch, released on a fixed 0.2 s cadence.
+    if (self->attackLockTimer < 0.2f)
+        self->attackLockTimer += dt;
+    else
+    {
+        self->attackRequestLatch = false;
+        self->attackLockTimer = 0.0f;
+    }
+    // 3. The cool-down clocks and fills.
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        if (!SlotBusy(self, slot))
+            SlotElapsed(self, slot) += dt;
+        const float elapsed = SlotElapsed(self, slot), coolDown = CoolDown(self, slot);
+        Fill(self, slot) = elapsed < coolDown ? 1.0f - elapsed / coolDown : 0.0f;
+    }
+    // 4. The bound in the facing direction.
+    self->blockedByBound = FacesLeft(self) ? at.x < self->leftBound : at.x > self->rightBound;
+    // 5. Finished: the camera zooms in and the time scale climbs back.
+    if (self->finished)
+    {
+        if (self->jumping || self->knockedDown)
+        {
+            StopNamed(self, roles::kJumpCoroutine);
+            self->jumping = false;
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+        }
+        auto* camera = IsInst_VornaEngine_Camera(HeroComponent(self->cameraObject, zentu::gen::kType_VornaEngine_Camera));
+        const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
+        if (size >= 3.2f)
+            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
+        const float scale = Call_VornaEngine_Time_get_timeScale();
+        if (scale < 1.0f)
+            Call_VornaEngine_Time_set_timeScale_Single(scale + 3.0f * dt);
+        return;
+    }
+    // 6.-8. The input, then nothing more while an action or a skill owns the body.
+    self->moving = self->moveInput != 0.0f;
+    if (self->knockedDown || self->followUpQueued || self->attackStep1Running || self->attackStep2Queued || self->attackStep3Queued || self->jumping ||
+        self->dashing)
+        return;
+    if (SkillBusy(self) || self->skillAnimPlaying)
+        return;
+    // 9.-10. Idle, or walking for 0.1 s and then running.
+    if (self->moveInput == 0.0f)
+        Call_Game_HeroTypeD_ReturnToIdle(self);
+    else
+    {
+        SetBool(self, roles::kIdleParameter, false);
+        if (self->runTime < 0.1f)
+        {
+            SetBool(self, roles::kWalkParameter, true);
+            self->moveSpeed = 6.0f;
+            self->runTime += dt;
+        }
+        else
+        {
+            SetBool(self, roles::kRunParameter, true);
+            self->moveSpeed = 10.0f;
+        }
+        if (!self->blockedByBound)
+            Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
+    }
+    // 11. Facing follows the input.
+    Call_Game_HeroTypeD_UpdateFacing(self);
+}
+
+// ---- small operations ----
+
+void Game_HeroTypeD_ReturnToIdle(Ai* self, const ZentuMethod*)
+{
+    if (self->knockedDown)
+        return;
+    self->jumping = false;
+    self->followUpQueued = false;
+    self->attackStep1Running = false;
+    self->attackStep2Queued = false;
+    self->attackStep3Queued = false;
+    SetBool(self, roles::kWalkParameter, false);
+    SetBool(self, roles::kRunParameter, false);
+    SetBool(self, roles::kIdleParameter, true);
+    self->runTime = 0.0f;
+}
+
+void Game_HeroTypeD_UpdateFacing(Ai* self, const ZentuMethod*)
+{
+    if (self->moveInput > 0.0f)
+        zentu::gen::NotNull(self->bodySprite)->Flip = false;
+    else if (self->moveInput < 0.0f)
+        zentu::gen::NotNull(self->bodySprite)->Flip = true;
+}
+
+bool Game_HeroTypeD_IsInAnimatorState_String(Ai* self, ManagedString* stateName_, const ZentuMethod*)
+{
+    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
+    return Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, stateName_);
+}
+
+void Game_HeroTypeD_RegisterHit(Ai* self, const ZentuMethod*)
+{
+    PlaySound(roles::kHitSound);
+    self->comboCount += 1;
+    const int32_t streak = self->comboStreak;
+    self->comboStreak = streak + 1;
+    if (streak >= self->comboThreshold)
+        self->comboReady = true;
+}
+
+void Game_HeroTypeD_Say_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroTypeD_SayFor_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroTypeD_Speak_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroTypeD_ShowSpeech_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+
+void Game_HeroTypeD_DimScreen_Boolean(Ai* self, bool undim_, const ZentuMethod*)
+{
+    Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(zentu::gen::NotNull(self->battleScreen), undim_);
+}
+
+void Game_HeroTypeD_OnHurt(Ai* self, const ZentuMethod*)
+{
+    StopStrike(self, self->jumping, roles::kJumpCoroutine);
+    StopStrikes(self);
+    self->airFollowUpQueued = false;
+    self->runTime = 0.0f;
+    self->launchX = self->blockedByBound ? 0.0f : (FacesLeft(self) ? 2.0f : -2.0f);
+    Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 3.0f, 0.26f);
+    SetBool(self, roles::kWalkParameter, false);
+    SetBool(self, roles::kRunParameter, false);
+    SetBool(self, roles::kIdleParameter, false);
+    Call_VornaEngine_Animator_Play_String_Int32_Single(BodyAnimator(self), Text(roles::kHeroHurtState), 0, 0.0f);
+    PlaySound(roles::kHurtSound);
+}
+
+void Game_HeroTypeD_ShowHitEffectKind6(Ai* self, const ZentuMethod*) { Effect(self, 6); }
+
+void Game_HeroTypeD_ResetForResult_Int32(Ai* self, int32_t mode_, const ZentuMethod*)
+{
+    self->finished = true;
+    for (const char* name : {roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine, roles::kSkillAnimationCoroutine})
+        StopNamed(self, name);
+    FallTo(self, 0.0f, 0.3f, roles::kDashEase);
+    SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
+    if (mode_ == 1)
+        Call_Game_HeroTypeD_ReturnToIdle(self);
+    else
+        StrikeFade(self, roles::kHeroFinishState, 0.1f);
+}
+
+void Game_HeroTypeD_StopForBattleEnd_Int32(Ai* self, int32_t pose_, const ZentuMethod*) { Game_HeroTypeD_ResetForResult_Int32(self, pose_, nullptr); }
+
+// ---- the auto-pilot's commands ----
+
+void Game_HeroTypeD_StartAirAttack(Ai* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
+void Game_HeroTypeD_StartDashAttack(Ai* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
+void Game_HeroTypeD_UseSkill1(Ai* self, const ZentuMethod*) { UseSkill(self, 1); }
+void Game_HeroTypeD_UseSkill2(Ai* self, const ZentuMethod*) { UseSkill(self, 2); }
+void Game_HeroTypeD_UseSkill3(Ai* self, const ZentuMethod*) { UseSkill(self, 3); }
+void Game_HeroTypeD_UseSkill4(Ai* self, const ZentuMethod*) { UseSkill(self, 4); }
+
+// The attack button: one request per latch period; a busy hero ignores it; in the air a second request
+// queues the air follow-up, on the ground each request queues the next strike of the chain.
+void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
+{
+    if (self->attackRequestLatch)
+        return;
+    self->attackRequestLatch = true;
+    if ((self->health != nullptr && self->health->statusAActive) || self->knockedDown || self->dashing || self->attackStep3Queued || SkillBusy(self))
+        return;
+    if (InState(self, roles::kHeroJumpStrikeState) || InState(self, roles::kHeroDashState) || InState(self, roles::kHeroStandingStrikeState) ||
+        self->skillAnimPlaying)
+        return;
+    if (self->jumping && self->attackStep1Running)
+    {
+        if (self->airFollowUpQueued)
+            self->attackStep2Queued = true;
+        else
+            self->airFollowUpQueued = true;
+        return;
+    }
+    if (InState(self, roles::kHeroRunAttackState))
+        self->followUpQueued = true;
+    if (self->attackStep1Running || self->followUpQueued)
+        self->attackStep2Queued = true;
+    else if (self->attackStep2Queued)
+        self->attackStep3Queued = true;
+    else
+        StartNamed(self, roles::kFirstAttackCoroutine);
+}
+
+// ---- the animation events ----
+
+void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const ZentuMethod*)
+{
+    switch (eventNumber_)
+    {
+    case 0:
+        self->skillAnimPlaying = true;
+        Call_Game_HeroTypeD_UpdateFacing(self);
+        SetHitName(self, roles::kStrikeHit);
+        Call_Game_HeroTypeD_Say_String_Single(self, Localized(roles::kEvent0LineKey), 1.5f);
+        self->comboStreak = 0;
+        break;
+    case 1:
+        self->launchX = 0.0f;
+        self->launchY = 5.0f;
+        if (self->jumping)
+        {
+            StopNamed(self, roles::kJumpCoroutine);
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+            self->jumping = false;
+        }
+        if (self->moveInput != 0.0f && !self->blockedByBound)
+            self->launchX = FacesLeft(self) ? -6.0f : 6.0f;
+        break;
+    case 2:
+        Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, LocalPosition(self->body).y + self->launchY, 0.18f);
+        break;
+    case 3:
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        PlaySound(roles::kSkillStartSound);
+        break;
+    case 4:
+        FallTo(self, 0.0f, 0.2f, roles::kFallEase);
+        break;
+    case 5:
+        Effect(self, 10);
+        PlaySound(roles::kHeavyStrikeSound);
+        break;
+    case 6:
+        Effect(self, 4);
+        PlaySound(roles::kEvent6Sound);
+        break;
+    case 7:
+        SetShown(zentu::gen::NotNull(self->comboBadge), false);
+        self->comboReady = false;
+        self->skillAnimPlaying = false;
+        if (self->attackStep2Queued)
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        else if (self->attackStep3Queued)
+            StartNamed(self, roles::kThirdAttackCoroutine);
+        else
+            Call_Game_HeroTypeD_ReturnToIdle(self);
+        break;
+    default:
+        break;
+    }
+}
+
+
+// ---- the action coroutines ----
+
+// The dash: to the bound ahead, 7 units at most; one running strike cancelled; the facing kept.
+bool Game_HeroTypeD_U3CDashU3Ec_Iterator0_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (self->dashing || self->jumping || self->skillAnimPlaying || self->knockedDown || SkillBusy(self))
+            return zentu::gen::Finish(it);
+        self->dashing = true;
+        if (StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine) || StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine) ||
+            StopStrike(self, self->attackStep2Queued, roles::kSecondAttackCoroutine) || StopStrike(self, self->attackStep3Queued, roles::kThirdAttackCoroutine))
+            Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(self->body);
+        SetBool(self, roles::kWalkParameter, false);
+        SetBool(self, roles::kRunParameter, false);
+        SetBool(self, roles::kIdleParameter, false);
+        SetBool(self, roles::kDashParameter, true);
+        const float x = LocalPosition(self->body).x;
+        float distance = 0.0f;
+        if (FacesLeft(self))
+        {
+            self->blockedByBound = x < self->leftBound;
+            if (!self->blockedByBound)
+                distance = std::max(self->leftBound - x, -7.0f);
+        }
+        else
+        {
+            self->blockedByBound = x > self->rightBound;
+            if (!self->blockedByBound)
+                distance = std::min(self->rightBound - x, 7.0f);
+        }
+        Lunge(self, distance, 0.6f);
+        return zentu::gen::Yield(it, 1, Wait(0.15f));
+    }
+    case 1:
+        PlaySound(roles::kDashSound);
+        return zentu::gen::Yield(it, 2, Wait(0.5f));
+    case 2:
+        self->dashing = false;
+        SetBool(self, roles::kDashParameter, false);
+        Call_Game_HeroTypeD_ReturnToIdle(self);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+namespace
+{
+// The chain at the end of a strike: the skill-animation request with a combo ready, else the first queued
+// next strike, else back to idle.
+void ChainAfter(Ai* self, bool& next, const char* nextCoroutine)
+{
+    if (self->comboReady)
+        RequestSkillAnimation(self);
+    else if (next)
+        StartNamed(self, nextCoroutine);
+    else
+        Call_Game_HeroTypeD_ReturnToIdle(self);
+}
+
+// Air strike states 10-13, ground strike states 20-22 (running into the bound), 30-32 (running), 40-42
+// (standing); 90 is the last frame.
+enum : int32_t
+{
+    kAirEffect = 10,
+    kAirDecide,
+    kAirFollowUpFall,
+    kAirFollowUpLand,
+    kAirEnd,
+    kGroundEnd = 50,
+    kLastFrame = 90,
+};
+} // namespace
+
+bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        self->strikeStartY = LocalPosition(self->body).y;
+        if (self->jumping)
+        {
+            // The air strike: only above a height of 2.
+            if (self->strikeStartY <= 2.0f)
+                return zentu::gen::Yield(it, kLastFrame, nullptr);
+            if (self->knockedDown || SkillBusy(self))
+                return zentu::gen::Finish(it);
+            self->attackStep1Running = true;
+            StopNamed(self, roles::kJumpCoroutine);
+            SetHitName(self, roles::kStrikeHit);
+            Call_Game_HeroTypeD_UpdateFacing(self);
+            self->launchX = self->blockedByBound ? 0.0f : ByInput(self, 1.5f);
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+            StrikeFade(self, roles::kHeroAirAttackState, 0.05f);
+            PlaySound(roles::kAirStrikeSound);
+            self->launchY = 0.3f;
+            return zentu::gen::Yield(it, kAirEffect, Wait(0.1f));
+        }
+        // The ground strike.
+        if (InState(self, roles::kHeroAttack1State))
+            return zentu::gen::Finish(it);
+        self->attackStep1Running = true;
+        Call_Game_HeroTypeD_UpdateFacing(self);
+        SetHitName(self, roles::kStrikeHit);
+        const bool running = Call_VornaEngine_Animator_GetBool_String(BodyAnimator(self), Text(roles::kRunParameter));
+        if (running && self->blockedByBound)
+        {
+            StrikeFade(self, roles::kHeroAttack3State, 0.05f);
+            PlaySound(roles::kHeavyStrikeSound);
+            return zentu::gen::Yield(it, 20, Wait(0.1f));
+        }
+        if (running)
+        {
+            StrikeFade(self, roles::kHeroRunAttackState, 0.05f);
+            PlaySound(roles::kSkillStartSound);
+            return zentu::gen::Yield(it, 30, Wait(0.1f));
+        }
+        StrikeFade(self, roles::kHeroAttack1State, 0.05f);
+        PlaySound(roles::kStrikeSwingSound);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 2.0f), 0.25f);
+        return zentu::gen::Yield(it, 40, Wait(0.15f));
+    }
+    case kAirEffect:
+        Effect(self, 1);
+        return zentu::gen::Yield(it, kAirDecide, Wait(0.2f));
+    case kAirDecide:
+        if (self->airFollowUpQueued)
+        {
+            StrikeFade(self, roles::kHeroAirFollowUpState, 0.05f);
+            PlaySound(roles::kJumpSound);
+            FallTo(self, self->strikeStartY + 3.0f, 0.15f, roles::kAirRiseEase);
+            return zentu::gen::Yield(it, kAirFollowUpFall, Wait(0.3f));
+        }
+        FallTo(self, 0.0f, 0.2f, roles::kFallEase);
+        return zentu::gen::Yield(it, kAirEnd, Wait(0.2f));
+    case kAirFollowUpFall:
+        FallTo(self, 0.0f, 0.2f, roles::kFallEase);
+        return zentu::gen::Yield(it, kAirFollowUpLand, Wait(0.2f));
+    case kAirFollowUpLand:
+        Effect(self, 4);
+        PlaySound(roles::kEvent6Sound);
+        return zentu::gen::Yield(it, kAirEnd, Wait(0.2f));
+    case kAirEnd:
+        self->attackStep1Running = false;
+        self->airFollowUpQueued = false;
+        self->jumping = false;
+        ChainAfter(self, self->attackStep2Queued, roles::kSecondAttackCoroutine);
+        return zentu::gen::Yield(it, kLastFrame, nullptr);
+    case 20:
+        Lunge(self, 0.0f, 0.16f);
+        return zentu::gen::Yield(it, kGroundEnd, Wait(0.32f));
+    case 30:
+        if (!self->blockedByBound)
+            Lunge(self, FacesLeft(self) ? -3.0f : 3.0f, 0.16f);
+        return zentu::gen::Yield(it, kGroundEnd, Wait(0.28f));
+    case 40:
+        Effect(self, 1);
+        return zentu::gen::Yield(it, kGroundEnd, Wait(0.23f));
+    case kGroundEnd:
+        self->attackStep1Running = false;
+        if (self->comboReady)
+            RequestSkillAnimation(self);
+        else if (self->followUpQueued)
+            StartNamed(self, roles::kFollowUpAttackCoroutine);
+        else if (self->attackStep2Queued)
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        else
+            Call_Game_HeroTypeD_ReturnToIdle(self);
+        return zentu::gen::Yield(it, kLastFrame, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The follow-up strike: no guard, the hitbox keeps its name.
+bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator2_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        StrikeFade(self, roles::kHeroAttack1State, 0.01f);
+        PlaySound(roles::kStrikeSwingSound);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 2.0f), 0.25f);
+        return zentu::gen::Yield(it, 1, Wait(0.15f));
+    case 1:
+        Effect(self, 1);
+        return zentu::gen::Yield(it, 2, Wait(0.23f));
+    case 2:
+        self->followUpQueued = false;
+        if (self->comboReady)
+            StrikeFade(self, roles::kHeroSkillState, 0.1f);
+        else if (self->attackStep2Queued)
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        else
+            Call_Game_HeroTypeD_ReturnToIdle(self);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        if (InState(self, roles::kHeroAttack2State))
+            return zentu::gen::Finish(it);
+        Call_Game_HeroTypeD_UpdateFacing(self);
+        StrikeFade(self, roles::kHeroAttack2State, 0.05f);
+        PlaySound(roles::kStrikeSwingSound);
+        SetHitName(self, roles::kStrikeHit);
+        return zentu::gen::Yield(it, 1, Wait(0.2f));
+    case 1:
+        Effect(self, 2);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 2.0f), 0.15f);
+        return zentu::gen::Yield(it, 2, Wait(0.22f));
+    case 2:
+        self->attackStep2Queued = false;
+        ChainAfter(self, self->attackStep3Queued, roles::kThirdAttackCoroutine);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator4_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator4_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Call_Game_HeroTypeD_UpdateFacing(self);
+        StrikeFade(self, roles::kHeroAttack3State, 0.1f);
+        PlaySound(roles::kHeavyStrikeSound);
+        SetHitName(self, roles::kStrikeHit);
+        return zentu::gen::Yield(it, 1, Wait(0.1f));
+    case 1:
+        if (!self->blockedByBound)
+            Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, 0.16f);
+        return zentu::gen::Yield(it, 2, Wait(0.32f));
+    case 2:
+        self->attackStep3Queued = false;
+        ChainAfter(self, self->attackStep1Running, roles::kFirstAttackCoroutine);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// The jump: 4.5 up and 6.5 along the input (straight up without input), the strikes cancelled.
+bool Game_HeroTypeD_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping || self->skillAnimPlaying || self->dashing)
+            return zentu::gen::Finish(it);
+        StopStrikes(self);
+        StrikeFade(self, roles::kHeroJumpState, 0.04f);
+        self->launchX = 0.0f;
+        self->launchY = 4.5f;
+        self->jumping = true;
+        if (self->moveInput != 0.0f && !self->blockedByBound)
+        {
+            const bool left = self->moveInput <= 0.0f;
+            zentu::gen::NotNull(self->bodySprite)->Flip = left;
+            self->launchX = left ? -6.5f : 6.5f;
+        }
+        Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f, 0.35f);
+        return zentu::gen::Yield(it, 1, Wait(0.45f));
+    case 1:
+        Call_Game_HeroTypeD_UpdateFacing(self);
+        return zentu::gen::Yield(it, 2, Wait(0.2f));
+    case 2:
+        self->jumping = false;
+        Call_Game_HeroTypeD_ReturnToIdle(self);
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator6_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator6_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        ShowBubble(self);
+        return zentu::gen::Yield(it, 1, Wait(it->seconds));
+    case 1:
+        SetShown(self->speechBubble, false);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+namespace
+{
+// The seconds an effect of the kind stays shown; 0 for a kind that shows nothing.
+float AiEffectSeconds(int32_t kind)
+{
+    switch (kind)
+    {
+    case 1:
+    case 10:
+        return 0.3f;
+    case 2:
+        return 0.4f;
+    case 4:
+        return 1.0f;
+    case 5:
+        return 0.9f;
+    case 6:
+        return 0.2f;
+    default:
+        return 0.0f;
+    }
+}
+} // namespace
+
+// One effect shown on the body: the effect object of the kind and the facing (kind 5 a new copy), parented
+// to the body; its own run hides it again, so overlapping effects each hide their own.
+bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_MoveNext(Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    Ai* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    const bool left = FacesLeft(self);
+    GameObject* effect = nullptr;
+    const char* visualChild = roles::kEffectVisualChild;
+    switch (it->kind)
+    {
+    case 1:
+        effect = left ? self->effectKind1Left : self->effectKind1Right;
+        break;
+    case 2:
+        effect = left ? self->effectKind2Left : self->effectKind2Right;
+        break;
+    case 4:
+        effect = self->effectKind4;
+        visualChild = roles::kKind4VisualChild;
+        break;
+    case 5:
+        self->effectKind5 = Instantiated(roles::kKind5Prefab);
+        effect = self->effectKind5;
+        visualChild = roles::kKind5VisualChild;
+        break;
+    case 6:
+        effect = self->effectKind6;
+        visualChild = roles::kKind6VisualChild;
+        break;
+    case 10:
+        effect = left ? self->effectKind10Left : self->effectKind10Right;
+        break;
+    default:
+        return zentu::gen::Finish(it);
+    }
+    GameObject* visual = HeroNeededChild(effect, visualChild);
+    Transform* t = TransformOf(effect);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, TransformOf(self->body));
+    if (it->kind == 5)
+    {
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
+                                                                                  : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(effect, 1.0f);
+    }
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, V3{0.0f, 0.0f, 0.0f});
+    SetShown(visual, true);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_HeroTypeD_HoldHitEffect_VornaEngine_GameObject_VornaEngine_GameObject_Single(self, effect, visual, AiEffectSeconds(it->kind)));
+    return zentu::gen::Finish(it);
+}
+
+bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator8_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(it->seconds));
+    case 1:
+        // A kind-5 copy may be gone by now (destroyed after its second).
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->visual))
+            SetShown(it->visual, false);
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->effect))
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(it->effect), nullptr);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
