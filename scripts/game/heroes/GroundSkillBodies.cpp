@@ -1,6 +1,7 @@
 // Game.AttackEffectSpawner's skills on the ground: the triple dash and the standing strike (which lock their
 // slot and release it at their end), and the three timed buffs (invincibility, haste, double damage), which
-// only restart their slot's cool-down and hold a hero flag or factor for the skill's power in seconds.
+// only restart their slot's cool-down and hold a hero flag or factor for the skill's power in seconds. The
+// triple dash and the invincibility are the AI hero's spawner's too (over its side, SkillSpawnerSupport.h).
 #include <algorithm>
 
 #include "scripts/game/heroes/SkillSpawnerSupport.h"
@@ -13,7 +14,8 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 // The dash towards the bound the hero faces, at most `limit` long; toBound is the signed way to that bound.
-float TripleDashDistance(Hero* hero, float limit, float& toBound)
+template <typename H>
+float TripleDashDistance(H* hero, float limit, float& toBound)
 {
     const float x = LocalPosition(hero->body).x;
     if (FacesLeft(hero))
@@ -27,17 +29,19 @@ float TripleDashDistance(Hero* hero, float limit, float& toBound)
 
 // One of the later dashes: recomputed towards the bound faced now unless the hero stands blocked, when the
 // last distance is used again.
-void TripleDashAgain(Hero* hero, float limit, float& dashDistance, float& toBound)
+template <typename H>
+void TripleDashAgain(H* hero, float limit, float& dashDistance, float& toBound)
 {
     Effect(hero, 5);
     if (!hero->blockedByBound)
         dashDistance = TripleDashDistance(hero, limit, toBound);
-    SkillMoveBodyBy(hero, dashDistance, 0.5f, roles::kDashEase);
+    SkillMoveBodyBy(hero->body, dashDistance, 0.5f, roles::kDashEase);
     SkillSound(roles::kDashSound);
 }
 
 // The hero turns about between two dashes.
-void TripleDashTurn(Hero* hero)
+template <typename H>
+void TripleDashTurn(H* hero)
 {
     Call_VornaEngine_Animator_Play_String_Int32_Single(BodyAnimator(hero), Text(roles::kHeroDashState), 0, 0.0f);
     SkillSound(roles::kSkillStartSound);
@@ -65,73 +69,118 @@ GameObject* BuffOnMount(Hero* hero, const char* prefab)
 }
 } // namespace
 
+namespace skill_spawner
+{
+template <typename Side>
+bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound, ManagedObject*& wait)
+{
+    typename Side::Hero* hero = Side::HeroOf(self);
+    switch (state)
+    {
+    case 0:
+        if (hero->jumping)
+            return false;
+        Side::Cancel(self);
+        Side::Lock(self, false);
+        Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroDashState), 0.1f);
+        SkillSound(roles::kSkillStartSound);
+        SetHitName(hero, roles::kDashHit);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(hero->effectSpare), TransformOf(hero->cameraObject));
+        SetLocalPosition(hero->effectSpare, V3{0.0f, 0.0f, 0.0f});
+        Call_VornaEngine_GameObject_SetActive_Boolean(hero->effectSpare, true);
+        state = 1;
+        wait = Wait(0.2f);
+        return true;
+    case 1:
+    {
+        Side::Dim(self, false);
+        Effect(hero, 5);
+        Side::Caption(self, 2.5f);
+        dashDistance = 0.0f;
+        toBound = 0.0f;
+        const float x = LocalPosition(hero->body).x;
+        const bool left = FacesLeft(hero);
+        if ((left && x < hero->leftBound) || (!left && x > hero->rightBound))
+            hero->blockedByBound = true;
+        else
+        {
+            hero->blockedByBound = false;
+            dashDistance = TripleDashDistance(hero, 14.0f, toBound);
+        }
+        SkillMoveBodyBy(hero->body, dashDistance, 0.5f, roles::kDashEase);
+        SkillSound(roles::kDashSound);
+        state = 2;
+        wait = Wait(0.55f);
+        return true;
+    }
+    case 2:
+    case 4:
+        TripleDashTurn(hero);
+        state += 1;
+        wait = Wait(0.2f);
+        return true;
+    case 3:
+        TripleDashAgain(hero, 13.0f, dashDistance, toBound);
+        state = 4;
+        wait = Wait(0.55f);
+        return true;
+    case 5:
+        TripleDashAgain(hero, 12.0f, dashDistance, toBound);
+        state = 6;
+        wait = Wait(1.1f);
+        return true;
+    case 6:
+        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(hero->effectSpare), false);
+        Side::Release(self);
+        state = 7;
+        wait = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename Side>
+bool InvincibilityBuffStep(typename Side::Spawner* self, int32_t& state, GameObject*& effect, ManagedObject*& wait)
+{
+    typename Side::Hero* hero = Side::HeroOf(self);
+    switch (state)
+    {
+    case 0:
+        self->holdInvincible = true;
+        Side::Invincible(hero) = true;
+        Side::Lock(self, true);
+        Side::InvincibilityButtonOff(hero);
+        SkillSound(roles::kSkillStartSound);
+        Side::Caption(self, 2.5f);
+        effect = SkillSpawn(roles::kInvincibilityEffectPrefab);
+        SkillMount(effect, TransformOf(hero->body), V3{0.0f, 14.0f, 0.0f});
+        SkillSound(roles::kInvincibilitySound);
+        state = 1;
+        wait = Wait(self->skillPower);
+        return true;
+    case 1:
+        SkillDestroy(effect);
+        self->holdInvincible = false;
+        Side::Invincible(hero) = false;
+        state = 2;
+        wait = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+template bool TripleDashStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, float&, float&, ManagedObject*&);
+template bool TripleDashStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, float&, float&, ManagedObject*&);
+template bool InvincibilityBuffStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, GameObject*&, ManagedObject*&);
+template bool InvincibilityBuffStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, GameObject*&, ManagedObject*&);
+} // namespace skill_spawner
+
 bool Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator4_MoveNext(Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator4_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        Hero* hero = SkillHero(self);
-        switch (state)
-        {
-        case 0:
-            if (hero->jumping)
-                return false;
-            Call_Game_AttackEffectSpawner_CancelHeroActions(self);
-            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, false);
-            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroDashState), 0.1f);
-            SkillSound(roles::kSkillStartSound);
-            SetHitName(hero, roles::kDashHit);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(hero->effectSpare), TransformOf(hero->cameraObject));
-            SetLocalPosition(hero->effectSpare, V3{0.0f, 0.0f, 0.0f});
-            Call_VornaEngine_GameObject_SetActive_Boolean(hero->effectSpare, true);
-            state = 1;
-            wait = Wait(0.2f);
-            return true;
-        case 1:
-        {
-            SkillDim(self, false);
-            Effect(hero, 5);
-            SkillShowCaption(self, 2.5f);
-            it->dashDistance = 0.0f;
-            it->toBound = 0.0f;
-            const float x = LocalPosition(hero->body).x;
-            const bool left = FacesLeft(hero);
-            if ((left && x < hero->leftBound) || (!left && x > hero->rightBound))
-                hero->blockedByBound = true;
-            else
-            {
-                hero->blockedByBound = false;
-                it->dashDistance = TripleDashDistance(hero, 14.0f, it->toBound);
-            }
-            SkillMoveBodyBy(hero, it->dashDistance, 0.5f, roles::kDashEase);
-            SkillSound(roles::kDashSound);
-            state = 2;
-            wait = Wait(0.55f);
-            return true;
-        }
-        case 2:
-        case 4:
-            TripleDashTurn(hero);
-            state += 1;
-            wait = Wait(0.2f);
-            return true;
-        case 3:
-            TripleDashAgain(hero, 13.0f, it->dashDistance, it->toBound);
-            state = 4;
-            wait = Wait(0.55f);
-            return true;
-        case 5:
-            TripleDashAgain(hero, 12.0f, it->dashDistance, it->toBound);
-            state = 6;
-            wait = Wait(1.1f);
-            return true;
-        case 6:
-            Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(hero->effectSpare), false);
-            Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self);
-            state = 7;
-            wait = nullptr;
-            return true;
-        default:
-            return false;
-        }
+        return TripleDashStep<PlayerSkills>(self, state, it->dashDistance, it->toBound, wait);
     });
 }
 
@@ -175,34 +224,7 @@ bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator12_MoveNext(Game_Att
 
 bool Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator2_MoveNext(Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        Hero* hero = SkillHero(self);
-        switch (state)
-        {
-        case 0:
-            self->holdInvincible = true;
-            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
-            hero->skillInvincible = true;
-            SkillDisableButton(hero->skillButton3);
-            SkillShowCaption(self, 2.5f);
-            SkillSound(roles::kSkillStartSound);
-            it->effect = SkillSpawn(roles::kInvincibilityEffectPrefab);
-            SkillMount(it->effect, TransformOf(hero->body), V3{0.0f, 14.0f, 0.0f});
-            SkillSound(roles::kInvincibilitySound);
-            state = 1;
-            wait = Wait(self->skillPower);
-            return true;
-        case 1:
-            SkillDestroy(it->effect);
-            self->holdInvincible = false;
-            hero->skillInvincible = false;
-            state = 2;
-            wait = nullptr;
-            return true;
-        default:
-            return false;
-        }
-    });
+    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) { return InvincibilityBuffStep<PlayerSkills>(self, state, it->effect, wait); });
 }
 
 bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator3_MoveNext(Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator3_t* it, const ZentuMethod*)

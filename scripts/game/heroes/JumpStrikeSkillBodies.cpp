@@ -1,6 +1,8 @@
-// Game.AttackEffectSpawner's jump strikes: the hero leaps up and forward, strikes on the way down and lands
-// with an effect. Six share one shape and differ in the facing rule, the effect and where it appears, the
-// landing sound, the dimming and the times; the long jump has its own timings and an item prop on landing.
+// The jump strikes both skill spawners play (the player's hero's and the AI hero's): the hero leaps up and
+// forward, strikes on the way down and lands with an effect. Six share one shape and differ in the facing
+// rule, the effect and where it appears, the landing sound, the dimming and the times; the long jump has its
+// own timings and an item prop on landing. What the two spawners do differently is their side
+// (SkillSpawnerSupport.h).
 #include <limits>
 
 #include "scripts/game/heroes/SkillSpawnerSupport.h"
@@ -33,25 +35,29 @@ struct JumpStrikeMember
     bool turnToInput; // rule A: turn towards the input; rule B: jump the way the hero faces
     const char* prefab;
     JumpStrikeEffectAt effectAt;
-    bool weaponItem; // the effect's weapon-rain prop shows the equipped weapon
+    bool weaponItem; // the effect's weapon-rain prop shows the side's item
     const char* landingSound;
     JumpStrikeDim dim;
     float cameraTime;
     float finalTime;
 };
 
-const JumpStrikeMember kWeaponRainMember{true, roles::kWeaponRainPrefab, JumpStrikeEffectAt::Top, true, roles::kLandingSound, JumpStrikeDim::Early, 2.3f, 2.5f};
-const JumpStrikeMember kColourEffectMember{true, roles::kColourEffectPrefab, JumpStrikeEffectAt::Top, false, roles::kLandingSoundB, JumpStrikeDim::Early, 2.3f, 2.5f};
-const JumpStrikeMember kGroundEffectAMember{false, roles::kGroundEffectAPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None, 2.3f, 2.5f};
-const JumpStrikeMember kGroundEffectBMember{false, roles::kGroundEffectBPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None, 2.3f, 2.5f};
-const JumpStrikeMember kGroundEffectCMember{false, roles::kGroundEffectCPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSound, JumpStrikeDim::Late, 2.3f, 2.5f};
-const JumpStrikeMember kBodyEffectMember{false, roles::kBodyEffectPrefab, JumpStrikeEffectAt::Body, false, roles::kLandingSound, JumpStrikeDim::Late, 3.0f, 3.0f};
+// By JumpStrikeKind.
+const JumpStrikeMember kJumpStrikeMembers[] = {
+    {true, roles::kWeaponRainPrefab, JumpStrikeEffectAt::Top, true, roles::kLandingSound, JumpStrikeDim::Early, 2.3f, 2.5f},
+    {true, roles::kColourEffectPrefab, JumpStrikeEffectAt::Top, false, roles::kLandingSoundB, JumpStrikeDim::Early, 2.3f, 2.5f},
+    {false, roles::kGroundEffectAPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None, 2.3f, 2.5f},
+    {false, roles::kGroundEffectBPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None, 2.3f, 2.5f},
+    {false, roles::kGroundEffectCPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSound, JumpStrikeDim::Late, 2.3f, 2.5f},
+    {false, roles::kBodyEffectPrefab, JumpStrikeEffectAt::Body, false, roles::kLandingSound, JumpStrikeDim::Late, 3.0f, 3.0f},
+};
 
 // The start every jump strike shares: the slot locked, the rise set (lower when the hero's own jump is cut
 // short), the hero's strikes stopped, the start and jump sounds, the strike hit name on the hitbox.
-void JumpStrikeTakeOff(Spawner* self, Hero* hero)
+template <typename Side>
+void JumpStrikeTakeOff(typename Side::Spawner* self, typename Side::Hero* hero)
 {
-    Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, false);
+    Side::Lock(self, false);
     hero->launchX = 0.0f;
     hero->launchY = 5.5f;
     if (hero->jumping)
@@ -61,16 +67,22 @@ void JumpStrikeTakeOff(Spawner* self, Hero* hero)
         hero->launchY = 4.0f;
         hero->jumping = false;
     }
-    Call_Game_AttackEffectSpawner_CancelHeroActions(self);
+    Side::Cancel(self);
 }
+} // namespace
 
-bool JumpStrikeSteps(Spawner* self, const JumpStrikeMember& member, int32_t& state, float& startX, float& startY, GameObject*& effect, ManagedObject*& wait)
+namespace skill_spawner
 {
-    Hero* hero = SkillHero(self);
+template <typename Side>
+bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
+                    ManagedObject*& wait)
+{
+    const JumpStrikeMember& member = kJumpStrikeMembers[static_cast<int>(kind)];
+    typename Side::Hero* hero = Side::HeroOf(self);
     switch (state)
     {
     case 0:
-        JumpStrikeTakeOff(self, hero);
+        JumpStrikeTakeOff<Side>(self, hero);
         SkillSound(roles::kSkillStartSound);
         Call_VornaEngine_Animator_Play_String_Int32_Single(BodyAnimator(hero), Text(roles::kHeroJumpStrikeState), 0, 0.0f);
         SetHitName(hero, roles::kStrikeHit);
@@ -86,7 +98,7 @@ bool JumpStrikeSteps(Spawner* self, const JumpStrikeMember& member, int32_t& sta
             else
                 hero->launchX = FacesLeft(hero) ? -2.0f : 2.0f;
         }
-        SkillShowCaption(self, 2.5f);
+        Side::Caption(self, 2.5f);
         state = 1;
         wait = Wait(0.1f);
         return true;
@@ -95,7 +107,7 @@ bool JumpStrikeSteps(Spawner* self, const JumpStrikeMember& member, int32_t& sta
         const V3 at = LocalPosition(hero->body);
         startX = at.x;
         startY = at.y;
-        SkillMoveBody(hero, startX + hero->launchX, startY + hero->launchY, 0.5f, roles::kDashEase);
+        SkillMoveBody(hero->body, startX + hero->launchX, startY + hero->launchY, 0.5f, roles::kDashEase);
         state = 2;
         wait = Wait(0.4f);
         return true;
@@ -104,23 +116,23 @@ bool JumpStrikeSteps(Spawner* self, const JumpStrikeMember& member, int32_t& sta
         if (member.effectAt == JumpStrikeEffectAt::Top)
         {
             effect = SkillSpawn(member.prefab);
-            SkillTint(effect);
+            SkillTint(effect, Side::Colour());
             if (member.weaponItem && effect != nullptr)
             {
                 auto* rain = IsInst_Game_WeaponRainEffect(HeroComponent(effect, zentu::gen::kType_Game_WeaponRainEffect));
-                zentu::gen::NotNull(rain)->itemId = SkillWeaponId();
+                zentu::gen::NotNull(rain)->itemId = Side::RainItemId();
             }
         }
-        SkillMoveBody(hero, kJumpStrikeKeep, 0.0f, 0.2f, roles::kFallEase);
+        SkillMoveBody(hero->body, kJumpStrikeKeep, 0.0f, 0.2f, roles::kFallEase);
         state = 3;
         wait = Wait(0.2f);
         return true;
     case 3:
         SkillSound(member.landingSound);
         if (member.dim == JumpStrikeDim::Early)
-            SkillDim(self, false);
+            Side::Dim(self, false);
         Effect(hero, 4);
-        SkillCameraEffect(hero, member.cameraTime);
+        Side::CameraEffect(hero, member.cameraTime);
         if (member.effectAt != JumpStrikeEffectAt::Top)
         {
             effect = SkillSpawn(member.prefab);
@@ -129,14 +141,14 @@ bool JumpStrikeSteps(Spawner* self, const JumpStrikeMember& member, int32_t& sta
                                                                                        : V3{LocalPosition(hero->body).x, 0.0f, 0.1f});
         }
         if (member.dim == JumpStrikeDim::Late)
-            SkillDim(self, false);
+            Side::Dim(self, false);
         state = 4;
         wait = Wait(member.finalTime);
         return true;
     case 4:
         if (member.effectAt != JumpStrikeEffectAt::Top)
             SkillDestroy(effect);
-        Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self);
+        Side::Release(self);
         state = 5;
         wait = nullptr;
         return true;
@@ -145,109 +157,101 @@ bool JumpStrikeSteps(Spawner* self, const JumpStrikeMember& member, int32_t& sta
     }
 }
 
+template <typename Side>
+bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
+                        Game_WeaponStrikeEffect_t*& effectProp, ManagedObject*& wait)
+{
+    typename Side::Hero* hero = Side::HeroOf(self);
+    switch (state)
+    {
+    case 0:
+        JumpStrikeTakeOff<Side>(self, hero);
+        Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroLongJumpState), 0.1f);
+        SkillSound(roles::kSkillStartSound);
+        SetHitName(hero, roles::kStrikeHit);
+        SkillSound(roles::kJumpSound);
+        state = 1;
+        wait = Wait(0.25f);
+        return true;
+    case 1:
+        if (hero->moveInput != 0.0f && !hero->blockedByBound)
+            hero->launchX = FacesLeft(hero) ? -3.5f : 3.5f;
+        state = 2;
+        wait = Wait(0.1f);
+        return true;
+    case 2:
+    {
+        const V3 at = LocalPosition(hero->body);
+        startX = at.x;
+        startY = at.y;
+        SkillMoveBody(hero->body, startX + hero->launchX, startY + hero->launchY, 0.4f, roles::kDashEase);
+        state = 3;
+        wait = Wait(0.45f);
+        return true;
+    }
+    case 3:
+        Effect(hero, 1);
+        SkillMoveBody(hero->body, kJumpStrikeKeep, 0.0f, 0.2f, roles::kFallEase);
+        state = 4;
+        wait = Wait(0.2f);
+        return true;
+    case 4:
+        SkillSound(roles::kLongJumpLandingSound);
+        effect = SkillSpawn(roles::kLongJumpEffectPrefab);
+        SkillTint(effect, Side::Colour());
+        if (effect != nullptr)
+        {
+            effectProp = zentu::gen::NotNull(IsInst_Game_WeaponStrikeEffect(HeroComponent(effect, zentu::gen::kType_Game_WeaponStrikeEffect)));
+            effectProp->itemId = SkillWeaponId();
+            effectProp->targetPlayer = true;
+            effectProp->mirrored = FacesLeft(hero);
+        }
+        Side::Dim(self, false);
+        Effect(hero, 4);
+        Side::CameraEffect(hero, 2.3f);
+        Side::Caption(self, 2.5f);
+        state = 5;
+        wait = Wait(2.7f);
+        return true;
+    case 5:
+        Side::Release(self);
+        state = 6;
+        wait = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+template bool JumpStrikeStep<PlayerSkills>(JumpStrikeKind, PlayerSkills::Spawner*, int32_t&, float&, float&, GameObject*&, ManagedObject*&);
+template bool JumpStrikeStep<RivalSkills>(JumpStrikeKind, RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&, ManagedObject*&);
+template bool LongJumpStrikeStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, float&, float&, GameObject*&, Game_WeaponStrikeEffect_t*&, ManagedObject*&);
+template bool LongJumpStrikeStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&, Game_WeaponStrikeEffect_t*&, ManagedObject*&);
+} // namespace skill_spawner
+
+namespace
+{
 template <typename Iterator>
-bool RunJumpStrike(Iterator* it, const JumpStrikeMember& member)
+bool RunJumpStrike(Iterator* it, JumpStrikeKind kind)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        return JumpStrikeSteps(self, member, state, it->startX, it->startY, it->effect, wait);
+        return JumpStrikeStep<PlayerSkills>(kind, self, state, it->startX, it->startY, it->effect, wait);
     });
 }
 } // namespace
 
-bool Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator5_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator5_t* it, const ZentuMethod*)
-{
-    return RunJumpStrike(it, kWeaponRainMember);
-}
-bool Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator6_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator6_t* it,
-                                                                               const ZentuMethod*)
-{
-    return RunJumpStrike(it, kColourEffectMember);
-}
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator7_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator7_t* it,
-                                                                                const ZentuMethod*)
-{
-    return RunJumpStrike(it, kGroundEffectAMember);
-}
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator8_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator8_t* it,
-                                                                                const ZentuMethod*)
-{
-    return RunJumpStrike(it, kGroundEffectBMember);
-}
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator9_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator9_t* it,
-                                                                                const ZentuMethod*)
-{
-    return RunJumpStrike(it, kGroundEffectCMember);
-}
-bool Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator10_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator10_t* it,
-                                                                              const ZentuMethod*)
-{
-    return RunJumpStrike(it, kBodyEffectMember);
-}
+bool Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator5_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ItemRain); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator6_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ColourEffect); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator7_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator7_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundA); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator8_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator8_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundB); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator9_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator9_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundC); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator10_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator10_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::Body); }
 
 // The long jump: a slower take-off, a longer reach, and the weapon's prop standing at the player on landing.
 bool Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator11_MoveNext(Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator11_t* it,
                                                                               const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        Hero* hero = SkillHero(self);
-        switch (state)
-        {
-        case 0:
-            JumpStrikeTakeOff(self, hero);
-            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroLongJumpState), 0.1f);
-            SkillSound(roles::kSkillStartSound);
-            SetHitName(hero, roles::kStrikeHit);
-            SkillSound(roles::kJumpSound);
-            state = 1;
-            wait = Wait(0.25f);
-            return true;
-        case 1:
-            if (hero->moveInput != 0.0f && !hero->blockedByBound)
-                hero->launchX = FacesLeft(hero) ? -3.5f : 3.5f;
-            state = 2;
-            wait = Wait(0.1f);
-            return true;
-        case 2:
-        {
-            const V3 at = LocalPosition(hero->body);
-            it->startX = at.x;
-            it->startY = at.y;
-            SkillMoveBody(hero, it->startX + hero->launchX, it->startY + hero->launchY, 0.4f, roles::kDashEase);
-            state = 3;
-            wait = Wait(0.45f);
-            return true;
-        }
-        case 3:
-            Effect(hero, 1);
-            SkillMoveBody(hero, kJumpStrikeKeep, 0.0f, 0.2f, roles::kFallEase);
-            state = 4;
-            wait = Wait(0.2f);
-            return true;
-        case 4:
-            SkillSound(roles::kLongJumpLandingSound);
-            it->effect = SkillSpawn(roles::kLongJumpEffectPrefab);
-            SkillTint(it->effect);
-            if (it->effect != nullptr)
-            {
-                it->effectProp = zentu::gen::NotNull(IsInst_Game_WeaponStrikeEffect(HeroComponent(it->effect, zentu::gen::kType_Game_WeaponStrikeEffect)));
-                it->effectProp->itemId = SkillWeaponId();
-                it->effectProp->targetPlayer = true;
-                it->effectProp->mirrored = FacesLeft(hero);
-            }
-            SkillDim(self, false);
-            Effect(hero, 4);
-            SkillCameraEffect(hero, 2.3f);
-            SkillShowCaption(self, 2.5f);
-            state = 5;
-            wait = Wait(2.7f);
-            return true;
-        case 5:
-            Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self);
-            state = 6;
-            wait = nullptr;
-            return true;
-        default:
-            return false;
-        }
+        return LongJumpStrikeStep<PlayerSkills>(self, state, it->startX, it->startY, it->effect, it->effectProp, wait);
     });
 }

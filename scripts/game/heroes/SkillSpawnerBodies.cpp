@@ -17,16 +17,8 @@ namespace
 {
 constexpr float kSkillManagerDefault = 3.4028235e38f;
 
-// The sequence registry: the skill id whose decimal text, after the skill-sequence prefix, names the
-// sequence, and the sequence's iterator made with its locals at zero. The ids are the skill table's
-// (content/tables/skills.csv).
-using SequenceMaker = ManagedObject* (*)(Spawner*);
-struct SkillSequenceEntry
-{
-    int32_t skillId;
-    SequenceMaker make;
-};
-const SkillSequenceEntry kSkillSequences[] = {
+// The player's hero's sequence registry; the ids are the skill table's (content/tables/skills.csv).
+const SkillSequenceEntry<Spawner> kSkillSequences[] = {
     {101, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
     {102, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
     {103, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
@@ -44,22 +36,6 @@ const SkillSequenceEntry kSkillSequences[] = {
     {204, [](Spawner* s) { return Call_Game_AttackEffectSpawner_DoubleDamageBuff_VornaEngine_GameObject(s, nullptr); }},
 };
 
-std::string SkillSequenceName(int32_t skillId) { return std::string(roles::kSkillSequencePrefix) + std::to_string(skillId); }
-
-// Starts the sequence registered under the name; its first step runs inside this call. A name without a
-// sequence starts nothing.
-void StartSkillSequence(Spawner* self, const std::string& name)
-{
-    for (const SkillSequenceEntry& entry : kSkillSequences)
-        if (SkillSequenceName(entry.skillId) == name)
-        {
-            Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, entry.make(self));
-            return;
-        }
-}
-
-bool SkillSlotValid(int32_t slot) { return slot >= 1 && slot <= 4; }
-
 zentu::vm::ManagedArray* SkillTweenPairs(int32_t pairs) { return NewArray(zentu::gen::kType_System_Object, pairs * 2); }
 void SkillPut(zentu::vm::ManagedArray* array, int32_t& pair, const char* key, ManagedObject* value)
 {
@@ -75,7 +51,7 @@ void SkillSound(const char* name, float delay)
         Text(name), false, delay, kSkillManagerDefault, kSkillManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
 
-void SkillMoveBody(Hero* hero, float x, float y, float seconds, const char* ease)
+void SkillMoveBody(GameObject* body, float x, float y, float seconds, const char* ease)
 {
     const int32_t pairs = 3 + (std::isnan(x) ? 0 : 1) + (std::isnan(y) ? 0 : 1);
     zentu::vm::ManagedArray* args = SkillTweenPairs(pairs);
@@ -87,10 +63,10 @@ void SkillMoveBody(Hero* hero, float x, float y, float seconds, const char* ease
     SkillPut(args, pair, roles::kTweenLocalKey, BoxBool(true));
     SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
     SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(hero->body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
 }
 
-void SkillMoveBodyBy(Hero* hero, float dx, float seconds, const char* ease)
+void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease)
 {
     zentu::vm::ManagedArray* args = SkillTweenPairs(4);
     int32_t pair = 0;
@@ -98,7 +74,7 @@ void SkillMoveBodyBy(Hero* hero, float dx, float seconds, const char* ease)
     SkillPut(args, pair, roles::kTweenLocalKey, BoxBool(true));
     SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
     SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
-    Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(hero->body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+    Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
 }
 
 GameObject* SkillSpawn(const char* prefabPath)
@@ -109,11 +85,10 @@ GameObject* SkillSpawn(const char* prefabPath)
     return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
 }
 
-void SkillTint(GameObject* effect)
+void SkillTint(GameObject* effect, VornaEngine_Color_t colour)
 {
     if (effect == nullptr)
         return;
-    VornaEngine_Color_t colour = EffectColour();
     Call_VornaEngine_GameObject_SendMessage_String_Object(effect, Text(roles::kSkillColourMessage),
                                                           zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Color), &colour));
 }
@@ -163,13 +138,10 @@ void Game_AttackEffectSpawner_UseSkill_Int32(Spawner* self, int32_t skillId_, co
         return;
     // 4.-8. The Animator at normal speed; the skill's record, strength, caption, power and slot.
     SetAnimatorSpeed(hero, 1.0f);
-    const Game_SkillRecord_t record = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), skillId_);
+    const Game_SkillRecord_t record = StoreSkillRecord(self, skillId_);
     ScreenOf(hero)->heroSkillMultiplier = static_cast<float>(record.value2) * 0.01f;
-    self->skillCaption = Concat({Localized((std::string(roles::kSkillNameKeyPrefix) + std::to_string(skillId_)).c_str()), Text(roles::kSkillCaptionSuffix)});
-    self->skillPower = static_cast<float>(record.value2);
-    self->skillSlot = record.value5;
     // 9. The sequence, whose first step runs now.
-    StartSkillSequence(self, SkillSequenceName(skillId_));
+    StartSkillSequence(self, kSkillSequences, skillId_);
     // 10.-11. The close-up of the close-up kind of skill, 0.7 s from now.
     hero->closeUp = false;
     if (SameText(record.text6, Text(roles::kCloseUpSkillKind)))
@@ -203,9 +175,12 @@ void Game_AttackEffectSpawner_ReleaseSkillSlot(Spawner* self, const ZentuMethod*
     StartNamed(self, roles::kPostSkillGuardCoroutine);
 }
 
-void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod*)
+namespace skill_spawner
 {
-    Hero* hero = SkillHero(self);
+template <typename Side>
+void CancelStrikes(typename Side::Spawner* self)
+{
+    typename Side::Hero* hero = Side::HeroOf(self);
     if (hero->attackStep1Running)
     {
         StopNamed(hero, roles::kFirstAttackCoroutine);
@@ -226,6 +201,35 @@ void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod
     SetBool(hero, roles::kRunParameter, false);
 }
 
+template <typename Side>
+bool PostSkillGuardStep(typename Side::Spawner* self, int32_t& state, ManagedObject*& wait)
+{
+    switch (state)
+    {
+    case 0:
+        Side::Invincible(Side::HeroOf(self)) = true;
+        state = 1;
+        wait = Wait(0.6f);
+        return true;
+    case 1:
+        if (!self->holdInvincible)
+            Side::Invincible(Side::HeroOf(self)) = false;
+        state = 2;
+        wait = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+template void CancelStrikes<PlayerSkills>(PlayerSkills::Spawner*);
+template void CancelStrikes<RivalSkills>(RivalSkills::Spawner*);
+template bool PostSkillGuardStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, ManagedObject*&);
+template bool PostSkillGuardStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, ManagedObject*&);
+} // namespace skill_spawner
+
+void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod*) { CancelStrikes<PlayerSkills>(self); }
+
 // Never stopped: the close-up comes 0.7 s after the skill started, even when the skill is over by then.
 bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_MoveNext(Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_t* it,
                                                                           const ZentuMethod*)
@@ -245,16 +249,5 @@ bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_MoveNext(Game_A
 // 0.6 s of invincibility after a skill; the invincibility buff's timed phase keeps it on.
 bool Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator1_MoveNext(Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        SkillHero(it->m_This)->skillInvincible = true;
-        return zentu::gen::Yield(it, 1, Wait(0.6f));
-    case 1:
-        if (!it->m_This->holdInvincible)
-            SkillHero(it->m_This)->skillInvincible = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) { return PostSkillGuardStep<PlayerSkills>(self, state, wait); });
 }

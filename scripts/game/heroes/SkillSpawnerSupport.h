@@ -1,7 +1,11 @@
-// Helpers the skill spawner's bodies share (SkillSpawnerBodies.cpp, JumpStrikeSkillBodies.cpp,
-// GroundSkillBodies.cpp): the hero it plays for, sounds with a delay, body tweens to a point, effect prefabs,
-// the caption, dimming, the camera effect and the slot's skill button.
+// Helpers the skill spawners' bodies share (SkillSpawnerBodies.cpp, JumpStrikeSkillBodies.cpp,
+// GroundSkillBodies.cpp, AiSkillSpawnerBodies.cpp): the hero it plays for, sounds with a delay, body tweens to
+// a point, effect prefabs, the caption, dimming, the camera effect and the slot's skill button; and the skill
+// sequences the player's hero's spawner and the AI hero's spawner share, over what the two do differently.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 #include "scripts/game/heroes/HeroActions.h"
 
@@ -21,15 +25,15 @@ void SkillSound(const char* name, float delay = 0.0f);
 
 // Tweens the body to the local point in the seconds with the ease; a coordinate given as NaN is left out of
 // the argument table, so the tween keeps it.
-void SkillMoveBody(Hero* hero, float x, float y, float seconds, const char* ease);
+void SkillMoveBody(GameObject* body, float x, float y, float seconds, const char* ease);
 // Tweens the body by dx along x in the seconds with the ease.
-void SkillMoveBodyBy(Hero* hero, float dx, float seconds, const char* ease);
+void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease);
 
 // The prefab at the path instantiated without a parent; null (and nothing spawned) when the path does not
 // load or the clone is not a game object, so a sequence goes on without that effect.
 GameObject* SkillSpawn(const char* prefabPath);
-// Sends the colour message with the skill colour to a spawned effect (nothing for a missing one).
-void SkillTint(GameObject* effect);
+// Sends the colour message with the colour to a spawned effect (nothing for a missing one).
+void SkillTint(GameObject* effect, VornaEngine_Color_t colour);
 // Destroys a spawned effect at once (nothing for a missing one).
 void SkillDestroy(GameObject* effect);
 // Parents a spawned effect under the transform at the local position (nothing for a missing one).
@@ -58,5 +62,111 @@ bool SkillRun(Iterator* it, StepFn step)
     if (state < 0 || !step(it->m_This, state, wait))
         return zentu::gen::Finish(it);
     return zentu::gen::Yield(it, state, wait);
+}
+
+// ---- What the two spawners do differently in the sequences they share
+
+// The player's hero's spawner: its hero's caption and dimming, the camera effect, the saved skill colour,
+// the equipped weapon on the weapon rain, the skill-invincible flag, and the buff's button switched off.
+struct PlayerSkills
+{
+    using Spawner = Game_AttackEffectSpawner_t;
+    using Hero = Game_HeroBase_t;
+    static Hero* HeroOf(Spawner* self) { return SkillHero(self); }
+    static void Lock(Spawner* self, bool restartOnly) { Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, restartOnly); }
+    static void Release(Spawner* self) { Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self); }
+    static void Cancel(Spawner* self) { Call_Game_AttackEffectSpawner_CancelHeroActions(self); }
+    static void Caption(Spawner* self, float seconds) { SkillShowCaption(self, seconds); }
+    static void Dim(Spawner* self, bool undim) { SkillDim(self, undim); }
+    static void CameraEffect(Hero* hero, float seconds) { SkillCameraEffect(hero, seconds); }
+    static VornaEngine_Color_t Colour() { return hero::EffectColour(); }
+    static int32_t RainItemId() { return SkillWeaponId(); }
+    static bool& Invincible(Hero* hero) { return hero->skillInvincible; }
+    static void InvincibilityButtonOff(Hero* hero) { SkillDisableButton(hero->skillButton3); }
+};
+
+// The AI hero's spawner: no camera effect and no skill buttons, the versus skill colour, the opponent's
+// item on the item clone, and the AI hero's invincible flag.
+struct RivalSkills
+{
+    using Spawner = Game_AttackEffectSpawnerB_t;
+    using Hero = Game_HeroTypeD_t;
+    static Hero* HeroOf(Spawner* self) { return zentu::gen::NotNull(self->hero); }
+    static void Lock(Spawner* self, bool restartOnly) { Call_Game_AttackEffectSpawnerB_LockSkillSlot_Boolean(self, restartOnly); }
+    static void Release(Spawner* self) { Call_Game_AttackEffectSpawnerB_ReleaseSkillSlot(self); }
+    static void Cancel(Spawner* self) { Call_Game_AttackEffectSpawnerB_CancelHeroActions(self); }
+    static void Caption(Spawner* self, float seconds) { Call_Game_HeroTypeD_Say_String_Single(HeroOf(self), self->skillCaption, seconds); }
+    static void Dim(Spawner* self, bool undim) { Call_Game_HeroTypeD_DimScreen_Boolean(HeroOf(self), undim); }
+    static void CameraEffect(Hero*, float) {}
+    static VornaEngine_Color_t Colour() { return Call_Game_GameState_GetVersusSkillColor(); }
+    static int32_t RainItemId() { return Call_Game_GameState_get_IntD(); }
+    static bool& Invincible(Hero* hero) { return hero->invincible; }
+    static void InvincibilityButtonOff(Hero*) {}
+};
+
+// The six jump strikes of one shape (JumpStrikeSkillBodies.cpp).
+enum class JumpStrikeKind
+{
+    ItemRain,     // turns to the input; the item rain at the top of the jump
+    ColourEffect, // turns to the input; the colour effect at the top of the jump
+    GroundA,      // jumps the way it faces; ground effect A on landing
+    GroundB,
+    GroundC,
+    Body, // jumps the way it faces; the body effect under the hero on landing
+};
+
+// One step of a shared sequence at its state, with the sequence's locals; true while it goes on, `wait`
+// receiving the object to yield. Instantiated for PlayerSkills and RivalSkills.
+template <typename Side>
+bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
+                    ManagedObject*& wait);
+template <typename Side>
+bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
+                        Game_WeaponStrikeEffect_t*& effectProp, ManagedObject*& wait);
+template <typename Side>
+bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound, ManagedObject*& wait);
+template <typename Side>
+bool InvincibilityBuffStep(typename Side::Spawner* self, int32_t& state, GameObject*& effect, ManagedObject*& wait);
+// The guard after a skill: invincible for 0.6 s, left so while the invincibility buff holds.
+template <typename Side>
+bool PostSkillGuardStep(typename Side::Spawner* self, int32_t& state, ManagedObject*& wait);
+// Stops the hero's running strikes by name, clearing their flags, and sets its idle and run bools false.
+template <typename Side>
+void CancelStrikes(typename Side::Spawner* self);
+
+// The skill's record into the spawner: the caption ("skill.name.<id>" localised and the suffix), the
+// power and the slot; answers the record.
+template <typename SpawnerT>
+Game_SkillRecord_t StoreSkillRecord(SpawnerT* self, int32_t skillId)
+{
+    const Game_SkillRecord_t record = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), skillId);
+    self->skillCaption = game::Concat({game::Localized((std::string(game::roles::kSkillNameKeyPrefix) + std::to_string(skillId)).c_str()),
+                                       game::Text(game::roles::kSkillCaptionSuffix)});
+    self->skillPower = static_cast<float>(record.value2);
+    self->skillSlot = record.value5;
+    return record;
+}
+inline bool SkillSlotValid(int32_t slot) { return slot >= 1 && slot <= 4; }
+
+// A spawner's sequence registry: the skill id whose decimal text, after the skill-sequence prefix, names
+// the sequence, and the sequence's iterator made with its locals at zero.
+template <typename SpawnerT>
+struct SkillSequenceEntry
+{
+    int32_t skillId;
+    ManagedObject* (*make)(SpawnerT*);
+};
+// Starts the sequence the registry holds under the skill's sequence name; its first step runs inside this
+// call. A name without a sequence starts nothing.
+template <typename SpawnerT, size_t N>
+void StartSkillSequence(SpawnerT* self, const SkillSequenceEntry<SpawnerT> (&registry)[N], int32_t skillId)
+{
+    const std::string name = std::string(game::roles::kSkillSequencePrefix) + std::to_string(skillId);
+    for (const SkillSequenceEntry<SpawnerT>& entry : registry)
+        if (std::string(game::roles::kSkillSequencePrefix) + std::to_string(entry.skillId) == name)
+        {
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, entry.make(self));
+            return;
+        }
 }
 } // namespace skill_spawner
