@@ -43,7 +43,14 @@ void SetHeroDefaults(Hero* self)
 
 } // namespace
 
-void Game_HeroAutoPilot_ctor(Game_HeroAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The pilot decides every 0.3 s, starts 10 short of its target and forces a jump attack after five close calls.
+void Game_HeroAutoPilot_ctor(Game_HeroAutoPilot_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->interval = 0.3f;
+    self->dx = 10.0f;
+    self->closeLimit = 5;
+}
 void Game_HeroTypeD_ctor(Game_HeroTypeD_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
