@@ -6,6 +6,7 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
+#include "scripts/game/heroes/AutoPilotSupport.h"
 #include "scripts/game/services/ScriptText.h"
 
 using namespace game;
@@ -18,12 +19,10 @@ using Pilot = Game_HeroAutoPilot_t;
 using AiHero = Game_HeroTypeD_t;
 using GameObject = VornaEngine_GameObject_t;
 
-// The walk's input either way, the close distance that invites an attack, the distance that counts as a
-// close call, and the turn-back value that sends the hero to the other bound.
-constexpr float kWalkInput = 44.0f;
-constexpr float kAttackDistance = 6.5f;
+using game::autopilot::kAttackDistance;
+using game::autopilot::kTurnBack;
+// The distance that counts as a close call.
 constexpr float kCloseCallDistance = 2.0f;
-constexpr float kTurnBack = 100.0f;
 constexpr float kIdleSeconds = 5.0f;
 
 ManagedObject* PilotComponentOf(GameObject* o, int32_t type)
@@ -110,22 +109,20 @@ void Game_HeroAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
     self->dx = targetX - self->ownPos.x;
     if (std::fabs(self->dx) < kCloseCallDistance)
         ++self->closeCount;
-    HeroOf(self)->moveInput = self->dx < 0.0f ? -kWalkInput : (self->dx > 0.0f ? kWalkInput : 0.0f);
+    HeroOf(self)->moveInput = game::autopilot::WalkInputToward(self->dx);
 }
 
 // 1 to 39: skills 1 to 3 for 1-9, 10-19 and 20-29, skill 4 for 30-39.
 void Game_HeroAutoPilot_TryRandomSkill(Pilot* self, const ZentuMethod*)
 {
-    const int32_t r = Call_VornaEngine_Random_Range_Int32_Int32(1, 40);
     AiHero* hero = HeroOf(self);
-    if (r < 10)
-        Call_Game_HeroTypeD_UseSkill1(hero);
-    else if (r < 20)
-        Call_Game_HeroTypeD_UseSkill2(hero);
-    else if (r < 30)
-        Call_Game_HeroTypeD_UseSkill3(hero);
-    else
-        Call_Game_HeroTypeD_UseSkill4(hero);
+    switch (game::autopilot::SkillSlotOfDraw(Call_VornaEngine_Random_Range_Int32_Int32(1, 40)))
+    {
+    case 1: Call_Game_HeroTypeD_UseSkill1(hero); break;
+    case 2: Call_Game_HeroTypeD_UseSkill2(hero); break;
+    case 3: Call_Game_HeroTypeD_UseSkill3(hero); break;
+    default: Call_Game_HeroTypeD_UseSkill4(hero); break;
+    }
 }
 
 // 1 to 39: 1-2 a jump attack, 3-7 a dash attack, the rest none; the attack button follows in every case.

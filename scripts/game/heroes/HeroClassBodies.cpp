@@ -61,7 +61,12 @@ void Game_AttackEffectSpawnerB_ctor(Game_AttackEffectSpawnerB_t* self, const Zen
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->skillCaption = game::Text("");
 }
-void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->dx = 10.0f;
+    self->priorityLimit = 8;
+}
 void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
