@@ -47,16 +47,7 @@ protected:
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         m_Director->leftBound = -4.0f;
         m_Director->rightBound = 40.0f;
-        std::string error;
-        GameObject& rival = NewGameObject();
-        rival.SetName("VersusHero");
-        GameObject& body = Part(rival, "Body", "SpriteRigController");
-        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Hitbox = &Part(body, "Hitbox");
-        m_Rival = &rival;
-        rival.GetTransformPtr()->SetLocalPosition(Vector3f(28.0f, 0.0f, 0.2f));
-        AddScript(rival, "RiderJumpArc");
-        m_Hero = Wrap<Game_HeroTypeD_t>(AddScript(rival, "HeroTypeD"));
+        m_Hero = AiHeroObject(28.0f, &m_Rival, &m_Hitbox);
         Frame();
         return m_Hero;
     }

@@ -159,6 +159,25 @@ protected:
         return manager;
     }
 
+    // The versus AI hero as the stage director makes it: its body with the Animator, sprite rig and hitbox
+    // (kept in `hitbox`), the jump mover, then the hero, at (x, 0, 0.2). Its start-up runs on the next frame.
+    Game_HeroTypeD_t* AiHeroObject(float x, GameObject** root = nullptr, GameObject** hitbox = nullptr)
+    {
+        std::string error;
+        GameObject& rival = NewGameObject();
+        rival.SetName("VersusHero");
+        GameObject& body = Part(rival, "Body", "SpriteRigController");
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        GameObject& hit = Part(body, "Hitbox");
+        rival.GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.2f));
+        AddScript(rival, "RiderJumpArc");
+        if (root != nullptr)
+            *root = &rival;
+        if (hitbox != nullptr)
+            *hitbox = &hit;
+        return Wrap<Game_HeroTypeD_t>(AddScript(rival, "HeroTypeD"));
+    }
+
     std::vector<Material*> m_Materials;
     std::set<int> m_Before;
     Game_BattleScreenController_t* m_Screen = nullptr;
