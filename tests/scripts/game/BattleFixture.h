@@ -30,6 +30,7 @@ protected:
         Call_Game_GameState_set_FlagC_Boolean(false);
         Call_Game_GameState_set_CurrentStage_Int32(101);
         Call_Game_GameState_set_StageTier_Int32(1);
+        ForgetEarlierBattles();
         m_Before = LiveObjectIds();
     }
     // The objects the test and the battle made (the root objects that were not there before) and the
@@ -60,6 +61,38 @@ protected:
                 DeleteObject(material);
             }
         m_Materials.clear();
+    }
+    // The battle's objects found by name or tag that a test of another fixture left behind (copies its
+    // scripts made, or the UI toolkit's own "UI Root", which takes in a later battle's UI) would be found in
+    // place of this test's: they go first.
+    static void ForgetEarlierBattles()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        std::vector<int> stale;
+        for (Object* object : objects)
+        {
+            auto* gameObject = static_cast<GameObject*>(object);
+            if (gameObject->GetTransformPtr() == nullptr)
+                continue;
+            const std::string name = gameObject->GetName();
+            const bool root = gameObject->GetTransformPtr()->GetParent() == nullptr;
+            if (name == "BattleUI" || name == "BattleManager" || name == "BattleCamera" || (root && name == "UI Root") ||
+                (root && gameObject->GetTag() == StringToTag("Player")))
+                stale.push_back(gameObject->GetInstanceID());
+        }
+        LogCapture quiet;
+        for (int id : stale)
+            if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
+                DestroyGameObjectHierarchy(*gameObject);
+    }
+    // A table case's fresh start inside one test: this battle's objects go, and so does whatever the battle
+    // leaves that the next one would find by name or tag.
+    void NextBattle()
+    {
+        TearDownBattle();
+        ForgetEarlierBattles();
+        m_Before = LiveObjectIds();
     }
     // Every game object alive now, by instance id.
     static std::set<int> LiveObjectIds()

@@ -81,7 +81,10 @@ protected:
         m_Pilot->dx = 100.0f;
         Call_Game_PlayerAutoPilot_AcquireTarget(m_Pilot);
     }
-    float KnobX() const { return m_Knob->GetTransformPtr()->GetLocalPosition().x; }
+    // The knob the hero reads (the pilot's).
+    Transform* PilotKnob() const { return ScriptingObjectToNative<Transform>(reinterpret_cast<ScriptingObjectPtr>(m_Pilot->knob)); }
+    float KnobX() const { return PilotKnob()->GetLocalPosition().x; }
+    void Knob(float x) { PilotKnob()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f)); }
     static float Alpha(GameObject* labelObject)
     {
         auto* label = Call_VornaEngine_GameObject_GetComponent_System_Type(Wrap<VornaEngine_GameObject_t>(labelObject), game::TypeObjectOf(zentu::gen::kType_Game_UILabel));
@@ -141,19 +144,20 @@ TEST_F(PlayerAutoPilotTest, TheNearestTargetInReachIsChosenAndPriorityChoicesAre
     {
         const char* name;
         std::vector<std::tuple<const char*, float, float>> targets; // tag, x, body height
-        float dx;
+        float chosenX; // the chosen target's x, or NaN when none is chosen (the turn-back value stays)
         float knob;
         int priority;
     };
+    const float none = std::nanf("");
     const Case cases[] = {
-        {"nearer of two", {{"Enemy", 20.0f, 0.0f}, {"Enemy", 6.0f, 0.0f}}, -4.0f, -44.0f, 0},
-        {"none in reach keeps the turn-back", {{"Enemy", 45.0f, 0.0f}, {"Enemy", -9.0f, 0.0f}}, 100.0f, 0.0f, 0},
-        {"just inside the reach", {{"Enemy", 44.5f, 0.0f}}, 34.5f, 44.0f, 0},
-        {"the boss nearer than the enemy", {{"Enemy", 16.0f, 0.0f}, {"Boss", 12.0f, 0.0f}}, 2.0f, 44.0f, 1},
-        {"a raised body counts", {{"Enemy", 14.0f, 11.0f}}, 4.0f, 44.0f, 1},
-        {"a body at 10 does not", {{"Enemy", 14.0f, 10.0f}}, 4.0f, 44.0f, 0},
-        {"a boss farther than the enemy is not counted", {{"Enemy", 12.0f, 0.0f}, {"Boss", 30.0f, 0.0f}}, 2.0f, 44.0f, 0},
-        {"the versus hero is no target outside timed mode", {{"VersusHero", 12.0f, 0.0f}}, 100.0f, 0.0f, 0},
+        {"nearer of two", {{"Enemy", 20.0f, 0.0f}, {"Enemy", 6.0f, 0.0f}}, 6.0f, -44.0f, 0},
+        {"none in reach keeps the turn-back", {{"Enemy", 45.0f, 0.0f}, {"Enemy", -9.0f, 0.0f}}, none, 0.0f, 0},
+        {"just inside the reach", {{"Enemy", 44.5f, 0.0f}}, 44.5f, 44.0f, 0},
+        {"the boss nearer than the enemy", {{"Enemy", 16.0f, 0.0f}, {"Boss", 12.0f, 0.0f}}, 12.0f, 44.0f, 1},
+        {"a raised body counts", {{"Enemy", 14.0f, 11.0f}}, 14.0f, 44.0f, 1},
+        {"a body at 10 does not", {{"Enemy", 14.0f, 10.0f}}, 14.0f, 44.0f, 0},
+        {"a boss farther than the enemy is not counted", {{"Enemy", 12.0f, 0.0f}, {"Boss", 30.0f, 0.0f}}, 12.0f, 44.0f, 0},
+        {"the versus hero is no target outside timed mode", {{"VersusHero", 12.0f, 0.0f}}, none, 0.0f, 0},
     };
     for (const Case& c : cases)
     {
@@ -162,12 +166,13 @@ TEST_F(PlayerAutoPilotTest, TheNearestTargetInReachIsChosenAndPriorityChoicesAre
         for (const auto& [tag, x, bodyY] : c.targets)
             Target(tag, x, bodyY);
         Knob(30.0f);
+        // The distance is measured from where the player stands at the update.
+        const float playerX = BodyX();
         Retarget();
-        EXPECT_FLOAT_EQ(m_Pilot->dx, c.dx);
+        EXPECT_FLOAT_EQ(m_Pilot->dx, std::isnan(c.chosenX) ? 100.0f : c.chosenX - playerX);
         EXPECT_FLOAT_EQ(KnobX(), c.knob);
         EXPECT_EQ(m_Pilot->priorityHits, c.priority);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
+        NextBattle();
     }
 }
 
@@ -178,18 +183,21 @@ TEST_F(PlayerAutoPilotTest, OneUpdateCountsEachNewNearestAndATieKeepsTheFirstFou
     Piloted();
     Target("Enemy", 30.0f, 12.0f); // 20 away: nearest so far
     Target("Enemy", 15.0f, 12.0f); // 5 away: nearer
+    float playerX = BodyX();
     Retarget();
     EXPECT_EQ(m_Pilot->priorityHits, 2);
-    EXPECT_FLOAT_EQ(m_Pilot->dx, 5.0f);
+    EXPECT_FLOAT_EQ(m_Pilot->dx, 15.0f - playerX);
     ASSERT_NE(m_Pilot->distances, nullptr);
     ASSERT_EQ(zentu::vm::ZentuArrayGetLength(m_Pilot->distances), 2u);
 
-    TearDownBattle();
-    m_Before = LiveObjectIds();
+    NextBattle();
     Piloted();
+    PlaceBody(10.0f);
     Target("Enemy", 13.0f);
     Target("Enemy", 7.0f);
+    playerX = BodyX();
     Retarget();
+    ASSERT_FLOAT_EQ(playerX, 10.0f);
     const float first = game::At<float>(m_Pilot->distances, 0);
     EXPECT_FLOAT_EQ(std::fabs(first), 3.0f);
     EXPECT_FLOAT_EQ(m_Pilot->dx, first);
@@ -239,8 +247,7 @@ TEST_F(PlayerAutoPilotTest, MoreThanEightPriorityChoicesClearTheCountOnACloseDec
         RunFor(Interval() + 0.1f);
         EXPECT_TRUE(m_Hero->attackStep1Running);
         EXPECT_EQ(m_Pilot->priorityHits, start > 8 ? 0 : start);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
+        NextBattle();
     }
 }
 
@@ -369,8 +376,7 @@ TEST_F(PlayerAutoPilotTest, TheSkillDrawPressesTheDrawnSlot)
         for (int i = 0; i < 2 && !m_Hero->attackStep1Running && !m_Hero->skill1Busy; ++i)
             Frame();
         EXPECT_EQ(m_Hero->skill1Busy, seed == pressing);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
+        NextBattle();
     }
 }
 
@@ -398,8 +404,7 @@ TEST_F(PlayerAutoPilotTest, TheSameSeedPlaysTheSameBattleTwice)
             wasStriking = m_Hero->attackStep1Running;
         }
         EXPECT_GT(strikes, 0);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
+        NextBattle();
         return trace;
     };
     const auto first = run();

@@ -121,8 +121,7 @@ TEST_F(TimedBoutTest, ThePanMovesTheCamerasToTheArenaThenReleasesThem)
         if (!timed)
             EXPECT_FLOAT_EQ(camera->GetTransformPtr()->GetLocalPosition().x, 0.0f);
         Call_Game_GameState_set_FlagC_Boolean(false);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
+        NextBattle();
     }
 }
 
@@ -198,8 +197,7 @@ TEST_F(TimedBoutTest, ABoutEndShowsTheCaptionTheWinnersLineAndTheScoreBeforeAndA
         RunFor(1.0f);
         EXPECT_EQ(Saved("battle.HeroBoutWins"), c.savedHero);
         EXPECT_EQ(Saved("battle.TimedHeroBoutWins"), c.savedTimed);
-        TearDownBattle();
-        m_Before = LiveObjectIds();
+        NextBattle();
     }
 }
 
