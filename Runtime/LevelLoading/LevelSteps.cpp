@@ -2,6 +2,7 @@
 #include "Runtime/LevelLoading/LevelSteps.h"
 
 #include <chrono>
+#include <unordered_set>
 #include <vector>
 
 #include "Runtime/AssetCollection/UnloadUnusedAssets.h"
@@ -169,6 +170,23 @@ void DestroyWorld()
             if (!object->IsPersistent() && (object->GetHideFlags() & kDontSave) == 0 &&
                 !IsKeptAcrossLevelLoads(*static_cast<GameObject*>(object)))
                 destroyable.push_back(id);
+
+    // A kept object under a parent that goes is taken out from under it first (a root at the same world
+    // pose), so that destroying the parent's hierarchy does not take the kept object and its children along.
+    const std::unordered_set<int32_t> doomed(destroyable.begin(), destroyable.end());
+    for (int32_t id : candidates)
+    {
+        if (doomed.count(id) != 0)
+            continue;
+        Object* object = FindObjectByInstanceID(id);
+        if (object == nullptr || object->IsPersistent() || !object->IsDerivedFrom(GameObject::kClassID))
+            continue;
+        Transform* transform = static_cast<GameObject*>(object)->GetTransformPtr();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        if (parentObject != nullptr && doomed.count(parentObject->GetInstanceID()) != 0)
+            transform->SetParent(nullptr, kWorldPositionStays);
+    }
 
     for (int32_t id : destroyable)
     {

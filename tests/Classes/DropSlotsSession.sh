@@ -3,9 +3,11 @@
 # battle data laid over the sample data, whose hook CutInTestHook shows the result panel 3 s into the
 # battle and reveals the save's drops there: the bronze shield 650, the fire shard 107 and the hero mail
 # 10500. Half a second later the slots show, then one drop every 0.6 s; 3 s after the start all three are
-# in. The log has no exception; the save the player leaves holds the three drops as their slots added them:
-# the shield and the mail as unequipped rows of table 2 (serials 3 and 4 after the new game's two), the
-# shard as a stack of one in table 9, each table's text verified by its checksum record (the game reads it).
+# in. Then the mail is sold through the slots' marks. The log has no exception; the save the player leaves
+# holds the drops as their slots added them, less the sale: the shield as an unequipped row of table 2
+# (serial 3 after the new game's two; the mail's serial 4 gone), the shard as a stack of one in table 9, and
+# the mail's price in gold: tier 1 x 30 a tier + grade 4 x 500 + level 0 x 9 a level - 500 = 1530 (the item
+# table's row 10500) on a new game's 0, each value verified by its checksum (the game reads it).
 # Usage: DropSlotsSession.sh <player> <data folder> <tests' battle data folder> <work folder>. Exit status
 # 77 (skipped) without an OpenGL ES context.
 set -u
@@ -21,8 +23,14 @@ mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
 defaults="$home/Library/Preferences/com.vorna.player.defaults"
 printf 'i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n' > "$defaults" || exit 2
+# Then one slot sold (a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2); the result panel at y 26):
+# the slots' sell button (UI (-160, -184), tapped at its top, (204, 240), clear of the menu exit below it)
+# marks both sellable drops, a tap on the shield's slot 1 (UI (-320, 46): (124, 137)) takes its mark off,
+# the sell button again asks for confirmation, whose confirm button (UI (120, -40): (344, 180)) sells the
+# mail.
+sale="$(tap 30 204 240) ticks:12 $(tap 31 124 137) ticks:12 $(tap 32 204 240) ticks:12 $(tap 33 344 180) ticks:40"
 output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/slots.png" \
-          VORNA_HEADLESS_SCRIPT="$walk ticks:420 terminate" "$player" 2>&1)"
+          VORNA_HEADLESS_SCRIPT="$walk ticks:420 $sale terminate" "$player" 2>&1)"
 status=$?
 printf '%s\n' "$output" > "$work/output.txt"
 echo "$output" | grep -E "^(CutInTestHook:|Item added:|headless:|player:)"
@@ -39,10 +47,11 @@ for id in 650 10500; do
   grep -qE "^Item added: $id," <<<"$output" || { echo "DropSlotsSession: drop $id was not added"; exit 1; }
 done
 
-python3 - "$defaults" "$here/demos" "$work/slots.png" <<'PYTHON' || exit 1
+python3 - "$defaults" "$here/demos" "$work/slots.png" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[2])
 from png import read_png
+from checked_save import check_int, read_prefs, salt_keys
 values = {}
 for line in open(sys.argv[1], encoding="utf-8"):
     fields = line.rstrip("\n").split("\t")
@@ -61,7 +70,9 @@ shard = [r for r in table9 if r.get("Item") == "107"]
 print("saved: table 2 %s, table 9 %s" % ([(r.get("Serial"), r.get("Item"), r.get("State")) for r in table2],
                                           [(r.get("Item"), r.get("Count")) for r in table9]))
 expect(len(shield) == 1 and shield[0].get("Serial") == "3" and shield[0].get("State") == "Off", "the shield is not saved once as serial 3")
-expect(len(mail) == 1 and mail[0].get("Serial") == "4" and mail[0].get("State") == "Off", "the mail is not saved once as serial 4")
+expect(not mail and not [r for r in table2 if r.get("Serial") == "4"], "the sold mail is still saved")
+wrong = check_int(read_prefs(sys.argv[1]), salt_keys(sys.argv[4]), "gs.Gold0", "1530")
+expect(wrong is None, "the sale's gold: %s" % wrong)
 expect(len(shard) == 1 and shard[0].get("Count") == "1", "the shard is not saved as a stack of one")
 for key in ("gs.Table2", "gs.Table9"):
     expect(any(k.startswith(key) and k != key for k in values), "%s has no checksum record" % key)
@@ -78,4 +89,4 @@ print("frame pixels: the shield's name %d, the shard's frame %d" % (name, frame)
 expect(name > 20, "the shield's name is not drawn in its grade's colour")
 expect(frame > 40, "the shard's frame is not drawn in its material's colour")
 PYTHON
-echo "DropSlotsSession: the three drops were revealed into their slots and saved as they showed"
+echo "DropSlotsSession: the three drops were revealed into their slots and saved as they showed, the mail sold for 1530 gold"

@@ -16,7 +16,8 @@
 #   - the level-up panel with the two levels' growth revealed (each stat's "After" label its new value);
 #   - a tap on the panel closes it; the result's item slots follow (no drops: their OK button), then the pick
 #     boxes of kind 3 (the shipped pick table's rows 6-8): box 2 bought for 300 gold (3 potions), box 3 for
-#     5 gems (an elixir, item 902, greyed out after), each with its confirmation;
+#     5 gems (an elixir, item 902, greyed out after), each with its confirmation; then the free box 1, which
+#     asks for no confirmation and tells the popup host (kept from the title scene) to open its popup 3;
 #   - the pick panel closed and the result's exit to the menu scene.
 # The cases:
 #   levelup: the run ends a few seconds into the level-up panel; its last frame read back: the three stars
@@ -25,6 +26,9 @@
 #            (412 x 22 units at (0, 96): x 181 to 387 on row 84) drawn over its first 30 %, up to x 243.
 #   menu:    the whole flow to the menu scene; the log's texts, the scenes and the save key by key (experience,
 #            gold, gems, potions, the elixir's stack row and the grown stats), each with its checksum.
+#   retry, next: the menu case's flow, then the same again on the save it leaves with its story step past
+#            stage 101's story, leaving by the retry (the battle scene on stage 101 again) or the next stage
+#            (the battle scene on stage 102); the scenes and the save's stage, story step and experience.
 # Usage: ResultsSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit status
 # 77 (skipped) without an OpenGL ES context.
 set -u
@@ -45,9 +49,13 @@ levelup="$walk ticks:1800"
 # (284, 160), box 3 at (404, 160)), the confirmation's "Yes" ((-90, 215): (239, 53)), the pick panel's close
 # ((250, 150): (409, 85)).
 picks="$levelup $(tap 50 284 200) ticks:120 $(tap 51 284 235) ticks:90 $(tap 52 284 160) ticks:30 $(tap 53 239 53) ticks:30"
-picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 56 409 85) ticks:60"
+# The free box 1 at (164, 160).
+picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 58 164 160) ticks:30 $(tap 56 409 85) ticks:60"
 # The menu exit under the result panel at y 100: (-150, -140): (209, 230).
 exit_menu="$(tap 57 209 230) ticks:300"
+# The retry beside it at (0, -140): (284, 230); the next stage at (150, -140): (359, 230).
+exit_retry="$(tap 57 284 230) ticks:300"
+exit_next="$(tap 57 359 230) ticks:300"
 
 # run <name> <script> [png]: one session in a bundle of its own; its output in $output (and output.txt), its
 # home in $home.
@@ -56,8 +64,12 @@ run() {
   home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
   cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
-  printf 'i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n' \
-    > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+  if [ -n "${saved:-}" ]; then
+    cp "$saved" "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+  else
+    printf 'i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n' \
+      > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+  fi
   if [ -n "$png" ]; then export VORNA_HEADLESS_PNG="$png"; else unset VORNA_HEADLESS_PNG; fi
   output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
   local status=$?
@@ -76,10 +88,49 @@ run() {
 case "$case" in
   levelup) run levelup "$levelup" "$work/levelup.png"; scenes_expected="Title Loading Hub Battle " ;;
   menu) run menu "$picks $exit_menu"; scenes_expected="Title Loading Hub Battle Hub " ;;
+  retry|next)
+    # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story
+    # step moved past stage 101's story (2: the opening story's 0 and stage 101's 1 seen), so that neither
+    # way out is sent to the menu for the story; each checked value keeps its checksum.
+    run first "$picks $exit_menu"
+    saved="$work/past-story.defaults"
+    python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$saved" <<'PYTHON' || exit 2
+import hashlib, sys
+lines = [l for l in open(sys.argv[1]).read().splitlines() if not l.split("\t")[1:2] == ["gs.ModeValueA0.chk"]
+         and not l.split("\t")[1:2] == ["gs.ModeValueA0.idx"] and not l.split("\t")[1:2] == ["gs.ModeValueA0"]]
+# Salt slot 8 is the key's own text in the checked store's salt table.
+lines += ["i\tgs.ModeValueA0\t2", "i\tgs.ModeValueA0.idx\t8",
+          "s\tgs.ModeValueA0.chk\t" + hashlib.md5(b"int|Brenzil.Vorna.Secret.2741|gs.ModeValueA0|2").hexdigest()]
+open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+PYTHON
+    if [ "$case" = retry ]; then run retry "$picks $exit_retry"; else run next "$picks $exit_next"; fi
+    # A returning player goes from the title straight to the menu.
+    scenes_expected="Title Hub Battle Battle " ;;
   *) echo "ResultsSession: unknown case $case"; exit 2 ;;
 esac
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "$scenes_expected" ] || { echo "ResultsSession: scenes were: $scenes"; exit 1; }
+
+if [ "$case" = retry ] || [ "$case" = next ]; then
+  # The battle scene again: the retry on the same stage 101, the next stage on 102 (open since the first
+  # clear); the story step is still past stage 101's story, and the second battle's 550 points are added.
+  python3 - "$case" "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
+    "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import sys
+case, demos, prefs_path, keys_path = sys.argv[1:5]
+sys.path.insert(0, demos)
+from checked_save import check_int, read_prefs, salt_keys
+prefs, keys = read_prefs(prefs_path), salt_keys(keys_path)
+for key, expected in (("gs.Current0", 101 if case == "retry" else 102), ("gs.Unlocked0", 102),
+                      ("gs.ModeValueA0", 2), ("gs.Experience0", 1100)):
+    wrong = check_int(prefs, keys, key, str(expected))
+    if wrong:
+        sys.exit("ResultsSession: " + wrong)
+print("the save: stage %d, stage 102 open, the story step 2, experience 1100" % (101 if case == "retry" else 102))
+PYTHON
+  echo "ResultsSession ($case): the battle scene again, past the story step, and the save as expected"
+  exit 0
+fi
 
 python3 - "$case" "$work/$case/output.txt" "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
   "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
@@ -156,6 +207,13 @@ if names != ["Gold x500", "Potions x3", "Elixir x1"]:
     fail("the pick boxes read %s" % names)
 if seen("PickConfirm").count("shown") != 2:
     fail("the confirmation showed %s" % seen("PickConfirm"))
+# The taps reached boxes 2, 3 and then the free box 1 (rows 7, 8, 6); the free one asked for no confirmation
+# and reached the popup host kept from the title scene (a missing host would have raised an exception).
+picked = [m.group(1) for m in (re.match(r"^ResultTestHook: pickedBoxId is (-?\d+) at [0-9.]+ s$", l) for l in lines) if m]
+if picked != ["0", "7", "8", "6"]:
+    fail("the pick boxes tapped were %s" % picked)
+if "ResultTestHook: the popup host is in the battle scene" not in lines:
+    fail("the battle scene had no popup host")
 check("gs.Gold0", gold0 + 1250 - 300)
 check("gs.Gems", gems0 - 5)
 check("gs.Reward10Count0", 10 + 3)

@@ -303,8 +303,10 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// The end of a lost battle: the banner stays two scaled seconds, then the battle ends and its exit to the
-// menu runs (the result sequences of a lost battle come later).
+// The end of a lost battle: the banner stays two scaled seconds, then its exit to the menu runs and the
+// battle is marked ended. The exit starts while the battle is not yet marked, so it first runs the pre-exit
+// sequence, which saves the experience the lost battle earned (with its level-up growth); marked first, the
+// exit would skip it and the experience would be lost.
 bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_t* it,
                                                                           const ZentuMethod*)
 {
@@ -315,8 +317,8 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_Ba
         Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
-        self->battleEnded = true;
         battle_end::StartNamed(self, roles::kExitToMenuCoroutine);
+        self->battleEnded = true;
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);

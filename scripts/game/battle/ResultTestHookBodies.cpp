@@ -68,7 +68,12 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
         Log(Concat({Text("ResultTestHook: the battle earned "), Decimal(Call_Game_BattleExpGain_GetTotal()), Text(" experience and "),
                     Decimal(screen->goldEarned), Text(" gold; the save holds "), Decimal(Call_Game_GameState_get_Gold()), Text(" gold and "),
                     Decimal(Call_Game_GameState_get_Gems()), Text(" gems")}));
+        // The popup host the free pick box tells, kept from the title scene across the level loads.
+        const bool host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)) != nullptr;
+        Log(Text(host ? "ResultTestHook: the popup host is in the battle scene" : "ResultTestHook: the battle scene has no popup host"));
     }
+    // The row of the pick box tapped last (0 before any).
+    h::LogChange(self, "pickedBoxId", Decimal(screen->pickedBoxId), " is ", "");
     for (const char* path : h::kPanels)
     {
         VornaEngine_GameObject_t* o = h::Under(root, path);

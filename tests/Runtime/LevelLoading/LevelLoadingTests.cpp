@@ -593,8 +593,43 @@ TEST_F(LevelLoadingTest, DestroyWorldKeepsFlaggedObjectsAndReportsItsTime)
     EXPECT_EQ(capture.Count("UnloadTime: "), 3);
 }
 
+// A kept object whose parent is not kept survives the parent: it comes out from under it as a root at the
+// same world position, with its own flagged child still under it, while the parent and the parent's other
+// children go.
+TEST_F(LevelLoadingTest, DestroyWorldKeepsAFlaggedChildOfADestroyedParentAsARoot)
+{
+    Boot();
+    GameObject& parent = CreateGameObjectWithComponents("Dropped Parent", {"Transform"});
+    GameObject& kept = CreateGameObjectWithComponents("Kept Child", {"Transform"});
+    GameObject& grandchild = CreateGameObjectWithComponents("Kept Grandchild", {"Transform"});
+    GameObject& sibling = CreateGameObjectWithComponents("Dropped Sibling", {"Transform"});
+    parent.GetTransformPtr()->SetPosition(Vector3f(10.0f, 20.0f, 0.0f));
+    kept.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+    kept.GetTransformPtr()->SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    grandchild.GetTransformPtr()->SetParent(kept.GetTransformPtr());
+    sibling.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+    const int siblingID = sibling.GetInstanceID();
+    kept.SetHideFlags(4);
+    grandchild.SetHideFlags(4);
+    DestroyWorld();
+    EXPECT_TRUE(GameObjectsNamed("Dropped Parent").empty());
+    EXPECT_EQ(FindObjectByInstanceID(siblingID), nullptr);
+    ASSERT_EQ(GameObjectsNamed("Kept Child").size(), 1u);
+    EXPECT_EQ(kept.GetTransformPtr()->GetParent(), nullptr);
+    const Vector3f at = kept.GetTransformPtr()->GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 11.0f);
+    EXPECT_FLOAT_EQ(at.y, 22.0f);
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    ASSERT_EQ(GameObjectsNamed("Kept Grandchild").size(), 1u);
+    EXPECT_EQ(grandchild.GetTransformPtr()->GetParent(), kept.GetTransformPtr());
+    kept.SetHideFlags(0);
+    grandchild.SetHideFlags(0);
+    DestroyWorld();
+    EXPECT_TRUE(GameObjectsNamed("Kept Child").empty());
+}
+
 // A game object marked to survive level loads keeps its whole hierarchy, its children included; marking
-// one of its components marks it; an unmarked one goes.
+// one of its components marks it; an unmarked one goes; a marked child outlives its unmarked parent.
 TEST_F(LevelLoadingTest, DestroyWorldKeepsWhatScriptsMarkedWithItsChildren)
 {
     // The marks last as long as the process; the next test's objects, read from the same files with a
@@ -618,6 +653,16 @@ TEST_F(LevelLoadingTest, DestroyWorldKeepsWhatScriptsMarkedWithItsChildren)
     EXPECT_EQ(GameObjectsNamed("Kept By Its Transform").size(), 1u);
     EXPECT_TRUE(GameObjectsNamed("Not Kept").empty());
     EXPECT_EQ(GameObjectsNamed("Title Root").size(), 1u);
+
+    // A marked child of a parent that is not marked outlives the parent, out from under it.
+    GameObject& holder = CreateGameObjectWithComponents("Unmarked Holder", {"Transform"});
+    GameObject& markedChild = CreateGameObjectWithComponents("Marked Child", {"Transform"});
+    markedChild.GetTransformPtr()->SetParent(holder.GetTransformPtr());
+    MarkDontDestroyOnLoad(&markedChild);
+    DestroyWorld();
+    EXPECT_TRUE(GameObjectsNamed("Unmarked Holder").empty());
+    ASSERT_EQ(GameObjectsNamed("Marked Child").size(), 1u);
+    EXPECT_EQ(markedChild.GetTransformPtr()->GetParent(), nullptr);
 }
 
 TEST_F(LevelLoadingTest, GraphicsStartUpRunsOnce)

@@ -96,6 +96,13 @@ protected:
             Wrap<VornaEngine_GameObject_t>(&o), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         return label == nullptr ? "<no label>" : Utf8(Call_Game_UILabel_get_text(label));
     }
+    // Frames until a scene load is asked for, at most `bound` seconds: the lost battle's exit waits for the
+    // experience the battle earned (one 0.3 s step a level gained), which the enemies that fell decide.
+    void RunUntilLeft(float bound)
+    {
+        for (int i = 0; i < static_cast<int>(bound / 0.02f + 0.5f) && FlowScenes::Requested().empty(); ++i)
+            Frame();
+    }
     static int32_t Gems() { return Call_Game_GameState_get_Gems(); }
     static int32_t Potions() { return Call_Game_GameState_get_RewardType10Count(); }
 
@@ -118,7 +125,7 @@ protected:
 // The fall: the battle over, the clock stopped, the hero in its defeat pose on the ground, slow motion; the
 // banner 3 scaled seconds later and with it the revive panel, its count from 9 down, one number each 2.5 s.
 // Without a tap the count runs out after 25 s, the panel fades in 0.5 s and the lost battle leaves for the
-// menu two seconds later.
+// menu two seconds later, once its exit has saved the experience the battle earned.
 TEST_F(BattleEndTest, AFallenHeroIsOfferedTheReviveThatCountsDownAndRunsOut)
 {
     BattleWithHealth(1000, 1000);
@@ -151,7 +158,9 @@ TEST_F(BattleEndTest, AFallenHeroIsOfferedTheReviveThatCountsDownAndRunsOut)
     EXPECT_FALSE(m_Revive->IsActive());
     EXPECT_TRUE(log.Contains("BattleScreenController: the battle is lost (2); back to the menu"));
     EXPECT_TRUE(FlowScenes::Requested().empty());
-    RunFor(2.1f);
+    RunFor(1.9f);
+    EXPECT_TRUE(FlowScenes::Requested().empty()) << "the banner's two seconds first";
+    RunUntilLeft(60.0f);
     EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub"}));
     EXPECT_EQ(Gems(), 100) << "nothing spent";
 }
@@ -271,6 +280,7 @@ TEST_F(BattleEndTest, TheDeclineEndsTheBattleAndARevivePressedDuringItsFadeBuysN
     const std::string count = Text(*m_Count);
     RunFor(3.0f);
     EXPECT_EQ(Text(*m_Count), count) << "the count stopped";
+    RunUntilLeft(60.0f);
     EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub"}));
     EXPECT_EQ(m_Screen->revivesUsed, 0);
 }

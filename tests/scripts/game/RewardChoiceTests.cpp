@@ -90,6 +90,41 @@ TEST_F(RewardChoiceTest, EachLevelPassedRollsTheGrowthOnceAndNoneIsPassedBeyondT
     }
 }
 
+// A lost battle's end leaves for the menu through the exit, which first runs the battle's experience
+// (a lost battle shows no result panel, whose experience bar saves a won one's). From 250 (level 2, 150 of its 200)
+// 120 points pass level 2 at the 51st point: the total 370 is saved, the growth rolled once, the busy
+// message sent around it, and the menu loads only after the roll's 0.3 s. With the battle already marked
+// ended the exit does not run it again, so a second exit gains nothing.
+TEST_F(RewardChoiceTest, ALostBattlesExitSavesItsExperienceOnceBeforeTheMenuLoads)
+{
+    ResultBattle();
+    m_Screen->stageDirector = m_Director;
+    m_Screen->experienceAtStart = 250;
+    Call_Game_GameState_set_Experience_Int64(250);
+    Earned(120.0f);
+    const std::vector<int32_t> before = SavedStats();
+    FlowScenes::Requested().clear();
+    StartWith("EndLostBattle", 2);
+    RunFor(1.9f);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 250) << "nothing before the banner's two seconds";
+    RunFor(0.12f);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 370);
+    EXPECT_TRUE(m_Screen->battleEnded);
+    EXPECT_EQ(Messages().front(), "ShowBusy:True");
+    EXPECT_TRUE(FlowScenes::Requested().empty()) << "the exit waits for the experience";
+    RunFor(0.4f);
+    EXPECT_TRUE(BusyEnded());
+    EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub"}));
+    const int grown = Growth(before, SavedStats());
+    EXPECT_GE(grown, 1);
+    EXPECT_LE(grown, 8);
+    const std::vector<int32_t> after = SavedStats();
+    Start("ExitToMenu");
+    RunFor(0.5f);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 370) << "a second exit gains nothing";
+    EXPECT_EQ(SavedStats(), after);
+}
+
 // Kind 3 at tier limit 3: the panel retitled and marked, the result's rating hidden; the free gold box's
 // amount grows by (3 - 1) x 1000; the gold-priced box shows its price, the gem-priced one its price and no
 // suffix.
