@@ -342,34 +342,12 @@ void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const
         self->comboStreak = 0;
         break;
     case 1:
-        self->launchX = 0.0f;
-        self->launchY = 5.0f;
-        if (self->jumping)
-        {
-            StopNamed(self, roles::kJumpCoroutine);
-            zentu::gen::NotNull(self->jumpMover)->active = false;
-            self->jumping = false;
-        }
-        if (self->moveInput != 0.0f && !self->blockedByBound)
-            self->launchX = FacesLeft(self) ? -6.0f : 6.0f;
-        break;
     case 2:
-        Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, LocalPosition(self->body).y + self->launchY, 0.18f);
-        break;
     case 3:
-        zentu::gen::NotNull(self->jumpMover)->active = false;
-        PlaySound(roles::kSkillStartSound);
-        break;
     case 4:
-        FallTo(self, 0.0f, 0.2f, roles::kFallEase);
-        break;
     case 5:
-        Effect(self, 10);
-        PlaySound(roles::kHeavyStrikeSound);
-        break;
     case 6:
-        Effect(self, 4);
-        PlaySound(roles::kEvent6Sound);
+        MotionEvent(self, eventNumber_);
         break;
     case 7:
         SetShown(zentu::gen::NotNull(self->comboBadge), false);
@@ -408,20 +386,7 @@ bool Game_HeroTypeD_U3CDashU3Ec_Iterator0_MoveNext(Game_HeroTypeD_U3CDashU3Ec_It
         SetBool(self, roles::kRunParameter, false);
         SetBool(self, roles::kIdleParameter, false);
         SetBool(self, roles::kDashParameter, true);
-        const float x = LocalPosition(self->body).x;
-        float distance = 0.0f;
-        if (FacesLeft(self))
-        {
-            self->blockedByBound = x < self->leftBound;
-            if (!self->blockedByBound)
-                distance = std::max(self->leftBound - x, -7.0f);
-        }
-        else
-        {
-            self->blockedByBound = x > self->rightBound;
-            if (!self->blockedByBound)
-                distance = std::min(self->rightBound - x, 7.0f);
-        }
+        const float distance = DashDistance(self);
         Lunge(self, distance, 0.6f);
         return zentu::gen::Yield(it, 1, Wait(0.15f));
     }
@@ -731,35 +696,10 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_MoveNext(Game_HeroTypeD_U3CSh
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     const bool left = FacesLeft(self);
-    GameObject* effect = nullptr;
-    const char* visualChild = roles::kEffectVisualChild;
-    switch (it->kind)
-    {
-    case 1:
-        effect = left ? self->effectKind1Left : self->effectKind1Right;
-        break;
-    case 2:
-        effect = left ? self->effectKind2Left : self->effectKind2Right;
-        break;
-    case 4:
-        effect = self->effectKind4;
-        visualChild = roles::kKind4VisualChild;
-        break;
-    case 5:
-        self->effectKind5 = Instantiated(roles::kKind5Prefab);
-        effect = self->effectKind5;
-        visualChild = roles::kKind5VisualChild;
-        break;
-    case 6:
-        effect = self->effectKind6;
-        visualChild = roles::kKind6VisualChild;
-        break;
-    case 10:
-        effect = left ? self->effectKind10Left : self->effectKind10Right;
-        break;
-    default:
+    const char* visualChild = nullptr;
+    GameObject* effect = EffectOfKind(self, it->kind, visualChild);
+    if (effect == nullptr)
         return zentu::gen::Finish(it);
-    }
     GameObject* visual = HeroNeededChild(effect, visualChild);
     Transform* t = TransformOf(effect);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, TransformOf(self->body));
@@ -792,4 +732,20 @@ bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator8_MoveNext(Game_HeroTypeD_U3CHo
     default:
         return zentu::gen::Finish(it);
     }
+}
+
+// ---- the body's relay ----
+
+void Game_AiHeroEventRelay_ctor(Game_AiHeroEventRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self, int32_t eventNumber_, const ZentuMethod*)
+{
+    if (self->hero == nullptr)
+    {
+        Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(self));
+        if (parent != nullptr)
+            self->hero = IsInst_Game_HeroTypeD(HeroComponent(Call_VornaEngine_Component_get_gameObject(parent), zentu::gen::kType_Game_HeroTypeD));
+    }
+    if (self->hero != nullptr)
+        Call_Game_HeroTypeD_OnAnimationEvent_Int32(self->hero, eventNumber_);
 }

@@ -223,23 +223,12 @@ bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_MoveNext(Game_HeroHealthB
 
 bool Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator5_MoveNext(Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator5_t* it, const ZentuMethod*)
 {
-    if (it->m_State == 0)
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    if (it->m_State == 1)
-        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
-    return zentu::gen::Finish(it);
+    return RunReturnPopup(it);
 }
 
 bool Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator3_MoveNext(Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator3_t* it, const ZentuMethod*)
 {
-    if (it->m_State == 0)
-        return zentu::gen::Yield(it, 1, Wait(0.05f));
-    if (it->m_State == 1)
-    {
-        ColourAll(it->m_This->outlineRenderers, HealthBlack());
-        return zentu::gen::Yield(it, 2, nullptr);
-    }
-    return zentu::gen::Finish(it);
+    return RunRestoreOutline(it);
 }
 
 // Status A: the figure green for 0.3 s, the outline black again for the seconds, then the tint half clear
@@ -275,6 +264,22 @@ void Game_HeroHealthB_FlashHit(RivalHealth* self, const ZentuMethod*)
     Call_Game_HeroTypeD_ShowHitEffectKind6(zentu::gen::NotNull(self->hero));
     ColourAll(self->outlineRenderers, VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
 }
+
+// ---- The end-of-bout probe (AiHeroSkills.decl)
+
+namespace
+{
+void ProbeKeep(const char* message)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_VersusEndProbe()->entries, AsObject(Text(message)));
+    Log(Concat({Text("VersusEndProbe: "), Text(message)}));
+}
+} // namespace
+
+void Game_VersusEndProbe_cctor(const ZentuMethod*) { Statics_Game_VersusEndProbe()->entries = New_System_Collections_ArrayList(); }
+void Game_VersusEndProbe_ctor(Game_VersusEndProbe_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VersusEndProbe_PlayBoutWon(Game_VersusEndProbe_t*, const ZentuMethod*) { ProbeKeep(roles::kBoutWonCoroutine); }
+void Game_VersusEndProbe_PlayBoutLost(Game_VersusEndProbe_t*, const ZentuMethod*) { ProbeKeep(roles::kBoutLostCoroutine); }
 
 // ---- The game state's opponent values (AiHeroSkills.decl)
 

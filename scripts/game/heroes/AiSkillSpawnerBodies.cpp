@@ -17,26 +17,60 @@ using RivalHero = Game_HeroTypeD_t;
 
 // The AI hero's sequence registry: the same skill ids as the player's hero's for the same sequences.
 const SkillSequenceEntry<RivalSpawner> kRivalSequences[] = {
-    {101, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {102, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {103, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {104, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {105, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {106, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_JumpStrikeItemClone_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {101,
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
+                                                                                                         nullptr);
+     }},
+    {102,
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {103,
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {104,
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {105,
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {106,
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_JumpStrikeItemClone_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
+                                                                                                        nullptr);
+     }},
     {107,
-     [](RivalSpawner* s) {
-         return Call_Game_AttackEffectSpawnerB_LongJumpStrikeItemEffect_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(s, 0.0f, 0.0f, nullptr, nullptr);
+     [](RivalSpawner* s)
+     {
+         return Call_Game_AttackEffectSpawnerB_LongJumpStrikeItemEffect_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(
+             s, 0.0f, 0.0f, nullptr, nullptr);
      }},
     {108, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_TripleDash_Single_Single(s, 0.0f, 0.0f); }},
-    {202, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
+    {202, [](RivalSpawner* s)
+     { return Call_Game_AttackEffectSpawnerB_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
 };
 
 template <typename Iterator>
 bool RunRivalJumpStrike(Iterator* it, JumpStrikeKind kind)
 {
-    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) {
-        return JumpStrikeStep<RivalSkills>(kind, self, state, it->startX, it->startY, it->effect, wait);
-    });
+    return SkillRun(it,
+                    [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) {
+                        return JumpStrikeStep<RivalSkills>(kind, self, state, it->startX, it->startY, it->effect, wait);
+                    });
 }
 } // namespace
 
@@ -76,7 +110,10 @@ void Game_AttackEffectSpawnerB_ReleaseSkillSlot(RivalSpawner* self, const ZentuM
     StartNamed(self, roles::kPostSkillGuardCoroutine);
 }
 
-void Game_AttackEffectSpawnerB_CancelHeroActions(RivalSpawner* self, const ZentuMethod*) { CancelStrikes<RivalSkills>(self); }
+void Game_AttackEffectSpawnerB_CancelHeroActions(RivalSpawner* self, const ZentuMethod*)
+{
+    CancelStrikes<RivalSkills>(self);
+}
 
 // The opponent's skills into the AI hero's slots, as the player's hero takes its weapon's: an unset slot
 // stays 0, which UseSkill refuses.
@@ -88,57 +125,65 @@ void Game_AttackEffectSpawnerB_TakeOpponentSkills(RivalSpawner* self, const Zent
         *ids[slot - 1] = Call_Game_GameState_GetVersusSkillId_Int32(slot);
 }
 
-bool Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_MoveNext(Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_MoveNext(
+    Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) { return PostSkillGuardStep<RivalSkills>(self, state, wait); });
+    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait)
+                    { return PostSkillGuardStep<RivalSkills>(self, state, wait); });
 }
 
-bool Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator1_MoveNext(Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator1_MoveNext(
+    Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator1_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) { return InvincibilityBuffStep<RivalSkills>(self, state, it->effect, wait); });
+    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait)
+                    { return InvincibilityBuffStep<RivalSkills>(self, state, it->effect, wait); });
 }
 
-bool Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator2_MoveNext(Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator2_MoveNext(
+    Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator2_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) {
-        return TripleDashStep<RivalSkills>(self, state, it->dashDistance, it->toBound, wait);
-    });
+    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait)
+                    { return TripleDashStep<RivalSkills>(self, state, it->dashDistance, it->toBound, wait); });
 }
 
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator3_MoveNext(Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator3_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator3_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::ItemRain);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator4_MoveNext(Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator4_t* it,
-                                                                                const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator4_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator4_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::ColourEffect);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator5_MoveNext(Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator5_t* it,
-                                                                                 const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator5_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator5_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::GroundA);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator6_MoveNext(Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator6_t* it,
-                                                                                 const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator6_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator6_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::GroundB);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator7_MoveNext(Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator7_t* it,
-                                                                                 const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator7_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator7_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::GroundC);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator8_MoveNext(Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator8_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::Body);
 }
-bool Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_MoveNext(Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_t* it,
-                                                                                  const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_MoveNext(
+    Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) {
-        return LongJumpStrikeStep<RivalSkills>(self, state, it->startX, it->startY, it->effect, it->effectProp, wait);
-    });
+    return SkillRun(it,
+                    [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) {
+                        return LongJumpStrikeStep<RivalSkills>(self, state, it->startX, it->startY, it->effect,
+                                                               it->effectProp, wait);
+                    });
 }
 
 // ---- The game state's opponent skills and skill colour (AiHeroSkills.decl)
@@ -150,7 +195,8 @@ int32_t Game_GameState_GetVersusSkillId_Int32(int32_t slot_, const ZentuMethod*)
     return SkillSlotValid(slot_) ? ids[slot_ - 1] : 0;
 }
 
-void Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(int32_t skill1_, int32_t skill2_, int32_t skill3_, int32_t skill4_, const ZentuMethod*)
+void Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(int32_t skill1_, int32_t skill2_, int32_t skill3_,
+                                                              int32_t skill4_, const ZentuMethod*)
 {
     Game_GameState_StaticFields* s = Statics_Game_GameState();
     s->s_VersusSkill1 = skill1_;
@@ -159,4 +205,7 @@ void Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(int32_t skill1_, i
     s->s_VersusSkill4 = skill4_;
 }
 
-VornaEngine_Color_t Game_GameState_GetVersusSkillColor(const ZentuMethod*) { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
+VornaEngine_Color_t Game_GameState_GetVersusSkillColor(const ZentuMethod*)
+{
+    return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f};
+}

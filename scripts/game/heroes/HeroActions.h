@@ -4,6 +4,8 @@
 // and the jump and dash both hero types run.
 #pragma once
 
+#include <algorithm>
+
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/services/ScriptText.h"
@@ -106,6 +108,55 @@ void ShowBubble(H* self)
     game::SetShown(self->speechBubble, true);
 }
 
+// The effect object of a kind for the hero's facing and the name of its visual child (kind 5 a new copy,
+// kept as effectKind5); null for a kind that shows nothing.
+template <typename H>
+GameObject* EffectOfKind(H* self, int32_t kind, const char*& visualChild)
+{
+    const bool left = FacesLeft(self);
+    visualChild = game::roles::kEffectVisualChild;
+    switch (kind)
+    {
+    case 1:
+        return left ? self->effectKind1Left : self->effectKind1Right;
+    case 2:
+        return left ? self->effectKind2Left : self->effectKind2Right;
+    case 4:
+        visualChild = game::roles::kKind4VisualChild;
+        return self->effectKind4;
+    case 5:
+        visualChild = game::roles::kKind5VisualChild;
+        self->effectKind5 = Instantiated(game::roles::kKind5Prefab);
+        return self->effectKind5;
+    case 6:
+        visualChild = game::roles::kKind6VisualChild;
+        return self->effectKind6;
+    case 10:
+        return left ? self->effectKind10Left : self->effectKind10Right;
+    default:
+        return nullptr;
+    }
+}
+
+// The dash's distance: to the bound ahead, 7 units at most; none when the body is beyond that bound already
+// (blockedByBound then set).
+template <typename H>
+float DashDistance(H* self)
+{
+    const float x = LocalPosition(self->body).x;
+    if (FacesLeft(self))
+    {
+        self->blockedByBound = x < self->leftBound;
+        return self->blockedByBound ? 0.0f : std::max(self->leftBound - x, -7.0f);
+    }
+    self->blockedByBound = x > self->rightBound;
+    return self->blockedByBound ? 0.0f : std::min(self->rightBound - x, 7.0f);
+}
+
+// The jump movers' arcs (the player's hero moves the screen's player object, the AI hero its own).
+inline void ArcJump(Game_PlayerJumpArc_t* mover, float dx, float dy, float seconds) { Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds); }
+inline void ArcJump(Game_RiderJumpArc_t* mover, float dx, float dy, float seconds) { Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds); }
+
 // A sound effect at the origin with the manager's default volume and pitch.
 void PlaySound(const char* name);
 // Tween moves of an object by one local coordinate (the x or y key), with an ease when given.
@@ -144,6 +195,50 @@ template <typename H> bool& SlotBusy(H* self, int slot)
 {
     bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
     return *flags[slot - 1];
+}
+
+// The body's animation events 1 to 6, the same for both heroes: 1 readies the skill animation's launch (6
+// along the facing with input, 5 up) and stops a jump; 2 launches; 3 stops the arc with the skill sound; 4
+// falls back to the ground; 5 and 6 show their effects with their sounds.
+template <typename H>
+void MotionEvent(H* self, int32_t kind)
+{
+    using namespace game;
+    switch (kind)
+    {
+    case 1:
+        self->launchX = 0.0f;
+        self->launchY = 5.0f;
+        if (self->jumping)
+        {
+            StopNamed(self, roles::kJumpCoroutine);
+            zentu::gen::NotNull(self->jumpMover)->active = false;
+            self->jumping = false;
+        }
+        if (self->moveInput != 0.0f && !self->blockedByBound)
+            self->launchX = FacesLeft(self) ? -6.0f : 6.0f;
+        break;
+    case 2:
+        ArcJump(self->jumpMover, self->launchX, LocalPosition(self->body).y + self->launchY, 0.18f);
+        break;
+    case 3:
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        PlaySound(roles::kSkillStartSound);
+        break;
+    case 4:
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.2f, roles::kFallEase);
+        break;
+    case 5:
+        Effect(self, 10);
+        PlaySound(roles::kHeavyStrikeSound);
+        break;
+    case 6:
+        Effect(self, 4);
+        PlaySound(roles::kEvent6Sound);
+        break;
+    default:
+        break;
+    }
 }
 
 // Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the

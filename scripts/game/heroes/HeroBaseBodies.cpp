@@ -218,20 +218,7 @@ bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait)
         SetBool(self, roles::kIdleParameter, false);
         SetBool(self, roles::kDashParameter, true);
         Call_Game_HeroBase_UpdateFacing(self);
-        const float x = LocalPosition(self->body).x;
-        float distance = 0.0f;
-        if (FacesLeft(self))
-        {
-            self->blockedByBound = x < self->leftBound;
-            if (!self->blockedByBound)
-                distance = std::max(self->leftBound - x, -7.0f);
-        }
-        else
-        {
-            self->blockedByBound = x > self->rightBound;
-            if (!self->blockedByBound)
-                distance = std::min(self->rightBound - x, 7.0f);
-        }
+        const float distance = DashDistance(self);
         TweenLocal(self->body, true, roles::kTweenXKey, distance, self->moveFactor * 0.6f, roles::kDashEase);
         state = 1;
         wait = Wait(self->moveFactor * 0.2f);
@@ -643,34 +630,12 @@ void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const Zentu
         self->comboStreak = 0;
         break;
     case 1:
-        self->launchX = 0.0f;
-        self->launchY = 5.0f;
-        if (self->jumping)
-        {
-            StopNamed(self, roles::kJumpCoroutine);
-            zentu::gen::NotNull(self->jumpMover)->active = false;
-            self->jumping = false;
-        }
-        if (self->moveInput != 0.0f && !self->blockedByBound)
-            self->launchX = FacesLeft(self) ? -6.0f : 6.0f;
-        break;
     case 2:
-        Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, LocalPosition(self->body).y + self->launchY, 0.18f);
-        break;
     case 3:
-        zentu::gen::NotNull(self->jumpMover)->active = false;
-        PlaySound(roles::kSkillStartSound);
-        break;
     case 4:
-        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.2f, roles::kFallEase);
-        break;
     case 5:
-        Effect(self, 10);
-        PlaySound(roles::kHeavyStrikeSound);
-        break;
     case 6:
-        Effect(self, 4);
-        PlaySound(roles::kEvent6Sound);
+        MotionEvent(self, kind_);
         break;
     case 7:
         SetShown(zentu::gen::NotNull(self->comboBadge), false);
@@ -765,35 +730,10 @@ bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShow
         self->effectTransform = nullptr;
         self->effectVisual = nullptr;
         const bool left = FacesLeft(self);
-        GameObject* effect = nullptr;
-        const char* visualChild = roles::kEffectVisualChild;
-        switch (it->kind)
-        {
-        case 1:
-            effect = left ? self->effectKind1Left : self->effectKind1Right;
-            break;
-        case 2:
-            effect = left ? self->effectKind2Left : self->effectKind2Right;
-            break;
-        case 4:
-            effect = self->effectKind4;
-            visualChild = roles::kKind4VisualChild;
-            break;
-        case 5:
-            self->effectKind5 = Instantiated(roles::kKind5Prefab);
-            effect = self->effectKind5;
-            visualChild = roles::kKind5VisualChild;
-            break;
-        case 6:
-            effect = self->effectKind6;
-            visualChild = roles::kKind6VisualChild;
-            break;
-        case 10:
-            effect = left ? self->effectKind10Left : self->effectKind10Right;
-            break;
-        default:
+        const char* visualChild = nullptr;
+        GameObject* effect = EffectOfKind(self, it->kind, visualChild);
+        if (effect == nullptr)
             return zentu::gen::Finish(it);
-        }
         self->effectVisual = TransformOf(HeroNeededChild(effect, visualChild));
         self->effectTransform = TransformOf(effect);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));

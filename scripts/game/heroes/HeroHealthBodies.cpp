@@ -453,23 +453,12 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U
 
 bool Game_HeroHealth_U3CReturnPopupU3Ec_Iterator12_MoveNext(Game_HeroHealth_U3CReturnPopupU3Ec_Iterator12_t* it, const ZentuMethod*)
 {
-    if (it->m_State == 0)
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    if (it->m_State == 1)
-        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
-    return zentu::gen::Finish(it);
+    return RunReturnPopup(it);
 }
 
 bool Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator7_MoveNext(Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator7_t* it, const ZentuMethod*)
 {
-    if (it->m_State == 0)
-        return zentu::gen::Yield(it, 1, Wait(0.05f));
-    if (it->m_State == 1)
-    {
-        ColourAll(it->m_This->outlineRenderers, HealthBlack());
-        return zentu::gen::Yield(it, 2, nullptr);
-    }
-    return zentu::gen::Finish(it);
+    return RunRestoreOutline(it);
 }
 
 bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_MoveNext(Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_t* it, const ZentuMethod*)

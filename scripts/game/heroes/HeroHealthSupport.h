@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Game.gen.h"
+#include "scripts/game/battle/PopupSupport.h"
 #include "scripts/game/services/ScriptText.h"
 
 namespace health
@@ -71,5 +72,29 @@ void SplitFigure(H* self, bool redIsTinted)
         if (kind < 2)
             At<VornaEngine_SpriteRenderer_t*>(kind == 0 ? self->outlineRenderers : self->tintRenderers, filled[kind]++) = At<VornaEngine_SpriteRenderer_t*>(all, i);
     }
+}
+// The coroutines both healths run alike, on their generated iterators: a shown damage number's slot given
+// back to the stage director's popup pool after its second, and the outline black again 0.05 s after a
+// hit's flash.
+template <typename Iterator>
+bool RunReturnPopup(Iterator* it)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, game::Wait(1.0f));
+    if (it->m_State == 1)
+        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
+    return zentu::gen::Finish(it);
+}
+template <typename Iterator>
+bool RunRestoreOutline(Iterator* it)
+{
+    if (it->m_State == 0)
+        return zentu::gen::Yield(it, 1, game::Wait(0.05f));
+    if (it->m_State == 1)
+    {
+        ColourAll(it->m_This->outlineRenderers, HealthBlack());
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    return zentu::gen::Finish(it);
 }
 } // namespace health

@@ -367,6 +367,19 @@ TEST_F(AiHeroTest, AnimationEventsStartAndEndTheSkillAnimationAndChainTheSecondS
     EXPECT_TRUE(hero->attackStep2Queued);
 }
 
+// The body's relay hands each clip event to the AI hero on the body's parent: event 0 starts its skill
+// animation, event 7 ends it.
+TEST_F(AiHeroTest, TheBodysRelayHandsTheClipsEventsToTheAiHero)
+{
+    Game_HeroTypeD_t* hero = Battle();
+    auto* relay = Wrap<Game_AiHeroEventRelay_t>(AddScript(*m_Hitbox->GetTransformPtr()->GetParent()->GetGameObjectPtr(), "AiHeroEventRelay"));
+    Call_Game_AiHeroEventRelay_OnAnimationEvent_Int32(relay, 0);
+    EXPECT_EQ(relay->hero, hero);
+    EXPECT_TRUE(hero->skillAnimPlaying);
+    Call_Game_AiHeroEventRelay_OnAnimationEvent_Int32(relay, 7);
+    EXPECT_FALSE(hero->skillAnimPlaying);
+}
+
 // Hits it lands count on; the hit after the streak reached the threshold (8) readies the combo.
 TEST_F(AiHeroTest, TheHitAfterTheEighthReadiesTheCombo)
 {

@@ -407,3 +407,53 @@ TEST(BattleDataTest, TheEnemyPrefabsHoldWhatTheirBehavioursLookUp)
     }
     EXPECT_EQ(SampleData::Value(*data.Assets().at(data.Path(data.resources["enemies/Slime"], "CoinDrop")), "active"), "0");
 }
+
+// The versus AI hero's prefab: found by the path the stage director loads, tagged "VersusHero" on the
+// enemies' layer and unturned (its sprite rig's flag alone faces it); its body carries the sprite rig and
+// the relay of its clips' events to the AI hero, and its Animator plays the controller whose strikes raise
+// no events (the attack clip's events start the AI hero's skill animation, so only its skill state has
+// them); its strike box is "Body/Hitbox" on the enemies' strike layer.
+TEST(BattleDataTest, TheVersusHerosPrefabCarriesItsRigRelayAndOwnController)
+{
+    SampleData data;
+    ASSERT_EQ(data.resources.count("characters/VersusHero"), 1u);
+    const int root = data.resources.at("characters/VersusHero");
+    ASSERT_EQ(data.Assets().count(root), 1u);
+    EXPECT_EQ(SampleData::Value(*data.Assets().at(root), "tag"), "VersusHero");
+    EXPECT_EQ(SampleData::Value(*data.Assets().at(root), "layer"), "Enemy");
+    EXPECT_EQ(SampleData::Value(*data.Component(root, "Transform"), "scale"), "1 1 1");
+    const int body = data.Child(root, "Body");
+    ASSERT_NE(body, 0);
+    EXPECT_NE(data.Script(body, "Game.SpriteRigController"), nullptr);
+    EXPECT_NE(data.Script(body, "Game.AiHeroEventRelay"), nullptr);
+    EXPECT_EQ(data.Script(body, "Game.AnimationEventRelay"), nullptr); // that one reaches the player's hero
+    const DeclaredObject* animator = data.Component(body, "Animator");
+    ASSERT_NE(animator, nullptr);
+    const int controller = std::stoi(SampleData::Value(*animator, "controller"));
+    ASSERT_EQ(data.Assets().count(controller), 1u);
+    const DeclaredObject& states = *data.Assets().at(controller);
+    EXPECT_EQ(states.name, "RivalBody");
+    // The clip of each state by name, and whether the clip raises events.
+    auto clipOf = [&](const std::string& state) {
+        for (const auto& [k, v] : states.values)
+            if (k == "state" && v.rfind(state + " ", 0) == 0)
+                return std::stoi(v.substr(v.rfind(' ') + 1));
+        return 0;
+    };
+    auto raisesEvents = [&](int clip) {
+        for (const auto& [k, v] : data.Assets().at(clip)->values)
+            if (k == "event")
+                return true;
+        return false;
+    };
+    for (const char* strike : {"Attack1", "Attack2", "Attack3", "RunAttack", "AirAttack", "AirFollowUp"})
+    {
+        ASSERT_NE(clipOf(strike), 0) << strike;
+        EXPECT_FALSE(raisesEvents(clipOf(strike))) << strike;
+    }
+    ASSERT_NE(clipOf("Skill"), 0);
+    EXPECT_TRUE(raisesEvents(clipOf("Skill")));
+    const int hitbox = data.Path(root, "Body/Hitbox");
+    ASSERT_NE(hitbox, 0);
+    EXPECT_EQ(SampleData::Value(*data.Assets().at(hitbox), "layer"), "EnemyHit");
+}

@@ -432,16 +432,8 @@ TEST_F(BattleContentTest, TheSampleDataPrefabsBuiltFromTemplatesReadBack)
     ASSERT_NE(childNamed(heroBody, "FreezeAnchor"), nullptr);
     ASSERT_NE(childNamed(heroBody, "BuffMount"), nullptr);
     EXPECT_EQ(childNamed(heroBody, "BuffMount")->GetLocalPosition(), Vector3f(0.0f, 2.5f, -0.2f));
-    // The versus mode's hero: the same figure under the tag "VersusHero" on the enemies' layer, its hitbox
-    // on theirs; the preview hero has neither body nor hitbox.
-    auto* versus = dynamic_cast<GameObject*>(load(4000));
-    ASSERT_NE(versus, nullptr);
-    EXPECT_STREQ(versus->GetName(), "VersusHero");
-    EXPECT_EQ(versus->GetTag(), StringToTag("VersusHero"));
-    EXPECT_EQ(versus->GetLayer(), 10u);
-    auto* versusHitbox = dynamic_cast<GameObject*>(load(4050));
-    ASSERT_NE(versusHitbox, nullptr);
-    EXPECT_EQ(versusHitbox->GetLayer(), 9u);
+    // The versus mode's hero carries its body's scripts, so it loads only with them (its make-up is checked
+    // by tests/scripts/game/BattleDataTests.cpp); the preview hero has neither body nor hitbox.
     auto* preview = dynamic_cast<GameObject*>(load(4100));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTag(), 0u);

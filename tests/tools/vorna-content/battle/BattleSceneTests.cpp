@@ -173,7 +173,7 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     for (const char* path : {"HpBar/Fill", "SpBar/Fill", "Controls/Combo/Count", "Controls/Combo/Badge", "Controls/Joystick/Knob",
                              "Controls/Attack", "Controls/Jump", "Controls/Dash", "Controls/Skills/PanelA", "Controls/Skills/PanelB",
                              "Controls/Skills/Slot1/Icon", "Controls/Skills/Slot1/CoolDown", "Controls/Skills/Slot1/Frame",
-                             "Controls/Skills/Slot4/CoolDown", "SpeechBubble/Label", "VersusGauge/HpBar/Fill", "VersusGauge/Label"})
+                             "Controls/Skills/Slot4/CoolDown", "SpeechBubble/Label", "VersusGauge/Fill", "VersusGauge/Label", "VersusGauge/Level", "VersusGauge/Icon"})
         EXPECT_NE(ChildNamed(ui[0]->GetTransform(), path), nullptr) << path;
     for (const char* path : {"SpeechBubble", "VersusGauge"})
     {
