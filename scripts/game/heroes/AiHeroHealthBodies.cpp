@@ -127,10 +127,13 @@ void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
 {
     // 1.-2. The body, its figure and status effect, the shared popup slots.
     self->bodyObject = OwnObject(self);
-    self->figure = HeroNeededChild(self->bodyObject, roles::kHeroFigureChild);
-    self->statusEffect = HeroNeededChild(self->bodyObject, roles::kStatusEffectChild);
+    self->figure = HeroChild(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = HeroChild(self->bodyObject, roles::kStatusEffectChild);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
-    // 3.-4. The figure's active renderers: black ones are the outline, every other one is tinted red.
+    // 3.-4. The figure's active renderers: black ones are the outline, every other one is tinted red. A body
+    // without the figure child keeps the empty lists: it takes its hits without the flash and the tint.
+    if (self->figure == nullptr)
+        return;
     SplitFigure(self, true);
     ColourAll(self->tintRenderers, HealthRed());
 }
@@ -239,7 +242,8 @@ bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator4_MoveNext(Game_HeroHealthB_U3C
     switch (it->m_State)
     {
     case 0:
-        SetShown(zentu::gen::NotNull(self->statusEffect), true);
+        if (self->statusEffect != nullptr)
+            SetShown(self->statusEffect, true);
         ColourAll(self->tintRenderers, VornaEngine_Color_t{0, 1, 0, 1});
         ColourAll(self->outlineRenderers, VornaEngine_Color_t{0, 1, 0, 1});
         return zentu::gen::Yield(it, 1, Wait(0.3f));
@@ -248,7 +252,8 @@ bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator4_MoveNext(Game_HeroHealthB_U3C
         return zentu::gen::Yield(it, 2, Wait(it->seconds));
     case 2:
         ColourAll(self->tintRenderers, VornaEngine_Color_t{1, 1, 1, 0.5f});
-        SetShown(zentu::gen::NotNull(self->statusEffect), false);
+        if (self->statusEffect != nullptr)
+            SetShown(self->statusEffect, false);
         self->statusAActive = false;
         return zentu::gen::Yield(it, 3, nullptr);
     default:

@@ -82,7 +82,7 @@ protected:
     // its skills the opponent's (ids by slot), its health from the opponent's values: 1000 hit points,
     // defence 500 (a reduction of 500 x 0.001 x 0.3 x 0.25 = 0.0375), level 7, the second item 101; the
     // player's battle attack 400 (a hit of 400 x 0.25 = 100) with no critical chance. A frame starts them.
-    Game_HeroTypeD_t* AiBattle(int32_t s1 = 106, int32_t s2 = 108, int32_t s3 = 103, int32_t s4 = 202)
+    Game_HeroTypeD_t* AiBattle(int32_t s1 = 106, int32_t s2 = 108, int32_t s3 = 103, int32_t s4 = 202, bool withFigure = true)
     {
         Battle(0);
         PlaceBody(0.0f);
@@ -103,7 +103,7 @@ protected:
         GameObject& body = Part(ai, "Body", "SpriteRigController");
         EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
         m_AiHitbox = &Part(body, "Hitbox");
-        GameObject& figure = Part(body, "Figure");
+        GameObject& figure = Part(withFigure ? body : *m_Prefabs, "Figure");
         m_Outline = &SpriteChild(figure, "Outline", ColorRGBAf(0, 0, 0, 1));
         m_Torso = &SpriteChild(figure, "Torso", ColorRGBAf(1, 1, 1, 1));
         m_Cape = &SpriteChild(figure, "Cape", ColorRGBAf(1, 0, 0, 1));
@@ -665,6 +665,19 @@ TEST_F(AiHeroSkillTest, ThePlayersHeroLosesToTheAiHerosStrike)
     EXPECT_EQ(health->hp, 0);
     EXPECT_EQ(ProbeEntries(), std::vector<std::string>({"PlayBoutLost"}));
     RunFor(0.5f);
+}
+
+// A body without the figure child (as the AI hero's prefab has none): the start keeps the empty renderer
+// lists and the hits still land.
+TEST_F(AiHeroSkillTest, ABodyWithoutAFigureStillTakesItsHits)
+{
+    AiBattle(106, 108, 103, 202, false);
+    EXPECT_EQ(m_RivalHealth->allRenderers->length, 0u);
+    EXPECT_EQ(m_RivalHealth->outlineRenderers->length, 0u);
+    Touch("HeroStrike");
+    EXPECT_EQ(m_RivalHealth->hp, 903);
+    RunFor(0.3f);
+    EXPECT_FALSE(m_RivalHealth->hitLocked);
 }
 
 } // namespace ai_hero_skill_tests
