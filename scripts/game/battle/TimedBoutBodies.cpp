@@ -55,6 +55,8 @@ void Stats(Screen* self, int64_t* out)
 
 // The bout end with the player's hero as the winner (heroWon) or the timed-mode hero. States: 0 the stop, 1
 // the caption, 2 the winner's line, 3 the record and the score panel, 4 the score hidden, 5 the new score.
+// As the screen's other sequences, it passes by a part of the UI the scene lacks (the bout panel, the
+// caption): the bout is still recorded.
 template <typename Iterator>
 bool BoutEndStep(Iterator* it, bool heroWon)
 {
@@ -63,35 +65,44 @@ bool BoutEndStep(Iterator* it, bool heroWon)
     {
     case 0:
     {
-        if (self->battleOver)
+        // No bout without its two heroes: a battle whose screen has not linked the timed-mode hero (the
+        // versus battle of the sample data) goes on as it was.
+        if (self->battleOver || self->hero == nullptr || self->timedModeHero == nullptr)
             return zentu::gen::Finish(it);
         self->battleOver = true;
-        Call_Game_HeroBase_StopForBattleEnd_Int32(zentu::gen::NotNull(self->hero), heroWon ? kStandingPose : kDefeatPose);
-        Call_Game_HeroTypeD_StopForBattleEnd_Int32(zentu::gen::NotNull(self->timedModeHero), heroWon ? kDefeatPose : kStandingPose);
+        Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, heroWon ? kStandingPose : kDefeatPose);
+        Call_Game_HeroTypeD_StopForBattleEnd_Int32(self->timedModeHero, heroWon ? kDefeatPose : kStandingPose);
         self->clockRunning = false;
-        const float playerX = Call_VornaEngine_Transform_get_localPosition(TransformOf(self->playerObject)).x;
-        MoveLocalTo(zentu::gen::NotNull(self->battleCamera), {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
+        if (self->playerObject != nullptr)
+        {
+            const float playerX = Call_VornaEngine_Transform_get_localPosition(TransformOf(self->playerObject)).x;
+            MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
+        }
         Call_VornaEngine_Time_set_timeScale_Single(kBoutSlowMotion);
         if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(ObjectOf(self->touchControls)))
             Call_VornaEngine_GameObject_SetActive_Boolean(ObjectOf(self->touchControls), false);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hudPanel), false);
+        ShowIfAny(self->hudPanel, false);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
     case 1:
     {
-        GameObject* title = zentu::gen::NotNull(self->centreTitle);
-        auto* label = zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(title, zentu::gen::kType_Game_UILabel)));
-        Call_Game_UILabel_set_text_String(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
-        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
-        Call_VornaEngine_GameObject_SetActive_Boolean(title, true);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(title), V3{1.5f, 1.5f, 0.0f});
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(title, 0.3f, 1.0f);
+        GameObject* title = self->centreTitle;
+        if (title != nullptr)
+        {
+            auto* label = IsInst_Game_UILabel(ScreenComponent(title, zentu::gen::kType_Game_UILabel));
+            SetLabel(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
+            if (label != nullptr)
+                Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
+            Call_VornaEngine_GameObject_SetActive_Boolean(title, true);
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(title), V3{1.5f, 1.5f, 0.0f});
+            Fade(title, 0.3f, 1.0f);
+        }
         return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
     case 2:
     {
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->centreTitle), false);
-        GameObject* bubble;
+        ShowIfAny(self->centreTitle, false);
+        GameObject* bubble = nullptr;
         if (heroWon)
         {
             Call_Game_HeroBase_Say_String_Single(self->hero, Call_Game_GameState_get_HeroWinLine(), 2.5f);
@@ -102,8 +113,11 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             Call_Game_HeroTypeD_Say_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
             bubble = self->timedModeHero->speechBubble;
         }
-        const V3 scale = Call_VornaEngine_Transform_get_localScale(TransformOf(bubble));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(bubble), V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
+        if (bubble != nullptr)
+        {
+            const V3 scale = Call_VornaEngine_Transform_get_localScale(TransformOf(bubble));
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(bubble), V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
+        }
         return zentu::gen::Yield(it, 3, Wait(3.0f));
     }
     case 3:
@@ -114,23 +128,23 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(roles::kBoutResultCoroutine),
                                                                     BoxInt(heroWon ? 1 : 0));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutContinueCoroutine));
-        GameObject* panel = zentu::gen::NotNull(self->boutScorePanel);
+        GameObject* panel = self->boutScorePanel;
         SetPanelAlpha(panel, 0.0f);
-        Call_Game_UILabel_set_text_String(NeededLabel(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
-        Call_Game_UILabel_set_text_String(NeededLabel(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
-        Call_VornaEngine_GameObject_SetActive_Boolean(panel, true);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.5f, 1.0f);
+        SetLabel(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
+        SetLabel(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
+        ShowIfAny(panel, true);
+        Fade(panel, 0.5f, 1.0f);
         return zentu::gen::Yield(it, 4, Wait(2.0f));
     }
     case 4:
-        Call_VornaEngine_GameObject_SetActive_Boolean(NeededChild(self->boutScorePanel, roles::kBoutScoreChild), false);
+        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), false);
         return zentu::gen::Yield(it, 5, Wait(0.2f));
     case 5:
     {
-        Call_VornaEngine_GameObject_SetActive_Boolean(NeededChild(self->boutScorePanel, roles::kBoutScoreChild), true);
+        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), true);
         const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
         const int32_t timedWins = self->boutTimedHeroWins + (heroWon ? 0 : 1);
-        Call_Game_UILabel_set_text_String(NeededLabel(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
+        SetLabel(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
         return zentu::gen::Yield(it, 6, nullptr);
     }
     default:

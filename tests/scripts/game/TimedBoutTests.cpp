@@ -210,8 +210,8 @@ TEST_F(TimedBoutTest, TheHerosWinLineHasADefault)
     EXPECT_EQ(Utf8(Call_Game_GameState_get_HeroWinLine()), "Next!");
 }
 
-// A bout end while the battle is already over (a defeat in progress) changes nothing and records nothing;
-// of two bout ends together only the first runs.
+// A bout end while the battle is already over (a defeat in progress), or in a battle without the timed-mode
+// hero, changes nothing and records nothing; of two bout ends together only the first runs.
 TEST_F(TimedBoutTest, ABoutEndWhileTheBattleIsOverDoesNothing)
 {
     Bout();
@@ -226,7 +226,16 @@ TEST_F(TimedBoutTest, ABoutEndWhileTheBattleIsOverDoesNothing)
     EXPECT_EQ(Saved("battle.HeroBoutWins"), -1);
     EXPECT_EQ(Saved("battle.TimedHeroBoutWins"), -1);
 
+    // Without the timed-mode hero there is no bout: the battle goes on.
     m_Screen->battleOver = false;
+    m_Screen->timedModeHero = nullptr;
+    Start("PlayBoutLost");
+    EXPECT_FALSE(m_Screen->battleOver);
+    EXPECT_TRUE(m_Hud->IsActive());
+    RunFor(10.0f);
+    EXPECT_EQ(Saved("battle.TimedHeroBoutWins"), -1);
+
+    m_Screen->timedModeHero = m_Rival;
     Start("PlayBoutWon");
     Start("PlayBoutLost");
     Call_VornaEngine_Time_set_timeScale_Single(1.0f);
