@@ -3,11 +3,13 @@
 # battle data laid over the sample data, whose hook CutInTestHook shows the result panel 3 s into the
 # battle and reveals the save's drops there: the bronze shield 650, the fire shard 107 and the hero mail
 # 10500. Half a second later the slots show, then one drop every 0.6 s; 3 s after the start all three are
-# in. Then the mail is sold through the slots' marks. The log has no exception; the save the player leaves
-# holds the drops as their slots added them, less the sale: the shield as an unequipped row of table 2
-# (serial 3 after the new game's two; the mail's serial 4 gone), the shard as a stack of one in table 9, and
-# the mail's price in gold: tier 1 x 30 a tier + grade 4 x 500 + level 0 x 9 a level - 500 = 1530 (the item
-# table's row 10500) on a new game's 0, each value verified by its checksum (the game reads it).
+# in. Then the mail is sold through the slots' marks and the shield upgraded once through its detail. The
+# log has no exception; the save the player leaves holds the drops as their slots added them, less the
+# sale: the shield as an unequipped row of table 2 at upgrade level 1 (serial 3 after the new game's two;
+# the mail's serial 4 gone), the shard as a stack of one in table 9, and in gold the mail's price, tier 1 x
+# 30 a tier + grade 4 x 500 + level 0 x 9 a level - 500 = 1530 (the item table's row 10500), on a new
+# game's 0, less the upgrade's 9 x (1 + level 0) = 9 (row 650): 1521, each value verified by its checksum
+# (the game reads it).
 # Usage: DropSlotsSession.sh <player> <data folder> <tests' battle data folder> <work folder>. Exit status
 # 77 (skipped) without an OpenGL ES context.
 set -u
@@ -24,13 +26,24 @@ cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 
 defaults="$home/Library/Preferences/com.vorna.player.defaults"
 printf 'i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n' > "$defaults" || exit 2
 # Then one slot sold (a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2); the result panel at y 26):
-# the slots' sell button (UI (-160, -184), tapped at its top, (204, 240), clear of the menu exit below it)
-# marks both sellable drops, a tap on the shield's slot 1 (UI (-320, 46): (124, 137)) takes its mark off,
-# the sell button again asks for confirmation, whose confirm button (UI (120, -40): (344, 180)) sells the
-# mail.
-sale="$(tap 30 204 240) ticks:12 $(tap 31 124 137) ticks:12 $(tap 32 204 240) ticks:12 $(tap 33 344 180) ticks:40"
+# the slots' sell button (UI (-160, -184): (204, 252), tapped at its centre) marks both sellable drops, a
+# tap on the shield's slot 1 (UI (-320, 46): (124, 137)) takes its mark off, the sell button again asks for
+# confirmation, whose confirm button (UI (120, -40): (344, 180)) sells the mail.
+sale="$(tap 30 204 252) ticks:12 $(tap 31 124 137) ticks:12 $(tap 32 204 252) ticks:12 $(tap 33 344 180) ticks:40"
+# Then the shield upgraded once: the sale leaves the slots in mark mode, so a tap on slot 1 marks the shield,
+# a second takes the mark off and ends mark mode, and a third opens its detail; the detail's upgrade button
+# (UI (160, -200): (364, 260), where it is drawn, over the result's next-stage button) pays for level 1, and
+# its close button (UI (260, 200): (414, 60)) takes the detail and its backdrop away.
+upgrade="$(tap 40 124 137) ticks:12 $(tap 41 124 137) ticks:12 $(tap 42 124 137) ticks:20 $(tap 43 364 260) ticks:40"
+# A first run stops with the detail up, for its picture (its save is left behind); the second runs on to
+# the end on a fresh save.
+detail="$work/detail" && mkdir -p "$detail/Library/Preferences" || exit 2
+cp "$defaults" "$detail/Library/Preferences/" || exit 2
+VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$detail" VORNA_HEADLESS_PNG="$work/detail.png" \
+  VORNA_HEADLESS_SCRIPT="$walk ticks:420 $sale $upgrade terminate" "$player" > "$work/detail-output.txt" 2>&1 || {
+  cat "$work/detail-output.txt"; echo "DropSlotsSession: the run up to the detail failed"; exit 1; }
 output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/slots.png" \
-          VORNA_HEADLESS_SCRIPT="$walk ticks:420 $sale terminate" "$player" 2>&1)"
+          VORNA_HEADLESS_SCRIPT="$walk ticks:420 $sale $upgrade $(tap 44 414 60) ticks:40 terminate" "$player" 2>&1)"
 status=$?
 printf '%s\n' "$output" > "$work/output.txt"
 echo "$output" | grep -E "^(CutInTestHook:|Item added:|headless:|player:)"
@@ -47,46 +60,64 @@ for id in 650 10500; do
   grep -qE "^Item added: $id," <<<"$output" || { echo "DropSlotsSession: drop $id was not added"; exit 1; }
 done
 
-python3 - "$defaults" "$here/demos" "$work/slots.png" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+python3 - "$defaults" "$here/demos" "$work/slots.png" "$here/../../scripts/game/state/GameStateKeys.h" "$work/detail.png" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[2])
 from png import read_png
-from checked_save import check_int, read_prefs, salt_keys
+from checked_save import check_int, check_text, read_prefs, salt_keys
 values = {}
 for line in open(sys.argv[1], encoding="utf-8"):
     fields = line.rstrip("\n").split("\t")
     if len(fields) >= 3:
         values[fields[1]] = fields[2]
-def rows(key):
-    text = values.get(key, "")
-    return [dict(re.findall(r'([A-Za-z0-9]+)="([^"]*)"', row)) for row in re.findall(r"<Row ([^>]*)/>", text)]
+prefs, keys = read_prefs(sys.argv[1]), salt_keys(sys.argv[4])
 def expect(ok, what):
     if not ok:
         sys.exit("DropSlotsSession: " + what)
+def rows(key):
+    text, wrong = check_text(prefs, keys, key)
+    expect(wrong is None, wrong)
+    return [dict(re.findall(r'([A-Za-z0-9]+)="([^"]*)"', row)) for row in re.findall(r"<Row ([^>]*)/>", text)]
 table2, table9 = rows("gs.Table2"), rows("gs.Table9")
 shield = [r for r in table2 if r.get("Item") == "650"]
 mail = [r for r in table2 if r.get("Item") == "10500"]
 shard = [r for r in table9 if r.get("Item") == "107"]
-print("saved: table 2 %s, table 9 %s" % ([(r.get("Serial"), r.get("Item"), r.get("State")) for r in table2],
+print("saved: table 2 %s, table 9 %s" % ([(r.get("Serial"), r.get("Item"), r.get("State"), r.get("CounterA")) for r in table2],
                                           [(r.get("Item"), r.get("Count")) for r in table9]))
 expect(len(shield) == 1 and shield[0].get("Serial") == "3" and shield[0].get("State") == "Off", "the shield is not saved once as serial 3")
+expect(shield[0].get("CounterA") == "1", "the shield's upgrade level is saved as %s, not 1" % shield[0].get("CounterA"))
 expect(not mail and not [r for r in table2 if r.get("Serial") == "4"], "the sold mail is still saved")
-wrong = check_int(read_prefs(sys.argv[1]), salt_keys(sys.argv[4]), "gs.Gold0", "1530")
-expect(wrong is None, "the sale's gold: %s" % wrong)
+# The sale's 1530 less the shield's first upgrade: its cost value 9 (the item table's row 650) x (1 + level 0).
+wrong = check_int(prefs, keys, "gs.Gold0", "1521")
+expect(wrong is None, "the gold after the sale and the upgrade: %s" % wrong)
 expect(len(shard) == 1 and shard[0].get("Count") == "1", "the shard is not saved as a stack of one")
-for key in ("gs.Table2", "gs.Table9"):
-    expect(any(k.startswith(key) and k != key for k in values), "%s has no checksum record" % key)
 
 # The last frame (a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)), the result panel moved up to
 # y 26: the shield's name under slot 1 (UI (-320, -18)) in its grade's colour (0.25, 0.75, 1), and the
-# shard's frame around slot 2 (about UI (-160, 28), 104 units wide) in its material's colour (0.85, 0.35, 0.85).
+# shard's frame around slot 2 (about UI (-160, 28), 104 units wide) in its material's colour (0.85, 0.35, 0.85),
+# drawn at 0.9 alpha over the battle behind it.
 width, height, pixel = read_png(sys.argv[3])
 px = lambda x, y: pixel(x, height - 1 - y)[:3]
 near = lambda rgb, colour, tolerance: all(abs(a - b) <= tolerance for a, b in zip(rgb, colour))
 name = sum(1 for y in range(162, 178) for x in range(94, 155) if near(px(x, y), (64, 191, 255), 50))
-frame = sum(1 for y in range(115, 179) for x in range(176, 233) if near(px(x, y), (217, 89, 217), 40))
+frame = sum(1 for y in range(115, 179) for x in range(176, 233) if near(px(x, y), (217, 89, 217), 50))
 print("frame pixels: the shield's name %d, the shard's frame %d" % (name, frame))
 expect(name > 20, "the shield's name is not drawn in its grade's colour")
 expect(frame > 40, "the shard's frame is not drawn in its material's colour")
+
+# The frame with the detail up: its backdrop (black at 0.6) leaves 0.4 of the still parts under it (the
+# ground at the screen's foot corners, the health bar's red and the sky) against the last frame, where it is
+# gone; the upgrade button's star icon (its fill (1, 0.8, 0.25)) is drawn, unshaded, where it was tapped,
+# the pixel (364, 260), over the result's next-stage button.
+width2, height2, pixel2 = read_png(sys.argv[5])
+expect((width2, height2) == (width, height), "the detail's frame is %d x %d" % (width2, height2))
+px2 = lambda x, y: pixel2(x, height - 1 - y)[:3]
+for x, y in ((20, 300), (540, 300), (100, 19), (450, 89)):
+    under, shaded = px(x, y), px2(x, y)
+    expect(all(abs(b - a * 0.4) <= 3 for a, b in zip(under, shaded)),
+           "the backdrop at (%d, %d) leaves %s of %s, not 0.4 of it" % (x, y, shaded, under))
+star = sum(1 for y in range(250, 271) for x in range(354, 375) if near(px2(x, y), (255, 204, 64), 40))
+print("the detail: the upgrade button's star %d pixels around the tap, at the tap %s" % (star, px2(364, 260)))
+expect(near(px2(364, 260), (255, 204, 64), 20) and star > 30, "the upgrade button is not drawn where it was tapped")
 PYTHON
-echo "DropSlotsSession: the three drops were revealed into their slots and saved as they showed, the mail sold for 1530 gold"
+echo "DropSlotsSession: the three drops were revealed into their slots and saved as they showed, the mail sold for 1530 gold, the shield upgraded to level 1 for 9"

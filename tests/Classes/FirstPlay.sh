@@ -4,8 +4,7 @@
 # title the language button "English", the name panel's OK and START, which loads the loading screen; its
 # next-tip button through the four tips, after which it loads the menu scene "Hub"; there the story button,
 # which loads the story dialog; then the dialog box after each of the stage's three lines; the tap after the
-# last one ends the dialog, marks it seen in the save and asks for the stage screen's scene (not part of the
-# sample data: logged). A second run on the same save finds the language, the name and the menu visit and
+# last one ends the dialog, marks it seen in the save and loads the stage screen's scene "Shop". A second run on the same save finds the language, the name and the menu visit and
 # takes START straight to the menu scene.
 # Usage: FirstPlay.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
@@ -45,8 +44,7 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$out
 fi
 # The scenes in their order, each named by the sound manager (kept across loads) as it sees it loaded.
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
-[ "$scenes" = "Title Loading Hub Story " ] || { echo "FirstPlay: the scenes were: $scenes"; exit 1; }
-grep -qF -- "Level 'Shop' (-1) couldn't be loaded" <<<"$output" || { echo "FirstPlay: the dialog's end asked for no stage screen"; exit 1; }
+[ "$scenes" = "Title Loading Hub Story Shop " ] || { echo "FirstPlay: the scenes were: $scenes (the dialog's end loads the stage screen)"; exit 1; }
 for line in "Exception" "No text for the key" "corrupted"; do
   if grep -qF -- "$line" <<<"$output"; then echo "FirstPlay: unexpected output: $line"; exit 1; fi
 done

@@ -58,7 +58,7 @@ inside() {
   done
   sleep 3                                # the entrance slides the dialog box in
   tries=0
-  until grep -qF "Level 'Shop' (-1) couldn't be loaded" "$log"; do
+  until loaded Shop; do
     click 836 490; sleep 1.5; tries=$((tries + 1))  # the dialog box's advance button at (268, -170)
     [ "$tries" -lt 20 ] || { kill "$pid"; echo "FirstPlayClicks: the dialog did not end"; return 1; }
   done

@@ -30,7 +30,7 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; 
   echo "KilledSession: no OpenGL ES context here: skipped"
   exit 77
 fi
-grep -qF -- "Level 'Shop' (-1) couldn't be loaded" "$log" || { echo "KilledSession: the dialog did not end before the kill"; exit 1; }
+grep -qE -- '^SoundManager: level loaded at [0-9.]+: Shop$' "$log" || { echo "KilledSession: the dialog did not end before the kill"; exit 1; }
 if grep -qF -- "applicationWillResignActive" "$log"; then echo "KilledSession: the session paused"; exit 1; fi
 [ -f "$prefs" ] || { echo "KilledSession: no save after the kill"; exit 1; }
 for entry in '^s\tLanguage\tEnglish$' '^s\tgs.PlayerName\tPlayer$' '^i\tgs.ModeValueA0\t1$'; do

@@ -42,8 +42,8 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; 
 fi
 [ "$(grep -c -- '-> applicationWillResignActive()' "$log")" -eq 6 ] || { echo "PauseResume: not six pauses"; exit 1; }
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
-[ "$scenes" = "Title Loading Hub Story " ] || { echo "PauseResume: the scenes were: $scenes"; exit 1; }
-ends="$(grep -cF -- "Level 'Shop' (-1) couldn't be loaded" "$log")"
+[ "$scenes" = "Title Loading Hub Story Shop " ] || { echo "PauseResume: the scenes were: $scenes"; exit 1; }
+ends="$(grep -cE -- '^SoundManager: level loaded at [0-9.]+: Shop$' "$log")"
 [ "$ends" -eq 1 ] || { echo "PauseResume: the dialog's end asked for the stage screen $ends times, not once"; exit 1; }
 # The title song is switched to a handful of times (its start, the resume, the short song's loops), not
 # once a loop turn within a frame.

@@ -51,11 +51,11 @@ levelup="$walk ticks:1800"
 picks="$levelup $(tap 50 284 200) ticks:120 $(tap 51 284 235) ticks:90 $(tap 52 284 160) ticks:30 $(tap 53 239 53) ticks:30"
 # The free box 1 at (164, 160).
 picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 58 164 160) ticks:30 $(tap 56 409 85) ticks:60"
-# The menu exit under the result panel at y 100: (-150, -140): (209, 230).
-exit_menu="$(tap 57 209 230) ticks:300"
-# The retry beside it at (0, -140): (284, 230); the next stage at (150, -140): (359, 230).
-exit_retry="$(tap 57 284 230) ticks:300"
-exit_next="$(tap 57 359 230) ticks:300"
+# The menu exit under the result panel at y 100: (-150, -185): (209, 252).
+exit_menu="$(tap 57 209 252) ticks:300"
+# The retry beside it at (0, -185): (284, 252); the next stage at (150, -185): (359, 252).
+exit_retry="$(tap 57 284 252) ticks:300"
+exit_next="$(tap 57 359 252) ticks:300"
 
 # run <name> <script> [png]: one session in a bundle of its own; its output in $output (and output.txt), its
 # home in $home.
@@ -137,7 +137,7 @@ python3 - "$case" "$work/$case/output.txt" "$here/demos" "$home/Library/Preferen
 import hashlib, re, sys
 case, path, demos, prefs_path, keys_path = sys.argv[1:6]
 sys.path.insert(0, demos)
-from checked_save import check_int, read_prefs, salt_keys
+from checked_save import check_int, check_text as checked_text, read_prefs, salt_keys
 
 lines = open(path).read().splitlines()
 def fail(why):
@@ -187,10 +187,9 @@ def check(key, expected):
     if wrong:
         fail(wrong)
 def check_text(key):
-    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
-    if value is None or not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
-            ("string|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], value)).encode()).hexdigest():
-        fail("%s's checksum does not match" % key)
+    value, wrong = checked_text(prefs, keys, key)
+    if wrong:
+        fail(wrong)
     return value
 check("gs.Experience0", 550)
 # The grown stats, saved as the panel showed them.

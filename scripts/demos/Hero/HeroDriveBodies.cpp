@@ -50,6 +50,13 @@ void VornaDemos_HeroSessionDriver_Awake(Driver* self, const ZentuMethod*)
         game::SetShown(self->target, false);
     }
     self->skills = Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.HeroSkills")) == 1;
+    // The versus hits session strikes the AI hero (VersusHitsDriveBodies.cpp).
+    if (Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.VersusHits")) == 1)
+    {
+        Call_VornaEngine_GameObject_AddComponent_System_Type(Call_VornaEngine_Component_get_gameObject(self),
+                                                             game::TypeObjectOf(zentu::gen::kType_VornaDemos_VersusHitsDriver));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+    }
     // The versus session plays the AI hero instead (VersusDriveBodies.cpp).
     if (Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.Versus")) == 1)
     {

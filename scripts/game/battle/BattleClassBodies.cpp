@@ -43,18 +43,3 @@ void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod
 void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_RequestTextTable_ctor(Game_RequestTextTable_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
-void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-// The battle-loading screen: 25 tips, drawn from a generator of the game's random sources.
-void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->tipCount = 25;
-    self->random = Call_Game_RandomSources_NewGenerator();
-}
-
-// A tip number from 1 to the tip count; a count under 1 gives tip 1.
-int32_t Game_BattleLoadingScreen_PickTipNumber(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
-{
-    const int32_t count = self->tipCount < 1 ? 1 : self->tipCount;
-    return CallVirtual_System_Random_Next_Int32_Int32(zentu::gen::NotNull(self->random), 1, count + 1);
-}

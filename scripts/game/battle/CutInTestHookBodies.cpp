@@ -1,5 +1,6 @@
 // Game.CutInTestHook: the tests' hook that starts the battle screen's stage dialogue and focus pan, and the
-// result's item slots on drops of the save, at the save's times.
+// result's item slots on drops of the save (the HUD hidden and the clock stopped first, as at a stage
+// clear), at the save's times.
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -74,6 +75,10 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
         if (screen != nullptr && screen->resultPanel != nullptr)
         {
             h::PutSavedDrops();
+            // As a stage clear leaves the battle: the HUD and its buttons go and the clock stops before the
+            // result panel shows.
+            Call_Game_BattleScreenController_HideHud(screen);
+            Call_Game_BattleScreenController_StopClock(screen);
             Call_VornaEngine_GameObject_SetActive_Boolean(screen->resultPanel, true);
             self->dropsStarted = true;
             Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, Text("RevealItemDrops"));

@@ -298,7 +298,8 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroHealthB));
         SetWorld(hero, Vec(28, 0, 0.2f));
-        Call_VornaEngine_GameObject_set_layer_Int32(hero, 0);
+        // The AI hero keeps its prefab's layer, the enemies' one: on the default layer the player's hero's
+        // strikes (their layer meets only the enemies') would never touch it, so it could never be hurt.
         Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntD()));
         Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntE()));
     }

@@ -37,7 +37,7 @@ constexpr const char* kResumeMessage = "ResumeFromPause";
 constexpr const char* kCloseAMessage = "CloseSubPanelA";
 constexpr const char* kCloseBMessage = "CloseSubPanelB";
 constexpr const char* kCloseCMessage = "CloseSubPanelC";
-constexpr const char* kSecondCloseMessage = "CloseSubPanel";
+constexpr const char* kSecondCloseMessage = "CloseItemList";
 constexpr const char* kSpecialCloseAMessage = "CloseSpecialA";
 constexpr const char* kSpecialCloseBMessage = "CloseSpecialB";
 constexpr const char* kToastRoutine = "ToastRoutine";
@@ -322,7 +322,8 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
         Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(
             SceneFlowComponentOn<Game_MenuScreenControllerC_t>(second, zentu::gen::kType_Game_MenuScreenControllerC));
-        if (ActiveInHierarchy(menu->subPanel))
+        // The stage screen's owned-item list closes first.
+        if (ActiveInHierarchy(menu->itemListPanel))
         {
             Call_VornaEngine_Component_SendMessage_String(menu, Text(kSecondCloseMessage));
             return;

@@ -72,12 +72,6 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Game_MenuScreenControlle
     Note(self->received, rebuild_ ? "RefreshItemList True" : "RefreshItemList False");
 }
 
-void Game_MenuScreenControllerC_CloseSubPanel(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
-{
-    HideIfSet(self->subPanel);
-    Note(self->received, "CloseSubPanel");
-}
-
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
 void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }

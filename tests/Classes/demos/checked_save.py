@@ -31,3 +31,14 @@ def check_int(prefs, keys, key, expected):
             ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
         return "%s's checksum does not match (salt slot %d)" % (key, slot)
     return None
+
+
+def check_text(prefs, keys, key):
+    """(value, None) when the checked text `key` is saved with its checksum, else (value, what is wrong)."""
+    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
+    if value is None:
+        return value, "%s is not saved" % key
+    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
+            ("string|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], value)).encode()).hexdigest():
+        return value, "%s's checksum does not match (salt slot %d)" % (key, slot)
+    return value, None

@@ -137,6 +137,10 @@ TEST_F(RandomSourcesTest, TheBattleLoadingScreenPicksItsTipsFromAHandedOutGenera
 {
     auto tips = [this](int32_t seed) {
         Call_Game_RandomSources_SeedAll_Int32(seed);
+        // The tip label its wake-up writes; its first tip is drawn there.
+        GameObject& label = NewGameObject();
+        label.SetName("BattleTipLabel");
+        AddScript(label, "UILabel");
         GameObject& owner = NewGameObject();
         auto* screen = Wrap<Game_BattleLoadingScreen_t>(AddScript(owner, "BattleLoadingScreen"));
         EXPECT_EQ(screen->tipCount, 25);

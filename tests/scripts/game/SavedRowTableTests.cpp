@@ -63,6 +63,8 @@ TEST_F(SavedRowTableTest, RowsParseByPositionIntoTheKindsRowClass)
 
 TEST_F(SavedRowTableTest, ReadersListEightIntsPerRowAndKeepTheLastRow)
 {
+    // Mode 0's table first, whatever mode an earlier test left the game state in.
+    Statics_Game_GameState()->s_ModeSlot = 0;
     Statics_Game_GameState()->s_TableCache100 = Parse("<Rows>" + Row(1) + Row(11) + "</Rows>", 1);
     Statics_Game_GameState()->s_TableCache110 = Parse("<Rows>" + Row(101) + "</Rows>", 2);
     const std::vector<int32_t> a = Values(Call_Game_DataHelper_LoadTableA());

@@ -168,23 +168,33 @@ TEST_F(SceneFlowControllerTest, BackElsewhereReturnsToTheHubUnlessSomethingHolds
     }
 }
 
-TEST_F(SceneFlowControllerTest, BackInTheSecondMenuClosesItsPanelAndTheNamePopupBeforeAll)
+TEST_F(SceneFlowControllerTest, BackOnTheStageScreenClosesItsItemListAndTheNamePopupBeforeAll)
 {
     InScene("Shop");
     Game_SceneFlowController_t* flow = MakeController();
     GameObject& shop = NewGameObject();
     shop.SetName("ShopMenu");
     auto* menu = Wrap<Game_MenuScreenControllerC_t>(AddScript(shop, "MenuScreenControllerC"));
-    GameObject& sub = NewGameObject();
-    menu->subPanel = Wrap<VornaEngine_GameObject_t>(&sub);
+    // The open item list: its panel with the scroll view's grid, which closing empties.
+    GameObject& list = NewGameObject();
+    list.SetName("ItemList");
+    GameObject& scroll = NewGameObject();
+    scroll.SetName("ScrollView");
+    scroll.GetTransformPtr()->SetParent(list.GetTransformPtr());
+    GameObject& grid = NewGameObject();
+    grid.SetName("Grid");
+    grid.GetTransformPtr()->SetParent(scroll.GetTransformPtr());
+    AddScript(grid, "Grid");
+    menu->itemListPanel = Wrap<VornaEngine_GameObject_t>(&list);
     Call_Game_SceneFlowController_OpenNamePopup(flow);
     PressBack();
     EXPECT_FALSE(ActiveAt("NamePopup"));
-    EXPECT_TRUE(sub.IsActive());
+    EXPECT_TRUE(list.IsActive());
+    // The owned-item list is closed by the screen's own handler, and the scene stays.
     PressBack();
-    EXPECT_EQ(Received(menu->received), std::vector<std::string>{"CloseSubPanel"});
-    EXPECT_FALSE(sub.IsActive());
+    EXPECT_FALSE(list.IsActive());
     EXPECT_TRUE(FlowScenes::Requested().empty());
+    // With the list closed the back key leaves the stage screen for the menu scene.
     PressBack();
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Hub"});
 }

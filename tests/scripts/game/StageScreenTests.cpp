@@ -477,7 +477,7 @@ TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
         EXPECT_EQ(m_Sounds.Plays("button_click"), 1) << c.name;
         if (c.starts)
         {
-            EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"}) << c.name;
+            EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"}) << c.name;
             EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_NextScene()), "Battle") << c.name;
             EXPECT_TRUE(PopupMessages().empty()) << c.name;
         }
@@ -507,7 +507,7 @@ TEST_F(StageScreenHandlerTest, ASecondTapBeforeTheSceneChangesStartsNothing)
         Frame();
         Send(screen, "StartStage");
         EXPECT_EQ(Call_Game_GameState_get_Energy(), freePlay ? 5 : 4) << freePlay;
-        EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"}) << freePlay;
+        EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"}) << freePlay;
         DestroyEverything();
     }
 }
@@ -533,7 +533,7 @@ TEST_F(StageScreenHandlerTest, AStageWithoutWavesIsRefusedWithANotice)
     Statics_Game_GameState()->s_StageTierMode0 = 1;
     Send(screen, "StartStage");
     EXPECT_EQ(Call_Game_GameState_get_Energy(), 4);
-    EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Loading"});
+    EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"});
 }
 
 // ---- the stage information ----

@@ -1,0 +1,93 @@
+// BattleLoadingScreen: one of 25 tips drawn at random, then, 2 s later, the level the game state names as
+// the next one. IntroLogoScreen: the device locale asked for, the logo faded in, held and out, then the
+// title. Neither waits for the level load it asks for.
+#include "scripts/game/menus/MenuScreenSupport.h"
+#include "scripts/game/GameRoles.h"
+
+using namespace game;
+using namespace game::menu_screens;
+using zentu::vm::ZentuMethod;
+
+namespace loading_battle_screens
+{
+
+// Game data: the tip label the battle-loading screen finds, the prefix of the tips' keys (followed by the
+// tip's number), the logo the intro finds and the scene it goes on to.
+constexpr const char* kBattleTipLabelName = "BattleTipLabel";
+constexpr const char* kBattleTipPrefix = "loading.battle_tip";
+constexpr int32_t kBattleTipCount = 25;
+constexpr float kBattleLoadingSeconds = 2.0f;
+constexpr const char* kIntroLogoName = roles::kIntroLogoObject;
+constexpr const char* kIntroNextScene = roles::kTitleScene;
+constexpr float kLogoFadeSeconds = 1.0f;
+constexpr float kLogoHoldSeconds = 2.0f;
+constexpr float kLogoDarkSeconds = 1.0f;
+
+} // namespace loading_battle_screens
+
+using namespace loading_battle_screens;
+
+// The battle-loading screen: 25 tips, drawn from a generator of the game's random sources.
+void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->tipCount = kBattleTipCount;
+    self->random = Call_Game_RandomSources_NewGenerator();
+}
+
+// A tip number from 1 to the tip count; a count under 1 gives tip 1.
+int32_t Game_BattleLoadingScreen_PickTipNumber(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    const int32_t count = self->tipCount < 1 ? 1 : self->tipCount;
+    return CallVirtual_System_Random_Next_Int32_Int32(zentu::gen::NotNull(self->random), 1, count + 1);
+}
+
+void Game_BattleLoadingScreen_Awake(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+{
+    self->tipLabel = LabelOn(Call_VornaEngine_GameObject_Find_String(Text(kBattleTipLabelName)));
+    const int32_t tip = Call_Game_BattleLoadingScreen_PickTipNumber(self);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel), Localized(Concat({Text(kBattleTipPrefix), Decimal(tip)})));
+}
+
+bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    switch (it->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(it, 1, Wait(kBattleLoadingSeconds));
+    case 1:
+        // An empty name goes to the engine as it is: the engine reports the missing level.
+        Call_VornaEngine_Application_LoadLevelAsync_String(Call_Game_GameState_get_NextScene());
+        return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_IntroLogoScreen_Awake(Game_IntroLogoScreen_t* self, const ZentuMethod*)
+{
+    self->logo = Call_VornaEngine_GameObject_Find_String(Text(kIntroLogoName));
+}
+
+bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_IntroLogoScreen_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Game_IntroLogoScreen_t* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        // The answer arrives later; the locale's own class keeps it.
+        Call_Game_LocaleInfo_RequestLocale();
+        FadeTo(self->logo, kLogoFadeSeconds, 1.0f);
+        return zentu::gen::Yield(it, 1, Wait(kLogoHoldSeconds));
+    case 1:
+        FadeTo(self->logo, kLogoFadeSeconds, 0.0f);
+        return zentu::gen::Yield(it, 2, Wait(kLogoDarkSeconds));
+    case 2:
+        LoadScene(kIntroNextScene);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}

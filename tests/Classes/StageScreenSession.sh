@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The stage screen reached by a first play on the sample data (FirstPlay.sh's walk: title, tips, menu, the
+# story dialog to its end, which loads the stage screen "Shop"), headless on a virtual clock, 1136 x 640
+# points at half a pixel a point (the UI is 640 units high: a unit is a point, from the centre (568, 320)).
+# A new game has stage 101 unlocked, tier 1 of tier limit 1 and 30 energy. The cases:
+#   map:   the stage map a few seconds after it opened; its last frame read back: world 1's page shows
+#          stage 1-1 open and current and 1-2 locked. Stage button j of a world stands at (-240 + 120 c,
+#          100 or -70) (c = (j - 1) mod 5, the second row from j = 6), 104 x 80 units of the atlas's blue
+#          button (fill (0.22, 0.42, 0.78)); its "Current" arrow (the atlas's light triangle under the gold
+#          tint (1, 0.9, 0.3)) at (-40, 28) of the button, its "Lock" the red disc (0.95, 0.35, 0.30) at its
+#          centre. So: pixel (144, 96) shows 1-1's arrow, (204, 96) 1-2's blue button face (no arrow),
+#          (224, 110) 1-2's lock, and (164, 110) is not the lock's red (1-1 is open).
+#   start: the tier list unfolded by its label ((-180, -250)) and tier 1 picked ((-180, -202) unfolded);
+#          a tap on stage 1-1 shows the ready panel, whose start button ((200, -240)) is tapped twice, the
+#          second time before the scene changes; the battle-loading scene, then the battle. The save: one
+#          energy spent (29, with its checksum), the current stage 101.
+#   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
+#          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
+#   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
+#          1 s) and holds: the star (the atlas's gold star, fill (1, 0.84, 0.2), 200 units at (0, 60)) shows
+#          at its centre (284, 130); after its fade-out (3 s in) the title scene follows.
+# Usage: StageScreenSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without
+# an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" work="$3" case="$4"
+bundle="$work/bundle" home="$work/home" log="$work/player.log" frame="$work/frame.png"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE=true
+
+tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# FirstPlay.sh's walk to the story dialog's end; the stage screen then loads and starts up.
+walk="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
+for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 988 560) ticks:118"; done
+walk="$walk ticks:120 $(tap 20 608 395) ticks:240"
+for line in 1 2 3; do walk="$walk $(tap $((30 + line)) 836 490) ticks:178"; done
+walk="$walk ticks:240"
+case "$case" in
+  map) script="$walk ticks:60 terminate"; expected="Title Loading Hub Story Shop " ;;
+  start)
+    script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60"
+    script="$script $(tap 43 775 556) ticks:4 $(tap 44 780 552) ticks:480 terminate"
+    expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
+  back)
+    script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
+    expected="Title Loading Hub Story Shop Hub " ;;
+  intro)
+    export VORNA_FIRST_LEVEL=Intro
+    # The title follows the logo: a run of its own, past the 3 s.
+    VORNA_HEADLESS_SCRIPT="launch active ticks:400 terminate" timeout 120 "$player" >"$work/title.log" 2>&1 ||
+      { tail -n 30 "$work/title.log"; echo "StageScreenSession: the intro's run to the title failed"; exit 1; }
+    after="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$work/title.log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
+    [ "$after" = "Title Intro Title " ] || { echo "StageScreenSession: after the intro the scenes were: $after"; exit 1; }
+    script="launch active ticks:96 terminate"; expected="Title Intro " ;;
+  *) echo "StageScreenSession: no case $case"; exit 2 ;;
+esac
+VORNA_HEADLESS_PNG="$frame" VORNA_HEADLESS_SCRIPT="$script" timeout 240 "$player" >"$log" 2>&1 ||
+  { tail -n 30 "$log"; echo "StageScreenSession: the run failed"; exit 1; }
+if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
+  echo "StageScreenSession: no OpenGL ES context here: skipped"
+  exit 77
+fi
+scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
+[ "$scenes" = "$expected" ] || { echo "StageScreenSession: the scenes were: $scenes"; exit 1; }
+for line in "Exception" "No text for the key" "corrupted" "couldn't be loaded"; do
+  if grep -qF -- "$line" "$log"; then grep -m3 -A4 -F -- "$line" "$log"; echo "StageScreenSession: unexpected output: $line"; exit 1; fi
+done
+
+case "$case" in
+  map)
+    python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, _, rows = decode_png(sys.argv[1])
+assert (width, height) == (568, 320), "the frame is %d x %d" % (width, height)
+def pixel(x, y):
+    return tuple(rows[y][4 * x:4 * x + 3])
+def rgb(*c):
+    return tuple(round(v * 255) for v in c)
+def near(a, b, tolerance=12):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+blue, lock = rgb(0.22, 0.42, 0.78), rgb(0.95, 0.35, 0.30)
+arrow = rgb(0.95 * 1, 0.95 * 0.9, 0.95 * 0.3)
+checks = [("1-1's current-stage arrow", (144, 96), arrow, True), ("1-2's button face", (204, 96), blue, True),
+          ("1-2's lock", (224, 110), lock, True), ("1-1 without a lock", (164, 110), lock, False)]
+for name, (x, y), colour, wanted in checks:
+    if near(pixel(x, y), colour) != wanted:
+        sys.exit("StageScreenSession: %s: pixel (%d, %d) is %s, %s %s" % (name, x, y, pixel(x, y), "not" if wanted else "yet", colour))
+    print("StageScreenSession: %s at (%d, %d): %s" % (name, x, y, pixel(x, y)))
+PYTHON
+    ;;
+  intro)
+    python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, _, rows = decode_png(sys.argv[1])
+star = tuple(round(v * 255) for v in (1.0, 0.84, 0.2))
+centre = tuple(rows[130][4 * 284:4 * 284 + 3])
+if any(abs(p - q) > 12 for p, q in zip(centre, star)):
+    sys.exit("StageScreenSession: the logo's star is not shown: (284, 130) is %s, not %s" % (centre, star))
+print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
+PYTHON
+    ;;
+  start)
+    python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import hashlib, re, sys
+prefs = {}
+for line in open(sys.argv[1]):
+    fields = line.rstrip("\n").split("\t")
+    if len(fields) == 3:
+        prefs[fields[1]] = fields[2]
+header = open(sys.argv[2]).read()
+table = header[header.index("kCheckedKeys[43] = {"):]
+keys = re.findall(r'"([^"]*)"', table[:table.index("};")])
+keys += [""] * (60 - len(keys))
+for key, expected in (("gs.Energy0", "29"), ("gs.Current0", "101")):
+    value, slot = prefs.get(key), int(prefs.get(key + ".idx", "-1"))
+    if value != expected:
+        sys.exit("StageScreenSession: %s is %s, not %s" % (key, value, expected))
+    if not 0 <= slot < 60 or prefs.get(key + ".chk") != hashlib.md5(
+            ("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], expected)).encode()).hexdigest():
+        sys.exit("StageScreenSession: %s's checksum does not match (salt slot %d)" % (key, slot))
+    print("StageScreenSession: %s = %s" % (key, value))
+PYTHON
+    ;;
+esac
+echo "StageScreenSession: $case passed"
