@@ -64,6 +64,10 @@ void VornaDemos_VersusSessionDriver_Update(VsDriver* self, const ZentuMethod*)
         if (hero == nullptr || hero->body == nullptr || hero->skillSpawner == nullptr || VsPlayerBody(hero) == nullptr)
             return;
         self->hero = hero;
+        // The drive plays the AI hero itself: the opponent's own pilot, which the stage director adds, stays off.
+        if (auto* pilot = IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
+                Call_VornaEngine_GameObject_GetComponent_System_Type(rival, game::TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot)))))
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(pilot, false);
         const V3 at = VsAt(hero->body);
         VsSay("the versus battle runs; the AI hero " + game::Utf8(Call_VornaEngine_Object_get_name(rival)) + " stands at x " + VsNumber(at.x) + ", z " +
             VsNumber(at.z) + ", bounds " + VsNumber(hero->leftBound) + " to " + VsNumber(hero->rightBound));

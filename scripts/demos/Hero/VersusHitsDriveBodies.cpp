@@ -66,6 +66,10 @@ void VornaDemos_VersusHitsDriver_Update(HitsDriver* self, const ZentuMethod*)
             hero->battleScreen->playerObject == nullptr || health->bodyObject == nullptr)
             return;
         self->rival = hero;
+        // The drive plays the AI hero itself: the opponent's own pilot, which the stage director adds, stays off.
+        if (auto* pilot = IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
+                Call_VornaEngine_GameObject_GetComponent_System_Type(rival, game::TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot)))))
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(pilot, false);
         self->rivalHealth = health;
         Call_VornaEngine_GameObject_AddComponent_System_Type(Call_VornaEngine_Component_get_gameObject(hero->battleScreen),
                                                              game::TypeObjectOf(zentu::gen::kType_Game_VersusEndProbe));

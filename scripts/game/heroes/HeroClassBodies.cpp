@@ -43,7 +43,14 @@ void SetHeroDefaults(Hero* self)
 
 } // namespace
 
-void Game_HeroAutoPilot_ctor(Game_HeroAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+// The pilot decides every 0.3 s, starts 10 short of its target and forces a jump attack after five close calls.
+void Game_HeroAutoPilot_ctor(Game_HeroAutoPilot_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->interval = 0.3f;
+    self->dx = 10.0f;
+    self->closeLimit = 5;
+}
 void Game_HeroTypeD_ctor(Game_HeroTypeD_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
@@ -54,7 +61,12 @@ void Game_AttackEffectSpawnerB_ctor(Game_AttackEffectSpawnerB_t* self, const Zen
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->skillCaption = game::Text("");
 }
-void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->dx = 10.0f;
+    self->priorityLimit = 8;
+}
 void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);

@@ -5,6 +5,7 @@
 // screen's scene. A tip bubble beside the character shows a random tip now and then.
 #include "scripts/game/menus/MenuScreenSupport.h"
 #include "scripts/game/GameRoles.h"
+#include "scripts/game/services/PlaceholderSprites.h"
 
 using namespace game;
 using namespace game::menu_screens;
@@ -41,8 +42,6 @@ constexpr const char* kKeyLocal = game::roles::kTweenLocalKey;
 constexpr const char* kKeyEase = game::roles::kTweenEaseKey;
 constexpr const char* kEaseName = "CubicOut";
 constexpr const char* kKeyTime = game::roles::kTweenTimeKey;
-// Sprites on this layer (and the pure white placeholders) are the prefab's editing aids, never shown.
-constexpr int32_t kHiddenSpriteLayer = 8;
 
 using StoryScreen = Game_StoryDialogScreen_t;
 
@@ -73,23 +72,6 @@ ManagedString* DialogText(int32_t stage, int32_t line)
 }
 
 VornaEngine_Vector3_t MakeV3(float x, float y, float z) { return VornaEngine_Vector3_t{x, y, z}; }
-
-// Hides the character's white placeholder sprites and those on the hidden layer, inactive ones included.
-void HidePlaceholderSprites(GameObject* character)
-{
-    zentu::vm::ManagedArray* renderers = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        zentu::gen::NotNull(character), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, true, false);
-    const VornaEngine_Color_t white{1.0f, 1.0f, 1.0f, 1.0f};
-    const int32_t count = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(renderers)));
-    for (int32_t i = 0; i < count; ++i)
-    {
-        auto* renderer = *static_cast<VornaEngine_SpriteRenderer_t**>(zentu::vm::ZentuArrayGetElementAddress(renderers, sizeof(void*), i));
-        if (Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(Call_VornaEngine_SpriteRenderer_get_color(renderer), white))
-            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
-        if (Call_VornaEngine_GameObject_get_layer(GameObjectOfComponent(renderer)) == kHiddenSpriteLayer)
-            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
-    }
-}
 
 } // namespace story_dialog
 
@@ -122,7 +104,7 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, HolderTransform(self->speakerObject));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, MakeV3(-358.0f, 2.5f, 0.0f));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, MakeV3(6.4f, 6.4f, 1.0f));
-    HidePlaceholderSprites(self->character);
+    game::HidePlaceholderSprites(self->character);
 
     // Both sides start off screen, and no touch reaches the UI during the entrance.
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));

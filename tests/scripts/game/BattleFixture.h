@@ -30,6 +30,7 @@ protected:
         Call_Game_GameState_set_FlagC_Boolean(false);
         Call_Game_GameState_set_CurrentStage_Int32(101);
         Call_Game_GameState_set_StageTier_Int32(1);
+        ForgetEarlierBattles();
         m_Before = LiveObjectIds();
     }
     // The objects the test and the battle made (the root objects that were not there before) and the
@@ -60,6 +61,38 @@ protected:
                 DeleteObject(material);
             }
         m_Materials.clear();
+    }
+    // The battle's objects found by name or tag that a test of another fixture left behind (copies its
+    // scripts made, or the UI toolkit's own "UI Root", which takes in a later battle's UI) would be found in
+    // place of this test's: they go first.
+    static void ForgetEarlierBattles()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        std::vector<int> stale;
+        for (Object* object : objects)
+        {
+            auto* gameObject = static_cast<GameObject*>(object);
+            if (gameObject->GetTransformPtr() == nullptr)
+                continue;
+            const std::string name = gameObject->GetName();
+            const bool root = gameObject->GetTransformPtr()->GetParent() == nullptr;
+            if (name == "BattleUI" || name == "BattleManager" || name == "BattleCamera" || (root && name == "UI Root") ||
+                (root && gameObject->GetTag() == StringToTag("Player")))
+                stale.push_back(gameObject->GetInstanceID());
+        }
+        LogCapture quiet;
+        for (int id : stale)
+            if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
+                DestroyGameObjectHierarchy(*gameObject);
+    }
+    // A table case's fresh start inside one test: this battle's objects go, and so does whatever the battle
+    // leaves that the next one would find by name or tag.
+    void NextBattle()
+    {
+        TearDownBattle();
+        ForgetEarlierBattles();
+        m_Before = LiveObjectIds();
     }
     // Every game object alive now, by instance id.
     static std::set<int> LiveObjectIds()
@@ -157,6 +190,25 @@ protected:
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         AddScript(manager, "PlayerJumpArc");
         return manager;
+    }
+
+    // The versus AI hero as the stage director makes it: its body with the Animator, sprite rig and hitbox
+    // (kept in `hitbox`), the jump mover, then the hero, at (x, 0, 0.2). Its start-up runs on the next frame.
+    Game_HeroTypeD_t* AiHeroObject(float x, GameObject** root = nullptr, GameObject** hitbox = nullptr)
+    {
+        std::string error;
+        GameObject& rival = NewGameObject();
+        rival.SetName("VersusHero");
+        GameObject& body = Part(rival, "Body", "SpriteRigController");
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        GameObject& hit = Part(body, "Hitbox");
+        rival.GetTransformPtr()->SetLocalPosition(Vector3f(x, 0.0f, 0.2f));
+        AddScript(rival, "RiderJumpArc");
+        if (root != nullptr)
+            *root = &rival;
+        if (hitbox != nullptr)
+            *hitbox = &hit;
+        return Wrap<Game_HeroTypeD_t>(AddScript(rival, "HeroTypeD"));
     }
 
     std::vector<Material*> m_Materials;

@@ -1,0 +1,258 @@
+// Game.BattleScreenController's timed-mode sequences: the opening pan to the arena, the two bout ends (one
+// sequence with the winner's side as its argument) and the matchup panel's portraits and count-up.
+#include <algorithm>
+
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/battle/BattleScreenHelpers.h"
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using namespace battle_screen;
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Screen = Game_BattleScreenController_t;
+using Transform = VornaEngine_Transform_t;
+
+constexpr float kArenaX = 25.0f;
+constexpr float kBoutSlowMotion = 0.01f;
+constexpr float kBubbleShrink = 0.6f;
+constexpr int32_t kStandingPose = 1;
+constexpr int32_t kDefeatPose = 2;
+constexpr int32_t kStatCount = 6;
+constexpr int32_t kPortraitDepth = 6;
+
+Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
+void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
+Game_UILabel_t* NeededLabel(GameObject* parent, const char* path) { return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path)); }
+GameObject* NeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(parent), path)); }
+GameObject* ObjectOf(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(component))); }
+
+ManagedString* ScoreText(int32_t heroWins, int32_t timedHeroWins)
+{
+    return Concat({Text(roles::kBoutScorePrefix), Decimal(heroWins), Text(roles::kBoutScoreSeparator), Decimal(timedHeroWins)});
+}
+// Three counters as decimal texts joined by the separator.
+ManagedString* StatsText(const int64_t* counters)
+{
+    return Concat({Decimal(counters[0]), Text(roles::kMatchupStatSeparator), Decimal(counters[1]), Text(roles::kMatchupStatSeparator), Decimal(counters[2])});
+}
+int64_t* Counters(Screen* self) { return ElementsOf<int64_t>(zentu::gen::NotNull(self->matchupCounters)); }
+void ShowCounters(Screen* self)
+{
+    SetLabel(self->matchupLeftLabel, StatsText(Counters(self)));
+    SetLabel(self->matchupRightLabel, StatsText(Counters(self) + 3));
+}
+void Stats(Screen* self, int64_t* out)
+{
+    const int64_t values[kStatCount] = {self->leftStatA, self->leftStatB, self->leftStatC, self->rightStatA, self->rightStatB, self->rightStatC};
+    std::copy(values, values + kStatCount, out);
+}
+
+// The bout end with the player's hero as the winner (heroWon) or the timed-mode hero. States: 0 the stop, 1
+// the caption, 2 the winner's line, 3 the record and the score panel, 4 the score hidden, 5 the new score.
+// As the screen's other sequences, it passes by a part of the UI the scene lacks (the bout panel, the
+// caption): the bout is still recorded.
+template <typename Iterator>
+bool BoutEndStep(Iterator* it, bool heroWon)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        // No bout without its two heroes: a battle whose screen has not linked the timed-mode hero (the
+        // versus battle of the sample data) goes on as it was.
+        if (self->battleOver || self->hero == nullptr || self->timedModeHero == nullptr)
+            return zentu::gen::Finish(it);
+        self->battleOver = true;
+        Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, heroWon ? kStandingPose : kDefeatPose);
+        Call_Game_HeroTypeD_StopForBattleEnd_Int32(self->timedModeHero, heroWon ? kDefeatPose : kStandingPose);
+        self->clockRunning = false;
+        if (self->playerObject != nullptr)
+        {
+            const float playerX = Call_VornaEngine_Transform_get_localPosition(TransformOf(self->playerObject)).x;
+            MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
+        }
+        Call_VornaEngine_Time_set_timeScale_Single(kBoutSlowMotion);
+        if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(ObjectOf(self->touchControls)))
+            Call_VornaEngine_GameObject_SetActive_Boolean(ObjectOf(self->touchControls), false);
+        ShowIfAny(self->hudPanel, false);
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    }
+    case 1:
+    {
+        GameObject* title = self->centreTitle;
+        if (title != nullptr)
+        {
+            auto* label = IsInst_Game_UILabel(ScreenComponent(title, zentu::gen::kType_Game_UILabel));
+            SetLabel(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
+            if (label != nullptr)
+                Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
+            Call_VornaEngine_GameObject_SetActive_Boolean(title, true);
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(title), V3{1.5f, 1.5f, 0.0f});
+            Fade(title, 0.3f, 1.0f);
+        }
+        return zentu::gen::Yield(it, 2, Wait(3.0f));
+    }
+    case 2:
+    {
+        ShowIfAny(self->centreTitle, false);
+        GameObject* bubble = nullptr;
+        if (heroWon)
+        {
+            Call_Game_HeroBase_Say_String_Single(self->hero, Call_Game_GameState_get_HeroWinLine(), 2.5f);
+            bubble = self->hero->speechBubble;
+        }
+        else
+        {
+            Call_Game_HeroTypeD_Say_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
+            bubble = self->timedModeHero->speechBubble;
+        }
+        if (bubble != nullptr)
+        {
+            const V3 scale = Call_VornaEngine_Transform_get_localScale(TransformOf(bubble));
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(bubble), V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
+        }
+        return zentu::gen::Yield(it, 3, Wait(3.0f));
+    }
+    case 3:
+    {
+        // The score is read once, before the bout is recorded: the panel shows it, then the winner's one more.
+        self->boutHeroWins = Call_Game_GameState_get_HeroBoutWins();
+        self->boutTimedHeroWins = Call_Game_GameState_get_TimedHeroBoutWins();
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(roles::kBoutResultCoroutine),
+                                                                    BoxInt(heroWon ? 1 : 0));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutContinueCoroutine));
+        GameObject* panel = self->boutScorePanel;
+        SetPanelAlpha(panel, 0.0f);
+        SetLabel(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
+        SetLabel(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
+        ShowIfAny(panel, true);
+        Fade(panel, 0.5f, 1.0f);
+        return zentu::gen::Yield(it, 4, Wait(2.0f));
+    }
+    case 4:
+        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), false);
+        return zentu::gen::Yield(it, 5, Wait(0.2f));
+    case 5:
+    {
+        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), true);
+        const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
+        const int32_t timedWins = self->boutTimedHeroWins + (heroWon ? 0 : 1);
+        SetLabel(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
+        return zentu::gen::Yield(it, 6, nullptr);
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+} // namespace
+
+// States: 0 the pan (timed mode only), 1 the camera released and the enemies let act, 2 the end.
+bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator32_MoveNext(Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator32_t* it,
+                                                                                const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        if (Call_Game_GameState_get_FlagC())
+        {
+            MoveLocal(zentu::gen::NotNull(self->battleCamera), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
+            MoveLocal(zentu::gen::NotNull(self->secondaryView), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
+            return zentu::gen::Yield(it, 1, Wait(1.6f));
+        }
+        [[fallthrough]];
+    case 1:
+        self->cameraHold = false;
+        self->enemiesActive = true;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator33_MoveNext(Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator33_t* it, const ZentuMethod*)
+{
+    return BoutEndStep(it, true);
+}
+bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator34_MoveNext(Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator34_t* it, const ZentuMethod*)
+{
+    return BoutEndStep(it, false);
+}
+
+// States: 0 the panel and the portraits in, the counters at their values' last digits; 1 after 1 s the first
+// labels; 2 each step of 10 after 0.04 s; 3 the end.
+bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_t* it,
+                                                                              const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        GameObject* panel = zentu::gen::NotNull(self->boutScorePanel);
+        SetPanelAlpha(panel, 0.0f);
+        SetLocalPosition(panel, V3{0.0f, 100.0f, 0.0f});
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.5f, 1.0f);
+        MoveLocal(panel, roles::kTweenYKey, 0.0f, 0.3f, nullptr);
+        GameObject* left = NeededChild(self->hudPanel, roles::kLeftPortraitChild);
+        GameObject* right = NeededChild(self->hudPanel, roles::kRightPortraitChild);
+        for (GameObject* portrait : {left, right})
+        {
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(portrait), TransformOf(panel));
+            auto* portraitPanel = zentu::gen::NotNull(IsInst_Game_Panel(ScreenComponent(portrait, zentu::gen::kType_Game_Panel)));
+            Call_Game_Panel_set_depth_Int32(portraitPanel, kPortraitDepth);
+            Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(portraitPanel), 0.0f);
+        }
+        SetLocalPosition(left, V3{-107.5f, 73.0f, 0.0f});
+        SetLocalPosition(right, V3{1181.0f, 73.0f, 0.0f});
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(left, 0.8f, 1.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(right, 0.8f, 1.0f);
+        MoveLocal(left, roles::kTweenXKey, 107.5f, 0.5f, roles::kFirstEase);
+        MoveLocal(right, roles::kTweenXKey, 981.0f, 0.5f, roles::kFirstEase);
+        self->matchupLeftLabel = NeededLabel(panel, roles::kBoutLeftStatsChild);
+        self->matchupRightLabel = NeededLabel(panel, roles::kBoutRightStatsChild);
+        Call_Game_UILabel_set_text_String(self->matchupLeftLabel, Text(roles::kMatchupStatPlaceholder));
+        Call_Game_UILabel_set_text_String(self->matchupRightLabel, Text(roles::kMatchupStatPlaceholder));
+        int64_t values[kStatCount];
+        Stats(self, values);
+        self->matchupBound = *std::max_element(values, values + kStatCount);
+        self->matchupCounters = NewArray(zentu::gen::kType_System_Int64, kStatCount);
+        // C++'s remainder truncates as the runtime's does: a negative value keeps its sign.
+        for (int32_t k = 0; k < kStatCount; ++k)
+            Counters(self)[k] = values[k] % 10;
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    }
+    case 1:
+        ShowCounters(self);
+        self->matchupStep = 0;
+        [[fallthrough]];
+    case 2:
+    {
+        if (self->matchupStep >= self->matchupBound)
+            return zentu::gen::Yield(it, 3, nullptr);
+        int64_t values[kStatCount];
+        Stats(self, values);
+        for (int32_t k = 0; k < kStatCount; ++k)
+            if (Counters(self)[k] < values[k])
+                Counters(self)[k] += 10;
+        ShowCounters(self);
+        self->matchupStep += 10;
+        return zentu::gen::Yield(it, 2, Wait(0.04f));
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_BattleScreenController_U3CContinueAfterBoutU3Ec_Iterator36_MoveNext(Game_BattleScreenController_U3CContinueAfterBoutU3Ec_Iterator36_t* it,
+                                                                               const ZentuMethod*)
+{
+    return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);
+}

@@ -1,0 +1,70 @@
+// Game.OpponentHeroDisplay: the versus opponent's hero shown inside an interface panel. At start it finds its
+// children (the three it keeps, the third's label, the speech bubble template with its panel and label),
+// makes a copy of the versus AI hero prefab as a scaled child of its own object, hides the copy's editing aids
+// (PlaceholderSprites.h), hides its first child and plays the display state on the copy's body.
+// A missing child or prefab skips only the steps that need it.
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/PlaceholderSprites.h"
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using Display = Game_OpponentHeroDisplay_t;
+using GameObject = VornaEngine_GameObject_t;
+using Transform = VornaEngine_Transform_t;
+
+GameObject* DisplayChild(GameObject* parent, const char* path)
+{
+    if (parent == nullptr)
+        return nullptr;
+    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+ManagedObject* DisplayComponent(GameObject* o, int32_t type)
+{
+    if (o == nullptr)
+        return nullptr;
+    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
+}
+
+} // namespace
+
+void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
+{
+    GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
+    self->firstChild = DisplayChild(own, roles::kOpponentDisplayFirstChild);
+    self->secondChild = DisplayChild(own, roles::kOpponentDisplaySecondChild);
+    self->thirdChild = DisplayChild(own, roles::kOpponentDisplayThirdChild);
+    self->thirdChildLabel = IsInst_Game_UILabel(DisplayComponent(DisplayChild(self->thirdChild, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+
+    auto* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
+    if (prefab != nullptr)
+    {
+        self->opponentModel = IsInst_VornaEngine_GameObject(
+            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
+        self->opponentAnimator =
+            IsInst_VornaEngine_Animator(DisplayComponent(DisplayChild(self->opponentModel, roles::kBodySpriteChild), zentu::gen::kType_VornaEngine_Animator));
+    }
+
+    self->bubbleTemplate = DisplayChild(own, roles::kSpeechBubbleChild);
+    self->bubblePanel = IsInst_Game_Panel(DisplayComponent(self->bubbleTemplate, zentu::gen::kType_Game_Panel));
+    self->bubbleLabel = IsInst_Game_UILabel(DisplayComponent(DisplayChild(self->bubbleTemplate, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+
+    if (self->opponentModel != nullptr)
+    {
+        Transform* model = Call_VornaEngine_GameObject_get_transform(self->opponentModel);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(model, Call_VornaEngine_Component_get_transform(self));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(model, VornaEngine_Vector3_t{-3034.0f, -868.0f, -169.0f});
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(model, VornaEngine_Vector3_t{4.0f, 4.0f, 1.0f});
+        HidePlaceholderSprites(self->opponentModel);
+    }
+    if (self->firstChild != nullptr)
+        Call_VornaEngine_GameObject_SetActive_Boolean(self->firstChild, false);
+    if (self->opponentAnimator != nullptr)
+        Call_VornaEngine_Animator_Play_String(self->opponentAnimator, Text(roles::kOpponentDisplayState));
+}

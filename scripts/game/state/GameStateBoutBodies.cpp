@@ -1,0 +1,59 @@
+// The game state's auto-battle settings, the timed mode's saved bout score and the heroes' win lines.
+#include "Game.gen.h"
+#include "scripts/game/GameRoles.h"
+#include "scripts/game/services/ScriptText.h"
+
+using game::Text;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+namespace roles = game::roles;
+
+namespace
+{
+int32_t ReadSavedInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
+void WriteSavedInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
+} // namespace
+
+int32_t Game_GameState_get_AutoBattle(const ZentuMethod*) { return Statics_Game_GameState()->s_AutoBattle = ReadSavedInt(roles::kAutoBattleKey); }
+void Game_GameState_set_AutoBattle_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_AutoBattle = value_;
+    WriteSavedInt(roles::kAutoBattleKey, value_);
+}
+int32_t Game_GameState_get_AutoSkills(const ZentuMethod*) { return Statics_Game_GameState()->s_AutoSkills = ReadSavedInt(roles::kAutoSkillsKey); }
+void Game_GameState_set_AutoSkills_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_AutoSkills = value_;
+    WriteSavedInt(roles::kAutoSkillsKey, value_);
+}
+
+int32_t Game_GameState_get_HeroBoutWins(const ZentuMethod*) { return ReadSavedInt(roles::kHeroBoutWinsKey); }
+void Game_GameState_set_HeroBoutWins_Int32(int32_t value_, const ZentuMethod*) { WriteSavedInt(roles::kHeroBoutWinsKey, value_); }
+int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*) { return ReadSavedInt(roles::kTimedHeroBoutWinsKey); }
+void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMethod*) { WriteSavedInt(roles::kTimedHeroBoutWinsKey, value_); }
+
+// An empty line reads as the default line, which is kept from then on.
+ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*)
+{
+    auto* statics = Statics_Game_GameState();
+    if (Call_System_String_IsNullOrEmpty_String(statics->s_HeroWinLine))
+        statics->s_HeroWinLine = Text(roles::kHeroWinLineDefault);
+    return statics->s_HeroWinLine;
+}
+void Game_GameState_set_HeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_HeroWinLine = value_; }
+ManagedString* Game_GameState_get_TimedHeroWinLine(const ZentuMethod*) { return Statics_Game_GameState()->s_TimedHeroWinLine; }
+void Game_GameState_set_TimedHeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroWinLine = value_; }
+
+// The bout is recorded before the coroutine's first yield, so a screen torn down in the same frame keeps it.
+bool Game_GameState_U3CRecordBoutU3Ec_Iterator1_MoveNext(Game_GameState_U3CRecordBoutU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    if (it->m_State == 0)
+    {
+        if (it->heroWon == 1)
+            Call_Game_GameState_set_HeroBoutWins_Int32(Call_Game_GameState_get_HeroBoutWins() + 1);
+        else if (it->heroWon == 0)
+            Call_Game_GameState_set_TimedHeroBoutWins_Int32(Call_Game_GameState_get_TimedHeroBoutWins() + 1);
+        return zentu::gen::Yield(it, 1, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}

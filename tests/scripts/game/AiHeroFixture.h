@@ -1,0 +1,85 @@
+// What the versus AI hero's tests (AiHeroTests.cpp, AiHeroPilotTests.cpp) share: a battle made in the test
+// with the AI hero as the stage director makes it, on a new game on the shipped tables.
+#pragma once
+
+#include "BattleFixture.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
+
+namespace ai_hero_tests
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class AiHeroTest : public BattleObjectsTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        SetUpBattle({"Enemy", "Boss", "Drop", "VersusHero"});
+    }
+    void TearDown() override
+    {
+        TearDownBattle();
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        Call_Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(0, 0, 0, 0);
+        MenuScreenTest::TearDown();
+    }
+
+    // The battle's UI and camera, the battle manager with its director (the waves not run), and the AI hero
+    // as the director makes it: its body with the Animator, sprite rig and hitbox, the jump mover, then the
+    // hero, at (28, 0, 0.2). One frame runs the start-ups; the bounds are then -4 and 40.
+    Game_HeroTypeD_t* Battle(int32_t skill1 = 1, int32_t skill2 = 2, int32_t skill3 = 3, int32_t skill4 = 999)
+    {
+        Call_Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(skill1, skill2, skill3, skill4);
+        for (const char* path : {"heroes/Strike1Right", "heroes/Strike1Left", "heroes/Strike10Right", "heroes/Strike10Left", "heroes/Strike2Right",
+                                 "heroes/Strike2Left", "heroes/Kind4", "heroes/Kind5", "heroes/Kind6", "heroes/Spare"})
+            PutEffect(path);
+        BattleUi();
+        GameObject& manager = NewGameObject();
+        manager.SetName("BattleManager");
+        m_Manager = &manager;
+        {
+            LogCapture quiet; // the director's shared pools have no prefabs here
+            m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+        }
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
+        m_Director->leftBound = -4.0f;
+        m_Director->rightBound = 40.0f;
+        m_Hero = AiHeroObject(28.0f, &m_Rival, &m_Hitbox);
+        Frame();
+        return m_Hero;
+    }
+    void RunFor(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            Frame();
+    }
+    static GameObject* Unwrap(void* wrapper) { return wrapper == nullptr ? nullptr : ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(wrapper)); }
+    Vector3f At() const { return m_Rival->GetTransformPtr()->GetLocalPosition(); }
+    void Place(float x, float y = 0.0f) { m_Rival->GetTransformPtr()->SetLocalPosition(Vector3f(x, y, 0.2f)); }
+    void Face(bool left) { m_Hero->bodySprite->Flip = left; }
+    bool FacesLeft() const { return m_Hero->bodySprite->Flip; }
+    void Start(const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Hero, S(coroutine)); }
+    void Effect(int kind) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(m_Hero, S("ShowHitEffect"), game::BoxInt(kind)); }
+    static bool Shown(VornaEngine_GameObject_t* effect)
+    {
+        Transform* t = Unwrap(effect)->GetTransformPtr()->Find("Visual");
+        return t != nullptr && t->GetGameObjectPtr()->IsActive();
+    }
+    static bool OnBody(VornaEngine_GameObject_t* effect, GameObject& body) { return Unwrap(effect)->GetTransformPtr()->GetParent() == body.GetTransformPtr(); }
+    // The attack request with its latch released first (the latch opens on its own 0.2 s cadence).
+    void Request()
+    {
+        m_Hero->attackRequestLatch = false;
+        Call_Game_HeroTypeD_RequestAttack(m_Hero);
+    }
+
+    Game_HeroTypeD_t* m_Hero = nullptr;
+    GameObject* m_Rival = nullptr;
+    GameObject* m_Manager = nullptr;
+    GameObject* m_Hitbox = nullptr;
+};
+
+} // namespace ai_hero_tests
