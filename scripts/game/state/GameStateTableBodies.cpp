@@ -266,6 +266,11 @@ ManagedString* SlotRow(const char* slotClass, const char* itemId, ManagedString*
         Text(slotClass), Text(kEquippedState), Text(itemId), ownedSerial, Zero(), Zero());
 }
 
+// A new hero's attributes: 10 in each, and 40 in the fourth, which gives the hero's health (25 a point),
+// so that a new game's hero has 1000 hit points to take into its first stage (with none it fell at the
+// first blow).
+constexpr int32_t kNewHeroAttributes[8] = {10, 10, 10, 40, 10, 10, 10, 10};
+
 // The first texts of a new game, and what the second-mode restart writes.
 ManagedString* FirstAttributeText()
 {
@@ -273,7 +278,7 @@ ManagedString* FirstAttributeText()
     for (int32_t k = 1; k <= 8; ++k)
     {
         const std::string name = Utf8(Call_Game_DataHelper_ColumnName_Int32(k));
-        text += "<" + name + ">0</" + name + ">";
+        text += "<" + name + ">" + std::to_string(kNewHeroAttributes[k - 1]) + "</" + name + ">";
     }
     return Text(text + "</Row>" + kSavedTableFooter);
 }

@@ -68,6 +68,21 @@ TEST_F(GameStateTest, FreshPlayerStartsWithTheNewGameValues)
         EXPECT_EQ(slots[i] == nullptr, i >= 43) << i;
 }
 
+// A new hero takes its first stage with hit points: its attributes (10 each, 40 in the fourth) give the
+// health 40 x 25 = 1000, the starting armour adding none.
+TEST_F(GameStateTest, ANewHerosAttributesGiveItHitPoints)
+{
+    ASSERT_NE(Instance(), nullptr);
+    System_Collections_Generic_List_1_Int32_t* values = Call_Game_DataHelper_LoadTableA();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(Call_System_Collections_Generic_List_1_Int32_get_Count(values), 8);
+    const int32_t expected[8] = {10, 10, 10, 40, 10, 10, 10, 10};
+    for (int32_t k = 0; k < 8; ++k)
+        EXPECT_EQ(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(values, k), expected[k]) << k;
+    Call_Game_CharacterData_Refresh();
+    EXPECT_FLOAT_EQ(Call_Game_PlayerStats_CalcMaxHealth(), 1000.0f);
+}
+
 // Without a stored name every start is a new game again; with one the saved values load, and a value whose
 // checksum record was edited keeps its working copy.
 TEST_F(GameStateTest, SavedValuesLoadAndEditedOnesFallBack)
