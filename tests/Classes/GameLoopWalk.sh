@@ -10,8 +10,9 @@
 #                       button at pixel (x, y) tapped, and the ready panel's start button (UI (200, -240))
 #                       tapped twice, the second time before the scene changes.
 # loop_scenes <log> prints the scenes loaded, in order, once each; loop_faults <log> prints the first
-# unexpected line (a script exception, a missing text, a corrupted value) and fails if there is one.
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# unexpected line (a script exception, a missing text, a corrupted value) and fails if there is one. The
+# taps and the fight ($fight) are the battle sessions' (BattleWalk.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/BattleWalk.sh"
 loop_title_to_hub="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
 for tip in 1 2 3 4; do loop_title_to_hub="$loop_title_to_hub $(tap $((10 + tip)) 494 280) ticks:118"; done
 loop_hub_story="ticks:120 ticks:120"
