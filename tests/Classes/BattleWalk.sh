@@ -5,3 +5,17 @@ tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 walk="launch active ticks:20 $(tap 1 259 182) ticks:260 $(tap 2 319 220) ticks:10 $(tap 3 234 232) ticks:120"
 for tip in 1 2 3 4; do walk="$walk $(tap $((10 + tip)) 494 280) ticks:118"; done
 walk="$walk ticks:120 $(tap 20 284 245)"
+# `press <id> <x> <y>`: a press of three frames (the melee hero strikes on the attack button's hold, the frame
+# after the press); the attack button stands at (519, 275), the joystick's base at (44, 275).
+press() { echo "touch:began:$1:$2:$3 ticks:6 touch:ended:$1:$2:$3"; }
+# $fight, stage 101's fight on a hero striking 250 a blow: the hero advances in short runs (`burst <dx>
+# <ticks>`: the knob dragged dx points and held), each followed by three strikes, while the first wave's
+# enemies come to it; at the brute it turns about between strikes; then it advances into the second section,
+# whose gate opens once the wave is down, to its right edge; from there it runs back to the boss, strikes it
+# and runs back to the edge again (the edge holds the hero, so each visit starts from the same place).
+burst() { local x0=$(( $1 > 0 ? 44 : 74 )); echo "touch:began:1:$x0:275 ticks:2 touch:moved:1:$(( x0 + $1 / 2 )):275 ticks:2 touch:moved:1:$(( x0 + $1 )):275 ticks:$2 touch:ended:1:$(( x0 + $1 )):275 ticks:4"; }
+strikes() { local s=""; for j in 1 2 3; do s="$s $(press $((2 + j % 4)) 519 275) ticks:12"; done; echo "$s"; }
+advance() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst 60 14) $(strikes)"; done; echo "$s"; }
+turns() { local s=""; for k in $(seq 1 "$1"); do if [ $((k % 2)) -eq 1 ]; then s="$s $(burst -60 12)"; else s="$s $(burst 60 12)"; fi; s="$s $(strikes)"; done; echo "$s"; }
+visits() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst -60 36) ticks:10 $(strikes) ticks:40 $(burst 60 70) ticks:10"; done; echo "$s"; }
+fight="$(advance 48) $(turns 12) $(advance 40) $(visits 40)"

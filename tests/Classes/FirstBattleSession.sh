@@ -92,8 +92,6 @@ PYTHON
 
 case "$case" in
   headless)
-    # A press of three frames (the melee hero strikes on the attack button's hold, the frame after the press).
-    press() { echo "touch:began:$1:$2:$3 ticks:6 touch:ended:$1:$2:$3"; }
     script="$walk ticks:200 touch:began:1:44:275 ticks:2 touch:moved:1:74:275 ticks:2 touch:moved:1:104:275 ticks:700"
     script="$script touch:ended:1:104:275 ticks:10"
     for strike in 1 2 3; do script="$script $(press $((1 + strike)) 519 275) ticks:18"; done
@@ -172,21 +170,11 @@ if abs(cols[0] - left) > 3 or abs(cols[-1] - right) > 3:
 PYTHON
     grep -qxF "$(printf 'i\tbattle.BattlesStarted\t1')" "$prefs" || fail "the save does not count the battle"
     echo "FirstBattleSession: the save counts the battle"
-    # The fight: the hero advances in short runs, each followed by three strikes, while the wave's enemies
-    # come to it; at the brute it turns about between strikes; then it advances into the second section,
-    # whose gate opens once the wave is down, to the boss.
-    burst() { local x0=$(( $1 > 0 ? 44 : 74 )); echo "touch:began:1:$x0:275 ticks:2 touch:moved:1:$(( x0 + $1 / 2 )):275 ticks:2 touch:moved:1:$(( x0 + $1 )):275 ticks:$2 touch:ended:1:$(( x0 + $1 )):275 ticks:4"; }
-    strikes() { local s=""; for j in 1 2 3; do s="$s $(press $((2 + j % 4)) 519 275) ticks:12"; done; echo "$s"; }
-    advance() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst 60 14) $(strikes)"; done; echo "$s"; }
-    turns() { local s=""; for k in $(seq 1 "$1"); do if [ $((k % 2)) -eq 1 ]; then s="$s $(burst -60 12)"; else s="$s $(burst 60 12)"; fi; s="$s $(strikes)"; done; echo "$s"; }
-    # At the stage's right edge the hero runs back to the boss, strikes it and runs back to the edge again
-    # (the edge holds the hero, so each visit starts from the same place).
-    visits() { local s=""; for k in $(seq 1 "$1"); do s="$s $(burst -60 36) ticks:10 $(strikes) ticks:40 $(burst 60 70) ticks:10"; done; echo "$s"; }
     # The fight's save gives the hero a strike of 250, so that the boss's 2500 hit points fall within the
     # stage's time limit of 180 s.
     rm -rf "$home" && mkdir -p "$(dirname "$prefs")" || exit 2
     printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t250\n' > "$prefs" || exit 2
-    script="$walk ticks:200 $(advance 48) $(turns 12) $(advance 40) $(visits 40) ticks:60"
+    script="$walk ticks:200 $fight ticks:60"
     output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
               VORNA_HEADLESS_SCRIPT="$script terminate" timeout 280 "$player" 2>&1)"
     status=$?
