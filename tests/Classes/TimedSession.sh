@@ -7,7 +7,7 @@
 # hero the stage director made, hides the bout panel and sets the clock to 60 s; the opening pans the camera
 # and the far view to x 25 before it lets the enemies act; the bout ends with the hero's slow motion and the
 # HUD hidden, the caption (local scale 1.5, 1.5, 0), the bout panel's title and the score before the bout is
-# counted, then the score with the winner's one more, and the saved bout counts.
+# counted, then the score with the winner's one more, and the saved bout counts with their checksums.
 #   lost: nobody strikes, the clock runs out (time up is a lost bout): "YOU LOSE", "BOUT LOST",
 #         "Bouts:0-0" then "Bouts:0-1"; the save holds 0 and 1.
 #   won:  the player's hero strikes the opponent until it falls: "YOU WIN", "BOUT WON", a save that already
@@ -26,7 +26,17 @@ rm -rf "$work" && mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 case "$case" in
   lost) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t1\n' > "$prefs"; ticks=4800 expect="YOU LOSE|BOUT LOST|Bouts:0-0|Bouts:0-1|0|1" ;;
-  won) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t2\ni\tbattle.HeroBoutWins\t2\ni\tbattle.TimedHeroBoutWins\t3\n' > "$prefs"
+  won) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t2\n' > "$prefs"
+       # A save that holds 2 and 3 bouts, each with its checksum (salt slot 0).
+       python3 - "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" >> "$prefs" <<'PYTHON' || exit 2
+import hashlib, sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import salt_keys
+keys = salt_keys(sys.argv[2])
+for key, value in (("battle.HeroBoutWins", 2), ("battle.TimedHeroBoutWins", 3)):
+    chk = hashlib.md5(("int|Brenzil.Vorna.Secret.2741|%s|%d" % (keys[0], value)).encode()).hexdigest()
+    print("i\t%s\t%d\ni\t%s.idx\t0\ns\t%s.chk\t%s" % (key, value, key, key, chk))
+PYTHON
        ticks=1600 expect="YOU WIN|BOUT WON|Bouts:2-3|Bouts:3-3|3|3" ;;
   *) echo "TimedSession: unknown case $case"; exit 2 ;;
 esac
@@ -77,5 +87,19 @@ title_pixels, score_rows = gold(184, 384, 215, 255), gold(184, 384, 180, 215)
 if title_pixels < 40: fail("the bout panel's title shows %d gold pixels" % title_pixels)
 if score_rows > title_pixels // 4: fail("gold below the title (%d pixels): not the title's label" % score_rows)
 print("TimedSession (%s): %d gold title pixels" % (case, title_pixels))
+PYTHON
+python3 - "$here/demos" "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$expect" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import check_int, read_prefs, salt_keys
+prefs, keys = read_prefs(sys.argv[2]), salt_keys(sys.argv[3])
+hero_wins, timed_wins = sys.argv[4].split("|")[4:]
+for key, expected in (("battle.HeroBoutWins", hero_wins), ("battle.TimedHeroBoutWins", timed_wins)):
+    if expected == "0" and key not in prefs:
+        continue  # never written: no bout won yet
+    wrong = check_int(prefs, keys, key, expected)
+    if wrong:
+        sys.exit("TimedSession: " + wrong)
+print("the save: bouts %s and %s, with their checksums" % (hero_wins, timed_wins))
 PYTHON
 echo "TimedSession ($case): the timed-mode set-up, the pan, the bout's end, its caption and score and the save as expected"
