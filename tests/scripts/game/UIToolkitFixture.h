@@ -96,6 +96,12 @@ protected:
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kScriptMapper, m_Mapper);
+        // The toolkit starts afresh: a test of another fixture may have left panels and roots behind in the
+        // toolkit's lists (a battle's popups, whose destroyed panels would end the frame pass before it gives
+        // this test's panels their render queues) and the frame number its pass last ran at.
+        Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+        Call_System_Collections_Generic_List_1_Game_Root_Clear(Statics_Game_Root()->allRoots);
+        Statics_Game_Panel()->processedFrame = -1;
     }
     void TearDown() override
     {
