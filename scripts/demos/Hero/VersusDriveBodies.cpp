@@ -64,6 +64,11 @@ void VornaDemos_VersusSessionDriver_Update(VsDriver* self, const ZentuMethod*)
         if (hero == nullptr || hero->body == nullptr || hero->skillSpawner == nullptr || VsPlayerBody(hero) == nullptr)
             return;
         self->hero = hero;
+        // The drive's save has no character, so the player's hero starts without hit points: the AI hero's
+        // first strike would end the bout (and stop the AI hero). It is given enough for the drive's strikes.
+        if (auto* health = IsInst_Game_HeroHealth(reinterpret_cast<ManagedObject*>(
+                Call_VornaEngine_GameObject_GetComponent_System_Type(VsPlayerBody(hero), game::TypeObjectOf(zentu::gen::kType_Game_HeroHealth)))))
+            health->hp = health->maxHp = 100000;
         // The drive plays the AI hero itself: the opponent's own pilot, which the stage director adds, stays off.
         if (auto* pilot = IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
                 Call_VornaEngine_GameObject_GetComponent_System_Type(rival, game::TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot)))))

@@ -230,7 +230,12 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->remainingTime = wave.TimeLimit;
     ManagedString* titleKey = record.TitleKey;
     if (Call_Game_GameState_get_FlagC())
+    {
+        // The bout score panel waits hidden for the first bout's end.
+        self->boutScorePanel = ScreenFind(self->uiRoot, roles::kBoutScorePanelChild);
+        ShowIfAny(self->boutScorePanel, false);
         self->remainingTime = self->timedModeLimit;
+    }
     else if (Call_Game_GameState_get_FlagA())
         titleKey = Call_Game_StageTable_GetRecord_Int32(Call_Game_StageTable_get_Instance(), 10000).TitleKey;
     // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
@@ -265,6 +270,12 @@ void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, cons
     self->goldAtStart = Call_Game_GameState_get_Gold();
     self->experienceAtStart = Call_Game_GameState_get_Experience();
     SetLabel(self->goldLabel, Decimal(self->goldAtStart));
+    // The timed-mode hero, which the stage director has made in its set-up, by its tag.
+    if (Call_Game_GameState_get_FlagC())
+    {
+        GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kTimedModeHeroTag));
+        self->timedModeHero = rival == nullptr ? nullptr : IsInst_Game_HeroTypeD(ScreenComponent(rival, zentu::gen::kType_Game_HeroTypeD));
+    }
     Call_Game_BattleExpGain_Reset();
     Call_Game_BattleScreenController_RefreshOptionalOverlay(self);
     Call_Game_BattleScreenController_LocaliseLabels(self);
@@ -557,7 +568,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
         Fade(self->hudPanel, 0.5f, 1.0f);
         if (!challenge)
             self->clockRunning = true;
-        return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningHandOverCoroutine))));
+        return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
     }
     case 3:
         return zentu::gen::Yield(it, 4, Wait(0.5f));

@@ -27,10 +27,14 @@ void Game_GameState_set_AutoSkills_Int32(int32_t value_, const ZentuMethod*)
     WriteSavedInt(roles::kAutoSkillsKey, value_);
 }
 
-int32_t Game_GameState_get_HeroBoutWins(const ZentuMethod*) { return ReadSavedInt(roles::kHeroBoutWinsKey); }
-void Game_GameState_set_HeroBoutWins_Int32(int32_t value_, const ZentuMethod*) { WriteSavedInt(roles::kHeroBoutWinsKey, value_); }
-int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*) { return ReadSavedInt(roles::kTimedHeroBoutWinsKey); }
-void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMethod*) { WriteSavedInt(roles::kTimedHeroBoutWinsKey, value_); }
+// The bout score is progress: saved with its checksum, so a count edited outside the game reads as 0.
+int32_t Game_GameState_get_HeroBoutWins(const ZentuMethod*) { return Call_Game_CheckedPrefs_GetInt_String(Text(roles::kHeroBoutWinsKey)); }
+void Game_GameState_set_HeroBoutWins_Int32(int32_t value_, const ZentuMethod*) { Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kHeroBoutWinsKey), value_); }
+int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*) { return Call_Game_CheckedPrefs_GetInt_String(Text(roles::kTimedHeroBoutWinsKey)); }
+void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMethod*)
+{
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kTimedHeroBoutWinsKey), value_);
+}
 
 // An empty line reads as the default line, which is kept from then on.
 ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*)

@@ -147,8 +147,8 @@ TEST_F(TimedBoutTest, ABoutEndShowsTheCaptionTheWinnersLineAndTheScoreBeforeAndA
     {
         SCOPED_TRACE(c.coroutine);
         const bool heroWon = std::string(c.coroutine) == "PlayBoutWon";
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroBoutWins"), c.heroWins);
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.TimedHeroBoutWins"), c.timedWins);
+        Call_Game_GameState_set_HeroBoutWins_Int32(c.heroWins);
+        Call_Game_GameState_set_TimedHeroBoutWins_Int32(c.timedWins);
         Call_Game_GameState_set_TimedHeroWinLine_String(S("Too slow."));
         Bout();
         VornaEngine_GameObject_t* bubble = heroWon ? m_Hero->speechBubble : m_Rival->speechBubble;
@@ -309,4 +309,17 @@ TEST_F(TimedBoutTest, AllZeroValuesShowZerosAtOnce)
     EXPECT_EQ(PanelLabel("RightStats"), "0/0/0");
 }
 
+
+// The bout score is kept with its checksum: a count edited outside the game reads as no bouts, and a bout
+// recorded on top of it starts again from 0.
+TEST_F(TimedBoutTest, AnEditedBoutCountReadsAsZero)
+{
+    Call_Game_GameState_set_HeroBoutWins_Int32(4);
+    Call_Game_GameState_set_TimedHeroBoutWins_Int32(2);
+    EXPECT_EQ(Call_Game_GameState_get_HeroBoutWins(), 4);
+    EXPECT_EQ(Call_Game_GameState_get_TimedHeroBoutWins(), 2);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroBoutWins"), 40);
+    EXPECT_EQ(Call_Game_GameState_get_HeroBoutWins(), 0);
+    EXPECT_EQ(Call_Game_GameState_get_TimedHeroBoutWins(), 2);
+}
 } // namespace timed_bout_tests
