@@ -73,6 +73,12 @@ void VornaDemos_VersusSessionDriver_Update(VsDriver* self, const ZentuMethod*)
         if (auto* pilot = IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
                 Call_VornaEngine_GameObject_GetComponent_System_Type(rival, game::TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot)))))
             Call_VornaEngine_Behaviour_set_enabled_Boolean(pilot, false);
+        // So does the player's auto-battle on the battle manager, which versus mode switches on by itself:
+        // halted, it leaves the player's hero standing where the drive measures from.
+        if (GameObject* manager = Call_VornaEngine_GameObject_Find_String(game::Text("BattleManager")))
+            if (auto* own = IsInst_Game_PlayerAutoPilot(reinterpret_cast<ManagedObject*>(
+                    Call_VornaEngine_GameObject_GetComponent_System_Type(manager, game::TypeObjectOf(zentu::gen::kType_Game_PlayerAutoPilot)))))
+                own->halted = true;
         const V3 at = VsAt(hero->body);
         VsSay("the versus battle runs; the AI hero " + game::Utf8(Call_VornaEngine_Object_get_name(rival)) + " stands at x " + VsNumber(at.x) + ", z " +
             VsNumber(at.z) + ", bounds " + VsNumber(hero->leftBound) + " to " + VsNumber(hero->rightBound));

@@ -573,6 +573,9 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
     case 3:
         return zentu::gen::Yield(it, 4, Wait(0.5f));
     case 4:
+        // The saved auto-battle settings (a battle scene without the auto-battle has nothing to restore).
+        if (!timed && self->autoBattle != nullptr)
+            Call_Game_PlayerAutoPilot_ApplySavedSettings(self->autoBattle);
         if (timed)
         {
             Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});

@@ -241,3 +241,21 @@ void Game_PlayerAutoPilot_ToggleAutoSkills(Pilot* self, const ZentuMethod*)
     if (!Call_Game_GameState_get_FlagC())
         Call_Game_GameState_set_AutoSkills_Int32(self->autoSkills ? 1 : 0);
 }
+
+// The saved settings as the battle's opening restores them: the auto mode with its indicator, label and
+// locked button; then the auto-skill mode from its own setting, also when the auto mode stays off (the
+// per-frame update does nothing then).
+void Game_PlayerAutoPilot_ApplySavedSettings(Pilot* self, const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_AutoBattle() != 0)
+        AutoOn(self);
+    else
+    {
+        self->autoMode = false;
+        Alpha(self->autoLabel, kOffAlpha);
+        Show(self->autoIndicator, false);
+        SkillsShown(self, false);
+        LockButton(self, false);
+    }
+    SkillsShown(self, Call_Game_GameState_get_AutoSkills() != 0);
+}

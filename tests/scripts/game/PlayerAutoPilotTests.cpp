@@ -311,6 +311,41 @@ TEST_F(PlayerAutoPilotTest, TheKeysSwitchTheModesTheirIndicatorsAndTheSavedSetti
     EXPECT_EQ(Saved("battle.AutoSkills"), 0);
 }
 
+// The opening's restore of the saved settings, case by case: the auto mode with its marker, label, locked
+// box and overlay; the auto-skill mode from its own setting, also when the auto mode stays off; a restore
+// after the modes were on puts everything off again for a save with both off.
+TEST_F(PlayerAutoPilotTest, TheSavedSettingsRestoreBothModesAndTheirParts)
+{
+    struct Case
+    {
+        int autoBattle, autoSkills;
+        bool autoOn, skillsOn;
+    };
+    const Case cases[] = {{1, 0, true, false}, {1, 1, true, true}, {0, 1, false, true}, {0, 0, false, false}};
+    Piloted();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "saved " << c.autoBattle << " " << c.autoSkills);
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.AutoBattle"), c.autoBattle);
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.AutoSkills"), c.autoSkills);
+        Call_Game_PlayerAutoPilot_ApplySavedSettings(m_Pilot);
+        EXPECT_EQ(m_Pilot->autoMode, c.autoOn);
+        EXPECT_EQ(m_AutoIndicator->IsActive(), c.autoOn);
+        EXPECT_FLOAT_EQ(Alpha(m_AutoLabel), c.autoOn ? 1.0f : 0.5f);
+        EXPECT_EQ(LockedButtonPressable(), !c.autoOn);
+        EXPECT_EQ(m_Overlay->IsActive(), c.autoOn);
+        EXPECT_EQ(m_Pilot->autoSkills, c.skillsOn);
+        EXPECT_EQ(m_SkillsIndicator->IsActive(), c.skillsOn);
+        EXPECT_FLOAT_EQ(Alpha(m_SkillsLabel), c.skillsOn ? 1.0f : 0.5f);
+    }
+    // Restored on, the auto mode walks the hero to an enemy as the F1 switch's does.
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.AutoBattle"), 1);
+    Call_Game_PlayerAutoPilot_ApplySavedSettings(m_Pilot);
+    Target("Enemy", 30.0f);
+    RunFor(Interval() + 0.1f);
+    EXPECT_FLOAT_EQ(KnobX(), 44.0f);
+}
+
 // Timed mode: nothing for 5 s, then both modes on without saving; the versus hero is the special target; F1
 // does nothing, F2 still switches the skills (unsaved).
 TEST_F(PlayerAutoPilotTest, TimedModeSwitchesBothModesOnAfterFiveSecondsAndKeepsTheAutoMode)
