@@ -77,6 +77,11 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
         // The drive decides the bout: the opponent's own pilot stays off.
         if (auto* pilot = IsInst_VornaEngine_Behaviour(TimedComponent(rivalObject, zentu::gen::kType_Game_HeroAutoPilot)))
             Call_VornaEngine_Behaviour_set_enabled_Boolean(pilot, false);
+        // So does the player's auto-battle, which timed mode switches on by itself: halted, it leaves the
+        // player's hero where the drive puts it.
+        if (GameObject* manager = Call_VornaEngine_GameObject_Find_String(game::Text("BattleManager")))
+            if (auto* own = IsInst_Game_PlayerAutoPilot(TimedComponent(manager, zentu::gen::kType_Game_PlayerAutoPilot)))
+                own->halted = true;
         TimedSay(std::string("the timed-mode hero linked ") + TimedBool(self->screen->timedModeHero == rival) + ", the bout panel hidden " +
                  TimedBool(self->screen->boutScorePanel != nullptr && !TimedShown(self->screen->boutScorePanel)) + ", the clock at " +
                  TimedNumber(self->screen->remainingTime));
