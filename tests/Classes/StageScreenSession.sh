@@ -21,6 +21,8 @@
 #   ready: the next-world arrow, then the previous one back to world 1, whose stage 1-1 (only on world 1's
 #          page) is tapped: the ready panel shows tier 1's badge (the atlas's white square under green
 #          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel.
+#   pause: the start's taps with the application resigning and becoming active again on the map and on the
+#          ready panel: the same scenes and the same save.
 #   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
 #          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
@@ -50,6 +52,13 @@ case "$case" in
   start)
     script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60"
     script="$script $(tap 43 775 556) ticks:4 $(tap 44 780 552) ticks:480 terminate"
+    expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
+  pause)
+    # The start's taps with the application resigning and becoming active again on the stage screen: on the
+    # map before the tier list, and on the ready panel before the start (tapped twice): each tap still acts
+    # once, one energy spent.
+    script="$walk resign ticks:30 active $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60"
+    script="$script resign ticks:20 active ticks:2 $(tap 43 775 556) ticks:4 $(tap 44 780 552) ticks:480 terminate"
     expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
   worlds)
     script="$walk $(tap 50 948 300) ticks:40 $(tap 51 188 300) ticks:40 $(tap 52 948 300) ticks:60 terminate"
@@ -125,7 +134,7 @@ if any(abs(p - q) > 12 for p, q in zip(centre, star)):
 print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
 PYTHON
     ;;
-  start)
+  start|pause)
     python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$here/demos" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[3])
