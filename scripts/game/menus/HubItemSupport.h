@@ -120,11 +120,21 @@ inline ManagedString* PayloadText(System_Collections_ArrayList_t* payload, int32
     return reinterpret_cast<ManagedString*>(value);
 }
 
-// The show-message message to the scene-flow object with a localised text.
-inline void ShowMessage(Controller* self, const char* key)
+// A sale mark of the selection (`itemListColumns`): an int array; another kind raises the invalid-cast error.
+inline zentu::vm::ManagedArray* SaleMark(zentu::vm::ManagedObject* element)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage),
-                                                          AsObject(Localized(key)));
+    if (element == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    if (element->klass != zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 1))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A sale mark is not an int array."));
+    return reinterpret_cast<zentu::vm::ManagedArray*>(element);
 }
+
+// The show-message message to the scene-flow object with a text, or with a localised text by its key.
+inline void ShowMessageText(Controller* self, ManagedString* text)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+}
+inline void ShowMessage(Controller* self, const char* key) { ShowMessageText(self, Localized(key)); }
 
 } // namespace game::menus::hub_items

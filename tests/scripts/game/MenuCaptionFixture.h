@@ -113,6 +113,11 @@ protected:
         m_SubPanel = &Panel(hub, "SubPanel", menu->characterSubPanel, {"Label"});
         AddScript(*m_SubPanel, "UILabel");
         AddScript(Child(*m_SubPanel, "ExperienceBar"), "AtlasSprite");
+        m_Popups = &NewGameObject();
+        m_Popups->SetName("Popups");
+        menu->popupRoot = Wrap<VornaEngine_GameObject_t>(m_Popups);
+        BuildActionNodes(*m_Popups);
+        Call_Game_MenuScreenControllerB_FindStatResetObjects(menu);
         m_Menu = menu;
         return menu;
     }
@@ -139,5 +144,6 @@ protected:
     GameObject* m_PreviewAnchor = nullptr;
     GameObject* m_Shop = nullptr;
     GameObject* m_SubPanel = nullptr;
+    GameObject* m_Popups = nullptr;
     Game_MenuScreenControllerB_t* m_Menu = nullptr;
 };
