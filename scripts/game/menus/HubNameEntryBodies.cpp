@@ -113,3 +113,8 @@ void Game_MenuScreenControllerB_ConfirmRename(Controller* self, const ZentuMetho
     Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
     ShowMessage(self, kNameChangedKey);
 }
+
+void Game_MenuMessageLog_RedeemRewardCode_String(Game_MenuMessageLog_t* self, ManagedString* code_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->received), AsObject(Concat({Text("RedeemRewardCode "), code_})));
+}
