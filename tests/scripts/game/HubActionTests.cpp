@@ -341,4 +341,71 @@ TEST_F(HubActionTest, TheInventoryOpensAndCloses)
     EXPECT_FLOAT_EQ(LocalPosition(MenuAt("CharacterPanel/SubPanel")).y, -258.0f);
 }
 
+// The set bonus popup for a tab other than the two sets: both tabs dimmed, the captions and the default
+// status and hint, empty title and description, yellow frames, white tint on the preview's renderers, the
+// preview parts 1, 2, 6 and 7 as they were; a tab button naming 0, a negative tab or the shown tab does
+// nothing.
+TEST_F(HubActionTest, TheSetBonusPopupShowsAnUnknownTabPlainly)
+{
+    StartScene();
+    for (const char* tab : {"Tab1", "Tab2"})
+        AddScript(Child(PopupAt("SetBonus"), tab), "AtlasSprite");
+    for (const char* label : {"Caption1", "Caption2", "Title", "Description", "Hint", "Status"})
+        Child(PopupAt("SetBonus"), label, true, true);
+    for (int i = 1; i <= 5; ++i)
+        AddScript(Child(MenuAt("EquipmentPanel/Slot" + std::to_string(i)), "Frame"), "AtlasSprite");
+    std::string error;
+    for (VornaEngine_GameObject_t* part : {m_Hub->previewPart3, m_Hub->previewPart4, m_Hub->previewPart5})
+        if (Native(part)->QueryComponentByClassID(SpriteRenderer::kClassID) == nullptr)
+            EXPECT_NE(AddComponentUnchecked(*Native(part), SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
+    const bool part1 = Native(m_Hub->previewPart1)->IsSelfActive(), part2 = Native(m_Hub->previewPart2)->IsSelfActive();
+    m_Hub->setBonusComplete = true;
+    m_Hub->setBonusTab = 3;
+
+    Call_Game_MenuScreenControllerB_ShowSetBonusTab_Int32(m_Hub, 3);
+    EXPECT_TRUE(PopupAt("SetBonus").IsSelfActive());
+    EXPECT_FALSE(m_Hub->setBonusComplete);
+    for (const char* tab : {"Tab1", "Tab2"})
+        EXPECT_FLOAT_EQ(Alpha(Component<void>(PopupAt(std::string("SetBonus/") + tab), zentu::gen::kType_Game_AtlasSprite)), 0.35f) << tab;
+    EXPECT_EQ(PopupLabel("SetBonus/Caption1"), "Red set");
+    EXPECT_EQ(PopupLabel("SetBonus/Title"), "");
+    EXPECT_EQ(PopupLabel("SetBonus/Description"), "");
+    EXPECT_EQ(PopupLabel("SetBonus/Status"), "You do not own the whole set yet.");
+    EXPECT_EQ(PopupLabel("SetBonus/Hint"), "Find the missing pieces in the shop.");
+    for (int i = 1; i <= 5; ++i)
+    {
+        const VornaEngine_Color_t c = Call_Game_Widget_get_color(
+            Component<Game_Widget_t>(MenuAt("EquipmentPanel/Slot" + std::to_string(i) + "/Frame"), zentu::gen::kType_Game_AtlasSprite));
+        EXPECT_FLOAT_EQ(c.r, 1.0f);
+        EXPECT_FLOAT_EQ(c.g, 0.92156863f);
+        EXPECT_FLOAT_EQ(c.b, 0.015686275f);
+    }
+    // The tinted renderers are white, except those of the set sprites' parts 3-5, which take the colour after.
+    zentu::vm::ManagedArray* renderers = reinterpret_cast<zentu::vm::ManagedArray*>(m_Hub->previewTintRenderers);
+    ASSERT_GT(renderers->length, 0u);
+    for (uint32_t i = 0; i < renderers->length; ++i)
+    {
+        auto* renderer = game::At<VornaEngine_SpriteRenderer_t*>(renderers, static_cast<int32_t>(i));
+        VornaEngine_GameObject_t* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(renderer));
+        const bool setPart = holder == m_Hub->previewPart3 || holder == m_Hub->previewPart4 || holder == m_Hub->previewPart5;
+        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(renderer);
+        EXPECT_FLOAT_EQ(c.g, setPart ? 0.92156863f : 1.0f) << i;
+        EXPECT_FLOAT_EQ(c.b, setPart ? 0.015686275f : 1.0f) << i;
+    }
+    EXPECT_EQ(Native(m_Hub->previewPart1)->IsSelfActive(), part1);
+    EXPECT_EQ(Native(m_Hub->previewPart2)->IsSelfActive(), part2);
+    EXPECT_TRUE(Native(m_Hub->previewPart3)->IsSelfActive());
+
+    PopupAt("SetBonus").Deactivate(kNormalDeactivate);
+    for (int tab : {0, -1, 3})
+    {
+        System_Collections_ArrayList_t* payload = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(payload, nullptr);
+        CallVirtual_System_Collections_ArrayList_Add_Object(payload, game::BoxInt(tab));
+        Call_Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(m_Hub, payload);
+        EXPECT_EQ(m_Hub->setBonusTab, 3) << tab;
+        EXPECT_FALSE(PopupAt("SetBonus").IsSelfActive()) << tab;
+    }
+}
+
 } // namespace hub_action_tests
