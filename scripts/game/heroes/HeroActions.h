@@ -88,6 +88,28 @@ void MakeEffects(H* self, VornaEngine_Color_t colour)
         TintEffect(effect, colour);
 }
 
+// The body's parts every hero finds: the body sprite child's Animator and sprite rig (the child returned).
+template <typename H>
+GameObject* FindBodyParts(H* self)
+{
+    GameObject* bodySprite = HeroNeededChild(self->body, game::roles::kBodySpriteChild);
+    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
+    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    return bodySprite;
+}
+// The speech bubble: a copy of the template under the UI root, on the given object.
+template <typename H>
+void MakeSpeechBubble(H* self, GameObject* on)
+{
+    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, game::roles::kSpeechBubbleChild);
+    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)), TransformOf(on));
+}
+// The finished battle's frame: the camera zooms in by 3 a second while its size is 3.2 or more (it stops just
+// under), and slow motion wears off by 3 a second up to full speed and no further (a battle that goes on,
+// after a revive, does not run fast).
+void ZoomInAfterBattle(GameObject* cameraObject, float dt);
+
 // The speech bubble's line: a running bubble is stopped first, then the bubble coroutine shows the text.
 template <typename H>
 void Say(H* self, zentu::vm::ManagedString* text, float seconds)

@@ -55,6 +55,17 @@ void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
     Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
 }
 
+void ZoomInAfterBattle(GameObject* cameraObject, float dt)
+{
+    auto* camera = IsInst_VornaEngine_Camera(HeroComponent(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+    const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
+    if (size >= 3.2f)
+        Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
+    const float scale = Call_VornaEngine_Time_get_timeScale();
+    if (scale < 1.0f)
+        Call_VornaEngine_Time_set_timeScale_Single(std::min(1.0f, scale + 3.0f * dt));
+}
+
 void PlaySound(const char* name)
 {
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
@@ -264,13 +275,7 @@ void FrameUpdate(H* self)
             StopNamed(self, roles::kJumpCoroutine);
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
-        auto* camera = IsInst_VornaEngine_Camera(HeroComponent(self->cameraObject, zentu::gen::kType_VornaEngine_Camera));
-        const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
-        if (size >= 3.2f)
-            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
-        const float scale = Call_VornaEngine_Time_get_timeScale();
-        if (scale < 1.0f)
-            Call_VornaEngine_Time_set_timeScale_Single(std::min(1.0f, scale + 3.0f * dt));
+        ZoomInAfterBattle(self->cameraObject, dt);
         return;
     }
     // 7. Frozen: nothing more.
@@ -359,16 +364,11 @@ void StartUp(H* self)
     self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
     // 5. The body, its Animator, its sprite rig and the hitbox.
     self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
-    GameObject* bodySprite = HeroNeededChild(self->body, roles::kBodySpriteChild);
-    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
-    self->hitbox = HeroNeededChild(bodySprite, roles::kHitboxChild);
+    self->hitbox = HeroNeededChild(FindBodyParts(self), roles::kHitboxChild);
     // 6. The joystick knob.
     self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
     // 7. The speech bubble, a copy of the UI's template on the body.
-    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, roles::kSpeechBubbleChild);
-    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->speechBubble), TransformOf(self->body));
+    MakeSpeechBubble(self, self->body);
     // 8. The jump mover and the health component.
     self->jumpMover = IsInst_Game_PlayerJumpArc(HeroComponent(own, zentu::gen::kType_Game_PlayerJumpArc));
     self->health = IsInst_Game_HeroHealth(HeroComponent(self->body, zentu::gen::kType_Game_HeroHealth));

@@ -119,6 +119,22 @@ inline bool StepOn(int32_t at, ManagedObject* after, int32_t& state, ManagedObje
     return true;
 }
 
+// The end of a strike: the queued next strike started (one frame, then the end), else back to idle with the
+// window open; and the window's close (one frame, then the end).
+template <typename H>
+bool ChainOrOpen(H* self, bool next, const char* nextCoroutine, bool& window, int32_t resumeAt, int32_t& state, ManagedObject*& wait)
+{
+    if (!next)
+        return OpenWindow(self, window, resumeAt, state, wait);
+    StartNamed(self, nextCoroutine);
+    return StepOn(99, nullptr, state, wait);
+}
+inline bool CloseWindow(bool& window, int32_t& state, ManagedObject*& wait)
+{
+    window = false;
+    return StepOn(99, nullptr, state, wait);
+}
+
 // After a streak past the combo threshold a strike plays the skill animation instead.
 template <typename H>
 bool PlaysSkillInstead(H* self)
@@ -255,13 +271,9 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         self->attackStep1Running = false;
         self->airFollowUpQueued = false;
         self->jumping = false;
-        if (self->attackStep2Queued)
-        {
-            StartNamed(self, roles::kSecondAttackCoroutine);
-            return StepOn(99, nullptr, state, wait);
-        }
-        Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState), 0.1f);
-        return OpenWindow(self, self->step2Window, 30, state, wait);
+        if (!self->attackStep2Queued)
+            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState), 0.1f);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state, wait);
     // The ground strike's three ways.
     case 20:
         StrikeLunge(self->body, 0.0f, af * 0.16f);
@@ -276,19 +288,10 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
     case 25:
         self->attackStep1Running = false;
         if (self->followUpQueued)
-        {
-            StartNamed(self, roles::kFollowUpAttackCoroutine);
-            return StepOn(99, nullptr, state, wait);
-        }
-        if (self->attackStep2Queued)
-        {
-            StartNamed(self, roles::kSecondAttackCoroutine);
-            return StepOn(99, nullptr, state, wait);
-        }
-        return OpenWindow(self, self->step2Window, 30, state, wait);
+            return ChainOrOpen(self, true, roles::kFollowUpAttackCoroutine, self->step2Window, 30, state, wait);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state, wait);
     case 30:
-        self->step2Window = false;
-        return StepOn(99, nullptr, state, wait);
+        return CloseWindow(self->step2Window, state, wait);
     default:
         return false;
     }
@@ -317,15 +320,9 @@ bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         return StepOn(2, Wait(af * 0.23f), state, wait);
     case 2:
         self->followUpQueued = false;
-        if (self->attackStep2Queued)
-        {
-            StartNamed(self, roles::kSecondAttackCoroutine);
-            return StepOn(99, nullptr, state, wait);
-        }
-        return OpenWindow(self, self->step2Window, 3, state, wait);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 3, state, wait);
     case 3:
-        self->step2Window = false;
-        return StepOn(99, nullptr, state, wait);
+        return CloseWindow(self->step2Window, state, wait);
     default:
         return false;
     }
@@ -392,15 +389,9 @@ bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         return StepOn(2, Wait(af * 0.32f), state, wait);
     case 2:
         self->attackStep3Queued = false;
-        if (self->attackStep1Running)
-        {
-            StartNamed(self, roles::kFirstAttackCoroutine);
-            return StepOn(99, nullptr, state, wait);
-        }
-        return OpenWindow(self, self->step1Window, 3, state, wait);
+        return ChainOrOpen(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step1Window, 3, state, wait);
     case 3:
-        self->step1Window = false;
-        return StepOn(99, nullptr, state, wait);
+        return CloseWindow(self->step1Window, state, wait);
     default:
         return false;
     }
