@@ -160,6 +160,20 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
             return;
         TimedSay("the new score '" + TimedText(score) + "', saved wins: hero " + std::to_string(TimedSaved("battle.HeroBoutWins")) +
                  ", timed-mode hero " + std::to_string(TimedSaved("battle.TimedHeroBoutWins")));
+        ++self->phase;
+        self->clock = 0.0f;
+        return;
+    }
+    // The matchup panel the bout's end went on into: its portraits taken from the HUD and its two stat lines,
+    // read once their count-up is over.
+    if (self->phase == 7 && self->clock >= 2.0f)
+    {
+        GameObject* left = TimedChild(panel, "LeftPortrait");
+        GameObject* right = TimedChild(panel, "RightPortrait");
+        TimedSay(std::string("the matchup: portraits on the bout panel ") + TimedBool(left != nullptr && right != nullptr) + ", at x " +
+                 (left == nullptr ? std::string("-") : TimedNumber(TimedAt(left).x)) + " and " +
+                 (right == nullptr ? std::string("-") : TimedNumber(TimedAt(right).x)) + ", stats '" + TimedText(TimedChild(panel, "LeftStats")) +
+                 "' and '" + TimedText(TimedChild(panel, "RightStats")) + "'");
         TimedSay("done");
         ++self->phase;
     }

@@ -201,6 +201,33 @@ TEST_F(TimedBoutTest, ABoutEndShowsTheCaptionTheWinnersLineAndTheScoreBeforeAndA
     }
 }
 
+// A bout's end goes on into the matchup panel over its score: the portraits leave the HUD for the bout panel
+// and slide in, and the two sides' damage totals of the battle count up under the title and the score (left
+// what the player's hero dealt: normal, dash, critical; right what the timed-mode hero dealt).
+TEST_F(TimedBoutTest, ABoutEndGoesOnIntoTheMatchupPanel)
+{
+    Bout();
+    m_Screen->leftStatA = 100;
+    m_Screen->leftStatC = 120;
+    m_Screen->rightStatB = 150;
+    Start("PlayBoutWon");
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    RunFor(6.9f);
+    EXPECT_EQ(m_LeftPortrait->GetTransformPtr()->GetParent(), m_Hud->GetTransformPtr());
+    RunFor(0.2f);
+    EXPECT_EQ(m_LeftPortrait->GetTransformPtr()->GetParent(), m_Panel->GetTransformPtr());
+    EXPECT_EQ(m_RightPortrait->GetTransformPtr()->GetParent(), m_Panel->GetTransformPtr());
+    EXPECT_EQ(PanelLabel("LeftStats"), "-");
+    EXPECT_EQ(PanelLabel("Title"), "BOUT WON");
+    // 1 s of the placeholder, then 15 steps of 0.04 s for the largest value, 150.
+    RunFor(1.0f + 16 * 0.04f + 0.1f);
+    EXPECT_EQ(PanelLabel("LeftStats"), "100/0/120");
+    EXPECT_EQ(PanelLabel("RightStats"), "0/150/0");
+    EXPECT_NEAR(m_LeftPortrait->GetTransformPtr()->GetLocalPosition().x, 107.5f, 1e-3f);
+    EXPECT_NEAR(m_RightPortrait->GetTransformPtr()->GetLocalPosition().x, 981.0f, 1e-3f);
+    EXPECT_EQ(PanelLabel("Score"), "Bouts:0-0"); // the score before the bout; the new one follows at 9.2 s
+}
+
 // The player's hero's line reads as the default line while none is set.
 TEST_F(TimedBoutTest, TheHerosWinLineHasADefault)
 {
