@@ -73,6 +73,10 @@ def one(pattern):
     return found[0]
 one(r"the timed-mode hero linked True, the bout panel hidden True, the clock at 60\.00")
 one(r"the camera released at x 25\.00, the far view at x 25\.00, enemies active True")
+# The opening lines, the game's defaults (no line is set): the timed-mode hero's as the pan starts, the
+# player's hero's as control is handed over; and the arena's own backdrop.
+one(re.escape("the arena's backdrop shown True, the timed-mode hero says 'You won't last a minute.'"))
+one(re.escape("the player's hero says 'Let's settle this!'"))
 over = one(r"the bout over: clock (-?[0-9.]+), running False, time scale ([0-9.]+), presses ([0-9]+)")
 if float(over.group(2)) > 0.2: fail("no slow motion at the bout's end (time scale %s)" % over.group(2))
 if case == "lost" and float(over.group(1)) > 0.0: fail("the lost bout ended with %s s on the clock" % over.group(1))

@@ -91,12 +91,22 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
     Game_BattleScreenController_t* screen = self->screen;
     if (screen == nullptr)
         return;
+    // The player's hero's lines as they change: its opening line, said as the opening hands control over,
+    // among them (after a quick bout's end too).
+    if (screen->hero->speechText != nullptr &&
+        (self->heroLine == nullptr || game::Utf8(self->heroLine) != game::Utf8(screen->hero->speechText)))
+    {
+        self->heroLine = screen->hero->speechText;
+        TimedSay("the player's hero says '" + game::Utf8(screen->hero->speechText) + "'");
+    }
     if (self->phase == 1)
     {
         if (screen->cameraHold)
             return;
         TimedSay("the camera released at x " + TimedNumber(TimedAt(screen->battleCamera).x) + ", the far view at x " +
                  TimedNumber(TimedAt(screen->secondaryView).x) + ", enemies active " + TimedBool(screen->enemiesActive));
+        TimedSay(std::string("the arena's backdrop shown ") + TimedBool(TimedShown(screen->activeBackdrop)) + ", the timed-mode hero says '" +
+                 (self->rival->speechText == nullptr ? std::string() : game::Utf8(self->rival->speechText)) + "'");
         ++self->phase;
         self->clock = 0.0f;
         return;
