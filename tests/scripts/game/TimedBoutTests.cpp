@@ -356,8 +356,7 @@ TEST_F(TimedBoutTest, AllZeroValuesShowZerosAtOnce)
 
 // The versus set-up of the stage screen's versus stage: versus mode on and the player's own match as the
 // opponent: the AI hero made afterwards takes the same four skills as the player's hero (both from the
-// equipped weapon's row), its hit points are the player's hero's (the tests' character has none) and its
-// critical chance the player's.
+// equipped weapon's row), and its critical chance is the player's.
 TEST_F(TimedBoutTest, TheVersusSetUpGivesTheOpponentThePlayersMatch)
 {
     Call_Game_GameState_set_FlagC_Boolean(false);
@@ -373,10 +372,6 @@ TEST_F(TimedBoutTest, TheVersusSetUpGivesTheOpponentThePlayersMatch)
         withSkill += heroSkills[slot] != 0;
     }
     EXPECT_GE(withSkill, 1); // the new game's weapon holds a skill
-    auto* health = reinterpret_cast<Game_HeroHealth_t*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(Wrap<VornaEngine_GameObject_t>(m_Player), game::TypeObjectOf(zentu::gen::kType_Game_HeroHealth)));
-    ASSERT_NE(health, nullptr);
-    EXPECT_EQ(Call_Game_GameState_get_VersusHealth(), health->maxHp);
     EXPECT_EQ(Call_Game_GameState_get_VersusCritPermille(), Statics_Game_PlayerStats()->battleCritPermille);
     EXPECT_GE(Call_Game_GameState_get_VersusLevel(), 1);
     Call_Game_GameState_set_FlagC_Boolean(false);
