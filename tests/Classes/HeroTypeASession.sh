@@ -50,6 +50,7 @@ python3 - "$here/demos" "$work" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[1])
 from png import read_png
+from hero_moves import check_moves
 work = sys.argv[2]
 def drive(name):
     text = open("%s/%s.txt" % (work, name)).read()
@@ -69,18 +70,7 @@ def one(pattern, among=None):
 if factor is None: fail("no move time factor in the log")
 one(r"the battle runs; a standalone hero added True, the hero base's updates off")
 one(r"the standalone hero started: its spawner plays for the hero base True, its own spawner True")
-one(r"idle at x 0\.00, y 0\.00, moving False, idle bool True")
-walk = float(one(r"walking at speed ([0-9.]+), walk bool True").group(1))
-if abs(walk - (2 - factor) * 6) > 0.01: fail("walk speed %.2f, not 6 x (2 - %.2f)" % (walk, factor))
-run_speed = float(one(r"running at speed ([0-9.]+)").group(1))
-if abs(run_speed - (2 - factor) * 10) > 0.01: fail("run speed %.2f, not 10 x (2 - %.2f)" % (run_speed, factor))
-walked = float(one(r"walked ([0-9.-]+) to the right, idle bool True").group(1))
-if not walked > 2.0: fail("walked only %.2f" % walked)
-one("jump started, jumping True")
-peak = float(one(r"jumped to ([0-9.]+) and landed at y 0\.00, jumping False").group(1))
-if not 4.3 <= peak <= 4.5: fail("the jump rose to %.2f, not about 4.5" % peak)
-one("dash started, dashing True")
-one(r"dashed 7\.00, dashing False")
+check_moves(one, fail, factor)
 one(r"strike pressed \(1\): first True, second queued False, third queued False, the hero base's first False")
 one(r"strike pressed \(2\): first True, second queued True, third queued False, the hero base's first False")
 one(r"strike pressed \(3\): first (True|False), second queued True, third queued True, the hero base's first False")

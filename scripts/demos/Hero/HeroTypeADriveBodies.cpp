@@ -1,11 +1,11 @@
 // The standalone hero's drive: the player's battle loaded, the battle's own hero switched off, a standalone
 // hero added beside it and played through its own operations, phase by phase on the game clock, each
 // phase's outcome logged as "HeroTypeADrive: ...".
-#include <cstdio>
 #include <string>
 
 #include "Game.gen.h"
 #include "VornaDemos.gen.h"
+#include "scripts/demos/Hero/HeroDriveMoves.h"
 #include "scripts/game/services/ScriptText.h"
 
 using zentu::vm::ManagedObject;
@@ -21,23 +21,12 @@ using V3 = VornaEngine_Vector3_t;
 constexpr int32_t kStandaloneDriveSkill = 201;
 
 void StandaloneSay(const std::string& line) { game::Log(game::Text("HeroTypeADrive: " + line)); }
-std::string StandaloneNumber(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return text;
-}
-const char* StandaloneFlag(bool value) { return value ? "True" : "False"; }
-VornaEngine_Transform_t* StandaloneTransform(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
+using hero_drive::DriveBool;
+using hero_drive::DriveFlag;
+using hero_drive::DriveNumber;
 ManagedObject* StandaloneComponent(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, game::TypeObjectOf(type)));
-}
-bool StandaloneBool(VornaEngine_Animator_t* animator, const char* parameter) { return Call_VornaEngine_Animator_GetBool_String(animator, game::Text(parameter)); }
-void StandaloneNext(StandaloneDriver* self)
-{
-    ++self->phase;
-    self->clock = 0.0f;
 }
 // Slot 3's button is pressable (its box collider on).
 bool StandaloneSlotOn(GameObject* button)
@@ -54,7 +43,7 @@ std::string StandaloneOnScreen(Game_AtlasSprite_t* overlay)
         return "unknown";
     const V3 at = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(
         camera, Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(overlay)));
-    return StandaloneNumber(at.x) + " " + StandaloneNumber(at.y);
+    return DriveNumber(at.x) + " " + DriveNumber(at.y);
 }
 // Slot 3 given the drive's skill with its table cool-down, ready.
 template <typename H>
@@ -81,7 +70,7 @@ void StandaloneDriveSkill(StandaloneDriver* self)
         if (hero != nullptr)
             StandaloneFillSlot(hero);
         StandaloneSay("skill " + std::to_string(kStandaloneDriveSkill) + " in slot 3 of " + (hero != nullptr ? "both heroes" : "the hero base"));
-        StandaloneNext(self);
+        hero_drive::DriveNextPhase(self);
         return;
     case 21:
         if (self->clock < 0.5f)
@@ -90,28 +79,28 @@ void StandaloneDriveSkill(StandaloneDriver* self)
             Call_Game_HeroTypeA_UseSkill3(hero);
         else
             Call_Game_BattleScreenController_OnSkill3_Game_VCButtonBase(base->battleScreen, nullptr);
-        StandaloneSay(std::string("slot 3 pressed: hero base busy ") + StandaloneFlag(base->skill3Busy) + ", standalone busy " +
-                      StandaloneFlag(hero != nullptr && hero->skill3Busy));
-        StandaloneNext(self);
+        StandaloneSay(std::string("slot 3 pressed: hero base busy ") + DriveFlag(base->skill3Busy) + ", standalone busy " +
+                      DriveFlag(hero != nullptr && hero->skill3Busy));
+        hero_drive::DriveNextPhase(self);
         return;
     case 22:
         if (base->skill3Busy)
             return;
-        StandaloneSay("released after " + StandaloneNumber(self->clock) + " s");
-        StandaloneNext(self);
+        StandaloneSay("released after " + DriveNumber(self->clock) + " s");
+        hero_drive::DriveNextPhase(self);
         return;
     case 23:
     {
         if (self->clock < 0.5f)
             return;
         Game_AtlasSprite_t* overlay = hero != nullptr ? hero->skill3Overlay : base->skill3Overlay;
-        StandaloneSay("slot 3: overlay fill " + StandaloneNumber(Call_Game_AtlasSprite_get_fillAmount(overlay)) + ", button " +
-                      StandaloneFlag(StandaloneSlotOn(hero != nullptr ? hero->skillButton3 : base->skillButton3)) + ", hero base clock " +
-                      StandaloneNumber(base->skill3Elapsed) +
-                      (hero != nullptr ? ", standalone clock " + StandaloneNumber(hero->skill3Elapsed) + " of " + StandaloneNumber(hero->skill3CoolDown) : ""));
+        StandaloneSay("slot 3: overlay fill " + DriveNumber(Call_Game_AtlasSprite_get_fillAmount(overlay)) + ", button " +
+                      DriveFlag(StandaloneSlotOn(hero != nullptr ? hero->skillButton3 : base->skillButton3)) + ", hero base clock " +
+                      DriveNumber(base->skill3Elapsed) +
+                      (hero != nullptr ? ", standalone clock " + DriveNumber(hero->skill3Elapsed) + " of " + DriveNumber(hero->skill3CoolDown) : ""));
         StandaloneSay("slot 3 on the screen at " + StandaloneOnScreen(overlay));
         StandaloneSay("done");
-        StandaloneNext(self);
+        hero_drive::DriveNextPhase(self);
         return;
     }
     default:
@@ -164,8 +153,8 @@ void VornaDemos_HeroTypeASessionDriver_Update(StandaloneDriver* self, const Zent
             if (log != nullptr)
                 log->hero = self->hero;
         }
-        StandaloneSay(std::string("the battle runs; a standalone hero added ") + StandaloneFlag(self->hero != nullptr) + ", the hero base's updates off");
-        StandaloneNext(self);
+        StandaloneSay(std::string("the battle runs; a standalone hero added ") + DriveFlag(self->hero != nullptr) + ", the hero base's updates off");
+        hero_drive::DriveNextPhase(self);
         return;
     }
     if (self->phase >= 20)
@@ -176,66 +165,18 @@ void VornaDemos_HeroTypeASessionDriver_Update(StandaloneDriver* self, const Zent
     Game_HeroTypeA_t* hero = self->hero;
     if (hero == nullptr || hero->body == nullptr)
         return;
-    const V3 at = Call_VornaEngine_Transform_get_localPosition(StandaloneTransform(hero->body));
+    // 1.-6. The moves, shared with the hero's drive; first the start-up's spawner, which plays for the hero base.
+    if (self->phase == 1 && self->clock >= 0.5f)
+        StandaloneSay(std::string("the standalone hero started: its spawner plays for the hero base ") +
+                      DriveFlag(hero->skillSpawner != nullptr && hero->skillSpawner->hero == self->heroBase) + ", its own spawner " +
+                      DriveFlag(hero->skillSpawner != self->heroBase->skillSpawner));
+    if (self->phase <= 6)
+    {
+        hero_drive::DriveMoves(self, hero, StandaloneSay);
+        return;
+    }
     switch (self->phase)
     {
-    case 1: // idle; the start-up's spawner plays for the hero base
-        if (self->clock < 0.5f)
-            return;
-        StandaloneSay(std::string("the standalone hero started: its spawner plays for the hero base ") +
-                      StandaloneFlag(hero->skillSpawner != nullptr && hero->skillSpawner->hero == self->heroBase) + ", its own spawner " +
-                      StandaloneFlag(hero->skillSpawner != self->heroBase->skillSpawner));
-        StandaloneSay("idle at x " + StandaloneNumber(at.x) + ", y " + StandaloneNumber(at.y) + ", moving " + StandaloneFlag(hero->moving) + ", idle bool " +
-                      StandaloneFlag(StandaloneBool(hero->bodyAnimator, "Idle")));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(StandaloneTransform(hero->joystickKnob), V3{44.0f, 0.0f, 0.0f});
-        self->markX = at.x;
-        StandaloneNext(self);
-        return;
-    case 2: // the knob to the right: walking for the first 0.1 s
-        if (self->clock < 0.06f)
-            return;
-        StandaloneSay("walking at speed " + StandaloneNumber(hero->moveSpeed) + ", walk bool " + StandaloneFlag(StandaloneBool(hero->bodyAnimator, "Walk")));
-        StandaloneNext(self);
-        return;
-    case 3: // then running
-        if (self->clock < 0.6f)
-            return;
-        StandaloneSay("running at speed " + StandaloneNumber(hero->moveSpeed));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(StandaloneTransform(hero->joystickKnob), V3{0.0f, 0.0f, 0.0f});
-        StandaloneNext(self);
-        return;
-    case 4: // stopped, then the jump
-        if (self->clock < 0.1f)
-            return;
-        StandaloneSay("walked " + StandaloneNumber(at.x - self->markX) + " to the right, idle bool " + StandaloneFlag(StandaloneBool(hero->bodyAnimator, "Idle")));
-        self->peakY = 0.0f;
-        Call_Game_HeroTypeA_StartJump(hero);
-        StandaloneSay(std::string("jump started, jumping ") + StandaloneFlag(hero->jumping));
-        StandaloneNext(self);
-        return;
-    case 5:
-        if (at.y > self->peakY)
-            self->peakY = at.y;
-        if (self->clock < 0.8f)
-            return;
-        StandaloneSay("jumped to " + StandaloneNumber(self->peakY) + " and landed at y " + StandaloneNumber(at.y) + ", jumping " + StandaloneFlag(hero->jumping));
-        self->markX = at.x;
-        Call_Game_HeroTypeA_StartDash(hero);
-        StandaloneSay(std::string("dash started, dashing ") + StandaloneFlag(hero->dashing));
-        StandaloneNext(self);
-        return;
-    case 6:
-        if (self->clock < 1.0f)
-            return;
-        StandaloneSay("dashed " + StandaloneNumber(at.x - self->markX) + ", dashing " + StandaloneFlag(hero->dashing));
-        if (self->target != nullptr)
-        {
-            Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(StandaloneTransform(self->target), V3{at.x + 2.6f, 0.0f, 0.0f});
-            game::SetShown(self->target, true);
-        }
-        self->presses = 0;
-        StandaloneNext(self);
-        return;
     case 7: // three presses: the first strike, the second and the third queued
     {
         const float pressAt[] = {0.1f, 0.25f, 0.6f};
@@ -243,36 +184,36 @@ void VornaDemos_HeroTypeASessionDriver_Update(StandaloneDriver* self, const Zent
         {
             Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hero, game::Text("AttackInput"));
             ++self->presses;
-            StandaloneSay("strike pressed (" + std::to_string(self->presses) + "): first " + StandaloneFlag(hero->attackStep1Running) + ", second queued " +
-                          StandaloneFlag(hero->attackStep2Queued) + ", third queued " + StandaloneFlag(hero->attackStep3Queued) + ", the hero base's first " +
-                          StandaloneFlag(self->heroBase->attackStep1Running));
+            StandaloneSay("strike pressed (" + std::to_string(self->presses) + "): first " + DriveFlag(hero->attackStep1Running) + ", second queued " +
+                          DriveFlag(hero->attackStep2Queued) + ", third queued " + DriveFlag(hero->attackStep3Queued) + ", the hero base's first " +
+                          DriveFlag(self->heroBase->attackStep1Running));
         }
         if (self->clock < 2.2f)
             return;
         StandaloneSay("combo count " + std::to_string(hero->comboCount) + ", the hero base's " + std::to_string(self->heroBase->comboCount));
-        StandaloneNext(self);
+        hero_drive::DriveNextPhase(self);
         return;
     }
     case 8: // nine hits in a row ready the skill animation; it plays with its events
         for (int i = 0; i < 9; ++i)
             Call_Game_HeroTypeA_RegisterHit(hero);
-        StandaloneSay("streak " + std::to_string(hero->comboStreak) + ", combo ready " + StandaloneFlag(hero->comboReady));
+        StandaloneSay("streak " + std::to_string(hero->comboStreak) + ", combo ready " + DriveFlag(hero->comboReady));
         Call_Game_HeroTypeA_PlaySkillAnimation(hero);
-        StandaloneNext(self);
+        hero_drive::DriveNextPhase(self);
         return;
     case 9:
         if (self->clock < 1.2f)
             return;
-        StandaloneSay(std::string("skill animation playing ") + StandaloneFlag(hero->skillAnimPlaying) + ", combo ready " + StandaloneFlag(hero->comboReady));
+        StandaloneSay(std::string("skill animation playing ") + DriveFlag(hero->skillAnimPlaying) + ", combo ready " + DriveFlag(hero->comboReady));
         Call_Game_HeroTypeA_ResetForResult_Int32(hero, 2);
-        StandaloneSay(std::string("reset for the result (2): idle bool ") + StandaloneFlag(StandaloneBool(hero->bodyAnimator, "Idle")));
-        StandaloneNext(self);
+        StandaloneSay(std::string("reset for the result (2): idle bool ") + DriveFlag(DriveBool(hero->bodyAnimator, "Idle")));
+        hero_drive::DriveNextPhase(self);
         return;
     case 10:
         if (self->clock < 0.5f)
             return;
         Call_Game_HeroTypeA_ResetForResult_Int32(hero, 1);
-        StandaloneSay(std::string("reset for the result (1): idle bool ") + StandaloneFlag(StandaloneBool(hero->bodyAnimator, "Idle")));
+        StandaloneSay(std::string("reset for the result (1): idle bool ") + DriveFlag(DriveBool(hero->bodyAnimator, "Idle")));
         self->phase = 20;
         self->clock = 0.0f;
         return;
