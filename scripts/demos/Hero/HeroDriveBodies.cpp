@@ -55,6 +55,13 @@ void VornaDemos_HeroSessionDriver_Awake(Driver* self, const ZentuMethod*)
                                                              game::TypeObjectOf(zentu::gen::kType_VornaDemos_TimedSessionDriver));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
     }
+    // The versus pilot session only watches a versus battle both pilots play (VersusPilotDriveBodies.cpp).
+    if (Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.VersusPilot")) != 0)
+    {
+        Call_VornaEngine_GameObject_AddComponent_System_Type(Call_VornaEngine_Component_get_gameObject(self),
+                                                             game::TypeObjectOf(zentu::gen::kType_VornaDemos_VersusPilotDriver));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+    }
     // The versus session plays the AI hero instead (VersusDriveBodies.cpp).
     if (Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.Versus")) == 1)
     {

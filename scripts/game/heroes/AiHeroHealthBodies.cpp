@@ -64,7 +64,7 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
     {
         // 7. A dash: the player's last skill's strength, never critical.
         self->hitDamage = static_cast<int32_t>(static_cast<float>(self->hitDamage) * screen->heroSkillMultiplier);
-        screen->rivalDashDamageTaken += self->hitDamage;
+        screen->leftStatB += self->hitDamage;
         Log(Concat({Text(kRivalDashLogPrefix), Decimal(self->hitDamage)}));
     }
     else
@@ -74,11 +74,11 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
         if (roll < self->critPermille)
         {
             self->hitDamage = static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->critFactor);
-            screen->rivalCritDamageTaken += self->hitDamage;
+            screen->leftStatC += self->hitDamage;
             self->lastHitCritical = true;
         }
         else
-            screen->rivalNormalDamageTaken += self->hitDamage;
+            screen->leftStatA += self->hitDamage;
     }
     // 9.-10. The opponent's reduction, then the hit.
     self->hitDamage -= static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->damageReduction);

@@ -25,6 +25,15 @@ using zentu::vm::ManagedObject;
 
 // The equipment slot whose item gives the skills and the skill props' icons: slot 1, the weapon.
 constexpr const char* kWeaponSlotKey = "1";
+// The equipped weapon's owned row, whose first four values are the four skill ids of the slots (the player's
+// hero takes its skills from it, and a versus battle's set-up gives them to the opponent); null when the
+// equipped weapon has no owned row.
+inline zentu::vm::ManagedArray* WeaponSkillRow()
+{
+    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(game::Text(kWeaponSlotKey));
+    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(game::Text(kWeaponSlotKey));
+    return Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial);
+}
 // The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
 // until the game state saves one.
 inline VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }

@@ -400,9 +400,7 @@ template <typename H>
 void SetUpSkillSlots(H* self)
 {
     // 1. The weapon's owned row holds the four skill ids (a shorter row raises the index error here).
-    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(Text(kWeaponSlotKey));
-    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(Text(kWeaponSlotKey));
-    zentu::vm::ManagedArray* row = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial));
+    zentu::vm::ManagedArray* row = zentu::gen::NotNull(hero::WeaponSkillRow());
     for (int slot = 1; slot <= 4; ++slot)
         SlotSkillId(self, slot) = At<int32_t>(row, slot - 1);
     // 2.-3. The icons and the skills' records.

@@ -83,16 +83,16 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         if (SameText(name, Text(roles::kDashHit)))
         {
             self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * screen->timedHeroSkillMultiplier);
-            screen->heroDashDamageTaken += self->hitDamage;
+            screen->rightStatB += self->hitDamage;
         }
         else if (Call_Game_HeroHealth_RollPermille() < self->versusCritPermille)
         {
             self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusCritFactor);
-            screen->heroCritDamageTaken += self->hitDamage;
+            screen->rightStatC += self->hitDamage;
             self->lastHitCritical = true;
         }
         else
-            screen->heroNormalDamageTaken += self->hitDamage;
+            screen->rightStatA += self->hitDamage;
         self->hitDamage -= static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusReduction);
         StartNamedWith(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
         return Intake::YieldThenDone;
