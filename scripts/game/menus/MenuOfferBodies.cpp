@@ -87,10 +87,12 @@ Game_UILabel_t* OfferLabel(GameObject* popup, int32_t line) { return LabelOn(Chi
 void OfferWrite(GameObject* popup, int32_t line, ManagedString* text) { game::flow::SetLabel(OfferLabel(popup, line), text); }
 ManagedString* OfferText(const char* key) { return Localized(Text(key)); }
 
-// The offer text table, filled from its seven localised entries the first time a popup needs it.
+// The offer text table, filled from its seven localised entries the first time a popup needs it (the
+// scene leaves it empty).
 ManagedString* OfferTableEntry(Hub* self, int32_t entry)
 {
-    if (self->offerTextTable == nullptr)
+    auto* current = reinterpret_cast<zentu::vm::ManagedArray*>(self->offerTextTable);
+    if (current == nullptr || zentu::vm::ZentuArrayGetLength(current) == 0)
     {
         zentu::vm::ManagedArray* table = NewStringArray(kOfferTableLength);
         for (int32_t k = 0; k < kOfferTableLength; ++k)

@@ -77,6 +77,11 @@ void Game_MenuScreenControllerB_OpenOptionsPopup(Hub* self, const ZentuMethod*)
     PlayClick();
     SetActive(self->optionsPopup, true);
     Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(self, Call_Game_GameState_get_CycleSetting());
+    // The settings as the popup shows them, for the logs of the player's sessions.
+    Log(Concat({Text("MenuScreen: options: cycle "), Decimal(Call_Game_GameState_get_CycleSetting()), Text(", music "),
+                Text(Call_Game_GameState_get_PrefsIntA() != 0 ? "off" : "on"), Text(", sound "),
+                Text(Call_Game_GameState_get_PrefsIntB() != 0 ? "off" : "on"), Text(", language "), Call_Game_GameState_get_Language(),
+                Text(", "), game::flow::LabelText(self->optionsPopupCaption10)}));
 }
 
 void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_, const ZentuMethod*)
