@@ -11,6 +11,8 @@
 #            button ((200, 180): (768, 140)) opens the language panel, German's row ((-150, -130): (418, 450))
 #            is marked and confirmed ((-120, -250): (448, 570)); the menu scene loads again; a second run on
 #            the same save opens the popup again, which shows what was saved, in German.
+#   tutorial the first visit's menu tutorial: page 1 with its button, then six NEXT taps close it (the two
+#            cases above tap through it first).
 # Each case is checked by its log, a frame's pixels and the save (the keys it writes, every other key of
 # the first run's save kept).
 # Usage: OptionsSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
@@ -33,6 +35,10 @@ for tip in 1 2 3 4; do intro="$intro $(tap $((10 + tip)) 988 560) ticks:118"; do
 intro="$intro ticks:120 ticks:120"
 for line in 1 2 3; do intro="$intro $(tap $((20 + line)) 606 170) ticks:60"; done
 intro="$intro ticks:180"
+# The menu tutorial of the first visit: page 1 shows 2 s after the story's end, the NEXT control
+# ((430, -275): (998, 595)) 1 s after each page; six taps close it.
+tutorial="ticks:100"
+for page in 1 2 3 4 5 6; do tutorial="$tutorial $(tap $((30 + page)) 998 595) ticks:70"; done
 
 run() {
   VORNA_SCREENSHOT="$1:$work/$2.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$3" \
@@ -46,7 +52,7 @@ save_copy() { cp "$prefs" "$work/$1.defaults" || fail "no save was written"; }
 case "$case" in
 offer)
   # The popup's TAKE twice: the claim runs 1.6 s; the second tap finds the popup gone.
-  run 772 popup "$intro $(tap 40 948 188) ticks:60 $(tap 41 568 540) ticks:4 $(tap 42 568 540) ticks:200 terminate"
+  run 1038 popup "$intro $tutorial $(tap 40 948 188) ticks:60 $(tap 41 568 540) ticks:4 $(tap 42 568 540) ticks:200 terminate"
   save_copy offer
   python3 - "$work/offer.defaults" "$work/popup.png" "$here/demos" "$work/last.png" <<'PYTHON' || exit 1
 import re, sys
@@ -80,7 +86,7 @@ print("OptionsSession: the daily popup is gone after the claim (%s at (318, 560)
 PYTHON
   ;;
 options)
-  run 790 language "$intro $(tap 50 1088 35) ticks:30 $(tap 51 568 320) ticks:10 $(tap 52 368 140) ticks:10 \
+  run 1056 language "$intro $tutorial $(tap 50 1088 35) ticks:30 $(tap 51 568 320) ticks:10 $(tap 52 368 140) ticks:10 \
 $(tap 53 768 140) ticks:30 $(tap 54 418 450) ticks:10 $(tap 55 448 570) ticks:240 terminate"
   grep -qF -- "MenuScreen: options: cycle 0, music on, sound on, language English, Reminder: 0" "$log" \
     || fail "the options popup did not open on the new game's settings"
@@ -120,6 +126,29 @@ for key, value in (("Language", "German"), ("SoundOffA", "1"), ("options.CycleSe
     if second.get(key) != value:
         sys.exit("OptionsSession: the second run left %s as %s, not %s" % (key, second.get(key), value))
 print("OptionsSession: the language, the music switch and the cycling setting were saved and read back")
+PYTHON
+  ;;
+tutorial)
+  # Page 1 in the frame taken 0.5 s after it shows: its box at the bottom ((0, -200): (568, 520)) and the
+  # first explained button at its shown place ((-400, 145): (168, 175)); after the sixth tap neither.
+  run 790 page "$intro $tutorial ticks:60 terminate"
+  python3 - "$work/page.png" "$work/last.png" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import decode_png
+def frame(path):
+    width, height, channels, rows = decode_png(path)
+    return lambda x, y: tuple(rows[y][channels * x:channels * x + 3])
+def near(a, b):
+    return all(abs(p - q) <= 3 for p, q in zip(a, b))
+rgb = lambda *c: tuple(round(v * 255) for v in c)
+page, last = frame(sys.argv[1]), frame(sys.argv[2])
+for name, x, y, colour in (("page 1's box", 568, 580, rgb(0.06, 0.20, 0.16)), ("the first button", 168, 175, rgb(0.85, 0.75, 0.20))):
+    if not near(page(x, y), colour):
+        sys.exit("OptionsSession: %s at (%d, %d) is %s, not %s" % (name, x, y, page(x, y), colour))
+    if near(last(x, y), colour):
+        sys.exit("OptionsSession: %s still shows at (%d, %d) after the last page" % (name, x, y))
+    print("OptionsSession: %s showed at (%d, %d) and went after the sixth page" % (name, x, y))
 PYTHON
   ;;
 *) echo "OptionsSession: no case $case"; exit 2 ;;

@@ -199,45 +199,57 @@ void Game_MenuScreenControllerB_CheckWeeklyOffer(Hub* self, const ZentuMethod*)
 
 namespace menu_offer
 {
-// Offers C and E: the window started at the first check; a taken offer leaves its group alone.
-bool OfferCheckWindow(int32_t (*started)(const ZentuMethod*), void (*setStarted)(int32_t, const ZentuMethod*),
-                      System_DateTime_t (*start)(const ZentuMethod*), void (*setStart)(System_DateTime_t, const ZentuMethod*),
-                      int32_t (*done)(const ZentuMethod*), double hours, GameObject* group, bool* expired)
+// One window's saved values: its started flag, start date and done flag.
+struct OfferWindowState
 {
-    if (started(nullptr) == 0)
+    int32_t (*started)();
+    void (*setStarted)(int32_t);
+    System_DateTime_t (*start)();
+    void (*setStart)(System_DateTime_t);
+    int32_t (*done)();
+};
+constexpr OfferWindowState kOfferWindowC = {[] { return Call_Game_GameState_get_OfferCStarted(); },
+                                            [](int32_t v) { Call_Game_GameState_set_OfferCStarted_Int32(v); },
+                                            [] { return Call_Game_GameState_get_OfferCStart(); },
+                                            [](System_DateTime_t d) { Call_Game_GameState_set_OfferCStart_System_DateTime(d); },
+                                            [] { return Call_Game_GameState_get_OfferCDone(); }};
+constexpr OfferWindowState kOfferWindowD = {[] { return Call_Game_GameState_get_OfferDStarted(); },
+                                            [](int32_t v) { Call_Game_GameState_set_OfferDStarted_Int32(v); },
+                                            [] { return Call_Game_GameState_get_OfferDStart(); },
+                                            [](System_DateTime_t d) { Call_Game_GameState_set_OfferDStart_System_DateTime(d); },
+                                            [] { return Call_Game_GameState_get_OfferDDone(); }};
+constexpr OfferWindowState kOfferWindowE = {[] { return Call_Game_GameState_get_OfferEStarted(); },
+                                            [](int32_t v) { Call_Game_GameState_set_OfferEStarted_Int32(v); },
+                                            [] { return Call_Game_GameState_get_OfferEStart(); },
+                                            [](System_DateTime_t d) { Call_Game_GameState_set_OfferEStart_System_DateTime(d); },
+                                            [] { return Call_Game_GameState_get_OfferEDone(); }};
+
+// The window started at its first check; a taken offer leaves its group alone (D's run-out flag set).
+void OfferCheckWindow(const OfferWindowState& state, double hours, GameObject* group, bool* expired)
+{
+    if (state.started() == 0)
     {
-        setStart(OfferNow(), nullptr);
-        setStarted(1, nullptr);
+        state.setStart(OfferNow());
+        state.setStarted(1);
     }
-    if (done(nullptr) == 1)
+    if (state.done() == 1)
     {
         if (expired != nullptr)
             *expired = true;
-        return false;
+        return;
     }
-    const bool open = OfferOpen(start(nullptr), hours);
+    const bool open = OfferOpen(state.start(), hours);
     SetActive(group, open);
     if (expired != nullptr)
         *expired = !open;
-    return open;
 }
 } // namespace menu_offer
 
-void Game_MenuScreenControllerB_CheckOfferC(Hub* self, const ZentuMethod*)
-{
-    OfferCheckWindow(&Game_GameState_get_OfferCStarted, &Game_GameState_set_OfferCStarted_Int32, &Game_GameState_get_OfferCStart,
-                     &Game_GameState_set_OfferCStart_System_DateTime, &Game_GameState_get_OfferCDone, 24.0, self->offerGroupC, nullptr);
-}
-void Game_MenuScreenControllerB_CheckOfferE(Hub* self, const ZentuMethod*)
-{
-    OfferCheckWindow(&Game_GameState_get_OfferEStarted, &Game_GameState_set_OfferEStarted_Int32, &Game_GameState_get_OfferEStart,
-                     &Game_GameState_set_OfferEStart_System_DateTime, &Game_GameState_get_OfferEDone, 72.0, self->offerGroupE, nullptr);
-}
+void Game_MenuScreenControllerB_CheckOfferC(Hub* self, const ZentuMethod*) { OfferCheckWindow(kOfferWindowC, 24.0, self->offerGroupC, nullptr); }
+void Game_MenuScreenControllerB_CheckOfferE(Hub* self, const ZentuMethod*) { OfferCheckWindow(kOfferWindowE, 72.0, self->offerGroupE, nullptr); }
 void Game_MenuScreenControllerB_CheckOfferD(Hub* self, const ZentuMethod*)
 {
-    OfferCheckWindow(&Game_GameState_get_OfferDStarted, &Game_GameState_set_OfferDStarted_Int32, &Game_GameState_get_OfferDStart,
-                     &Game_GameState_set_OfferDStart_System_DateTime, &Game_GameState_get_OfferDDone, 72.0, self->offerGroupD,
-                     &self->offerDExpired);
+    OfferCheckWindow(kOfferWindowD, 72.0, self->offerGroupD, &self->offerDExpired);
 }
 
 void Game_MenuScreenControllerB_OpenDailyOfferPopup(Hub* self, const ZentuMethod*)
