@@ -13,8 +13,7 @@
 #            the same save opens the popup again, which shows what was saved, in German.
 #   tutorial the first visit's menu tutorial: page 1 with its button, then six NEXT taps close it (the two
 #            cases above tap through it first).
-# Each case is checked by its log, a frame's pixels and the save (the keys it writes, every other key of
-# the first run's save kept).
+# Each case is checked by its log, a frame's pixels and the save keys it writes.
 # Usage: OptionsSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context.
 set -u
@@ -58,11 +57,8 @@ offer)
 import re, sys
 sys.path.insert(0, sys.argv[3])
 from png import decode_png
-prefs = {}
-for line in open(sys.argv[1]):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) == 3:
-        prefs[fields[1]] = fields[2]
+from checked_save import read_prefs
+prefs = read_prefs(sys.argv[1])
 items = [int(i) for i in re.findall(r'Item="(\d+)"', prefs.get("gs.Table1", ""))]
 for fixed in (11, 21):
     if items.count(fixed) != 1:
@@ -110,16 +106,11 @@ PYTHON
   grep -qF -- "MenuScreen: options: cycle 1, music off, sound on, language German, Erinnerung: 1" "$log" \
     || fail "the options popup did not read the saved settings back"
   save_copy second
-  python3 - "$work/first.defaults" "$work/second.defaults" <<'PYTHON' || exit 1
+  python3 - "$work/first.defaults" "$work/second.defaults" "$here/demos" <<'PYTHON' || exit 1
 import sys
-def read(path):
-    prefs = {}
-    for line in open(path):
-        fields = line.rstrip("\n").split("\t")
-        if len(fields) == 3:
-            prefs[fields[1]] = fields[2]
-    return prefs
-first, second = read(sys.argv[1]), read(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
+from checked_save import read_prefs
+first, second = read_prefs(sys.argv[1]), read_prefs(sys.argv[2])
 for key, value in (("Language", "German"), ("SoundOffA", "1"), ("options.CycleSetting", "1")):
     if first.get(key) != value:
         sys.exit("OptionsSession: the first run saved %s as %s, not %s" % (key, first.get(key), value))
