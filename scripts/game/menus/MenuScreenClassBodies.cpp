@@ -4,5 +4,4 @@
 
 using zentu::vm::ZentuMethod;
 
-void Game_MenuTutorial_ctor(Game_MenuTutorial_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_OfferWallLink_ctor(Game_OfferWallLink_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

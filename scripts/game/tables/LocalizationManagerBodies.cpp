@@ -85,6 +85,15 @@ int32_t Game_LocalizationManager_LanguagePosition_String(ManagedString* language
     return -1;
 }
 
+ManagedString* Game_LocalizationManager_LanguageName_Int32(int32_t position_, const ZentuMethod*)
+{
+    if (position_ < 0 || position_ >= static_cast<int32_t>(std::size(kLanguages)))
+        return nullptr;
+    return Text(kLanguages[position_].language);
+}
+
+int32_t Game_LocalizationManager_get_FallbackLanguagePosition(const ZentuMethod*) { return kFallbackLanguage; }
+
 ManagedString* Game_LocalizationManager_get_CurrentTableName(const ZentuMethod*)
 {
     return Statics_Game_LocalizationManager()->s_TableName;

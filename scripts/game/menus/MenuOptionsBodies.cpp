@@ -1,0 +1,305 @@
+// MenuScreenControllerB's options popup: the cycling setting (3, 4, 5, off, 3, ...), the music and sound
+// switches, the sub-panels, the outside links and the Game Center buttons; and its language panel, whose
+// marks choose the language that the confirmation stores before the menu scene is loaded again.
+#include "scripts/game/menus/HubItemSupport.h"
+#include "scripts/game/menus/MenuHubSupport.h"
+
+using namespace game;
+using namespace game::menu_hub;
+using zentu::vm::ZentuMethod;
+
+namespace menu_options
+{
+
+// Game data: the cycling setting's off value and texts, the children under the options popup and the popup
+// root, the music and sound texts, the menu music, the addresses, the second scene, the online object's
+// message, the language panel with its twelve marks, and the menu popup's language message.
+constexpr int32_t kOptionsCycleOff = 100;
+constexpr const char* kOptionsCycleOffKey = "options.cycle_off";
+constexpr const char* kOptionsCycleOffStateKey = "options.cycle_off_state";
+constexpr const char* kOptionsCycleOnStateKey = "options.cycle_on_state";
+constexpr const char* kOptionsCycleKeyPrefix = "options.cycle_";
+constexpr const char* kOptionsMusicLabelPath = "MusicButton/Label";
+constexpr const char* kOptionsSoundLabelPath = "SoundButton/Label";
+constexpr const char* kOptionsSubPanelPath = "SoundPanel";
+constexpr const char* kOptionsBadgePath = "Hint";
+constexpr const char* kOptionsPopupRootExtraPath = "PopupF";
+constexpr const char* kOptionsMusicOnKey = "menu.options.music_on";
+constexpr const char* kOptionsMusicOffKey = "menu.options.music_off";
+constexpr const char* kOptionsSoundOnKey = "menu.options.sound_on";
+constexpr const char* kOptionsSoundOffKey = "menu.options.sound_off";
+constexpr int32_t kOptionsAndroidPlatform = 11;
+constexpr const char* kOptionsAddressA = "https://vorna.example/store/android";
+constexpr const char* kOptionsAddressB = "https://vorna.example/store/ios";
+constexpr const char* kOptionsAddressLinkB = "https://vorna.example/community";
+constexpr const char* kOptionsLocalizedAddresses[4] = {"https://vorna.example/ko/support", "https://vorna.example/zh/support",
+                                                      "https://vorna.example/asia/support", "https://vorna.example/support"};
+constexpr const char* kOptionsSecondaryScene = "Shop";
+constexpr const char* kOptionsOnlineMessage = "OpenOnlinePage";
+constexpr const char* kOptionsLanguagePanelPath = "LanguagePanel";
+constexpr const char* kOptionsMarkPathFormat = "Row%d/Mark";
+constexpr int32_t kOptionsLanguageCount = 12;
+constexpr const char* kOptionsLanguageMessage = "FillStaticTexts";
+
+GameObject* OptionsChild(GameObject* parent, const char* path) { return ChildAt(parent, path); }
+ManagedString* OptionsText(const char* key) { return Localized(Text(key)); }
+void OptionsOpen(const char* address) { Call_VornaEngine_Application_OpenURL_String(Text(address)); }
+
+zentu::vm::ManagedArray* OptionsMarks(Hub* self)
+{
+    return reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->languageMarks));
+}
+GameObject* OptionsMark(Hub* self, int32_t index)
+{
+    zentu::vm::ManagedArray* marks = OptionsMarks(self);
+    if (index < 0 || index >= static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(marks)))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return At<GameObject*>(marks, index);
+}
+void OptionsShowGameCenter(void (*show)(const ZentuMethod*))
+{
+    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
+    if (!IsNullOrEmpty(id) && !SameText(id, Call_Game_GameCenterLink_get_PlaceholderId()))
+    {
+        show(nullptr);
+        return;
+    }
+    Call_Game_GameState_get_Instance();
+    Call_Game_GameState_ShowSignInRequiredAlert();
+}
+
+} // namespace menu_options
+
+using namespace menu_options;
+
+void Game_MenuScreenControllerB_OpenOptionsPopup(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(self->optionsPopup, true);
+    Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(self, Call_Game_GameState_get_CycleSetting());
+    // The settings as the popup shows them, for the logs of the player's sessions.
+    Log(Concat({Text("MenuScreen: options: cycle "), Decimal(Call_Game_GameState_get_CycleSetting()), Text(", music "),
+                Text(Call_Game_GameState_get_PrefsIntA() != 0 ? "off" : "on"), Text(", sound "),
+                Text(Call_Game_GameState_get_PrefsIntB() != 0 ? "off" : "on"), Text(", language "), Call_Game_GameState_get_Language(),
+                Text(", "), game::flow::LabelText(self->optionsPopupCaption10)}));
+}
+
+void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_, const ZentuMethod*)
+{
+    ManagedString* first = nullptr;
+    ManagedString* second = nullptr;
+    float shade = 1.0f;
+    if (value_ == kOptionsCycleOff)
+    {
+        first = OptionsText(kOptionsCycleOffKey);
+        second = OptionsText(kOptionsCycleOffStateKey);
+        shade = 0.5f;
+    }
+    else
+    {
+        first = Localized(Concat({Text(kOptionsCycleKeyPrefix), Decimal(value_)}));
+        second = OptionsText(kOptionsCycleOnStateKey);
+    }
+    game::menus::SetWidgetColor(zentu::gen::NotNull(self->optionsPopupCaption11), shade, shade, shade, 1.0f);
+    game::flow::SetLabel(self->optionsPopupCaption10, first);
+    game::flow::SetLabel(self->optionsPopupCaption11, second);
+}
+
+void Game_MenuScreenControllerB_CycleSetting(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    const int32_t value = Call_Game_GameState_get_CycleSetting();
+    const int32_t next = value == 5 ? kOptionsCycleOff : (value == kOptionsCycleOff ? 3 : value + 1);
+    Call_Game_GameState_set_CycleSetting_Int32(next);
+    Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(self, next);
+}
+
+void Game_MenuScreenControllerB_ToggleMusic(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    ManagedString* text = nullptr;
+    if (Call_Game_GameState_get_PrefsIntA() != 0)
+    {
+        text = OptionsText(kOptionsMusicOnKey);
+        Call_Game_GameState_set_PrefsIntA_Int32(0);
+        Call_Game_SoundManager_SetMusicOff_Boolean(false);
+        Call_Game_SoundManager_SetMusicVolume_Single(1.0f);
+        Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(Text(menu_screens::kMenuScene), false, 0);
+    }
+    else
+    {
+        text = OptionsText(kOptionsMusicOffKey);
+        Call_Game_GameState_set_PrefsIntA_Int32(1);
+        Call_Game_SoundManager_SetMusicOff_Boolean(true);
+        Call_Game_SoundManager_SetMusicVolume_Single(0.0f);
+    }
+    game::flow::SetLabel(LabelOn(OptionsChild(self->optionsPopup, kOptionsMusicLabelPath)), text);
+}
+
+// No click at the start: turning sound effects on plays it once they are on, turning them off plays none.
+void Game_MenuScreenControllerB_ToggleSoundEffects(Hub* self, const ZentuMethod*)
+{
+    ManagedString* text = nullptr;
+    if (Call_Game_GameState_get_PrefsIntB() != 0)
+    {
+        text = OptionsText(kOptionsSoundOnKey);
+        Call_Game_GameState_set_PrefsIntB_Int32(0);
+        Call_Game_SoundManager_SetSfxOff_Boolean(false);
+        PlayClick();
+    }
+    else
+    {
+        text = OptionsText(kOptionsSoundOffKey);
+        Call_Game_GameState_set_PrefsIntB_Int32(1);
+        Call_Game_SoundManager_SetSfxOff_Boolean(true);
+    }
+    game::flow::SetLabel(LabelOn(OptionsChild(self->optionsPopup, kOptionsSoundLabelPath)), text);
+}
+
+void Game_MenuScreenControllerB_ShowOptionsSubPanel(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(OptionsChild(self->optionsPopup, kOptionsSubPanelPath), true);
+}
+void Game_MenuScreenControllerB_HideOptionsSubPanel(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(OptionsChild(self->optionsPopup, kOptionsSubPanelPath), false);
+}
+void Game_MenuScreenControllerB_ShowPopupRootExtra(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(OptionsChild(self->popupRoot, kOptionsPopupRootExtraPath), true);
+}
+void Game_MenuScreenControllerB_HidePopupRootExtra(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(OptionsChild(self->popupRoot, kOptionsPopupRootExtraPath), false);
+}
+
+void Game_MenuScreenControllerB_OpenPlatformLink(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    OptionsOpen(Call_VornaEngine_Application_get_platform() == kOptionsAndroidPlatform ? kOptionsAddressA : kOptionsAddressB);
+    if (Call_Game_GameState_get_OptionsLinkVisited() != 1)
+    {
+        SetActive(OptionsChild(self->optionsPopup, kOptionsBadgePath), false);
+        Call_Game_GameState_set_OptionsLinkVisited_Int32(1);
+    }
+    Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
+}
+
+void Game_MenuScreenControllerB_OpenLinkA(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    Call_Game_GameState_get_Instance();
+    Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkUrl());
+}
+void Game_MenuScreenControllerB_OpenLinkB(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    OptionsOpen(kOptionsAddressLinkB);
+}
+
+// By the language's place in the list: 0 the first address, 2 the second, 3 and 4 the third, any other
+// the fourth.
+void Game_MenuScreenControllerB_OpenLocalizedLink(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    const int32_t position = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    int32_t address = 3;
+    if (position == 0)
+        address = 0;
+    else if (position == 2)
+        address = 1;
+    else if (position == 4 || position == 3)
+        address = 2;
+    OptionsOpen(kOptionsLocalizedAddresses[address]);
+}
+
+void Game_MenuScreenControllerB_OpenSecondaryScene(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    LoadScene(kOptionsSecondaryScene);
+}
+
+void Game_MenuScreenControllerB_ForwardToOnlineObject(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    GameObject* online = Call_VornaEngine_GameObject_Find_String(Text(kHubOnlineControllerName));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(online), Text(kOptionsOnlineMessage));
+}
+
+void Game_MenuScreenControllerB_OpenLeaderboards(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    OptionsShowGameCenter(&Game_GameCenterLink_ShowLeaderboards);
+}
+void Game_MenuScreenControllerB_OpenAchievements(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    OptionsShowGameCenter(&Game_GameCenterLink_ShowAchievements);
+}
+
+// ---- the language panel ----
+
+void Game_MenuScreenControllerB_OpenLanguagePanel(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    GameObject* panel = OptionsChild(self->optionsPopup, kOptionsLanguagePanelPath);
+    SetActive(panel, true);
+    zentu::vm::ManagedArray* marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, kOptionsLanguageCount);
+    self->languageMarks = reinterpret_cast<decltype(self->languageMarks)>(marks);
+    char path[32];
+    for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
+    {
+        std::snprintf(path, sizeof path, kOptionsMarkPathFormat, k + 1);
+        At<GameObject*>(marks, k) = OptionsChild(panel, path);
+    }
+    for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
+        SetActive(At<GameObject*>(marks, k), false);
+    int32_t shown = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    if (shown < 0)
+        shown = Call_Game_LocalizationManager_get_FallbackLanguagePosition();
+    SetActive(At<GameObject*>(marks, shown), true);
+}
+
+void Game_MenuScreenControllerB_CloseLanguagePanel(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(OptionsChild(self->optionsPopup, kOptionsLanguagePanelPath), false);
+}
+
+void Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(Hub* self, System_Collections_ArrayList_t* payload_,
+                                                                         const ZentuMethod*)
+{
+    PlayClick();
+    const int32_t index = game::menus::hub_items::PayloadInt(payload_, 1);
+    if (index < 0)
+        return;
+    zentu::vm::ManagedArray* marks = OptionsMarks(self);
+    for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
+        SetActive(At<GameObject*>(marks, k), false);
+    SetActive(OptionsMark(self, index), true);
+}
+
+void Game_MenuScreenControllerB_ConfirmLanguageChoice(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    int32_t chosen = 0;
+    for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
+        if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(OptionsMark(self, k))))
+            chosen = k;
+    Call_Game_GameState_set_Language_String(Call_Game_LocalizationManager_LanguageName_Int32(chosen));
+    Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
+    Call_Game_ItemTable_Load(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()));
+    GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(game::menus::kPopupObjectName));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kOptionsLanguageMessage));
+    // The scene flow's texts again; the controller is the scene-flow object's when the field was not set.
+    Game_SceneFlowController_t* flow = self->sceneFlow;
+    if (flow == nullptr && self->sceneFlowObject != nullptr)
+        flow = ComponentOn<Game_SceneFlowController_t>(self->sceneFlowObject, zentu::gen::kType_Game_SceneFlowController);
+    if (flow != nullptr)
+        Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
+    LoadScene(menu_screens::kMenuScene);
+}

@@ -1,0 +1,162 @@
+// MenuTutorial: six pages laid over the menu. Its start finds the panel under the menu controller's panel
+// parent, fills the pages' titles and bodies, finds the five buttons of the controller's button bar, and
+// after 2 s shows page 1 with button 1 at its shown place (its collider off); the next-page control steps
+// through the pages, each held 1 s before the control shows again; after page 6 the panel closes and the
+// web client's object ("OnlineMenu" in the menu scene) is sent its tutorial-end message. The menu's first
+// visit sends StartTutorial, which switches the behaviour on (the scene leaves it off), so its start runs.
+#include "scripts/game/menus/MenuHubSupport.h"
+
+using namespace game;
+using namespace game::menu_hub;
+using zentu::vm::ZentuMethod;
+using Tutorial = Game_MenuTutorial_t;
+
+namespace menu_tutorial
+{
+
+// Game data: the menu screen's object, the panel and its next-page control, the pages' prefix and labels,
+// the five buttons under the button bar, the texts, the web client's object and its message.
+constexpr const char* kTutorialMenuObject = "HubMenu";
+constexpr const char* kTutorialPanelPath = "TutorialPanel";
+constexpr const char* kTutorialNextPath = "NextButton";
+constexpr const char* kTutorialPagePrefix = "Page";
+constexpr const char* kTutorialTitlePath = "Title";
+constexpr const char* kTutorialBodyPath = "Body";
+constexpr const char* kTutorialButtonPaths[5] = {"Button1", "Button2", "Button3", "Button4", "Button5"};
+constexpr const char* kTutorialTitleKeys[6] = {"tutorial.title1", "tutorial.title2", "tutorial.title3",
+                                               "tutorial.title4", "tutorial.title5", "tutorial.title6"};
+constexpr const char* kTutorialBodyPrefix = "tutorial.body";
+constexpr const char* kTutorialGemBodyKey = "tutorial.body4_gems";
+constexpr const char* kTutorialWebClientObject = kHubOnlineControllerName;
+constexpr const char* kTutorialEndMessage = "ReportTutorialEnd";
+constexpr float kTutorialShownOffset = 1355.0f;
+
+zentu::vm::ManagedArray* TutorialArray(void* field) { return reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(field)); }
+GameObject* TutorialPage(Tutorial* self, int32_t n) { return At<GameObject*>(TutorialArray(self->tutorialPages), n - 1); }
+Transform* TutorialButton(Tutorial* self, int32_t n) { return At<Transform*>(TutorialArray(self->highlightButtons), n - 1); }
+
+// A button keeps its local x; y is its shown or rest place, z 0.
+void TutorialPlace(Tutorial* self, Transform* button, bool shown)
+{
+    VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(button));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        button, VornaEngine_Vector3_t{at.x, shown ? self->buttonShownY : self->buttonRestY, 0.0f});
+}
+void TutorialCollider(Transform* button, bool enabled)
+{
+    GameObject* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(button)));
+    auto* collider = ComponentOn<VornaEngine_Collider_t>(holder, zentu::gen::kType_VornaEngine_Collider);
+    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
+}
+// Page n shown; its button (pages 1 to 5) moved to its shown place with its collider off.
+void TutorialShowPage(Tutorial* self, int32_t n)
+{
+    SetActive(TutorialPage(self, n), true);
+    if (n <= 5)
+    {
+        Transform* button = TutorialButton(self, n);
+        TutorialCollider(button, false);
+        TutorialPlace(self, button, true);
+    }
+}
+
+} // namespace menu_tutorial
+
+using namespace menu_tutorial;
+
+void Game_MenuTutorial_ctor(Tutorial* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->tutorialPages = reinterpret_cast<decltype(self->tutorialPages)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, 6));
+    zentu::vm::ManagedArray* keys = NewStringArray(6);
+    for (int32_t k = 0; k < 6; ++k)
+        At<ManagedString*>(keys, k) = Text(kTutorialTitleKeys[k]);
+    self->pageTitleKeys = reinterpret_cast<decltype(self->pageTitleKeys)>(keys);
+    self->highlightButtons = reinterpret_cast<decltype(self->highlightButtons)>(NewArray(zentu::gen::kType_VornaEngine_Transform, 5));
+}
+
+void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self), true);
+}
+
+bool Game_MenuTutorial_U3CStartU3Ec_Iterator0_MoveNext(Game_MenuTutorial_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+{
+    Tutorial* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        GameObject* menu = Call_VornaEngine_GameObject_Find_String(Text(kTutorialMenuObject));
+        self->menuController = ComponentOn<Game_MenuScreenControllerB_t>(menu, zentu::gen::kType_Game_MenuScreenControllerB);
+        Hub* controller = zentu::gen::NotNull(self->menuController);
+        self->tutorialPanel = ChildAt(controller->panelParent, kTutorialPanelPath);
+        self->nextPageControl = ChildAt(self->tutorialPanel, kTutorialNextPath);
+        SetActive(self->nextPageControl, false);
+        SetActive(self->tutorialPanel, false);
+        for (int32_t n = 1; n <= 6; ++n)
+        {
+            GameObject* page = ChildAt(self->tutorialPanel, (std::string(kTutorialPagePrefix) + std::to_string(n)).c_str());
+            At<GameObject*>(TutorialArray(self->tutorialPages), n - 1) = page;
+            ManagedString* titleKey = At<ManagedString*>(TutorialArray(self->pageTitleKeys), n - 1);
+            game::flow::SetLabel(LabelOn(ChildAt(page, kTutorialTitlePath)), Localized(titleKey));
+            ManagedString* body = n == 4 ? Call_System_String_Format_String_Object(Localized(Text(kTutorialGemBodyKey)),
+                                                                                    AsObject(Decimal(Statics_Game_GameState()->GemRewardAmount)))
+                                         : Localized(Concat({Text(kTutorialBodyPrefix), Decimal(n)}));
+            game::flow::SetLabel(LabelOn(ChildAt(page, kTutorialBodyPath)), body);
+        }
+        for (int32_t n = 1; n <= 6; ++n)
+            SetActive(TutorialPage(self, n), false);
+        for (int32_t n = 1; n <= 5; ++n)
+            At<Transform*>(TutorialArray(self->highlightButtons), n - 1) =
+                HolderTransform(ChildAt(controller->buttonBar, kTutorialButtonPaths[n - 1]));
+        self->buttonRestY = Call_VornaEngine_Transform_get_localPosition(TutorialButton(self, 1)).y;
+        self->buttonShownY = self->buttonRestY - kTutorialShownOffset;
+        SetActive(self->tutorialPanel, true);
+        return zentu::gen::Yield(it, 1, Wait(2.0f));
+    }
+    case 1:
+        TutorialShowPage(self, self->pageIndex + 1);
+        return zentu::gen::Yield(it, 2, Wait(1.0f));
+    case 2:
+        SetActive(self->nextPageControl, true);
+        return zentu::gen::Yield(it, 3, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator1_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator1_t* it, const ZentuMethod*)
+{
+    Tutorial* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        PlayClick();
+        SetActive(self->nextPageControl, false);
+        self->pageIndex += 1;
+        for (int32_t n = 1; n <= 5; ++n)
+        {
+            TutorialCollider(TutorialButton(self, n), true);
+            TutorialPlace(self, TutorialButton(self, n), false);
+        }
+        for (int32_t n = 1; n <= 6; ++n)
+            SetActive(TutorialPage(self, n), false);
+        if (self->pageIndex > 5)
+        {
+            SetActive(self->tutorialPanel, false);
+            GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kTutorialWebClientObject));
+            // The web client answers the request where it has one; no receiver is an answer too.
+            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(zentu::gen::NotNull(web),
+                                                                                                  Text(kTutorialEndMessage), nullptr, 1);
+            return zentu::gen::Finish(it);
+        }
+        TutorialShowPage(self, self->pageIndex + 1);
+        return zentu::gen::Yield(it, 1, Wait(1.0f));
+    case 1:
+        SetActive(self->nextPageControl, true);
+        return zentu::gen::Yield(it, 2, nullptr);
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
