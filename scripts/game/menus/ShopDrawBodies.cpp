@@ -19,8 +19,8 @@ namespace shop_draw
 // Game data: the tween keys of the fly-in, the log line's pieces, and the reveal's timing.
 constexpr const char* kShopDrawDrawLogLabel = "Draw slot ";
 constexpr const char* kShopDrawDrawLogMiddle = ": item ";
-constexpr const char* kShopDrawFlyName = "name";
-constexpr const char* kShopDrawFlyNameValue = "drawSlot";
+constexpr const char* kShopDrawFlyName = "easetype";
+constexpr const char* kShopDrawFlyNameValue = "CubicOut";
 constexpr float kShopDrawFlyStartY = 350.0f;
 constexpr float kShopDrawFlyTime = 0.3f;
 constexpr float kShopDrawFlyStep = 0.2f;

@@ -85,8 +85,8 @@ void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPop
     SetShown(self->itemDetailPanel, true);
 }
 
-// The browse target: the filled slot nearest to selected + step in the step's direction, else the nearest
-// one the other way; with no filled slot nothing changes.
+// The browse target: the filled slot nearest to selected + step, at it or beyond it in the step's
+// direction; with none there nothing changes.
 void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopPopup* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -106,12 +106,6 @@ void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopP
         const bool ahead = step >= 0 ? slot >= target : slot <= target;
         if (ahead && (chosen < 0 || std::abs(slot - target) < std::abs(chosen - target)))
             chosen = slot;
-    }
-    for (int32_t k = 0; chosen < 0 && k < filled; ++k)
-    {
-        const int32_t slot = ArgumentInt(self->filledSlots, k);
-        if (slot != self->selectedSlot)
-            chosen = step >= 0 ? slot : ArgumentInt(self->filledSlots, filled - 1);
     }
     if (chosen < 0)
         return;
