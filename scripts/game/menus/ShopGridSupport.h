@@ -28,7 +28,8 @@ inline constexpr const char* kShopEquippedBadgeSuffix = "/EquippedBadge";
 // The same mark and flag badge found under the slot object itself.
 inline constexpr const char* kShopMarkChild = "Mark";
 inline constexpr const char* kShopFlagChild = "FlagBadge";
-// The grid's three controls (the third is the mark button), its result label, and the mark button's caption.
+// The grid's three controls (the first the shop window's close button of the grid, the third the mark
+// button), its result label, and the mark button's caption.
 inline constexpr const char* kShopGridCloseButton = "CloseButton";
 inline constexpr const char* kShopGridAgainButton = "AgainButton";
 inline constexpr const char* kShopGridMarkButton = "MarkButton";

@@ -136,13 +136,6 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
     self->actionArg3 = raises;
 }
 
-void Game_MenuPopupController_CloseItemCapRaise(ShopPopup* self, const ZentuMethod*)
-{
-    game::flow::PlayClick();
-    SetShown(self->itemActionPanel, false);
-    ShopUpgradeClearPending(self);
-}
-
 // States: 0 the raise and the material taken (nothing pending or too little held: the panel closes and
 // nothing changes); 1000 + the material after the wait: the refresh, the notice and the indicator off;
 // 1 the end.
