@@ -49,7 +49,7 @@ inline constexpr const char* kShopCapLine2 = "Line2";
 
 // Game data: the twelve places of the grid (local to the draw panel), four columns of three rows.
 inline constexpr float kShopSlotTargetX[12] = {-270, -90, 90, 270, -270, -90, 90, 270, -270, -90, 90, 270};
-inline constexpr float kShopSlotTargetY[12] = {130, 130, 130, 130, -20, -20, -20, -20, -170, -170, -170, -170};
+inline constexpr float kShopSlotTargetY[12] = {150, 150, 150, 150, 10, 10, 10, 10, -130, -130, -130, -130};
 
 // Game data: the menu scene's object and its messages.
 inline constexpr const char* kShopHubScene = game::flow::kHubScene;
