@@ -211,6 +211,7 @@ void Game_MenuPopupController_ConfirmGoldOffer(MenuPopup* self, const ZentuMetho
         return;
     PayGems(self);
     Call_Game_GameState_set_Gold_Int32(self->pendingAmount + Call_Game_GameState_get_Gold());
+    ShopLogPurchase("gold bought");
     ShopTell(kShopDoneKey);
     ShopRefreshMenu({kShopGoldChange, kShopGemChange});
     SetShown(self->confirmPanel, false);
@@ -227,9 +228,15 @@ void Game_MenuPopupController_ConfirmEnergyOffer(MenuPopup* self, const ZentuMet
         return;
     PayGems(self);
     if (self->pendingAmount == kShopBuyDayOffer)
+    {
         Call_Game_ExpiryTimers_ExtendTimer2_Int32(1);
+        ShopLogPurchase("a day of timer 2 bought");
+    }
     else
+    {
         Call_Game_GameState_set_Energy_Int32(self->pendingAmount + Call_Game_GameState_get_Energy());
+        ShopLogPurchase("energy bought");
+    }
     ShopTell(kShopDoneKey);
     if (!ShopRefreshStageScreen())
         ShopRefreshMenu({kShopEnergyChange, kShopGemChange});
@@ -273,6 +280,7 @@ void Game_MenuPopupController_GrantFreeGold(MenuPopup* self, const ZentuMethod*)
         return;
     self->pendingPayment = kShopBuyNone;
     Call_Game_GameState_set_Gold_Int32(self->pendingAmount + Call_Game_GameState_get_Gold());
+    ShopLogPurchase("free gold granted");
     ShopRefreshMenu({kShopGoldChange});
     ShopTell(kShopDoneKey);
     SetShown(self->confirmPanel, false);
@@ -284,6 +292,7 @@ void Game_MenuPopupController_GrantFreeEnergy(MenuPopup* self, const ZentuMethod
         return;
     self->pendingPayment = kShopBuyNone;
     Call_Game_GameState_set_Energy_Int32(self->pendingAmount + Call_Game_GameState_get_Energy());
+    ShopLogPurchase("free energy granted");
     if (!ShopRefreshStageScreen())
         ShopRefreshMenu({kShopEnergyChange});
     ShopTell(kShopDoneKey);

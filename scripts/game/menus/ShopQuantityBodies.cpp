@@ -86,6 +86,7 @@ void Game_MenuPopupController_ConfirmRowPurchase(MenuPopup* self, const ZentuMet
     else
         Call_Game_ExpiryTimers_ExtendTimer1_Int32(self->pendingAmount);
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+    ShopLogPurchase(row == 0 ? "days of timer 1 bought" : row == 1 ? "days of timer 3 bought" : "reward count bought");
     if (!ShopRefreshStageScreen())
         ShopRefreshMenu({kShopGemChange});
     if (row == 2)

@@ -18,6 +18,7 @@ constexpr const char* kShopNavRemainingFormat = "{0}:{1:00}:{2:00}";
 constexpr const char* kShopNavExpiredText = "Expired";
 constexpr const char* kShopNavManagersObject = "Game Data";
 constexpr const char* kShopNavManagersMessage = "ShowRequestedPlacement";
+constexpr const char* kShopNavLoadingIndicatorPath = "LoadingIndicator";
 constexpr float kShopNavHintSeconds = 0.3f;
 constexpr float kShopNavCountdownSeconds = 1.0f;
 constexpr float kShopNavDimmedAlpha = 0.35f;
@@ -76,6 +77,15 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
     if (tab_ < 0 || tab_ > 4)
         return;
     Call_Game_MenuPopupController_OpenShop_Int32(self, tab_);
+}
+
+// The menu UI root lives on with this object; the loading indicator under it is shown only while a scene
+// loads.
+void Game_MenuPopupController_OnLevelWasLoaded_Int32(MenuPopup* self, int32_t, const ZentuMethod*)
+{
+    if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(self->uiRoot)))
+        return;
+    SetShown(ChildAt(self->uiRoot, kShopNavLoadingIndicatorPath), false);
 }
 
 void Game_MenuPopupController_Update(MenuPopup* self, const ZentuMethod*)

@@ -238,8 +238,12 @@ TEST_F(ShopWindowTest, GoldForGemsAsksThenPaysOnceEvenWhenConfirmedTwice)
     EXPECT_EQ(PopupText("ShopWindow/ConfirmPanel/Message"), EnglishText("shopwin.confirm"));
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 400);
 
+    Call_Game_GameState_set_Energy_Int32(7);
+    LogCapture log;
     Message("OnConfirmPressed");
     Message("OnConfirmPressed");
+    EXPECT_EQ(log.Count("Shop: gold bought; gems 250, gold 501000, energy 7"), 1);
+    EXPECT_EQ(log.Count("Shop: "), 1);
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 250);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 501000);
     EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
