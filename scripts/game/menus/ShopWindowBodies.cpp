@@ -71,10 +71,14 @@ void ClearRows(MenuPopup* self)
 
 using namespace shop_window_nav;
 
-// The shop message: a tab of the window opens it there; other values are not the shop's.
+// The shop message of the menu scene and the stage screen: a tab of the window opens it there. The battle
+// sends its own popups' kinds under the same message name; they, and values that are no tab, are not the
+// shop's.
 void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)
 {
     if (tab_ < 0 || tab_ > 4)
+        return;
+    if (!game::flow::InScene(kShopMenuScene) && !game::flow::InScene(kShopStageScene))
         return;
     Call_Game_MenuPopupController_OpenShop_Int32(self, tab_);
 }

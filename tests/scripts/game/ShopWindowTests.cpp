@@ -68,10 +68,16 @@ protected:
         Call_VornaEngine_GameObject_SendMessage_String_Object(Wrap<VornaEngine_GameObject_t>(m_PopupObject), game_test::S(name),
                                                               reinterpret_cast<zentu::vm::ManagedObject*>(Codes(code)));
     }
+    // The shop opened on a tab (the battle's open-shop message), and the menus' shop message.
     void Shop(int32_t tab)
     {
-        Call_VornaEngine_GameObject_SendMessage_String_Object(Wrap<VornaEngine_GameObject_t>(m_PopupObject), game_test::S("OpenPanel"),
+        Call_VornaEngine_GameObject_SendMessage_String_Object(Wrap<VornaEngine_GameObject_t>(m_PopupObject), game_test::S("OpenShop"),
                                                               game::BoxInt(tab));
+    }
+    void ShopMessage(int32_t value)
+    {
+        Call_VornaEngine_GameObject_SendMessage_String_Object(Wrap<VornaEngine_GameObject_t>(m_PopupObject), game_test::S("OpenPanel"),
+                                                              game::BoxInt(value));
     }
     std::vector<bool> Pages()
     {
@@ -101,8 +107,9 @@ constexpr float kDim = 0.35f;
 
 TEST_F(ShopWindowTest, TheShopMessageOpensATabAndTheTabsSwitchPages)
 {
+    FlowScenes::Loaded() = 1;  // the menu scene
     Call_Game_GameState_set_RewardType10Count_Int32(7);
-    Shop(3);
+    ShopMessage(3);
     EXPECT_TRUE(Active("ShopWindow"));
     EXPECT_EQ(Pages(), (std::vector<bool>{false, false, false, true, false}));
     EXPECT_EQ(TabAlphas(), (std::vector<float>{kDim, kDim, kDim, 1.0f, kDim}));
@@ -122,15 +129,18 @@ TEST_F(ShopWindowTest, TheShopMessageOpensATabAndTheTabsSwitchPages)
     EXPECT_EQ(Pages(), (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(Clicks(), 3);
 
-    // Values that are not tabs are not the shop's.
+    // Values that are not tabs are not the shop's, nor are the battle's popup kinds sent under that name.
     Message("CloseShop");
-    Shop(7);
-    Shop(-1);
+    ShopMessage(7);
+    ShopMessage(-1);
+    FlowScenes::Loaded() = 2;  // the battle scene
+    ShopMessage(3);
     EXPECT_FALSE(Active("ShopWindow"));
     EXPECT_EQ(Clicks(), 4);
 
-    // Reopened on the tab it was closed on: the page still active under the window.
-    Shop(1);
+    // Reopened on the tab it was closed on (from the stage screen's scene): the page still active under it.
+    FlowScenes::Loaded() = 5;
+    ShopMessage(1);
     EXPECT_TRUE(Active("ShopWindow"));
     EXPECT_EQ(Pages(), (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(Clicks(), 5);
