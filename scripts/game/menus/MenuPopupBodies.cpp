@@ -1,6 +1,6 @@
 // Game.MenuPopupController: its state, start-up (the widgets found under the menu UI root, the pages
 // hidden, the level texts) and the single draw's reveal; Game.MenuMessageLog.
-#include "scripts/game/menus/MenuSupport.h"
+#include "scripts/game/menus/ShopGridSupport.h"
 
 using namespace game;
 using namespace game::flow;
@@ -43,7 +43,6 @@ constexpr const char* kLevelKeyA = "shop.draw_level_a";
 constexpr const char* kLevelKeyB = "shop.draw_level_b";
 constexpr const char* kHiddenSlotKey = "shop.hidden_slot";
 constexpr const char* kHiddenSlotKey2 = "shop.hidden_slot_sub";
-constexpr const char* kGradeKeys[4] = {"shop.grade_3", "shop.grade_4", "shop.grade_5", "shop.grade_6"};
 
 // The reveal's parts under the draw panel, the side panel's child it hides and the menu scene's refresh.
 constexpr const char* kSlotPath = "Slot";
@@ -202,6 +201,9 @@ bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_Men
     {
     case 0:
     {
+        // A draw started while another runs would pay twice for one reveal.
+        if (self->drawRunning)
+            return zentu::gen::Finish(it);
         self->drawRunning = true;
         GameObject* panel = self->singleDrawPanel;
         SetShown(panel, true);
@@ -231,13 +233,24 @@ bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_Men
             IsInstOf(ComponentOf(button, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
         zentu::gen::NotNull(code)->intArg1 = 0;
 
-        self->slotItemIds = IntArray(1);
-        self->slotRowIds = IntArray(1);
         const int32_t itemId = Call_Game_RandomDropRoller_RollRewardItem();
-        At<int32_t>(self->slotItemIds, 0) = itemId;
-        At<int32_t>(self->slotRowIds, 0) =
-            Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), itemId, false, 1);
-        // The balance is not checked here: the draw's purchase handler checked it before starting the reveal.
+        // Nothing is owned or paid unless both can be: the gems cover the price and the game state takes
+        // the item; a refusal closes the panel again and tells why.
+        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+        ManagedArray* drawn = IntArray(1);
+        At<int32_t>(drawn, 0) = itemId;
+        const bool gemsShort = Call_Game_GameState_get_Gems() < self->pendingPrice;
+        if (gemsShort || !Call_Game_GameState_CanAddItems_Int32Array(state, drawn))
+        {
+            SetShown(panel, false);
+            SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
+            self->drawRunning = false;
+            SendNotice(Localized(gemsShort ? shop_grid::kShopGemsShortKey : shop_grid::kShopDrawRefusedKey));
+            return zentu::gen::Finish(it);
+        }
+        self->slotItemIds = drawn;
+        self->slotRowIds = IntArray(1);
+        At<int32_t>(self->slotRowIds, 0) = Call_Game_GameState_AddItem_Int32_Boolean_Int32(state, itemId, false, 1);
         Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
 
         if (InScene(kHubScene))
@@ -281,30 +294,7 @@ bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_Men
         SetWidgetColor(title, gradeColor);
         Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), record.icon);
         SetWidgetColor(subtitle, gradeColor);
-        GameObject* markerObject = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(marker));
-        switch (record.grade)
-        {
-        case 3:
-            SetLabel(subtitle, Localized(kGradeKeys[0]));
-            break;
-        case 4:
-            SetLabel(subtitle, Localized(kGradeKeys[1]));
-            SetShown(markerObject, true);
-            SetWidgetColor(marker, 0.0f, 1.0f, 0.0f, 1.0f);
-            break;
-        case 5:
-            SetLabel(subtitle, Localized(kGradeKeys[2]));
-            SetShown(markerObject, true);
-            SetWidgetColor(marker, 1.0f, 1.0f, 1.0f, 1.0f);
-            break;
-        case 6:
-            SetLabel(subtitle, Localized(kGradeKeys[3]));
-            SetShown(markerObject, true);
-            SetWidgetColor(marker, 1.0f, 0.0f, 0.0f, 1.0f);
-            break;
-        default:
-            break;
-        }
+        shop_grid::ShopShowGrade(subtitle, marker, record.grade);
         PlayEffect(kRevealSound);
         self->drawKind = 0;
         return zentu::gen::Yield(it, 2, Wait(kShownWait));

@@ -62,6 +62,10 @@ bool StackWouldOverflow(System_Collections_Hashtable_t* rows, int32_t itemId, in
     return false;
 }
 
+// Only the item tables and the stack table hold items: any other kind would be overwritten with item
+// rows, so it is refused as an item that cannot be kept.
+bool IsItemKind(int32_t kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 9; }
+
 } // namespace
 
 // ---- the row builders ----
@@ -179,9 +183,7 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
     ManagedString* categoryText = Decimal(item.categoryCode);
     VornaEngine_GameObject_t* popup = PopupObject();
 
-    // Only the item tables and the stack table hold items: any other kind would be overwritten with item
-    // rows, so it is refused as an item that cannot be kept.
-    if (kind != 1 && kind != 2 && kind != 3 && kind != 9)
+    if (!IsItemKind(kind))
     {
         Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kSetBusyCall), BoxBool(false));
         ShowPopup(popup, Text(kNotStorableText));
@@ -221,6 +223,33 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kItemAddedCoroutine),
                                                                     reinterpret_cast<zentu::vm::ManagedObject*>(item.name));
     return ObjectToInt(ElementAt(result, 1));
+}
+
+// The same refusals as AddItem's, counted ahead: an item that cannot be kept, a row table that the items
+// before it have filled, a stack that would pass the 32-bit range.
+bool Game_GameState_CanAddItems_Int32Array(Game_GameState_t* self, zentu::vm::ManagedArray* itemIds_, const ZentuMethod*)
+{
+    zentu::gen::NotNull(itemIds_);
+    int32_t added[4] = {0, 0, 0, 0};
+    const int32_t capacity = Statics_Game_GameState()->InventoryCapacity;
+    for (uint64_t i = 0; i < itemIds_->length; ++i)
+    {
+        const int32_t itemId = ElementsOf<int32_t>(itemIds_)[i];
+        const int32_t kind = ItemOf(itemId).tableKind;
+        if (!IsItemKind(kind))
+            return false;
+        System_Collections_Hashtable_t* rows = Call_Game_GameState_LoadSavedTable_Int32(self, kind);
+        if (kind == 9)
+        {
+            if (StackWouldOverflow(rows, itemId, 1))
+                return false;
+            continue;
+        }
+        if (RowCount(rows) + added[kind] >= capacity)
+            return false;
+        added[kind] += 1;
+    }
+    return true;
 }
 
 // Two steps: a wait of 0.6 seconds of game time, then the notice.

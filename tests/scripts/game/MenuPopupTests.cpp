@@ -204,8 +204,8 @@ TEST_F(MenuPopupControllerTest, AMissingWidgetStopsStartUpAtItsFirstUse)
     }
 }
 
-// The single draw's reveal: prepared with the hidden texts, the item rolled and owned and the price taken
-// whatever the balance, the menu scene told to refresh; the item shown 1.5 s later with the reveal sound;
+// The single draw's reveal: prepared with the hidden texts, the item rolled and owned and the price taken,
+// the menu scene told to refresh; the item shown 1.5 s later with the reveal sound;
 // the controls back and the busy flag clear 1 s after that.
 TEST_F(MenuPopupControllerTest, TheRevealShowsTheDrawnItemStepByStep)
 {
@@ -214,7 +214,7 @@ TEST_F(MenuPopupControllerTest, TheRevealShowsTheDrawnItemStepByStep)
     MakePopupRoot();
     Game_MenuPopupController_t* c = MakePopup();
     Frame();
-    Call_Game_GameState_set_Gems_Int32(4);
+    Call_Game_GameState_set_Gems_Int32(14);
     c->pendingPrice = 10;
     c->drawKind = 1;
     auto* slotButton = ComponentAt<Game_ButtonMessage_t>(At("ShopWindow/SingleDrawPanel/Slot"), zentu::gen::kType_Game_ButtonMessage);
@@ -232,7 +232,7 @@ TEST_F(MenuPopupControllerTest, TheRevealShowsTheDrawnItemStepByStep)
     EXPECT_EQ(slotButton->intArg1, 0);
     EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/Slot/Title"), EnglishText("shop.hidden_slot"));
     EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/Slot/Subtitle"), EnglishText("shop.hidden_slot_sub"));
-    EXPECT_EQ(Call_Game_GameState_get_Gems(), 4 - 10);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 14 - 10);
     const std::vector<int32_t> items = IntsOf(c->slotItemIds);
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(IntsOf(c->slotRowIds).size(), 1u);

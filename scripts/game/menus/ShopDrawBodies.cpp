@@ -1,0 +1,210 @@
+// Game.MenuPopupController's twelve-item draw: the grid prepared (every slot hidden above the panel, its
+// texts unrevealed, its touch off, the grid's controls hidden), twelve items rolled (one of the low grades
+// raised by 100 ids), owned and paid for together — the draw is refused, and nothing owned or paid, when
+// the game state would refuse any of the items or the gems do not cover the price — then the slots flown
+// into the grid one by one and revealed one by one with their grade; at the end the grid is touchable.
+// A draw started while another runs does nothing.
+#include "scripts/game/menus/ShopGridSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::shop_grid;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace shop_draw
+{
+
+// Game data: the tween keys of the fly-in, the log line's pieces, and the reveal's timing.
+constexpr const char* kShopDrawDrawLogLabel = "Draw slot ";
+constexpr const char* kShopDrawDrawLogMiddle = ": item ";
+constexpr const char* kShopDrawFlyName = "easetype";
+constexpr const char* kShopDrawFlyNameValue = "CubicOut";
+constexpr float kShopDrawFlyStartY = 350.0f;
+constexpr float kShopDrawFlyTime = 0.3f;
+constexpr float kShopDrawFlyStep = 0.2f;
+constexpr float kShopDrawAfterFlyIn = 0.35f;
+constexpr float kShopDrawRevealStep = 0.35f;
+constexpr float kShopDrawAfterReveal = 1.0f;
+constexpr int32_t kShopDrawSlots = 12;
+// The sequence's states: 0 the set-up, roll and pay with the first slot's fly-in; 1..11 the next slots'
+// fly-ins; 12 the pause after them; 20 + r the reveal of slot r; 40 the finish; 41 the end.
+constexpr int32_t kShopDrawPauseState = 12;
+constexpr int32_t kShopDrawRevealState = 20;
+constexpr int32_t kShopDrawFinishState = 40;
+
+ManagedObject* ShopDrawBoxFloat(float value) { return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value); }
+
+void ShopDrawSetSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name); }
+
+void ShopDrawShowControls(ShopPopup* self, bool shown)
+{
+    for (const char* path : {kShopGridCloseButton, kShopGridAgainButton, kShopGridMarkButton})
+        SetShown(ChildAt(self->multiDrawPanel, path), shown);
+}
+
+void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
+{
+    Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, i, kShopNameSuffix));
+    Game_AtlasSprite_t* icon = SpriteOn(ShopSlotPart(self, i, kShopIconSuffix));
+    Game_UILabel_t* grade = game::flow::LabelOn(ShopSlotPart(self, i, kShopGradeSuffix));
+    GameObject* frame = ShopSlotPart(self, i, kShopFrameSuffix);
+    zentu::gen::NotNull(SpriteOn(frame));
+    game::flow::SetLabel(name, self->hiddenSlotText);
+    SetWidgetColor(name, 1.0f, 1.0f, 1.0f, 1.0f);
+    ShopDrawSetSprite(icon, self->hiddenSlotSprite);
+    game::flow::SetLabel(grade, self->hiddenSlotText2);
+    SetWidgetColor(grade, 0.5f, 0.5f, 0.5f, 1.0f);
+    SetShown(frame, false);
+    for (const char* suffix : {kShopRevealedSuffix, kShopFlagBadgeSuffix, kShopMarkSuffix})
+        SetShown(ShopSlotPart(self, i, suffix), false);
+    GameObject* badge = ShopSlotPart(self, i, kShopEquippedBadgeSuffix);
+    SetShown(badge, false);
+    game::flow::SetLabel(game::flow::LabelOn(badge), badgeText);
+
+    GameObject* slot = ShopSlotObject(self, i);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(slot)),
+                                                                      VornaEngine_Vector3_t{0.0f, kShopDrawFlyStartY, 0.0f});
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(slot))), 0.0f);
+    auto* button = reinterpret_cast<Game_ButtonMessage_t*>(
+        game::flow::IsInstOf(game::flow::ComponentOf(slot, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
+    zentu::gen::NotNull(button)->intArg1 = i;
+    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(slot)), false);
+}
+
+// Twelve rolls, one of the grade-3-or-lower ones (chosen uniformly) raised by 100 ids.
+ManagedArray* ShopDrawRollTwelve()
+{
+    ManagedArray* items = NewArray(zentu::gen::kType_System_Int32, kShopDrawSlots);
+    for (int32_t i = 0; i < kShopDrawSlots; ++i)
+    {
+        At<int32_t>(items, i) = Call_Game_RandomDropRoller_RollRewardItem();
+        Log(Concat({Text(kShopDrawDrawLogLabel), Decimal(i), Text(kShopDrawDrawLogMiddle), Decimal(At<int32_t>(items, i))}));
+    }
+    Game_ItemTable_t* table = zentu::gen::NotNull(Call_Game_ItemTable_get_Instance());
+    int32_t candidates[kShopDrawSlots];
+    int32_t count = 0;
+    for (int32_t i = 0; i < kShopDrawSlots; ++i)
+        if (Call_Game_ItemTable_GetRecord_Int32(table, At<int32_t>(items, i)).grade <= 3)
+            candidates[count++] = i;
+    if (count > 0)
+        At<int32_t>(items, candidates[Call_VornaEngine_Random_Range_Int32_Int32(0, count)]) += 100;
+    return items;
+}
+
+void ShopDrawFlyIn(ShopPopup* self, int32_t m)
+{
+    GameObject* slot = ShopSlotObject(self, m);
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
+    At<ManagedObject*>(pairs, 0) = AsObject(Text("x"));
+    At<ManagedObject*>(pairs, 1) = ShopDrawBoxFloat(kShopSlotTargetX[m]);
+    At<ManagedObject*>(pairs, 2) = AsObject(Text("y"));
+    At<ManagedObject*>(pairs, 3) = ShopDrawBoxFloat(kShopSlotTargetY[m]);
+    At<ManagedObject*>(pairs, 4) = AsObject(Text("islocal"));
+    At<ManagedObject*>(pairs, 5) = BoxBool(true);
+    At<ManagedObject*>(pairs, 6) = AsObject(Text(kShopDrawFlyName));
+    At<ManagedObject*>(pairs, 7) = AsObject(Text(kShopDrawFlyNameValue));
+    At<ManagedObject*>(pairs, 8) = AsObject(Text("time"));
+    At<ManagedObject*>(pairs, 9) = ShopDrawBoxFloat(kShopDrawFlyTime);
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(slot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(slot, kShopDrawFlyTime, 1.0f);
+}
+
+void ShopDrawReveal(ShopPopup* self, int32_t r)
+{
+    const int32_t itemId = At<int32_t>(self->slotItemIds, r);
+    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
+    Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, r, kShopNameSuffix));
+    game::flow::SetLabel(name, record.name);
+    SetWidgetColor(name, colour);
+    GameObject* iconObject = ShopSlotPart(self, r, kShopIconSuffix);
+    ShopDrawSetSprite(SpriteOn(iconObject), record.icon);
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(iconObject),
+                                                                   VornaEngine_Vector3_t{1.0f, 1.0f, 0.0f});
+    Game_UILabel_t* grade = game::flow::LabelOn(ShopSlotPart(self, r, kShopGradeSuffix));
+    SetWidgetColor(grade, colour);
+    SetShown(ShopSlotPart(self, r, kShopRevealedSuffix), true);
+    game::flow::PlayEffect(kRevealSound);
+    ShopShowGrade(grade, SpriteOn(ShopSlotPart(self, r, kShopFrameSuffix)), record.grade);
+}
+
+// Refused before anything is owned or paid: the grid closed again and the reason told.
+bool ShopDrawRefuse(ShopPopup* self, Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it, const char* key)
+{
+    SetShown(self->multiDrawPanel, false);
+    self->drawRunning = false;
+    ShopTell(Localized(key));
+    return zentu::gen::Finish(it);
+}
+
+} // namespace shop_draw
+
+using namespace shop_draw;
+
+bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_MoveNext(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it,
+                                                                           const ZentuMethod*)
+{
+    ShopPopup* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state == 0)
+    {
+        if (self->drawRunning)
+            return zentu::gen::Finish(it);
+        self->drawRunning = true;
+        self->markMode = false;
+        SetShown(self->multiDrawPanel, true);
+        SetShown(ChildAt(self->itemDetailPanel, kShopHintPath), false);
+        ManagedString* badgeText = Localized(kShopEquippedBadgeKey);
+        for (int32_t i = 0; i < kShopDrawSlots; ++i)
+            ShopDrawPrepareSlot(self, i, badgeText);
+        ShopDrawShowControls(self, false);
+
+        ManagedArray* items = ShopDrawRollTwelve();
+        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+        if (Call_Game_GameState_get_Gems() < self->pendingPrice)
+            return ShopDrawRefuse(self, it, kShopGemsShortKey);
+        if (!Call_Game_GameState_CanAddItems_Int32Array(state, items))
+            return ShopDrawRefuse(self, it, kShopDrawRefusedKey);
+        self->slotItemIds = items;
+        self->slotRowIds = NewArray(zentu::gen::kType_System_Int32, kShopDrawSlots);
+        for (int32_t i = 0; i < kShopDrawSlots; ++i)
+            At<int32_t>(self->slotRowIds, i) = Call_Game_GameState_AddItem_Int32_Boolean_Int32(state, At<int32_t>(items, i), false, 1);
+        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+        if (game::flow::InScene(kShopHubScene))
+        {
+            ShopToMenu(kShopGemsMessage);
+            ShopToMenu(kShopItemsMessage);
+            ShopToMenu(kShopItemListMessage, true);
+        }
+        ShopDrawFlyIn(self, 0);
+        return zentu::gen::Yield(it, 1, game::flow::Wait(kShopDrawFlyStep));
+    }
+    if (state >= 1 && state < kShopDrawSlots)
+    {
+        ShopDrawFlyIn(self, state);
+        return zentu::gen::Yield(it, state + 1, game::flow::Wait(kShopDrawFlyStep));
+    }
+    if (state == kShopDrawPauseState)
+        return zentu::gen::Yield(it, kShopDrawRevealState, game::flow::Wait(kShopDrawAfterFlyIn));
+    if (state >= kShopDrawRevealState && state < kShopDrawRevealState + kShopDrawSlots)
+    {
+        const int32_t r = state - kShopDrawRevealState;
+        ShopDrawReveal(self, r);
+        if (r < kShopDrawSlots - 1)
+            return zentu::gen::Yield(it, state + 1, game::flow::Wait(kShopDrawRevealStep));
+        self->drawKind = 0;
+        return zentu::gen::Yield(it, kShopDrawFinishState, game::flow::Wait(kShopDrawAfterReveal));
+    }
+    if (state == kShopDrawFinishState)
+    {
+        game::flow::SetLabel(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
+        for (int32_t i = 0; i < kShopDrawSlots; ++i)
+            Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(ShopSlotObject(self, i))), true);
+        ShopDrawShowControls(self, true);
+        self->drawRunning = false;
+        return zentu::gen::Yield(it, kShopDrawFinishState + 1, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}

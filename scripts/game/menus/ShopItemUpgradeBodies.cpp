@@ -1,0 +1,207 @@
+// Game.MenuPopupController's level-up and level-cap raise of the shown item: the level-up for gold (short
+// of gold only tells; at the cap the same button asks for the cap raise instead), the cap raise's question
+// (the item's material held in the stack table, five of it per raise) on the level-cap panel, and the
+// raise itself, which takes the material once per question: the pending raise is used up when it starts,
+// and the material is counted again before it is taken.
+#include "scripts/game/menus/ShopGridSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::shop_grid;
+using namespace game::menus::stage_items;
+using zentu::vm::ZentuMethod;
+
+namespace shop_item_upgrade
+{
+
+constexpr float kShopUpgradeLevelUpWait = 0.3f;
+constexpr float kShopUpgradeRaiseWait = 0.6f;
+
+// After the raise's wait the state carries the material taken: this base plus its id.
+constexpr int32_t kShopUpgradeRaisedState = 1000;
+
+// The stack rows of a material: the count they hold together, and whether one row alone holds `need`.
+struct ShopMaterialHeld
+{
+    int64_t total = 0;
+    bool oneRowEnough = false;
+};
+int32_t ShopUpgradeStackNumber(ManagedString* text) { return text == nullptr ? 0 : Call_System_Int32_Parse_String(text); }
+ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
+{
+    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind9());
+    ShopMaterialHeld held;
+    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
+    {
+        Game_TableRecord_t* row = zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
+        if (ShopUpgradeStackNumber(row->Column3) != material)
+            continue;
+        const int32_t count = ShopUpgradeStackNumber(row->Count);
+        held.total += count;
+        if (count >= need)
+            held.oneRowEnough = true;
+    }
+    return held;
+}
+
+ManagedString* ShopUpgradeMaterialName(int32_t material) { return Localized(Numbered(kShopMaterialNamePrefix, material).c_str()); }
+ManagedString* ShopUpgradeNeedText(int32_t material, int32_t need)
+{
+    return Concat({ShopUpgradeMaterialName(material), Decimal(need), Text(kShopSeparator), Localized(Numbered(kShopMaterialUnitPrefix, material).c_str())});
+}
+
+void ShopUpgradeClearPending(ShopPopup* self)
+{
+    self->actionArg0 = 0;
+    self->actionItemId = 0;
+    self->actionArg2 = 0;
+    self->actionArg3 = 0;
+}
+
+} // namespace shop_item_upgrade
+
+using namespace shop_item_upgrade;
+
+// States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
+// indicator off; 2 the refresh; 3 the end.
+bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_t* it,
+                                                                            const ZentuMethod*)
+{
+    ShopPopup* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        game::flow::PlayClick();
+        if (self->detailMaxed2)
+        {
+            System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+            for (int32_t value : {self->detailRowId, self->detailItemId, self->detailLevel, self->detailLevel2})
+                CallVirtual_System_Collections_ArrayList_Add_Object(list, BoxInt(value));
+            Call_Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(self, list);
+            it->m_State = 2;
+            return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(it, nullptr);
+        }
+        if (Call_Game_GameState_get_Gold() < self->detailValue)
+        {
+            ShopTell(Localized(kShopGoldShortKey));
+            return zentu::gen::Finish(it);
+        }
+        ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
+        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->detailValue);
+        Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->detailRowId, self->detailItemId);
+        ShopTell(Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->detailLevel} + 1)}));
+        Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
+        return zentu::gen::Yield(it, 1, game::flow::Wait(kShopUpgradeLevelUpWait));
+    }
+    case 1:
+        ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
+        it->m_State = 2;
+        return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(it, nullptr);
+    case 2:
+        if (game::flow::InScene(kShopHubScene))
+        {
+            ShopToMenu(kShopItemsMessage);
+            ShopToMenu(kShopItemListMessage, true);
+            ShopToMenu(kShopItemChangeMessage);
+        }
+        return zentu::gen::Yield(it, 3, nullptr);
+    default: return zentu::gen::Finish(it);
+    }
+}
+
+void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(ShopPopup* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    const int32_t row = ArgumentInt(args_, 0);
+    const int32_t item = ArgumentInt(args_, 1);
+    const int32_t level = ArgumentInt(args_, 2);
+    const int32_t raises = ArgumentInt(args_, 3);
+    const int32_t material = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), item).spriteNumber;
+    const int32_t need = kShopCapRaiseMaterialCount;
+    ManagedString* needText = ShopUpgradeNeedText(material, need);
+    if (!ShopUpgradeHeldMaterial(material, need).oneRowEnough)
+    {
+        ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey), AsObject(needText)));
+        return;
+    }
+    game::flow::SetLabel(LabelAt(self->itemActionPanel, kShopCapLine1),
+                         Concat({Text(kShopCapText1), Decimal(level), Text(kShopCapText2), ShopUpgradeMaterialName(material), Text(kShopCapText3), Decimal(int64_t{level} + 5)}));
+    game::flow::SetLabel(LabelAt(self->itemActionPanel, kShopCapLine2), Call_System_String_Format_String_Object(Localized(kShopMaterialCostKey), AsObject(needText)));
+    SetShown(self->itemActionPanel, true);
+    self->actionArg0 = row;
+    self->actionItemId = item;
+    self->actionArg2 = level;
+    self->actionArg3 = raises;
+}
+
+// States: 0 the raise and the material taken (nothing pending or too little held: the panel closes and
+// nothing changes); 1000 + the material after the wait: the refresh, the notice and the indicator off;
+// 1 the end.
+bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator5_MoveNext(Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator5_t* it,
+                                                                             const ZentuMethod*)
+{
+    ShopPopup* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        game::flow::PlayClick();
+        SetShown(self->itemActionPanel, false);
+        if (self->actionItemId == 0)
+            return zentu::gen::Finish(it);
+        const int32_t material =
+            Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->actionItemId).spriteNumber;
+        const int32_t cost = kShopCapRaiseMaterialCount;
+        if (ShopUpgradeHeldMaterial(material, cost).total < cost)
+        {
+            ShopUpgradeClearPending(self);
+            ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey), AsObject(ShopUpgradeNeedText(material, cost))));
+            return zentu::gen::Finish(it);
+        }
+        ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
+        Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(self->actionArg0, self->actionItemId);
+        // The stack table's text rewritten with every row of the material reduced by the cost.
+        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+        System_Collections_ArrayList_t* rewritten = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+            Call_Game_GameState_LoadSavedTable_Int32(state, 9), material, Text(""), -cost);
+        Call_Game_GameState_StoreSavedTable_String_Int32(
+            state, reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(rewritten, 0)), 9);
+        // Used up: a second start of the sequence finds nothing pending.
+        self->actionArg0 = 0;
+        self->actionItemId = 0;
+        return zentu::gen::Yield(it, kShopUpgradeRaisedState + material, game::flow::Wait(kShopUpgradeRaiseWait));
+    }
+    case 1:
+        return zentu::gen::Finish(it);
+    default:
+    {
+        if (it->m_State < kShopUpgradeRaisedState)
+            return zentu::gen::Finish(it);
+        const int32_t material = it->m_State - kShopUpgradeRaisedState;
+        if (game::flow::InScene(kShopHubScene))
+        {
+            ShopToMenu(kShopItemsMessage);
+            ShopToMenu(kShopItemListMessage, true);
+            if (!self->detailMaxed)
+                ShopToMenu(kShopCapRaiseMessage);
+            else
+            {
+                Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
+                self->detailMaxed = false;
+            }
+        }
+        else if (game::flow::InScene(kShopStageScene))
+        {
+            SendTo(kShopStageObject, kShopStageItemsMessage);
+            SendTo(kShopStageObject, kShopStageItemListMessage);
+            SendTo(kShopStageObject, kShopStageCapRaiseMessage);
+        }
+        ShopTell(Concat({Text(kShopCapDoneText1), ShopUpgradeMaterialName(material), Text(kShopCapDoneText2), Decimal(int64_t{self->actionArg2} + 5)}));
+        ShopUpgradeClearPending(self);
+        ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
+        return zentu::gen::Yield(it, 1, nullptr);
+    }
+    }
+}
