@@ -218,3 +218,10 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator8_MoveNext(Game_
         game::flow::SetLabel(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
     return zentu::gen::Yield(it, 1, nullptr);
 }
+
+// The menus' message log keeps the busy indicator's switches.
+void Game_MenuMessageLog_SetExtraPanelBVisible_Boolean(Game_MenuMessageLog_t* self, bool visible_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
+                                                        AsObject(Text(visible_ ? "SetExtraPanelBVisible True" : "SetExtraPanelBVisible False")));
+}

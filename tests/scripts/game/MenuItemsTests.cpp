@@ -338,71 +338,6 @@ TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
 namespace menu_items_tests
 {
 
-class MenuStatPanelTest : public MenuItemsTest
-{
-protected:
-    // The 48 panel labels and six summary labels under the side panels, and the eight after-column labels.
-    void AddStatLabels(Game_MenuScreenControllerB_t* hub)
-    {
-        GameObject& panel = NewGameObject();
-        panel.SetName("StatLabels");
-        Game_UILabel_t** panelLabels = &hub->statPanelLabel1;
-        for (int i = 0; i < 48; ++i)
-        {
-            m_PanelLabels[i] = &Child(panel, ("Stat" + std::to_string(i + 1)).c_str(), true, true);
-            panelLabels[i] = LabelOf(*m_PanelLabels[i]);
-        }
-        Game_UILabel_t** summaryLabels = &hub->statSummaryLabel1;
-        for (int i = 0; i < 6; ++i)
-        {
-            m_SummaryLabels[i] = &Child(panel, ("Summary" + std::to_string(i + 1)).c_str(), true, true);
-            summaryLabels[i] = LabelOf(*m_SummaryLabels[i]);
-        }
-        Game_UILabel_t** after = &hub->statResetAfterStatValue0;
-        for (int i = 0; i < 8; ++i)
-            after[i] = LabelOf(Child(panel, ("After" + std::to_string(i)).c_str(), true, true));
-    }
-    std::string PanelText(int n) { return LabelTextOn(*m_PanelLabels[n - 1]); }
-    std::string SummaryText(int n) { return LabelTextOn(*m_SummaryLabels[n - 1]); }
-    // The character values the calculator reads, set as a refresh would leave them: base values 20, 20, 30,
-    // 40, 5, 6, 7, 8 with an equipment bonus of 5 on the first (totals 25, 20, 30, 40), critical chance
-    // option 0.05, critical damage 0.2, move 0.15, cool-down 0.125, element values 100 and 50 for the
-    // first two elements; nothing equipped.
-    static void SetCharacter()
-    {
-        Game_CharacterData_StaticFields* c = Statics_Game_CharacterData();
-        const int base[8] = {20, 20, 30, 40, 5, 6, 7, 8};
-        for (int i = 0; i < 8; ++i)
-            (&c->Slot0)[i] = base[i];
-        c->Slot8 = 5;
-        c->Slot9 = 0;
-        c->Slot10 = 0;
-        c->Slot11 = -2;
-        const int totals[8] = {25, 20, 30, 40, 5, 6, 7, 8};
-        for (int i = 0; i < 8; ++i)
-            (&c->Slot12)[i] = totals[i];
-        c->Slot20 = 0.05f;
-        c->Slot21 = 0.2f;
-        c->Slot22 = 0.15f;
-        c->Slot34 = 0.125f;
-        for (float* f : {&c->Slot41, &c->Slot49, &c->Slot57, &c->Slot58, &c->Slot59, &c->Slot67})
-            *f = 0.0f;
-        for (int i = 0; i < 7; ++i)
-            (&c->Slot70)[i] = 0;
-        c->Slot70 = 100;
-        c->Slot71 = 50;
-    }
-    static void StoreStatPoints(const int (&points)[8])
-    {
-        std::string row = "<Row>";
-        for (int k = 1; k <= 8; ++k)
-            row += "<Opt" + std::to_string(k) + ">" + std::to_string(points[k - 1]) + "</Opt" + std::to_string(k) + ">";
-        Store(row + "</Row>", 100);
-    }
-
-    GameObject* m_PanelLabels[48] = {};
-    GameObject* m_SummaryLabels[6] = {};
-};
 
 // The stat points from the saved allocation (the first with its bonus "(5)", none for a bonus of 0 or
 // less), their captions, and the derived stats worked out from the character values: attack 25 x 0.01 =
@@ -696,59 +631,6 @@ TEST_F(MenuItemsTest, ThePageButtonsHandOverToTheMenuPopupOrRefuse)
 namespace menu_items_tests
 {
 
-class MenuEquippedSlotsTest : public MenuStatPanelTest
-{
-protected:
-    // The preview's two tint renderers and seven parts (each with a sprite renderer), the shop panel's set
-    // badge with its label, icon and effect, and the stat labels the character refresh writes.
-    Game_MenuScreenControllerB_t* MakeSlotsHub()
-    {
-        Game_MenuScreenControllerB_t* hub = MakeHub();
-        AddStatLabels(hub);
-        AddRenderer(Child(*m_Preview, "IconBack"));
-        hub->previewTintRenderers = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, 2);
-        for (int i = 0; i < 2; ++i)
-        {
-            m_Tints[i] = AddRenderer(Child(*m_Preview, ("Tint" + std::to_string(i)).c_str()));
-            game::At<VornaEngine_SpriteRenderer_t*>(hub->previewTintRenderers, i) = Wrap<VornaEngine_SpriteRenderer_t>(m_Tints[i]);
-        }
-        VornaEngine_GameObject_t** parts[7] = {&hub->previewPart1, &hub->previewPart2, &hub->previewPart3, &hub->previewPart4,
-                                               &hub->previewPart5, &hub->previewPart6, &hub->previewPart7};
-        for (int i = 0; i < 7; ++i)
-        {
-            m_Parts[i] = &Child(*m_Preview, ("Part" + std::to_string(i + 1)).c_str());
-            AddRenderer(*m_Parts[i]);
-            *parts[i] = Wrap<VornaEngine_GameObject_t>(m_Parts[i]);
-        }
-        GameObject& shop = NewGameObject();
-        shop.SetName("ShopPanel");
-        GameObject& badge = Child(shop, "SetBadge");
-        m_BadgeLabel = &Child(badge, "Label", true, true);
-        Sprite(badge, "Icon");
-        AddParticles(Child(badge, "Particle"));
-        hub->shopPanel = Wrap<VornaEngine_GameObject_t>(&shop);
-        StoreStatPoints({1, 1, 1, 1, 1, 1, 1, 1});
-        return hub;
-    }
-    static Colour RendererColour(SpriteRenderer* renderer)
-    {
-        const ColorRGBAf c = renderer->GetColor();
-        return {c.r, c.g, c.b, c.a};
-    }
-    // The refresh as a message, so an error is logged; none is expected.
-    static void Refresh(Game_MenuScreenControllerB_t* hub)
-    {
-        LogCapture log;
-        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
-                                                       S("RefreshEquippedSlots"));
-        EXPECT_EQ(log.Text().find("Exception"), std::string::npos) << log.Text();
-    }
-    SpriteRenderer* PartRenderer(int n) { return static_cast<SpriteRenderer*>(m_Parts[n - 1]->QueryComponentExactClassID(SpriteRenderer::kClassID)); }
-
-    SpriteRenderer* m_Tints[2] = {};
-    GameObject* m_Parts[7] = {};
-    GameObject* m_BadgeLabel = nullptr;
-};
 
 // Without a set (the slots hold the slot classes 1, 3, 6, 4 and 5 in that order): the equipped row's slot shows its icon and "+<level>" (the frame stays hidden) with the
 // slot number as its row key; a row that is not equipped hides its slot's three children and leaves its
