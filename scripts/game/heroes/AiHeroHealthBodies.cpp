@@ -210,15 +210,12 @@ bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_MoveNext(Game_HeroHealthB
     RivalHealth* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    const int32_t slot = popups::FreeSlot(self->popupSlots);
-    if (slot < 0)
-        return zentu::gen::Finish(it);
-    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    int32_t slot = -1;
+    Game_UILabel_t* label = nullptr;
+    GameObject* popup = TakeDamagePopup(self, slot, label);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
-    Game_UILabel_t* label = popups::PlaceAboveBody(popup, self->bodyObject, self);
     Call_Game_UILabel_set_text_String(label, Concat({Text(kRivalPopupPrefix), Decimal(self->hitDamage)}));
-    popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
     popups::PlayPopupState(popup);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroHealthB_ReturnPopup_Int32(self, slot));
     return zentu::gen::Finish(it);

@@ -430,14 +430,11 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     hero::PlaySound(roles::kHurtSound);
-    const int32_t slot = popups::FreeSlot(self->popupSlots);
-    if (slot < 0)
-        return zentu::gen::Finish(it);
-    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    int32_t slot = -1;
+    Game_UILabel_t* label = nullptr;
+    GameObject* popup = TakeDamagePopup(self, slot, label);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
-    Game_UILabel_t* label = popups::PlaceAboveBody(popup, self->bodyObject, self);
-    popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
     if (self->lastHitEvaded)
     {
         popups::ShowChild(popup, roles::kPopupEvadeChild, true);
