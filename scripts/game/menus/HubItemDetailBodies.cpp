@@ -2,11 +2,12 @@
 // grade colour, icon, options, first stat, category caption, four skills, main stat, value, required
 // level, grade, upgrade limit, lock and equipped state; an item that is not equipped moves aside for the
 // comparison panel. The side panel slides open and closed (a coroutine) and is closed at once by every fill.
-#include "scripts/game/menus/HubItemSupport.h"
+#include "scripts/game/menus/HubItemActionSupport.h"
 
 using namespace game;
 using namespace game::menus;
 using namespace game::menus::hub_items;
+using namespace game::menus::hub_actions;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
@@ -26,30 +27,13 @@ constexpr const char* kLimitPath = "Limit";
 constexpr const char* kRequiredPath = "RequiredLevel";
 constexpr const char* kGradePath = "Grade";
 constexpr const char* kUpgradeButtonPath = "UpgradeButton";
-constexpr const char* kEquippedMarkerPath = "EquippedMarker";
-constexpr const char* kHighGradePath = "HighGradeMarker";
-constexpr const char* kLockIconPath = "LockButton/Icon";
-constexpr const char* kLockObjectPath = "LockMarker";
-constexpr const char* kSkillListPath = "Skills";
-constexpr const char* kSkillPrefix = "Skills/Skill";
-constexpr const char* kSkillSuffix = "/Icon";
 
 // Game data: the texts' keys and fixed pieces.
-constexpr const char* kNumberFormat = "{0}";
-constexpr const char* kSubIconPrefix = "attr_";
-constexpr const char* kCategory1Key = "menu.item.attack";
-constexpr const char* kCategory23Key = "menu.item.defence";
-constexpr const char* kCategory45Key = "menu.item.bonus";
-constexpr const char* kNoSkill = "";
 constexpr const char* kRequiredKey = "menu.item.required_level";
-constexpr const char* kSeparator = ": ";
 constexpr const char* kGradeKey = "menu.item.grade";
-constexpr const char* kGradeNamePrefix = "item.grade.";
 constexpr const char* kLimitKey = "menu.item.limit";
 constexpr const char* kMaximumKey = "menu.item.max";
 constexpr const char* kLimitReachedKey = "menu.item.limit_reached";
-constexpr const char* kLockedSprite = "lock_on";
-constexpr const char* kUnlockedSprite = "lock_off";
 constexpr const char* kToggleKey = "menu.item.more";
 constexpr const char* kOpenSuffix = " \xe2\x96\xb2";
 constexpr const char* kClosedSuffix = " \xe2\x96\xbc";
@@ -60,7 +44,6 @@ constexpr float kOpenYA = 102.0f;
 constexpr float kOpenYB = -36.0f;
 constexpr float kSideX = 242.0f;
 
-GameObject* BodyChild(Controller* self, const char* path) { return ChildAt(self->itemDetailBody, path); }
 Game_UILabel_t* BodyLabel(Controller* self, const char* path) { return LabelAt(self->itemDetailBody, path); }
 ManagedString* Number(int32_t value) { return NumberText(kNumberFormat, BoxInt(value)); }
 
@@ -89,29 +72,6 @@ void SetToggleCaption(Controller* self, const char* suffix)
     game::flow::SetLabel(self->itemDetailBodyCaption3, Concat({Localized(kToggleKey), Text(suffix)}));
 }
 
-void FillSkills(Controller* self)
-{
-    zentu::vm::ManagedArray* skills = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(self->selectedItemId, self->selectedItemRow));
-    Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        const Game_SkillRecord_t skill = Call_Game_SkillTable_GetRecord_Int32(table, At<int32_t>(skills, i));
-        GameObject* iconObject = BodyChild(self, Numbered(kSkillPrefix, i + 1, kSkillSuffix).c_str());
-        Game_AtlasSprite_t* icon = zentu::gen::NotNull(SpriteOn(iconObject));
-        GameObject* holder = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(
-            Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(iconObject)))));
-        if (IsNullOrEmpty(skill.icon) || SameText(skill.icon, Text(kNoSkill)))
-        {
-            SetShown(holder, false);
-            continue;
-        }
-        SetShown(holder, true);
-        zentu::gen::NotNull(PartOf<Game_SkillSlotData_t>(holder, zentu::gen::kType_Game_SkillSlotData))->skillId = skill.skillId;
-        Call_Game_AtlasSprite_set_spriteName_String(icon, skill.icon);
-    }
-    SetShown(BodyChild(self, kSkillListPath), At<int32_t>(skills, 0) != 0);
-}
-
 } // namespace hub_item_detail
 using namespace hub_item_detail;
 
@@ -119,6 +79,7 @@ void Game_MenuScreenControllerB_CloseSidePanelNow(Controller* self, const ZentuM
 {
     self->sidePanelOpen = false;
     SetToggleCaption(self, kClosedSuffix);
+    game::menu_hub::HubSetPanelAlpha(self->sidePanelA, 0.0f);
     SetLocalPosition(self->sidePanelAChildA, kSideX, kClosedY);
     SetLocalPosition(self->sidePanelAChildB, kSideX, kClosedY);
 }
@@ -133,29 +94,9 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     game::flow::SetLabel(BodyLabel(self, kStatValuePath),
                          NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
 
-    Game_UILabel_t* caption = BodyLabel(self, kStatCaptionPath);
-    GameObject* subIcon = BodyChild(self, kSubIconPath);
-    switch (record.categoryCode)
-    {
-    case 1:
-        game::flow::SetLabel(caption, Localized(kCategory1Key));
-        SetShown(subIcon, true);
-        SetSpriteName(subIcon, Text(Numbered(kSubIconPrefix, record.spriteNumber)));
-        break;
-    case 2:
-    case 3:
-        game::flow::SetLabel(caption, Localized(kCategory23Key));
-        SetShown(subIcon, false);
-        break;
-    case 4:
-    case 5:
-        game::flow::SetLabel(caption, Localized(kCategory45Key));
-        SetShown(subIcon, false);
-        break;
-    default: SetShown(subIcon, false); break;
-    }
+    ShowCategoryCaption(BodyLabel(self, kStatCaptionPath), BodyChild(self, kSubIconPath), record);
 
-    FillSkills(self);
+    FillSkillSlots(self->itemDetailBody, self->selectedItemId, self->selectedItemRow, true);
 
     const int32_t base = record.valuePerLevel;
     const int32_t main = base + Call_Game_PlayerStats_Multiply_Int32_Int32(Stats(), base, self->selectedItemLevel);
@@ -213,8 +154,6 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     SetShown(self->itemDetailPanel, true);
 }
 
-// The comparison panel belongs to a later feature; until it lands the panel keeps what the scene holds.
-void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller*, int32_t, const ZentuMethod*) {}
 
 bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator4_MoveNext(Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator4_t* it,
                                                                           const ZentuMethod*)

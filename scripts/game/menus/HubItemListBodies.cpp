@@ -4,7 +4,7 @@
 // tinted in the material's colour, its glow on) and keeps each row's column texts by entry index. The
 // equipped slots show the equipped items' icons and levels, dress the character preview and give slots and
 // preview the look of a complete item set.
-#include "scripts/game/menus/HubItemSupport.h"
+#include "scripts/game/menus/HubItemActionSupport.h"
 
 using namespace game;
 using namespace game::menus;
@@ -18,17 +18,8 @@ namespace hub_item_list
 // Game data: the names GetVariantName gives the two sets, the set sprites' resource path and each set's
 // three sprites (preview parts 3, 4 and 5).
 
-System_Collections_Hashtable_t* TableOfTab(int32_t tab)
-{
-    switch (tab)
-    {
-    case 0: return Call_Game_GameState_GetCachedTableKind1();
-    case 1: return Call_Game_GameState_GetCachedTableKind2();
-    case 2: return Call_Game_GameState_GetCachedTableKind3();
-    case 3: return Call_Game_GameState_GetCachedTableKind9();
-    default: return nullptr;
-    }
-}
+using hub_actions::ForEachRow;
+using hub_actions::TableOfTab;
 
 VornaEngine_Transform_t* HolderTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 GameObject* ParentObjectOf(void* component)
@@ -53,19 +44,7 @@ System_Collections_ArrayList_t* TextList(std::initializer_list<ManagedString*> t
 }
 
 // A clone of the template, active, under the grid at scale 1 and the grid's origin.
-GameObject* NewEntry(Controller* self, VornaEngine_Transform_t* grid)
-{
-    GameObject* entry = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(self->itemListEntryTemplate)), VornaEngine_Vector3_t{0, 0, 0},
-            Call_VornaEngine_Quaternion_get_identity())));
-    SetShown(entry, true);
-    VornaEngine_Transform_t* t = HolderTransform(entry);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, grid);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{1, 1, 1});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0, 0, 0});
-    return entry;
-}
+GameObject* NewEntry(Controller* self, VornaEngine_Transform_t* grid) { return hub_actions::CloneUnder(self->itemListEntryTemplate, grid); }
 
 void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t* row)
 {
@@ -127,29 +106,6 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
     SetShown(ChildAt(entry, kEntryEquippedPath), false);
     SetShown(ChildAt(entry, kEntryLockPath), false);
     CallVirtual_System_Collections_ArrayList_Add_Object(self->itemListBufferB, AsObject(TextList({key, count})));
-}
-
-// Runs `visit` on every row of the table in its enumeration order, the enumeration closed also when a
-// row raises.
-template <typename Visit>
-void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
-{
-    auto* rows = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(zentu::gen::NotNull(table)));
-    auto close = [rows] {
-        if (auto* disposable = IsInst_System_IDisposable(rows))
-            CallInterface_System_IDisposable_Dispose(reinterpret_cast<ManagedObject*>(disposable));
-    };
-    try
-    {
-        while (CallInterface_System_Collections_IEnumerator_MoveNext(rows))
-            visit(zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(rows))));
-    }
-    catch (...)
-    {
-        close();
-        throw;
-    }
-    close();
 }
 
 // The position of a slot class among the equipment slots; -1 for a class no slot has (the slot array's

@@ -47,5 +47,7 @@ void Game_SkillSlotData_OnClick(Game_SkillSlotData_t* self, const ZentuMethod*)
     System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
     Add(list, reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_get_gameObject(self)));
     Add(list, BoxInt(self->skillId));
+    Add(list, AsObject(Text("")));
+    Add(list, BoxInt(self->positionKind));
     SendList(self->target, self->methodName, list);
 }

@@ -297,20 +297,22 @@ ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* ser
         if (SameText(element, unrolled))
             continue;
         // Positions past 22 (a second row with the same serial) have no name and an empty range.
-        ManagedString* name = Call_Game_RewardRoller_GetOptionName_Int32(i);
-        ManagedString* range = Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(itemId_, i);
-        const int32_t position = i;
-        if ((position >= 8 && position <= 14) || position == 22)
-        {
-            float shown = ParseFloat(element) * 100.0f;
-            text = Concat({text, Text(kOptionLineStart), name, Text(position == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
-                           Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown)), Text(kPercentValueEnd), range, Text(kOptionLineEnd)});
-        }
-        else
-            text = Concat({text, Text(kOptionLineStart), name, Text(kOptionValueSeparator), element, Text(kIntValueEnd), range,
-                           Text(kOptionLineEnd)});
+        text = Concat({text, Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(itemId_, i, element)});
     }
     return text;
+}
+
+ManagedString* Game_RewardRoller_BuildOptionLine_Int32_Int32_String(int32_t itemId_, int32_t position_, ManagedString* value_, const ZentuMethod*)
+{
+    ManagedString* name = Call_Game_RewardRoller_GetOptionName_Int32(position_);
+    ManagedString* range = Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(itemId_, position_);
+    if ((position_ >= 8 && position_ <= 14) || position_ == 22)
+    {
+        float shown = ParseFloat(value_) * 100.0f;
+        return Concat({Text(kOptionLineStart), name, Text(position_ == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
+                       Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown)), Text(kPercentValueEnd), range, Text(kOptionLineEnd)});
+    }
+    return Concat({Text(kOptionLineStart), name, Text(kOptionValueSeparator), value_, Text(kIntValueEnd), range, Text(kOptionLineEnd)});
 }
 
 ManagedString* Game_RewardRoller_GetOptionName_Int32(int32_t position_, const ZentuMethod*)

@@ -42,3 +42,32 @@ def check_text(prefs, keys, key):
             ("string|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], value)).encode()).hexdigest():
         return value, "%s's checksum does not match (salt slot %d)" % (key, slot)
     return value, None
+
+
+def write_prefs(path, values, keys):
+    """Rewrites the preferences file with `values` ({key: (kind, value)}, kind "i" an int, "s" a text, "c"
+    a checked text, "ci" a checked int): a checked value gets its salt slot (kept, or slot 0 for a new key)
+    and its checksum; every other line is kept as it was."""
+    lines = [line.rstrip("\n").split("\t") for line in open(path)]
+    rows = {fields[1]: fields for fields in lines if len(fields) == 3}
+
+    def put(kind, key, value):
+        if key in rows:
+            rows[key][0], rows[key][2] = kind, value
+        else:
+            rows[key] = [kind, key, value]
+            lines.append(rows[key])
+
+    for key, (kind, value) in values.items():
+        if kind in ("i", "s"):
+            put(kind, key, value)
+            continue
+        if key + ".idx" not in rows:
+            put("i", key + ".idx", "0")
+        slot = int(rows[key + ".idx"][2])
+        word = "int" if kind == "ci" else "string"
+        put("i" if kind == "ci" else "s", key, value)
+        put("s", key + ".chk", hashlib.md5(("%s|Brenzil.Vorna.Secret.2741|%s|%s" % (word, keys[slot], value)).encode()).hexdigest())
+    with open(path, "w") as out:
+        for fields in lines:
+            out.write("\t".join(fields) + "\n")

@@ -71,6 +71,9 @@ protected:
             *labels[i] = LabelOf(Child(panel, ("Stat" + std::to_string(i)).c_str(), true, true));
         Call_Game_MenuScreenControllerB_FindStatResetLabels(m_Hub);
         Call_Game_MenuScreenControllerB_ApplyStatResetTexts(m_Hub);
+        // The cases hear what their own taps send, not the start-up's messages (its busy indicator off).
+        CallVirtual_System_Collections_ArrayList_Clear(m_Flow->received);
+        CallVirtual_System_Collections_ArrayList_Clear(m_Online->received);
     }
     Game_MenuMessageLog_t* LogOn(const char* name)
     {

@@ -1,0 +1,227 @@
+// The hub menu's item detail actions, coroutines started by name from the detail's buttons: the lock switch
+// (stored at once, the notice after 0.3 s), the upgrade for gold (at the level limit the four values go to
+// the menu popup's limit raise; short of gold only the popup's shortage notice; otherwise the gold is
+// taken once and the level raised before anything waits), the equip (refused below the item's required
+// level; the comparison side slides away) and the skill tooltip. While one of the first three runs a
+// second tap starts nothing.
+#include "scripts/game/menus/HubItemActionSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::hub_actions;
+using zentu::vm::ZentuMethod;
+
+namespace hub_item_actions
+{
+
+// Game data: the notices' keys, the upgraded notice's separator, the tooltip's three labels and the
+// equip's slide.
+constexpr const char* kLockedKey = "hubitem.locked";
+constexpr const char* kUnlockedKey = "hubitem.unlocked";
+constexpr const char* kUpgradedKey = "hubitem.upgraded";
+constexpr const char* kLevelSeparator = " +";
+constexpr const char* kLevelRequiredKey = "hubitem.level_required";
+constexpr const char* kTooltipLabels[3] = {"Line1", "Line2", "Line3"};
+constexpr float kEquipSlideSeconds = 0.28f;
+constexpr float kEquipWaitSeconds = 0.32f;
+
+void RebuildList(Controller* self, bool resetScroll)
+{
+    Call_Game_MenuScreenControllerB_ClearItemList(self);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, resetScroll);
+}
+
+// Moves the object to local x 0 in the equip's time with the tween engine's default ease.
+void SlideHome(GameObject* target)
+{
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        target, game::menu_hub::TweenArgs({AsObject(Text(roles::kTweenXKey)), BoxFloat(0.0f), AsObject(Text(roles::kTweenLocalKey)), BoxBool(true),
+                                           AsObject(Text(roles::kTweenTimeKey)), BoxFloat(kEquipSlideSeconds)}));
+}
+
+} // namespace hub_item_actions
+using namespace hub_item_actions;
+
+// States: 0 the switch stored; after the wait 1 (unlocked) or 3 (locked) the busy indicator off and that
+// notice; 2 the end. The state number carries the choice across the wait.
+bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator12_MoveNext(Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator12_t* it,
+                                                                         const ZentuMethod*)
+{
+    Controller* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (self->itemActionRunning)
+            return zentu::gen::Finish(it);
+        game::flow::PlayClick();
+        Busy(self, true);
+        self->itemActionRunning = true;
+        Game_AtlasSprite_t* icon = zentu::gen::NotNull(SpriteOn(BodyChild(self, kLockIconPath)));
+        GameObject* lockObject = BodyChild(self, kLockObjectPath);
+        ManagedString* value = nullptr;
+        int32_t next = 1;
+        if (SameText(Call_Game_AtlasSprite_get_spriteName(icon), Text(kLockedSprite)))
+        {
+            Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kUnlockedSprite));
+            SetShown(lockObject, false);
+            value = ClearedFlagText();
+        }
+        else
+        {
+            Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kLockedSprite));
+            // An equipped item shows its equipped marker in the lock marker's place.
+            SetShown(lockObject, !Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(BodyChild(self, kEquippedMarkerPath))));
+            value = FlagText();
+            next = 3;
+        }
+        Call_Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(self->selectedItemRow, self->selectedItemId, value);
+        RebuildList(self, false);
+        return zentu::gen::Yield(it, next, Wait(0.3f));
+    }
+    case 1:
+    case 3:
+        Busy(self, false);
+        self->itemActionRunning = false;
+        Show(self, Localized(it->m_State == 1 ? kUnlockedKey : kLockedKey));
+        return zentu::gen::Yield(it, 2, nullptr);
+    default: return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the limit hand-over, the gold check, or the level paid for and raised; 1 after the wait the
+// busy indicator off; 2 the end.
+bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator13_MoveNext(Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator13_t* it,
+                                                                              const ZentuMethod*)
+{
+    Controller* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (self->itemActionRunning)
+            return zentu::gen::Finish(it);
+        game::flow::PlayClick();
+        if (self->itemDetailFlag)
+        {
+            System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
+            for (int32_t value : {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue4})
+                CallVirtual_System_Collections_ArrayList_Add_Object(values, BoxInt(value));
+            SendTo(kPopupObjectName, stage_items::kItemLevelCapMessage, AsObject(values));
+            return zentu::gen::Yield(it, 2, nullptr);
+        }
+        const int32_t gold = Call_Game_GameState_get_Gold();
+        if (gold < self->itemDetailNumber)
+        {
+            SendTo(kPopupObjectName, stage_items::kItemShortageMessage, BoxInt(0));
+            return zentu::gen::Finish(it);
+        }
+        self->itemActionRunning = true;
+        Busy(self, true);
+        Call_Game_GameState_set_Gold_Int32(gold - self->itemDetailNumber);
+        Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedItemRow, self->selectedItemId);
+        Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
+        Show(self, Concat({Localized(kUpgradedKey), Text(kLevelSeparator), Decimal(int64_t{self->selectedItemLevel} + 1)}));
+        self->selectedItemLevel += 1;
+        RebuildList(self, false);
+        Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+        Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+        return zentu::gen::Yield(it, 1, Wait(0.3f));
+    }
+    case 1:
+        Busy(self, false);
+        self->itemActionRunning = false;
+        return zentu::gen::Yield(it, 2, nullptr);
+    default: return zentu::gen::Finish(it);
+    }
+}
+
+
+// States: 0 the level check and the equip with the slide started (a refusal ends here); 1 after the wait
+// the markers, the busy indicator off and the side panel closed; 2 the end.
+bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator14_MoveNext(Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator14_t* it,
+                                                                          const ZentuMethod*)
+{
+    Controller* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+    {
+        if (self->itemActionRunning)
+            return zentu::gen::Finish(it);
+        game::flow::PlayClick();
+        Busy(self, true);
+        const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
+        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+        if (level < record.panelNumber)
+        {
+            Show(self, Call_System_String_Format_String_Object(Localized(kLevelRequiredKey), BoxInt(record.panelNumber)));
+            Busy(self, false);
+            return zentu::gen::Finish(it);
+        }
+        self->itemActionRunning = true;
+        SetShown(BodyChild(self, kLockObjectPath), false);
+        Call_Game_MenuScreenControllerB_ClearItemList(self);
+        Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel,
+                                                                    self->selectedItemValue4);
+        self->selectedItemMark = FlagText();
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+        Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->itemDetailExtra, kEquipSlideSeconds, 0.0f);
+        SlideHome(self->itemDetailExtra);
+        SlideHome(self->itemDetailBody);
+        return zentu::gen::Yield(it, 1, Wait(kEquipWaitSeconds));
+    }
+    case 1:
+    {
+        SetShown(BodyChild(self, kEquippedMarkerPath), true);
+        if (ItemRecordOf(self->selectedItemId).grade > 3)
+            SetShown(BodyChild(self, kHighGradePath), true);
+        Busy(self, false);
+        self->itemActionRunning = false;
+        Call_Game_MenuScreenControllerB_CloseSidePanelNow(self);
+        return zentu::gen::Yield(it, 2, nullptr);
+    }
+    default: return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the tooltip placed, shown and filled (a skill below 1 ends at once); 1 the end.
+bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator15_MoveNext(Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator15_t* it,
+                                                                           const ZentuMethod*)
+{
+    Controller* self = it->m_This;
+    if (it->m_State != 0)
+        return zentu::gen::Finish(it);
+    const int32_t skill = PayloadInt(it->args, 1);
+    const int32_t kind = PayloadInt(it->args, 3);
+    if (skill < 1)
+        return zentu::gen::Finish(it);
+    GameObject* toast = self->toastObject;
+    switch (kind)
+    {
+    case 1:
+    {
+        const VornaEngine_Vector3_t body = Call_VornaEngine_Transform_get_localPosition(game::menu_hub::HolderTransform(self->itemDetailBody));
+        game::menu_hub::HubSetLocalPosition(toast, body.x - 60.0f, -27.0f, 0.0f);
+        break;
+    }
+    case 2: game::menu_hub::HubSetLocalPosition(toast, -320.0f, -27.0f, 0.0f); break;
+    case 3: game::menu_hub::HubSetLocalPosition(toast, 172.0f, -122.0f, 0.0f); break;
+    default: break;
+    }
+    SetShown(toast, true);
+    self->toastActive = true;
+    self->toastTimer = 0.0f;
+    zentu::vm::ManagedArray* texts = Call_Game_SkillTextBuilder_BuildDescription_Int32(skill);
+    for (int32_t i = 0; i < 3; ++i)
+        game::flow::SetLabel(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
+    return zentu::gen::Yield(it, 1, nullptr);
+}
+
+// The menus' message log keeps the busy indicator's switches.
+void Game_MenuMessageLog_SetExtraPanelBVisible_Boolean(Game_MenuMessageLog_t* self, bool visible_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
+                                                        AsObject(Text(visible_ ? "SetExtraPanelBVisible True" : "SetExtraPanelBVisible False")));
+}

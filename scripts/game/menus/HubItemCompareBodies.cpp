@@ -1,0 +1,67 @@
+// The hub menu's comparison panel: beside the detail of an item that is not equipped, the item equipped in
+// the same category (its slot) with its name and level in the grade colour, icon, options, main stat,
+// category caption, four skills, required level and grade; the empty marker when that slot is empty.
+#include "scripts/game/menus/HubItemActionSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::hub_actions;
+using zentu::vm::ZentuMethod;
+
+namespace hub_item_compare
+{
+
+// Game data: the comparison panel's children (the detail body's layout, and its empty marker) and the
+// captions' keys.
+constexpr const char* kCompareEmptyPath = "EmptyMarker";
+constexpr const char* kCompareNamePath = "Name";
+constexpr const char* kCompareIconPath = "Icon";
+constexpr const char* kCompareSubIconPath = "Icon/SubIcon";
+constexpr const char* kCompareOptionPath = "Options";
+constexpr const char* kCompareRequiredPath = "RequiredLevel";
+constexpr const char* kCompareStatPath = "StatValue";
+constexpr const char* kCompareCaptionPath = "StatCaption";
+constexpr const char* kCompareGradePath = "Grade";
+constexpr const char* kCompareRequiredKey = "menu.item.required_level";
+constexpr const char* kCompareGradeKey = "menu.item.grade";
+
+int32_t CompareSlotValue(System_Collections_ArrayList_t* slot, int32_t index)
+{
+    return PayloadInt(slot, index);
+}
+
+} // namespace hub_item_compare
+using namespace hub_item_compare;
+
+void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller* self, int32_t category_, const ZentuMethod*)
+{
+    GameObject* panel = self->itemDetailExtra;
+    System_Collections_ArrayList_t* slot = zentu::gen::NotNull(Call_Game_GameState_ListTableInts_Int32(category_));
+    // An empty slot has no row at all: it compares as nothing equipped.
+    const bool filled = CallVirtual_System_Collections_ArrayList_get_Count(slot) >= 3;
+    const int32_t id = filled ? CompareSlotValue(slot, 0) : 0;
+    const int32_t level = filled ? CompareSlotValue(slot, 1) : 0;
+    const int32_t row = filled ? CompareSlotValue(slot, 2) : 0;
+    game::menu_hub::HubSetPanelAlpha(panel, 1.0f);
+    GameObject* empty = ChildAt(panel, kCompareEmptyPath);
+    if (id < 1)
+    {
+        SetShown(empty, true);
+        return;
+    }
+    SetShown(empty, false);
+    const Game_ItemRecord_t record = ItemRecordOf(id);
+    game::flow::SetLabel(LabelAt(panel, kCompareOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(row), id));
+    SetSpriteName(ChildAt(panel, kCompareIconPath), record.icon);
+    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), row, id);
+    game::flow::SetLabel(LabelAt(panel, kCompareStatPath),
+                         NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+
+    ShowCategoryCaption(LabelAt(panel, kCompareCaptionPath), ChildAt(panel, kCompareSubIconPath), record);
+
+    FillSkillSlots(panel, id, row, true);
+    SetNameWithLevel(LabelAt(panel, kCompareNamePath), id, record.name, level);
+    game::flow::SetLabel(LabelAt(panel, kCompareRequiredPath), Concat({Localized(kCompareRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::flow::SetLabel(LabelAt(panel, kCompareGradePath),
+                         Concat({Localized(kCompareGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
+}

@@ -1,0 +1,180 @@
+// The hub menu's option re-roll: for 50 gems, taken once at the start whatever the player decides, the
+// selected item's options are rolled anew and shown beside the current ones, the new lines revealed one at
+// a time (0.2 s apart, a click each), then the two columns slide apart and the buttons wake. Accept writes
+// the rolled values into the item's option columns (every other column kept); discard drops them.
+#include "scripts/game/menus/HubItemActionSupport.h"
+#include "scripts/game/rules/RuleSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::hub_actions;
+using zentu::vm::ZentuMethod;
+
+namespace hub_item_reroll
+{
+
+// Game data: the popup under the popup root, its two columns and a column's children.
+constexpr const char* kRerollPopupPath = "RerollResult";
+constexpr const char* kRerollPartAPath = "PartA";
+constexpr const char* kRerollPartBPath = "PartB";
+constexpr const char* kRerollTitlePath = "Title";
+constexpr const char* kRerollOptionPath = "Options";
+constexpr const char* kRerollNamePath = "Name";
+constexpr const char* kRerollCaptionPath = "Button/Label";
+constexpr const char* kRerollButtonPath = "Button";
+// Game data: the texts' keys.
+constexpr const char* kRerollNotEnoughGemsKey = "flow.not_enough_gems";
+constexpr const char* kRerollCurrentKey = "hubitem.reroll.current";
+constexpr const char* kRerollNewKey = "hubitem.reroll.new";
+constexpr const char* kRerollCaptionKey = "hubitem.reroll.button";
+constexpr const char* kRerollResultKey = "hubitem.reroll.result";
+constexpr const char* kRerollAcceptKey = "hubitem.reroll.accepted";
+constexpr const char* kRerollDiscardKey = "hubitem.reroll.discarded";
+constexpr int32_t kRerollPrice = 50;
+constexpr float kRerollSlideX = 266.0f;
+constexpr float kRerollSlideSeconds = 0.3f;
+// The reveal's states: the line of column k waited for is state kRevealBase + k; the closing waits follow.
+constexpr int32_t kRevealStart = 1;
+constexpr int32_t kRevealBase = 100;
+constexpr int32_t kSlideState = 2;
+constexpr int32_t kFinishState = 3;
+constexpr int32_t kEndState = 4;
+
+GameObject* Column(Controller* self, bool b) { return b ? self->rerollResultPartB : self->rerollResultPartA; }
+Game_UILabel_t* ColumnLabel(Controller* self, bool b, const char* path) { return LabelAt(Column(self, b), path); }
+
+void SetButtonsLive(Controller* self, bool live)
+{
+    for (bool b : {false, true})
+    {
+        Call_VornaEngine_Collider_set_enabled_Boolean(
+            zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath), zentu::gen::kType_VornaEngine_Collider)), live);
+        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ColumnLabel(self, b, kRerollCaptionPath))),
+                                                   live ? 1.0f : 0.5f);
+    }
+}
+
+int32_t RolledCount(Controller* self) { return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->rerollResultColumns)); }
+ManagedString* RolledText(Controller* self, int32_t index)
+{
+    return rules::ValueText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->rerollResultColumns, index));
+}
+bool IsOption(Controller* self, int32_t index) { return !SameText(RolledText(self, index), DefaultColumn()); }
+
+// The new options' text as far as column `last`: one line per rolled option.
+ManagedString* LinesUpTo(Controller* self, int32_t last)
+{
+    ManagedString* text = Text("");
+    for (int32_t i = 0; i <= last; ++i)
+        if (IsOption(self, i))
+            text = Concat({text, Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(self->selectedItemId, i, RolledText(self, i))});
+    return text;
+}
+
+ManagedString* CurrentOptions(Controller* self)
+{
+    return Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(self->selectedItemRow), self->selectedItemId);
+}
+
+// From column `from` on, the next rolled option's wait (its state), or the closing wait once none is left.
+bool RevealFrom(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_t* it, int32_t from)
+{
+    Controller* self = it->m_This;
+    for (int32_t index = from; index < RolledCount(self); ++index)
+        if (IsOption(self, index))
+            return zentu::gen::Yield(it, kRevealBase + index, Wait(0.2f));
+    return zentu::gen::Yield(it, kSlideState, Wait(1.0f));
+}
+
+} // namespace hub_item_reroll
+using namespace hub_item_reroll;
+
+bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_MoveNext(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_t* it,
+                                                                             const ZentuMethod*)
+{
+    Controller* self = it->m_This;
+    const int32_t state = it->m_State;
+    if (state == 0)
+    {
+        if (self->itemActionRunning)
+            return zentu::gen::Finish(it);
+        game::flow::PlayClick();
+        if (IsLive(reinterpret_cast<VornaEngine_Object_t*>(self->infoPopup)))
+            SetShown(self->infoPopup, false);
+        const int32_t gems = Call_Game_GameState_get_Gems();
+        if (gems < kRerollPrice)
+        {
+            Show(self, Localized(kRerollNotEnoughGemsKey));
+            return zentu::gen::Finish(it);
+        }
+        self->itemActionRunning = true;
+        Call_Game_GameState_set_Gems_Int32(gems - kRerollPrice);
+        Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+        self->rerollResultPopup = ChildAt(self->popupRoot, kRerollPopupPath);
+        self->rerollResultPartA = ChildAt(self->rerollResultPopup, kRerollPartAPath);
+        self->rerollResultPartB = ChildAt(self->rerollResultPopup, kRerollPartBPath);
+        game::flow::SetLabel(ColumnLabel(self, false, kRerollTitlePath), Localized(kRerollCurrentKey));
+        game::flow::SetLabel(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollNewKey));
+        for (bool b : {false, true})
+            game::flow::SetLabel(ColumnLabel(self, b, kRerollCaptionPath), Localized(kRerollCaptionKey));
+        self->rerollResultColumns = Call_Game_RewardRoller_RollItemValues_Int32(self->selectedItemId);
+        for (bool b : {false, true})
+        {
+            game::flow::SetLabel(ColumnLabel(self, b, kRerollOptionPath), CurrentOptions(self));
+            game::menu_hub::HubSetLocalPosition(Column(self, b), 0.0f, 0.0f, 0.0f);
+        }
+        SetShown(self->rerollResultPopup, true);
+        SetButtonsLive(self, false);
+        const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
+        for (bool b : {false, true})
+            SetNameWithLevel(ColumnLabel(self, b, kRerollNamePath), self->selectedItemId, record.name, self->selectedItemLevel);
+        return zentu::gen::Yield(it, kRevealStart, Wait(1.0f));
+    }
+    if (state == kRevealStart)
+    {
+        game::flow::SetLabel(ColumnLabel(self, false, kRerollOptionPath), CurrentOptions(self));
+        return RevealFrom(it, 0);
+    }
+    if (state >= kRevealBase)
+    {
+        const int32_t index = state - kRevealBase;
+        game::flow::PlayClick();
+        game::flow::SetLabel(ColumnLabel(self, true, kRerollOptionPath), LinesUpTo(self, index));
+        return RevealFrom(it, index + 1);
+    }
+    if (state == kSlideState)
+    {
+        for (bool b : {false, true})
+            game::menu_hub::HubSlide(Column(self, b), game::menu_hub::kHubKeyX, b ? -kRerollSlideX : kRerollSlideX, kRerollSlideSeconds);
+        return zentu::gen::Yield(it, kFinishState, Wait(kRerollSlideSeconds));
+    }
+    if (state == kFinishState)
+    {
+        game::flow::SetLabel(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollResultKey));
+        SetButtonsLive(self, true);
+        self->itemActionRunning = false;
+        return zentu::gen::Yield(it, kEndState, nullptr);
+    }
+    return zentu::gen::Finish(it);
+}
+
+void Game_MenuScreenControllerB_OnRerollAccept(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    Show(self, Localized(kRerollAcceptKey));
+    if (Call_Game_GameState_get_Instance() != nullptr)
+        Call_Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(self->rerollResultColumns, self->selectedItemId,
+                                                                                        self->selectedItemRow);
+    Call_Game_MenuScreenControllerB_ClearItemList(self);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, false);
+    Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+    Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+    SetShown(self->rerollResultPopup, false);
+}
+
+void Game_MenuScreenControllerB_OnRerollDiscard(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    Show(self, Localized(kRerollDiscardKey));
+    SetShown(self->rerollResultPopup, false);
+}

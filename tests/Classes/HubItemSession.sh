@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The hub's item actions in the player, headless on the virtual clock at one pixel a UI unit (the UI's origin
+# at the screen's centre (568, 320)), on a prepared save: three weapons in the first table (1: Short Sword
+# 101 at level 3, equipped in slot 1, with its first option 5; 2: Rune Blade 103 at level 0; 3: Short Sword
+# 101 at level 3), 1000 gold, 200 gems, level 45. From the title's START the hub opens (no story: the
+# first one is told), its ITEMS button shows the inventory and the equipment, the second tab and then the
+# first build the weapons' list (entries at (723, 190), (843, 190), (963, 190) on the screen: rows 1, 2, 3),
+# and a tap on an entry opens its detail (the body at x 224 beside the comparison for an item that is not
+# equipped, at x 0 for the equipped one). Cases:
+#   compare   the Rune Blade's detail: the comparison side (its backing (0.22, 0.16, 0.10)) shows the
+#             equipped Short Sword, its empty marker hidden; nothing in the save changes.
+#   upgrade   the Rune Blade upgraded, its button tapped twice 4 ticks apart: 14 gold (base 14 x (0 + 1))
+#             paid once (986), row 2's level 1.
+#   transfer  the Short Sword's upgrade moved (MOVE, the one candidate row 2, its preview's TRANSFER, the
+#             confirmation's button tapped twice): 70 gems paid once (130), row 1's level and steps cleared
+#             ("0"), row 2 at level 3 with 0 steps ((3 - 60) / 5 is below 0), slot 1's level 0; the log
+#             names the steps.
+#   reroll    the Short Sword's options re-rolled from the information popup (its button tapped twice),
+#             the new ones accepted after the reveal: 50 gems paid once (150); only row 1's option columns
+#             change, each drawn option within its range and the others "0".
+#   equip     the Rune Blade equipped (its button tapped twice): row 2 on and first in the table, row 1
+#             off, slot 1 holds item 103 of row 2 at level 0.
+# After each the save holds exactly that change: every other key, row and column as prepared (the
+# timers' dates, the visit count and the session's connection record aside), each changed checked value
+# with its checksum. Usage: HubItemSession.sh <player> <data folder> <work folder> <case>. Exit status 77
+# (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+player="$1" data="$2" work="$3" case="$4"
+bundle="$work/bundle" home="$work/home" log="$work/player.log"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+keys="$here/../../scripts/game/state/GameStateKeys.h"
+rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+fail() { tail -n 30 "$log"; echo "HubItemSession ($case): $1"; exit 1; }
+
+# A first start writes the new game's save; the prepared values go over it.
+VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" timeout 60 "$player" >"$log" 2>&1 || fail "the first start failed"
+if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
+  echo "HubItemSession: no OpenGL ES context here: skipped"
+  exit 77
+fi
+[ -f "$prefs" ] || fail "the first start wrote no save"
+python3 - "$prefs" "$keys" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import salt_keys, write_prefs
+def row(serial, state, item, level, opt1):
+    opts = " ".join('Opt%d="%s"' % (k, opt1 if k == 1 else "0") for k in range(1, 24))
+    return ('<Row Serial="%d" State="%s" Item="%d" Category="1" CounterA="%d" CounterB="0" %s Socket1="101" Socket2="0" '
+            'Socket3="0" Socket4="0" Mark="Off" />' % (serial, state, item, level, opts))
+write_prefs(sys.argv[1], {
+    "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
+    "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
+    "gs.Gold0": ("ci", "1000"), "gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000"),
+    "gs.Table1": ("c", "<Rows>" + row(1, "On", 101, 3, "5") + row(2, "Off", 103, 0, "7") + row(3, "Off", 101, 3, "2") + "</Rows>"),
+    "gs.Table4": ("c", '<Rows><Row Slot="1" State="On" Item="101" Owned="1" CounterA="3" CounterB="0" /><Row Slot="3" State="On" '
+                       'Item="201" Owned="1" CounterA="0" CounterB="0" /><Row Slot="6" State="On" Item="202" Owned="2" '
+                       'CounterA="0" CounterB="0" /></Rows>'),
+}, salt_keys(sys.argv[2]))
+PYTHON
+cp "$prefs" "$work/prepared.defaults"
+
+tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# START, the hub's entrance, ITEMS, the second tab, the first tab.
+open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 948 350) ticks:20 $(tap 3 758 102) ticks:20 $(tap 4 638 102) ticks:30"
+double() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
+case "$case" in
+  compare) script="$open $(tap 5 843 190) ticks:40" ;;
+  upgrade) script="$open $(tap 5 843 190) ticks:30 $(double 6 7 690 540) ticks:60" ;;
+  transfer) script="$open $(tap 5 723 190) ticks:30 $(tap 6 448 582) ticks:30 $(tap 7 473 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
+  reroll) script="$open $(tap 5 723 190) ticks:30 $(tap 6 568 582) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
+  equip) script="$open $(tap 5 843 190) ticks:30 $(double 6 7 792 520) ticks:60" ;;
+  *) echo "HubItemSession: unknown case $case"; exit 2 ;;
+esac
+VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \
+  timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
+scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
+[ "$scenes" = "Title Hub " ] || fail "the scenes were: $scenes"
+for line in "Exception" "No text for the key" "corrupted" "has no receiver"; do
+  grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
+done
+
+python3 - "$case" "$work/prepared.defaults" "$prefs" "$keys" "$here/demos" "$log" "$work/last.png" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[5])
+from checked_save import check_int, check_text, read_prefs, salt_keys
+from png import decode_png
+case, before, after, keys = sys.argv[1], read_prefs(sys.argv[2]), read_prefs(sys.argv[3]), salt_keys(sys.argv[4])
+log = open(sys.argv[6]).read()
+def fail(message):
+    sys.exit("HubItemSession (%s): %s" % (case, message))
+def rows(text):
+    return [dict(re.findall(r'(\w+)="([^"]*)"', r)) for r in re.findall(r"<Row [^>]*/>", text)]
+
+# The keys the run may change besides the case's own: the timers' and offers' dates, the offers' windows the
+# visit opens, the visit count, the connection record and the scene flow's date.
+volatile = re.compile(r"^(Date[A-E]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
+changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
+           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}}.get(case, set())
+for key in sorted(set(before) | set(after)):
+    if volatile.match(key) or key in changed or key[:-4] in changed:
+        continue
+    if before.get(key) != after.get(key):
+        fail("%s changed from %r to %r" % (key, before.get(key), after.get(key)))
+for key in changed:
+    fault = check_int(after, keys, key, after.get(key)) if key in ("gs.Gold0", "gs.Gems") else check_text(after, keys, key)[1]
+    if fault:
+        fail(fault)
+old, new = rows(before["gs.Table1"]), rows(after["gs.Table1"])
+old_slots, new_slots = rows(before["gs.Table4"]), rows(after["gs.Table4"])
+by_serial = lambda table: {r["Serial"]: r for r in table}
+def expect_rows(edits):
+    """Every row and column as prepared but the edits ({serial: {column: value}})."""
+    want = by_serial(old)
+    for serial, columns in edits.items():
+        want[serial] = dict(want[serial], **columns)
+    got = by_serial(new)
+    if got != want:
+        fail("the weapons' rows are %s, not %s" % (got, want))
+if case == "compare":
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    def pixel(x, y):
+        return tuple(pixels[y][channels * x:channels * x + 3])
+    for name, (x, y) in {"the comparison's backing": (118, 570), "the comparison's centre (no empty marker)": (302, 320)}.items():
+        got, want = pixel(x, y), tuple(round(v * 255) for v in (0.22, 0.16, 0.10))
+        if any(abs(a - b) > 3 for a, b in zip(got, want)):
+            fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
+        print("HubItemSession: %s at (%d, %d) is %s" % (name, x, y, got))
+if case == "upgrade":
+    if after["gs.Gold0"] != "986":
+        fail("the gold is %s, not 986" % after["gs.Gold0"])
+    expect_rows({"2": {"CounterA": "1"}})
+if case == "transfer":
+    if after["gs.Gems"] != "130":
+        fail("the gems are %s, not 130" % after["gs.Gems"])
+    expect_rows({"1": {"CounterA": "0", "CounterB": "0"}, "2": {"CounterA": "3", "CounterB": "0"}})
+    slot = {r["Slot"]: r for r in new_slots}
+    want = dict({r["Slot"]: r for r in old_slots}["1"], CounterA="0", CounterB="0")
+    if slot["1"] != want:
+        fail("slot 1 is %s, not %s" % (slot["1"], want))
+    if "Upgrade transfer steps: 0" not in log:
+        fail("the log does not name the transfer's steps")
+if case == "reroll":
+    if after["gs.Gems"] != "150":
+        fail("the gems are %s, not 150" % after["gs.Gems"])
+    got = by_serial(new)["1"]
+    options = {k: v for k, v in got.items() if k.startswith("Opt")}
+    expect_rows({"1": options})
+    # The Short Sword (category 1, tier 1) draws among codes 1-4, 9-12 and 23; codes 5-8 are never drawn.
+    for code in range(1, 24):
+        value = float(options["Opt%d" % code])
+        if code not in (1, 2, 3, 4, 9, 10, 11, 12, 23) and value != 0:
+            fail("option %d is %s, which the item cannot draw" % (code, value))
+    if all(float(v) == 0 for v in options.values()):
+        fail("no option was drawn")
+    if options == {k: v for k, v in by_serial(old)["1"].items() if k.startswith("Opt")}:
+        fail("the options did not change")
+if case == "equip":
+    expect_rows({"1": {"State": "Off"}, "2": {"State": "On"}})
+    if new[0]["Serial"] != "2":
+        fail("the equipped row is not first: %s" % [r["Serial"] for r in new])
+    slot = {r["Slot"]: r for r in new_slots}
+    want = dict({r["Slot"]: r for r in old_slots}["1"], Item="103", Owned="2", CounterA="0", CounterB="0")
+    if slot["1"] != want:
+        fail("slot 1 is %s, not %s" % (slot["1"], want))
+    if {r["Slot"]: r for r in new_slots}.keys() != {r["Slot"]: r for r in old_slots}.keys():
+        fail("the slot rows changed")
+print("HubItemSession (%s): the save holds exactly the change" % case)
+PYTHON
