@@ -113,6 +113,21 @@ protected:
         m_SubPanel = &Panel(hub, "SubPanel", menu->characterSubPanel, {"Label"});
         AddScript(*m_SubPanel, "UILabel");
         AddScript(Child(*m_SubPanel, "ExperienceBar"), "AtlasSprite");
+        // The timed event's button and popups (their labels found and written by the language's refresh).
+        GameObject& eventButton = Panel(hub, "EventButton", menu->eventButton, {"Label"});
+        menu->eventButtonLabel = LabelOf(Find(eventButton, "Label"));
+        GameObject& eventPopup = Panel(hub, "EventPopup", menu->eventPopup, {"Title", "TextA", "TextB", "PlayButton/Label"});
+        menu->eventPlayButton = Wrap<VornaEngine_GameObject_t>(&Find(eventPopup, "PlayButton"));
+        VornaEngine_GameObject_t** rows[3] = {&menu->eventRewardRow1, &menu->eventRewardRow2, &menu->eventRewardRow3};
+        for (int row = 0; row < 3; ++row)
+        {
+            GameObject& made = Child(eventPopup, ("Reward" + std::to_string(row + 1)).c_str());
+            LabelPath(made, "Name");
+            LabelPath(made, "Value");
+            *rows[row] = Wrap<VornaEngine_GameObject_t>(&made);
+        }
+        GameObject& eventClosed = Panel(hub, "EventClosedPopup", menu->eventClosedPopup, {"Message", "Button/Label"});
+        menu->eventClosedPopupButton = Wrap<VornaEngine_GameObject_t>(&Find(eventClosed, "Button"));
         m_Menu = menu;
         return menu;
     }

@@ -82,6 +82,12 @@ protected:
             {"ShopPanel/ModeSprite", Part::Sprite, true},
             {"ShopPanel/ModeLabel", Part::Label, true},
             {"ShopPanel/ModeMarker", Part::Plain, false},
+            // The timed event's button and test label.
+            {"EventButton", Part::Plain, true},
+            {"EventButton/Sprite", Part::Sprite, true},
+            {"EventButton/Marker", Part::Plain, false},
+            {"EventButton/Label", Part::Label, true},
+            {"EventTestLabel", Part::Label, true},
         };
         return nodes;
     }
@@ -106,6 +112,17 @@ protected:
             {"SetIntro", Part::Plain, false},            {"PopupG", Part::Plain, false},
             {"TransferTargets", Part::Plain, false},     {"TransferPreview", Part::Plain, false},
             {"TransferResult", Part::Plain, false},
+            // The timed event's two popups.
+            {"EventPopup", Part::Plain, false},          {"EventPopup/Title", Part::Label, true},
+            {"EventPopup/TextA", Part::Label, true},     {"EventPopup/TextB", Part::Label, true},
+            {"EventPopup/Reward1", Part::Plain, true},   {"EventPopup/Reward1/Name", Part::Label, true},
+            {"EventPopup/Reward1/Value", Part::Label, true}, {"EventPopup/Reward2", Part::Plain, true},
+            {"EventPopup/Reward2/Name", Part::Label, true}, {"EventPopup/Reward2/Value", Part::Label, true},
+            {"EventPopup/Reward3", Part::Plain, true},   {"EventPopup/Reward3/Name", Part::Label, true},
+            {"EventPopup/Reward3/Value", Part::Label, true}, {"EventPopup/PlayButton", Part::Plain, true},
+            {"EventPopup/PlayButton/Label", Part::Label, true}, {"EventClosedPopup", Part::Plain, false},
+            {"EventClosedPopup/Message", Part::Label, true}, {"EventClosedPopup/Button", Part::Plain, true},
+            {"EventClosedPopup/Button/Label", Part::Label, true},
         };
         return nodes;
     }
