@@ -276,7 +276,6 @@ void Game_MenuScreenControllerB_FindStatResetObjects(Hub*, const ZentuMethod*) {
 void Game_MenuScreenControllerB_SetUpTimedBanner(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_SetUpInbox(Hub*, const ZentuMethod*) {}
-void Game_MenuScreenControllerB_SetUpLinkRewardButtons(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_CheckWeeklyOffer(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_CheckOfferC(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_CheckOfferE(Hub*, const ZentuMethod*) {}
