@@ -113,6 +113,8 @@ protected:
         m_SubPanel = &Panel(hub, "SubPanel", menu->characterSubPanel, {"Label"});
         AddScript(*m_SubPanel, "UILabel");
         AddScript(Child(*m_SubPanel, "ExperienceBar"), "AtlasSprite");
+        // The timed banner's two labels under the character panel.
+        Panel(hub, "CharacterPanel", menu->characterPanel, {"BannerCountdown", "BannerName"});
         // The timed event's button and popups (their labels found and written by the language's refresh).
         GameObject& eventButton = Panel(hub, "EventButton", menu->eventButton, {"Label"});
         menu->eventButtonLabel = LabelOf(Find(eventButton, "Label"));

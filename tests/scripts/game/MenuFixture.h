@@ -88,6 +88,9 @@ protected:
             {"EventButton/Marker", Part::Plain, false},
             {"EventButton/Label", Part::Label, true},
             {"EventTestLabel", Part::Label, true},
+            // The timed banner's labels.
+            {"CharacterPanel/BannerCountdown", Part::Label, true},
+            {"CharacterPanel/BannerName", Part::Label, true},
         };
         return nodes;
     }
@@ -164,10 +167,25 @@ protected:
         m_Resources->m_Container.emplace("characters/previewhero", PPtr<Object>(&prefab));
     }
 
+    // The timed banner's two prefabs: the waiting one with its entry data, the ready one plain.
+    void MakeBannerPrefabs()
+    {
+        GameObject& waiting = NewGameObject();
+        waiting.SetName("WaitingBanner");
+        AddScript(waiting, "ListEntryData");
+        GameObject& ready = NewGameObject();
+        ready.SetName("ReadyBanner");
+        for (const char* path : {"menus/waitingbanner", "menus/readybanner"})
+            m_Resources->m_Container.erase(path);
+        m_Resources->m_Container.emplace("menus/waitingbanner", PPtr<Object>(&waiting));
+        m_Resources->m_Container.emplace("menus/readybanner", PPtr<Object>(&ready));
+    }
+
     // The whole menu scene, the controller last; `slots` is the game state's equipment slot count.
     Game_MenuScreenControllerB_t* MakeHub()
     {
         MakePreviewPrefab();
+        MakeBannerPrefabs();
         GameObject& sceneFlow = NewGameObject();
         sceneFlow.SetName("SceneFlow");
         GameObject& online = NewGameObject();
