@@ -39,8 +39,18 @@ private:
 };
 
 // True when a live object of class T (or derived) sits at this address among the registered objects.
+// One question walks the registered objects once, into a list kept between questions, and compares
+// addresses: no set is built for it (a clean-up that asks many questions builds a LiveObjectSet instead).
 template <class T>
 bool IsLiveObject(const T* object)
 {
-    return LiveObjectSet().Holds(object);
+    if (object == nullptr)
+        return false;
+    thread_local std::vector<Object*> live;
+    live.clear();
+    FindObjectsOfType(Object::kClassID, &live, false);
+    for (Object* candidate : live)
+        if (static_cast<const void*>(candidate) == static_cast<const void*>(object))
+            return candidate->IsDerivedFrom(T::kClassID);
+    return false;
 }
