@@ -313,6 +313,4 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
 
 // The lookups and texts of the features of later issues (stat reset, event windows, timed banner, inbox).
 void Game_MenuScreenControllerB_FindStatResetLabels(Hub*, const ZentuMethod*) {}  // the stat reset: does nothing yet
-void Game_MenuScreenControllerB_FindInboxTitleLabel(Hub*, const ZentuMethod*) {}  // the inbox: does nothing yet
 void Game_MenuScreenControllerB_ApplyStatResetTexts(Hub*, const ZentuMethod*) {}  // the stat reset: does nothing yet
-void Game_MenuScreenControllerB_ApplyInboxTexts(Hub*, const ZentuMethod*) {}  // the inbox: does nothing yet

@@ -62,7 +62,7 @@ void LinkGrant(Hub* self, bool a)
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + kLinkRewardGems);
     Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
     ManagedString* message = Call_System_String_Format_String_Object(Localized(Text(kLinkRewardMessageKey)), BoxInt(kLinkRewardGems));
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kShowMessageMessage),
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kShowMessageMessage),
                                                          reinterpret_cast<ManagedObject*>(message));
 }
 

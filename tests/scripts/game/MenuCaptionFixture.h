@@ -113,6 +113,9 @@ protected:
         m_SubPanel = &Panel(hub, "SubPanel", menu->characterSubPanel, {"Label"});
         AddScript(*m_SubPanel, "UILabel");
         AddScript(Child(*m_SubPanel, "ExperienceBar"), "AtlasSprite");
+        // The inbox popup's title and caption, and its entry template's claim caption.
+        Panel(hub, "InboxPopup", menu->inboxPopup, {"Title", "Caption"});
+        Panel(hub, "InboxEntry", menu->inboxEntryTemplate, {"ClaimButton/Label"});
         // The timed banner's two labels under the character panel.
         Panel(hub, "CharacterPanel", menu->characterPanel, {"BannerCountdown", "BannerName"});
         // The timed event's button and popups (their labels found and written by the language's refresh).

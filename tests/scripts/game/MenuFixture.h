@@ -91,6 +91,8 @@ protected:
             // The timed banner's labels.
             {"CharacterPanel/BannerCountdown", Part::Label, true},
             {"CharacterPanel/BannerName", Part::Label, true},
+            // The inbox's badge.
+            {"TopBar/InboxBadge", Part::Plain, false},
         };
         return nodes;
     }
@@ -126,6 +128,10 @@ protected:
             {"EventPopup/PlayButton/Label", Part::Label, true}, {"EventClosedPopup", Part::Plain, false},
             {"EventClosedPopup/Message", Part::Label, true}, {"EventClosedPopup/Button", Part::Plain, true},
             {"EventClosedPopup/Button/Label", Part::Label, true},
+            // The inbox popup.
+            {"InboxPopup", Part::Plain, false},          {"InboxPopup/ScrollView", Part::Plain, true},
+            {"InboxPopup/ScrollView/Grid", Part::Plain, true}, {"InboxPopup/EmptyLabel", Part::Label, false},
+            {"InboxPopup/Title", Part::Label, true},     {"InboxPopup/Caption", Part::Label, true},
         };
         return nodes;
     }
