@@ -13,3 +13,7 @@ struct InstanceIDHash
 {
     size_t operator()(int32_t id) const { return HashInstanceID(id); }
 };
+
+// How often an object has entered or left the instance-id map since start-up: equal counts mean the same
+// registered objects, so a caller may keep what it gathered from them.
+uint64_t GetInstanceIDMapChangeCount();

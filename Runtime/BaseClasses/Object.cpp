@@ -4,6 +4,7 @@
 #include <sparsehash/dense_hash_map>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -46,6 +47,8 @@ using IDMap = google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equa
 // thread reads, and an insert may rehash the bucket array under an unlocked reader.
 std::recursive_mutex gObjectCreationMutex;
 IDMap* gIDMap = nullptr;
+// Counts the id map's insertions and removals (under the creation lock); read without it.
+std::atomic<uint64_t> gIDMapChanges{0};
 int32_t gLowestInstanceID = -10;
 bool gImmediateDestroyForbidden = false;
 std::thread::id gMainThread;
@@ -106,6 +109,7 @@ void CleanupObjectRegistries()
             gIDMap->~IDMap();
             FreeMemory(gIDMap, VORNA_MEMLABEL(STL));
             gIDMap = nullptr;
+            gIDMapChanges.fetch_add(1, std::memory_order_relaxed);
         }
     }
     DestroyClassRegistry();
@@ -176,7 +180,10 @@ void Object::InsertIntoIDMap()
 {
     std::lock_guard<std::recursive_mutex> lock(gObjectCreationMutex);
     if (gIDMap != nullptr)
+    {
         (*gIDMap)[m_InstanceID] = this;
+        gIDMapChanges.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 void Object::InsertIntoIDMapLocked() { InsertIntoIDMap(); }
@@ -201,8 +208,8 @@ void Object::RemoveFromIDMap()
     FreeEventList();
     {
         std::lock_guard<std::recursive_mutex> lock(gObjectCreationMutex);
-        if (gIDMap != nullptr)
-            gIDMap->erase(m_InstanceID);
+        if (gIDMap != nullptr && gIDMap->erase(m_InstanceID) != 0)
+            gIDMapChanges.fetch_add(1, std::memory_order_relaxed);
     }
     m_InstanceID = 0;
 }
@@ -338,6 +345,8 @@ Object* FindOrLoadObjectFromAnyThread(int instanceID)
         return object;
     return instanceID > 0 ? PersistentManagerLoadObjectThreaded(instanceID) : nullptr;
 }
+
+uint64_t GetInstanceIDMapChangeCount() { return gIDMapChanges.load(std::memory_order_relaxed); }
 
 bool IsInstanceIDAvailable(int instanceID)
 {

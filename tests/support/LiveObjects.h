@@ -3,9 +3,12 @@
 // a read of freed memory.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/Object.h"
 
 // The registered objects by address, gathered once: a clean-up that checks many objects asks this set
@@ -39,18 +42,24 @@ private:
 };
 
 // True when a live object of class T (or derived) sits at this address among the registered objects.
-// One question walks the registered objects once, into a list kept between questions, and compares
-// addresses: no set is built for it (a clean-up that asks many questions builds a LiveObjectSet instead).
+// One set serves the questions asked while no object is registered or removed: a clean-up's checks
+// between two destructions cost a look-up each.
 template <class T>
 bool IsLiveObject(const T* object)
 {
     if (object == nullptr)
         return false;
-    thread_local std::vector<Object*> live;
-    live.clear();
-    FindObjectsOfType(Object::kClassID, &live, false);
-    for (Object* candidate : live)
-        if (static_cast<const void*>(candidate) == static_cast<const void*>(object))
-            return candidate->IsDerivedFrom(T::kClassID);
-    return false;
+    struct Cache
+    {
+        uint64_t changes = ~uint64_t{0};
+        std::optional<LiveObjectSet> set;
+    };
+    thread_local Cache cache;
+    const uint64_t changes = GetInstanceIDMapChangeCount();
+    if (!cache.set || cache.changes != changes)
+    {
+        cache.set.emplace();
+        cache.changes = changes;
+    }
+    return cache.set->Holds(object);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "tests/support/ClassRegistryBuilder.h"
@@ -356,6 +357,24 @@ TEST_F(ObjectTest, QueriesOverLiveObjects)
     for (Object* o : created)
         DeleteObject(o);
     EXPECT_EQ(FindInstanceIDsOfType(0, nullptr, false), 0);
+}
+
+// The change count moves with every entry into and out of the id map, and only then: a look-up, a
+// failed unload and a query leave it where it was.
+TEST_F(ObjectTest, TheIDMapChangeCountMovesOnlyWhenObjectsComeAndGo)
+{
+    const uint64_t before = GetInstanceIDMapChangeCount();
+    Object* a = CreateObjectOfClass(5, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    Object* b = CreateObjectOfClass(4, 33, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    EXPECT_EQ(GetInstanceIDMapChangeCount(), before + 2);
+    EXPECT_EQ(FindObjectByInstanceID(33), b);
+    EXPECT_EQ(FindObjectsOfType(0, nullptr, false), 2);
+    UnloadObjectByInstanceID(34);
+    EXPECT_EQ(GetInstanceIDMapChangeCount(), before + 2);
+    DeleteObject(a);
+    EXPECT_EQ(GetInstanceIDMapChangeCount(), before + 3);
+    UnloadObjectByInstanceID(33);
+    EXPECT_EQ(GetInstanceIDMapChangeCount(), before + 4);
 }
 
 TEST_F(ObjectTest, TheIDMapStartsWithItsFullBucketArray) { EXPECT_EQ(GetInstanceIDMapBucketCountForTests(), 131072u); }
