@@ -465,6 +465,21 @@ SceneValueResult SetCameraValue(Camera& camera, const std::string& key, const st
         camera.SetBackgroundColor(ColorRGBAf(n[0], n[1], n[2], n[3]));
         return kSceneValueSet;
     }
+    if (key == "cullingMask")
+    {
+        // The layers the camera draws, as a decimal mask (digits only).
+        uint64_t mask = 0;
+        for (char c : value)
+        {
+            if (c < '0' || c > '9' || mask > 0xffffffffULL)
+                return kSceneValueRefused;
+            mask = mask * 10 + static_cast<uint64_t>(c - '0');
+        }
+        if (value.empty() || mask > 0xffffffffULL)
+            return kSceneValueRefused;
+        camera.SetCullingMask(static_cast<uint32_t>(mask));
+        return kSceneValueSet;
+    }
     if (key != "clearFlags" && key != "orthographic" && key != "orthographicSize" && key != "fieldOfView" &&
         key != "near" && key != "far" && key != "depth")
         return kSceneValueNotHandled;

@@ -51,8 +51,19 @@ void Game_MenuScreenControllerB_CloseSubPanelC(Game_MenuScreenControllerB_t* sel
     HideIfSet(self->subPanelC);
     Note(self->received, "CloseSubPanelC");
 }
-void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGems"); }
-void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshGold"); }
+// The gem-change and gold-change messages: the top bar's labels rewritten (when the menu has its top bar).
+void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    Note(self->received, "RefreshGems");
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->topBar))
+        Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+}
+void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    Note(self->received, "RefreshGold");
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->topBar))
+        Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
+}
 void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshItems"); }
 
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

@@ -437,7 +437,8 @@ TEST_F(StageScreenHandlerTest, ShopButtonsForwardTheirValue)
         Call_Game_MenuScreenControllerC_SendShopMessage_System_Collections_ArrayList(screen, args);
     }
     EXPECT_EQ(PopupMessages(), (std::vector<std::string>{"OpenPanel 3", "OpenPanel 0"}));
-    EXPECT_EQ(m_Sounds.Plays("button_click"), 3);
+    // The screen's three taps, and the popup controller's tab selection for each shop message it takes.
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 5);
 }
 
 TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
@@ -474,7 +475,8 @@ TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
 
         Send(screen, "StartStage");
         EXPECT_EQ(Call_Game_GameState_get_Energy(), c.energyAfter) << c.name;
-        EXPECT_EQ(m_Sounds.Plays("button_click"), 1) << c.name;
+        // The tap, and without a start the popup controller's tab selection for the energy tab it is sent.
+        EXPECT_EQ(m_Sounds.Plays("button_click"), c.starts ? 1 : 2) << c.name;
         if (c.starts)
         {
             EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"}) << c.name;

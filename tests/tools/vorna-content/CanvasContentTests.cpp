@@ -102,3 +102,21 @@ TEST_F(CanvasContentTest, RefusesBadRectTransformCanvasAndBorderValues)
         EXPECT_EQ(error, message) << text;
     }
 }
+
+// A camera's culling mask: the decimal mask read back; anything but digits within 32 bits is refused.
+TEST_F(CanvasContentTest, CameraCullingMasksReadBackAndBadOnesAreRefused)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file scene\n object 1 GameObject C\n object 2 Camera\n  gameObject 1\n  cullingMask 16384\n"
+                      " object 3 GameObject D\n object 4 Camera\n  gameObject 3\n  cullingMask 4294967295\n",
+                      error))
+        << error;
+    EXPECT_EQ(Load<Camera>("scene", 2)->GetCullingMask(), 1u << 14);
+    EXPECT_EQ(Load<Camera>("scene", 4)->GetCullingMask(), 0xffffffffu);
+    for (const char* value : {"-1", "4294967296", "1.5", "x", "0x10"})
+    {
+        const std::string text = std::string("file a\nobject 1 Camera\ncullingMask ") + value + "\n";
+        EXPECT_FALSE(Build(text, error)) << value;
+        EXPECT_EQ(error, std::string("line 2: cannot set cullingMask to '") + value + "' on Camera") << value;
+    }
+}

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The shop window in the player, headless on the virtual clock at one pixel a UI unit (the UI's origin at the
+# screen's centre (568, 320)), reached from the menu by the top bar's shop button (UI (-180, 285)). The
+# window (900 x 520, (0.1, 0.12, 0.25)) shows its five tab buttons at y 220 (x -300 .. 300, 150 x 50), the
+# selected one at full colour and the others at alpha 0.35 over the window. One case a run:
+#   tabs       a first play to the menu (HubSession's taps), the shop opened on tab 0 (its gold offers), then
+#              the DRAW tab (tab 3, its draw buttons): both frames' tab buttons and pages read back.
+#   buy        the same way to the shop; the ENERGY tab, 30 energy for the 30 gems of a new player, the
+#              confirmation's YES tapped twice in a row (one purchase); then 200000 gold for 60 gems, which
+#              the player no longer has: the shortage notice over the shaded window. The log's purchase line
+#              and the save (gems 0, gold 0, energy 60, each beside its checksum) agree; nothing else bought.
+#   countdown  a first play to the menu, the save's gems raised to 200 (with their checksum), then a
+#              returning player's title to the menu and the shop: a day of timer 2 for 50 gems, whose
+#              countdown on the ENERGY tab runs: the frame after the purchase and one taken at least 2.5 s
+#              of game time later differ in the countdown's place; the save holds 150 gems and timer 2's date.
+# Every run: the scenes in order and no script fault in the log.
+# Usage: ShopSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
+# OpenGL ES context.
+set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+player="$1" data="$2" work="$3" case="$4"
+bundle="$work/bundle" home="$work/home" log="$work/player.log"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+keys_header="$here/../../scripts/game/state/GameStateKeys.h"
+rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+fail() { tail -n 30 "$log"; echo "ShopSession: $1"; exit 1; }
+skip_without_gles() { grep -qF "Failed to create a graphics device" "$log" && { echo "ShopSession: no OpenGL ES context"; exit 77; }; }
+
+tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# A first play: the title (English, the name's OK, START), the four tips, the menu's story entrance and its
+# three lines; the entrance is over at tick 1502.
+first="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
+for tip in 1 2 3 4; do first="$first $(tap $((10 + tip)) 988 560) ticks:118"; done
+first="$first ticks:120 ticks:120"
+for line in 1 2 3; do first="$first $(tap $((20 + line)) 606 170) ticks:60"; done
+first="$first ticks:180"
+# A returning player: the title's notice passes, START (UI (0, -120)) at tick 520, the menu's plain entrance.
+returning="launch active ticks:520 $(tap 1 568 440) ticks:600"
+shop="$(tap 40 388 35) ticks:30"
+tab() { echo "$(tap "$1" $((568 + 150 * ($2 - 2))) 100) ticks:20"; }
+yes="$(tap 50 448 390)"
+
+# run <shot frame> <script>: one run on the save in $home; the frame <shot frame> as shot.png, the last as
+# last.png.
+run() {
+  VORNA_SCREENSHOT="$1:$work/shot.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$2 terminate" \
+    timeout 200 "$player" >"$log" 2>&1
+  local status=$?
+  skip_without_gles
+  [ $status -eq 0 ] || fail "the run failed ($status)"
+}
+faults() {
+  for line in "Exception" "No text for the key" "corrupted" "is not built yet" "Coroutine couldn't be started" "has no receiver"; do
+    grep -qF -- "$line" "$log" && { grep -m3 -B2 -A6 -F -- "$line" "$log"; fail "unexpected output: $line"; }
+  done
+  return 0
+}
+scenes() { grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' '; }
+# pixels <python checks>: the two frames as shot(x, y) and last(x, y); check(frame, name, x, y, colour).
+pixels() {
+  python3 - "$work/shot.png" "$work/last.png" "$here/demos" "$1" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import decode_png
+def frame(path):
+    width, height, channels, rows = decode_png(path)
+    assert (width, height) == (1136, 640), "%s is %d x %d" % (path, width, height)
+    return lambda x, y: tuple(rows[y][channels * x:channels * x + 3])
+def rgb(*c):
+    return tuple(round(v * 255) for v in c)
+def over(alpha, colour, below):
+    return tuple(alpha * a + (1 - alpha) * b for a, b in zip(colour, below))
+def check(pixel, name, x, y, expected):
+    got = pixel(x, y)
+    if any(abs(a - b) > 3 for a, b in zip(got, rgb(*expected))):
+        sys.exit("ShopSession: %s at (%d, %d) is %s, not %s" % (name, x, y, got, rgb(*expected)))
+    print("ShopSession: %s at (%d, %d) is %s" % (name, x, y, got), flush=True)
+shot, last = frame(sys.argv[1]), frame(sys.argv[2])
+window = (0.10, 0.12, 0.25)
+tabs = [(0.85, 0.65, 0.20), (0.30, 0.70, 0.95), (0.35, 0.80, 0.45), (0.75, 0.45, 0.90), (0.95, 0.45, 0.35)]
+def tab_at(i):  # a point of tab button i away from its caption
+    return 568 + 150 * (i - 2) - 60, 118
+exec(sys.argv[4])
+PYTHON
+}
+# save <python checks>: the save's checked values, check_int(key, value).
+save() {
+  python3 - "$prefs" "$keys_header" "$here/demos" "$1" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import read_prefs, salt_keys, check_int
+prefs, keys = read_prefs(sys.argv[1]), salt_keys(sys.argv[2])
+def expect(key, value):
+    problem = check_int(prefs, keys, key, value)
+    if problem:
+        sys.exit("ShopSession: " + problem)
+    print("ShopSession: the save's %s is %s" % (key, value))
+exec(sys.argv[4])
+PYTHON
+}
+
+case "$case" in
+tabs)
+  # The shop opens at tick 1504 (frame 768 shows tab 0); the DRAW tab.
+  run 768 "$first $shop ticks:10 $(tab 41 3) ticks:20"
+  [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  pixels '
+for i in range(5):
+    check(shot, "tab %d (tab 0 chosen)" % i, *tab_at(i), tabs[i] if i == 0 else over(0.35, tabs[i], window))
+    check(last, "tab %d (tab 3 chosen)" % i, *tab_at(i), tabs[i] if i == 3 else over(0.35, tabs[i], window))
+check(shot, "the window", 150, 300, window)
+check(shot, "the first gold offer", 210, 470, (0.75, 0.60, 0.20))
+check(last, "the first gold offer'"'"'s place (tab 0 hidden)", 210, 470, window)
+check(last, "the single draw button", 250, 350, (0.60, 0.35, 0.75))
+check(shot, "the single draw button'"'"'s place (tab 3 hidden)", 250, 350, window)
+'
+  echo "ShopSession: the shop opened on tab 0 and paged to tab 3"
+  ;;
+buy)
+  # ENERGY, its first offer, YES twice in a row (frame 805 after them), GOLD, the 60-gem offer.
+  run 805 "$first $shop $(tab 41 2) $(tap 42 308 280) ticks:20 $yes $(tap 51 448 390) ticks:30 $(tab 43 0) $(tap 44 568 440) ticks:20"
+  [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  [ "$(grep -c '^Shop: ' "$log")" = 1 ] || fail "not one purchase: $(grep '^Shop: ' "$log" | tr '\n' ';')"
+  grep -qxF -- "Shop: energy bought; gems 0, gold 0, energy 60" "$log" || fail "the purchase's line is missing"
+  pixels '
+check(shot, "the ENERGY tab", *tab_at(2), tabs[2])
+check(shot, "the confirmation'"'"'s place (closed)", 568, 200, window)
+check(shot, "the first energy offer", 210, 250, (0.25, 0.55, 0.80))
+check(last, "the shortage notice", 320, 200, (0.16, 0.08, 0.08))
+check(last, "the window under the notice'"'"'s shade", 150, 300, over(0.6, (0, 0, 0), window))
+check(last, "the top bar under the shade", 100, 35, over(0.6, (0, 0, 0), (0.10, 0.14, 0.28)))
+'
+  save '
+expect("gs.Gems", "0")
+expect("gs.Energy0", "60")
+expect("gs.Gold0", "0")
+'
+  echo "ShopSession: 30 energy bought once for 30 gems, then too few gems for gold"
+  ;;
+countdown)
+  run 1 "$first"
+  save '
+import hashlib, re
+lines = open(sys.argv[1]).read().split("\n")
+slot = int(prefs["gs.Gems.idx"])
+value = "200"
+chk = hashlib.md5(("int|Brenzil.Vorna.Secret.2741|%s|%s" % (keys[slot], value)).encode()).hexdigest()
+out = []
+for line in lines:
+    fields = line.split("\t")
+    if len(fields) == 3 and fields[1] == "gs.Gems":
+        fields[2] = value
+    if len(fields) == 3 and fields[1] == "gs.Gems.chk":
+        fields[2] = chk
+    out.append("\t".join(fields))
+open(sys.argv[1], "w").write("\n".join(out))
+print("ShopSession: the save holds 200 gems")
+'
+  # The shop at tick 1124, ENERGY, a day of timer 2 (50 gems), YES; frame 630 a second after; then the run
+  # waits (at most 1200 ticks) until the frame is written and 2.5 s have gone by, and shows one more second.
+  rm -f "$work/go"
+  ( for _ in $(seq 1 200); do [ -f "$work/shot.png" ] && break; sleep 0.1; done; sleep 2.5; touch "$work/go" ) &
+  watcher=$!
+  run 630 "$returning $shop $(tab 41 2) $(tap 42 568 280) ticks:20 $yes ticks:60 until:1200:$work/go ticks:60"
+  wait "$watcher"
+  [ "$(scenes)" = "Title Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  grep -qxF -- "Shop: a day of timer 2 bought; gems 150, gold 0, energy 30" "$log" || fail "the purchase's line is missing"
+  grep -qE -- "^Entitlement 2 \(mode 0\) expires " "$log" || fail "timer 2 was not extended"
+  pixels '
+check(shot, "the ENERGY tab", *tab_at(2), tabs[2])
+def region(pixel):
+    return [pixel(x, y) for y in range(504, 538) for x in range(500, 636)]
+a, b = region(shot), region(last)
+if not any(p != rgb(*window) for p in a) or not any(p != rgb(*window) for p in b):
+    sys.exit("ShopSession: the countdown shows no text")
+if a == b:
+    sys.exit("ShopSession: the countdown did not move")
+print("ShopSession: the countdown moved", flush=True)
+'
+  expiry="$(grep -m1 -oE '^Entitlement 2 \(mode 0\) expires .*$' "$log" | sed 's/^Entitlement 2 (mode 0) expires //')"
+  save '
+import datetime
+expect("gs.Gems", "150")
+saved = prefs.get("timer.Expiry2Mode0", "")
+logged = datetime.datetime.strptime("'"$expiry"'", "%m/%d/%Y %I:%M:%S %p")
+if saved != logged.strftime("%Y-%m-%dT%H:%M:%S"):
+    sys.exit("ShopSession: timer 2 is saved as %s, not as the logged %s" % (saved, logged))
+print("ShopSession: timer 2 is saved as %s" % saved)
+'
+  echo "ShopSession: a day of timer 2 bought, its countdown running"
+  ;;
+*)
+  echo "ShopSession: unknown case $case"; exit 2 ;;
+esac
