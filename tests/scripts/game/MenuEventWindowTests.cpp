@@ -15,8 +15,13 @@ class MenuEventWindowTest : public MenuHubTest
 protected:
     void TearDown() override
     {
+        // The class-wide values these tests set go back to a new process's: no event mode, window 0, the
+        // game clock on the device's.
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.EventClaimStamp"));
         Call_Game_GameState_set_ModeSlot_Int32(0);
+        Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_Game_GameState_set_IntB_Int32(0);
+        Clock()->Offset = 0;
         MenuHubTest::TearDown();
     }
     static System_DateTime_t At(int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second = 30)
