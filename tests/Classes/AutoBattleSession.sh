@@ -2,7 +2,10 @@
 # The player's auto-battle in the player: the first stage (101) played to its clear by the auto mode alone,
 # on the tests' first-battle data (tests/content/firstbattle, laid over the sample data: its session log
 # seeds the battle's generators with 35210 and logs the kills and the clear) and a save with the auto mode
-# on, the tutorial done and a hero's strike of 2500 (so every enemy, the boss too, falls to one strike).
+# on, the tutorial done and a hero's strike of 250 (the brute takes four, the boss more: enemies the hero
+# runs past stand behind it, and the auto mode turns back to them; it once stood at the section's bound
+# striking the air, while the stage's showcase figures carried the player's and the enemies' tags and it
+# took them for the player and for an enemy that never falls).
 #   headless: 568 x 320 at one pixel a point on the virtual clock, from the title by taps (BattleWalk.sh) to
 #             the battle, then no touch at all. Two short runs first: 25 s into the battle the auto mode's
 #             marker stands at the screen's right (read back from the frame) and the hero has run on from
@@ -30,7 +33,7 @@ run() {
   local home="$work/$1" auto="${3:-1}"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$(dirname "$prefs")" || exit 2
-  printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t2500\ni\tbattle.AutoBattle\t%s\n' "$auto" > "$prefs" || exit 2
+  printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t250\ni\tbattle.AutoBattle\t%s\n' "$auto" > "$prefs" || exit 2
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
     VORNA_HEADLESS_PNG="$work/$1.png" VORNA_HEADLESS_SCRIPT="$walk ticks:$2 terminate" timeout 280 "$player" > "$work/$1.txt" 2>&1
   local status=$?
@@ -97,7 +100,7 @@ def outcome(log, home):
     text = open(log, encoding="utf-8", errors="replace").read()
     if "BattleSessionLog: " not in text or "battle is lost" in text:
         fail("%s: no session log, or the battle was lost" % log)
-    if not re.search(r"^BattleSessionLog: [0-9.]+ s: the hero strikes for 2500 and has 30000 hit points$", text, re.M):
+    if not re.search(r"^BattleSessionLog: [0-9.]+ s: the hero strikes for 250 and has 30000 hit points$", text, re.M):
         fail("%s: the hero was not readied for the session" % log)
     deaths = re.findall(r"^BattleSessionLog: ([0-9.]+) s: (\w+)\(Clone\) dies at x (-?[0-9.]+)$", text, re.M)
     cleared = re.findall(r"^BattleSessionLog: ([0-9.]+) s: the stage is cleared; coins earned (\d+), kills (\d+)$", text, re.M)

@@ -280,7 +280,8 @@ coins = int(re.findall(r"the stage is cleared; coins earned (\d+), kills \d+$", 
 if int(checked("gs.Gold0")) != coins:
     fail("the gold saved is %s, not the %d coins the battle earned" % (save.get("gs.Gold0"), coins))
 boss_item = int(re.findall(r"^BattleSessionLog: [0-9.]+ s: item (\d+) dropped at x", text, re.M)[-1])
-owned = re.findall(r'Item="(\d+)"', save.get("gs.Table1", ""))
+# The owned equipment's three tables (weapons, armour, accessories): the item's kind picks its table.
+owned = [i for k in ("gs.Table1", "gs.Table2", "gs.Table3") for i in re.findall(r'Item="(\d+)"', save.get(k, ""))]
 if owned.count(str(boss_item)) != 1:
     fail("the owned equipment holds the boss's item %d %d times: %s" % (boss_item, owned.count(str(boss_item)), owned))
 if int(checked("gs.Experience0")) <= 0:

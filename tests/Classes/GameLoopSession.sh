@@ -75,7 +75,9 @@ rows = [dict(t=float(m[0]), x=float(m[1]), hp=int(m[2]), wave=int(m[3]), kills=i
 if not rows or rows[0]["x"] != 0.0 or max(r["x"] for r in rows) < 150.0:
     fail("the hero did not run from x 0 into the second section: %s" % [r["x"] for r in rows[-3:]])
 strikes = lines(r"(\w+)\(Clone\) takes (\d+) at distance [0-9.]+: hp -?\d+ of \d+, bar [0-9.]+")
-if not strikes or any(d != "250" for _, _, d in strikes):
+# A strike takes 250, or 375 when it lands as the heavy hit ("Hit", the strike box's name at its clip's
+# events), which takes the strength of the last skill the hero used (x 1.5).
+if not strikes or any(d not in ("250", "375") for _, _, d in strikes) or "250" not in {d for _, _, d in strikes}:
     fail("the hero's strikes took %s" % sorted({d for _, _, d in strikes}))
 if min(r["hp"] for r in rows) >= 30000:
     fail("the hero took no damage")

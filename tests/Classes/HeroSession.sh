@@ -37,8 +37,10 @@ fi
 if grep -qF -- "Exception" <<<"$output"; then
   grep -m3 -A8 -F Exception <<<"$output"; echo "HeroSession: a script failed"; exit 1
 fi
-python3 - "$case" <<PYTHON || exit 1
+python3 - "$case" "$(cd "$(dirname "$0")" && pwd)/demos" <<PYTHON || exit 1
 import re, sys
+sys.path.insert(0, sys.argv[2])
+from hero_moves import check_moves
 case = sys.argv[1]
 text = """$(grep -E '^(HeroDrive:|PlayerStats: move time factor)' <<<"$output")"""
 lines = [l[len("HeroDrive: "):] for l in text.splitlines() if l.startswith("HeroDrive: ")]
@@ -54,18 +56,7 @@ def one(pattern):
     return found[0]
 factor = float(re.search(r"PlayerStats: move time factor ([0-9.]+)", text).group(1))
 one("the battle runs; the hero is the %s hero" % ("melee" if case == "melee" else "shooting"))
-one(r"idle at x 0\.00, y 0\.00, moving False, idle bool True")
-walk = float(one(r"walking at speed ([0-9.]+), walk bool True").group(1))
-if abs(walk - (2 - factor) * 6) > 0.01: fail("walk speed %.2f, not 6 x (2 - %.2f)" % (walk, factor))
-run = float(one(r"running at speed ([0-9.]+)").group(1))
-if abs(run - (2 - factor) * 10) > 0.01: fail("run speed %.2f, not 10 x (2 - %.2f)" % (run, factor))
-walked = float(one(r"walked ([0-9.-]+) to the right, idle bool True").group(1))
-if not walked > 2.0: fail("walked only %.2f" % walked)
-one("jump started, jumping True")
-peak = float(one(r"jumped to ([0-9.]+) and landed at y 0\.00, jumping False").group(1))
-if not 4.3 <= peak <= 4.5: fail("the jump rose to %.2f, not about 4.5" % peak)
-one("dash started, dashing True")
-one(r"dashed 7\.00, dashing False")
+check_moves(one, fail, factor)
 if case == "melee":
     one(r"strike pressed \(1\): first True, second queued False, third queued False")
     one(r"strike pressed \(2\): first True, second queued True, third queued False")

@@ -7,7 +7,8 @@
 #              4.4 x 8 pixels; the knob picture's fill (0.85, 0.88, 0.98) at alpha 0.9 tinted (1, 0.85, 0.2):
 #              (0.765, 0.673, 0.176) plus a tenth of what lies behind) lie on rows 5 to 14, only within 240 UI units of
 #              the centre (284 +- 120 pixels); the far enemies of the first wave (x up to 80) beyond that
-#              draw none, and there are at least five (the four sample enemies and the first wave's).
+#              draw none, and there is at least one (the first wave's near ones; the stage's showcase figures
+#              are untagged scenery and draw none).
 #   companion: it starts at the left anchor (1.3 left of the player's hero and 2.4 up, at the origin) and
 #              flies to the right one on the side the hero faces, stopping within a unit of it: the camera
 #              shows x 4.2 at column 284 and y -0.6 at row 160, 32 pixels a unit, so the right anchor is at
@@ -65,7 +66,7 @@ for a, b in zip(columns, columns[1:] + [None]):
     if b != a + 1:
         runs.append((start, a)); start = b
 alone = [r for r in runs if r[1] - r[0] + 1 <= 5]
-if sum(max(1, round((b - a + 1) / 4.4)) for a, b in runs) < 5: fail("too few markers: %s" % runs)
+if sum(max(1, round((b - a + 1) / 4.4)) for a, b in runs) < 1: fail("too few markers: %s" % runs)
 # A marker 4.4 pixels wide lands on 4 or 5 columns; at some sub-pixel places its blended edge columns fall
 # outside the colour band, so 3 is the narrowest a whole marker shows.
 if any(b - a + 1 < 3 for a, b in alone): fail("a marker narrower than 3 pixels: %s" % runs)

@@ -23,6 +23,8 @@
 #          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel.
 #   pause: the start's taps with the application resigning and becoming active again on the map and on the
 #          ready panel: the same scenes and the same save.
+#   versus: the map's VERSUS button: the battle-loading scene, then the versus battle (the arena's backdrop
+#          band at the top of its frame, the AI hero's orange tunic in it).
 #   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
 #          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
@@ -66,6 +68,11 @@ case "$case" in
   ready)
     script="$walk $(tap 50 948 300) ticks:40 $(tap 51 188 300) ticks:40 $(tap 52 338 226) ticks:60 terminate"
     expected="Title Loading Hub Story Shop " ;;
+  versus)
+    # The map's VERSUS button ((60, -250)), tapped twice, the second time before the scene changes: one
+    # start, through the battle-loading scene into the versus battle.
+    script="$walk $(tap 60 628 570) ticks:4 $(tap 61 630 568) ticks:540 terminate"
+    expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
   back)
     script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
     expected="Title Loading Hub Story Shop Hub " ;;
@@ -133,6 +140,31 @@ if any(abs(p - q) > 12 for p, q in zip(centre, star)):
     sys.exit("StageScreenSession: the logo's star is not shown: (284, 130) is %s, not %s" % (centre, star))
 print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
 PYTHON
+    ;;
+  versus)
+    # The versus battle's frame: the arena's backdrop, the band across the top of the screen (its tint
+    # (0.55, 0.1, 0.4) over the HUD atlas's red fill (0.9, 0.2, 0.18): (0.5, 0.02, 0.07)), rows 2 to 17; and
+    # the AI hero the stage director made, its orange tunic (1, 0.5, 0) on the arena the camera panned to.
+    python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, _, rows = decode_png(sys.argv[1])
+def pixel(x, y):
+    return tuple(rows[y][4 * x:4 * x + 3])
+def near(a, b, tolerance=14):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+band = sum(1 for y in range(2, 18) for x in range(width) if near(pixel(x, y), (126, 5, 18)))
+orange = sum(1 for y in range(height) for x in range(width) if near(pixel(x, y), (255, 128, 0)))
+print("StageScreenSession: the versus battle: %d backdrop pixels at the top, %d of the AI hero's tunic" % (band, orange))
+if band < 0.6 * 16 * width:
+    sys.exit("StageScreenSession: no arena backdrop at the top of the battle's frame")
+if orange < 40:
+    sys.exit("StageScreenSession: no AI hero in the versus battle's frame")
+PYTHON
+    # One start for the two taps: the set-up (which works the player's attack out once) ran once.
+    starts="$(grep -cE '^Game.GameState:SetUpVersusBattle \(\)$' "$log")"
+    [ "$starts" -eq 2 ] || { echo "StageScreenSession: the versus set-up logged $starts stack lines, not one call's two"; exit 1; }
     ;;
   start|pause)
     python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$here/demos" <<'PYTHON' || exit 1

@@ -12,9 +12,12 @@
 #         "Bouts:0-0" then "Bouts:0-1"; the save holds 0 and 1.
 #   won:  the player's hero strikes the opponent until it falls: "YOU WIN", "BOUT WON", a save that already
 #         holds 2 and 3 bouts shows "Bouts:2-3" then "Bouts:3-3" and holds 3 and 3.
+# The bout's end goes on into the matchup panel: the HUD's two portraits move onto the bout panel and slide
+# in, and the damage each hero dealt counts up under the score (log, and the two portraits in the frame).
 # The frame read back while the bout panel shows its score: the title's gold label (1, 0.85, 0.2), a colour
 # nothing else on the screen has, is drawn where the title stands
-# (about 85 rows from the top, centred) and not in the score's rows below it.
+# (about 85 rows from the top, centred) and not in the score's rows below it; the portraits stand at the
+# frame's two sides.
 # Usage: TimedSession.sh <player> <data folder> <work folder> <lost|won>. Exit status 77 (skipped) without
 # an OpenGL ES context.
 set -u
@@ -70,6 +73,10 @@ def one(pattern):
     return found[0]
 one(r"the timed-mode hero linked True, the bout panel hidden True, the clock at 60\.00")
 one(r"the camera released at x 25\.00, the far view at x 25\.00, enemies active True")
+# The opening lines, the game's defaults (no line is set): the timed-mode hero's as the pan starts, the
+# player's hero's as control is handed over; and the arena's own backdrop.
+one(re.escape("the arena's backdrop shown True, the timed-mode hero says 'You won't last a minute.'"))
+one(re.escape("the player's hero says 'Let's settle this!'"))
 over = one(r"the bout over: clock (-?[0-9.]+), running False, time scale ([0-9.]+), presses ([0-9]+)")
 if float(over.group(2)) > 0.2: fail("no slow motion at the bout's end (time scale %s)" % over.group(2))
 if case == "lost" and float(over.group(1)) > 0.0: fail("the lost bout ended with %s s on the clock" % over.group(1))
@@ -77,6 +84,10 @@ if case == "won" and not (float(over.group(1)) > 40.0 and int(over.group(3)) >= 
 one(re.escape("caption '%s', scale 1.50 1.50 0.00, HUD shown False" % caption))
 one(re.escape("the bout panel: title '%s', score '%s'" % (title, before)))
 one(re.escape("the new score '%s', saved wins: hero %s, timed-mode hero %s" % (after, hero_wins, timed_wins)))
+# The matchup panel the bout's end goes on into: the HUD's portraits on the bout panel at their places, and
+# the damage each hero dealt counted up (the won bout's one strike of 120 x 0.25 = 30, a normal hit).
+left_stats = "30/0/0" if case == "won" else "0/0/0"
+one(re.escape("the matchup: portraits on the bout panel True, at x 107.50 and 981.00, stats '%s' and '0/0/0'" % left_stats))
 if lines[-1] != "done": fail("the drive did not finish")
 width, height, pixel = read_png(work + "/last.png")
 # The title at 150 of the UI's 640 units above the middle: about 235 rows up from the frame's bottom row
@@ -86,7 +97,18 @@ def gold(x0, x1, y0, y1):
 title_pixels, score_rows = gold(184, 384, 215, 255), gold(184, 384, 180, 215)
 if title_pixels < 40: fail("the bout panel's title shows %d gold pixels" % title_pixels)
 if score_rows > title_pixels // 4: fail("gold below the title (%d pixels): not the title's label" % score_rows)
-print("TimedSession (%s): %d gold title pixels" % (case, title_pixels))
+# The portraits, 48 units square (24 pixels), each the HUD atlas's red fill (0.9, 0.2, 0.18) under its
+# tint: the left one's (0.2, 0.8, 0.6) makes (0.18, 0.16, 0.11), the right one's (0.8, 0.2, 0.6) makes
+# (0.72, 0.04, 0.11); at 107.5 and 981 of the panel's 1136 units from the screen's left edge, about 54 and
+# 490 pixels from the frame's left, 73 units (36 rows) above its middle.
+def colour_at(target, x0, x1, y0=0, y1=None):
+    return sum(1 for y in range(y0, y1 or height) for x in range(x0, x1) if all(abs(a - b) <= 16 for a, b in zip(pixel(x, y)[:3], target)))
+rows = (height // 2 + 36 - 14, height // 2 + 36 + 14)
+left = colour_at((46, 41, 28), 40, 68, *rows)
+right = colour_at((184, 10, 28), 476, 504, *rows), colour_at((184, 10, 28), 0, 466)
+if left < 400: fail("no left portrait at x 54 (%d pixels of its colour)" % left)
+if right[0] < 400 or right[1] > right[0] // 4: fail("the right portrait is not at x 490 (%d there, %d elsewhere)" % right)
+print("TimedSession (%s): %d gold title pixels; portraits of %d and %d pixels" % (case, title_pixels, left, right[0]))
 PYTHON
 python3 - "$here/demos" "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$expect" <<'PYTHON' || exit 1
 import sys

@@ -1,10 +1,10 @@
 // The hero's drive: the player's battle loaded and its hero played through its own commands, phase by
 // phase on the game clock, each phase's outcome logged as "HeroDrive: ...".
-#include <cstdio>
 #include <string>
 
 #include "Game.gen.h"
 #include "VornaDemos.gen.h"
+#include "scripts/demos/Hero/HeroDriveMoves.h"
 #include "scripts/game/services/ScriptText.h"
 
 using game::ManagedString;
@@ -13,30 +13,21 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
+using hero_drive::DriveFlag;
+using hero_drive::DriveNumber;
 using Driver = VornaDemos_HeroSessionDriver_t;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
 void Say(const std::string& line) { game::Log(game::Text("HeroDrive: " + line)); }
-std::string Number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return text;
-}
 VornaEngine_Transform_t* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
 V3 BodyAt(Game_HeroBase_t* hero) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(hero->body)); }
-void PlaceKnob(Game_HeroBase_t* hero, float x)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(hero->joystickKnob), V3{x, 0.0f, 0.0f});
-}
 bool Shooter(Game_HeroBase_t* hero) { return IsInst_Game_HeroTypeB(reinterpret_cast<ManagedObject*>(hero)) != nullptr; }
 void Next(Driver* self)
 {
     ++self->phase;
     self->clock = 0.0f;
 }
-const char* Flag(bool value) { return value ? "True" : "False"; }
 } // namespace
 
 void VornaDemos_HeroSessionDriver_ctor(Driver* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
@@ -62,6 +53,13 @@ void VornaDemos_HeroSessionDriver_Awake(Driver* self, const ZentuMethod*)
     {
         Call_VornaEngine_GameObject_AddComponent_System_Type(Call_VornaEngine_Component_get_gameObject(self),
                                                              game::TypeObjectOf(zentu::gen::kType_VornaDemos_TimedSessionDriver));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+    }
+    // The versus pilot session only watches a versus battle both pilots play (VersusPilotDriveBodies.cpp).
+    if (Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.VersusPilot")) != 0)
+    {
+        Call_VornaEngine_GameObject_AddComponent_System_Type(Call_VornaEngine_Component_get_gameObject(self),
+                                                             game::TypeObjectOf(zentu::gen::kType_VornaDemos_VersusPilotDriver));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
     }
     // The versus session plays the AI hero instead (VersusDriveBodies.cpp).
@@ -150,8 +148,8 @@ void DriveSkills(Driver* self, Game_HeroBase_t* hero)
         if (self->clock < 0.9f)
             return;
         DrivePress(hero, slot);
-        Say("slot " + std::to_string(slot) + " pressed: skill " + std::to_string(kDriveSkills[slot - 1]) + ", busy " + Flag(DriveSlotBusy(hero, slot)) +
-            ", hit " + game::Utf8(Call_VornaEngine_Object_get_name(hero->hitbox)) + ", button " + Flag(DriveButtonOn(hero, slot)) + ", caption " +
+        Say("slot " + std::to_string(slot) + " pressed: skill " + std::to_string(kDriveSkills[slot - 1]) + ", busy " + DriveFlag(DriveSlotBusy(hero, slot)) +
+            ", hit " + game::Utf8(Call_VornaEngine_Object_get_name(hero->hitbox)) + ", button " + DriveFlag(DriveButtonOn(hero, slot)) + ", caption " +
             game::Utf8(hero->skillSpawner->skillCaption));
         Next(self);
         return;
@@ -160,17 +158,17 @@ void DriveSkills(Driver* self, Game_HeroBase_t* hero)
         if (self->clock < kDriveLookAt[slot - 1])
             return;
         GameObject* effect = Call_VornaEngine_GameObject_Find_String(game::Text(kDriveEffects[slot - 1]));
-        Say("slot " + std::to_string(slot) + " effect " + kDriveEffects[slot - 1] + " shown " + Flag(effect != nullptr) + ", body y " + Number(BodyAt(hero).y));
+        Say("slot " + std::to_string(slot) + " effect " + kDriveEffects[slot - 1] + " shown " + DriveFlag(effect != nullptr) + ", body y " + DriveNumber(BodyAt(hero).y));
         Next(self);
         return;
     }
     case 23: // the release
         if (DriveSlotBusy(hero, slot))
             return;
-        Say("slot " + std::to_string(slot) + " released after " + Number(self->clock + kDriveLookAt[slot - 1]) + " s, cool-down shown " +
-            Flag(Call_Game_AtlasSprite_get_fillAmount(DriveSlotOverlay(hero, slot)) > 0.0f) + ", button " + Flag(DriveButtonOn(hero, slot)));
+        Say("slot " + std::to_string(slot) + " released after " + DriveNumber(self->clock + kDriveLookAt[slot - 1]) + " s, cool-down shown " +
+            DriveFlag(Call_Game_AtlasSprite_get_fillAmount(DriveSlotOverlay(hero, slot)) > 0.0f) + ", button " + DriveFlag(DriveButtonOn(hero, slot)));
         DrivePress(hero, slot);
-        Say("slot " + std::to_string(slot) + " pressed in its cool-down: busy " + Flag(DriveSlotBusy(hero, slot)));
+        Say("slot " + std::to_string(slot) + " pressed in its cool-down: busy " + DriveFlag(DriveSlotBusy(hero, slot)));
         Next(self);
         return;
     case 24:
@@ -221,65 +219,14 @@ void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
         DriveSkills(self, hero);
         return;
     }
-    const V3 at = BodyAt(hero);
+    // 1.-6. The moves, shared with the standalone hero's drive.
+    if (self->phase <= 6)
+    {
+        hero_drive::DriveMoves(self, hero, Say);
+        return;
+    }
     switch (self->phase)
     {
-    case 1: // idle
-        if (self->clock < 0.5f)
-            return;
-        Say("idle at x " + Number(at.x) + ", y " + Number(at.y) + ", moving " + Flag(hero->moving) + ", idle bool " +
-            Flag(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, game::Text("Idle"))));
-        PlaceKnob(hero, 44.0f);
-        Next(self);
-        return;
-    case 2: // the knob to the right: walking for the first 0.1 s
-        if (self->clock < 0.06f)
-            return;
-        Say("walking at speed " + Number(hero->moveSpeed) + ", walk bool " +
-            Flag(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, game::Text("Walk"))));
-        Next(self);
-        return;
-    case 3: // then running
-        if (self->clock < 0.6f)
-            return;
-        Say("running at speed " + Number(hero->moveSpeed));
-        PlaceKnob(hero, 0.0f);
-        Next(self);
-        return;
-    case 4: // stopped: the way walked, then the jump
-        if (self->clock < 0.1f)
-            return;
-        Say("walked " + Number(at.x - self->markX) + " to the right, idle bool " +
-            Flag(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, game::Text("Idle"))));
-        self->markX = at.x;
-        self->peakY = 0.0f;
-        Call_Game_HeroBase_StartJump(hero);
-        Say(std::string("jump started, jumping ") + Flag(hero->jumping));
-        Next(self);
-        return;
-    case 5:
-        if (at.y > self->peakY)
-            self->peakY = at.y;
-        if (self->clock < 0.8f)
-            return;
-        Say("jumped to " + Number(self->peakY) + " and landed at y " + Number(at.y) + ", jumping " + Flag(hero->jumping));
-        self->markX = at.x;
-        Call_Game_HeroBase_StartDash(hero);
-        Say(std::string("dash started, dashing ") + Flag(hero->dashing));
-        Next(self);
-        return;
-    case 6:
-        if (self->clock < 1.0f)
-            return;
-        Say("dashed " + Number(at.x - self->markX) + ", dashing " + Flag(hero->dashing));
-        if (self->target != nullptr)
-        {
-            Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(self->target), V3{at.x + 2.6f, 0.0f, 0.0f});
-            game::SetShown(self->target, true);
-        }
-        self->presses = 0;
-        Next(self);
-        return;
     case 7: // strikes (the melee hero's combo) or shots (a pooled shot, then a charged one)
     {
         const float pressAt[] = {0.1f, 0.25f, 0.6f};
@@ -302,8 +249,8 @@ void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
         {
             Call_Game_HeroBase_StartAttack(hero);
             ++self->presses;
-            Say("strike pressed (" + std::to_string(self->presses) + "): first " + Flag(hero->attackStep1Running) + ", second queued " +
-                Flag(hero->attackStep2Queued) + ", third queued " + Flag(hero->attackStep3Queued));
+            Say("strike pressed (" + std::to_string(self->presses) + "): first " + DriveFlag(hero->attackStep1Running) + ", second queued " +
+                DriveFlag(hero->attackStep2Queued) + ", third queued " + DriveFlag(hero->attackStep3Queued));
         }
         if (self->clock < 2.2f)
             return;
@@ -314,14 +261,14 @@ void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
     case 8: // nine hits in a row ready the skill animation; it plays with its events
         for (int i = 0; i < 9; ++i)
             Call_Game_HeroBase_RegisterHit(hero);
-        Say(std::string("streak ") + std::to_string(hero->comboStreak) + ", combo ready " + Flag(hero->comboReady));
+        Say(std::string("streak ") + std::to_string(hero->comboStreak) + ", combo ready " + DriveFlag(hero->comboReady));
         Call_Game_HeroBase_PlaySkillAnimation(hero);
         Next(self);
         return;
     case 9:
         if (self->clock < 1.2f)
             return;
-        Say(std::string("skill animation playing ") + Flag(hero->skillAnimPlaying) + ", combo ready " + Flag(hero->comboReady));
+        Say(std::string("skill animation playing ") + DriveFlag(hero->skillAnimPlaying) + ", combo ready " + DriveFlag(hero->comboReady));
         Say("done");
         Next(self);
         return;

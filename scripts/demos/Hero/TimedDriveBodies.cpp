@@ -91,12 +91,22 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
     Game_BattleScreenController_t* screen = self->screen;
     if (screen == nullptr)
         return;
+    // The player's hero's lines as they change: its opening line, said as the opening hands control over,
+    // among them (after a quick bout's end too).
+    if (screen->hero->speechText != nullptr &&
+        (self->heroLine == nullptr || game::Utf8(self->heroLine) != game::Utf8(screen->hero->speechText)))
+    {
+        self->heroLine = screen->hero->speechText;
+        TimedSay("the player's hero says '" + game::Utf8(screen->hero->speechText) + "'");
+    }
     if (self->phase == 1)
     {
         if (screen->cameraHold)
             return;
         TimedSay("the camera released at x " + TimedNumber(TimedAt(screen->battleCamera).x) + ", the far view at x " +
                  TimedNumber(TimedAt(screen->secondaryView).x) + ", enemies active " + TimedBool(screen->enemiesActive));
+        TimedSay(std::string("the arena's backdrop shown ") + TimedBool(TimedShown(screen->activeBackdrop)) + ", the timed-mode hero says '" +
+                 (self->rival->speechText == nullptr ? std::string() : game::Utf8(self->rival->speechText)) + "'");
         ++self->phase;
         self->clock = 0.0f;
         return;
@@ -160,6 +170,20 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
             return;
         TimedSay("the new score '" + TimedText(score) + "', saved wins: hero " + std::to_string(TimedSaved("battle.HeroBoutWins")) +
                  ", timed-mode hero " + std::to_string(TimedSaved("battle.TimedHeroBoutWins")));
+        ++self->phase;
+        self->clock = 0.0f;
+        return;
+    }
+    // The matchup panel the bout's end went on into: its portraits taken from the HUD and its two stat lines,
+    // read once their count-up is over.
+    if (self->phase == 7 && self->clock >= 2.0f)
+    {
+        GameObject* left = TimedChild(panel, "LeftPortrait");
+        GameObject* right = TimedChild(panel, "RightPortrait");
+        TimedSay(std::string("the matchup: portraits on the bout panel ") + TimedBool(left != nullptr && right != nullptr) + ", at x " +
+                 (left == nullptr ? std::string("-") : TimedNumber(TimedAt(left).x)) + " and " +
+                 (right == nullptr ? std::string("-") : TimedNumber(TimedAt(right).x)) + ", stats '" + TimedText(TimedChild(panel, "LeftStats")) +
+                 "' and '" + TimedText(TimedChild(panel, "RightStats")) + "'");
         TimedSay("done");
         ++self->phase;
     }

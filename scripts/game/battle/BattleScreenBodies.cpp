@@ -231,8 +231,14 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     ManagedString* titleKey = record.TitleKey;
     if (Call_Game_GameState_get_FlagC())
     {
-        // The bout score panel waits hidden for the first bout's end.
+        // The arena's own backdrop; the bout score panel waits hidden for the first bout's end. The player
+        // stays on the heroes' layer rather than going to the default one: the opponent's strikes (the
+        // enemies' hit layer) meet only that layer, so on the default one the player's hero could never
+        // be hurt and a bout could only be lost by the clock.
         self->boutScorePanel = ScreenFind(self->uiRoot, roles::kBoutScorePanelChild);
+        GameObject* backdrop = ScreenFind(self->backdropHolder, roles::kTimedBackdropChild);
+        ShowIfAny(backdrop, true);
+        self->activeBackdrop = backdrop;
         ShowIfAny(self->boutScorePanel, false);
         self->remainingTime = self->timedModeLimit;
     }
@@ -568,6 +574,8 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
         Fade(self->hudPanel, 0.5f, 1.0f);
         if (!challenge)
             self->clockRunning = true;
+        if (timed && self->timedModeHero != nullptr)
+            Call_Game_HeroTypeD_SayFor_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroIntroLine(), 2.0f);
         return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
     }
     case 3:
@@ -578,6 +586,8 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
             Call_Game_PlayerAutoPilot_ApplySavedSettings(self->autoBattle);
         if (timed)
         {
+            if (self->hero != nullptr)
+                Call_Game_HeroBase_Say_String_Single(self->hero, Call_Game_GameState_get_HeroIntroLine(), 2.0f);
             Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});
             if (self->clockLabel != nullptr)
                 Place(Call_VornaEngine_Component_get_gameObject(self->clockLabel), V3{421.0f, 336.0f, 0.0f});

@@ -250,9 +250,3 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Gam
         return zentu::gen::Finish(it);
     }
 }
-
-bool Game_BattleScreenController_U3CContinueAfterBoutU3Ec_Iterator36_MoveNext(Game_BattleScreenController_U3CContinueAfterBoutU3Ec_Iterator36_t* it,
-                                                                               const ZentuMethod*)
-{
-    return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);
-}

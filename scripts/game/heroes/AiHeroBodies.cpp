@@ -22,16 +22,6 @@ bool InState(Ai* self, const char* state) { return Call_Game_HeroTypeD_IsInAnima
 void Lunge(Ai* self, float by, float seconds) { TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
 void FallTo(Ai* self, float y, float seconds, const char* ease) { TweenLocal(self->body, false, roles::kTweenYKey, y, seconds, ease); }
 
-int32_t& SkillId(Ai* self, int slot)
-{
-    int32_t* ids[] = {&self->skill1Id, &self->skill2Id, &self->skill3Id, &self->skill4Id};
-    return *ids[slot - 1];
-}
-float& CoolDown(Ai* self, int slot)
-{
-    float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
-    return *values[slot - 1];
-}
 float& Fill(Ai* self, int slot)
 {
     float* values[] = {&self->skill1Fill, &self->skill2Fill, &self->skill3Fill, &self->skill4Fill};
@@ -63,7 +53,7 @@ void UseSkill(Ai* self, int slot)
         return;
     if (self->health != nullptr && self->health->statusAActive)
         return;
-    Call_Game_AttackEffectSpawnerB_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SkillId(self, slot));
+    Call_Game_AttackEffectSpawnerB_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SlotSkillId(self, slot));
 }
 
 // The skill-animation request at the end of a strike with a combo ready: the coroutine of that name, which
@@ -89,17 +79,12 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
     // 4. The own object as the body, its sprite child's Animator and rig, the hitbox, the joystick knob.
     self->body = own;
-    GameObject* bodySprite = HeroNeededChild(own, roles::kBodySpriteChild);
-    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    FindBodyParts(self);
     self->hitbox = HeroNeededChild(own, roles::kAiHeroHitboxChild);
     // The knob's path is the one the player's hero finds it by, from the UI root.
     self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
     // 5. The speech bubble: a copy of the UI's template, on the own object.
-    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, roles::kSpeechBubbleChild);
-    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
-    if (self->speechBubble != nullptr)
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->speechBubble), TransformOf(own));
+    MakeSpeechBubble(self, own);
     // 6. The jump mover and the health beside it.
     self->jumpMover = IsInst_Game_RiderJumpArc(HeroComponent(own, zentu::gen::kType_Game_RiderJumpArc));
     self->health = IsInst_Game_HeroHealthB(HeroComponent(own, zentu::gen::kType_Game_HeroHealthB));
@@ -125,8 +110,8 @@ void Game_HeroTypeD_InitCoolDowns(Ai* self, const ZentuMethod*)
     Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
     for (int slot = 1; slot <= 4; ++slot)
     {
-        const float c = static_cast<float>(Call_Game_SkillTable_GetRecord_Int32(table, SkillId(self, slot)).coolDown);
-        CoolDown(self, slot) = c;
+        const float c = static_cast<float>(Call_Game_SkillTable_GetRecord_Int32(table, SlotSkillId(self, slot)).coolDown);
+        SlotCoolDown(self, slot) = c;
         SlotElapsed(self, slot) = c;
         Fill(self, slot) = 0.0f;
     }
@@ -152,7 +137,7 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
     {
         if (!SlotBusy(self, slot))
             SlotElapsed(self, slot) += dt;
-        const float elapsed = SlotElapsed(self, slot), coolDown = CoolDown(self, slot);
+        const float elapsed = SlotElapsed(self, slot), coolDown = SlotCoolDown(self, slot);
         Fill(self, slot) = elapsed < coolDown ? 1.0f - elapsed / coolDown : 0.0f;
     }
     // 4. The bound in the facing direction.
@@ -166,13 +151,7 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
             self->jumping = false;
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
-        auto* camera = IsInst_VornaEngine_Camera(HeroComponent(self->cameraObject, zentu::gen::kType_VornaEngine_Camera));
-        const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
-        if (size >= 3.2f)
-            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
-        const float scale = Call_VornaEngine_Time_get_timeScale();
-        if (scale < 1.0f)
-            Call_VornaEngine_Time_set_timeScale_Single(scale + 3.0f * dt);
+        ZoomInAfterBattle(self->cameraObject, dt);
         return;
     }
     // 6.-8. The input, then nothing more while an action or a skill owns the body.
@@ -330,41 +309,7 @@ void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
 
 // ---- the animation events ----
 
-void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const ZentuMethod*)
-{
-    switch (eventNumber_)
-    {
-    case 0:
-        self->skillAnimPlaying = true;
-        Call_Game_HeroTypeD_UpdateFacing(self);
-        SetHitName(self, roles::kStrikeHit);
-        Call_Game_HeroTypeD_Say_String_Single(self, Localized(roles::kEvent0LineKey), 1.5f);
-        self->comboStreak = 0;
-        break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        MotionEvent(self, eventNumber_);
-        break;
-    case 7:
-        SetShown(zentu::gen::NotNull(self->comboBadge), false);
-        self->comboReady = false;
-        self->skillAnimPlaying = false;
-        if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
-        else if (self->attackStep3Queued)
-            StartNamed(self, roles::kThirdAttackCoroutine);
-        else
-            Call_Game_HeroTypeD_ReturnToIdle(self);
-        break;
-    default:
-        break;
-    }
-}
-
+void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const ZentuMethod*) { AnimationEvent(self, eventNumber_); }
 
 // ---- the action coroutines ----
 

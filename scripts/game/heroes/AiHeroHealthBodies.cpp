@@ -64,7 +64,7 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
     {
         // 7. A dash: the player's last skill's strength, never critical.
         self->hitDamage = static_cast<int32_t>(static_cast<float>(self->hitDamage) * screen->heroSkillMultiplier);
-        screen->rivalDashDamageTaken += self->hitDamage;
+        screen->leftStatB += self->hitDamage;
         Log(Concat({Text(kRivalDashLogPrefix), Decimal(self->hitDamage)}));
     }
     else
@@ -74,11 +74,11 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
         if (roll < self->critPermille)
         {
             self->hitDamage = static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->critFactor);
-            screen->rivalCritDamageTaken += self->hitDamage;
+            screen->leftStatC += self->hitDamage;
             self->lastHitCritical = true;
         }
         else
-            screen->rivalNormalDamageTaken += self->hitDamage;
+            screen->leftStatA += self->hitDamage;
     }
     // 9.-10. The opponent's reduction, then the hit.
     self->hitDamage -= static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->damageReduction);
@@ -210,15 +210,12 @@ bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_MoveNext(Game_HeroHealthB
     RivalHealth* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    const int32_t slot = popups::FreeSlot(self->popupSlots);
-    if (slot < 0)
-        return zentu::gen::Finish(it);
-    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    int32_t slot = -1;
+    Game_UILabel_t* label = nullptr;
+    GameObject* popup = TakeDamagePopup(self, slot, label);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
-    Game_UILabel_t* label = popups::PlaceAboveBody(popup, self->bodyObject, self);
     Call_Game_UILabel_set_text_String(label, Concat({Text(kRivalPopupPrefix), Decimal(self->hitDamage)}));
-    popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
     popups::PlayPopupState(popup);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroHealthB_ReturnPopup_Int32(self, slot));
     return zentu::gen::Finish(it);

@@ -1,10 +1,13 @@
-// Helpers the heroes' bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp; the field helpers also serve the
-// versus AI hero, AiHeroBodies.cpp, whose fields have the same names): finding children, the body's
-// Animator and transform, sounds, tweens of the body, starting and stopping the action coroutines by name,
-// and the jump and dash both hero types run.
+// Helpers the heroes' bodies share (HeroBaseBodies.cpp, HeroTypeBodies.cpp, HeroTypeABodies.cpp; the field
+// helpers also serve the versus AI hero, AiHeroBodies.cpp, whose fields have the same names): finding
+// children, the body's Animator and transform, sounds, tweens of the body, starting and stopping the action
+// coroutines by name, and the hero's whole code, written once over the hero's class: the hero base (with
+// its types) and the standalone hero have the same fields, so one template body serves both, and the few
+// places where they differ are the overloads below (each calls the class's own operation).
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
@@ -13,6 +16,8 @@
 namespace hero
 {
 using Hero = Game_HeroBase_t;
+using Standalone = Game_HeroTypeA_t;
+using Rival = Game_HeroTypeD_t;
 using GameObject = VornaEngine_GameObject_t;
 using Transform = VornaEngine_Transform_t;
 using V3 = VornaEngine_Vector3_t;
@@ -20,6 +25,15 @@ using zentu::vm::ManagedObject;
 
 // The equipment slot whose item gives the skills and the skill props' icons: slot 1, the weapon.
 constexpr const char* kWeaponSlotKey = "1";
+// The equipped weapon's owned row, whose first four values are the four skill ids of the slots (the player's
+// hero takes its skills from it, and a versus battle's set-up gives them to the opponent); null when the
+// equipped weapon has no owned row.
+inline zentu::vm::ManagedArray* WeaponSkillRow()
+{
+    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(game::Text(kWeaponSlotKey));
+    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(game::Text(kWeaponSlotKey));
+    return Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial);
+}
 // The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
 // until the game state saves one.
 inline VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
@@ -82,6 +96,28 @@ void MakeEffects(H* self, VornaEngine_Color_t colour)
                                self->effectKind2Left})
         TintEffect(effect, colour);
 }
+
+// The body's parts every hero finds: the body sprite child's Animator and sprite rig (the child returned).
+template <typename H>
+GameObject* FindBodyParts(H* self)
+{
+    GameObject* bodySprite = HeroNeededChild(self->body, game::roles::kBodySpriteChild);
+    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
+    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    return bodySprite;
+}
+// The speech bubble: a copy of the template under the UI root, on the given object.
+template <typename H>
+void MakeSpeechBubble(H* self, GameObject* on)
+{
+    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, game::roles::kSpeechBubbleChild);
+    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)), TransformOf(on));
+}
+// The finished battle's frame: the camera zooms in by 3 a second while its size is 3.2 or more (it stops just
+// under), and slow motion wears off by 3 a second up to full speed and no further (a battle that goes on,
+// after a revive, does not run fast).
+void ZoomInAfterBattle(GameObject* cameraObject, float dt);
 
 // The speech bubble's line: a running bubble is stopped first, then the bubble coroutine shows the text.
 template <typename H>
@@ -163,28 +199,43 @@ void PlaySound(const char* name);
 void TweenLocal(GameObject* o, bool by, const char* axis, float value, float seconds, const char* ease);
 void TweenShotTo(GameObject* shot, float x, float y);
 
-inline Game_BattleScreenController_t* ScreenOf(Hero* self) { return zentu::gen::NotNull(self->battleScreen); }
-inline bool Frozen(Hero* self) { return self->health != nullptr && self->health->frozen; }
+template <typename H> Game_BattleScreenController_t* ScreenOf(H* self) { return zentu::gen::NotNull(self->battleScreen); }
+template <typename H> bool Frozen(H* self) { return self->health != nullptr && self->health->frozen; }
 template <typename H> bool SkillBusy(H* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
 template <typename H> VornaEngine_Animator_t* BodyAnimator(H* self) { return zentu::gen::NotNull(self->bodyAnimator); }
 template <typename H> void SetBool(H* self, const char* parameter, bool value)
 {
     Call_VornaEngine_Animator_SetBool_String_Boolean(BodyAnimator(self), game::Text(parameter), value);
 }
-inline void SetAnimatorSpeed(Hero* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
-inline void CrossFade(Hero* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
-inline void PlayState(Hero* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
+template <typename H> void SetAnimatorSpeed(H* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
+template <typename H> void CrossFade(H* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
+template <typename H> void PlayState(H* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
 template <typename H> void SetHitName(H* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
 inline void Effect(void* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
 template <typename H> float ByInput(H* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
 
-// A skill slot's button, cool-down clock and busy flag, for a slot of 1 to 4.
-inline GameObject* SlotButton(Hero* self, int slot)
+// A skill slot's button, overlay, skill id, cool-down, cool-down clock and busy flag, for a slot of 1 to 4.
+template <typename H> GameObject* SlotButton(H* self, int slot)
 {
     GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
     return buttons[slot - 1];
+}
+template <typename H> Game_AtlasSprite_t* SlotOverlay(H* self, int slot)
+{
+    Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay, self->skill4Overlay};
+    return overlays[slot - 1];
+}
+template <typename H> int32_t& SlotSkillId(H* self, int slot)
+{
+    int32_t* ids[] = {&self->skill1Id, &self->skill2Id, &self->skill3Id, &self->skill4Id};
+    return *ids[slot - 1];
+}
+template <typename H> float& SlotCoolDown(H* self, int slot)
+{
+    float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
+    return *values[slot - 1];
 }
 template <typename H> float& SlotElapsed(H* self, int slot)
 {
@@ -196,6 +247,44 @@ template <typename H> bool& SlotBusy(H* self, int slot)
     bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
     return *flags[slot - 1];
 }
+
+// The operations a body calls on its own hero, by the hero's class (a hero type is its hero base here).
+inline void HeroUpdateFacing(Hero* self) { Call_Game_HeroBase_UpdateFacing(self); }
+inline void HeroUpdateFacing(Standalone* self) { Call_Game_HeroTypeA_UpdateFacing(self); }
+inline void HeroUpdateFacing(Rival* self) { Call_Game_HeroTypeD_UpdateFacing(self); }
+inline void HeroReturnToIdle(Hero* self) { Call_Game_HeroBase_ReturnToIdle(self); }
+inline void HeroReturnToIdle(Standalone* self) { Call_Game_HeroTypeA_ReturnToIdle(self); }
+inline void HeroReturnToIdle(Rival* self) { Call_Game_HeroTypeD_ReturnToIdle(self); }
+inline void HeroSay(Hero* self, zentu::vm::ManagedString* text, float seconds) { Call_Game_HeroBase_Say_String_Single(self, text, seconds); }
+inline void HeroSay(Standalone* self, zentu::vm::ManagedString* text, float seconds) { Call_Game_HeroTypeA_Say_String_Single(self, text, seconds); }
+inline void HeroSay(Rival* self, zentu::vm::ManagedString* text, float seconds) { Call_Game_HeroTypeD_Say_String_Single(self, text, seconds); }
+inline bool HeroInState(Hero* self, int32_t hash) { return Call_Game_HeroBase_IsInAnimatorState_Int32(self, hash); }
+inline bool HeroInState(Standalone* self, int32_t hash) { return Call_Game_HeroTypeA_IsInAnimatorState_Int32(self, hash); }
+inline void HeroPlaySkillAnimation(Hero* self) { Call_Game_HeroBase_PlaySkillAnimation(self); }
+inline void HeroPlaySkillAnimation(Standalone* self) { Call_Game_HeroTypeA_PlaySkillAnimation(self); }
+inline void HeroSetupSkillSlots(Hero* self) { Call_Game_HeroBase_SetupSkillSlots(self); }
+inline void HeroSetupSkillSlots(Standalone* self) { Call_Game_HeroTypeA_SetupSkillSlots(self); }
+inline void HeroStartDash(Hero* self) { Call_Game_HeroBase_StartDash(self); }
+inline void HeroStartDash(Standalone* self) { Call_Game_HeroTypeA_StartDash(self); }
+inline void HeroStartJump(Hero* self) { Call_Game_HeroBase_StartJump(self); }
+inline void HeroStartJump(Standalone* self) { Call_Game_HeroTypeA_StartJump(self); }
+void HeroUseSkill(Hero* self, int slot);
+void HeroUseSkill(Standalone* self, int slot);
+// The attack key: the hero base starts its attack input by name with the charge 0, the standalone hero
+// starts its own attack-input coroutine.
+void HeroAttackKey(Hero* self);
+void HeroAttackKey(Standalone* self);
+// The facing the input asks for: kept by the hero base; the standalone hero has no such field.
+inline void HeroFaceInput(Hero* self, bool left) { self->faceLeftInput = left; }
+inline void HeroFaceInput(Standalone*, bool) {}
+// The hero the skill spawner a hero adds plays for: the hero base itself; for the standalone hero, the hero
+// base on its object, none when there is none.
+inline Hero* SpawnerHero(Hero* self) { return self; }
+Hero* SpawnerHero(Standalone* self);
+// The standalone hero's own ways: its finish pose is a cross-fade without the idle bool, and its result
+// reset falls back to the ground with the rise-and-dash ease.
+constexpr bool IsStandalone(const Hero*) { return false; }
+constexpr bool IsStandalone(const Standalone*) { return true; }
 
 // The body's animation events 1 to 6, the same for both heroes: 1 readies the skill animation's launch (6
 // along the facing with input, 5 up) and stops a jump; 2 launches; 3 stops the arc with the skill sound; 4
@@ -241,25 +330,101 @@ void MotionEvent(H* self, int32_t kind)
     }
 }
 
+// The body's animation events 0 to 7 of every hero (the player's hero base, the standalone hero and the
+// versus AI hero): the player's heroes first name the strike box with the default hit and name it for the
+// strike again at 7; the AI hero's skill animation starts at 0.
+template <typename H>
+void AnimationEvent(H* self, int32_t kind)
+{
+    using namespace game;
+    constexpr bool rival = std::is_same_v<H, Rival>;
+    if constexpr (!rival)
+        SetHitName(self, roles::kDefaultHit);
+    switch (kind)
+    {
+    case 0:
+        if constexpr (rival)
+            self->skillAnimPlaying = true;
+        HeroUpdateFacing(self);
+        SetHitName(self, roles::kStrikeHit);
+        HeroSay(self, Localized(roles::kEvent0LineKey), 1.5f);
+        self->comboStreak = 0;
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        MotionEvent(self, kind);
+        break;
+    case 7:
+        SetShown(zentu::gen::NotNull(self->comboBadge), false);
+        self->comboReady = false;
+        self->skillAnimPlaying = false;
+        if constexpr (!rival)
+            SetHitName(self, roles::kStrikeHit);
+        if (self->attackStep2Queued)
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        else if (self->attackStep3Queued)
+            StartNamed(self, roles::kThirdAttackCoroutine);
+        else
+            HeroReturnToIdle(self);
+        break;
+    default:
+        break;
+    }
+}
+
+// The hero's code over its class (HeroBaseBodies.cpp, for the hero base and the standalone hero): the
+// start-up and the skill slots, the per-frame update, a skill press, the return to idle and the reset for
+// the result, the skill animation, the combo counter, the hit reaction, the skill panel's slide.
+template <typename H> void StartUp(H* self);
+template <typename H> void SetUpSkillSlots(H* self);
+template <typename H> void FrameUpdate(H* self);
+template <typename H> void UseSlotSkill(H* self, int slot);
+template <typename H> void BackToIdle(H* self);
+template <typename H> void ResetPose(H* self, int32_t mode);
+template <typename H> void StartSkillAnimation(H* self);
+template <typename H> void CountHit(H* self);
+template <typename H> void HurtReaction(H* self);
+template <typename H> void SlideSkillPanel(H* self, bool show);
+template <typename H> bool InAnimatorState(H* self, int32_t stateHash)
+{
+    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
+    return Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info) == stateHash;
+}
+template <typename H> void FaceTheInput(H* self)
+{
+    if (self->moveInput != 0.0f)
+        zentu::gen::NotNull(self->bodySprite)->Flip = self->moveInput < 0.0f;
+}
+
 // Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the
 // dash and the hit reaction do.
-void StopStrikes(Hero* self);
+template <typename H> void StopStrikes(H* self);
 
-// The jump and the dash both hero types run: one step of the coroutine at its state; true while it goes on.
-// `wait` receives the object to yield (a wait, or none for one frame).
-bool JumpStep(Hero* self, int32_t& state, ManagedObject*& wait);
-bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait);
+// The coroutines' steps: one step at its state, true while it goes on; `wait` receives the object to yield
+// (a wait, or none for one frame). The jump and the dash (HeroBaseBodies.cpp), the speech bubble and the hit
+// effect; the melee combo's input and four strikes (HeroTypeBodies.cpp).
+template <typename H> bool JumpStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H> bool DashStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H> bool SpeechBubbleStep(H* self, float seconds, int32_t& state, ManagedObject*& wait);
+template <typename H> bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait);
+template <typename H> bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H> bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H> bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H> bool SecondStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H> bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
 
-// The per-frame update both hero types run (the steps after HeroTypeB's own first one).
-void FrameUpdate(Hero* self);
-
-// Runs a shared coroutine step on a generated iterator: yields what the step asks, or finishes.
+// Runs a coroutine step on a generated iterator: yields what the step asks, or finishes. The step gets the
+// iterator's hero (a hero type's iterator passes its hero base).
 template <typename Iterator, typename StepFn>
 bool RunStep(Iterator* it, StepFn step)
 {
     int32_t state = it->m_State;
     ManagedObject* wait = nullptr;
-    if (state < 0 || !step(reinterpret_cast<Hero*>(it->m_This), state, wait))
+    if (state < 0 || !step(it->m_This, state, wait))
         return zentu::gen::Finish(it);
     return zentu::gen::Yield(it, state, wait);
 }

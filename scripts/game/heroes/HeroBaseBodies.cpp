@@ -3,7 +3,8 @@
 // counter), the speech bubble and the effects; the per-frame update both hero types run (keys, cool-downs,
 // bounds, the end-of-battle zoom, walking and running); the commands the controls call; the jump and the
 // dash; the hit reaction; the body's animation events; the combo counter; the hit effects, the speech bubble
-// and the skill panel slide.
+// and the skill panel slide. Each is a template over the hero's class, instantiated for the hero base and
+// for the standalone hero (HeroTypeABodies.cpp), which runs the same code on its own fields.
 #include "scripts/game/heroes/HeroActions.h"
 
 using namespace game;
@@ -38,30 +39,6 @@ void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collide
 
 Game_AtlasSprite_t* SpriteOf(GameObject* o) { return IsInst_Game_AtlasSprite(HeroComponent(o, zentu::gen::kType_Game_AtlasSprite)); }
 
-Game_AtlasSprite_t* Overlay(Hero* self, int slot)
-{
-    Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay, self->skill4Overlay};
-    return overlays[slot - 1];
-}
-int32_t& SkillId(Hero* self, int slot)
-{
-    int32_t* ids[] = {&self->skill1Id, &self->skill2Id, &self->skill3Id, &self->skill4Id};
-    return *ids[slot - 1];
-}
-float& CoolDown(Hero* self, int slot)
-{
-    float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
-    return *values[slot - 1];
-}
-
-// A skill press: ignored while the slot's overlay still shows a cool-down.
-void UseSkill(Hero* self, int slot)
-{
-    if (Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(Overlay(self, slot))) > 0.0f)
-        return;
-    Call_Game_AttackEffectSpawner_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SkillId(self, slot));
-}
-
 std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) + std::to_string(slot); }
 } // namespace
 
@@ -76,6 +53,17 @@ void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
     GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
     auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
     Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
+}
+
+void ZoomInAfterBattle(GameObject* cameraObject, float dt)
+{
+    auto* camera = IsInst_VornaEngine_Camera(HeroComponent(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+    const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
+    if (size >= 3.2f)
+        Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
+    const float scale = Call_VornaEngine_Time_get_timeScale();
+    if (scale < 1.0f)
+        Call_VornaEngine_Time_set_timeScale_Single(std::min(1.0f, scale + 3.0f * dt));
 }
 
 void PlaySound(const char* name)
@@ -129,7 +117,7 @@ void TweenShotTo(GameObject* shot, float x, float y)
 namespace
 {
 // Stops one strike coroutine by name when its flag is set, clearing the flag and the window it closes.
-void StopStrike(Hero* self, bool& running, const char* coroutine, bool& window)
+void StopStrike(void* self, bool& running, const char* coroutine, bool& window)
 {
     if (!running)
         return;
@@ -139,7 +127,8 @@ void StopStrike(Hero* self, bool& running, const char* coroutine, bool& window)
 }
 } // namespace
 
-void StopStrikes(Hero* self)
+template <typename H>
+void StopStrikes(H* self)
 {
     StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine, self->step3Window);
     StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step3Window);
@@ -149,14 +138,16 @@ void StopStrikes(Hero* self)
 
 namespace
 {
-void HideShownEffect(Hero* self)
+template <typename H>
+void HideShownEffect(H* self)
 {
     if (self->effectVisual != nullptr)
         SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), false);
 }
 } // namespace
 
-bool JumpStep(Hero* self, int32_t& state, ManagedObject*& wait)
+template <typename H>
+bool JumpStep(H* self, int32_t& state, ManagedObject*& wait)
 {
     switch (state)
     {
@@ -187,12 +178,12 @@ bool JumpStep(Hero* self, int32_t& state, ManagedObject*& wait)
     case 1:
         if (ScreenOf(self)->battleOver)
             return false; // the finished battle keeps `jumping` set
-        Call_Game_HeroBase_UpdateFacing(self);
+        HeroUpdateFacing(self);
         state = 2;
         wait = Wait(0.2f);
         return true;
     case 2:
-        Call_Game_HeroBase_ReturnToIdle(self);
+        HeroReturnToIdle(self);
         self->jumping = false;
         return false;
     default:
@@ -200,7 +191,8 @@ bool JumpStep(Hero* self, int32_t& state, ManagedObject*& wait)
     }
 }
 
-bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait)
+template <typename H>
+bool DashStep(H* self, int32_t& state, ManagedObject*& wait)
 {
     switch (state)
     {
@@ -217,7 +209,7 @@ bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait)
         SetBool(self, roles::kRunParameter, false);
         SetBool(self, roles::kIdleParameter, false);
         SetBool(self, roles::kDashParameter, true);
-        Call_Game_HeroBase_UpdateFacing(self);
+        HeroUpdateFacing(self);
         const float distance = DashDistance(self);
         TweenLocal(self->body, true, roles::kTweenXKey, distance, self->moveFactor * 0.6f, roles::kDashEase);
         state = 1;
@@ -232,7 +224,7 @@ bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait)
     case 2:
         self->dashing = false;
         SetBool(self, roles::kDashParameter, false);
-        Call_Game_HeroBase_ReturnToIdle(self);
+        HeroReturnToIdle(self);
         state = 3;
         wait = nullptr;
         return true;
@@ -241,26 +233,27 @@ bool DashStep(Hero* self, int32_t& state, ManagedObject*& wait)
     }
 }
 
-void FrameUpdate(Hero* self)
+template <typename H>
+void FrameUpdate(H* self)
 {
     Game_BattleScreenController_t* screen = ScreenOf(self);
     // 2. Keyboard shortcuts.
     if (!screen->battleOver)
     {
         if (KeyDown(kSpace))
-            Call_Game_HeroBase_StartAttack(self);
+            HeroAttackKey(self);
         if (KeyDown(kKeyF))
-            Call_Game_HeroBase_StartDash(self);
+            HeroStartDash(self);
         if (KeyDown(kKeyW))
-            Call_Game_HeroBase_StartJump(self);
+            HeroStartJump(self);
         if (KeyDown(kKeyV))
-            Call_Game_HeroBase_UseSkill1(self);
+            HeroUseSkill(self, 1);
         if (KeyDown(kKeyB))
-            Call_Game_HeroBase_UseSkill2(self);
+            HeroUseSkill(self, 2);
         if (KeyDown(kKeyN))
-            Call_Game_HeroBase_UseSkill3(self);
+            HeroUseSkill(self, 3);
         if (KeyDown(kKeyM))
-            Call_Game_HeroBase_UseSkill4(self);
+            HeroUseSkill(self, 4);
     }
     // 3.-4. Cool-down clocks and the slots' buttons and overlays.
     const float dt = Call_VornaEngine_Time_get_deltaTime();
@@ -268,8 +261,9 @@ void FrameUpdate(Hero* self)
         if (!SlotBusy(self, slot))
             SlotElapsed(self, slot) += dt;
     for (int slot = 1; slot <= 4; ++slot)
-        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(SkillId(self, slot), SlotButton(self, slot), Overlay(self, slot),
-                                                                                                          SlotElapsed(self, slot), CoolDown(self, slot));
+        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(SlotSkillId(self, slot), SlotButton(self, slot),
+                                                                                                          SlotOverlay(self, slot), SlotElapsed(self, slot),
+                                                                                                          SlotCoolDown(self, slot));
     // 5. The bound in the facing direction (strictly beyond it).
     const float x = LocalPosition(self->body).x;
     self->blockedByBound = FacesLeft(self) ? x < self->leftBound : x > self->rightBound;
@@ -281,23 +275,17 @@ void FrameUpdate(Hero* self)
             StopNamed(self, roles::kJumpCoroutine);
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
-        auto* camera = IsInst_VornaEngine_Camera(HeroComponent(self->cameraObject, zentu::gen::kType_VornaEngine_Camera));
-        const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
-        if (size >= 3.2f)
-            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
-        const float scale = Call_VornaEngine_Time_get_timeScale();
-        if (scale < 1.0f)
-            Call_VornaEngine_Time_set_timeScale_Single(std::min(1.0f, scale + 3.0f * dt));
+        ZoomInAfterBattle(self->cameraObject, dt);
         return;
     }
     // 7. Frozen: nothing more.
     if (Frozen(self))
         return;
-    // 8. The knob's local x is the move input.
+    // 8. The knob's local x is the move input (the facing it asks for kept by the hero base).
     self->moveInput = LocalPosition(self->joystickKnob).x;
     self->moving = self->moveInput != 0.0f;
     if (self->moving)
-        self->faceLeftInput = self->moveInput < 0.0f;
+        HeroFaceInput(self, self->moveInput < 0.0f);
     // 9. Hurt: no input.
     if (self->hitInvulnerable)
         return;
@@ -305,12 +293,12 @@ void FrameUpdate(Hero* self)
     const bool downA = KeyDown(kKeyA), downD = KeyDown(kKeyD);
     if (downA)
     {
-        self->faceLeftInput = true;
+        HeroFaceInput(self, true);
         SetLocalPosition(self->joystickKnob, V3{-44.0f, 0.0f, 0.0f});
     }
     else if (downD)
     {
-        self->faceLeftInput = false;
+        HeroFaceInput(self, false);
         SetLocalPosition(self->joystickKnob, V3{44.0f, 0.0f, 0.0f});
     }
     if ((KeyUp(kKeyA) && !downD) || (KeyUp(kKeyD) && !downA))
@@ -339,17 +327,15 @@ void FrameUpdate(Hero* self)
             Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
     }
     else
-        Call_Game_HeroBase_ReturnToIdle(self);
+        HeroReturnToIdle(self);
     // 13. Facing follows the input unless a skill plays.
     if (SkillBusy(self) || self->skillAnimPlaying)
         return;
-    Call_Game_HeroBase_UpdateFacing(self);
+    HeroUpdateFacing(self);
 }
-} // namespace hero
 
-using namespace hero;
-
-void Game_HeroBase_Start(Hero* self, const ZentuMethod*)
+template <typename H>
+void StartUp(H* self)
 {
     GameObject* own = OwnObject(self);
     // 1.-2. The components beside the hero, the UI root and the camera.
@@ -378,16 +364,11 @@ void Game_HeroBase_Start(Hero* self, const ZentuMethod*)
     self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
     // 5. The body, its Animator, its sprite rig and the hitbox.
     self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
-    GameObject* bodySprite = HeroNeededChild(self->body, roles::kBodySpriteChild);
-    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
-    self->hitbox = HeroNeededChild(bodySprite, roles::kHitboxChild);
+    self->hitbox = HeroNeededChild(FindBodyParts(self), roles::kHitboxChild);
     // 6. The joystick knob.
     self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
     // 7. The speech bubble, a copy of the UI's template on the body.
-    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, roles::kSpeechBubbleChild);
-    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->speechBubble), TransformOf(self->body));
+    MakeSpeechBubble(self, self->body);
     // 8. The jump mover and the health component.
     self->jumpMover = IsInst_Game_PlayerJumpArc(HeroComponent(own, zentu::gen::kType_Game_PlayerJumpArc));
     self->health = IsInst_Game_HeroHealth(HeroComponent(self->body, zentu::gen::kType_Game_HeroHealth));
@@ -410,28 +391,25 @@ void Game_HeroBase_Start(Hero* self, const ZentuMethod*)
     // 15. The skill spawner.
     self->skillSpawner = IsInst_Game_AttackEffectSpawner(
         reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawner))));
-    zentu::gen::NotNull(self->skillSpawner)->hero = self;
+    zentu::gen::NotNull(self->skillSpawner)->hero = SpawnerHero(self);
     // 16. The skill slots.
-    Call_Game_HeroBase_SetupSkillSlots(self);
+    HeroSetupSkillSlots(self);
 }
 
-void Game_HeroBase_Restart(Hero* self, const ZentuMethod*) { Game_HeroBase_Start(self, nullptr); }
-
-void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
+template <typename H>
+void SetUpSkillSlots(H* self)
 {
     // 1. The weapon's owned row holds the four skill ids (a shorter row raises the index error here).
-    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(Text(kWeaponSlotKey));
-    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(Text(kWeaponSlotKey));
-    zentu::vm::ManagedArray* row = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial));
+    zentu::vm::ManagedArray* row = zentu::gen::NotNull(hero::WeaponSkillRow());
     for (int slot = 1; slot <= 4; ++slot)
-        SkillId(self, slot) = At<int32_t>(row, slot - 1);
+        SlotSkillId(self, slot) = At<int32_t>(row, slot - 1);
     // 2.-3. The icons and the skills' records.
     Game_AtlasSprite_t* icons[4];
     Game_SkillRecord_t records[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
         icons[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillIconChild));
-        records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SkillId(self, slot));
+        records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SlotSkillId(self, slot));
     }
     // 4. The cool-down factor of the stats, logged.
     const float factor = 1.0f - Call_Game_PlayerStats_CalcCooldownReduction();
@@ -449,10 +427,10 @@ void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
     for (int slot = 1; slot <= 4; ++slot)
     {
         Game_AtlasSprite_t* icon = zentu::gen::NotNull(icons[slot - 1]);
-        if (SkillId(self, slot) != 0)
+        if (SlotSkillId(self, slot) != 0)
         {
             Call_Game_AtlasSprite_set_spriteName_String(icon, records[slot - 1].icon);
-            CoolDown(self, slot) = static_cast<float>(records[slot - 1].coolDown) * factor;
+            SlotCoolDown(self, slot) = static_cast<float>(records[slot - 1].coolDown) * factor;
         }
         else
         {
@@ -465,52 +443,26 @@ void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*)
     // 7. Every skill starts ready.
     for (int slot = 1; slot <= 4; ++slot)
     {
-        SlotElapsed(self, slot) = CoolDown(self, slot);
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(Overlay(self, slot)), 0.0f);
+        SlotElapsed(self, slot) = SlotCoolDown(self, slot);
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(SlotOverlay(self, slot)), 0.0f);
     }
 }
 
-void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(int32_t skillId_, GameObject* button_, Game_AtlasSprite_t* overlay_,
-                                                                                                    float elapsed_, float coolDown_, const ZentuMethod*)
+// A skill press: ignored while the slot's overlay still shows a cool-down, and by a spawner that plays for
+// no hero (the standalone hero's on an object without a hero base).
+template <typename H>
+void UseSlotSkill(H* self, int slot)
 {
-    if (skillId_ < 1)
+    if (Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(SlotOverlay(self, slot))) > 0.0f)
         return;
-    if (!(coolDown_ > elapsed_))
-    {
-        EnableCollider(button_, true);
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 0.0f);
-    }
-    else
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 1.0f - elapsed_ / coolDown_);
+    Game_AttackEffectSpawner_t* spawner = zentu::gen::NotNull(self->skillSpawner);
+    if (spawner->hero == nullptr)
+        return;
+    Call_Game_AttackEffectSpawner_UseSkill_Int32(spawner, SlotSkillId(self, slot));
 }
 
-void Game_HeroBase_UpdateFacing(Hero* self, const ZentuMethod*)
-{
-    if (self->moveInput != 0.0f)
-        zentu::gen::NotNull(self->bodySprite)->Flip = self->moveInput < 0.0f;
-}
-
-bool Game_HeroBase_IsUsingSkill(Hero* self, const ZentuMethod*) { return SkillBusy(self); }
-
-bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*)
-{
-    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
-    return Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info) == stateHash_;
-}
-
-void Game_HeroBase_FrameUpdate(Hero* self, const ZentuMethod*) { FrameUpdate(self); }
-
-void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartNamedWith(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
-void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
-void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
-void Game_HeroBase_StartActionA(Hero* self, const ZentuMethod*) { Game_HeroBase_StartJump(self, nullptr); }
-void Game_HeroBase_StartActionB(Hero* self, const ZentuMethod*) { Game_HeroBase_StartDash(self, nullptr); }
-void Game_HeroBase_UseSkill1(Hero* self, const ZentuMethod*) { UseSkill(self, 1); }
-void Game_HeroBase_UseSkill2(Hero* self, const ZentuMethod*) { UseSkill(self, 2); }
-void Game_HeroBase_UseSkill3(Hero* self, const ZentuMethod*) { UseSkill(self, 3); }
-void Game_HeroBase_UseSkill4(Hero* self, const ZentuMethod*) { UseSkill(self, 4); }
-
-void Game_HeroBase_ReturnToIdle(Hero* self, const ZentuMethod*)
+template <typename H>
+void BackToIdle(H* self)
 {
     Game_BattleScreenController_t* screen = ScreenOf(self);
     if (SkillBusy(self) || self->hitInvulnerable || self->dashing || screen->battleOver || screen->timeUp || Frozen(self))
@@ -529,7 +481,9 @@ void Game_HeroBase_ReturnToIdle(Hero* self, const ZentuMethod*)
     SetBool(self, roles::kIdleParameter, true);
 }
 
-void Game_HeroBase_ResetForResult_Int32(Hero* self, int32_t mode_, const ZentuMethod*)
+// Every action stopped for the result screen; mode 2 ends in the finish pose, any other in the idle pose.
+template <typename H>
+void ResetPose(H* self, int32_t mode)
 {
     for (const char* name : {roles::kFollowUpAttackCoroutine, roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine,
                              roles::kJumpCoroutine})
@@ -545,21 +499,29 @@ void Game_HeroBase_ResetForResult_Int32(Hero* self, int32_t mode_, const ZentuMe
     SetBool(self, roles::kRunParameter, false);
     self->runTime = 0.0f;
     SetAnimatorSpeed(self, 1.0f);
-    TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.3f, nullptr);
+    TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, 0.3f, IsStandalone(self) ? roles::kDashEase : nullptr);
     SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
-    if (mode_ == 2)
-        PlayState(self, self->finishState);
-    else
+    if (mode != 2)
         SetBool(self, roles::kIdleParameter, true);
+    else if (IsStandalone(self))
+    {
+        SetBool(self, roles::kIdleParameter, false);
+        CrossFade(self, self->finishState, 0.1f);
+    }
+    else
+        PlayState(self, self->finishState);
 }
 
-void Game_HeroBase_PlaySkillAnimation(Hero* self, const ZentuMethod*)
+template <typename H>
+void StartSkillAnimation(H* self)
 {
     self->skillAnimPlaying = true;
     CrossFade(self, self->skillState, self->attackFactor * 0.1f);
 }
 
-void Game_HeroBase_RegisterHit(Hero* self, const ZentuMethod*)
+// A landed hit: the combo counter and the camera's shake; the label and the badge outside versus mode.
+template <typename H>
+void CountHit(H* self)
 {
     PlaySound(roles::kHitSound);
     self->comboCount += 1;
@@ -580,7 +542,9 @@ void Game_HeroBase_RegisterHit(Hero* self, const ZentuMethod*)
         Call_VornaEngine_Animator_Play_String_Int32_Single(animator, Text(roles::kHeroPopState), 0, 0.0f);
 }
 
-void Game_HeroBase_OnHurt(Hero* self, const ZentuMethod*)
+// The hit reaction: every action stopped, knocked back along the arc unless at the bound.
+template <typename H>
+void HurtReaction(H* self)
 {
     SetAnimatorSpeed(self, 1.0f);
     if (self->jumping)
@@ -600,99 +564,29 @@ void Game_HeroBase_OnHurt(Hero* self, const ZentuMethod*)
     PlaySound(roles::kHurtSound);
 }
 
-void Game_HeroBase_DimScreen_Boolean(Hero* self, bool undim_, const ZentuMethod*) { Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_); }
-
-void Game_HeroBase_ShowHitEffectKind6(Hero* self, const ZentuMethod*) { Effect(self, 6); }
-
-void Game_HeroBase_HideSkillPanel(Hero* self, const ZentuMethod*)
+// The skill panel out to x 180 with its parts hidden, or back to 0 with them shown, in 0.5 s.
+template <typename H>
+void SlideSkillPanel(H* self, bool show)
 {
-    TweenLocal(self->skillPanel, false, roles::kTweenXKey, 180.0f, 0.5f, nullptr);
-    SetShown(zentu::gen::NotNull(self->skillPanelPartB), false);
-    SetShown(zentu::gen::NotNull(self->skillPanelPartA), false);
+    TweenLocal(self->skillPanel, false, roles::kTweenXKey, show ? 0.0f : 180.0f, 0.5f, nullptr);
+    SetShown(zentu::gen::NotNull(self->skillPanelPartB), show);
+    SetShown(zentu::gen::NotNull(self->skillPanelPartA), show);
 }
-
-void Game_HeroBase_ShowSkillPanel(Hero* self, const ZentuMethod*)
-{
-    TweenLocal(self->skillPanel, false, roles::kTweenXKey, 0.0f, 0.5f, nullptr);
-    SetShown(zentu::gen::NotNull(self->skillPanelPartB), true);
-    SetShown(zentu::gen::NotNull(self->skillPanelPartA), true);
-}
-
-void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const ZentuMethod*)
-{
-    SetHitName(self, roles::kDefaultHit);
-    switch (kind_)
-    {
-    case 0:
-        Call_Game_HeroBase_UpdateFacing(self);
-        SetHitName(self, roles::kStrikeHit);
-        Call_Game_HeroBase_Say_String_Single(self, Localized(roles::kEvent0LineKey), 1.5f);
-        self->comboStreak = 0;
-        break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        MotionEvent(self, kind_);
-        break;
-    case 7:
-        SetShown(zentu::gen::NotNull(self->comboBadge), false);
-        self->comboReady = false;
-        self->skillAnimPlaying = false;
-        SetHitName(self, roles::kStrikeHit);
-        if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
-        else if (self->attackStep3Queued)
-            StartNamed(self, roles::kThirdAttackCoroutine);
-        else
-            Call_Game_HeroBase_ReturnToIdle(self);
-        break;
-    default:
-        break;
-    }
-}
-
-void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
-
-void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
-{
-    Game_HeroBase_Say_String_Single(self, text_, seconds_, nullptr);
-}
-
-// The base's action coroutines are empty: one frame, then the end.
-#define HERO_EMPTY_COROUTINE(Iterator)                                                                                                                         \
-    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*)                                                                                            \
-    {                                                                                                                                                          \
-        return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                                                                 \
-    }
-
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackInputU3Ec_Iterator0)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep1U3Ec_Iterator1)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CFollowUpAttackU3Ec_Iterator2)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep2U3Ec_Iterator3)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep3U3Ec_Iterator4)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CJumpU3Ec_Iterator5)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CDashU3Ec_Iterator6)
 
 // The speech bubble: mirrored to the side of the body away from the camera's centre, its text readable.
-bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_t* it, const ZentuMethod*)
+template <typename H>
+bool SpeechBubbleStep(H* self, float seconds, int32_t& state, ManagedObject*& wait)
 {
-    Hero* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    if (state == 0)
     {
         ShowBubble(self);
-        return zentu::gen::Yield(it, 1, Wait(it->seconds));
+        state = 1;
+        wait = Wait(seconds);
+        return true;
     }
-    case 1:
+    if (state == 1)
         SetShown(self->speechBubble, false);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    return false;
 }
 
 namespace
@@ -720,10 +614,10 @@ float EffectSeconds(int32_t kind)
 } // namespace
 
 // One effect shown on the body for the kind's time; a later effect takes over the shown one's place.
-bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+template <typename H>
+bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait)
 {
-    Hero* self = it->m_This;
-    switch (it->m_State)
+    switch (state)
     {
     case 0:
     {
@@ -731,13 +625,13 @@ bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShow
         self->effectVisual = nullptr;
         const bool left = FacesLeft(self);
         const char* visualChild = nullptr;
-        GameObject* effect = EffectOfKind(self, it->kind, visualChild);
+        GameObject* effect = EffectOfKind(self, kind, visualChild);
         if (effect == nullptr)
-            return zentu::gen::Finish(it);
+            return false;
         self->effectVisual = TransformOf(HeroNeededChild(effect, visualChild));
         self->effectTransform = TransformOf(effect);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));
-        if (it->kind == 5)
+        if (kind == 5)
         {
             Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->effectTransform, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
                                                                                                            : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
@@ -745,7 +639,9 @@ bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShow
         }
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(self->effectTransform, V3{0.0f, 0.0f, 0.0f});
         SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), true);
-        return zentu::gen::Yield(it, 1, Wait(EffectSeconds(it->kind)));
+        state = 1;
+        wait = Wait(EffectSeconds(kind));
+        return true;
     }
     case 1:
         // The shown effect may be a later one's by now: that one is hidden and detached.
@@ -753,10 +649,119 @@ bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShow
             SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), false);
         if (self->effectTransform != nullptr && Call_VornaEngine_Transform_get_parent(self->effectTransform) != nullptr)
             Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, nullptr);
-        return zentu::gen::Yield(it, 2, nullptr);
+        state = 2;
+        wait = nullptr;
+        return true;
     default:
-        return zentu::gen::Finish(it);
+        return false;
     }
+}
+
+void HeroUseSkill(Hero* self, int slot)
+{
+    switch (slot)
+    {
+    case 1: Call_Game_HeroBase_UseSkill1(self); break;
+    case 2: Call_Game_HeroBase_UseSkill2(self); break;
+    case 3: Call_Game_HeroBase_UseSkill3(self); break;
+    default: Call_Game_HeroBase_UseSkill4(self); break;
+    }
+}
+void HeroAttackKey(Hero* self) { Call_Game_HeroBase_StartAttack(self); }
+
+// The hero's code for both of its classes.
+#define HERO_CODE_FOR(H)                                                                                                                                        \
+    template void StopStrikes<H>(H*);                                                                                                                          \
+    template bool JumpStep<H>(H*, int32_t&, ManagedObject*&);                                                                                                  \
+    template bool DashStep<H>(H*, int32_t&, ManagedObject*&);                                                                                                  \
+    template void FrameUpdate<H>(H*);                                                                                                                          \
+    template void StartUp<H>(H*);                                                                                                                              \
+    template void SetUpSkillSlots<H>(H*);                                                                                                                      \
+    template void UseSlotSkill<H>(H*, int);                                                                                                                    \
+    template void BackToIdle<H>(H*);                                                                                                                           \
+    template void ResetPose<H>(H*, int32_t);                                                                                                                   \
+    template void StartSkillAnimation<H>(H*);                                                                                                                  \
+    template void CountHit<H>(H*);                                                                                                                             \
+    template void HurtReaction<H>(H*);                                                                                                                         \
+    template void SlideSkillPanel<H>(H*, bool);                                                                                                                \
+    template bool SpeechBubbleStep<H>(H*, float, int32_t&, ManagedObject*&);                                                                                   \
+    template bool HitEffectStep<H>(H*, int32_t, int32_t&, ManagedObject*&);
+HERO_CODE_FOR(Hero)
+HERO_CODE_FOR(Standalone)
+#undef HERO_CODE_FOR
+} // namespace hero
+
+using namespace hero;
+
+void Game_HeroBase_Start(Hero* self, const ZentuMethod*) { StartUp(self); }
+void Game_HeroBase_Restart(Hero* self, const ZentuMethod*) { StartUp(self); }
+void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*) { SetUpSkillSlots(self); }
+
+void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(int32_t skillId_, GameObject* button_, Game_AtlasSprite_t* overlay_,
+                                                                                                    float elapsed_, float coolDown_, const ZentuMethod*)
+{
+    if (skillId_ < 1)
+        return;
+    if (!(coolDown_ > elapsed_))
+    {
+        EnableCollider(button_, true);
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 0.0f);
+    }
+    else
+        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 1.0f - elapsed_ / coolDown_);
+}
+
+void Game_HeroBase_UpdateFacing(Hero* self, const ZentuMethod*) { FaceTheInput(self); }
+bool Game_HeroBase_IsUsingSkill(Hero* self, const ZentuMethod*) { return SkillBusy(self); }
+bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*) { return InAnimatorState(self, stateHash_); }
+void Game_HeroBase_FrameUpdate(Hero* self, const ZentuMethod*) { FrameUpdate(self); }
+
+void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartNamedWith(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
+void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
+void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
+void Game_HeroBase_StartActionA(Hero* self, const ZentuMethod*) { Game_HeroBase_StartJump(self, nullptr); }
+void Game_HeroBase_StartActionB(Hero* self, const ZentuMethod*) { Game_HeroBase_StartDash(self, nullptr); }
+void Game_HeroBase_UseSkill1(Hero* self, const ZentuMethod*) { UseSlotSkill(self, 1); }
+void Game_HeroBase_UseSkill2(Hero* self, const ZentuMethod*) { UseSlotSkill(self, 2); }
+void Game_HeroBase_UseSkill3(Hero* self, const ZentuMethod*) { UseSlotSkill(self, 3); }
+void Game_HeroBase_UseSkill4(Hero* self, const ZentuMethod*) { UseSlotSkill(self, 4); }
+
+void Game_HeroBase_ReturnToIdle(Hero* self, const ZentuMethod*) { BackToIdle(self); }
+void Game_HeroBase_ResetForResult_Int32(Hero* self, int32_t mode_, const ZentuMethod*) { ResetPose(self, mode_); }
+void Game_HeroBase_PlaySkillAnimation(Hero* self, const ZentuMethod*) { StartSkillAnimation(self); }
+void Game_HeroBase_RegisterHit(Hero* self, const ZentuMethod*) { CountHit(self); }
+void Game_HeroBase_OnHurt(Hero* self, const ZentuMethod*) { HurtReaction(self); }
+void Game_HeroBase_DimScreen_Boolean(Hero* self, bool undim_, const ZentuMethod*) { Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_); }
+void Game_HeroBase_ShowHitEffectKind6(Hero* self, const ZentuMethod*) { Effect(self, 6); }
+void Game_HeroBase_HideSkillPanel(Hero* self, const ZentuMethod*) { SlideSkillPanel(self, false); }
+void Game_HeroBase_ShowSkillPanel(Hero* self, const ZentuMethod*) { SlideSkillPanel(self, true); }
+void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const ZentuMethod*) { AnimationEvent(self, kind_); }
+void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+
+// The base's action coroutines are empty: one frame, then the end.
+#define HERO_EMPTY_COROUTINE(Iterator)                                                                                                                         \
+    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*)                                                                                            \
+    {                                                                                                                                                          \
+        return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                                                                 \
+    }
+
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackInputU3Ec_Iterator0)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep1U3Ec_Iterator1)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CFollowUpAttackU3Ec_Iterator2)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep2U3Ec_Iterator3)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep3U3Ec_Iterator4)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CJumpU3Ec_Iterator5)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CDashU3Ec_Iterator6)
+
+bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_t* it, const ZentuMethod*)
+{
+    return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait) { return SpeechBubbleStep(self, it->seconds, state, wait); });
+}
+
+bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+{
+    return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait) { return HitEffectStep(self, it->kind, state, wait); });
 }
 
 void Game_AnimationEventRelay_ctor(Game_AnimationEventRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

@@ -83,16 +83,16 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         if (SameText(name, Text(roles::kDashHit)))
         {
             self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * screen->timedHeroSkillMultiplier);
-            screen->heroDashDamageTaken += self->hitDamage;
+            screen->rightStatB += self->hitDamage;
         }
         else if (Call_Game_HeroHealth_RollPermille() < self->versusCritPermille)
         {
             self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusCritFactor);
-            screen->heroCritDamageTaken += self->hitDamage;
+            screen->rightStatC += self->hitDamage;
             self->lastHitCritical = true;
         }
         else
-            screen->heroNormalDamageTaken += self->hitDamage;
+            screen->rightStatA += self->hitDamage;
         self->hitDamage -= static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusReduction);
         StartNamedWith(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
         return Intake::YieldThenDone;
@@ -430,14 +430,11 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     hero::PlaySound(roles::kHurtSound);
-    const int32_t slot = popups::FreeSlot(self->popupSlots);
-    if (slot < 0)
-        return zentu::gen::Finish(it);
-    GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    int32_t slot = -1;
+    Game_UILabel_t* label = nullptr;
+    GameObject* popup = TakeDamagePopup(self, slot, label);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
-    Game_UILabel_t* label = popups::PlaceAboveBody(popup, self->bodyObject, self);
-    popups::ShowChild(popup, roles::kPopupCriticalChild, self->lastHitCritical);
     if (self->lastHitEvaded)
     {
         popups::ShowChild(popup, roles::kPopupEvadeChild, true);

@@ -12,6 +12,23 @@ namespace health
 using Health = Game_HeroHealth_t;
 using game::ManagedString;
 
+// A hero's damage number taken into the first free slot of the shared popups: placed above the body with
+// its critical marker shown for a critical hit, its label answered in `label`; null when no slot or no
+// pooled popup is free. The caller writes the text, plays the popup's state and returns the slot later.
+template <typename AnyHealth>
+VornaEngine_GameObject_t* TakeDamagePopup(AnyHealth* self, int32_t& slot, Game_UILabel_t*& label)
+{
+    slot = popups::FreeSlot(self->popupSlots);
+    if (slot < 0)
+        return nullptr;
+    VornaEngine_GameObject_t* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    if (popup == nullptr)
+        return nullptr;
+    label = popups::PlaceAboveBody(popup, self->bodyObject, self);
+    popups::ShowChild(popup, game::roles::kPopupCriticalChild, self->lastHitCritical);
+    return popup;
+}
+
 // The gauges' texts the player reads: the separator between the hit points and the maximum, the level's
 // prefix.
 constexpr const char* kHpSeparator = " / ";

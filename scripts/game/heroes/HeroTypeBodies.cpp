@@ -1,6 +1,7 @@
 // Game.HeroTypeB (the shooting hero: pooled shots of the stage director's shared pool, a charged shot after
 // a long press) and Game.HeroTypeC (the melee hero: a buffered three-strike combo, a follow-up strike, the
-// air strike with its follow-up). Both run the base's per-frame update and its jump and dash.
+// air strike with its follow-up). Both run the base's per-frame update and its jump and dash. The combo is
+// written over the hero's class: the standalone hero (HeroTypeABodies.cpp) runs the same input and strikes.
 #include "scripts/game/heroes/HeroActions.h"
 
 using namespace game;
@@ -11,11 +12,6 @@ namespace
 {
 using TypeB = Game_HeroTypeB_t;
 using TypeC = Game_HeroTypeC_t;
-
-bool AttackAllowed(Hero* self)
-{
-    return ScreenOf(self)->enemiesActive && !Frozen(self) && !self->hitInvulnerable && !self->dashing && !self->attackStep3Queued && !SkillBusy(self);
-}
 
 V3 BodyWorld(Hero* self) { return Call_VornaEngine_Transform_get_position(TransformOf(self->body)); }
 
@@ -64,49 +60,354 @@ void ReturnShot(TypeB* self, int32_t i)
     At<GameObject*>(self->shotSlots, i) = nullptr;
 }
 
-// The attack input's lock of 0.12 s around one press (states 0 and 90).
-template <typename Iterator, typename Decide>
-bool AttackInputStep(Iterator* it, Decide decide)
+} // namespace
+
+namespace hero
 {
-    Hero* self = it->m_This;
-    switch (it->m_State)
+namespace
+{
+template <typename H>
+bool AttackAllowed(H* self)
+{
+    return ScreenOf(self)->enemiesActive && !Frozen(self) && !self->hitInvulnerable && !self->dashing && !self->attackStep3Queued && !SkillBusy(self);
+}
+
+// The attack input's lock of 0.12 s around one press (states 0 and 90); the decision runs when the attack
+// is allowed.
+template <typename H, typename Decide>
+bool LockedInputStep(H* self, int32_t& state, ManagedObject*& wait, Decide decide)
+{
+    switch (state)
     {
     case 0:
         if (self->attackInputLocked)
-            return zentu::gen::Yield(it, 91, nullptr);
+        {
+            state = 91;
+            wait = nullptr;
+            return true;
+        }
         self->attackInputLocked = true;
         if (AttackAllowed(self))
-            decide(it);
-        return zentu::gen::Yield(it, 90, Wait(0.12f));
+            decide();
+        state = 90;
+        wait = Wait(0.12f);
+        return true;
     case 90:
         self->attackInputLocked = false;
-        return zentu::gen::Finish(it);
+        return false;
     default:
-        return zentu::gen::Finish(it);
+        return false;
     }
 }
 
 // The end of a strike without a queued next one: back to idle and the combo window open for comboWindow.
-template <typename Iterator>
-bool OpenWindow(Iterator* it, bool& window, int32_t resumeAt)
+template <typename H>
+bool OpenWindow(H* self, bool& window, int32_t resumeAt, int32_t& state, ManagedObject*& wait)
 {
-    Call_Game_HeroBase_ReturnToIdle(it->m_This);
+    HeroReturnToIdle(self);
     window = true;
-    return zentu::gen::Yield(it, resumeAt, Wait(it->m_This->comboWindow));
+    state = resumeAt;
+    wait = Wait(self->comboWindow);
+    return true;
+}
+
+// A step's yield: resume at the state after the wait (none: one frame).
+inline bool StepOn(int32_t at, ManagedObject* after, int32_t& state, ManagedObject*& wait)
+{
+    state = at;
+    wait = after;
+    return true;
+}
+
+// The end of a strike: the queued next strike started (one frame, then the end), else back to idle with the
+// window open; and the window's close (one frame, then the end).
+template <typename H>
+bool ChainOrOpen(H* self, bool next, const char* nextCoroutine, bool& window, int32_t resumeAt, int32_t& state, ManagedObject*& wait)
+{
+    if (!next)
+        return OpenWindow(self, window, resumeAt, state, wait);
+    StartNamed(self, nextCoroutine);
+    return StepOn(99, nullptr, state, wait);
+}
+inline bool CloseWindow(bool& window, int32_t& state, ManagedObject*& wait)
+{
+    window = false;
+    return StepOn(99, nullptr, state, wait);
 }
 
 // After a streak past the combo threshold a strike plays the skill animation instead.
-bool PlaysSkillInstead(Hero* self)
+template <typename H>
+bool PlaysSkillInstead(H* self)
 {
     if (!self->comboReady)
         return false;
-    Call_Game_HeroBase_PlaySkillAnimation(self);
+    HeroPlaySkillAnimation(self);
     return true;
 }
 
 // A horizontal lunge of the body (the rise-and-dash ease).
-void Lunge(Hero* self, float by, float seconds) { TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
+void StrikeLunge(GameObject* body, float by, float seconds) { TweenLocal(body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
 } // namespace
+
+// One press: the first matching rule of the combo.
+template <typename H>
+bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
+{
+    return LockedInputStep(self, state, wait, [self] {
+        if (self->step2Window)
+        {
+            self->step2Window = false;
+            self->attackStep2Queued = true;
+            StartNamed(self, roles::kSecondAttackCoroutine);
+        }
+        else if (self->step3Window)
+        {
+            self->step3Window = false;
+            self->attackStep3Queued = true;
+            StartNamed(self, roles::kThirdAttackCoroutine);
+        }
+        else if (self->step1Window)
+        {
+            self->step1Window = false;
+            self->attackStep1Running = true;
+            StartNamed(self, roles::kFirstAttackCoroutine);
+        }
+        else if (self->skillAnimPlaying)
+            self->attackStep2Queued = true;
+        else if (self->jumping)
+        {
+            if (!self->attackStep1Running)
+                StartNamed(self, roles::kFirstAttackCoroutine);
+            else if (self->airFollowUpQueued)
+                self->attackStep2Queued = true;
+            else
+                self->airFollowUpQueued = true;
+        }
+        else if (HeroInState(self, self->followUpReadyState))
+            self->followUpQueued = true;
+        else if (self->attackStep1Running || self->followUpQueued)
+            self->attackStep2Queued = true;
+        else if (self->attackStep2Queued)
+            self->attackStep3Queued = true;
+        else
+            StartNamed(self, roles::kFirstAttackCoroutine);
+    });
+}
+
+// The first strike: in the air the air strike (above 2.4 only), on the ground by the run state.
+// States: 0 start; 10-16 the air strike; 20-22 the ground strike's ends; 30 its window; 99 one frame, end.
+template <typename H>
+bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
+{
+    const float af = self->attackFactor;
+    switch (state)
+    {
+    case 0:
+        self->strikeStartY = LocalPosition(self->body).y;
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        if (self->jumping)
+        {
+            if (!(self->strikeStartY > 2.4f))
+                return StepOn(99, nullptr, state, wait);
+            if (self->hitInvulnerable || SkillBusy(self))
+                return false;
+            self->attackStep1Running = true;
+            StopNamed(self, roles::kJumpCoroutine);
+            SetHitName(self, roles::kStrikeHit);
+            HeroUpdateFacing(self);
+            self->launchX = self->moveInput != 0.0f && !self->blockedByBound ? ByInput(self, 1.5f) : 0.0f;
+            CrossFade(self, self->airAttackState, af * 0.05f);
+            PlaySound(roles::kAirStrikeSound);
+            return StepOn(10, Wait(af * 0.1f), state, wait);
+        }
+        if (PlaysSkillInstead(self))
+            return false;
+        if (HeroInState(self, self->attack1State))
+            return false;
+        self->attackStep1Running = true;
+        HeroUpdateFacing(self);
+        SetHitName(self, roles::kStrikeHit);
+        if (Call_VornaEngine_Animator_GetBool_String(BodyAnimator(self), Text(roles::kRunParameter)))
+        {
+            if (self->blockedByBound)
+            {
+                CrossFade(self, self->attack3State, af * 0.05f);
+                PlaySound(roles::kHeavyStrikeSound);
+                return StepOn(20, Wait(af * 0.1f), state, wait);
+            }
+            CrossFade(self, self->runAttackState, af * 0.05f);
+            PlaySound(roles::kSkillStartSound);
+            return StepOn(21, Wait(af * 0.1f), state, wait);
+        }
+        CrossFade(self, self->attack1State, af * 0.05f);
+        PlaySound(roles::kStrikeSwingSound);
+        if (!self->blockedByBound)
+            StrikeLunge(self->body, ByInput(self, 2.0f), af * 0.25f);
+        return StepOn(22, Wait(af * 0.15f), state, wait);
+    // The air strike.
+    case 10:
+        Effect(self, 1);
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        return StepOn(11, Wait(af * 0.2f), state, wait);
+    case 11:
+        if (self->airFollowUpQueued)
+        {
+            CrossFade(self, self->airFollowUpState, af * 0.05f);
+            PlaySound(roles::kJumpSound);
+            SetHitName(self, roles::kAirFollowUpHit);
+            TweenLocal(self->body, false, roles::kTweenYKey, self->strikeStartY + 3.0f, af * 0.15f, roles::kAirRiseEase);
+            return StepOn(12, Wait(af * 0.3f), state, wait);
+        }
+        self->fallHold = af * 0.2f * (self->strikeStartY * 0.25f);
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, self->fallHold, roles::kFallEase);
+        return StepOn(15, Wait(self->fallHold), state, wait);
+    case 12:
+        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, af * 0.2f, roles::kFallEase);
+        return StepOn(13, Wait(af * 0.2f), state, wait);
+    case 13:
+        Effect(self, 4);
+        return StepOn(15, Wait(af * 0.2f), state, wait);
+    case 15:
+        self->attackStep1Running = false;
+        self->airFollowUpQueued = false;
+        self->jumping = false;
+        if (!self->attackStep2Queued)
+            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState), 0.1f);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state, wait);
+    // The ground strike's three ways.
+    case 20:
+        StrikeLunge(self->body, 0.0f, af * 0.16f);
+        return StepOn(25, Wait(af * 0.32f), state, wait);
+    case 21:
+        if (!self->blockedByBound)
+            StrikeLunge(self->body, FacesLeft(self) ? -3.0f : 3.0f, af * 0.16f);
+        return StepOn(25, Wait(af * 0.28f), state, wait);
+    case 22:
+        Effect(self, 1);
+        return StepOn(25, Wait(af * 0.23f), state, wait);
+    case 25:
+        self->attackStep1Running = false;
+        if (self->followUpQueued)
+            return ChainOrOpen(self, true, roles::kFollowUpAttackCoroutine, self->step2Window, 30, state, wait);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state, wait);
+    case 30:
+        return CloseWindow(self->step2Window, state, wait);
+    default:
+        return false;
+    }
+}
+
+template <typename H>
+bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
+{
+    const float af = self->attackFactor;
+    switch (state)
+    {
+    case 0:
+        if (self->dashing)
+            return false;
+        if (PlaysSkillInstead(self))
+            return false;
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        CrossFade(self, self->attack1State, af * 0.01f);
+        PlaySound(roles::kStrikeSwingSound);
+        SetHitName(self, roles::kStrikeHit);
+        if (!self->blockedByBound)
+            StrikeLunge(self->body, ByInput(self, 3.0f), af * 0.25f);
+        return StepOn(1, Wait(af * 0.15f), state, wait);
+    case 1:
+        Effect(self, 1);
+        return StepOn(2, Wait(af * 0.23f), state, wait);
+    case 2:
+        self->followUpQueued = false;
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 3, state, wait);
+    case 3:
+        return CloseWindow(self->step2Window, state, wait);
+    default:
+        return false;
+    }
+}
+
+template <typename H>
+bool SecondStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
+{
+    const float af = self->attackFactor;
+    switch (state)
+    {
+    case 0:
+        if (HeroInState(self, self->attack2State) || self->dashing)
+            return false;
+        if (PlaysSkillInstead(self))
+            return false;
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        HeroUpdateFacing(self);
+        CrossFade(self, self->attack2State, af * 0.1f);
+        PlaySound(roles::kStrikeSwingSound);
+        SetHitName(self, roles::kStrikeHit);
+        return StepOn(1, Wait(af * 0.2f), state, wait);
+    case 1:
+        Effect(self, 2);
+        if (!self->blockedByBound)
+            StrikeLunge(self->body, ByInput(self, 2.0f), af * 0.15f);
+        return StepOn(2, Wait(af * 0.22f), state, wait);
+    case 2:
+        self->attackStep2Queued = false;
+        if (self->attackStep3Queued)
+        {
+            StartNamed(self, roles::kThirdAttackCoroutine);
+            return false;
+        }
+        return OpenWindow(self, self->step3Window, 3, state, wait);
+    case 3:
+        self->step3Window = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+template <typename H>
+bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
+{
+    const float af = self->attackFactor;
+    switch (state)
+    {
+    case 0:
+        if (self->dashing)
+            return false;
+        if (PlaysSkillInstead(self))
+            return false;
+        SetAnimatorSpeed(self, self->attackAnimSpeed);
+        CrossFade(self, self->attack3State, af * 0.1f);
+        PlaySound(roles::kHeavyStrikeSound);
+        SetHitName(self, roles::kStrikeHit);
+        HeroUpdateFacing(self);
+        return StepOn(1, Wait(af * 0.1f), state, wait);
+    case 1:
+        if (!self->blockedByBound)
+            StrikeLunge(self->body, FacesLeft(self) ? -2.4f : 2.4f, af * 0.16f);
+        return StepOn(2, Wait(af * 0.32f), state, wait);
+    case 2:
+        self->attackStep3Queued = false;
+        return ChainOrOpen(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step1Window, 3, state, wait);
+    case 3:
+        return CloseWindow(self->step1Window, state, wait);
+    default:
+        return false;
+    }
+}
+
+// The combo for both melee heroes.
+#define HERO_COMBO_FOR(H)                                                                                                                                      \
+    template bool ComboInputStep<H>(H*, int32_t&, ManagedObject*&);                                                                                            \
+    template bool FirstStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                                                           \
+    template bool FollowUpStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                                                        \
+    template bool SecondStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                                                          \
+    template bool ThirdStrikeStep<H>(H*, int32_t&, ManagedObject*&);
+HERO_COMBO_FOR(Hero)
+HERO_COMBO_FOR(Standalone)
+#undef HERO_COMBO_FOR
+} // namespace hero
 
 // ---- HeroTypeB ----
 
@@ -115,17 +416,20 @@ void Game_HeroTypeB_Update(TypeB* self, const ZentuMethod*)
     // 0. The shot slots are the stage director's shared slots, once the director exists.
     if (self->shotSlots == nullptr && self->stageDirector != nullptr && Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(self->stageDirector, nullptr))
         self->shotSlots = self->stageDirector->sharedSlotsC;
-    FrameUpdate(self);
+    FrameUpdate<Hero>(self);
 }
 
 bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_t* it, const ZentuMethod*)
 {
-    return AttackInputStep(it, [](Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_t* run) {
-        TypeB* self = run->m_This;
-        if (run->charge > 4.0f)
-            StartNamed(self, roles::kChargedShotCoroutine);
-        else if (!self->shooting)
-            StartNamed(self, roles::kFirstAttackCoroutine);
+    TypeB* shooter = it->m_This;
+    const float charge = it->charge;
+    return RunStep(it, [shooter, charge](Hero* self, int32_t& state, ManagedObject*& wait) {
+        return LockedInputStep(self, state, wait, [shooter, charge] {
+            if (charge > 4.0f)
+                StartNamed(shooter, roles::kChargedShotCoroutine);
+            else if (!shooter->shooting)
+                StartNamed(shooter, roles::kFirstAttackCoroutine);
+        });
     });
 }
 
@@ -159,8 +463,8 @@ HERO_EMPTY(Game_HeroTypeB_U3CFollowUpAttackU3Ec_Iterator2)
 HERO_EMPTY(Game_HeroTypeB_U3CAttackStep2U3Ec_Iterator3)
 HERO_EMPTY(Game_HeroTypeB_U3CAttackStep3U3Ec_Iterator4)
 
-bool Game_HeroTypeB_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunStep(it, JumpStep); }
-bool Game_HeroTypeB_U3CDashU3Ec_Iterator6_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunStep(it, DashStep); }
+bool Game_HeroTypeB_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunStep(it, JumpStep<Hero>); }
+bool Game_HeroTypeB_U3CDashU3Ec_Iterator6_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunStep(it, DashStep<Hero>); }
 
 // The charged shot: a copy of the prefab with its own hit name, flying 14 units from the body for 0.2 s.
 bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_MoveNext(Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_t* it, const ZentuMethod*)
@@ -248,280 +552,15 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator8_MoveNext(Game_HeroTypeB_U3CHoldS
 
 // ---- HeroTypeC ----
 
-void Game_HeroTypeC_Update(TypeC* self, const ZentuMethod*) { FrameUpdate(self); }
+void Game_HeroTypeC_Update(TypeC* self, const ZentuMethod*) { FrameUpdate<Hero>(self); }
 
-// One press: the first matching rule of the combo.
-bool Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0_t* it, const ZentuMethod*)
-{
-    return AttackInputStep(it, [](Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0_t* run) {
-        TypeC* self = run->m_This;
-        if (self->step2Window)
-        {
-            self->step2Window = false;
-            self->attackStep2Queued = true;
-            StartNamed(self, roles::kSecondAttackCoroutine);
-        }
-        else if (self->step3Window)
-        {
-            self->step3Window = false;
-            self->attackStep3Queued = true;
-            StartNamed(self, roles::kThirdAttackCoroutine);
-        }
-        else if (self->step1Window)
-        {
-            self->step1Window = false;
-            self->attackStep1Running = true;
-            StartNamed(self, roles::kFirstAttackCoroutine);
-        }
-        else if (self->skillAnimPlaying)
-            self->attackStep2Queued = true;
-        else if (self->jumping)
-        {
-            if (!self->attackStep1Running)
-                StartNamed(self, roles::kFirstAttackCoroutine);
-            else if (self->airFollowUpQueued)
-                self->attackStep2Queued = true;
-            else
-                self->airFollowUpQueued = true;
-        }
-        else if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->followUpReadyState))
-            self->followUpQueued = true;
-        else if (self->attackStep1Running || self->followUpQueued)
-            self->attackStep2Queued = true;
-        else if (self->attackStep2Queued)
-            self->attackStep3Queued = true;
-        else
-            StartNamed(self, roles::kFirstAttackCoroutine);
-    });
-}
-
-// The first strike: in the air the air strike (above 2.4 only), on the ground by the run state.
-// States: 0 start; 10-16 the air strike; 20-22 the ground strike's ends; 30 its window; 99 one frame, end.
-bool Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
-{
-    TypeC* self = it->m_This;
-    const float af = self->attackFactor;
-    switch (it->m_State)
-    {
-    case 0:
-        self->strikeStartY = LocalPosition(self->body).y;
-        SetAnimatorSpeed(self, self->attackAnimSpeed);
-        if (self->jumping)
-        {
-            if (!(self->strikeStartY > 2.4f))
-                return zentu::gen::Yield(it, 99, nullptr);
-            if (self->hitInvulnerable || SkillBusy(self))
-                return zentu::gen::Finish(it);
-            self->attackStep1Running = true;
-            StopNamed(self, roles::kJumpCoroutine);
-            SetHitName(self, roles::kStrikeHit);
-            Call_Game_HeroBase_UpdateFacing(self);
-            self->launchX = self->moveInput != 0.0f && !self->blockedByBound ? ByInput(self, 1.5f) : 0.0f;
-            CrossFade(self, self->airAttackState, af * 0.05f);
-            PlaySound(roles::kAirStrikeSound);
-            return zentu::gen::Yield(it, 10, Wait(af * 0.1f));
-        }
-        if (PlaysSkillInstead(self))
-            return zentu::gen::Finish(it);
-        if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->attack1State))
-            return zentu::gen::Finish(it);
-        self->attackStep1Running = true;
-        Call_Game_HeroBase_UpdateFacing(self);
-        SetHitName(self, roles::kStrikeHit);
-        if (Call_VornaEngine_Animator_GetBool_String(BodyAnimator(self), Text(roles::kRunParameter)))
-        {
-            if (self->blockedByBound)
-            {
-                CrossFade(self, self->attack3State, af * 0.05f);
-                PlaySound(roles::kHeavyStrikeSound);
-                return zentu::gen::Yield(it, 20, Wait(af * 0.1f));
-            }
-            CrossFade(self, self->runAttackState, af * 0.05f);
-            PlaySound(roles::kSkillStartSound);
-            return zentu::gen::Yield(it, 21, Wait(af * 0.1f));
-        }
-        CrossFade(self, self->attack1State, af * 0.05f);
-        PlaySound(roles::kStrikeSwingSound);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), af * 0.25f);
-        return zentu::gen::Yield(it, 22, Wait(af * 0.15f));
-    // The air strike.
-    case 10:
-        Effect(self, 1);
-        zentu::gen::NotNull(self->jumpMover)->active = false;
-        return zentu::gen::Yield(it, 11, Wait(af * 0.2f));
-    case 11:
-        if (self->airFollowUpQueued)
-        {
-            CrossFade(self, self->airFollowUpState, af * 0.05f);
-            PlaySound(roles::kJumpSound);
-            SetHitName(self, roles::kAirFollowUpHit);
-            TweenLocal(self->body, false, roles::kTweenYKey, self->strikeStartY + 3.0f, af * 0.15f, roles::kAirRiseEase);
-            return zentu::gen::Yield(it, 12, Wait(af * 0.3f));
-        }
-        self->fallHold = af * 0.2f * (self->strikeStartY * 0.25f);
-        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, self->fallHold, roles::kFallEase);
-        return zentu::gen::Yield(it, 15, Wait(self->fallHold));
-    case 12:
-        TweenLocal(self->body, false, roles::kTweenYKey, 0.0f, af * 0.2f, roles::kFallEase);
-        return zentu::gen::Yield(it, 13, Wait(af * 0.2f));
-    case 13:
-        Effect(self, 4);
-        return zentu::gen::Yield(it, 15, Wait(af * 0.2f));
-    case 15:
-        self->attackStep1Running = false;
-        self->airFollowUpQueued = false;
-        self->jumping = false;
-        if (self->attackStep2Queued)
-        {
-            StartNamed(self, roles::kSecondAttackCoroutine);
-            return zentu::gen::Yield(it, 99, nullptr);
-        }
-        Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState), 0.1f);
-        return OpenWindow(it, self->step2Window, 30);
-    // The ground strike's three ways.
-    case 20:
-        Lunge(self, 0.0f, af * 0.16f);
-        return zentu::gen::Yield(it, 25, Wait(af * 0.32f));
-    case 21:
-        if (!self->blockedByBound)
-            Lunge(self, FacesLeft(self) ? -3.0f : 3.0f, af * 0.16f);
-        return zentu::gen::Yield(it, 25, Wait(af * 0.28f));
-    case 22:
-        Effect(self, 1);
-        return zentu::gen::Yield(it, 25, Wait(af * 0.23f));
-    case 25:
-        self->attackStep1Running = false;
-        if (self->followUpQueued)
-        {
-            StartNamed(self, roles::kFollowUpAttackCoroutine);
-            return zentu::gen::Yield(it, 99, nullptr);
-        }
-        if (self->attackStep2Queued)
-        {
-            StartNamed(self, roles::kSecondAttackCoroutine);
-            return zentu::gen::Yield(it, 99, nullptr);
-        }
-        return OpenWindow(it, self->step2Window, 30);
-    case 30:
-        self->step2Window = false;
-        return zentu::gen::Yield(it, 99, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
-}
-
-bool Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2_t* it, const ZentuMethod*)
-{
-    TypeC* self = it->m_This;
-    const float af = self->attackFactor;
-    switch (it->m_State)
-    {
-    case 0:
-        if (self->dashing)
-            return zentu::gen::Finish(it);
-        if (PlaysSkillInstead(self))
-            return zentu::gen::Finish(it);
-        SetAnimatorSpeed(self, self->attackAnimSpeed);
-        CrossFade(self, self->attack1State, af * 0.01f);
-        PlaySound(roles::kStrikeSwingSound);
-        SetHitName(self, roles::kStrikeHit);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 3.0f), af * 0.25f);
-        return zentu::gen::Yield(it, 1, Wait(af * 0.15f));
-    case 1:
-        Effect(self, 1);
-        return zentu::gen::Yield(it, 2, Wait(af * 0.23f));
-    case 2:
-        self->followUpQueued = false;
-        if (self->attackStep2Queued)
-        {
-            StartNamed(self, roles::kSecondAttackCoroutine);
-            return zentu::gen::Yield(it, 99, nullptr);
-        }
-        return OpenWindow(it, self->step2Window, 3);
-    case 3:
-        self->step2Window = false;
-        return zentu::gen::Yield(it, 99, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
-}
-
-bool Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
-{
-    TypeC* self = it->m_This;
-    const float af = self->attackFactor;
-    switch (it->m_State)
-    {
-    case 0:
-        if (Call_Game_HeroBase_IsInAnimatorState_Int32(self, self->attack2State) || self->dashing)
-            return zentu::gen::Finish(it);
-        if (PlaysSkillInstead(self))
-            return zentu::gen::Finish(it);
-        SetAnimatorSpeed(self, self->attackAnimSpeed);
-        Call_Game_HeroBase_UpdateFacing(self);
-        CrossFade(self, self->attack2State, af * 0.1f);
-        PlaySound(roles::kStrikeSwingSound);
-        SetHitName(self, roles::kStrikeHit);
-        return zentu::gen::Yield(it, 1, Wait(af * 0.2f));
-    case 1:
-        Effect(self, 2);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), af * 0.15f);
-        return zentu::gen::Yield(it, 2, Wait(af * 0.22f));
-    case 2:
-        self->attackStep2Queued = false;
-        if (self->attackStep3Queued)
-        {
-            StartNamed(self, roles::kThirdAttackCoroutine);
-            return zentu::gen::Finish(it);
-        }
-        return OpenWindow(it, self->step3Window, 3);
-    case 3:
-        self->step3Window = false;
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
-}
-
-bool Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4_MoveNext(Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4_t* it, const ZentuMethod*)
-{
-    TypeC* self = it->m_This;
-    const float af = self->attackFactor;
-    switch (it->m_State)
-    {
-    case 0:
-        if (self->dashing)
-            return zentu::gen::Finish(it);
-        if (PlaysSkillInstead(self))
-            return zentu::gen::Finish(it);
-        SetAnimatorSpeed(self, self->attackAnimSpeed);
-        CrossFade(self, self->attack3State, af * 0.1f);
-        PlaySound(roles::kHeavyStrikeSound);
-        SetHitName(self, roles::kStrikeHit);
-        Call_Game_HeroBase_UpdateFacing(self);
-        return zentu::gen::Yield(it, 1, Wait(af * 0.1f));
-    case 1:
-        if (!self->blockedByBound)
-            Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, af * 0.16f);
-        return zentu::gen::Yield(it, 2, Wait(af * 0.32f));
-    case 2:
-        self->attackStep3Queued = false;
-        if (self->attackStep1Running)
-        {
-            StartNamed(self, roles::kFirstAttackCoroutine);
-            return zentu::gen::Yield(it, 99, nullptr);
-        }
-        return OpenWindow(it, self->step1Window, 3);
-    case 3:
-        self->step1Window = false;
-        return zentu::gen::Yield(it, 99, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
-}
-
-bool Game_HeroTypeC_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeC_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunStep(it, JumpStep); }
-bool Game_HeroTypeC_U3CDashU3Ec_Iterator6_MoveNext(Game_HeroTypeC_U3CDashU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunStep(it, DashStep); }
+#define HERO_TYPE_C_STEP(Iterator, Step)                                                                                                                       \
+    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return RunStep(it, Step<Hero>); }
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0, ComboInputStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1, FirstStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2, FollowUpStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3, SecondStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4, ThirdStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CJumpU3Ec_Iterator5, JumpStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CDashU3Ec_Iterator6, DashStep)
+#undef HERO_TYPE_C_STEP

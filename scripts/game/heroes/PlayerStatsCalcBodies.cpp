@@ -476,12 +476,9 @@ void Game_PlayerStats_RecalcAttack(Game_PlayerStats_t* self, const ZentuMethod*)
     Log(Concat({Text(kCritLog), Decimal(s->battleCritPermille)}));
 }
 
-void Game_PlayerStats_RollLevelUpGrowth(const ZentuMethod*)
+// One level-up's growth: each value grows by 1 at its chance, and one at random when none did.
+static void StatsRollOneGrowth(int32_t (&grow)[8])
 {
-    const int32_t mode = Call_Game_GameState_get_ModeSlot();
-    if (mode == 0)
-        Call_Game_GameCenterLink_SetLevelProgress();
-    int32_t grow[8] = {};
     bool any = false;
     for (int32_t i = 0; i < 8; ++i)
     {
@@ -490,6 +487,15 @@ void Game_PlayerStats_RollLevelUpGrowth(const ZentuMethod*)
     }
     if (!any)
         grow[Call_VornaEngine_Random_Range_Int32_Int32(0, 7)] = 1;
+}
+
+void Game_PlayerStats_RollLevelUpGrowth(const ZentuMethod*)
+{
+    const int32_t mode = Call_Game_GameState_get_ModeSlot();
+    if (mode == 0)
+        Call_Game_GameCenterLink_SetLevelProgress();
+    int32_t grow[8] = {};
+    StatsRollOneGrowth(grow);
     System_Collections_Generic_List_1_Int32_t* current =
         zentu::gen::NotNull(mode == 0 ? Call_Game_DataHelper_LoadTableA() : Call_Game_DataHelper_LoadTableB());
     std::string text = "<Rows><Row>";
@@ -502,4 +508,17 @@ void Game_PlayerStats_RollLevelUpGrowth(const ZentuMethod*)
     text += "</Row></Rows>";
     Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(text), 100);
     Call_Game_CharacterData_Refresh();
+}
+
+zentu::vm::ManagedArray* Game_PlayerStats_RollLevelStatGains_Int32(int32_t level_, const ZentuMethod*)
+{
+    zentu::vm::ManagedArray* gains = game::NewArray(zentu::gen::kType_System_Int32, 8);
+    for (int32_t up = 1; up < level_; ++up)
+    {
+        int32_t grow[8] = {};
+        StatsRollOneGrowth(grow);
+        for (int32_t i = 0; i < 8; ++i)
+            game::At<int32_t>(gains, i) += grow[i];
+    }
+    return gains;
 }

@@ -48,15 +48,6 @@ ManagedString* RowText(System_Collections_ArrayList_t* row, int32_t i)
     return value == nullptr ? nullptr : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value));
 }
 int32_t RowInt(System_Collections_ArrayList_t* row, int32_t i) { return Call_System_Convert_ToInt32_String(RowText(row, i)); }
-// A sale mark: an int array; another kind raises the invalid-cast error.
-zentu::vm::ManagedArray* SaleMark(ManagedObject* element)
-{
-    if (element == nullptr)
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    if (element->klass != zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 1))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A sale mark is not an int array."));
-    return reinterpret_cast<zentu::vm::ManagedArray*>(element);
-}
 
 void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page)); }
 
@@ -265,6 +256,3 @@ void Game_MenuScreenControllerB_ShowLockedNotice(Controller* self, const ZentuMe
     game::flow::PlayClick();
     ShowMessage(self, ModeOneOver() ? kModeOneOverKey : kLockedNoticeKey);
 }
-
-// Sell selection belongs to a later feature; until it lands there is no selection to leave.
-void Game_MenuScreenControllerB_ExitSellSelection(Controller*, const ZentuMethod*) {}

@@ -17,16 +17,6 @@ namespace hub_item_list
 
 // Game data: the names GetVariantName gives the two sets, the set sprites' resource path and each set's
 // three sprites (preview parts 3, 4 and 5).
-constexpr const char* kFirstSetName = "SetA";
-constexpr const char* kSecondSetName = "SetB";
-constexpr const char* kSetSpritePath = "characters/SetParts";
-constexpr const char* kFirstSetSprites[3] = {"set_a_crest", "set_a_wing", "set_a_trail"};
-constexpr const char* kSecondSetSprites[3] = {"set_b_crest", "set_b_wing", "set_b_trail"};
-constexpr VornaEngine_Color_t kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr VornaEngine_Color_t kFirstSetColour{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr VornaEngine_Color_t kSecondSetColour{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-constexpr VornaEngine_Color_t kFirstSetTint{1.0f, 0.0f, 0.0f, 0.5f};
-constexpr VornaEngine_Color_t kSecondSetTint{1.0f, 1.0f, 0.0f, 0.5f};
 
 System_Collections_Hashtable_t* TableOfTab(int32_t tab)
 {
@@ -172,11 +162,6 @@ int32_t SlotIndexOf(int32_t slotClass)
     return -1;
 }
 
-void SetSpriteOfPart(GameObject* part, const char* name)
-{
-    auto* renderer = zentu::gen::NotNull(PartOf<VornaEngine_SpriteRenderer_t>(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
-    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(renderer, Call_Game_GameState_FindSprite_String_String(Text(kSetSpritePath), Text(name)));
-}
 
 } // namespace hub_item_list
 using namespace hub_item_list;

@@ -52,6 +52,19 @@ inline constexpr const char* kHighlightEnd = "[-]";
 inline constexpr int32_t kListLabelWidthMaterials = 577;
 inline constexpr int32_t kListLabelWidthItems = 273;
 
+// Game data: the two item sets' look (the set names of the character variant, the set sprites' sheet and
+// names, the sets' colours and the preview's tints).
+inline constexpr const char* kFirstSetName = "SetA";
+inline constexpr const char* kSecondSetName = "SetB";
+inline constexpr const char* kSetSpritePath = "characters/SetParts";
+inline constexpr const char* kFirstSetSprites[3] = {"set_a_crest", "set_a_wing", "set_a_trail"};
+inline constexpr const char* kSecondSetSprites[3] = {"set_b_crest", "set_b_wing", "set_b_trail"};
+inline constexpr VornaEngine_Color_t kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr VornaEngine_Color_t kFirstSetColour{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr VornaEngine_Color_t kSecondSetColour{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+inline constexpr VornaEngine_Color_t kFirstSetTint{1.0f, 0.0f, 0.0f, 0.5f};
+inline constexpr VornaEngine_Color_t kSecondSetTint{1.0f, 1.0f, 0.0f, 0.5f};
+
 // The flag column's set text, its cleared text and a column's default text.
 inline ManagedString* FlagText() { return Text(records::kEquippedState); }
 inline ManagedString* ClearedFlagText() { return Text(records::kUnequippedState); }
@@ -95,6 +108,12 @@ inline ManagedString* NumberText(const char* format, zentu::vm::ManagedObject* v
 {
     return Call_System_String_Format_String_Object(Text(format), value);
 }
+// The sprite of a preview part's renderer, looked up by name in the set sprites' sheet.
+inline void SetSpriteOfPart(GameObject* part, const char* name)
+{
+    auto* renderer = zentu::gen::NotNull(PartOf<VornaEngine_SpriteRenderer_t>(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
+    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(renderer, Call_Game_GameState_FindSprite_String_String(Text(kSetSpritePath), Text(name)));
+}
 inline void SetSpriteName(GameObject* holder, ManagedString* name)
 {
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(holder)), name);
@@ -120,11 +139,21 @@ inline ManagedString* PayloadText(System_Collections_ArrayList_t* payload, int32
     return reinterpret_cast<ManagedString*>(value);
 }
 
-// The show-message message to the scene-flow object with a localised text.
-inline void ShowMessage(Controller* self, const char* key)
+// A sale mark of the selection (`itemListColumns`): an int array; another kind raises the invalid-cast error.
+inline zentu::vm::ManagedArray* SaleMark(zentu::vm::ManagedObject* element)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage),
-                                                          AsObject(Localized(key)));
+    if (element == nullptr)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    if (element->klass != zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 1))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A sale mark is not an int array."));
+    return reinterpret_cast<zentu::vm::ManagedArray*>(element);
 }
+
+// The show-message message to the scene-flow object with a text, or with a localised text by its key.
+inline void ShowMessageText(Controller* self, ManagedString* text)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+}
+inline void ShowMessage(Controller* self, const char* key) { ShowMessageText(self, Localized(key)); }
 
 } // namespace game::menus::hub_items

@@ -311,6 +311,3 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     Call_Game_MenuScreenControllerB_ApplyInboxTexts(self);
 }
 
-// The lookups and texts of the features of later issues (stat reset, event windows, timed banner, inbox).
-void Game_MenuScreenControllerB_FindStatResetLabels(Hub*, const ZentuMethod*) {}  // the stat reset: does nothing yet
-void Game_MenuScreenControllerB_ApplyStatResetTexts(Hub*, const ZentuMethod*) {}  // the stat reset: does nothing yet

@@ -270,9 +270,8 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     game::flow::SetLabel(HubLabelAt(self->optionsPopup, kHubOptionsCaptionChild), Localized(kHubOptionsCaptionKey));
 }
 
-// The later features the set-up and the update call (stat reset, event windows, timed banner, inbox, link
-// rewards, the timed offers' own checks): each does nothing until its feature lands.
-void Game_MenuScreenControllerB_FindStatResetObjects(Hub*, const ZentuMethod*) {}
+// The later features the set-up and the update call (the timed offers' own checks): each does nothing until
+// its feature lands.
 void Game_MenuScreenControllerB_CheckWeeklyOffer(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_CheckOfferC(Hub*, const ZentuMethod*) {}
 void Game_MenuScreenControllerB_CheckOfferE(Hub*, const ZentuMethod*) {}

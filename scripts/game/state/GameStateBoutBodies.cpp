@@ -1,4 +1,4 @@
-// The game state's auto-battle settings, the timed mode's saved bout score and the heroes' win lines.
+// The game state's auto-battle settings, the timed mode's saved bout score and the heroes' win and opening lines.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/services/ScriptText.h"
@@ -12,6 +12,13 @@ namespace
 {
 int32_t ReadSavedInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
 void WriteSavedInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
+// An empty line reads as the default line, which is kept from then on.
+ManagedString* LineOrDefault(ManagedString*& line, const char* fallback)
+{
+    if (Call_System_String_IsNullOrEmpty_String(line))
+        line = Text(fallback);
+    return line;
+}
 } // namespace
 
 int32_t Game_GameState_get_AutoBattle(const ZentuMethod*) { return Statics_Game_GameState()->s_AutoBattle = ReadSavedInt(roles::kAutoBattleKey); }
@@ -36,14 +43,7 @@ void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMetho
     Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kTimedHeroBoutWinsKey), value_);
 }
 
-// An empty line reads as the default line, which is kept from then on.
-ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*)
-{
-    auto* statics = Statics_Game_GameState();
-    if (Call_System_String_IsNullOrEmpty_String(statics->s_HeroWinLine))
-        statics->s_HeroWinLine = Text(roles::kHeroWinLineDefault);
-    return statics->s_HeroWinLine;
-}
+ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*) { return LineOrDefault(Statics_Game_GameState()->s_HeroWinLine, roles::kHeroWinLineDefault); }
 void Game_GameState_set_HeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_HeroWinLine = value_; }
 ManagedString* Game_GameState_get_TimedHeroWinLine(const ZentuMethod*) { return Statics_Game_GameState()->s_TimedHeroWinLine; }
 void Game_GameState_set_TimedHeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroWinLine = value_; }
@@ -61,3 +61,12 @@ bool Game_GameState_U3CRecordBoutU3Ec_Iterator1_MoveNext(Game_GameState_U3CRecor
     }
     return zentu::gen::Finish(it);
 }
+
+// The opening lines, each with its default as the player's hero's win line.
+ManagedString* Game_GameState_get_HeroIntroLine(const ZentuMethod*) { return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, roles::kHeroIntroLineDefault); }
+void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_HeroIntroLine = value_; }
+ManagedString* Game_GameState_get_TimedHeroIntroLine(const ZentuMethod*)
+{
+    return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, roles::kTimedHeroIntroLineDefault);
+}
+void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroIntroLine = value_; }

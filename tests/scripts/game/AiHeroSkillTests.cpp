@@ -531,8 +531,8 @@ TEST_F(AiHeroSkillTest, TheStrikesHitPointsLockCriticalsAndOtherNames)
     EXPECT_EQ(m_RivalHealth->hp, 903);
     EXPECT_EQ(GaugeText(), "903 / 1000");
     EXPECT_FLOAT_EQ(BarFill(), 0.903f);
-    EXPECT_EQ(m_Screen->rivalNormalDamageTaken, 100);
-    EXPECT_EQ(m_Screen->rivalCritDamageTaken, 0);
+    EXPECT_EQ(m_Screen->leftStatA, 100);
+    EXPECT_EQ(m_Screen->leftStatC, 0);
     EXPECT_TRUE(m_RivalHealth->hitLocked);
     EXPECT_EQ(Utf8(m_RivalHealth->lastHitterName), "HeroStrike");
     ExpectColour(*m_Outline, ColorRGBAf(0.5f, 0.5f, 0.5f, 1), "outline flashed");
@@ -550,8 +550,8 @@ TEST_F(AiHeroSkillTest, TheStrikesHitPointsLockCriticalsAndOtherNames)
     Touch("HeroStrike");
     EXPECT_EQ(m_RivalHealth->hp, 903 - 116);
     EXPECT_TRUE(m_RivalHealth->lastHitCritical);
-    EXPECT_EQ(m_Screen->rivalCritDamageTaken, 120);
-    EXPECT_EQ(m_Screen->rivalNormalDamageTaken, 100);
+    EXPECT_EQ(m_Screen->leftStatC, 120);
+    EXPECT_EQ(m_Screen->leftStatA, 100);
     EXPECT_EQ(PopupText(), "-116");
     RunFor(1.1f);
     EXPECT_EQ(PopupText(), "<none>");
@@ -599,9 +599,9 @@ TEST_F(AiHeroSkillTest, TheDashHitKnocksTheAiHeroDownForTwoSeconds)
     }
     EXPECT_EQ(m_RivalHealth->hp, 855);
     EXPECT_FALSE(m_RivalHealth->lastHitCritical);
-    EXPECT_EQ(m_Screen->rivalDashDamageTaken, 150);
-    EXPECT_EQ(m_Screen->rivalCritDamageTaken, 0);
-    EXPECT_EQ(m_Screen->rivalNormalDamageTaken, 0);
+    EXPECT_EQ(m_Screen->leftStatB, 150);
+    EXPECT_EQ(m_Screen->leftStatC, 0);
+    EXPECT_EQ(m_Screen->leftStatA, 0);
     EXPECT_TRUE(m_Rival->knockedDown);
     Use(108);
     EXPECT_FALSE(m_Rival->skill2Busy);

@@ -349,11 +349,11 @@ TEST_F(HeroHealthTest, InVersusModeOnlyTheOpponentsStrikeAndDashLand)
         EXPECT_FALSE(health->hitLocked) << i;
         (critical ? sawCritical : sawPlain) = true;
     }
-    EXPECT_EQ(m_Screen->heroCritDamageTaken, criticalTotal);
-    EXPECT_EQ(m_Screen->heroNormalDamageTaken, normalTotal);
+    EXPECT_EQ(m_Screen->rightStatC, criticalTotal);
+    EXPECT_EQ(m_Screen->rightStatA, normalTotal);
     Touch("HeroDash", "Untagged");
     EXPECT_EQ(health->hp, hp - 113);
-    EXPECT_EQ(m_Screen->heroDashDamageTaken, 150);
+    EXPECT_EQ(m_Screen->rightStatB, 150);
     EXPECT_TRUE(sawCritical && sawPlain);
     RunFor(0.4);
 }

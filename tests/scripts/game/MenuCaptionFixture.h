@@ -133,6 +133,11 @@ protected:
         }
         GameObject& eventClosed = Panel(hub, "EventClosedPopup", menu->eventClosedPopup, {"Message", "Button/Label"});
         menu->eventClosedPopupButton = Wrap<VornaEngine_GameObject_t>(&Find(eventClosed, "Button"));
+        m_Popups = &NewGameObject();
+        m_Popups->SetName("Popups");
+        menu->popupRoot = Wrap<VornaEngine_GameObject_t>(m_Popups);
+        BuildActionNodes(*m_Popups);
+        Call_Game_MenuScreenControllerB_FindStatResetObjects(menu);
         m_Menu = menu;
         return menu;
     }
@@ -159,5 +164,6 @@ protected:
     GameObject* m_PreviewAnchor = nullptr;
     GameObject* m_Shop = nullptr;
     GameObject* m_SubPanel = nullptr;
+    GameObject* m_Popups = nullptr;
     Game_MenuScreenControllerB_t* m_Menu = nullptr;
 };

@@ -210,6 +210,7 @@ protected:
         BuildNodes(*m_MenuRoot, MenuNodes());
         m_Popups = &Child(ui, "MenuPopups");
         BuildNodes(*m_Popups, PopupNodes());
+        BuildActionNodes(*m_Popups);
 
         GameObject& owner = NewGameObject();
         owner.SetName("HubMenu");
@@ -264,4 +265,6 @@ protected:
     // ---- the captions' block (hub2) ----
 
     // ---- the owned items' block (hub3) ----
+
+    // ---- the item and player actions' block (hub5) ----
 };

@@ -117,6 +117,7 @@ protected:
         m_Capacity = &Child(inventory, "Capacity", true, true);
         m_CountGroup = &Child(inventory, "CountGroup");
         GameObject& countLabel = Child(*m_CountGroup, "Label", true, true);
+        m_GroupA = &Child(inventory, "GroupA", false);
         m_GroupB = &Child(inventory, "GroupB");
         m_GroupC = &Child(inventory, "GroupC");
 
@@ -133,11 +134,13 @@ protected:
         Child(*m_Template, "EquippedMarker");
         Child(*m_Template, "LockMarker");
         Child(*m_Template, "CheckMark", false);
+        Child(*m_Template, "SelectFrame", false);
 
         GameObject& top = NewGameObject();
         top.SetName("TopBar");
         m_Top = &top;
         Child(Child(top, "Gems"), "Label", true, true);
+        Child(top, "GoldLabel", true, true);
 
         GameObject& equipment = NewGameObject();
         equipment.SetName("EquipmentPanel");
@@ -195,7 +198,11 @@ protected:
         hub->inventoryPanel = Wrap<VornaEngine_GameObject_t>(m_Inventory);
         hub->inventoryLabelA = LabelOf(*m_Capacity);
         hub->inventoryLabelB = LabelOf(countLabel);
+        hub->inventoryGroupA = Wrap<VornaEngine_GameObject_t>(m_GroupA);
         hub->inventoryGroupB = Wrap<VornaEngine_GameObject_t>(m_GroupB);
+        m_SellPopup = &NewGameObject(false);
+        m_SellPopup->SetName("PopupE");
+        hub->popupE = Wrap<VornaEngine_GameObject_t>(m_SellPopup);
         hub->inventoryGroupC = Wrap<VornaEngine_GameObject_t>(m_GroupC);
         hub->itemListEntryTemplate = Wrap<VornaEngine_GameObject_t>(m_Template);
         hub->itemListBufferA = New_System_Collections_ArrayList();
@@ -304,7 +311,9 @@ protected:
     GameObject* m_Grid = nullptr;
     GameObject* m_Capacity = nullptr;
     GameObject* m_CountGroup = nullptr;
+    GameObject* m_GroupA = nullptr;
     GameObject* m_GroupB = nullptr;
+    GameObject* m_SellPopup = nullptr;
     GameObject* m_GroupC = nullptr;
     GameObject* m_Template = nullptr;
     Collider* m_TemplateCollider = nullptr;
@@ -1126,6 +1135,131 @@ TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
     EXPECT_FALSE(m_Tints[0]->GetEnabled());
     EXPECT_TRUE(m_Tints[1]->GetEnabled());
     EXPECT_FALSE(m_Parts[2]->IsSelfActive());
+}
+
+// Selling. Values by hand from the item table (value = tier x value per tier + grade x 500 + level x value
+// per level - 500): Short Sword 101 at level 0: 40; Long Sword 102 at level 3: 110 + 1000 + 54 - 500 = 664;
+// Rune Blade 103 at level 7: 45 + 1500 + 98 - 500 = 1143.
+class MenuSellTest : public MenuItemsTest
+{
+protected:
+    Game_MenuScreenControllerB_t* MakeSellHub(const std::string& rows)
+    {
+        Game_MenuScreenControllerB_t* hub = MakeHub();
+        Store(rows, 1);
+        Call_Game_GameState_set_Gold_Int32(100);
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+        return hub;
+    }
+    static bool Owned(int row, int item) { return !Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, item)).empty(); }
+    bool Framed(int row) { return Find(*EntryOfRow(row), "SelectFrame").IsSelfActive(); }
+    std::string Caption() { return LabelTextOn(*m_CountGroup->GetTransformPtr()->GetChild(0)->GetGameObjectPtr()); }
+    void Tap(Game_MenuScreenControllerB_t* hub, int row, int item, int level)
+    {
+        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+            hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(EntryOfRow(row))), Int(row),
+                          game::AsObject(S("Off")), Int(item), Int(level), Int(0)}));
+    }
+};
+
+// Only equipped and locked entries: the mode stays off, no frame shows, the groups keep their state.
+TEST_F(MenuSellTest, SellSelectionNeedsASellableEntry)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "On"));
+    for (auto* handler : {&Call_Game_MenuScreenControllerB_EnterSellSelection, &Call_Game_MenuScreenControllerB_SelectAllForSale})
+    {
+        handler(hub);
+        EXPECT_FALSE(hub->sellSelectionMode);
+        EXPECT_FALSE(Framed(1));
+        EXPECT_FALSE(Framed(2));
+        EXPECT_FALSE(m_GroupA->IsSelfActive());
+        EXPECT_TRUE(m_GroupB->IsSelfActive());
+        EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 0);
+    }
+}
+
+// The mode on: frames on the sellable entries only, the selling caption, group A shown and B hidden; a
+// second press leaves it (normal caption, group A hidden, the selection emptied, the list rebuilt).
+TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
+{
+    Game_MenuScreenControllerB_t* hub =
+        MakeSellHub(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(3, "Off", 102, 3, 0, "Off"));
+    Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
+    EXPECT_TRUE(hub->sellSelectionMode);
+    EXPECT_FALSE(Framed(1));
+    EXPECT_TRUE(Framed(2));
+    EXPECT_TRUE(Framed(3));
+    EXPECT_EQ(Caption(), "DONE");
+    EXPECT_TRUE(m_GroupA->IsSelfActive());
+    EXPECT_FALSE(m_GroupB->IsSelfActive());
+    Tap(hub, 2, 103, 7);
+    EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 1);
+
+    Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
+    EXPECT_FALSE(hub->sellSelectionMode);
+    EXPECT_EQ(Caption(), "SELL");
+    EXPECT_FALSE(m_GroupA->IsSelfActive());
+    EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 0);
+    EXPECT_FALSE(Framed(2));
+    EXPECT_FALSE(Find(*EntryOfRow(2), "CheckMark").IsSelfActive());
+    EXPECT_TRUE(Owned(2, 103));
+}
+
+// One entry marked by hand, then select-all marks the other sellable one once; the confirmation opens only
+// with a selection; selling pays the two values in one gold update and one message, removes exactly those
+// rows and leaves the mode; a second confirmation pays nothing more.
+TEST_F(MenuSellTest, SelectAllThenSellPaysEachMarkedItemOnce)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") +
+                                                    OwnedRow(3, "Off", 102, 3, 0, "Off") + OwnedRow(4, "Off", 101, 0, 0, "On"));
+    Call_Game_MenuScreenControllerB_OpenSellConfirmForSelection(hub);
+    EXPECT_FALSE(m_SellPopup->IsSelfActive());
+    Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
+    Tap(hub, 3, 102, 3);
+    Call_Game_MenuScreenControllerB_SelectAllForSale(hub);
+    EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 2);
+    Call_Game_MenuScreenControllerB_OpenSellConfirmForSelection(hub);
+    EXPECT_TRUE(m_SellPopup->IsSelfActive());
+
+    LogCapture log;
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    EXPECT_NE(log.Text().find("MenuScreen: selling 2"), std::string::npos) << log.Text();
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 100 + 664 + 1143);
+    EXPECT_EQ(LabelTextOn(Find(*m_Top, "GoldLabel")), "1907");
+    EXPECT_FALSE(Owned(2, 103));
+    EXPECT_FALSE(Owned(3, 102));
+    EXPECT_TRUE(Owned(1, 101));
+    EXPECT_TRUE(Owned(4, 101));
+    EXPECT_EQ(GridChildren(), 2);
+    EXPECT_FALSE(hub->sellSelectionMode);
+    EXPECT_FALSE(m_SellPopup->IsSelfActive());
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 1807 gold"}));
+
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1907);
+    EXPECT_TRUE(Owned(1, 101));
+}
+
+// Outside the mode the detail's item is sold and the detail closed; the same confirmation again finds no
+// such row and pays nothing.
+TEST_F(MenuSellTest, TheDetailItemSellsOnce)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(3, "Off", 102, 3, 0, "Off"));
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(3), game::AsObject(S("Off")), Int(102), Int(3), Int(0)}));
+    ASSERT_TRUE(m_Detail->IsSelfActive());
+    Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+    EXPECT_TRUE(m_SellPopup->IsSelfActive());
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
+    EXPECT_FALSE(Owned(3, 102));
+    EXPECT_TRUE(Owned(2, 103));
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+    EXPECT_FALSE(m_SellPopup->IsSelfActive());
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
+    EXPECT_TRUE(Owned(2, 103));
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 664 gold", "ShowToast Sold for 0 gold"}));
 }
 
 } // namespace menu_items_tests

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HubActionNodes.h"
 #include "SceneFlowFixture.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Camera/Camera.h"
@@ -26,6 +27,17 @@ class MenuScreenTest : public SceneFlowTest
 {
 protected:
     static constexpr double kFrameSeconds = 0.02;
+
+    // The hub menu's stat reset popup under the popup root (HubActionNodes.h; its buttons without colliders).
+    void BuildActionNodes(GameObject& popups)
+    {
+        hub_action_nodes::BuildStatReset(popups, [this](GameObject& parent, const char* name, hub_action_nodes::Kind kind, bool active) -> GameObject& {
+            GameObject& made = Child(parent, name, active, kind == hub_action_nodes::Kind::Label);
+            if (kind == hub_action_nodes::Kind::Panel)
+                AddScript(made, "Panel");
+            return made;
+        });
+    }
 
     // The game objects of that name, inactive ones too.
     static int CountNamed(const char* name)

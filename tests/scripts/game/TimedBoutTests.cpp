@@ -201,13 +201,57 @@ TEST_F(TimedBoutTest, ABoutEndShowsTheCaptionTheWinnersLineAndTheScoreBeforeAndA
     }
 }
 
-// The player's hero's line reads as the default line while none is set.
-TEST_F(TimedBoutTest, TheHerosWinLineHasADefault)
+// A bout's end goes on into the matchup panel over its score: the portraits leave the HUD for the bout panel
+// and slide in, and the two sides' damage totals of the battle count up under the title and the score (left
+// what the player's hero dealt: normal, dash, critical; right what the timed-mode hero dealt).
+TEST_F(TimedBoutTest, ABoutEndGoesOnIntoTheMatchupPanel)
 {
-    Call_Game_GameState_set_HeroWinLine_String(nullptr);
-    EXPECT_EQ(Utf8(Call_Game_GameState_get_HeroWinLine()), "I win this one!");
-    Call_Game_GameState_set_HeroWinLine_String(S("Next!"));
-    EXPECT_EQ(Utf8(Call_Game_GameState_get_HeroWinLine()), "Next!");
+    Bout();
+    m_Screen->leftStatA = 100;
+    m_Screen->leftStatC = 120;
+    m_Screen->rightStatB = 150;
+    Start("PlayBoutWon");
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    RunFor(6.9f);
+    EXPECT_EQ(m_LeftPortrait->GetTransformPtr()->GetParent(), m_Hud->GetTransformPtr());
+    RunFor(0.2f);
+    EXPECT_EQ(m_LeftPortrait->GetTransformPtr()->GetParent(), m_Panel->GetTransformPtr());
+    EXPECT_EQ(m_RightPortrait->GetTransformPtr()->GetParent(), m_Panel->GetTransformPtr());
+    EXPECT_EQ(PanelLabel("LeftStats"), "-");
+    EXPECT_EQ(PanelLabel("Title"), "BOUT WON");
+    // 1 s of the placeholder, then 15 steps of 0.04 s for the largest value, 150.
+    RunFor(1.0f + 16 * 0.04f + 0.1f);
+    EXPECT_EQ(PanelLabel("LeftStats"), "100/0/120");
+    EXPECT_EQ(PanelLabel("RightStats"), "0/150/0");
+    EXPECT_NEAR(m_LeftPortrait->GetTransformPtr()->GetLocalPosition().x, 107.5f, 1e-3f);
+    EXPECT_NEAR(m_RightPortrait->GetTransformPtr()->GetLocalPosition().x, 981.0f, 1e-3f);
+    EXPECT_EQ(PanelLabel("Score"), "Bouts:0-0"); // the score before the bout; the new one follows at 9.2 s
+}
+
+// The player's hero's win line and the two opening lines read as their default lines while none is set (or
+// an empty one is), and as the line once one is.
+TEST_F(TimedBoutTest, TheHerosLinesHaveDefaults)
+{
+    struct Line
+    {
+        zentu::vm::ManagedString* (*get)(const zentu::vm::ZentuMethod*);
+        void (*set)(zentu::vm::ManagedString*, const zentu::vm::ZentuMethod*);
+        const char* fallback;
+    };
+    const Line lines[] = {{Game_GameState_get_HeroWinLine, Game_GameState_set_HeroWinLine_String, "I win this one!"},
+                          {Game_GameState_get_HeroIntroLine, Game_GameState_set_HeroIntroLine_String, "Let's settle this!"},
+                          {Game_GameState_get_TimedHeroIntroLine, Game_GameState_set_TimedHeroIntroLine_String, "You won't last a minute."}};
+    for (const Line& line : lines)
+    {
+        SCOPED_TRACE(line.fallback);
+        line.set(nullptr, nullptr);
+        EXPECT_EQ(Utf8(line.get(nullptr)), line.fallback);
+        line.set(S(""), nullptr);
+        EXPECT_EQ(Utf8(line.get(nullptr)), line.fallback);
+        line.set(S("Next!"), nullptr);
+        EXPECT_EQ(Utf8(line.get(nullptr)), "Next!");
+        line.set(nullptr, nullptr);
+    }
 }
 
 // A bout end while the battle is already over (a defeat in progress), or in a battle without the timed-mode
@@ -309,6 +353,29 @@ TEST_F(TimedBoutTest, AllZeroValuesShowZerosAtOnce)
     EXPECT_EQ(PanelLabel("RightStats"), "0/0/0");
 }
 
+
+// The versus set-up of the stage screen's versus stage: versus mode on and the player's own match as the
+// opponent: the AI hero made afterwards takes the same four skills as the player's hero (both from the
+// equipped weapon's row), and its critical chance is the player's.
+TEST_F(TimedBoutTest, TheVersusSetUpGivesTheOpponentThePlayersMatch)
+{
+    Call_Game_GameState_set_FlagC_Boolean(false);
+    Call_Game_GameState_SetUpVersusBattle();
+    EXPECT_TRUE(Call_Game_GameState_get_FlagC());
+    Bout();
+    const int32_t heroSkills[] = {m_Hero->skill1Id, m_Hero->skill2Id, m_Hero->skill3Id, m_Hero->skill4Id};
+    const int32_t rivalSkills[] = {m_Rival->skill1Id, m_Rival->skill2Id, m_Rival->skill3Id, m_Rival->skill4Id};
+    int withSkill = 0;
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        EXPECT_EQ(rivalSkills[slot], heroSkills[slot]) << slot + 1;
+        withSkill += heroSkills[slot] != 0;
+    }
+    EXPECT_GE(withSkill, 1); // the new game's weapon holds a skill
+    EXPECT_EQ(Call_Game_GameState_get_VersusCritPermille(), Statics_Game_PlayerStats()->battleCritPermille);
+    EXPECT_GE(Call_Game_GameState_get_VersusLevel(), 1);
+    Call_Game_GameState_set_FlagC_Boolean(false);
+}
 
 // The bout score is kept with its checksum: a count edited outside the game reads as no bouts, and a bout
 // recorded on top of it starts again from 0.

@@ -150,11 +150,11 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
         const char* tag;
         uint32_t layer;
         float x;
-    } figures[] = {{"Battle Showcase Hero", "Player", 12, 2.0f},
-                   {"Battle Slime", "Enemy", 10, 4.6f},
-                   {"Battle Bat", "Enemy", 10, 5.8f},
-                   {"Battle Brute", "Enemy", 10, 8.0f},
-                   {"Battle Boss", "Boss", 10, 11.3f}};
+    } figures[] = {{"Battle Showcase Hero", "Untagged", 12, 2.0f},
+                   {"Battle Slime", "Untagged", 10, 4.6f},
+                   {"Battle Bat", "Untagged", 10, 5.8f},
+                   {"Battle Brute", "Untagged", 10, 8.0f},
+                   {"Battle Boss", "Untagged", 10, 11.3f}};
     for (const auto& figure : figures)
     {
         const std::vector<GameObject*> found = GameObjectsNamed(figure.name);

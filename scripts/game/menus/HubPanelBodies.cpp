@@ -1,0 +1,145 @@
+// The hub menu's character panel navigation: the sliding sub-panel with its two faded side panels, the side
+// panel C and its content, the inventory mode (the character panel aside, the inventory and equipment
+// panels shown, the shop hidden) and two one-line popup handlers. Once the second run has ended, the
+// sub-panel and the inventory are refused with their notices.
+#include "scripts/game/menus/HubItemSupport.h"
+#include "scripts/game/menus/MenuHubSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::hub_items;
+using namespace game::menu_hub;
+using zentu::vm::ZentuMethod;
+
+namespace hub_panels
+{
+
+// Game data: popup F's message child and the sub-panel's refusal key, the inventory's refusal key, popup
+// C's open message.
+constexpr const char* kPanelsMessageChild = "Message";
+constexpr const char* kPanelsSubPanelRefusalKey = "menu.mode_one_over.panel";
+constexpr const char* kPanelsInventoryRefusalKey = "menu.mode_one_over";
+constexpr const char* kPanelsPopupCOpenMessage = "OpenPopup";
+constexpr float kPanelsSubOpenY = -140.0f;
+constexpr float kPanelsSubClosedY = -258.0f;
+constexpr float kPanelsSubRaisedY = 284.0f;
+
+bool PanelsModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
+
+// Opens the sub-panel: side panel B in, the sub-panel up, the closed marker hidden.
+void PanelsOpenSub(Controller* self)
+{
+    FadeTo(self->sidePanelB, 0.2f, 1.0f);
+    HubSlide(self->characterSubPanel, kHubKeyY, kPanelsSubOpenY, 0.5f);
+    self->characterSubPanelOpen = true;
+    SetShown(self->characterSubPanelMarker, false);
+}
+// Closes it: both side panels out, the sub-panel down, side panel C's content hidden, the marker shown.
+void PanelsCloseSub(Controller* self)
+{
+    FadeTo(self->sidePanelB, 0.2f, 0.0f);
+    FadeTo(self->sidePanelC, 0.2f, 0.0f);
+    HubSlide(self->characterSubPanel, kHubKeyY, kPanelsSubClosedY, 0.5f);
+    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    self->characterSubPanelOpen = false;
+    SetShown(self->characterSubPanelMarker, true);
+}
+
+} // namespace hub_panels
+using namespace hub_panels;
+
+void Game_MenuScreenControllerB_ToggleCharacterSubPanel(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (PanelsModeOneOver())
+    {
+        SetShown(self->popupF, true);
+        game::flow::SetLabel(LabelAt(self->popupF, kPanelsMessageChild), Localized(kPanelsSubPanelRefusalKey));
+        return;
+    }
+    if (self->characterSubPanelOpen)
+        PanelsCloseSub(self);
+    else
+        PanelsOpenSub(self);
+}
+
+void Game_MenuScreenControllerB_ToggleSidePanelC(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    auto* panel = zentu::gen::NotNull(ComponentOn<Game_RectBase_t>(self->sidePanelC, zentu::gen::kType_Game_Panel));
+    if (CallVirtual_Game_RectBase_get_alpha(panel) < 0.5f)
+    {
+        FadeTo(self->sidePanelC, 0.2f, 1.0f);
+        HubSlide(self->characterSubPanel, kHubKeyY, kPanelsSubRaisedY, 0.5f);
+        FadeTo(self->characterPanelOverlay, 0.3f, 0.0f);
+        return;
+    }
+    FadeTo(self->sidePanelC, 0.2f, 0.0f);
+    HubSlide(self->characterSubPanel, kHubKeyY, kPanelsSubOpenY, 0.5f);
+}
+
+void Game_MenuScreenControllerB_OpenSidePanelCContent(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    GameObject* content = GameObjectOfComponent(self->sidePanelCContent);
+    SetShown(content, true);
+    FadeTo(content, 0.3f, 1.0f);
+}
+
+void Game_MenuScreenControllerB_CloseSidePanelCContent(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+}
+
+void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (PanelsModeOneOver())
+    {
+        ShowMessage(self, kPanelsInventoryRefusalKey);
+        return;
+    }
+    if (self->inventoryOpen)
+    {
+        Call_Game_MenuScreenControllerB_CloseInventory(self);
+        return;
+    }
+    self->inventoryOpen = true;
+    HubSetLocalPosition(self->characterPanel, 30.0f, 0.0f, 0.0f);
+    SetShown(self->inventoryPanel, true);
+    SetShown(self->equipmentPanel, true);
+    SetShown(self->shopPanel, false);
+    FadeTo(self->characterPanelOverlay, 0.3f, 0.0f);
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath), zentu::gen::kType_Game_Grid)));
+    Call_Game_ScrollView_ResetPosition(
+        zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath), zentu::gen::kType_Game_ScrollView)));
+    if (!self->characterSubPanelOpen)
+        PanelsOpenSub(self);
+}
+
+void Game_MenuScreenControllerB_CloseInventory(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (self->sellSelectionMode)
+    {
+        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        Call_Game_MenuScreenControllerB_ClearItemList(self);
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+    }
+    self->inventoryOpen = false;
+    SetShown(self->inventoryPanel, false);
+    SetShown(self->characterPanelOverlay, false);
+    SetShown(self->equipmentPanel, false);
+    SetShown(self->shopPanel, true);
+    PanelsCloseSub(self);
+}
+
+void Game_MenuScreenControllerB_ClosePopupF(Controller* self, const ZentuMethod*) { SetShown(self->popupF, false); }
+
+void Game_MenuScreenControllerB_OpenPopupC(Controller* self, const ZentuMethod*)
+{
+    SetShown(self->popupC, true);
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(self->popupC), Text(kPanelsPopupCOpenMessage));
+}

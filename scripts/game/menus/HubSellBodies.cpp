@@ -1,0 +1,167 @@
+// The hub menu's selling: sell selection is a mode of the inventory list in which every sellable entry (one
+// neither equipped nor locked) shows its selection frame and a tap marks it; the confirmation sells the
+// marked items at once, or, outside the mode, the item of the detail panel. Each item's value is worked out
+// before its row is removed; the gold is written once, after every row is gone. A row that is no longer
+// owned (a second confirmation of the same sale) is not paid again.
+#include "scripts/game/menus/HubItemSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using namespace game::menus::hub_items;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace hub_sell
+{
+
+// Game data: the selection frame of a list entry, the inventory caption's keys (normal and while selling),
+// the log's prefix and the pieces of the sale's message.
+constexpr const char* kSellFramePath = "SelectFrame";
+constexpr const char* kSellNormalCaptionKey = "menu.inventory.sell";
+constexpr const char* kSellModeCaptionKey = "menu.inventory.selling";
+constexpr const char* kSellLogPrefix = "MenuScreen: selling ";
+constexpr const char* kSellSoldKey = "menu.sell.sold";
+constexpr const char* kSellSoldMiddle = " ";
+constexpr const char* kSellNumberFormat = "{0}";
+constexpr const char* kSellSoldSuffix = " gold";
+
+bool SellIsShown(GameObject* holder) { return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(holder)); }
+
+// An entry of the list that can be sold: its equipped and lock markers are both hidden.
+bool SellCanPick(GameObject* entry)
+{
+    return !SellIsShown(ChildAt(entry, kEntryEquippedPath)) && !SellIsShown(ChildAt(entry, kEntryLockPath));
+}
+
+// Shows the frames of the sellable entries (and, for select-all, marks each not yet marked); the count.
+int32_t SellShowFrames(Controller* self, bool markAll)
+{
+    int32_t count = 0;
+    zentu::vm::ManagedArray* entries = reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->itemListEntries));
+    for (uint32_t i = 0; i < entries->length; ++i)
+    {
+        GameObject* entry = At<GameObject*>(entries, static_cast<int32_t>(i));
+        if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(entry)) || !SellCanPick(entry))
+            continue;
+        SetShown(ChildAt(entry, kSellFramePath), true);
+        if (markAll)
+        {
+            GameObject* check = ChildAt(entry, kEntryCheckPath);
+            if (!SellIsShown(check))
+            {
+                Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
+                zentu::vm::ManagedArray* mark = NewArray(zentu::gen::kType_System_Int32, 3);
+                At<int32_t>(mark, 0) = data->rowKey;
+                At<int32_t>(mark, 1) = data->itemValue;
+                At<int32_t>(mark, 2) = data->level;
+                CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns), AsObject(mark));
+                SetShown(check, true);
+            }
+        }
+        ++count;
+    }
+    return count;
+}
+
+void SellEnterMode(Controller* self)
+{
+    self->sellSelectionMode = true;
+    game::flow::SetLabel(self->inventoryLabelB, Localized(kSellModeCaptionKey));
+    SetShown(self->inventoryGroupA, true);
+    SetShown(self->inventoryGroupB, false);
+}
+
+// Sells one owned row: its value (worked out before the row goes), or 0 when no such row is owned.
+int32_t SellRow(int32_t row, int32_t id, int32_t level)
+{
+    if (IsNullOrEmpty(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id)))
+        return 0;
+    const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, level);
+    Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(row, id);
+    return value;
+}
+
+} // namespace hub_sell
+using namespace hub_sell;
+
+void Game_MenuScreenControllerB_ExitSellSelection(Controller* self, const ZentuMethod*)
+{
+    self->sellSelectionMode = false;
+    game::flow::SetLabel(self->inventoryLabelB, Localized(kSellNormalCaptionKey));
+    SetShown(self->inventoryGroupA, false);
+    CallVirtual_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->itemListColumns));
+}
+
+void Game_MenuScreenControllerB_EnterSellSelection(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (self->sellSelectionMode)
+    {
+        Call_Game_MenuScreenControllerB_ClearItemList(self);
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        return;
+    }
+    if (SellShowFrames(self, false) == 0)
+        return;
+    SellEnterMode(self);
+}
+
+void Game_MenuScreenControllerB_SelectAllForSale(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (SellShowFrames(self, true) == 0)
+        return;
+    SellEnterMode(self);
+}
+
+void Game_MenuScreenControllerB_OpenSellConfirm(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    SetShown(self->popupE, true);
+}
+
+void Game_MenuScreenControllerB_CloseSellConfirm(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    SetShown(self->popupE, false);
+}
+
+void Game_MenuScreenControllerB_OpenSellConfirmForSelection(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    if (CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->itemListColumns)) > 0)
+        SetShown(self->popupE, true);
+}
+
+void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuMethod*)
+{
+    game::flow::PlayClick();
+    int32_t total = 0;
+    bool resetScroll = false;
+    if (self->sellSelectionMode)
+    {
+        System_Collections_ArrayList_t* marks = zentu::gen::NotNull(self->itemListColumns);
+        const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(marks);
+        Log(Concat({Text(kSellLogPrefix), Decimal(count)}));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            zentu::vm::ManagedArray* mark = SaleMark(CallVirtual_System_Collections_ArrayList_get_Item_Int32(marks, i));
+            total += SellRow(At<int32_t>(mark, 0), At<int32_t>(mark, 1), At<int32_t>(mark, 2));
+        }
+        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        resetScroll = true;
+    }
+    else
+    {
+        total = SellRow(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel);
+        SetShown(self->itemDetailPanel, false);
+    }
+    Call_Game_MenuScreenControllerB_ClearItemList(self);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, resetScroll);
+    Call_Game_GameState_set_Gold_Int32(total + Call_Game_GameState_get_Gold());
+    Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
+    SetShown(self->popupE, false);
+    ShowMessageText(self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle), NumberText(kSellNumberFormat, BoxInt(total)),
+                              Text(kSellSoldSuffix)}));
+}
