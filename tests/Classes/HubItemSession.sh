@@ -96,8 +96,9 @@ def rows(text):
     return [dict(re.findall(r'(\w+)="([^"]*)"', r)) for r in re.findall(r"<Row [^>]*/>", text)]
 
 # The keys the run may change besides the case's own: the timers' and offers' dates, the offers' windows the
-# visit opens, the visit count, the connection record and the scene flow's date.
-volatile = re.compile(r"^(Date[A-E]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
+# visit opens, the link rewards' flags it sets up, the visit count, the connection record and the scene flow's
+# date.
+volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
            "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}}.get(case, set())
 for key in sorted(set(before) | set(after)):

@@ -16,7 +16,6 @@ void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self,
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), button_);
 }
-void Game_RequestSigner_ctor(Game_RequestSigner_t*, const ZentuMethod*) {}
 // The radar: empty lists of the last refresh, an empty marker pool, at most 30 markers, 3 radar units per
 // world unit.
 void Game_BattleRadar_ctor(Game_BattleRadar_t* self, const ZentuMethod*)
@@ -42,4 +41,3 @@ void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*)
 void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_RequestTextTable_ctor(Game_RequestTextTable_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }

@@ -311,9 +311,3 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     Call_Game_MenuScreenControllerB_ApplyInboxTexts(self);
 }
 
-// The lookups and texts of the features of later issues (event windows, timed banner, inbox).
-void Game_MenuScreenControllerB_FindEventLabels(Hub*, const ZentuMethod*) {}  // the event windows: does nothing yet
-void Game_MenuScreenControllerB_FindTimedBannerLabels(Hub*, const ZentuMethod*) {}  // the timed banner: does nothing yet
-void Game_MenuScreenControllerB_FindInboxTitleLabel(Hub*, const ZentuMethod*) {}  // the inbox: does nothing yet
-void Game_MenuScreenControllerB_ApplyEventTexts(Hub*, const ZentuMethod*) {}  // the event windows: does nothing yet
-void Game_MenuScreenControllerB_ApplyInboxTexts(Hub*, const ZentuMethod*) {}  // the inbox: does nothing yet

@@ -270,11 +270,3 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     game::flow::SetLabel(HubLabelAt(self->optionsPopup, kHubOptionsCaptionChild), Localized(kHubOptionsCaptionKey));
 }
 
-// The later features the set-up and the update call (event windows, timed banner, inbox, link rewards, the
-// timed offers' own checks): each does nothing until its feature lands.
-void Game_MenuScreenControllerB_SetUpEventPanel(Hub*, const ZentuMethod*) {}
-void Game_MenuScreenControllerB_TickEventWindow(Hub*, const ZentuMethod*) {}
-void Game_MenuScreenControllerB_SetUpTimedBanner(Hub*, const ZentuMethod*) {}
-void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub*, const ZentuMethod*) {}
-void Game_MenuScreenControllerB_SetUpInbox(Hub*, const ZentuMethod*) {}
-void Game_MenuScreenControllerB_SetUpLinkRewardButtons(Hub*, const ZentuMethod*) {}

@@ -152,6 +152,8 @@ GAME_STATE_PLAIN_INT(StageHintShown, "battle.StageHintShown")
 
 GAME_STATE_FLAG_TEXT(BoolTextA, "SettingA")
 GAME_STATE_FLAG_TEXT(BoolTextB, "SettingB")
+GAME_STATE_FLAG_TEXT(LinkRewardAClaimed, "LinkButtonA")
+GAME_STATE_FLAG_TEXT(LinkRewardBClaimed, "LinkButtonB")
 
 GAME_STATE_DATE_TEXT(StampA, "DateA")
 GAME_STATE_DATE_TEXT(StampB, "DateB")

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "scripts/game/services/HmacText.h"
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -330,22 +331,7 @@ ManagedString* Game_OnlineMenuController_MakeStamp(const ZentuMethod*)
 // its identity: none is replaced before hashing); the hash object is released however hashing ends.
 ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, ManagedString* text_, const ZentuMethod*)
 {
-    System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
-    ManagedString* key = self->signingKey != nullptr ? self->signingKey : Text("");
-    auto* hmac = New_System_Security_Cryptography_HMACSHA256_ByteArray(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, key));
-    zentu::vm::ManagedArray* digest = nullptr;
-    try
-    {
-        digest = Call_System_Security_Cryptography_HashAlgorithm_ComputeHash_ByteArray(
-            hmac, CallVirtual_System_Text_Encoding_GetBytes_String(utf8, zentu::gen::NotNull(text_)));
-    }
-    catch (...)
-    {
-        Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
-        throw;
-    }
-    Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
-    return Call_System_Convert_ToBase64String_ByteArray(digest);
+    return HmacBase64(Call_System_Text_Encoding_get_UTF8(), self->signingKey, text_);
 }
 
 // Each field as its UTF-8 byte count in decimal, ":", then the field: where one field ends is part of

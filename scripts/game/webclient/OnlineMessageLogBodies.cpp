@@ -58,8 +58,8 @@ void Game_OnlineMessageLog_OnSpecialGrant_Object(Log_t*, ManagedObject* text_, c
 void Game_OnlineMessageLog_OnUnlock_Object(Log_t*, ManagedObject* value_, const ZentuMethod*) { OnlineMessageLogKeep("OnUnlock", ArgumentText(value_)); }
 void Game_OnlineMessageLog_OnItemGrant_Object(Log_t*, ManagedObject* pair_, const ZentuMethod*) { OnlineMessageLogKeep("OnItemGrant", ArgumentText(pair_)); }
 void Game_OnlineMessageLog_OnServerGrant_Object(Log_t*, ManagedObject* amount_, const ZentuMethod*) { OnlineMessageLogKeep("OnServerGrant", ArgumentText(amount_)); }
-void Game_OnlineMessageLog_UpdateEntryNotice(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("UpdateEntryNotice"); }
-void Game_OnlineMessageLog_RebuildServerEntries(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RebuildServerEntries"); }
-void Game_OnlineMessageLog_ShowServerEntries(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("ShowServerEntries"); }
+void Game_OnlineMessageLog_RefreshInboxBadge(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshInboxBadge"); }
+void Game_OnlineMessageLog_RebuildInbox(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RebuildInbox"); }
+void Game_OnlineMessageLog_OpenInboxPopup(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OpenInboxPopup"); }
 void Game_OnlineMessageLog_OnOnlineStartup(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnOnlineStartup"); }
 void Game_OnlineMessageLog_RefreshAll(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshAll"); }

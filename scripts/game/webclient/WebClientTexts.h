@@ -141,9 +141,9 @@ constexpr const char* kShowOnStartChild = "Banner";
 constexpr const char* kOptionText = "share";
 constexpr const char* kMenuScreenName = "MenuScreen";
 constexpr const char* kMenuSceneName = "Menu";
-constexpr const char* kUpdateEntryNotice = "UpdateEntryNotice";
-constexpr const char* kRebuildServerEntries = "RebuildServerEntries";
-constexpr const char* kShowServerEntries = "ShowServerEntries";
+constexpr const char* kUpdateEntryNotice = "RefreshInboxBadge";
+constexpr const char* kRebuildServerEntries = "RebuildInbox";
+constexpr const char* kShowServerEntries = "OpenInboxPopup";
 constexpr const char* kStartupMenuMessage = "OnOnlineStartup";
 
 // Operations the sequences start by name.

@@ -113,6 +113,26 @@ protected:
         m_SubPanel = &Panel(hub, "SubPanel", menu->characterSubPanel, {"Label"});
         AddScript(*m_SubPanel, "UILabel");
         AddScript(Child(*m_SubPanel, "ExperienceBar"), "AtlasSprite");
+        // The inbox popup's title and caption, and its entry template's claim caption.
+        Panel(hub, "InboxPopup", menu->inboxPopup, {"Title", "Caption"});
+        Panel(hub, "InboxEntry", menu->inboxEntryTemplate, {"ClaimButton/Label"});
+        // The timed banner's two labels under the character panel.
+        Panel(hub, "CharacterPanel", menu->characterPanel, {"BannerCountdown", "BannerName"});
+        // The timed event's button and popups (their labels found and written by the language's refresh).
+        GameObject& eventButton = Panel(hub, "EventButton", menu->eventButton, {"Label"});
+        menu->eventButtonLabel = LabelOf(Find(eventButton, "Label"));
+        GameObject& eventPopup = Panel(hub, "EventPopup", menu->eventPopup, {"Title", "TextA", "TextB", "PlayButton/Label"});
+        menu->eventPlayButton = Wrap<VornaEngine_GameObject_t>(&Find(eventPopup, "PlayButton"));
+        VornaEngine_GameObject_t** rows[3] = {&menu->eventRewardRow1, &menu->eventRewardRow2, &menu->eventRewardRow3};
+        for (int row = 0; row < 3; ++row)
+        {
+            GameObject& made = Child(eventPopup, ("Reward" + std::to_string(row + 1)).c_str());
+            LabelPath(made, "Name");
+            LabelPath(made, "Value");
+            *rows[row] = Wrap<VornaEngine_GameObject_t>(&made);
+        }
+        GameObject& eventClosed = Panel(hub, "EventClosedPopup", menu->eventClosedPopup, {"Message", "Button/Label"});
+        menu->eventClosedPopupButton = Wrap<VornaEngine_GameObject_t>(&Find(eventClosed, "Button"));
         m_Popups = &NewGameObject();
         m_Popups->SetName("Popups");
         menu->popupRoot = Wrap<VornaEngine_GameObject_t>(m_Popups);

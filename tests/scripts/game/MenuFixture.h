@@ -82,6 +82,17 @@ protected:
             {"ShopPanel/ModeSprite", Part::Sprite, true},
             {"ShopPanel/ModeLabel", Part::Label, true},
             {"ShopPanel/ModeMarker", Part::Plain, false},
+            // The timed event's button and test label.
+            {"EventButton", Part::Plain, true},
+            {"EventButton/Sprite", Part::Sprite, true},
+            {"EventButton/Marker", Part::Plain, false},
+            {"EventButton/Label", Part::Label, true},
+            {"EventTestLabel", Part::Label, true},
+            // The timed banner's labels.
+            {"CharacterPanel/BannerCountdown", Part::Label, true},
+            {"CharacterPanel/BannerName", Part::Label, true},
+            // The inbox's badge.
+            {"TopBar/InboxBadge", Part::Plain, false},
         };
         return nodes;
     }
@@ -106,6 +117,21 @@ protected:
             {"SetIntro", Part::Plain, false},            {"PopupG", Part::Plain, false},
             {"TransferTargets", Part::Plain, false},     {"TransferPreview", Part::Plain, false},
             {"TransferResult", Part::Plain, false},
+            // The timed event's two popups.
+            {"EventPopup", Part::Plain, false},          {"EventPopup/Title", Part::Label, true},
+            {"EventPopup/TextA", Part::Label, true},     {"EventPopup/TextB", Part::Label, true},
+            {"EventPopup/Reward1", Part::Plain, true},   {"EventPopup/Reward1/Name", Part::Label, true},
+            {"EventPopup/Reward1/Value", Part::Label, true}, {"EventPopup/Reward2", Part::Plain, true},
+            {"EventPopup/Reward2/Name", Part::Label, true}, {"EventPopup/Reward2/Value", Part::Label, true},
+            {"EventPopup/Reward3", Part::Plain, true},   {"EventPopup/Reward3/Name", Part::Label, true},
+            {"EventPopup/Reward3/Value", Part::Label, true}, {"EventPopup/PlayButton", Part::Plain, true},
+            {"EventPopup/PlayButton/Label", Part::Label, true}, {"EventClosedPopup", Part::Plain, false},
+            {"EventClosedPopup/Message", Part::Label, true}, {"EventClosedPopup/Button", Part::Plain, true},
+            {"EventClosedPopup/Button/Label", Part::Label, true},
+            // The inbox popup.
+            {"InboxPopup", Part::Plain, false},          {"InboxPopup/ScrollView", Part::Plain, true},
+            {"InboxPopup/ScrollView/Grid", Part::Plain, true}, {"InboxPopup/EmptyLabel", Part::Label, false},
+            {"InboxPopup/Title", Part::Label, true},     {"InboxPopup/Caption", Part::Label, true},
         };
         return nodes;
     }
@@ -147,10 +173,25 @@ protected:
         m_Resources->m_Container.emplace("characters/previewhero", PPtr<Object>(&prefab));
     }
 
+    // The timed banner's two prefabs: the waiting one with its entry data, the ready one plain.
+    void MakeBannerPrefabs()
+    {
+        GameObject& waiting = NewGameObject();
+        waiting.SetName("WaitingBanner");
+        AddScript(waiting, "ListEntryData");
+        GameObject& ready = NewGameObject();
+        ready.SetName("ReadyBanner");
+        for (const char* path : {"menus/waitingbanner", "menus/readybanner"})
+            m_Resources->m_Container.erase(path);
+        m_Resources->m_Container.emplace("menus/waitingbanner", PPtr<Object>(&waiting));
+        m_Resources->m_Container.emplace("menus/readybanner", PPtr<Object>(&ready));
+    }
+
     // The whole menu scene, the controller last; `slots` is the game state's equipment slot count.
     Game_MenuScreenControllerB_t* MakeHub()
     {
         MakePreviewPrefab();
+        MakeBannerPrefabs();
         GameObject& sceneFlow = NewGameObject();
         sceneFlow.SetName("SceneFlow");
         GameObject& online = NewGameObject();

@@ -106,7 +106,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
     EXPECT_GT(Call_System_DateTime_get_Ticks(&firstExpiry) - nowTicks, 55 * 10000000LL);
     EXPECT_LE(Call_System_DateTime_get_Ticks(&firstExpiry) - nowTicks, 60 * 10000000LL);
     EXPECT_LT(Call_System_DateTime_get_Ticks(&secondExpiry), nowTicks);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"UpdateEntryNotice"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"RefreshInboxBadge"}));
 
     const int32_t gold = Call_Game_GameState_get_Gold();
     Log()->entries = New_System_Collections_ArrayList();
@@ -121,7 +121,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
     RunFrames(5);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"OnServerReward", "RefreshGold", "ShowMessage:Gold x15",
-                                                    "UpdateEntryNotice", "RebuildServerEntries", "UpdateEntryNotice"}));
+                                                    "RefreshInboxBadge", "RebuildInbox", "RefreshInboxBadge"}));
     EXPECT_EQ(Utf8(Entry(0).entryId), "e2");
 
     // The same entry claimed again: the service refuses it and nothing more is granted.

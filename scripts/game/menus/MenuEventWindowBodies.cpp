@@ -1,0 +1,254 @@
+// The hub menu's timed event: the day cut into eight windows by the game clock's hour, the odd ones open
+// with an event stage; the event button (red with its marker while a window is open and its reward not yet
+// claimed today, else grey), the open and the closed popups, the once-a-second check, the play button that
+// starts the window's stage in event mode, and the test button that steps through the open windows.
+#include "scripts/game/menus/MenuHubSupport.h"
+#include "scripts/game/menus/MenuSupport.h"
+
+using namespace game;
+using namespace game::menu_hub;
+using zentu::vm::ZentuMethod;
+
+namespace menu_event_window
+{
+
+// Game data: the objects under the menu root and the popup root.
+constexpr const char* kEventButtonChild = "EventButton";
+constexpr const char* kEventMarkerChild = "Marker";
+constexpr const char* kEventSpriteChild = "Sprite";
+constexpr const char* kEventPopupChild = "EventPopup";
+constexpr const char* kEventPlayChild = "PlayButton";
+constexpr const char* kEventRewardRows[3] = {"Reward1", "Reward2", "Reward3"};
+constexpr const char* kEventRewardName = "Name";
+constexpr const char* kEventRewardValue = "Value";
+constexpr const char* kEventClosedChild = "EventClosedPopup";
+constexpr const char* kEventClosedButtonChild = "Button";
+constexpr const char* kEventTitleChild = "Title";
+constexpr const char* kEventTextAChild = "TextA";
+constexpr const char* kEventTextBChild = "TextB";
+constexpr const char* kEventMessageChild = "Message";
+constexpr const char* kEventTestLabelChild = "EventTestLabel";
+
+// The windows: first hour, last hour (inclusive), open.
+struct EventWindowRow
+{
+    int32_t firstHour;
+    int32_t lastHour;
+    bool open;
+};
+constexpr EventWindowRow kEventWindows[8] = {{0, 6, false},   {7, 8, true},    {9, 11, false}, {12, 13, true},
+                                             {14, 17, false}, {18, 19, true}, {20, 21, false}, {22, 23, true}};
+constexpr int32_t kEventLastMinute = 58;
+// What the closed popup says of each window: when the next open window starts.
+constexpr const char* kEventWindowTexts[8] = {"7:00", "12:00", "12:00", "18:00", "18:00", "22:00", "22:00", "7:00"};
+constexpr const char* kEventValueA = "x1";
+constexpr const char* kEventValueB = "x2";
+constexpr const char* kEventValueC = "x10000";
+constexpr const char* kEventSeparator = " ";
+constexpr const char* kEventTestPrefix = "Event test ";
+constexpr const char* kEventTestReset = "Event test off";
+constexpr const char* kEventLogPrefix = "MenuScreen: event window ";
+constexpr const char* kEventTitleText = "EVENT";
+constexpr const char* kEventTextAKey = "menu.event.text_a";
+constexpr const char* kEventTextBKey = "menu.event.text_b";
+constexpr const char* kEventPlayKey = "menu.event.play";
+constexpr const char* kEventRewardKeys[3] = {"menu.event.reward_gems", "menu.event.reward_gold", "menu.event.reward_stage"};
+constexpr const char* kEventClosedKey = "menu.event.closed";
+constexpr const char* kEventCloseKey = "menu.event.close";
+
+System_DateTime_t EventNow()
+{
+    return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
+}
+
+Game_UILabel_t* EventLabel(GameObject* parent, const char* path) { return menus::LabelAt(parent, path); }
+void EventSetLabel(Game_UILabel_t* label, const char* text) { game::flow::SetLabel(label, Text(text)); }
+void EventSetLocalized(Game_UILabel_t* label, const char* key) { game::flow::SetLabel(label, Localized(Text(key))); }
+
+} // namespace menu_event_window
+
+using namespace menu_event_window;
+
+void Game_MenuScreenControllerB_SetUpEventPanel(Hub* self, const ZentuMethod*)
+{
+    self->eventButton = ChildAt(self->menuRoot, kEventButtonChild);
+    self->eventOpenMarker = ChildAt(self->eventButton, kEventMarkerChild);
+    self->eventButtonSprite = menus::SpriteOn(ChildAt(self->eventButton, kEventSpriteChild));
+    self->eventButtonLabel = EventLabel(self->eventButton, kHubLabelChild);
+    self->eventPopup = ChildAt(self->popupRoot, kEventPopupChild);
+    self->eventPlayButton = ChildAt(self->eventPopup, kEventPlayChild);
+    self->eventRewardRow1 = ChildAt(self->eventPopup, kEventRewardRows[0]);
+    self->eventRewardRow2 = ChildAt(self->eventPopup, kEventRewardRows[1]);
+    self->eventRewardRow3 = ChildAt(self->eventPopup, kEventRewardRows[2]);
+    self->eventClosedPopup = ChildAt(self->popupRoot, kEventClosedChild);
+    self->eventClosedPopupButton = ChildAt(self->eventClosedPopup, kEventClosedButtonChild);
+    System_DateTime_t now = EventNow();
+    if (Call_Game_GameState_get_ModeSlot() != 0)
+    {
+        SetActive(self->eventButton, false);
+        return;
+    }
+    SetActive(self->eventButton, true);
+    Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, now);
+    Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
+}
+
+void Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(Hub* self, System_DateTime_t now_, const ZentuMethod*)
+{
+    const int32_t hour = Call_System_DateTime_get_Hour(&now_);
+    const int32_t minute = Call_System_DateTime_get_Minute(&now_);
+    for (int32_t index = 0; index < 8; ++index)
+        if (hour >= kEventWindows[index].firstHour && hour <= kEventWindows[index].lastHour && minute <= kEventLastMinute)
+        {
+            self->eventWindowOpen = kEventWindows[index].open;
+            Call_Game_GameState_set_IntB_Int32(index);
+            break;
+        }
+    ManagedString* stamp = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kEventClaimStampKey), Text(""));
+    ManagedString* today = Concat({Decimal(Call_System_DateTime_get_Month(&now_)), Decimal(Call_System_DateTime_get_Day(&now_)),
+                                   Decimal(Call_Game_GameState_get_IntB())});
+    if (SameText(stamp, today))
+        self->eventClaimedInWindow = true;
+}
+
+void Game_MenuScreenControllerB_ShowEventBadge_Boolean(Hub* self, bool open_, const ZentuMethod*)
+{
+    const bool grey = !open_ || (self->eventClaimedInWindow && !self->eventTestOverride);
+    SetActive(self->eventOpenMarker, !grey);
+    const float r = grey ? 0.5f : 1.0f, gb = grey ? 0.5f : 0.0f;
+    menus::SetWidgetColor(self->eventButtonLabel, r, gb, gb, 1.0f);
+    menus::SetWidgetColor(self->eventButtonSprite, r, gb, gb, 1.0f);
+}
+
+void Game_MenuScreenControllerB_TickEventWindow(Hub* self, const ZentuMethod*)
+{
+    if (self->eventTestOverride)
+        return;
+    System_DateTime_t now = EventNow();
+    self->eventCheckTimer += Call_VornaEngine_Time_get_deltaTime();
+    if (self->eventCheckTimer > 1.0f)
+    {
+        Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, now);
+        self->eventCheckTimer = 0.0f;
+        Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
+    }
+}
+
+void Game_MenuScreenControllerB_OnEventButton(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    const int32_t index = Call_Game_GameState_get_IntB();
+    if (!self->eventWindowOpen || self->eventClaimedInWindow)
+    {
+        ManagedString* windowText = Text(index >= 0 && index < 8 ? kEventWindowTexts[index] : "");
+        if (Statics_Game_GameState()->TestMode)
+        {
+            System_DateTime_t now = EventNow();
+            windowText = Concat({windowText, Text(kEventSeparator), Call_System_DateTime_ToString(&now)});
+        }
+        game::flow::SetLabel(self->eventClosedMessageLabel, Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
+        SetActive(self->eventClosedPopup, true);
+        return;
+    }
+    if (index == 7)
+        Call_Game_MenuScreenControllerB_SetLastWindowRewardTexts(self);
+    else
+        Call_Game_MenuScreenControllerB_SetNormalWindowRewardTexts(self);
+    SetActive(self->eventPopup, true);
+}
+
+void Game_MenuScreenControllerB_SetLastWindowRewardTexts(Hub* self, const ZentuMethod*)
+{
+    EventSetLabel(self->eventRewardValueLabel1, kEventValueB);
+    EventSetLabel(self->eventRewardValueLabel2, kEventValueC);
+    EventSetLabel(self->eventRewardValueLabel3, kEventValueA);
+}
+
+void Game_MenuScreenControllerB_SetNormalWindowRewardTexts(Hub* self, const ZentuMethod*)
+{
+    EventSetLabel(self->eventRewardValueLabel1, kEventValueA);
+    EventSetLabel(self->eventRewardValueLabel2, kEventValueC);
+    EventSetLabel(self->eventRewardValueLabel3, kEventValueA);
+}
+
+void Game_MenuScreenControllerB_OnEventPlayButton(Hub*, const ZentuMethod*)
+{
+    PlayClick();
+    switch (Call_Game_GameState_get_IntB())
+    {
+    case 1: Call_Game_GameState_set_CurrentStage_Int32(20001); break;
+    case 3: Call_Game_GameState_set_CurrentStage_Int32(20002); break;
+    case 5: Call_Game_GameState_set_CurrentStage_Int32(20003); break;
+    case 7: Call_Game_GameState_set_CurrentStage_Int32(20004); break;
+    default: break;
+    }
+    Call_Game_GameState_set_FlagB_Boolean(true);
+    Call_Game_GameState_set_NextScene_String(Text(roles::kBattleScene));
+    LoadScene(roles::kLoadingScene);
+}
+
+void Game_MenuScreenControllerB_OnEventPopupClose(Hub* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetActive(self->eventPopup, false);
+    SetActive(self->eventClosedPopup, false);
+}
+
+void Game_MenuScreenControllerB_OnEventTestButton(Hub* self, const ZentuMethod*)
+{
+    const int32_t c = self->eventTestCounter + 2;
+    self->eventTestCounter = c;
+    self->eventTestOverride = true;
+    Game_UILabel_t* testLabel = EventLabel(self->menuRoot, kEventTestLabelChild);
+    if (c >= 8)
+    {
+        Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, EventNow());
+        self->eventTestCounter = -1;
+        self->eventWindowOpen = false;
+        self->eventTestPressCount = 0;
+        EventSetLabel(testLabel, kEventTestReset);
+    }
+    else
+    {
+        Call_Game_GameState_set_IntB_Int32(c);
+        self->eventWindowOpen = true;
+        self->eventTestPressCount += 1;
+        game::flow::SetLabel(testLabel, Concat({Text(kEventTestPrefix), Decimal(self->eventTestPressCount)}));
+    }
+    Log(Concat({Text(kEventLogPrefix), Decimal(Call_Game_GameState_get_IntB())}));
+    Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
+}
+
+void Game_MenuScreenControllerB_FindEventLabels(Hub* self, const ZentuMethod*)
+{
+    self->eventPopupTitleLabel = EventLabel(self->eventPopup, kEventTitleChild);
+    self->eventPopupTextLabelA = EventLabel(self->eventPopup, kEventTextAChild);
+    self->eventPopupTextLabelB = EventLabel(self->eventPopup, kEventTextBChild);
+    self->eventPlayButtonLabel = EventLabel(self->eventPlayButton, kHubLabelChild);
+    GameObject* rows[3] = {self->eventRewardRow1, self->eventRewardRow2, self->eventRewardRow3};
+    Game_UILabel_t** names[3] = {&self->eventRewardNameLabel1, &self->eventRewardNameLabel2, &self->eventRewardNameLabel3};
+    Game_UILabel_t** values[3] = {&self->eventRewardValueLabel1, &self->eventRewardValueLabel2, &self->eventRewardValueLabel3};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        *names[i] = EventLabel(rows[i], kEventRewardName);
+        *values[i] = EventLabel(rows[i], kEventRewardValue);
+    }
+    self->eventClosedMessageLabel = EventLabel(self->eventClosedPopup, kEventMessageChild);
+    self->eventClosedButtonLabel = EventLabel(self->eventClosedPopupButton, kHubLabelChild);
+}
+
+void Game_MenuScreenControllerB_ApplyEventTexts(Hub* self, const ZentuMethod*)
+{
+    EventSetLabel(self->eventButtonLabel, kEventTitleText);
+    EventSetLabel(self->eventPopupTitleLabel, kEventTitleText);
+    EventSetLocalized(self->eventPopupTextLabelB, kEventTextBKey);
+    EventSetLocalized(self->eventPopupTextLabelA, kEventTextAKey);
+    EventSetLocalized(self->eventPlayButtonLabel, kEventPlayKey);
+    EventSetLocalized(self->eventRewardNameLabel1, kEventRewardKeys[0]);
+    EventSetLocalized(self->eventRewardNameLabel2, kEventRewardKeys[1]);
+    EventSetLocalized(self->eventRewardNameLabel3, kEventRewardKeys[2]);
+    EventSetLocalized(self->eventClosedButtonLabel, kEventCloseKey);
+    EventSetLabel(self->eventRewardValueLabel1, kEventValueA);
+    EventSetLabel(self->eventRewardValueLabel3, kEventValueA);
+    EventSetLabel(self->eventRewardValueLabel2, kEventValueC);
+}
