@@ -185,9 +185,31 @@ TEST(BattleDataTest, EverySkillASocketCanHoldHasARowASlotAndItsTexts)
     }
 }
 
+// Every weapon (category 1) of the item table has a base attack (column 9), since a weapon's first stat at
+// level 0 is that base alone: with none the hero of a new game would strike for nothing.
+TEST(BattleDataTest, EveryWeaponHasABaseAttack)
+{
+    for (const Row& row : Rows("items"))
+        if (Int(row.at(11)) == 1)
+            EXPECT_GT(Int(row.at(8)), 0) << "weapon " << row[0] << " has no base attack";
+}
+
 class NewGameSkillTest : public GameStartTest
 {
 };
+
+// A new game's weapon (the short sword 101 at level 0, its base attack 100, no option rolled) gives the
+// battle an attack of at least that base: the bonuses only raise it.
+TEST_F(NewGameSkillTest, ANewGamesHeroStrikesWithItsWeaponsBaseAttack)
+{
+    ASSERT_NE(State(), nullptr);
+    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    System_Collections_ArrayList_t* weapon = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(stats, 1, 101);
+    ASSERT_GE(CallVirtual_System_Collections_ArrayList_get_Count(weapon), 1);
+    EXPECT_EQ(*static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(weapon, 0))), 100);
+    Call_Game_PlayerStats_RecalcAttack(stats);
+    EXPECT_GE(Statics_Game_PlayerStats()->battleAttack, 100);
+}
 
 // A new game's weapon (item 101, serial 1) holds skill 101 in its first socket, so the hero has a skill.
 TEST_F(NewGameSkillTest, ANewGamesWeaponHoldsASkillInItsFirstSocket)

@@ -184,9 +184,10 @@ namespace menu_items_tests
 // The Rune Blade (row 2, two upgrade steps: limit 3 x 20 + 2 x 5 = 70, skills 1, 3, 101 and none) not
 // equipped, at levels 3 and 70: the name with "+<level>" in the grade-3 colour, the main stat 14 x (level
 // + 1) in highlight B (or the maximum text at the limit, with the limit-reached text and the flag set), the
-// value 45 + 3 x 500 + level x 14 - 500 in highlight A, the first stat 10 x level, the attack caption with
-// the attribute picture "attr_5", skills 1 and 101 shown with their ids (3 has no icon, the last socket is
-// empty), the required level 5 and the grade "Rare"; the body moves aside for the comparison panel.
+// value 45 + 3 x 500 + level x 14 - 500 in highlight A, the first stat 10 x level + its base attack 300,
+// the attack caption with the attribute picture "attr_5", skills 1 and 101 shown with their ids (3 has no
+// icon, the last socket is empty), the required level 5 and the grade "Rare"; the body moves aside for the
+// comparison panel.
 TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
@@ -198,8 +199,8 @@ TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
         bool atLimit;
     };
     const Case cases[] = {
-        {3, "Rune Blade+3", "[80e0ff]56[-]", "[ffd040]1087[-]", "30", "Upgrade limit", 56, false},
-        {70, "Rune Blade+70", "MAX", "[ffd040]2025[-]", "700", "Limit reached", 994, true},
+        {3, "Rune Blade+3", "[80e0ff]56[-]", "[ffd040]1087[-]", "330", "Upgrade limit", 56, false},
+        {70, "Rune Blade+70", "MAX", "[ffd040]2025[-]", "1000", "Limit reached", 994, true},
     };
     for (const Case& c : cases)
     {

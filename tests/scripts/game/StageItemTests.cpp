@@ -267,8 +267,8 @@ TEST_F(StageItemTest, AnUnreadableLevelEndsTheBuildWithAnError)
 
 // The Rune Blade (serial 2, two limit breaks: cap 3 x 20 + 2 x 5 = 70) at four levels: the title with
 // "+<level>", the price 14 x (level + 1) or the cap texts from level 70 on, the sell value
-// 1 x 45 + 3 x 500 + level x 14 - 500, the first stat 10 x level (no options rolled), and the fixed texts of
-// a grade-3 weapon of category 1 with attribute code 5.
+// 1 x 45 + 3 x 500 + level x 14 - 500, the first stat 10 x level + its base attack 300 (no options rolled),
+// and the fixed texts of a grade-3 weapon of category 1 with attribute code 5.
 TEST_F(StageItemTest, TheDetailShowsTheLevelPriceAndCapOfTheSelectedItem)
 {
     Game_MenuScreenControllerC_t* screen = MakeScreen();
@@ -280,10 +280,10 @@ TEST_F(StageItemTest, TheDetailShowsTheLevelPriceAndCapOfTheSelectedItem)
         bool atMax;
     };
     const Case cases[] = {
-        {0, "Rune Blade", "14 G", "Level up", "1045 G", "0", 14, false},
-        {3, "Rune Blade+3", "56 G", "Level up", "1087 G", "30", 56, false},
-        {69, "Rune Blade+69", "980 G", "Level up", "2011 G", "690", 980, false},
-        {70, "Rune Blade+70", "Level cap reached", "Raise cap", "2025 G", "700", 994, true},
+        {0, "Rune Blade", "14 G", "Level up", "1045 G", "300", 14, false},
+        {3, "Rune Blade+3", "56 G", "Level up", "1087 G", "330", 56, false},
+        {69, "Rune Blade+69", "980 G", "Level up", "2011 G", "990", 980, false},
+        {70, "Rune Blade+70", "Level cap reached", "Raise cap", "2025 G", "1000", 994, true},
     };
     for (const Case& c : cases)
     {
