@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "Classes/AppStateNotifications.h"
 #include "Classes/DeviceHelpers.h"
@@ -19,11 +20,14 @@
 
 namespace
 {
+// A failed start-up ends the process at once, without the exit handlers: the engine's worker threads may
+// still be starting, and the main thread's clean-up under them (the allocators torn down while a worker
+// sets up its own) crashed the process now and then. Nothing has been played, so nothing is left to save.
 [[noreturn]] void StartUpFailed(const char* reason)
 {
     printf("   %s\n", reason);
-    fflush(stdout);
-    exit(1);
+    fflush(nullptr);
+    _exit(1);
 }
 }
 
