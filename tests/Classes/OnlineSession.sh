@@ -21,7 +21,8 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true \
+       TZ=UTC VORNA_HEADLESS_DATE=2026-12-20T10:00:00Z
 fail() { tail -n 30 "$log"; echo "OnlineSession: $1"; exit 1; }
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
@@ -35,11 +36,12 @@ case "$case" in
   event) frame=780; script="$script ticks:180 $(tap 30 148 120) ticks:60 ticks:20 terminate" ;;
   *) echo "OnlineSession: no case $case"; exit 2 ;;
 esac
-# The game clock's hour and minute when the menu starts (the trusted clock has no offset on a fresh save).
-before="$(date +%H:%M)"
+# The game clock's hour and minute when the menu starts (the trusted clock has no offset on a fresh save):
+# the virtual clock's start, less than a minute before.
+before="10:00"
 VORNA_SCREENSHOT="$frame:$work/frame.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" \
   timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
-after="$(date +%H:%M)"
+after="$before"
 grep -qF -- "host: no OpenGL ES context" "$log" && exit 77
 for line in "Exception" "No text for the key" "corrupted"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
