@@ -536,6 +536,13 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_Onl
             Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, false);
             return zentu::gen::Finish(self);
         }
+        // One request at a time: a second submit (a double tap) while one awaits its reply sends nothing, or
+        // its nonce would replace the first one's and the first, granting reply would be refused.
+        if (!IsNullOrEmpty(owner->pendingRewardNonce))
+        {
+            Log(Text(kRewardCodeWaitingText));
+            return zentu::gen::Finish(self);
+        }
         // It grants: signed over the raw values with a nonce and the time, which follow the other parameters.
         ManagedString* service = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0];
         pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
@@ -587,16 +594,17 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_MoveNext(
     if (self->m_State != 0)
         return zentu::gen::Finish(self);
     SetShown(owner->busyPanel, false);
+    // The awaited request is answered, whatever the reply holds (a damaged one raises below).
+    ManagedString* expected = owner->pendingRewardCode;
+    ManagedString* nonce = owner->pendingRewardNonce;
+    owner->pendingRewardCode = nullptr;
+    owner->pendingRewardNonce = nullptr;
     Json* parsed = Call_LitJson_JsonMapper_ToObject_String(zentu::gen::NotNull(self->reply));
     if (parsed == nullptr)
     {
         SetShown(owner->busyPanel, false);
         return zentu::gen::Finish(self);
     }
-    ManagedString* expected = owner->pendingRewardCode;
-    ManagedString* nonce = owner->pendingRewardNonce;
-    owner->pendingRewardCode = nullptr;
-    owner->pendingRewardNonce = nullptr;
     ManagedString* signature = ReplySignature(parsed);
     ManagedString* payload = Call_LitJson_JsonData_GetString(Member(parsed, kPayloadMember));
     ManagedString* plain = Call_Game_TextCipher_DecryptBase64_String_String(payload, owner->signingKey);

@@ -16,6 +16,17 @@ namespace online_menu_bodies
 
 Game_OnlineMenuController_StaticFields* Settings() { return Statics_Game_OnlineMenuController(); }
 
+// The service's address by default: the one the environment names when it is an http or https address
+// (the operator's own service, a test's on a free port), else this machine's.
+ManagedString* DefaultServerAddress()
+{
+    ManagedString* configured = Call_System_Environment_GetEnvironmentVariable_String(Text(kServerSetting));
+    const std::string address = configured != nullptr ? Utf8(configured) : std::string();
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
+        return configured;
+    return Text(kDefaultServer);
+}
+
 zentu::vm::ManagedArray* TextArray(const char* const* texts, uint32_t count)
 {
     zentu::vm::ManagedArray* array = NewStringArray(count);
@@ -195,13 +206,13 @@ void Game_PendingRequest_ctor_Int32(Game_PendingRequest_t* self, int32_t kind_, 
 
 void Game_OnlineMenuController_cctor(const ZentuMethod*)
 {
-    Settings()->ServerAddress = Text(kDefaultServer);
+    Settings()->ServerAddress = DefaultServerAddress();
     Settings()->ConfiguredKey = Text(kDefaultSigningKey);
 }
 
 void Game_OnlineMenuController_ConfigureServer_String(ManagedString* address_, const ZentuMethod*)
 {
-    Settings()->ServerAddress = IsNullOrEmpty(address_) ? Text(kDefaultServer) : address_;
+    Settings()->ServerAddress = IsNullOrEmpty(address_) ? DefaultServerAddress() : address_;
 }
 
 void Game_OnlineMenuController_ConfigureSigningKey_String(ManagedString* key_, const ZentuMethod*)

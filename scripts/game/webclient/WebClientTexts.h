@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "scripts/game/GameRoles.h"
 #include "scripts/game/services/ScriptText.h"
 
 namespace game::webclient
@@ -11,6 +12,8 @@ namespace game::webclient
 
 // Settings: by default the client talks to this machine only; the key is replaced by ConfigureSigningKey.
 constexpr const char* kDefaultServer = "http://127.0.0.1:8640";
+// The environment setting that names another service address (http or https only).
+constexpr const char* kServerSetting = "VORNA_GAME_SERVER";
 // 32 characters: the key also deciphers the reward-code replies (AES-256).
 constexpr const char* kDefaultSigningKey = "Brenzil-Vorna-Web-Service-5813-K";
 
@@ -139,7 +142,7 @@ constexpr const char* kOptionChildren[2] = {"OptionA", "OptionB"};
 constexpr const char* kShowOnStartChild = "Banner";
 // The option list entry that makes the share options available.
 constexpr const char* kOptionText = "share";
-constexpr const char* kMenuScreenName = "MenuScreen";
+constexpr const char* kMenuScreenName = game::roles::kMenuScreenObject;
 constexpr const char* kMenuSceneName = "Menu";
 constexpr const char* kUpdateEntryNotice = "RefreshInboxBadge";
 constexpr const char* kRebuildServerEntries = "RebuildInbox";
@@ -304,6 +307,7 @@ constexpr const char* kGenericFailureKey = "online.code_failed";
 constexpr const char* kStatusSeparator = ": ";
 constexpr const char* kRefreshMessage = "RefreshAll";
 // Player ids that redeem a code on the device without asking the service (testers' accounts).
+constexpr const char* kRewardCodeWaitingText = "Reward code: a request still awaits its reply; this one is not sent.";
 constexpr const char* kLocalRedeemIds[2] = {"local-tester", "local-reviewer"};
 // Language prefixes of the list keys (numbers 1 to 4) and the key given for a kind that has none.
 constexpr const char* kListKeyPrefixes[4] = {"en-", "de-", "ja-", "xx-"};

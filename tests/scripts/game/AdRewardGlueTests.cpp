@@ -19,7 +19,7 @@ protected:
         PutShippedTable("texts_en");
         ResetNetworks();
         AddScript(*m_DataRoot, "ServiceMessageLog");
-        for (const char* name : {"MenuScreen", "SoundManager", "PopupController"})
+        for (const char* name : {"HubMenu", "SoundManager", "PopupController"})
         {
             GameObject& receiver = NewGameObject();
             receiver.SetName(name);
@@ -119,8 +119,8 @@ TEST_F(AdRewardGlueTest, EngineNetworkAnswersByTable)
     const Case cases[] = {
         {1, 2, {"AdGlue>GrantAdReward1"}},
         {2, 2, {"AdGlue>GrantAdReward2"}},
-        {3, 2, {"MenuScreen>GrantAdReward3"}},
-        {4, 2, {"MenuScreen>GrantAdReward4"}},
+        {3, 2, {"HubMenu>GrantAdReward3"}},
+        {4, 2, {"HubMenu>GrantAdReward4"}},
         {5, 2, {"PopupController>GrantAdReward5"}},
         {6, 2, {"PopupController>GrantAdReward6"}},
         {7, 2, {"PopupController>GrantAdReward7"}},
@@ -154,11 +154,11 @@ TEST_F(AdRewardGlueTest, AFinishedAdGrantsItsRewardOnce)
     Call_Game_AdRewardGlue_OnSecondNetworkFinished_Boolean(m_Glue, true);
     Call_Game_AdRewardGlue_GrantPendingReward(m_Glue);
     const Texts sent = Entries();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "MenuScreen>GrantAdReward4"), 1) << sent.size();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "HubMenu>GrantAdReward4"), 1) << sent.size();
 
     // A reward whose receiver is missing fails once and is gone: the next answer grants nothing.
     Call_Game_AdRewardGlue_ShowRewardAd_Int32(m_Glue, 3);
-    auto* menu = Call_VornaEngine_GameObject_Find_String(game_test::S("MenuScreen"));
+    auto* menu = Call_VornaEngine_GameObject_Find_String(game_test::S("HubMenu"));
     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(menu);
     EXPECT_EQ(game_test::RaisedClass([] { Call_Game_EngineAdNetwork_DeliverResult_Int32(2); }), "NullReferenceException");
     EXPECT_EQ(m_Glue->PendingReward, 0);

@@ -466,6 +466,30 @@ TEST_F(OnlineListTest, RewardCodesAreRedeemedOnceThroughTheService)
     EXPECT_EQ(m_Server->Requests().size(), before);
 }
 
+// A code submitted twice before the first reply (a double tap): one request, one grant, and the waiting
+// one logged; after the reply the next submit is sent again (and refused as used).
+TEST_F(OnlineListTest, ADoubleSubmittedRewardCodeSendsOneRequestAndGrantsOnce)
+{
+    ASSERT_TRUE(m_Server->Command("rewardcode TWICE-1 gem_7"));
+    const int32_t gems = Call_Game_GameState_get_Gems();
+    const size_t before = m_Server->Requests().size();
+    {
+        LogCapture log;
+        Start("RedeemRewardCode", "TWICE-1");
+        Start("RedeemRewardCode", "TWICE-1");
+        ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 7; }));
+        RunFrames(3);
+        EXPECT_NE(log.Text().find("Reward code: a request still awaits its reply; this one is not sent.\n"), std::string::npos);
+    }
+    EXPECT_EQ(m_Server->Requests().size(), before + 1);
+    Log()->entries = New_System_Collections_ArrayList();
+    Start("RedeemRewardCode", "TWICE-1");
+    ASSERT_TRUE(FramesUntil([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:This reward code was used already."}));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 7);
+    EXPECT_EQ(m_Server->Requests().size(), before + 2);
+}
+
 // The share results arrive on the bridge's events: service A's post answer shows the success text under
 // title A and hides the busy panel, service B's failure under title B; binding again attaches them once,
 // and a destroyed menu hears nothing.

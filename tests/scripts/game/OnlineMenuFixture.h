@@ -137,7 +137,7 @@ protected:
     {
         GetNativeServicesHostRecord() = NativeServicesHostRecord{};
         AddScript(Named("NativeBridge"), "NativeSharing");
-        GameObject& screen = Named("MenuScreen");
+        GameObject& screen = Named("HubMenu");
         AddScript(screen, "OnlineMessageLog");
         GameObject& box = Named("MessageBox");
         AddScript(box, "OnlineMessageLog");

@@ -521,3 +521,57 @@ TEST_F(OnlinePanelsTest, OptionsAndPanelsOpenAndClose)
 }
 
 } // namespace
+
+namespace
+{
+
+// The menu scene's start binds the client once (a bound client keeps its objects), the environment names
+// another service when it gives an http or https address, and the message box shows the client's messages
+// as the scene flow's notices.
+TEST_F(WebClientTest, TheMenuStartBindsOnceTheEnvironmentNamesTheServiceAndTheBoxShowsNotices)
+{
+    VornaEngine_GameObject_t* busy = m_Controller->busyPanel;
+    ASSERT_NE(busy, nullptr);
+    m_Controller->busyPanel = nullptr;
+    Call_Game_OnlineMenuController_OnMenuStart(m_Controller);
+    EXPECT_EQ(m_Controller->busyPanel, nullptr) << "bound already";
+    m_Controller->panelRoot = nullptr;
+    Call_Game_OnlineMenuController_OnMenuStart(m_Controller);
+    EXPECT_EQ(m_Controller->busyPanel, busy);
+
+    struct Case
+    {
+        const char* setting;
+        const char* address;
+    };
+    const Case cases[] = {{"http://127.0.0.1:9", "http://127.0.0.1:9/x"},
+                          {"https://play.vorna.example", "https://play.vorna.example/x"},
+                          {"file:///etc/passwd", "http://127.0.0.1:8640/x"},
+                          {"127.0.0.1:9", "http://127.0.0.1:8640/x"},
+                          {"", "http://127.0.0.1:8640/x"}};
+    for (const Case& c : cases)
+    {
+        setenv("VORNA_GAME_SERVER", c.setting, 1);
+        Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
+        EXPECT_EQ(game_test::Utf8(Call_Game_OnlineMenuController_ServiceUrl_String(m_Controller, game_test::S("/x"))), c.address)
+            << c.setting;
+    }
+    unsetenv("VORNA_GAME_SERVER");
+    Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
+    EXPECT_EQ(game_test::Utf8(Call_Game_OnlineMenuController_ServiceUrl_String(m_Controller, game_test::S("/x"))), "http://127.0.0.1:8640/x");
+    Call_Game_OnlineMenuController_ConfigureServer_String(game_test::S(m_Server->Address().c_str()));
+
+    GameObject& flow = NewGameObject();
+    flow.SetName("SceneFlow");
+    auto* notices = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(flow, "MenuMessageLog")));
+    GameObject& box = NewGameObject();
+    box.SetName("PlayerMessageBox");
+    auto* shown = reinterpret_cast<Game_OnlineMessageBox_t*>(GetOrCreateManagedWrapper(AddScript(box, "OnlineMessageBox")));
+    Call_Game_OnlineMessageBox_ShowMessage_String(shown, game_test::S("The code was redeemed."));
+    ASSERT_NE(notices->received, nullptr);
+    ASSERT_EQ(Call_System_Collections_ArrayList_get_Count(notices->received), 1);
+    EXPECT_EQ(game_test::Utf8(reinterpret_cast<game::ManagedString*>(Call_System_Collections_ArrayList_get_Item_Int32(notices->received, 0))),
+              "ShowToast The code was redeemed.");
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// The web client in the menu scene: the menu's start-of-menu message binds the client to the scene's
+// online objects (once for each client: a scene load brings a new client with new objects), and the
+// message box shows what the client tells the player as the scene flow's notice.
+#include "scripts/game/webclient/WebClientSupport.h"
+
+using namespace game;
+using namespace game::webclient;
+using zentu::vm::ZentuMethod;
+
+namespace online_menu_start
+{
+
+// Game data: the scene flow's object and its show-message message.
+constexpr const char* kStartNoticeObject = game::roles::kSceneFlowObject;
+constexpr const char* kStartNoticeMessage = "ShowToast";
+
+} // namespace online_menu_start
+
+void Game_OnlineMenuController_OnMenuStart(Game_OnlineMenuController_t* self, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->panelRoot)))
+        return;
+    Call_Game_OnlineMenuController_BindSceneObjects(self);
+}
+
+void Game_OnlineMessageBox_ctor(Game_OnlineMessageBox_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_OnlineMessageBox_ShowMessage_String(Game_OnlineMessageBox_t*, ManagedString* text_, const ZentuMethod*)
+{
+    VornaEngine_GameObject_t* flow = Call_VornaEngine_GameObject_Find_String(Text(online_menu_start::kStartNoticeObject));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(flow), Text(online_menu_start::kStartNoticeMessage),
+                                                          reinterpret_cast<zentu::vm::ManagedObject*>(text_));
+}

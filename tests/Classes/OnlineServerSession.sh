@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The menu's online features in the player against the game's own web service (tools/game-server, on
+# 127.0.0.1 at a free port the client is pointed at with VORNA_GAME_SERVER), headless on the virtual clock
+# started at this machine's time (the service refuses requests whose time is far from its own) at one pixel a
+# UI unit (the UI's origin at the screen's centre (568, 320)), on a prepared save: a Game Center player
+# ("G:1001", "Tester"), 200 gems, 1000 gold, the first story told. From the title's START the hub opens, then
+#   inbox  the top bar's inbox button ((80, 285): (648, 35)) fetches the inbox (registration, then the
+#          entry list: "gem_50" twice and "gold_300" once) and opens the popup with its two entries; the
+#          first entry's claim button ((320, 140): (888, 180); the grid lays its cells out from its left) tapped twice: the service grants the entry
+#          once and refuses the second claim ("used"), the client applies 2 x 50 gems once (300), and the
+#          rebuilt list holds the one entry left; a claim request sent again as it was is refused
+#          ("replayed") and grants nothing;
+#   code   the options button ((520, 285): (1088, 35)), its code button ((-200, 120): (368, 200)), the code
+#          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: one request (the
+#          second submit waits on the first: "Reward code: a request still awaits its reply; this one is
+#          not sent."), the service redeems "SPRING2026" once ("gold_500": 1500 gold);
+#   link   the options popup's first link button ((0, 0): (568, 320)) opens its page (the sample data's
+#          button also steps the options' cycling setting, to 1); the player leaves (resign) and comes back
+#          (active): 20 gems (220), the link saved as claimed; a second return grants nothing.
+# The save differs from the prepared one only in the case's keys (every other key as it was, the dates,
+# timers and visit count aside), each changed checked value with its checksum; the log has no exception.
+# Usage: OnlineServerSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped)
+# without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+player="$1" data="$2" work="$3" case="$4"
+bundle="$work/bundle" home="$work/home" log="$work/player.log"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+keys="$here/../../scripts/game/state/GameStateKeys.h"
+server_py="$here/../../tools/game-server/vorna_game_server.py"
+rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual TZ=UTC \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+server_pid=""
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    echo quit >&3 2>/dev/null
+    exec 3>&-
+    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$server_pid" 2>/dev/null
+    server_pid=""
+  fi
+}
+trap stop_server EXIT
+fail() { tail -n 30 "$log"; echo "OnlineServerSession ($case): $1"; exit 1; }
+# One command to the service, answered "ok" (at most 5 s).
+command() {
+  local before
+  before="$(grep -c '^ok$\|^error' "$work/server.out")"
+  echo "$1" >&3
+  for _ in $(seq 50); do
+    [ "$(grep -c '^ok$\|^error' "$work/server.out")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(grep '^ok$\|^error' "$work/server.out" | tail -n 1)" = "ok" ] || fail "the service did not take: $1"
+}
+
+# A first start writes the new game's save; the prepared values go over it.
+VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" timeout 60 "$player" >"$log" 2>&1 || fail "the first start failed"
+if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
+  echo "OnlineServerSession: no OpenGL ES context here: skipped"
+  exit 77
+fi
+python3 - "$prefs" "$keys" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import salt_keys, write_prefs
+write_prefs(sys.argv[1], {
+    "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
+    "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
+    "gs.Gold0": ("ci", "1000"), "gs.Gems": ("ci", "200"),
+    "gc.PlayerId": ("c", "G:1001"), "gc.PlayerName": ("c", "Tester"),
+}, salt_keys(sys.argv[2]))
+PYTHON
+cp "$prefs" "$work/prepared.defaults"
+
+# The service, on a free port; its commands through a pipe kept open here.
+mkfifo "$work/server.in" || exit 2
+python3 "$server_py" --port 0 --lifetime 240 <"$work/server.in" >"$work/server.out" 2>&1 &
+server_pid=$!
+exec 3>"$work/server.in"
+port=""
+for _ in $(seq 100); do
+  port="$(sed -n 's/^listening \([0-9][0-9]*\)$/\1/p' "$work/server.out" | head -n 1)"
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the service did not start"
+command 'entries [{"id": "E1", "title": "Gems", "reward": "gem_50", "quantity": "2", "lifetime": "90000", "note": ""}, {"id": "E2", "title": "Gold", "reward": "gold_300", "quantity": "1", "lifetime": "3600", "note": ""}]'
+command "rewardcode SPRING2026 gold_500"
+
+tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+twice() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
+# START and the hub's entrance.
+open="launch active ticks:300 $(tap 1 568 440) ticks:400"
+case "$case" in
+  inbox) script="$open $(tap 2 648 35) ticks:120 $(twice 3 4 888 180) ticks:120" ;;
+  code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) ticks:120" ;;
+  link) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 568 320) ticks:30 resign ticks:10 active ticks:30 resign ticks:10 active ticks:30" ;;
+  *) echo "OnlineServerSession: no case $case"; exit 2 ;;
+esac
+VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
+  VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" timeout 150 "$player" >"$log" 2>&1 ||
+  fail "the run failed"
+scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
+[ "$scenes" = "Title Hub " ] || fail "the scenes were: $scenes"
+for line in "Exception" "No text for the key" "corrupted"; do
+  grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
+done
+
+if [ "$case" = "code" ]; then
+  [ "$(grep -c '^request .*"path": "/rewardcode"' "$work/server.out")" = 1 ] || fail "not one reward-code request"
+  grep -qxF "Reward code: a request still awaits its reply; this one is not sent." "$log" || fail "the second submit was not held"
+fi
+# The inbox's claim sent again as the client sent it: the service has seen its nonce and time.
+if [ "$case" = "inbox" ]; then
+  python3 - "$work/server.out" "$port" <<'PYTHON' || fail "a replayed claim was not refused"
+import json, sys, urllib.request
+requests = [json.loads(line[len("request "):]) for line in open(sys.argv[1]) if line.startswith("request ")]
+claims = [r for r in requests if r.get("path") == "/claim"]
+if len(claims) != 2 or any(c.get("signature") != "ok" or c["form"].get("entry") != "E1" for c in claims):
+    sys.exit("the claims were %s" % claims)
+body = claims[0]["body"].encode()
+reply = json.loads(urllib.request.urlopen("http://127.0.0.1:%s/claim" % sys.argv[2], body, timeout=5).read())
+if reply.get("result") != "replayed":
+    sys.exit("the replayed claim was answered %s" % reply)
+print("OnlineServerSession: the replayed claim was refused")
+PYTHON
+fi
+stop_server
+
+python3 - "$case" "$work/prepared.defaults" "$prefs" "$keys" "$here/demos" "$log" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[5])
+from checked_save import check_int, check_text, read_prefs, salt_keys
+case, before, after, keys = sys.argv[1], read_prefs(sys.argv[2]), read_prefs(sys.argv[3]), salt_keys(sys.argv[4])
+log = open(sys.argv[6]).read()
+def fail(message):
+    sys.exit("OnlineServerSession (%s): %s" % (case, message))
+volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
+changed = {"inbox": {"gs.Gems": "300", "online.applied": None},
+           "code": {"gs.Gold0": "1500", "online.applied": None},
+           "link": {"gs.Gems": "220", "LinkButtonA": "True", "options.CycleSetting": "1"}}[case]
+for key in sorted(set(before) | set(after)):
+    if volatile.match(key) or key in changed or key[:-4] in changed:
+        continue
+    if before.get(key) != after.get(key):
+        fail("%s changed from %r to %r" % (key, before.get(key), after.get(key)))
+for key, value in changed.items():
+    if key.startswith("gs."):
+        fault = check_int(after, keys, key, value)
+        if fault:
+            fail(fault)
+    elif value is not None and after.get(key) != value:
+        fail("%s is %r, not %r" % (key, after.get(key), value))
+    print("OnlineServerSession: %s is %s" % (key, after.get(key)))
+applied = after.get("online.applied", "")
+want = {"inbox": "claim:C0001:E1", "code": "rewardcode:SPRING2026:"}.get(case)
+if want is not None and want not in applied:
+    fail("online.applied is %r" % applied)
+print("OnlineServerSession: the save holds the case's change and nothing else")
+PYTHON
+echo "OnlineServerSession: $case checked"
