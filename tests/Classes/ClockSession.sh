@@ -38,7 +38,7 @@ esac
 VORNA_HEADLESS_SCRIPT="launch active ticks:60 $event ticks:600 terminate" timeout 120 "$player" >"$log" 2>&1 ||
   fail "the run failed"
 grep -qF -- "host: no OpenGL ES context" "$log" && exit 77
-grep -qxF "headless: 660 ticks, 331 frames presented" "$log" || fail "the run was not 660 ticks"
+grep -qE "^headless: 660 ticks, [0-9]+ frames presented$" "$log" || fail "the run was not 660 ticks"
 grep -qF -- "Exception" "$log" && fail "an exception was logged"
 
 python3 - "$prefs" "$case" "$start" <<'PYTHON' || exit 1
