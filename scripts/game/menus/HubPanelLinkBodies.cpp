@@ -46,3 +46,14 @@ void Game_MenuScreenControllerB_SendOnlineMessageB(Controller*, const ZentuMetho
     Call_VornaEngine_GameObject_SendMessage_String(PanelLinksOnlineObject(), Text(kPanelLinksSecondMessage));
     Log(Concat({Text(kPanelLinksLogPrefix), Text(kPanelLinksSecondMessage), Text(" to "), Text(kHubOnlineControllerName)}));
 }
+
+// ---- the test receiver's share and record requests ----
+
+void Game_MenuMessageLog_OpenSharePreview_Int32(Game_MenuMessageLog_t* self, int32_t kind_, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Concat({Text(kPanelLinksRequestMessage), Text(" "), Decimal(kind_)})));
+}
+void Game_MenuMessageLog_RequestOwnRecord(Game_MenuMessageLog_t* self, const ZentuMethod*)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Text(kPanelLinksSecondMessage)));
+}
