@@ -27,29 +27,18 @@ protected:
         m_State->PageUrlB = S("https://pages.example/b");
         m_State->PageUrlC = S("https://pages.example/c");
         m_State->PageUrlD = S("https://pages.example/d");
-        m_Hub = MakeHub();
+        m_Language = Utf8(Call_Game_GameState_get_Language());
+        MakeHub();
     }
     void TearDown() override
     {
         SetScriptPlatformCodeForTests(-1);
-        Call_Game_GameState_set_Language_String(S("English"));
+        Call_Game_GameState_set_Language_String(S(m_Language.c_str()));
         MenuHubTest::TearDown();
-    }
-    Game_MenuMessageLog_t* OnlineLog()
-    {
-        GameObject* holder = Native(Call_VornaEngine_GameObject_Find_String(S("OnlineMenu")));
-        return reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(*holder, "MenuMessageLog")));
-    }
-    static std::vector<std::string> Received(Game_MenuMessageLog_t* log)
-    {
-        std::vector<std::string> texts;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(log->received); ++i)
-            texts.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(log->received, i))));
-        return texts;
     }
 
     Game_GameState_t* m_State = nullptr;
-    Game_MenuScreenControllerB_t* m_Hub = nullptr;
+    std::string m_Language;
 };
 
 // Off the phone the system browser opens the group's address: the first language, the third, the fourth
@@ -111,7 +100,7 @@ TEST_F(HubPanelLinkTest, OnThePhoneThePageOpensInTheInAppViewerOrNotAtAll)
 // in order. Without the online object each stops with the null-reference error before anything is sent.
 TEST_F(HubPanelLinkTest, TheShareAndRecordRequestsReachTheOnlineObjectOnceEach)
 {
-    Game_MenuMessageLog_t* online = OnlineLog();
+    Game_MenuMessageLog_t* online = LogOn("OnlineMenu");
     LogCapture log;
     Call_Game_MenuScreenControllerB_OpenOnlineRequest1(m_Hub);
     Call_Game_MenuScreenControllerB_OpenOnlineRequest2(m_Hub);
