@@ -27,7 +27,6 @@ using namespace game_state_pages;
 
 void Game_GameState_OpenLocalizedPage(Game_GameState_t* self, const ZentuMethod*)
 {
-
     ManagedString* address = PagesAddressOf(self);
     if (Call_VornaEngine_Application_get_platform() == kPagesPhonePlatform)
     {
