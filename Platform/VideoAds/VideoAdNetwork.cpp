@@ -155,26 +155,7 @@ int VideoAdNetwork::TakeResult()
     return result;
 }
 
-void VideoAdNetwork::Reset()
-{
-    m_Life = std::make_shared<int>(0);
-    m_ShowSerial = 0;
-    m_ServesAdsSet = false;
-    m_ServesAds = false;
-    m_AdSecondsSet = false;
-    m_AdSeconds = 15.0;
-    m_LoadSeconds = 1.0;
-    m_SkipAfterSeconds = 5.0;
-    m_Initialized = false;
-    m_TestMode = false;
-    m_GameId.clear();
-    m_Loaded = false;
-    m_Loading = false;
-    m_Showing = false;
-    m_Placement.clear();
-    m_ShowStart = 0.0;
-    m_ShowCount = 0;
-    m_Results.clear();
-}
+// A fresh network: its new life token leaves the old one's posted work without a live token.
+void VideoAdNetwork::Reset() { *this = VideoAdNetwork(); }
 
 } // namespace videoads
