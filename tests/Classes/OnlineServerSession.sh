@@ -11,9 +11,9 @@
 #          rebuilt list holds the one entry left; a claim request sent again as it was is refused
 #          ("replayed") and grants nothing;
 #   code   the options button ((520, 285): (1088, 35)), its code button ((-200, 120): (368, 200)), the code
-#          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: one request (the
-#          second submit waits on the first: "Reward code: a request still awaits its reply; this one is
-#          not sent."), the service redeems "SPRING2026" once ("gold_500": 1500 gold);
+#          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: the second submit
+#          waits on the first ("Reward code: a request still awaits its reply; this one is not sent.") or,
+#          sent after its reply, is answered "used"; the service redeems "SPRING2026" once (1500 gold);
 #   link   the options popup's first link button ((0, 0): (568, 320)) opens its page (the sample data's
 #          button also steps the options' cycling setting, to 1); the player leaves (resign) and comes back
 #          (active): 20 gems (220), the link saved as claimed; a second return grants nothing.
@@ -109,9 +109,15 @@ for line in "Exception" "No text for the key" "corrupted"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
 
+# The second submit either waits on the first (one request) or, when the first reply came before it, is
+# sent and answered "used" (the reply's time on the real network is not the virtual clock's): one grant.
 if [ "$case" = "code" ]; then
-  [ "$(grep -c '^request .*"path": "/rewardcode"' "$work/server.out")" = 1 ] || fail "not one reward-code request"
-  grep -qxF "Reward code: a request still awaits its reply; this one is not sent." "$log" || fail "the second submit was not held"
+  requests="$(grep -c '^request .*"path": "/rewardcode"' "$work/server.out")"
+  if [ "$requests" = 1 ]; then
+    grep -qxF "Reward code: a request still awaits its reply; this one is not sent." "$log" || fail "the second submit was not held"
+  else
+    [ "$requests" = 2 ] && grep -qF "Reward code record: used|SPRING2026|" "$log" || fail "$requests reward-code requests"
+  fi
 fi
 # The inbox's claim sent again as the client sent it: the service has seen its nonce and time.
 if [ "$case" = "inbox" ]; then
