@@ -30,6 +30,7 @@ constexpr double kIdleSeconds = 10.0;
 constexpr int64_t kLargestAmount = 1000000;
 constexpr const char* kUnsignedReply = "the service's reply is not signed for this request";
 constexpr const char* kUnreadableReply = "the service's reply could not be read";
+constexpr const char* kNotConnected = "the offer wall is not connected";
 
 std::string Escaped(const std::string& text)
 {
@@ -287,14 +288,20 @@ void OfferWallKit::RequestContent(int placement)
     Placement* found = Find(placement);
     if (found == nullptr)
         return;
-    if (!m_Connected)
+    if (!m_Connected && !m_Connecting)
     {
-        Push(OfferWallEventKind::RequestFailure, placement, "the offer wall is not connected");
+        Push(OfferWallEventKind::RequestFailure, placement, kNotConnected);
         return;
     }
     if (found->requesting)
         return;
     found->requesting = true;
+    // Asked while the connection is being made: sent once it is (or failed with it).
+    if (!m_Connected)
+    {
+        found->waiting = true;
+        return;
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->kind = TransferKind::Content;
     transfer->placement = placement;
@@ -324,7 +331,6 @@ void OfferWallKit::ShowContent(int placement)
             Push(OfferWallEventKind::VideoError, 0, "the video is not ready");
         return;
     }
-    found->available = false;
     found->ready = false;
     m_Shown = placement;
     m_ShownUntil = found->seconds > 0 ? m_Now + found->seconds : -1;
@@ -336,7 +342,9 @@ void OfferWallKit::ShowContent(int placement)
 void OfferWallKit::EndShown(bool complete)
 {
     const int placement = m_Shown;
-    const Placement* found = Find(placement);
+    Placement* found = Find(placement);
+    if (found != nullptr)
+        found->available = false;
     m_Shown = 0;
     m_ShownUntil = -1;
     if (found != nullptr && found->video)
@@ -366,7 +374,7 @@ void OfferWallKit::RequestBalance()
 {
     if (!m_Connected)
     {
-        Push(OfferWallEventKind::BalanceFailure, 0, "the offer wall is not connected");
+        Push(OfferWallEventKind::BalanceFailure, 0, kNotConnected);
         return;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -411,6 +419,23 @@ void OfferWallKit::Finished(Transfer& transfer, int status, const std::string& b
         m_Connecting = false;
         m_Connected = failure.empty();
         Push(failure.empty() ? OfferWallEventKind::ConnectSuccess : OfferWallEventKind::ConnectFailure, 0, failure);
+        for (size_t i = 0; i < m_Placements.size(); ++i)
+        {
+            Placement& waiting = m_Placements[i];
+            if (!waiting.waiting)
+                continue;
+            waiting.waiting = false;
+            if (!m_Connected)
+            {
+                waiting.requesting = false;
+                Push(OfferWallEventKind::RequestFailure, static_cast<int>(i + 1), kNotConnected);
+                continue;
+            }
+            auto content = std::make_unique<Transfer>();
+            content->kind = TransferKind::Content;
+            content->placement = static_cast<int>(i + 1);
+            Start(std::move(content));
+        }
         break;
     case TransferKind::Content:
     {

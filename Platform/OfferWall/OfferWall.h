@@ -73,11 +73,12 @@ public:
     int CreatePlacement(const std::string& name);
     // The placement's name; empty for an unknown handle.
     std::string PlacementName(int placement) const;
-    // Answered by RequestSuccess (then ContentReady when there is content) or RequestFailure.
+    // Answered by RequestSuccess (then ContentReady when there is content) or RequestFailure; asked while
+    // connecting, it is sent once connected.
     void RequestContent(int placement);
     // Shows available, ready content: ContentShow (and VideoStart for a video). A video ends by itself
     // after its seconds (VideoComplete, ContentDismiss); an offer wall when closed (CloseContent) or after
-    // its seconds when the service gives any. Content is used up by showing it.
+    // its seconds when the service gives any. Shown content is no longer ready; once dismissed it is gone.
     void ShowContent(int placement);
     bool IsContentAvailable(int placement) const;
     bool IsContentReady(int placement) const;
@@ -106,6 +107,8 @@ private:
     {
         std::string name;
         bool requesting = false;
+        // Asked for while connecting.
+        bool waiting = false;
         bool available = false;
         bool ready = false;
         bool video = false;

@@ -198,6 +198,8 @@ TEST_F(OfferWallKitTest, ContentIsRequestedShownAndDismissed)
     EXPECT_TRUE(kit.IsContentReady(wall));
     kit.ShowContent(wall);
     EXPECT_EQ(kit.ShownPlacement(), wall);
+    EXPECT_TRUE(kit.IsContentAvailable(wall));
+    EXPECT_FALSE(kit.IsContentReady(wall));
     // An offer wall without seconds stays until it is closed.
     kit.Update(1000.0);
     EXPECT_EQ(Kinds(Drain()), std::vector<K>{K::ContentShow});
@@ -205,10 +207,19 @@ TEST_F(OfferWallKitTest, ContentIsRequestedShownAndDismissed)
     events = Drain();
     ASSERT_EQ(Kinds(events), std::vector<K>{K::ContentDismiss});
     EXPECT_EQ(events[0].placement, wall);
-    // Shown content is used up.
+    // Dismissed content is gone.
     EXPECT_FALSE(kit.IsContentAvailable(wall));
     kit.ShowContent(wall);
     EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(OfferWallKitTest, ARequestMadeWhileConnectingIsSentOnceConnected)
+{
+    const int wall = kit.CreatePlacement("menu_offers");
+    kit.Connect();
+    kit.RequestContent(wall);
+    EXPECT_EQ(Kinds(Drain()), (std::vector<K>{K::ConnectSuccess, K::RequestSuccess, K::ContentReady}));
+    EXPECT_TRUE(kit.IsContentReady(wall));
 }
 
 TEST_F(OfferWallKitTest, AVideoEndsByItselfAfterItsSeconds)
