@@ -41,86 +41,86 @@ constexpr const char* kOfferWallLogConnected = "OfferWallLink: connected";
 constexpr const char* kOfferWallLogNotConnected = "OfferWallLink: the connection failed";
 constexpr const char* kOfferWallLogTooMany = "OfferWallLink: the gems would pass the largest amount; nothing added";
 
-void Notice(Link* self, ManagedString* text)
+void OfferWallNotice(Link* self, ManagedString* text)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
 }
 
-void Busy(Link* self, bool shown)
+void OfferWallBusy(Link* self, bool shown)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kOfferWallBusyMessage),
                                                           BoxBool(shown));
 }
 
-void MuteMusic(Link* self, bool mute) { Call_Game_SoundManager_SetMusicMute_Boolean(zentu::gen::NotNull(self->soundManager), mute); }
+void OfferWallMuteMusic(Link* self, bool mute) { Call_Game_SoundManager_SetMusicMute_Boolean(zentu::gen::NotNull(self->soundManager), mute); }
 
-intptr_t Handler(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+intptr_t OfferWallMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 
 // The thirteen handlers, made afresh for each add or remove (a removal matches the target and the method).
-Game_OfferWallHandler_t* Plain(Link* self, uint32_t token) { return New_Game_OfferWallHandler_Object_IntPtr(AsObject(self), Handler(token)); }
-Game_OfferWallCurrencyHandler_t* Currency(Link* self, uint32_t token)
+Game_OfferWallHandler_t* OfferWallPlainOf(Link* self, uint32_t token) { return New_Game_OfferWallHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token)); }
+Game_OfferWallCurrencyHandler_t* OfferWallCurrencyOf(Link* self, uint32_t token)
 {
-    return New_Game_OfferWallCurrencyHandler_Object_IntPtr(AsObject(self), Handler(token));
+    return New_Game_OfferWallCurrencyHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
-Game_NativeTextHandler_t* TextHandler(Link* self, uint32_t token)
+Game_NativeTextHandler_t* OfferWallTextOf(Link* self, uint32_t token)
 {
-    return New_Game_NativeTextHandler_Object_IntPtr(AsObject(self), Handler(token));
+    return New_Game_NativeTextHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
-Game_OfferWallPlacementHandler_t* Placement(Link* self, uint32_t token)
+Game_OfferWallPlacementHandler_t* OfferWallPlacementOf(Link* self, uint32_t token)
 {
-    return New_Game_OfferWallPlacementHandler_Object_IntPtr(AsObject(self), Handler(token));
+    return New_Game_OfferWallPlacementHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
 
 template <bool Add>
-void Subscribe(Link* self)
+void OfferWallSubscribe(Link* self)
 {
     using namespace zentu::gen;
     if constexpr (Add)
     {
         Call_Game_OfferWallSdk_add_RequestSucceeded_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_add_RequestFailed_Game_OfferWallPlacementErrorHandler(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
-            AsObject(self), Handler(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+            AsObject(self), OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
         Call_Game_OfferWallSdk_add_ContentReady_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_add_ContentShown_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_add_ContentDismissed_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_add_CurrencyEarned_Game_OfferWallCurrencyHandler(
-            Currency(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
         Call_Game_OfferWallSdk_add_BalanceReceived_Game_OfferWallCurrencyHandler(
-            Currency(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
-        Call_Game_OfferWallSdk_add_BalanceFailed_Game_NativeTextHandler(TextHandler(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
-        Call_Game_OfferWallSdk_add_VideoStarted_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnVideoStart));
-        Call_Game_OfferWallSdk_add_VideoFailed_Game_NativeTextHandler(TextHandler(self, kToken_Game_OfferWallLink_OnVideoError_String));
-        Call_Game_OfferWallSdk_add_VideoCompleted_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnVideoComplete));
-        Call_Game_OfferWallSdk_add_ConnectSucceeded_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnConnectSuccess));
-        Call_Game_OfferWallSdk_add_ConnectFailed_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnConnectFailure));
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
+        Call_Game_OfferWallSdk_add_BalanceFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
+        Call_Game_OfferWallSdk_add_VideoStarted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Call_Game_OfferWallSdk_add_VideoFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Call_Game_OfferWallSdk_add_VideoCompleted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Call_Game_OfferWallSdk_add_ConnectSucceeded_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Call_Game_OfferWallSdk_add_ConnectFailed_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
     }
     else
     {
         Call_Game_OfferWallSdk_remove_RequestSucceeded_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_remove_RequestFailed_Game_OfferWallPlacementErrorHandler(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
-            AsObject(self), Handler(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+            AsObject(self), OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
         Call_Game_OfferWallSdk_remove_ContentReady_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_remove_ContentShown_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_remove_ContentDismissed_Game_OfferWallPlacementHandler(
-            Placement(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_remove_CurrencyEarned_Game_OfferWallCurrencyHandler(
-            Currency(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
         Call_Game_OfferWallSdk_remove_BalanceReceived_Game_OfferWallCurrencyHandler(
-            Currency(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
         Call_Game_OfferWallSdk_remove_BalanceFailed_Game_NativeTextHandler(
-            TextHandler(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
-        Call_Game_OfferWallSdk_remove_VideoStarted_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnVideoStart));
-        Call_Game_OfferWallSdk_remove_VideoFailed_Game_NativeTextHandler(TextHandler(self, kToken_Game_OfferWallLink_OnVideoError_String));
-        Call_Game_OfferWallSdk_remove_VideoCompleted_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnVideoComplete));
-        Call_Game_OfferWallSdk_remove_ConnectSucceeded_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnConnectSuccess));
-        Call_Game_OfferWallSdk_remove_ConnectFailed_Game_OfferWallHandler(Plain(self, kToken_Game_OfferWallLink_OnConnectFailure));
+            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
+        Call_Game_OfferWallSdk_remove_VideoStarted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Call_Game_OfferWallSdk_remove_VideoFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Call_Game_OfferWallSdk_remove_VideoCompleted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Call_Game_OfferWallSdk_remove_ConnectSucceeded_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Call_Game_OfferWallSdk_remove_ConnectFailed_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
     }
 }
 
@@ -150,7 +150,7 @@ void Game_OfferWallLink_OnDestroy(Link* self, const ZentuMethod*) { Call_Game_Of
 void Game_OfferWallLink_RegisterHandlers(Link* self, const ZentuMethod*)
 {
     Log(Text(kOfferWallLogRegistered));
-    Subscribe<true>(self);
+    OfferWallSubscribe<true>(self);
     if (self->requestedPlacement == nullptr)
         self->requestedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->requestedPlacementName);
     if (self->preloadedPlacement == nullptr)
@@ -163,7 +163,7 @@ void Game_OfferWallLink_RegisterHandlers(Link* self, const ZentuMethod*)
 void Game_OfferWallLink_UnregisterHandlers(Link* self, const ZentuMethod*)
 {
     Log(Text(kOfferWallLogUnregistered));
-    Subscribe<false>(self);
+    OfferWallSubscribe<false>(self);
 }
 
 void Game_OfferWallLink_ShowRequestedPlacement(Link* self, const ZentuMethod*)
@@ -176,13 +176,13 @@ void Game_OfferWallLink_ShowRequestedPlacement(Link* self, const ZentuMethod*)
     if (Call_Game_OfferWallSdk_get_IsConnected())
     {
         Call_Game_OfferWallPlacement_RequestContent(self->requestedPlacement);
-        Busy(self, true);
-        MuteMusic(self, true);
+        OfferWallBusy(self, true);
+        OfferWallMuteMusic(self, true);
         return;
     }
     Call_Game_OfferWallSdk_Connect();
     Call_Game_OfferWallLink_RegisterHandlers(self);
-    Notice(self, Text(kOfferWallNotConnected));
+    OfferWallNotice(self, Text(kOfferWallNotConnected));
 }
 
 void Game_OfferWallLink_ShowPreloadedPlacement(Link* self, const ZentuMethod*)
@@ -198,15 +198,15 @@ void Game_OfferWallLink_ShowPreloadedPlacement(Link* self, const ZentuMethod*)
         if (available && Call_Game_OfferWallPlacement_IsContentReady(self->preloadedPlacement))
             Call_Game_OfferWallPlacement_ShowContent(self->preloadedPlacement);
         else if (available)
-            Notice(self, Localized(kOfferWallNotReadyKey));
+            OfferWallNotice(self, Localized(kOfferWallNotReadyKey));
         else
-            Notice(self, Concat({Localized(kOfferWallNotReadyKey), Text(kOfferWallNoContentSuffix)}));
+            OfferWallNotice(self, Concat({Localized(kOfferWallNotReadyKey), Text(kOfferWallNoContentSuffix)}));
         return;
     }
     Call_Game_OfferWallSdk_Connect();
     Call_Game_OfferWallLink_RegisterHandlers(self);
     Call_Game_OfferWallPlacement_RequestContent(self->preloadedPlacement);
-    Notice(self, Text(kOfferWallNotConnected));
+    OfferWallNotice(self, Text(kOfferWallNotConnected));
 }
 
 void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t* placement_, const ZentuMethod*)
@@ -217,16 +217,16 @@ void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Gam
             Call_Game_OfferWallPlacement_ShowContent(placement_);
         return;
     }
-    Busy(self, false);
-    MuteMusic(self, false);
+    OfferWallBusy(self, false);
+    OfferWallMuteMusic(self, false);
 }
 
 void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* self, Game_OfferWallPlacement_t* placement_,
                                                                         ManagedString* error_, const ZentuMethod*)
 {
-    Busy(self, false);
-    MuteMusic(self, false);
-    Notice(self, Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
+    OfferWallBusy(self, false);
+    OfferWallMuteMusic(self, false);
+    OfferWallNotice(self, Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
                          Text(kOfferWallRequestFailedB), error_}));
 }
 
@@ -244,13 +244,13 @@ void Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement(Link*, Game_OfferW
 
 void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t*, const ZentuMethod*)
 {
-    MuteMusic(self, false);
+    OfferWallMuteMusic(self, false);
     Call_Game_OfferWallSdk_RequestCurrencyBalance();
 }
 
 void Game_OfferWallLink_OnEarnedCurrency_String_Int32(Link* self, ManagedString*, int32_t amount_, const ZentuMethod*)
 {
-    Notice(self, Call_System_String_Format_String_Object(Localized(kOfferWallEarnedKey), AsObject(Decimal(amount_))));
+    OfferWallNotice(self, Call_System_String_Format_String_Object(Localized(kOfferWallEarnedKey), AsObject(Decimal(amount_))));
     const int64_t gems = static_cast<int64_t>(Call_Game_GameState_get_Gems()) + amount_;
     // A sum beyond the premium currency's range would wrap to a negative count: nothing is added then.
     if (gems > INT32_MAX || gems < INT32_MIN)
@@ -263,12 +263,12 @@ void Game_OfferWallLink_OnEarnedCurrency_String_Int32(Link* self, ManagedString*
         SendTo(kOfferWallMenuObject, kOfferWallGemsMessage);
 }
 
-void Game_OfferWallLink_OnBalanceResponse_String_Int32(Link* self, ManagedString*, int32_t, const ZentuMethod*) { Busy(self, false); }
+void Game_OfferWallLink_OnBalanceResponse_String_Int32(Link* self, ManagedString*, int32_t, const ZentuMethod*) { OfferWallBusy(self, false); }
 
 void Game_OfferWallLink_OnBalanceFailure_String(Link* self, ManagedString* error_, const ZentuMethod*)
 {
-    Notice(self, Concat({Text(kOfferWallBalanceFailed), error_}));
-    Busy(self, false);
+    OfferWallNotice(self, Concat({Text(kOfferWallBalanceFailed), error_}));
+    OfferWallBusy(self, false);
 }
 
 void Game_OfferWallLink_OnVideoStart(Link*, const ZentuMethod*) { Log(Text(kOfferWallLogVideoStart)); }

@@ -35,38 +35,38 @@ enum OfferWallKind : int32_t
     kContentDismiss,
 };
 
-Game_OfferWallSdk_StaticFields* Sdk() { return Statics_Game_OfferWallSdk(); }
-Game_OfferWallHandler_t* CastPlain(ManagedObject* o) { return Cast_Game_OfferWallHandler(o); }
-Game_OfferWallCurrencyHandler_t* CastCurrency(ManagedObject* o) { return Cast_Game_OfferWallCurrencyHandler(o); }
-Game_NativeTextHandler_t* CastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
-Game_OfferWallPlacementHandler_t* CastPlacement(ManagedObject* o) { return Cast_Game_OfferWallPlacementHandler(o); }
-Game_OfferWallPlacementErrorHandler_t* CastPlacementError(ManagedObject* o) { return Cast_Game_OfferWallPlacementErrorHandler(o); }
+Game_OfferWallSdk_StaticFields* OfferWallStatics() { return Statics_Game_OfferWallSdk(); }
+Game_OfferWallHandler_t* OfferWallCastPlain(ManagedObject* o) { return Cast_Game_OfferWallHandler(o); }
+Game_OfferWallCurrencyHandler_t* OfferWallCastCurrency(ManagedObject* o) { return Cast_Game_OfferWallCurrencyHandler(o); }
+Game_NativeTextHandler_t* OfferWallCastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
+Game_OfferWallPlacementHandler_t* OfferWallCastPlacement(ManagedObject* o) { return Cast_Game_OfferWallPlacementHandler(o); }
+Game_OfferWallPlacementErrorHandler_t* OfferWallCastPlacementError(ManagedObject* o) { return Cast_Game_OfferWallPlacementErrorHandler(o); }
 
-Game_OfferWallPlacement_t* PlacementOfHandle(int32_t handle)
+Game_OfferWallPlacement_t* OfferWallPlacementOfHandle(int32_t handle)
 {
-    System_Collections_ArrayList_t* placements = Sdk()->s_Placements;
+    System_Collections_ArrayList_t* placements = OfferWallStatics()->s_Placements;
     if (placements == nullptr || handle < 1 || handle > CallVirtual_System_Collections_ArrayList_get_Count(placements))
         return nullptr;
     return Cast_Game_OfferWallPlacement(CallVirtual_System_Collections_ArrayList_get_Item_Int32(placements, handle - 1));
 }
 
 // Handlers may leave or join while they run: the chain read before the call is the one invoked.
-void RaisePlain(Game_OfferWallHandler_t* handlers)
+void OfferWallRaisePlain(Game_OfferWallHandler_t* handlers)
 {
     if (handlers != nullptr)
         CallVirtual_Game_OfferWallHandler_Invoke(handlers);
 }
-void RaiseText(Game_NativeTextHandler_t* handlers, ManagedString* text)
+void OfferWallRaiseText(Game_NativeTextHandler_t* handlers, ManagedString* text)
 {
     if (handlers != nullptr)
         CallVirtual_Game_NativeTextHandler_Invoke_String(handlers, text);
 }
-void RaiseCurrency(Game_OfferWallCurrencyHandler_t* handlers, ManagedString* name, int32_t amount)
+void OfferWallRaiseCurrency(Game_OfferWallCurrencyHandler_t* handlers, ManagedString* name, int32_t amount)
 {
     if (handlers != nullptr)
         CallVirtual_Game_OfferWallCurrencyHandler_Invoke_String_Int32(handlers, name, amount);
 }
-void RaisePlacement(Game_OfferWallPlacementHandler_t* handlers, Game_OfferWallPlacement_t* placement)
+void OfferWallRaisePlacement(Game_OfferWallPlacementHandler_t* handlers, Game_OfferWallPlacement_t* placement)
 {
     if (handlers != nullptr && placement != nullptr)
         CallVirtual_Game_OfferWallPlacementHandler_Invoke_Game_OfferWallPlacement(handlers, placement);
@@ -130,7 +130,7 @@ bool Game_OfferWallPlacement_IsContentReady(Game_OfferWallPlacement_t* self, con
 
 // --- The SDK ---
 
-void Game_OfferWallSdk_cctor(const ZentuMethod*) { Sdk()->s_Placements = New_System_Collections_ArrayList(); }
+void Game_OfferWallSdk_cctor(const ZentuMethod*) { OfferWallStatics()->s_Placements = New_System_Collections_ArrayList(); }
 
 void Game_OfferWallSdk_Connect(const ZentuMethod*)
 {
@@ -156,7 +156,7 @@ Game_OfferWallPlacement_t* Game_OfferWallSdk_CreatePlacement_String(ManagedStrin
 {
     const int32_t handle = Call_Game_OfferWallSdk_NativeCreatePlacement_String(zentu::gen::NotNull(name_));
     Game_OfferWallPlacement_t* placement = New_Game_OfferWallPlacement_Int32_String(handle, name_);
-    CallVirtual_System_Collections_ArrayList_Add_Object(Sdk()->s_Placements, AsObject(placement));
+    CallVirtual_System_Collections_ArrayList_Add_Object(OfferWallStatics()->s_Placements, AsObject(placement));
     return placement;
 }
 
@@ -167,16 +167,16 @@ void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
 {
     for (int32_t kind = Call_Game_OfferWallSdk_NativeNextEvent(); kind != 0; kind = Call_Game_OfferWallSdk_NativeNextEvent())
     {
-        Game_OfferWallSdk_StaticFields* sdk = Sdk();
+        Game_OfferWallSdk_StaticFields* sdk = OfferWallStatics();
         ManagedString* text = Call_Game_OfferWallSdk_NativeEventText();
         const int32_t amount = Call_Game_OfferWallSdk_NativeEventAmount();
-        Game_OfferWallPlacement_t* placement = PlacementOfHandle(Call_Game_OfferWallSdk_NativeEventPlacement());
+        Game_OfferWallPlacement_t* placement = OfferWallPlacementOfHandle(Call_Game_OfferWallSdk_NativeEventPlacement());
         switch (kind)
         {
-        case kConnectSuccess: RaisePlain(sdk->s_ConnectSucceeded); break;
-        case kConnectFailure: RaisePlain(sdk->s_ConnectFailed); break;
-        case kBalanceResponse: RaiseCurrency(sdk->s_BalanceReceived, text, amount); break;
-        case kBalanceFailure: RaiseText(sdk->s_BalanceFailed, text); break;
+        case kConnectSuccess: OfferWallRaisePlain(sdk->s_ConnectSucceeded); break;
+        case kConnectFailure: OfferWallRaisePlain(sdk->s_ConnectFailed); break;
+        case kBalanceResponse: OfferWallRaiseCurrency(sdk->s_BalanceReceived, text, amount); break;
+        case kBalanceFailure: OfferWallRaiseText(sdk->s_BalanceFailed, text); break;
         case kEarnedCurrency:
         {
             // The kit raises only what the service signed for this process's claim; the save's record keeps
@@ -187,21 +187,21 @@ void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
                 Log(Concat({Text(kOfferWallPaidBefore), award}));
                 break;
             }
-            RaiseCurrency(sdk->s_CurrencyEarned, text, amount);
+            OfferWallRaiseCurrency(sdk->s_CurrencyEarned, text, amount);
             break;
         }
-        case kVideoStart: RaisePlain(sdk->s_VideoStarted); break;
-        case kVideoError: RaiseText(sdk->s_VideoFailed, text); break;
-        case kVideoComplete: RaisePlain(sdk->s_VideoCompleted); break;
-        case kRequestSuccess: RaisePlacement(sdk->s_RequestSucceeded, placement); break;
+        case kVideoStart: OfferWallRaisePlain(sdk->s_VideoStarted); break;
+        case kVideoError: OfferWallRaiseText(sdk->s_VideoFailed, text); break;
+        case kVideoComplete: OfferWallRaisePlain(sdk->s_VideoCompleted); break;
+        case kRequestSuccess: OfferWallRaisePlacement(sdk->s_RequestSucceeded, placement); break;
         case kRequestFailure:
             if (sdk->s_RequestFailed != nullptr && placement != nullptr)
                 CallVirtual_Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(sdk->s_RequestFailed, placement,
                                                                                                       text);
             break;
-        case kContentReady: RaisePlacement(sdk->s_ContentReady, placement); break;
-        case kContentShow: RaisePlacement(sdk->s_ContentShown, placement); break;
-        case kContentDismiss: RaisePlacement(sdk->s_ContentDismissed, placement); break;
+        case kContentReady: OfferWallRaisePlacement(sdk->s_ContentReady, placement); break;
+        case kContentShow: OfferWallRaisePlacement(sdk->s_ContentShown, placement); break;
+        case kContentDismiss: OfferWallRaisePlacement(sdk->s_ContentDismissed, placement); break;
         default: break;
         }
     }
@@ -211,25 +211,25 @@ void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
 #define OFFER_WALL_EVENT(Event, Handler, Cast)                                                                                \
     void Game_OfferWallSdk_add_##Event##_Game_##Handler(Game_##Handler##_t* value_, const ZentuMethod*)                      \
     {                                                                                                                         \
-        Sdk()->s_##Event = Combined<Game_##Handler##_t, Cast>(Sdk()->s_##Event, value_);                                      \
+        OfferWallStatics()->s_##Event = Combined<Game_##Handler##_t, Cast>(OfferWallStatics()->s_##Event, value_);                                      \
     }                                                                                                                         \
     void Game_OfferWallSdk_remove_##Event##_Game_##Handler(Game_##Handler##_t* value_, const ZentuMethod*)                   \
     {                                                                                                                         \
-        Sdk()->s_##Event = Removed<Game_##Handler##_t, Cast>(Sdk()->s_##Event, value_);                                       \
+        OfferWallStatics()->s_##Event = Removed<Game_##Handler##_t, Cast>(OfferWallStatics()->s_##Event, value_);                                       \
     }
-OFFER_WALL_EVENT(ConnectSucceeded, OfferWallHandler, CastPlain)
-OFFER_WALL_EVENT(ConnectFailed, OfferWallHandler, CastPlain)
-OFFER_WALL_EVENT(BalanceReceived, OfferWallCurrencyHandler, CastCurrency)
-OFFER_WALL_EVENT(BalanceFailed, NativeTextHandler, CastText)
-OFFER_WALL_EVENT(CurrencyEarned, OfferWallCurrencyHandler, CastCurrency)
-OFFER_WALL_EVENT(VideoStarted, OfferWallHandler, CastPlain)
-OFFER_WALL_EVENT(VideoFailed, NativeTextHandler, CastText)
-OFFER_WALL_EVENT(VideoCompleted, OfferWallHandler, CastPlain)
-OFFER_WALL_EVENT(RequestSucceeded, OfferWallPlacementHandler, CastPlacement)
-OFFER_WALL_EVENT(RequestFailed, OfferWallPlacementErrorHandler, CastPlacementError)
-OFFER_WALL_EVENT(ContentReady, OfferWallPlacementHandler, CastPlacement)
-OFFER_WALL_EVENT(ContentShown, OfferWallPlacementHandler, CastPlacement)
-OFFER_WALL_EVENT(ContentDismissed, OfferWallPlacementHandler, CastPlacement)
+OFFER_WALL_EVENT(ConnectSucceeded, OfferWallHandler, OfferWallCastPlain)
+OFFER_WALL_EVENT(ConnectFailed, OfferWallHandler, OfferWallCastPlain)
+OFFER_WALL_EVENT(BalanceReceived, OfferWallCurrencyHandler, OfferWallCastCurrency)
+OFFER_WALL_EVENT(BalanceFailed, NativeTextHandler, OfferWallCastText)
+OFFER_WALL_EVENT(CurrencyEarned, OfferWallCurrencyHandler, OfferWallCastCurrency)
+OFFER_WALL_EVENT(VideoStarted, OfferWallHandler, OfferWallCastPlain)
+OFFER_WALL_EVENT(VideoFailed, NativeTextHandler, OfferWallCastText)
+OFFER_WALL_EVENT(VideoCompleted, OfferWallHandler, OfferWallCastPlain)
+OFFER_WALL_EVENT(RequestSucceeded, OfferWallPlacementHandler, OfferWallCastPlacement)
+OFFER_WALL_EVENT(RequestFailed, OfferWallPlacementErrorHandler, OfferWallCastPlacementError)
+OFFER_WALL_EVENT(ContentReady, OfferWallPlacementHandler, OfferWallCastPlacement)
+OFFER_WALL_EVENT(ContentShown, OfferWallPlacementHandler, OfferWallCastPlacement)
+OFFER_WALL_EVENT(ContentDismissed, OfferWallPlacementHandler, OfferWallCastPlacement)
 #undef OFFER_WALL_EVENT
 
 // --- The pump and the menu's button ---
@@ -254,18 +254,18 @@ void Game_OfferWallButton_OnClick(Game_OfferWallButton_t* self, const ZentuMetho
 
 namespace offer_wall_sdk_bodies
 {
-void Keep(ManagedString* text) { CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OfferWallMessageLog()->entries, AsObject(text)); }
+void OfferWallKeep(ManagedString* text) { CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OfferWallMessageLog()->entries, AsObject(text)); }
 } // namespace offer_wall_sdk_bodies
 
 void Game_OfferWallMessageLog_cctor(const ZentuMethod*) { Statics_Game_OfferWallMessageLog()->entries = New_System_Collections_ArrayList(); }
 void Game_OfferWallMessageLog_ctor(Game_OfferWallMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_OfferWallMessageLog_ShowToast_String(Game_OfferWallMessageLog_t*, ManagedString* text_, const ZentuMethod*)
 {
-    Keep(Concat({Text("ShowToast:"), text_}));
+    OfferWallKeep(Concat({Text("ShowToast:"), text_}));
 }
 void Game_OfferWallMessageLog_ShowBusy_Boolean(Game_OfferWallMessageLog_t*, bool busy_, const ZentuMethod*)
 {
-    Keep(Text(busy_ ? "ShowBusy:True" : "ShowBusy:False"));
+    OfferWallKeep(Text(busy_ ? "ShowBusy:True" : "ShowBusy:False"));
 }
-void Game_OfferWallMessageLog_RefreshGems(Game_OfferWallMessageLog_t*, const ZentuMethod*) { Keep(Text("RefreshGems")); }
-void Game_OfferWallMessageLog_GrantFreeGold(Game_OfferWallMessageLog_t*, const ZentuMethod*) { Keep(Text("GrantFreeGold")); }
+void Game_OfferWallMessageLog_RefreshGems(Game_OfferWallMessageLog_t*, const ZentuMethod*) { OfferWallKeep(Text("RefreshGems")); }
+void Game_OfferWallMessageLog_GrantFreeGold(Game_OfferWallMessageLog_t*, const ZentuMethod*) { OfferWallKeep(Text("GrantFreeGold")); }
