@@ -382,6 +382,23 @@ void OfferWallKit::RequestBalance()
     Start(std::move(transfer));
 }
 
+void OfferWallKit::TakeReply(int kind, int status, const std::string& body)
+{
+    if (kind < 0 || kind > 3)
+        return;
+    if (m_Placements.empty())
+        CreatePlacement("placement");
+    auto transfer = std::make_unique<Transfer>();
+    transfer->kit = this;
+    transfer->kind = static_cast<TransferKind>(kind);
+    transfer->placement = 1;
+    transfer->nonce = "0";
+    transfer->award = "award-1";
+    Transfer* raw = transfer.get();
+    m_Transfers.push_back(std::move(transfer));
+    Finished(*raw, status, body, std::string());
+}
+
 void OfferWallKit::Finished(Transfer& transfer, int status, const std::string& body, const std::string& error)
 {
     // The transfer is taken out of the table first; it goes when this call ends.

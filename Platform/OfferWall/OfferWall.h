@@ -97,6 +97,10 @@ public:
     bool NextEvent(OfferWallEvent& event);
     // Transfers not yet answered.
     int PendingTransfers() const;
+    // Hands the kit a reply as if a transfer of that kind (0 connect, 1 content of placement 1, 2 balance, 3
+    // claim of the award "award-1" with the nonce "0") had ended with that status and body (the reply fuzz
+    // target); a balance's claims go out as any would.
+    void TakeReply(int kind, int status, const std::string& body);
     // Claim replies that paid nothing: refused by the service, unsigned, or not this claim's.
     int RefusedClaims() const { return m_RefusedClaims; }
 
