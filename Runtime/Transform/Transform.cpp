@@ -507,9 +507,8 @@ void Transform::SendChangeMessages(int ownMask)
 {
     CountNotifyCallout();
     // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up.
-    GameObject* gameObject = m_GameObject.IsTagged()
-                                 ? GetGameObjectPtr()
-                                 : static_cast<GameObject*>(m_GameObject.GetPointerIfResolved());
+    GameObject* gameObject =
+        m_GameObject.IsTagged() ? GetGameObjectPtr() : static_cast<GameObject*>(m_GameObject.GetPointerIfResolved());
     if (gameObject != nullptr)
     {
         if (m_TransformChangedWanted)

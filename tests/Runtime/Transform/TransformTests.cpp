@@ -267,12 +267,9 @@ TEST_F(TransformTest, LoadAwakeAnnouncesThePoseUnlessLoadedFromDisk)
 // A handler that re-parents another Transform under the notified root while the root's change walks down:
 // the walk still reaches the new child (after the subtree it was in), with the root's child mask, and the
 // re-parenting's own notification runs inside the handler, before the rest of the walk.
-TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
+// What is heard when `p` moves while a handler of A's change puts the root `c` under `p`.
+static std::vector<std::string> MoveWhileAHandlerAddsAChild(GameObject* p, GameObject* c)
 {
-    GameObject* p = Root("P", true);
-    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
-    MakeObject("B", a->GetTransformPtr(), true);
-    GameObject* c = Root("C", true);
     bool moved = false;
     OnHeard() = [&](const std::string& line)
     {
@@ -283,15 +280,28 @@ TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
         }
     };
     Heard().clear();
-    p->GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
-    EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "A OnTransformChanged 257",
-                              "C OnBeforeTransformParentChanged", "C OnTransformChanged 43",
-                              "C OnTransformParentChanged", "P OnTransformChildrenChanged",
-                              "B OnTransformChanged 257", "C OnTransformChanged 257"}));
+    p->GetTransformPtr()->SetLocalPosition(p->GetTransformPtr()->GetLocalPosition() + Vector3f(1, 0, 0));
+    OnHeard() = nullptr;
+    return Heard();
+}
+
+// P's and A's changes, C's re-parenting inside A's handler, then B below A, then C after A's subtree.
+const std::vector<std::string> kHeardWhenAHandlerAddsAChild = {
+    "P OnTransformChanged 1",   "A OnTransformChanged 257",   "C OnBeforeTransformParentChanged",
+    "C OnTransformChanged 43",  "C OnTransformParentChanged", "P OnTransformChildrenChanged",
+    "B OnTransformChanged 257", "C OnTransformChanged 257"};
+
+TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
+{
+    GameObject* p = Root("P", true);
+    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
+    MakeObject("B", a->GetTransformPtr(), true);
+    GameObject* c = Root("C", true);
+    EXPECT_EQ(MoveWhileAHandlerAddsAChild(p, c), kHeardWhenAHandlerAddsAChild);
 }
 
 // Silent objects (no listener) as a chain of `count` levels under `parent`; returns the last.
-Transform* SilentChain(Transform* parent, int count)
+static Transform* SilentChain(Transform* parent, int count)
 {
     for (int i = 0; i < count; ++i)
         parent = MakeObject("s" + std::to_string(i), parent)->GetTransformPtr();
@@ -384,21 +394,7 @@ TEST_F(TransformTest, AChildAddedByAHandlerDuringARepeatedWalkIsNotifiedToo)
     EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "A OnTransformChanged 257", "B OnTransformChanged 257"}));
     EXPECT_EQ(handled, 1);
 
-    bool moved = false;
-    OnHeard() = [&](const std::string& line)
-    {
-        if (!moved && line == "A OnTransformChanged 257")
-        {
-            moved = true;
-            ASSERT_TRUE(c->GetTransformPtr()->SetParent(p->GetTransformPtr(), kLocalPositionStays));
-        }
-    };
-    Heard().clear();
-    p->GetTransformPtr()->SetLocalPosition(Vector3f(3, 0, 0));
-    EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "A OnTransformChanged 257",
-                              "C OnBeforeTransformParentChanged", "C OnTransformChanged 43",
-                              "C OnTransformParentChanged", "P OnTransformChildrenChanged",
-                              "B OnTransformChanged 257", "C OnTransformChanged 257"}));
+    EXPECT_EQ(MoveWhileAHandlerAddsAChild(p, c), kHeardWhenAHandlerAddsAChild);
 }
 
 // Runs `body` on a thread of its own with a stack of `bytes`; false when no such thread could be made.
@@ -413,8 +409,7 @@ bool RunOnSmallStack(size_t bytes, const std::function<void()>& body)
         (*static_cast<const std::function<void()>*>(argument))();
         return nullptr;
     };
-    const bool started =
-        pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)) == 0;
+    const bool started = pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)) == 0;
     pthread_attr_destroy(&attributes);
     if (started)
         pthread_join(thread, nullptr);
@@ -451,8 +446,8 @@ TEST_F(TransformTest, ReparentingAndFlushingAVeryDeepChainFitOnASmallStack)
     leaf->SetHasChanged(false);
 
     bool reparented = false;
-    ASSERT_TRUE(RunOnSmallStack(256 * 1024,
-                                [&] { reparented = chain.front()->SetParent(holder, kLocalPositionStays); }));
+    ASSERT_TRUE(
+        RunOnSmallStack(256 * 1024, [&] { reparented = chain.front()->SetParent(holder, kLocalPositionStays); }));
     EXPECT_TRUE(reparented);
     EXPECT_FALSE(leaf->IsWorldMatrixCacheValid());
     EXPECT_TRUE(leaf->GetHasChanged());
