@@ -2,6 +2,8 @@
 // into one draw call per run of material, texture and shader, refills only the draw calls whose widgets
 // changed, places the draw calls on itself with render queues from 3000 up, and clips (visible area,
 // visibility tests, corners, side midpoints, constraining).
+#include <vector>
+
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;
@@ -54,6 +56,67 @@ void Hold(Panel* self)
     self->matrixFrame = -1;
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+
+// Refills `count` draw calls (the j-th is drawCallAt(j)) from the panel's widgets in list order, each
+// with its visible widgets that have geometry (the others leave it); kept[j] says whether the j-th has
+// geometry now. A destroyed draw call keeps none. One walk over the list serves them all: dead widgets
+// leave it and every widget notes which of the draw calls it is in; then each draw call in turn takes
+// its own widgets, as a walk of its own would.
+template <typename DrawCallAt>
+void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
+{
+    bool any = false;
+    for (int32_t j = 0; j < count; ++j)
+    {
+        DrawCall* dc = drawCallAt(j);
+        kept[j] = 0;
+        if (Alive(dc))
+        {
+            dc->dirty = false;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    std::vector<int32_t> member;
+    member.reserve(size_t(Count(self->widgets)));
+    for (int32_t i = 0; i < Count(self->widgets);)
+    {
+        Widget* w = Item(self->widgets, i);
+        if (!Alive(w))
+        {
+            RemoveAt(self->widgets, i);
+            continue;
+        }
+        int32_t in = -1;
+        if (w->drawCall != nullptr)
+            for (int32_t j = 0; j < count && in < 0; ++j)
+                if (w->drawCall == drawCallAt(j))
+                    in = j;
+        member.push_back(in);
+        ++i;
+    }
+    for (int32_t j = 0; j < count; ++j)
+    {
+        DrawCall* dc = drawCallAt(j);
+        if (!Alive(dc))
+            continue;
+        for (size_t i = 0; i < member.size(); ++i)
+        {
+            if (member[i] != j)
+                continue;
+            Widget* w = Item(self->widgets, int32_t(i));
+            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
+                AppendWidget(self, w);
+            else
+                w->drawCall = nullptr;
+        }
+        if (PanelStatics()->scratchPositions->size == 0)
+            continue;
+        FillFromScratch(self, dc);
+        kept[j] = 1;
+    }
+}
 } // namespace
 
 void Game_Panel_cctor(const ZentuMethod*)
@@ -521,16 +584,25 @@ void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
         Call_Game_Panel_RebuildDrawCalls(self);
         return;
     }
-    for (int32_t i = 0; i < Count(self->drawCalls);)
+    // The dirty draw calls, refilled from one walk over the widgets; those left without geometry are
+    // released, in list order.
+    std::vector<int32_t> dirty;
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+        if (Item(self->drawCalls, i)->dirty)
+            dirty.push_back(i);
+    if (dirty.empty())
+        return;
+    std::vector<char> kept(dirty.size(), 0);
+    RefillEach(self, int32_t(dirty.size()), [&](int32_t j) { return Item(self->drawCalls, dirty[size_t(j)]); }, kept.data());
+    int32_t removed = 0;
+    for (size_t j = 0; j < dirty.size(); ++j)
     {
-        DrawCall* dc = Item(self->drawCalls, i);
-        if (dc->dirty && !Call_Game_Panel_RefillDrawCall_Game_UIDrawCall(self, dc))
-        {
-            Call_Game_UIDrawCall_Release_Game_UIDrawCall(dc);
-            RemoveAt(self->drawCalls, i);
+        if (kept[j])
             continue;
-        }
-        ++i;
+        const int32_t at = dirty[j] - removed;
+        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, at));
+        RemoveAt(self->drawCalls, at);
+        ++removed;
     }
 }
 void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
@@ -636,30 +708,9 @@ void Game_Panel_SubmitDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const 
 }
 bool Game_Panel_RefillDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const ZentuMethod*)
 {
-    if (!Alive(dc))
-        return false;
-    dc->dirty = false;
-    for (int32_t i = 0; i < Count(self->widgets);)
-    {
-        Widget* w = Item(self->widgets, i);
-        if (!Alive(w))
-        {
-            RemoveAt(self->widgets, i);
-            continue;
-        }
-        if (w->drawCall == dc)
-        {
-            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
-                AppendWidget(self, w);
-            else
-                w->drawCall = nullptr;
-        }
-        ++i;
-    }
-    if (PanelStatics()->scratchPositions->size == 0)
-        return false;
-    FillFromScratch(self, dc);
-    return true;
+    char kept = 0;
+    RefillEach(self, 1, [dc](int32_t) { return dc; }, &kept);
+    return kept != 0;
 }
 bool Game_Panel_get_drawsWithOrthoCamera(Panel* self, const ZentuMethod*)
 {
