@@ -78,6 +78,11 @@ void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
     }
     if (!any)
         return;
+    // The first draw calls at hand on the stack, the rest asked for.
+    constexpr int32_t kAtHand = 16;
+    DrawCall* atHand[kAtHand];
+    for (int32_t j = 0; j < count && j < kAtHand; ++j)
+        atHand[j] = drawCallAt(j);
     std::vector<int32_t> member;
     member.reserve(size_t(Count(self->widgets)));
     for (int32_t i = 0; i < Count(self->widgets);)
@@ -89,9 +94,9 @@ void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
             continue;
         }
         int32_t in = -1;
-        if (w->drawCall != nullptr)
+        if (DrawCall* own = w->drawCall)
             for (int32_t j = 0; j < count && in < 0; ++j)
-                if (w->drawCall == drawCallAt(j))
+                if (own == (j < kAtHand ? atHand[j] : drawCallAt(j)))
                     in = j;
         member.push_back(in);
         ++i;
@@ -623,13 +628,21 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
             continue;
         if (Call_Game_Widget_RefreshTransform_Int32(w, frame) || self->recheckVisibility)
         {
-            const bool byAlpha = fv || Call_Game_Widget_CumulativeAlpha_Int32(w, frame) > 0.001f;
+            const float cumulative = fv ? 0.0f : Call_Game_Widget_CumulativeAlpha_Int32(w, frame);
+            const bool byAlpha = fv || cumulative > 0.001f;
             const bool inPanel = fv || ((Clips(self) || w->hideOutsideClip) ? Call_Game_Panel_IsVisible_Game_Widget(self, w) : true);
             if (byAlpha != w->visibleByAlpha || inPanel != w->visibleInPanel)
             {
                 w->visibleByAlpha = byAlpha;
                 w->visibleInPanel = inPanel;
                 w->changed = true;
+            }
+            // The frame's final alpha follows from the cumulative one just taken (what the widget's own
+            // computation would take again when its geometry is refreshed below).
+            if (!fv && w->alphaFrame != frame)
+            {
+                w->alphaFrame = frame;
+                SetWidgetFinalAlpha(w, cumulative);
             }
         }
         if (Call_Game_Widget_RefreshGeometry_Int32(w, frame))

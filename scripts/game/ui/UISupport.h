@@ -282,6 +282,12 @@ inline void ExchangeSort(L* list, Cmp compare)
     }
 }
 
+// A widget's final alpha from its cumulative one: none while hidden by alpha or behind the camera.
+inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
+{
+    w->effectiveAlpha = w->visibleByAlpha && w->inFront ? cumulative : 0.0f;
+}
+
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.
 inline bool ActiveBehaviour(const void* behaviour)

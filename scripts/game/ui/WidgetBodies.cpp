@@ -290,18 +290,10 @@ float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const Zen
     }
     return self->effectiveAlpha;
 }
-namespace
-{
-// The final alpha from the widget's cumulative one: none while hidden by alpha or behind the camera.
-void SetFinalAlpha(Widget* self, float cumulative)
-{
-    self->effectiveAlpha = (!self->visibleByAlpha || !self->inFront) ? 0.0f : cumulative;
-}
-} // namespace
 void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
     // The parents' alpha is asked only when it counts.
-    SetFinalAlpha(self, self->visibleByAlpha && self->inFront ? Call_Game_Widget_CumulativeAlpha_Int32(self, frame) : 0.0f);
+    SetWidgetFinalAlpha(self, self->visibleByAlpha && self->inFront ? Call_Game_Widget_CumulativeAlpha_Int32(self, frame) : 0.0f);
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
@@ -323,7 +315,7 @@ void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const Zen
     // is the same for both within the call).
     const float cumulative = Call_Game_Widget_CumulativeAlpha_Int32(self, FrameCount());
     Call_Game_Widget_SetVisibility_Boolean_Boolean(self, cumulative > 0.001f, inPanel);
-    SetFinalAlpha(self, cumulative);
+    SetWidgetFinalAlpha(self, cumulative);
     if (includeChildren)
         Call_Game_RectBase_MarkStale_Boolean(self, true);
 }
