@@ -73,13 +73,40 @@ int32_t TakeNextInstanceID()
     return gLowestInstanceID;
 }
 
+// Each thread keeps the objects its lookups found, a slot per id (direct-mapped), stamped with the id map's
+// change count at the lookup: while the count stands, the map holds the same objects under the same ids,
+// so a slot with the id and the current count answers without the lock. Misses are not kept (a later
+// lookup may load the object).
+// All zero at first: count 0 is the empty map, in which no id has an object.
+struct FoundObjectSlot
+{
+    int32_t instanceID;
+    uint64_t changes;
+    Object* object;
+};
+constexpr uint32_t kFoundObjectSlots = 256;
+thread_local FoundObjectSlot tFoundObjects[kFoundObjectSlots];
+
+FoundObjectSlot& FoundSlotFor(int instanceID)
+{
+    // Ids are handed out two apart: the low bit says nothing.
+    return tFoundObjects[(static_cast<uint32_t>(instanceID) >> 1) % kFoundObjectSlots];
+}
+
 Object* LookupLocked(int instanceID)
 {
+    FoundObjectSlot& slot = FoundSlotFor(instanceID);
+    if (slot.instanceID == instanceID && slot.changes == gIDMapChanges.load(std::memory_order_acquire))
+        return slot.object;
     std::lock_guard<std::recursive_mutex> lock(gObjectCreationMutex);
     if (gIDMap == nullptr)
         return nullptr;
     auto found = gIDMap->find(instanceID);
-    return found == gIDMap->end() ? nullptr : found->second;
+    if (found == gIDMap->end())
+        return nullptr;
+    // Changes happen under the lock, so the count read here is the one this answer belongs to.
+    slot = FoundObjectSlot{instanceID, gIDMapChanges.load(std::memory_order_relaxed), found->second};
+    return found->second;
 }
 }
 

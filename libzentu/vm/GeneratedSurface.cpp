@@ -6,6 +6,7 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
+#include "libzentu/vm/Object.h"
 
 namespace zentu::vm
 {
@@ -20,6 +21,12 @@ ZentuCallTarget ZentuVirtualCallTarget(void* object, uint16_t slot)
 {
     if (!object)
         ZentuExceptionRaiseNullReference();
+    // The common case read here at once: a filled slot with code, declared by a reference class (the
+    // instance is the object itself). A value type's own method, an empty slot and a method without code
+    // take the general lookup, which unboxes or raises.
+    const ZentuMethod* method = static_cast<ManagedObject*>(object)->klass->vtable[slot];
+    if (method && method->methodPointer && method->klass && !(ZentuClassLoadBits(method->klass) & kClassValueType))
+        return {object, method, method->methodPointer};
     const ZentuDispatch dispatch = ZentuObjectGetVirtualMethodBySlot(slot, static_cast<ManagedObject*>(object));
     return {dispatch.instance, dispatch.method, dispatch.method->methodPointer};
 }

@@ -677,6 +677,8 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzTerrainDataSeeds();
     if (target == "master_server_reply")
         return FuzzMasterServerReplySeeds();
+    if (target == "offer_wall_reply")
+        return FuzzOfferWallReplySeeds();
     if (target == "rpc_arguments")
         return FuzzRpcArgumentsSeeds();
     return {};

@@ -26,6 +26,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"metal_source", FuzzMetalSource, "refused"},
         {"terrain_data", FuzzTerrainData, "refused"},
         {"master_server_reply", FuzzMasterServerReply, "refused"},
+        {"offer_wall_reply", FuzzOfferWallReply, "refused"},
         {"rpc_arguments", FuzzRpcArguments, "refused"},
     };
     return targets;

@@ -32,6 +32,7 @@ std::string FuzzNetworkPacket(const uint8_t* data, size_t size);
 std::string FuzzMetalSource(const uint8_t* data, size_t size);
 std::string FuzzTerrainData(const uint8_t* data, size_t size);
 std::string FuzzMasterServerReply(const uint8_t* data, size_t size);
+std::string FuzzOfferWallReply(const uint8_t* data, size_t size);
 std::string FuzzRpcArguments(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
@@ -83,5 +84,7 @@ std::vector<FuzzInput> FuzzNetworkPacketSeeds();
 std::vector<FuzzInput> FuzzTerrainDataSeeds();
 // The master-server reply target's seeds (MasterServerReplyTarget.cpp).
 std::vector<FuzzInput> FuzzMasterServerReplySeeds();
+// The offer-wall reply target's seeds (OfferWallReplyTarget.cpp).
+std::vector<FuzzInput> FuzzOfferWallReplySeeds();
 // The remote-call argument target's seeds (RPCArgumentsTarget.cpp).
 std::vector<FuzzInput> FuzzRpcArgumentsSeeds();

@@ -169,6 +169,56 @@ class GameServerTest(unittest.TestCase):
         status, _ = self.server.get("/post?service=vorna-en&list=en-photos", urllib.parse.urlencode(form).encode())
         self.assertEqual(status, 200)
 
+    def offer_wall(self, path, player, values, nonce):
+        """A signed offer-wall balance (GET) or claim (POST) request: (status, reply)."""
+        stamp = str(int(time.time()))
+        fields = {"player": player}
+        fields.update(values)
+        fields.update({"nonce": nonce, "ts": stamp,
+                       "sig": signature([path.replace("/", "-").strip("-")] + [player] + list(values.values()) +
+                                        [nonce, stamp])})
+        if path == "/offerwall/balance":
+            status, reply = self.server.get(path + "?" + urllib.parse.urlencode(fields))
+        else:
+            status, reply = self.server.get(path, urllib.parse.urlencode(fields).encode())
+        return status, json.loads(reply)
+
+    def test_an_offer_wall_award_is_claimed_once_with_a_signed_reply(self):
+        self.assertEqual(self.server.command("offerwall P%201 25"), "ok")
+        self.assertEqual(self.server.command("offerwall other 7"), "ok")
+        status, reply = self.offer_wall("/offerwall/balance", "P 1", {}, "6001")
+        self.assertEqual(status, 200)
+        self.assertEqual((reply["balance"], reply["awards"]), ("25", ["award-1"]))
+        self.assertEqual(reply["sig"], signature(["offerwall-balance-reply", "P 1", "gems", "25", "award-1", "6001"]))
+        status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-1"}, "6002")
+        self.assertEqual((status, reply["status"], reply["amount"]), (200, "ok", "25"))
+        self.assertEqual(reply["sig"], signature(["offerwall-claim-reply", "P 1", "award-1", "gems", "25", "ok", "6002"]))
+        # A second claim of the same award, with a fresh nonce, hands out nothing.
+        status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-1"}, "6003")
+        self.assertEqual((reply["status"], reply["amount"]), ("used", "0"))
+        # Another player's award is not this player's to claim.
+        status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-2"}, "6004")
+        self.assertEqual((reply["status"], reply["amount"]), ("unknown", "0"))
+        status, reply = self.offer_wall("/offerwall/balance", "P 1", {}, "6005")
+        self.assertEqual((reply["balance"], reply["awards"]), ("0", []))
+
+    def test_offer_wall_claims_need_a_signature(self):
+        self.assertEqual(self.server.command("offerwall P 5"), "ok")
+        form = {"player": "P", "award": "award-1", "nonce": "7001", "ts": str(int(time.time())), "sig": "AAAA"}
+        status, reply = self.server.get("/offerwall/claim", urllib.parse.urlencode(form).encode())
+        self.assertEqual((status, json.loads(reply)["status"]), (403, "bad"))
+        status, reply = self.offer_wall("/offerwall/claim", "P", {"award": "award-1"}, "7002")
+        self.assertEqual(reply["status"], "ok")
+
+    def test_offer_wall_placements_answer_their_content(self):
+        status, reply = self.server.get("/offerwall/content?placement=menu_offers&player=P")
+        self.assertEqual((status, json.loads(reply)["available"]), (200, True))
+        self.assertEqual(self.server.command("placement menu_offers none 0"), "ok")
+        status, reply = self.server.get("/offerwall/content?placement=menu_offers&player=P")
+        self.assertEqual(json.loads(reply)["available"], False)
+        self.assertEqual(self.server.get("/offerwall/content?placement=nowhere&player=P")[0], 404)
+        self.assertTrue(self.server.command("placement menu_offers films 0").startswith("error"))
+
     def test_request_lines_are_bounded(self):
         body = urllib.parse.urlencode({"owner": "o", "picture": "A" * 1000000}).encode()
         self.server.get("/post?service=vorna-en&list=en-photos", body)

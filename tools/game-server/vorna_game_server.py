@@ -32,6 +32,8 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     rank <player, URL-escaped> <rank>           the record the player's own-record request answers
     list <list key> <json text>                 the reply of the top-list and gallery request for that key
     rewardcode <code> <reward code>             a reward code the service redeems once
+    offerwall <player, URL-escaped> <amount>    the player earns that much currency in the offer wall
+    placement <name> none|offers|video <seconds>  an offer-wall placement's content (shown that long; 0: until closed)
     quit                                        stops the server
 The signing key is a setting (--key or the VORNA_SIGNING_KEY environment variable); it is never printed.
 The server stops by itself after --lifetime seconds (default 600) so that a lost test leaves nothing running.
@@ -56,6 +58,8 @@ DEFAULT_KEY = "Brenzil-Vorna-Web-Service-5813-K"
 SERVICE_ID = "vorna-en"
 SUCCESS = "ok"
 PLATFORM_IOS = "ios"
+# The currency the offer wall pays in (the game's premium currency).
+OFFER_WALL_CURRENCY = "gems"
 
 # How long a held reply waits before the connection is closed anyway.
 HOLD_SECONDS = 30.0
@@ -86,6 +90,12 @@ STATE = {
     "rewardcodes": {},
     "redeemed": set(),
     "serial": 0,
+    # The offer wall: its placements (name to kind and seconds shown), each player's awards not yet
+    # claimed (award id to amount, in order) and the ids claimed already.
+    "placements": {"menu_offers": {"kind": "offers", "seconds": 0}, "bonus_video": {"kind": "video", "seconds": 1}},
+    "awards": {},
+    "awards_claimed": set(),
+    "award_serial": 0,
 }
 OUTPUT = queue.Queue(maxsize=OUTPUT_QUEUE_LINES)
 DROPPED = [0]
@@ -403,6 +413,57 @@ class Handler(BaseHTTPRequestHandler):
             fields = [status, code, player, str(serial), reward if status == SUCCESS else ""]
             reply_signature = sign(key, ["rewardcode-reply", service] + fields + [first(query, "nonce")])
             return 200, json.dumps({"payload": encipher(key, "|".join(fields)), "sig": reply_signature}), "ok"
+        if path.startswith("/offerwall/"):
+            return self.answer_offer_wall(path, query, form, key)
+        return 404, json.dumps({"error": "unknown path"}), "none"
+
+    def answer_offer_wall(self, path, query, form, key):
+        """The offer wall's service: connection, placement content, the balance and award claims. Balance
+        and claim requests are signed; their replies are signed over the request's nonce, and each award is
+        handed out by one claim only."""
+        if path == "/offerwall/connect":
+            if not first(query, "player"):
+                return 400, json.dumps({"status": "no player"}), "none"
+            return 200, json.dumps({"status": SUCCESS}), "none"
+        if path == "/offerwall/content":
+            with LOCK:
+                placement = STATE["placements"].get(first(query, "placement"))
+            if placement is None:
+                return 404, json.dumps({"status": "unknown placement"}), "none"
+            available = placement["kind"] != "none"
+            return 200, json.dumps({"status": SUCCESS, "available": available, "kind": placement["kind"],
+                                    "seconds": placement["seconds"]}), "none"
+        if path == "/offerwall/balance":
+            player = first(query, "player")
+            verdict = self.verify(key, query, "offerwall-balance", ("player",), player)
+            if verdict != "ok":
+                return 403, json.dumps({"status": verdict}), verdict
+            with LOCK:
+                awards = dict(STATE["awards"].get(player, {}))
+            balance = str(sum(awards.values()))
+            ids = ",".join(awards)
+            reply_signature = sign(key, ["offerwall-balance-reply", player, OFFER_WALL_CURRENCY, balance, ids,
+                                         first(query, "nonce")])
+            self.expected = reply_signature
+            return 200, json.dumps({"status": SUCCESS, "currency": OFFER_WALL_CURRENCY, "balance": balance,
+                                    "awards": list(awards), "sig": reply_signature}), "ok"
+        if path == "/offerwall/claim":
+            player, award = first(form, "player"), first(form, "award")
+            verdict = self.verify(key, form, "offerwall-claim", ("player", "award"), player)
+            if verdict != "ok":
+                return 403, json.dumps({"status": verdict}), verdict
+            with LOCK:
+                pending = STATE["awards"].get(player, {})
+                if award in pending:
+                    status, amount = SUCCESS, pending.pop(award)
+                    STATE["awards_claimed"].add(award)
+                else:
+                    status, amount = ("used" if award in STATE["awards_claimed"] else "unknown"), 0
+            reply_signature = sign(key, ["offerwall-claim-reply", player, award, OFFER_WALL_CURRENCY, str(amount), status,
+                                         first(form, "nonce")])
+            self.expected = reply_signature
+            return 200, json.dumps({"status": status, "award": award, "currency": OFFER_WALL_CURRENCY,
+                                    "amount": str(amount), "sig": reply_signature}), "ok"
         return 404, json.dumps({"error": "unknown path"}), "none"
 
 
@@ -448,6 +509,18 @@ def commands(server):
                     code, reward = rest.split(" ", 1)
                     STATE["rewardcodes"][code] = reward
                     STATE["redeemed"].discard(code)
+                elif verb == "offerwall":
+                    player, amount = rest.split(" ", 1)
+                    if int(amount) < 0:
+                        raise ValueError("a negative amount")
+                    STATE["award_serial"] += 1
+                    award = "award-%d" % STATE["award_serial"]
+                    STATE["awards"].setdefault(urllib.parse.unquote(player), {})[award] = int(amount)
+                elif verb == "placement":
+                    name, kind, seconds = rest.split(" ", 2)
+                    if kind not in ("none", "offers", "video"):
+                        raise ValueError("unknown content kind " + kind)
+                    STATE["placements"][name] = {"kind": kind, "seconds": float(seconds)}
                 elif verb == "quit":
                     emit("ok")
                     break

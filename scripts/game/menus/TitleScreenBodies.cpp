@@ -73,6 +73,7 @@ constexpr float kNoticeHold = 5.0f;
 constexpr float kNoticeFade = 0.3f;
 constexpr float kStartupWait = 2.5f;
 constexpr float kTitleHold = 3.5f;
+constexpr const char* kTitleOfferWallObject = "Game Data";
 constexpr float kCoverFade = 0.6f;
 constexpr int32_t kGallerySize = 100;
 constexpr float kGalleryModelY = -96.92f;
@@ -246,6 +247,12 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CSh
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
     case 1:
+    {
+        // The offer-wall link on the data root starts now (its Start runs when it is first enabled).
+        auto* offerWall = Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(FindObject(kTitleOfferWallObject)),
+                                                                           TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Behaviour_t*>(offerWall)), true);
+    }
         if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         {
             SetShown(self->namePanel, true);

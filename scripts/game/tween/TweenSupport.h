@@ -216,11 +216,17 @@ inline void SetEuler(Transform* t, bool local, V3 e)
 inline V3 LocalScale(Transform* t) { return Call_VornaEngine_Transform_get_localScale(t); }
 inline void SetLocalScale(Transform* t, V3 s) { Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, s); }
 
-// The engine's null test, under which a destroyed object is null.
+// The engine's null test, under which a destroyed object is null. Null, and a wrapper that still carries
+// its native object (alive: destruction clears the pointer), are answered here without the call; the rest
+// (destroyed, known by id only) the engine's test decides.
 inline bool Alive(const void* engineObject)
 {
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(
-        reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(engineObject)));
+    auto* object = reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(engineObject));
+    if (object == nullptr)
+        return false;
+    if (object->cachedNativeObject != 0)
+        return true;
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object);
 }
 
 inline List* Registry() { return Statics_Game_TweenDriver()->registry; }

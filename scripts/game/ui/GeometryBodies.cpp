@@ -37,6 +37,16 @@ ManagedArray* ExactArray(L* self, int32_t elementType)
     return self->buffer;
 }
 
+// n entries copied; a quad's four (most widgets) by a copy of known size, which needs no call.
+template <typename T>
+void CopyEntries(T* to, const T* from, int32_t n)
+{
+    if (n == 4)
+        std::memcpy(to, from, sizeof(T) * 4);
+    else
+        std::memcpy(to, from, sizeof(T) * size_t(n));
+}
+
 } // namespace
 
 #define UI_VALUE_LIST_BODIES(Name, T, Type)                                                                    \
@@ -128,12 +138,12 @@ void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game
     (void)At<V2>(self->texCoords->buffer, n - 1);
     (void)At<Colour32>(self->colors->buffer, n - 1);
     Game_ItemListVector4_t* checkedTangents = normals != nullptr ? zentu::gen::NotNull(tangents) : nullptr;
-    std::memcpy(ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
-                ElementsOf<V3>(self->panelPositions->buffer), sizeof(V3) * size_t(n));
-    std::memcpy(ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
-                ElementsOf<V2>(self->texCoords->buffer), sizeof(V2) * size_t(n));
-    std::memcpy(ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n, zentu::gen::kType_VornaEngine_Color32),
-                ElementsOf<Colour32>(self->colors->buffer), sizeof(Colour32) * size_t(n));
+    CopyEntries(ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
+                ElementsOf<V3>(self->panelPositions->buffer), n);
+    CopyEntries(ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
+                ElementsOf<V2>(self->texCoords->buffer), n);
+    CopyEntries(ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n, zentu::gen::kType_VornaEngine_Color32),
+                ElementsOf<Colour32>(self->colors->buffer), n);
     if (normals != nullptr)
     {
         V3* normal = ExtendValueList<Game_ItemListVector3_t, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);

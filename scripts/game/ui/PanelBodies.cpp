@@ -2,6 +2,8 @@
 // into one draw call per run of material, texture and shader, refills only the draw calls whose widgets
 // changed, places the draw calls on itself with render queues from 3000 up, and clips (visible area,
 // visibility tests, corners, side midpoints, constraining).
+#include <vector>
+
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;
@@ -54,6 +56,72 @@ void Hold(Panel* self)
     self->matrixFrame = -1;
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+
+// Refills `count` draw calls (the j-th is drawCallAt(j)) from the panel's widgets in list order, each
+// with its visible widgets that have geometry (the others leave it); kept[j] says whether the j-th has
+// geometry now. A destroyed draw call keeps none. One walk over the list serves them all: dead widgets
+// leave it and every widget notes which of the draw calls it is in; then each draw call in turn takes
+// its own widgets, as a walk of its own would.
+template <typename DrawCallAt>
+void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
+{
+    bool any = false;
+    for (int32_t j = 0; j < count; ++j)
+    {
+        DrawCall* dc = drawCallAt(j);
+        kept[j] = 0;
+        if (Alive(dc))
+        {
+            dc->dirty = false;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    // The first draw calls at hand on the stack, the rest asked for.
+    constexpr int32_t kAtHand = 16;
+    DrawCall* atHand[kAtHand];
+    for (int32_t j = 0; j < count && j < kAtHand; ++j)
+        atHand[j] = drawCallAt(j);
+    std::vector<int32_t> member;
+    member.reserve(size_t(Count(self->widgets)));
+    for (int32_t i = 0; i < Count(self->widgets);)
+    {
+        Widget* w = Item(self->widgets, i);
+        if (!Alive(w))
+        {
+            RemoveAt(self->widgets, i);
+            continue;
+        }
+        int32_t in = -1;
+        if (DrawCall* own = w->drawCall)
+            for (int32_t j = 0; j < count && in < 0; ++j)
+                if (own == (j < kAtHand ? atHand[j] : drawCallAt(j)))
+                    in = j;
+        member.push_back(in);
+        ++i;
+    }
+    for (int32_t j = 0; j < count; ++j)
+    {
+        DrawCall* dc = drawCallAt(j);
+        if (!Alive(dc))
+            continue;
+        for (size_t i = 0; i < member.size(); ++i)
+        {
+            if (member[i] != j)
+                continue;
+            Widget* w = Item(self->widgets, int32_t(i));
+            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
+                AppendWidget(self, w);
+            else
+                w->drawCall = nullptr;
+        }
+        if (PanelStatics()->scratchPositions->size == 0)
+            continue;
+        FillFromScratch(self, dc);
+        kept[j] = 1;
+    }
+}
 } // namespace
 
 void Game_Panel_cctor(const ZentuMethod*)
@@ -521,16 +589,25 @@ void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
         Call_Game_Panel_RebuildDrawCalls(self);
         return;
     }
-    for (int32_t i = 0; i < Count(self->drawCalls);)
+    // The dirty draw calls, refilled from one walk over the widgets; those left without geometry are
+    // released, in list order.
+    std::vector<int32_t> dirty;
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+        if (Item(self->drawCalls, i)->dirty)
+            dirty.push_back(i);
+    if (dirty.empty())
+        return;
+    std::vector<char> kept(dirty.size(), 0);
+    RefillEach(self, int32_t(dirty.size()), [&](int32_t j) { return Item(self->drawCalls, dirty[size_t(j)]); }, kept.data());
+    int32_t removed = 0;
+    for (size_t j = 0; j < dirty.size(); ++j)
     {
-        DrawCall* dc = Item(self->drawCalls, i);
-        if (dc->dirty && !Call_Game_Panel_RefillDrawCall_Game_UIDrawCall(self, dc))
-        {
-            Call_Game_UIDrawCall_Release_Game_UIDrawCall(dc);
-            RemoveAt(self->drawCalls, i);
+        if (kept[j])
             continue;
-        }
-        ++i;
+        const int32_t at = dirty[j] - removed;
+        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, at));
+        RemoveAt(self->drawCalls, at);
+        ++removed;
     }
 }
 void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
@@ -551,13 +628,21 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
             continue;
         if (Call_Game_Widget_RefreshTransform_Int32(w, frame) || self->recheckVisibility)
         {
-            const bool byAlpha = fv || Call_Game_Widget_CumulativeAlpha_Int32(w, frame) > 0.001f;
+            const float cumulative = fv ? 0.0f : Call_Game_Widget_CumulativeAlpha_Int32(w, frame);
+            const bool byAlpha = fv || cumulative > 0.001f;
             const bool inPanel = fv || ((Clips(self) || w->hideOutsideClip) ? Call_Game_Panel_IsVisible_Game_Widget(self, w) : true);
             if (byAlpha != w->visibleByAlpha || inPanel != w->visibleInPanel)
             {
                 w->visibleByAlpha = byAlpha;
                 w->visibleInPanel = inPanel;
                 w->changed = true;
+            }
+            // The frame's final alpha follows from the cumulative one just taken (what the widget's own
+            // computation would take again when its geometry is refreshed below).
+            if (!fv && w->alphaFrame != frame)
+            {
+                w->alphaFrame = frame;
+                SetWidgetFinalAlpha(w, cumulative);
             }
         }
         if (Call_Game_Widget_RefreshGeometry_Int32(w, frame))
@@ -636,30 +721,9 @@ void Game_Panel_SubmitDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const 
 }
 bool Game_Panel_RefillDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const ZentuMethod*)
 {
-    if (!Alive(dc))
-        return false;
-    dc->dirty = false;
-    for (int32_t i = 0; i < Count(self->widgets);)
-    {
-        Widget* w = Item(self->widgets, i);
-        if (!Alive(w))
-        {
-            RemoveAt(self->widgets, i);
-            continue;
-        }
-        if (w->drawCall == dc)
-        {
-            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
-                AppendWidget(self, w);
-            else
-                w->drawCall = nullptr;
-        }
-        ++i;
-    }
-    if (PanelStatics()->scratchPositions->size == 0)
-        return false;
-    FillFromScratch(self, dc);
-    return true;
+    char kept = 0;
+    RefillEach(self, 1, [dc](int32_t) { return dc; }, &kept);
+    return kept != 0;
 }
 bool Game_Panel_get_drawsWithOrthoCamera(Panel* self, const ZentuMethod*)
 {

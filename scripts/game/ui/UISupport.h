@@ -190,12 +190,16 @@ using tween::LogWarning;
 using tween::Join;
 inline ManagedString* IntText(int32_t v) { return tween::NewText(std::to_string(v).c_str()); }
 
-// The base library's lists of the toolkit's classes, through one set of calls per element class.
+// The base library's lists of the toolkit's classes, through one set of calls per element class. The
+// count and an index within it are read from the list's fields in place (the panels walk their widgets
+// several times a frame); any other index goes to the list's own read, which raises.
 #define UI_LIST_OPS(Name, Elem, Mangled)                                                                       \
     using Name##List = System_Collections_Generic_List_1_##Mangled##_t;                                      \
-    inline int32_t Count(Name##List* l) { return Call_System_Collections_Generic_List_1_##Mangled##_get_Count(l); } \
+    inline int32_t Count(Name##List* l) { return zentu::gen::NotNull(l)->_size; }                             \
     inline Elem* Item(Name##List* l, int32_t i)                                                               \
     {                                                                                                         \
+        if (l != nullptr && uint32_t(i) < uint32_t(l->_size))                                                 \
+            return game::ElementsOf<Elem*>(l->_items)[i];                                                     \
         return Call_System_Collections_Generic_List_1_##Mangled##_get_Item_Int32(l, i);                      \
     }                                                                                                         \
     inline void SetItem(Name##List* l, int32_t i, Elem* v)                                                    \
@@ -276,6 +280,12 @@ inline void ExchangeSort(L* list, Cmp compare)
             }
         }
     }
+}
+
+// A widget's final alpha from its cumulative one: none while hidden by alpha or behind the camera.
+inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
+{
+    w->effectiveAlpha = w->visibleByAlpha && w->inFront ? cumulative : 0.0f;
 }
 
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }

@@ -292,14 +292,8 @@ float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const Zen
 }
 void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    if (!self->visibleByAlpha || !self->inFront)
-    {
-        self->effectiveAlpha = 0.0f;
-        return;
-    }
-    Rect* parent = Call_Game_RectBase_get_parentRect(self);
-    self->effectiveAlpha = Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
-                                         : self->colorField.a;
+    // The parents' alpha is asked only when it counts.
+    SetWidgetFinalAlpha(self, self->visibleByAlpha && self->inFront ? Call_Game_Widget_CumulativeAlpha_Int32(self, frame) : 0.0f);
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
@@ -317,10 +311,11 @@ void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const Zen
     const bool inPanel = (self->hideOutsideClip || mode == kClipAlpha || mode == kClipSoft)
                              ? Call_Game_Panel_IsVisible_Game_Widget(self->panel, self)
                              : true;
-    const int32_t frame = FrameCount();
-    const bool byAlpha = Call_Game_Widget_CumulativeAlpha_Int32(self, frame) > 0.001f;
-    Call_Game_Widget_SetVisibility_Boolean_Boolean(self, byAlpha, inPanel);
-    Call_Game_Widget_UpdateFinalAlpha_Int32(self, frame);
+    // The cumulative alpha decides the visibility and, once it is set, the final alpha (the parents' alpha
+    // is the same for both within the call).
+    const float cumulative = Call_Game_Widget_CumulativeAlpha_Int32(self, FrameCount());
+    Call_Game_Widget_SetVisibility_Boolean_Boolean(self, cumulative > 0.001f, inPanel);
+    SetWidgetFinalAlpha(self, cumulative);
     if (includeChildren)
         Call_Game_RectBase_MarkStale_Boolean(self, true);
 }

@@ -377,6 +377,39 @@ TEST_F(ObjectTest, TheIDMapChangeCountMovesOnlyWhenObjectsComeAndGo)
     EXPECT_EQ(GetInstanceIDMapChangeCount(), before + 4);
 }
 
+// Lookups repeated while nothing comes or goes give the same objects; once an object leaves, its id finds
+// nothing, and the same id given to a new object finds that one, on this thread and on another. Ids 51 and
+// 563 fall in one remembered slot (every 512th id does), so they take turns in it.
+TEST_F(ObjectTest, RepeatedLookupsFollowObjectsComingAndGoing)
+{
+    Object* a = CreateObjectOfClass(4, 51, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    Object* b = CreateObjectOfClass(5, 563, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(FindObjectByInstanceID(51), a);
+        EXPECT_EQ(PPtrBase::Dereference(563), b);
+    }
+    Object* seenElsewhere = nullptr;
+    std::thread([&] { seenElsewhere = FindObjectByInstanceID(51); }).join();
+    EXPECT_EQ(seenElsewhere, a);
+
+    DeleteObject(a);
+    EXPECT_EQ(FindObjectByInstanceID(51), nullptr);
+    std::thread([&] { seenElsewhere = FindObjectByInstanceID(51); }).join();
+    EXPECT_EQ(seenElsewhere, nullptr);
+    EXPECT_EQ(PPtrBase::Dereference(563), b);
+
+    Object* again = CreateObjectOfClass(5, 51, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    EXPECT_EQ(FindObjectByInstanceID(51), again);
+    EXPECT_EQ(FindObjectByInstanceID(51)->GetClassID(), 5);
+    UnloadObjectByInstanceID(563);
+    EXPECT_EQ(PPtrBase::Dereference(563), nullptr);
+    EXPECT_EQ(FindObjectByInstanceID(51), again);
+    DeleteObject(again);
+    EXPECT_EQ(FindObjectByInstanceID(51), nullptr);
+    EXPECT_EQ(FindInstanceIDsOfType(0, nullptr, false), 0);
+}
+
 TEST_F(ObjectTest, TheIDMapStartsWithItsFullBucketArray) { EXPECT_EQ(GetInstanceIDMapBucketCountForTests(), 131072u); }
 
 TEST_F(ObjectTest, MainThreadLookupsWhileTheLoadingThreadInserts)

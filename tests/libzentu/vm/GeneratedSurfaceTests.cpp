@@ -88,6 +88,27 @@ TEST_F(GeneratedSurfaceTest, DirectVirtualAndInterfaceCallsReachTheirBodies)
     EXPECT_EQ(Raised([&] { CallInterface_Fixture_IFeeder_Feed_Int32(holder, 1); }), "InvalidCastException");
 }
 
+// A virtual call's target: a class's override runs on the object itself, a struct's own override (on its
+// boxed form) on the value inside the box; the method record handed over is the override's.
+TEST_F(GeneratedSurfaceTest, VirtualCallTargetsPassTheObjectOrTheBoxedValue)
+{
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    const ZentuCallTarget onDog = VirtualMethod(dog, kSlot_Fixture_Animal_Feed_Int32);
+    EXPECT_EQ(onDog.instance, static_cast<void*>(dog));
+    EXPECT_EQ(onDog.method, ZentuMethodFromToken(kToken_Fixture_Dog_Feed_Int32));
+    EXPECT_EQ(CallTarget<int32_t>(onDog, 4), 8);
+
+    Fixture_Counter_t value{5};
+    ManagedObject* boxed = ZentuBox(ZentuTypeFromIndex(kType_Fixture_Counter), &value);
+    void* inside = reinterpret_cast<uint8_t*>(boxed) + sizeof(ManagedObject);
+    const ZentuCallTarget onBox = VirtualMethod(boxed, kSlot_System_Object_ToString);
+    EXPECT_EQ(onBox.instance, inside);
+    EXPECT_EQ(onBox.method, ZentuMethodFromToken(kToken_Fixture_Counter_ToString));
+    zentu::test::gCounterThis = nullptr;
+    EXPECT_EQ(Text(CallTarget<ManagedString*>(onBox)), "Hello, fixture");
+    EXPECT_EQ(zentu::test::gCounterThis, inside);
+}
+
 // An abstract method has no body to call directly: its Call_ runs the override in the object's slot, as
 // CallVirtual_ does, for a plain class and for a generic instance (the default comparers over short).
 TEST_F(GeneratedSurfaceTest, AbstractMethodsAreCalledThroughTheirSlots)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "MenuScreensFixture.h"
+#include "Platform/OfferWall/OfferWall.h"
 #include "tests/support/ManagedExceptions.h"
 
 namespace
@@ -23,6 +24,18 @@ protected:
         Call_Game_GameState_set_TextA_String(game::Text(""));
         Call_Game_GameState_set_IntA_Int32(0);
         MakeSceneObjects();
+        // The offer-wall link on the data root, switched on by the title; its service is an address that
+        // refuses at once, so its start asks nothing of any server.
+        Call_Game_OnlineMenuController_ConfigureServer_String(game::Text("http://127.0.0.1:1"));
+        m_OfferWall = AddScript(*m_DataRoot, "OfferWallLink");
+        m_OfferWall->SetEnabled(false);
+    }
+    void TearDown() override
+    {
+        Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
+        MenuScreensTest::TearDown();
+        game_test::DestroyNamedObject("OfferWallSdk");
+        OfferWallKit::Shared().Reset();
     }
     // The scene flow's object, the menu UI root and the web client's object "WebClient" (no client on it:
     // the title's requests find no receiver), made again after a table case destroyed everything.
@@ -41,6 +54,7 @@ protected:
     // now, Start at the next frame).
     Game_TitleScreen_t* MakeTitle()
     {
+        m_OfferWall->SetEnabled(false);
         GameObject& root = NewGameObject();
         root.SetName("TitleRoot");
         AddScript(root, "Panel");
@@ -75,6 +89,7 @@ protected:
     }
 
     Game_SceneFlowController_t* m_Flow = nullptr;
+    MonoBehaviour* m_OfferWall = nullptr;
     GameObject* m_Root = nullptr;
     GameObject* m_Group = nullptr;
 };
@@ -146,7 +161,10 @@ TEST_F(TitleScreenTest, TheTitleShowsItsTextsThenTheNamePanelOrTheStartPrompt)
         Seconds(3.4);
         EXPECT_FALSE(Shown("NamePanel"));
         EXPECT_FALSE(Shown("StartPrompt"));
+        EXPECT_FALSE(m_OfferWall->GetEnabled());
         Seconds(0.2);
+        // 3.5 s after the texts the offer-wall link is switched on.
+        EXPECT_TRUE(m_OfferWall->GetEnabled());
         const bool named = name[0] != '\0';
         EXPECT_EQ(Shown("NamePanel"), !named) << name;
         EXPECT_EQ(Shown("StartPrompt"), named) << name;

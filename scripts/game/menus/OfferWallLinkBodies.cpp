@@ -1,0 +1,288 @@
+// OfferWallLink: the game's link to the offer-wall SDK on the data root. It keeps two placements: the
+// requested one, whose content is asked for on a tap (the music muted until it is shown or fails) and shown
+// when the request succeeds, and the preloaded one, asked for ahead and shown on a tap when ready. The
+// SDK's answers become notices of the scene flow; earned currency (the SDK pays only what the game's
+// service signed for, once) is added to the gems.
+#include "scripts/game/menus/MenuSupport.h"
+
+using namespace game;
+using namespace game::menus;
+using zentu::vm::ZentuMethod;
+using Link = Game_OfferWallLink_t;
+
+namespace offer_wall_link
+{
+
+// Game data: the placements' names, the objects found by name, the messages, the texts and keys.
+constexpr const char* kOfferWallRequestedName = "menu_offers";
+constexpr const char* kOfferWallPreloadedName = "bonus_video";
+constexpr const char* kOfferWallSoundObject = "SoundManager";
+constexpr const char* kOfferWallMenuScene = "Hub";
+constexpr const char* kOfferWallMenuObject = "HubMenu";
+constexpr const char* kOfferWallGemsMessage = "RefreshGems";
+constexpr const char* kOfferWallVideoRewardMessage = "GrantFreeGold";
+constexpr const char* kOfferWallBusyMessage = "ShowBusy";
+constexpr const char* kOfferWallEarnedKey = "offerwall.earned";
+constexpr const char* kOfferWallNotReadyKey = "offerwall.not_ready";
+constexpr const char* kOfferWallNoContentSuffix = " (no offers right now)";
+constexpr const char* kOfferWallNotConnected = "The offer wall is not connected yet. Please try again in a moment.";
+constexpr const char* kOfferWallRequestFailedA = "The offers of ";
+constexpr const char* kOfferWallRequestFailedB = " could not be loaded: ";
+constexpr const char* kOfferWallBalanceFailed = "The offer wall's balance could not be read: ";
+constexpr const char* kOfferWallVideoFailed = "The video could not be played: ";
+constexpr const char* kOfferWallLogRegistered = "OfferWallLink: handlers added";
+constexpr const char* kOfferWallLogUnregistered = "OfferWallLink: handlers removed";
+constexpr const char* kOfferWallLogReady = "OfferWallLink: content ready";
+constexpr const char* kOfferWallLogNoContent = "OfferWallLink: the ready placement has no content";
+constexpr const char* kOfferWallLogShown = "OfferWallLink: content shown";
+constexpr const char* kOfferWallLogVideoStart = "OfferWallLink: video started";
+constexpr const char* kOfferWallLogVideoComplete = "OfferWallLink: video complete";
+constexpr const char* kOfferWallLogConnected = "OfferWallLink: connected";
+constexpr const char* kOfferWallLogNotConnected = "OfferWallLink: the connection failed";
+constexpr const char* kOfferWallLogTooMany = "OfferWallLink: the gems would pass the largest amount; nothing added";
+
+void OfferWallNotice(Link* self, ManagedString* text)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+}
+
+void OfferWallBusy(Link* self, bool shown)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kOfferWallBusyMessage),
+                                                          BoxBool(shown));
+}
+
+void OfferWallMuteMusic(Link* self, bool mute) { Call_Game_SoundManager_SetMusicMute_Boolean(zentu::gen::NotNull(self->soundManager), mute); }
+
+intptr_t OfferWallMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+
+// The thirteen handlers, made afresh for each add or remove (a removal matches the target and the method).
+Game_OfferWallHandler_t* OfferWallPlainOf(Link* self, uint32_t token) { return New_Game_OfferWallHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token)); }
+Game_OfferWallCurrencyHandler_t* OfferWallCurrencyOf(Link* self, uint32_t token)
+{
+    return New_Game_OfferWallCurrencyHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
+}
+Game_NativeTextHandler_t* OfferWallTextOf(Link* self, uint32_t token)
+{
+    return New_Game_NativeTextHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
+}
+Game_OfferWallPlacementHandler_t* OfferWallPlacementOf(Link* self, uint32_t token)
+{
+    return New_Game_OfferWallPlacementHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
+}
+
+template <bool Add>
+void OfferWallSubscribe(Link* self)
+{
+    using namespace zentu::gen;
+    if constexpr (Add)
+    {
+        Call_Game_OfferWallSdk_add_RequestSucceeded_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_add_RequestFailed_Game_OfferWallPlacementErrorHandler(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
+            AsObject(self), OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+        Call_Game_OfferWallSdk_add_ContentReady_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_add_ContentShown_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_add_ContentDismissed_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_add_CurrencyEarned_Game_OfferWallCurrencyHandler(
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
+        Call_Game_OfferWallSdk_add_BalanceReceived_Game_OfferWallCurrencyHandler(
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
+        Call_Game_OfferWallSdk_add_BalanceFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
+        Call_Game_OfferWallSdk_add_VideoStarted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Call_Game_OfferWallSdk_add_VideoFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Call_Game_OfferWallSdk_add_VideoCompleted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Call_Game_OfferWallSdk_add_ConnectSucceeded_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Call_Game_OfferWallSdk_add_ConnectFailed_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
+    }
+    else
+    {
+        Call_Game_OfferWallSdk_remove_RequestSucceeded_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_remove_RequestFailed_Game_OfferWallPlacementErrorHandler(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
+            AsObject(self), OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+        Call_Game_OfferWallSdk_remove_ContentReady_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_remove_ContentShown_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_remove_ContentDismissed_Game_OfferWallPlacementHandler(
+            OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
+        Call_Game_OfferWallSdk_remove_CurrencyEarned_Game_OfferWallCurrencyHandler(
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
+        Call_Game_OfferWallSdk_remove_BalanceReceived_Game_OfferWallCurrencyHandler(
+            OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
+        Call_Game_OfferWallSdk_remove_BalanceFailed_Game_NativeTextHandler(
+            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
+        Call_Game_OfferWallSdk_remove_VideoStarted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Call_Game_OfferWallSdk_remove_VideoFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Call_Game_OfferWallSdk_remove_VideoCompleted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Call_Game_OfferWallSdk_remove_ConnectSucceeded_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Call_Game_OfferWallSdk_remove_ConnectFailed_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
+    }
+}
+
+} // namespace offer_wall_link
+
+using namespace offer_wall_link;
+
+void Game_OfferWallLink_ctor(Link* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->requestedPlacementName = Text(kOfferWallRequestedName);
+    self->preloadedPlacementName = Text(kOfferWallPreloadedName);
+}
+
+void Game_OfferWallLink_Start(Link* self, const ZentuMethod*)
+{
+    self->sceneFlowObject = FindObject(kSceneFlowObjectName);
+    self->soundManager = Cast_Game_SoundManager(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        zentu::gen::NotNull(FindObject(kOfferWallSoundObject)), TypeObjectOf(zentu::gen::kType_Game_SoundManager))));
+    Call_Game_OfferWallSdk_Connect();
+    Call_Game_OfferWallLink_RegisterHandlers(self);
+}
+
+// The behaviour's handlers leave the SDK's events before it goes.
+void Game_OfferWallLink_OnDestroy(Link* self, const ZentuMethod*) { Call_Game_OfferWallLink_UnregisterHandlers(self); }
+
+void Game_OfferWallLink_RegisterHandlers(Link* self, const ZentuMethod*)
+{
+    Log(Text(kOfferWallLogRegistered));
+    OfferWallSubscribe<true>(self);
+    if (self->requestedPlacement == nullptr)
+        self->requestedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->requestedPlacementName);
+    if (self->preloadedPlacement == nullptr)
+    {
+        self->preloadedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->preloadedPlacementName);
+        Call_Game_OfferWallPlacement_RequestContent(self->preloadedPlacement);
+    }
+}
+
+void Game_OfferWallLink_UnregisterHandlers(Link* self, const ZentuMethod*)
+{
+    Log(Text(kOfferWallLogUnregistered));
+    OfferWallSubscribe<false>(self);
+}
+
+void Game_OfferWallLink_ShowRequestedPlacement(Link* self, const ZentuMethod*)
+{
+    if (self->requestedPlacement == nullptr)
+    {
+        self->requestedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->requestedPlacementName);
+        return;
+    }
+    if (Call_Game_OfferWallSdk_get_IsConnected())
+    {
+        Call_Game_OfferWallPlacement_RequestContent(self->requestedPlacement);
+        OfferWallBusy(self, true);
+        OfferWallMuteMusic(self, true);
+        return;
+    }
+    Call_Game_OfferWallSdk_Connect();
+    Call_Game_OfferWallLink_RegisterHandlers(self);
+    OfferWallNotice(self, Text(kOfferWallNotConnected));
+}
+
+void Game_OfferWallLink_ShowPreloadedPlacement(Link* self, const ZentuMethod*)
+{
+    if (self->preloadedPlacement == nullptr)
+    {
+        self->preloadedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->preloadedPlacementName);
+        return;
+    }
+    if (Call_Game_OfferWallSdk_get_IsConnected())
+    {
+        const bool available = Call_Game_OfferWallPlacement_IsContentAvailable(self->preloadedPlacement);
+        if (available && Call_Game_OfferWallPlacement_IsContentReady(self->preloadedPlacement))
+            Call_Game_OfferWallPlacement_ShowContent(self->preloadedPlacement);
+        else if (available)
+            OfferWallNotice(self, Localized(kOfferWallNotReadyKey));
+        else
+            OfferWallNotice(self, Concat({Localized(kOfferWallNotReadyKey), Text(kOfferWallNoContentSuffix)}));
+        return;
+    }
+    Call_Game_OfferWallSdk_Connect();
+    Call_Game_OfferWallLink_RegisterHandlers(self);
+    Call_Game_OfferWallPlacement_RequestContent(self->preloadedPlacement);
+    OfferWallNotice(self, Text(kOfferWallNotConnected));
+}
+
+void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t* placement_, const ZentuMethod*)
+{
+    if (Call_Game_OfferWallPlacement_IsContentAvailable(zentu::gen::NotNull(placement_)))
+    {
+        if (SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->requestedPlacementName))
+            Call_Game_OfferWallPlacement_ShowContent(placement_);
+        return;
+    }
+    OfferWallBusy(self, false);
+    OfferWallMuteMusic(self, false);
+}
+
+void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* self, Game_OfferWallPlacement_t* placement_,
+                                                                        ManagedString* error_, const ZentuMethod*)
+{
+    OfferWallBusy(self, false);
+    OfferWallMuteMusic(self, false);
+    OfferWallNotice(self, Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
+                         Text(kOfferWallRequestFailedB), error_}));
+}
+
+void Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t* placement_, const ZentuMethod*)
+{
+    Log(Text(kOfferWallLogReady));
+    if (!Call_Game_OfferWallPlacement_IsContentAvailable(zentu::gen::NotNull(placement_)))
+        Log(Text(kOfferWallLogNoContent));
+}
+
+void Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t*, const ZentuMethod*)
+{
+    Log(Text(kOfferWallLogShown));
+}
+
+void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t*, const ZentuMethod*)
+{
+    OfferWallMuteMusic(self, false);
+    Call_Game_OfferWallSdk_RequestCurrencyBalance();
+}
+
+void Game_OfferWallLink_OnEarnedCurrency_String_Int32(Link* self, ManagedString*, int32_t amount_, const ZentuMethod*)
+{
+    OfferWallNotice(self, Call_System_String_Format_String_Object(Localized(kOfferWallEarnedKey), AsObject(Decimal(amount_))));
+    const int64_t gems = static_cast<int64_t>(Call_Game_GameState_get_Gems()) + amount_;
+    // A sum beyond the premium currency's range would wrap to a negative count: nothing is added then.
+    if (gems > INT32_MAX || gems < INT32_MIN)
+    {
+        LogWarning(Text(kOfferWallLogTooMany));
+        return;
+    }
+    Call_Game_GameState_set_Gems_Int32(static_cast<int32_t>(gems));
+    if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kOfferWallMenuScene)))
+        SendTo(kOfferWallMenuObject, kOfferWallGemsMessage);
+}
+
+void Game_OfferWallLink_OnBalanceResponse_String_Int32(Link* self, ManagedString*, int32_t, const ZentuMethod*) { OfferWallBusy(self, false); }
+
+void Game_OfferWallLink_OnBalanceFailure_String(Link* self, ManagedString* error_, const ZentuMethod*)
+{
+    OfferWallNotice(self, Concat({Text(kOfferWallBalanceFailed), error_}));
+    OfferWallBusy(self, false);
+}
+
+void Game_OfferWallLink_OnVideoStart(Link*, const ZentuMethod*) { Log(Text(kOfferWallLogVideoStart)); }
+
+void Game_OfferWallLink_OnVideoError_String(Link*, ManagedString* error_, const ZentuMethod*)
+{
+    SendNotice(Concat({Text(kOfferWallVideoFailed), error_}));
+}
+
+void Game_OfferWallLink_OnVideoComplete(Link*, const ZentuMethod*)
+{
+    Log(Text(kOfferWallLogVideoComplete));
+    SendTo(kPopupObjectName, kOfferWallVideoRewardMessage);
+}
+
+void Game_OfferWallLink_OnConnectSuccess(Link*, const ZentuMethod*) { Log(Text(kOfferWallLogConnected)); }
+void Game_OfferWallLink_OnConnectFailure(Link*, const ZentuMethod*) { Log(Text(kOfferWallLogNotConnected)); }
