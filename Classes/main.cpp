@@ -1,7 +1,10 @@
 // The player executable's entry point: the stand-ins it links, the shaders' property services and the
-// shell's services for the engine are installed before the shell starts.
+// shell's services for the engine are installed before the shell starts, and the scripting runtime's
+// wall clock (DateTime.Now, UtcNow) is the host's, so a headless virtual clock moves both alike.
 #include "Classes/ShellState.h"
+#include "Platform/Host/BootClock.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "libzentu/os/Time.h"
 
 void InstallLinkedStandIns();
 void InstallShellServicesForEngine();
@@ -11,5 +14,6 @@ int main(int argc, char** argv)
     InstallLinkedStandIns();
     InitializeShaderPropertyServices();
     InstallShellServicesForEngine();
+    zentu::os::ZentuOsSetWallClockSource(&HostWallClockTicks);
     return VornaShellMain(argc, argv);
 }

@@ -56,6 +56,9 @@ enum class HostScriptEventKind
     Controller,
     TypeText,
     KeyboardKey,
+    // The virtual wall clock moves: time passes while the device sleeps (text "pass"), or the user sets the
+    // device's clock (text "adjust"), by `seconds`.
+    Clock,
 };
 
 struct HostScriptEvent
@@ -70,7 +73,7 @@ struct HostScriptEvent
     // Screen: the new size in points and scale.
     HostSize size;
     float scale = 1.0f;
-    // Wait: seconds of clock time.
+    // Wait: seconds of clock time; Clock: whole seconds the wall clock moves.
     double seconds = 0.0;
     HostTouch touch;
     // TicksUntil: the file waited for; TypeText, OpenURL, KeyboardKey: the text.
@@ -88,7 +91,11 @@ struct HostScriptEvent
 //   pad:connect[:basic] (a game controller connects: extended, or basic), pad:I:pause (controller I's pause
 //   button), pad:I:CONTROL:VALUE (CONTROL lx ly rx ry dx dy up right down left l1 r1 l2 r2 y b a x; sticks
 //   and pad -1..1, buttons pressed above 0.5), type:TEXT (typed on the keyboard; %XX is the byte XX, so
-//   "%20" a space), keyboard:KEY (return, backspace, done, cancel)
+//   "%20" a space), keyboard:KEY (return, backspace, done, cancel),
+//   clock:+SECONDS (that many seconds pass while the device sleeps: the wall clock and the uptime move, the
+//   monotonic clock does not), clock:adjust:+SECONDS or clock:adjust:-SECONDS (the user sets the device's
+//   clock forward or back: the wall clock and the boot time move); whole seconds, at most 10^10; the clock
+//   events move only the virtual wall clock
 // Answers false and the offending token in `error` on a malformed script.
 bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
 
@@ -99,7 +106,13 @@ public:
     // Screen refreshes per second, and the virtual clock's step per refresh.
     static constexpr double kRefreshRate = 60.0;
 
-    HostHeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock);
+    // The virtual wall clock's start when VORNA_HEADLESS_DATE does not give one: 2026-01-01T10:00:00Z.
+    static constexpr int64_t kDefaultVirtualDate = 1767261600;
+
+    // With the virtual clock, the wall clock (BootClock.h) starts at `virtualDate` (seconds since 1970)
+    // and advances with the virtual ticks.
+    HostHeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock,
+                        int64_t virtualDate = kDefaultVirtualDate);
     ~HostHeadlessBackend() override;
     const char* Name() const override { return "headless"; }
     int Run(HostApplication& app) override;
@@ -119,6 +132,9 @@ public:
     // VORNA_HEADLESS_PNG names a file for the last presented frame, and VORNA_HEADLESS_REPORT prints
     // the tick and frame counts to stderr.
     static bool ScriptFromEnvironment(std::vector<HostScriptEvent>& events, std::string* error);
+    // The virtual wall clock's start: VORNA_HEADLESS_DATE ("YYYY-MM-DDTHH:MM:SSZ"), else kDefaultVirtualDate;
+    // false and the text in `error` when it is set to anything else.
+    static bool VirtualDateFromEnvironment(int64_t& seconds, std::string* error);
 
 private:
     std::vector<HostScriptEvent> m_Script;

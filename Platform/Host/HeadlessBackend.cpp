@@ -9,6 +9,7 @@
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
+#include "Platform/Host/BootClock.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Frame.h"
 #include "Platform/Host/Motion.h"
@@ -35,6 +36,31 @@ bool ParseInt(const std::string& text, int& out)
     if (*end != '\0' || value < 0 || value > 100000000)
         return false;
     out = (int)value;
+    return true;
+}
+
+// Whole seconds of a clock event: an optional sign, then digits, at most 10^10.
+bool ParseSeconds(const std::string& text, bool sign, double& out)
+{
+    size_t at = 0;
+    bool negative = false;
+    if (sign && !text.empty() && (text[0] == '+' || text[0] == '-'))
+    {
+        negative = text[0] == '-';
+        at = 1;
+    }
+    if (at == text.size() || text.size() - at > 11)
+        return false;
+    int64_t value = 0;
+    for (; at < text.size(); ++at)
+    {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+        value = value * 10 + (text[at] - '0');
+    }
+    if (value > 10000000000ll)
+        return false;
+    out = negative ? -(double)value : (double)value;
     return true;
 }
 
@@ -124,6 +150,14 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         {
             event.kind = HostScriptEventKind::Wait;
             ok = parts.size() == 2 && ParseFloat(parts[1], event.seconds) && event.seconds >= 0.0;
+        }
+        else if (name == "clock")
+        {
+            event.kind = HostScriptEventKind::Clock;
+            event.text = parts.size() == 3 ? parts[1] : "pass";
+            ok = (parts.size() == 2 && !parts[1].empty() && parts[1][0] != '-' &&
+                  ParseSeconds(parts[1], true, event.seconds)) ||
+                 (parts.size() == 3 && parts[1] == "adjust" && ParseSeconds(parts[2], true, event.seconds));
         }
         else if (name == "openurl")
         {
@@ -247,7 +281,8 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
     return flush();
 }
 
-HostHeadlessBackend::HostHeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock)
+HostHeadlessBackend::HostHeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock,
+                                         int64_t virtualDate)
     : m_Script(std::move(script)), m_VirtualClock(virtualClock)
 {
     ApplyScreenFromEnvironment();
@@ -257,13 +292,17 @@ HostHeadlessBackend::HostHeadlessBackend(std::vector<HostScriptEvent> script, bo
     {
         gVirtualSeconds = 1000.0;
         HostSetMonotonicClockSource(&VirtualClockNow);
+        HostStartVirtualWallClock(virtualDate);
     }
 }
 
 HostHeadlessBackend::~HostHeadlessBackend()
 {
     if (m_VirtualClock)
+    {
+        HostStopVirtualWallClock();
         HostSetMonotonicClockSource(nullptr);
+    }
     if (gCurrentBackend == this)
         gCurrentBackend = nullptr;
 }
@@ -341,6 +380,12 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
     case HostScriptEventKind::Wait:
         if (m_VirtualClock)
             gVirtualSeconds += event.seconds;
+        break;
+    case HostScriptEventKind::Clock:
+        if (event.text == "adjust")
+            HostVirtualWallClockAdjust((int64_t)event.seconds);
+        else
+            HostVirtualWallClockPass((int64_t)event.seconds);
         break;
     case HostScriptEventKind::Rotate:
         app.SendDeviceOrientation(event.count);
@@ -424,6 +469,17 @@ bool HostHeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& ev
     return true;
 }
 
+bool HostHeadlessBackend::VirtualDateFromEnvironment(int64_t& seconds, std::string* error)
+{
+    seconds = kDefaultVirtualDate;
+    const char* text = getenv("VORNA_HEADLESS_DATE");
+    if (text == nullptr || HostParseUtcDate(text, seconds))
+        return true;
+    if (error != nullptr)
+        *error = std::string("VORNA_HEADLESS_DATE=") + text + " (expected YYYY-MM-DDTHH:MM:SSZ)";
+    return false;
+}
+
 std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
 {
     const char* platform = getenv("VORNA_PLATFORM");
@@ -436,9 +492,15 @@ std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
             fprintf(stderr, "Bad headless script entry: %s\n", error.c_str());
             return nullptr;
         }
+        int64_t date = 0;
+        if (!HostHeadlessBackend::VirtualDateFromEnvironment(date, &error))
+        {
+            fprintf(stderr, "Bad headless clock: %s\n", error.c_str());
+            return nullptr;
+        }
         const char* clock = getenv("VORNA_HEADLESS_CLOCK");
         return std::make_unique<HostHeadlessBackend>(std::move(script),
-                                                     clock != nullptr && strcmp(clock, "virtual") == 0);
+                                                     clock != nullptr && strcmp(clock, "virtual") == 0, date);
     }
     if (strcmp(platform, "sdl") == 0)
         return HostCreateSdlBackend();

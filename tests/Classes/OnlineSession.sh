@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The menu's timed event and timed banner in the player on a first play of the sample data, headless on the
-# virtual clock at one pixel a UI unit (the UI's origin at the screen's centre (568, 320)): the title, the
-# loading tips and the menu's story entrance are tapped through as HubSession.sh does, then
-# - "banner": the frame after the entrance shows the waiting banner (a clone of its prefab under the
-#   character panel at (30 - 571, -178), 14 x 8 scaled 8: its left part at (20, 498)) in its colour, and the
-#   event button (at (-420, 200): (148, 120)) with its sprite (at (88, 120)) red while the game clock's hour
-#   is in an open window (7-8, 12-13, 18-19, 22-23; minute 59 keeps the last state, so that minute is not
-#   judged) and grey otherwise;
-# - "event": the event button tapped: the open window's popup (its back (0.10, 0.12, 0.24) at (318, 320))
-#   or the closed popup (0.18, 0.18, 0.22) by the same hour.
-# The log has no exception and no missing text; the save holds the menu visit with its checksum and no
-# banner state (the waiting state is the default; only a restart writes it).
+# virtual clock (the game clock starts at the case's date, the zone UTC) at one pixel a UI unit (the UI's
+# origin at the screen's centre (568, 320)): the title, the loading tips and the menu's story entrance are
+# tapped through as HubSession.sh does (1502 ticks: the menu starts about 25 s after the date), then
+# - "banner" (10:00): the frame after the entrance shows the waiting banner (a clone of its prefab under the
+#   character panel at (30 - 571, -178), 14 x 8 scaled 8: its left part at (20, 498)) in its colour; then
+#   five days pass (clock:+432000) and the scene flow's facility unlocks: the last frame shows the ready
+#   banner (at (30 - 634, 200), 20 x 12 scaled 6.4: its right part at (10, 120)) and no waiting one, and the
+#   save holds the unlock ("flow.Unlocked" 1, its time five days and some 25 s after the date);
+# - "event-opens" (06:58:30) and "event-closes" (08:58:30): the event button's sprite (at (88, 120)) grey
+#   (a closed window) or red (an open one) after the entrance; then two minutes pass (clock:+120) and the
+#   last frame shows the other colour (07:00 opens window 1, 09:00 closes it);
+# - "event" (12:30:00, window 3 open) and "event-closed" (14:30:00): the event button tapped: the open
+#   window's popup (its back (0.10, 0.12, 0.24) at (318, 320)) or the closed popup (0.18, 0.18, 0.22).
+# The log has no exception and no missing text; the save holds the menu visit with its checksum.
 # Usage: OnlineSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context.
 set -u
@@ -21,7 +24,8 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true \
+       TZ=UTC
 fail() { tail -n 30 "$log"; echo "OnlineSession: $1"; exit 1; }
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
@@ -31,15 +35,15 @@ script="$script ticks:120 ticks:120"
 for line in 1 2 3; do script="$script $(tap $((20 + line)) 606 170) ticks:60"; done
 # 1502 ticks so far (a frame every second tick): frame 740 is after the entrance's end.
 case "$case" in
-  banner) frame=740; script="$script ticks:180 ticks:60 terminate" ;;
-  event) frame=780; script="$script ticks:180 $(tap 30 148 120) ticks:60 ticks:20 terminate" ;;
+  banner) date=10:00:00 frame=740; script="$script ticks:180 clock:+432000 ticks:120 terminate" ;;
+  event-opens) date=06:58:30 frame=740; script="$script ticks:180 clock:+120 ticks:120 terminate" ;;
+  event-closes) date=08:58:30 frame=740; script="$script ticks:180 clock:+120 ticks:120 terminate" ;;
+  event) date=12:30:00 frame=780; script="$script ticks:180 $(tap 30 148 120) ticks:60 ticks:20 terminate" ;;
+  event-closed) date=14:30:00 frame=780; script="$script ticks:180 $(tap 30 148 120) ticks:60 ticks:20 terminate" ;;
   *) echo "OnlineSession: no case $case"; exit 2 ;;
 esac
-# The game clock's hour and minute when the menu starts (the trusted clock has no offset on a fresh save).
-before="$(date +%H:%M)"
-VORNA_SCREENSHOT="$frame:$work/frame.png" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" \
-  timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
-after="$(date +%H:%M)"
+VORNA_HEADLESS_DATE="2026-12-20T${date}Z" VORNA_SCREENSHOT="$frame:$work/frame.png" VORNA_HEADLESS_PNG="$work/last.png" \
+  VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
 grep -qF -- "host: no OpenGL ES context" "$log" && exit 77
 for line in "Exception" "No text for the key" "corrupted"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
@@ -47,41 +51,43 @@ done
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "Title Loading Hub " ] || fail "the scenes were: $scenes"
 
-python3 - "$work/frame.png" "$here/demos" "$case" "$before" "$after" <<'PYTHON' || exit 1
+python3 - "$work/frame.png" "$work/last.png" "$here/demos" "$case" <<'PYTHON' || exit 1
 import sys
-sys.path.insert(0, sys.argv[2])
+sys.path.insert(0, sys.argv[3])
 from png import decode_png
-path, case, before, after = sys.argv[1], sys.argv[3], sys.argv[4], sys.argv[5]
-width, height, channels, rows = decode_png(path)
-assert (width, height) == (1136, 640), "%s is %d x %d" % (path, width, height)
-pixel = lambda x, y: tuple(rows[y][channels * x:channels * x + 3])
+case = sys.argv[4]
 rgb = lambda *c: tuple(round(v * 255) for v in c)
-def check(name, x, y, expected):
-    got = pixel(x, y)
-    if any(abs(a - b) > 3 for a, b in zip(got, expected)):
-        sys.exit("OnlineSession: %s at (%d, %d) is %s, not %s" % (name, x, y, got, expected))
+def check(path, name, x, y, expected, same=True):
+    width, height, channels, rows = decode_png(path)
+    assert (width, height) == (1136, 640), "%s is %d x %d" % (path, width, height)
+    got = tuple(rows[y][channels * x:channels * x + 3])
+    near = all(abs(a - b) <= 3 for a, b in zip(got, expected))
+    if near != same:
+        sys.exit("OnlineSession: %s at (%d, %d) is %s, %s %s" % (name, x, y, got, "not" if same else "still", expected))
     print("OnlineSession: %s at (%d, %d) is %s" % (name, x, y, got), flush=True)
-def is_open(hm):
-    hour = int(hm[:2])
-    return hour in (7, 8, 12, 13, 18, 19, 22, 23)
-if before != after or before.endswith(":59"):
-    print("OnlineSession: the hour or minute changed during the run (%s, %s); the window is not judged" % (before, after))
-    window = None
-else:
-    window = is_open(before)
+frame, last = sys.argv[1], sys.argv[2]
+waiting, ready = rgb(0.95, 0.55, 0.15), rgb(0.30, 0.80, 0.40)
+red, grey = rgb(1, 0, 0), rgb(0.5, 0.5, 0.5)
 if case == "banner":
-    check("the waiting banner", 20, 498, rgb(0.95, 0.55, 0.15))
-    if window is not None:
-        check("the event button's sprite (%s)" % ("open" if window else "closed"), 88, 120,
-              rgb(1, 0, 0) if window else rgb(0.5, 0.5, 0.5))
-elif window is not None:
-    check("the event popup's back" if window else "the closed popup's back", 318, 320,
-          rgb(0.10, 0.12, 0.24) if window else rgb(0.18, 0.18, 0.22))
+    check(frame, "the waiting banner", 20, 498, waiting)
+    check(frame, "no ready banner yet", 10, 120, ready, same=False)
+    check(last, "the ready banner five days on", 10, 120, ready)
+    check(last, "no waiting banner five days on", 20, 498, waiting, same=False)
+elif case == "event-opens":
+    check(frame, "the event button's sprite at 06:58", 88, 120, grey)
+    check(last, "the event button's sprite at 07:00", 88, 120, red)
+elif case == "event-closes":
+    check(frame, "the event button's sprite at 08:58", 88, 120, red)
+    check(last, "the event button's sprite at 09:00", 88, 120, grey)
+elif case == "event":
+    check(frame, "the event popup's back", 318, 320, rgb(0.10, 0.12, 0.24))
+else:
+    check(frame, "the closed popup's back", 318, 320, rgb(0.18, 0.18, 0.22))
 PYTHON
 
-# The save: one menu visit with its checksum (as HubSession.sh reads it), no banner state written.
-python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
-import hashlib, re, sys
+# The save: one menu visit with its checksum (as HubSession.sh reads it); the facility's unlock by the case.
+python3 - "$prefs" "$here/../../scripts/game/state/GameStateKeys.h" "$case" "$date" <<'PYTHON' || exit 1
+import calendar, hashlib, re, sys
 prefs = {}
 for line in open(sys.argv[1]):
     fields = line.rstrip("\n").split("\t")
@@ -95,9 +101,17 @@ value, slot = prefs.get("gs.IntA"), int(prefs.get("gs.IntA.idx", "-1"))
 if value != "1" or not 0 <= slot < 60 or prefs.get("gs.IntA.chk") != hashlib.md5(
         ("int|Brenzil.Vorna.Secret.2741|%s|1" % keys[slot]).encode()).hexdigest():
     sys.exit("OnlineSession: the menu visit is %s with a checksum that does not match" % value)
-for key in ("menu.BannerState", "menu.BannerDue", "LinkButtonA", "LinkButtonB"):
-    if key in prefs and key.startswith("menu."):
-        sys.exit("OnlineSession: %s was written (%s)" % (key, prefs[key]))
-print("OnlineSession: the save holds one menu visit and no banner state")
+hour, minute, second = map(int, sys.argv[4].split(":"))
+start = calendar.timegm((2026, 12, 20, hour, minute, second))
+# The unlock time: a binary date of local kind, its ticks from 0001-01-01 in UTC.
+binary = int(prefs.get("flow.BaseDate", "0")) % (1 << 64)
+unlock = ((binary & ((1 << 62) - 1)) - 621355968000000000) / 1e7 - start
+if sys.argv[3] == "banner":
+    if prefs.get("flow.Unlocked") != "1" or not 5 * 86400 + 20 <= unlock <= 5 * 86400 + 40:
+        sys.exit("OnlineSession: the unlock is %s at %.1f s" % (prefs.get("flow.Unlocked"), unlock))
+    print("OnlineSession: the facility unlocked %.1f s after the date" % unlock)
+elif prefs.get("flow.Unlocked", "0") != "0" or not 5 * 86400 <= unlock <= 5 * 86400 + 20:
+    sys.exit("OnlineSession: the unlock is %s at %.1f s" % (prefs.get("flow.Unlocked"), unlock))
+print("OnlineSession: the save holds one menu visit")
 PYTHON
 echo "OnlineSession: $case checked"

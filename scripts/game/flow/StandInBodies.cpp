@@ -29,13 +29,6 @@ void HideIfSet(VornaEngine_GameObject_t* panel)
 
 using namespace flow_stand_ins;
 
-void Game_MenuScreenControllerB_RefreshHeader(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshHeader"); }
-void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Game_MenuScreenControllerB_t* self, System_TimeSpan_t left_, const ZentuMethod*)
-{
-    self->lastCountdown = left_;
-    Note(self->received, "ShowUnlockCountdown");
-}
-void Game_MenuScreenControllerB_RefreshFacilityEntry(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshFacilityEntry"); }
 void Game_MenuScreenControllerB_CloseSubPanelA(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
 {
     HideIfSet(self->subPanelA);

@@ -1,7 +1,10 @@
 // The hub menu's timed banner on the character panel: waiting (a countdown toward a due time five days
 // after the wait began) or ready (the number and the name the player entered, tapped to tell the scene
-// flow). The scene flow owns the clock side: it switches waiting to ready, then rebuilds the banner here,
-// and shows the countdown through this controller; a restart goes back to waiting.
+// flow). The banner is the scene flow's facility as the hub shows it: its state, due time, number and name
+// are the facility's unlocked flag, unlock time, level and player name. The scene flow owns the clock
+// side: every frame it shows the countdown here (`ShowUnlockCountdown`), when the unlock time has passed it
+// sets the flag and rebuilds the banner (`RefreshFacilityEntry`), and after a level or name change it
+// refreshes the name (`RefreshHeader`); a restart goes back to waiting.
 #include "scripts/game/menus/MenuHubSupport.h"
 #include "scripts/game/menus/MenuSupport.h"
 
@@ -12,17 +15,18 @@ using zentu::vm::ZentuMethod;
 namespace menu_timed_banner
 {
 
-// Game data: the preferences, the two banner prefabs and their instances' names, the message the ready
-// banner sends the scene flow, the two labels under the character panel and their formats.
-constexpr const char* kBannerStateKey = "menu.BannerState";
-constexpr const char* kBannerDueKey = "menu.BannerDue";
-constexpr const char* kBannerNumberKey = "menu.BannerNumber";
-constexpr const char* kBannerNameKey = "menu.BannerName";
+// Game data: the preferences (the facility's), the two banner prefabs and their instances' names, the
+// message the banners send the scene flow (its facility button), the two labels under the character panel
+// and their formats.
+constexpr const char* kBannerStateKey = game::flow::kUnlockedKey;
+constexpr const char* kBannerDueKey = game::flow::kUnlockAtKey;
+constexpr const char* kBannerNumberKey = game::flow::kFacilityLevelKey;
+constexpr const char* kBannerNameKey = game::flow::kPlayerNameKey;
 constexpr const char* kBannerWaitingPrefab = "menus/WaitingBanner";
 constexpr const char* kBannerReadyPrefab = "menus/ReadyBanner";
 constexpr const char* kBannerWaitingInstance = "WaitingBanner(Clone)";
 constexpr const char* kBannerReadyInstance = "ReadyBanner(Clone)";
-constexpr const char* kBannerMessage = "OnTimedBannerTapped";
+constexpr const char* kBannerMessage = "FacilityButton";
 constexpr const char* kBannerCountdownPath = "BannerCountdown";
 constexpr const char* kBannerNamePath = "BannerName";
 constexpr const char* kBannerNameFormat = "No. {0} {1}";
@@ -51,6 +55,19 @@ Game_ListEntryData_t* BannerEntryData(GameObject* holder)
 void BannerShowLabel(Game_UILabel_t* label, bool shown)
 {
     SetActive(GameObjectOfComponent(label), shown);
+}
+
+bool BannerLabelFound(Game_UILabel_t* label)
+{
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(label));
+}
+
+// What the scene flow asked of the hub, kept for tests of the flow.
+void BannerNote(Hub* self, const char* call)
+{
+    if (self->received == nullptr)
+        self->received = New_System_Collections_ArrayList();
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, reinterpret_cast<zentu::vm::ManagedObject*>(Text(call)));
 }
 
 } // namespace menu_timed_banner
@@ -145,9 +162,43 @@ void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* se
                                                                                BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_))));
 }
 
+// The running scene flow keeps the unlock time it read at its set-up: it gets the new one too, or its next
+// tick would find the old time passed and switch the banner straight back to ready.
 void Game_MenuScreenControllerB_RestartTimedBanner(Hub*, const ZentuMethod*)
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kBannerStateKey), 0);
     System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), Call_System_DateTime_AddDays_Double(&now, kBannerWaitDays));
+    const System_DateTime_t due = Call_System_DateTime_AddDays_Double(&now, kBannerWaitDays);
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), due);
+    auto* flow = ComponentOn<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)),
+                                                         zentu::gen::kType_Game_SceneFlowController);
+    if (IsAlive(flow))
+        Call_Game_SceneFlowController_set_UnlockAt_System_DateTime(flow, due);
+}
+
+// ---- the scene flow's calls: the facility as the banner ----
+
+// The hub's header line is the banner's name line (before the hub found its labels, nothing to write).
+void Game_MenuScreenControllerB_RefreshHeader(Hub* self, const ZentuMethod*)
+{
+    BannerNote(self, "RefreshHeader");
+    if (BannerLabelFound(self->timedBannerNameLabel))
+        Call_Game_MenuScreenControllerB_RefreshTimedBannerName(self);
+}
+
+void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t left_, const ZentuMethod*)
+{
+    self->lastCountdown = left_;
+    BannerNote(self, "ShowUnlockCountdown");
+    if (BannerLabelFound(self->timedBannerCountdownLabel))
+        Call_Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(self, left_);
+}
+
+// The facility's entry is the banner, built again by the unlocked flag (before the hub's set-up placed
+// its panels, nothing to build).
+void Game_MenuScreenControllerB_RefreshFacilityEntry(Hub* self, const ZentuMethod*)
+{
+    BannerNote(self, "RefreshFacilityEntry");
+    if (IsAlive(self->characterPanel))
+        Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
 }

@@ -9,6 +9,7 @@
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
+#include "Platform/Host/BootClock.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
@@ -103,6 +104,77 @@ TEST(HeadlessScript, ParsesEveryEventKind)
     EXPECT_EQ(device[3].touch.tapCount, 3);
 }
 
+TEST(HeadlessScript, ClockEventsPassOrAdjustTheWallClock)
+{
+    const auto events = Parse("clock:+3600 clock:90 clock:adjust:-86400 clock:adjust:+5 clock:10000000000");
+    ASSERT_EQ(events.size(), 5u);
+    const char* const kTexts[] = {"pass", "pass", "adjust", "adjust", "pass"};
+    const double kSeconds[] = {3600, 90, -86400, 5, 1e10};
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].kind, HostScriptEventKind::Clock) << i;
+        EXPECT_EQ(events[i].text, kTexts[i]) << i;
+        EXPECT_EQ(events[i].seconds, kSeconds[i]) << i;
+    }
+}
+
+TEST(HeadlessScript, UtcDatesReadAsSecondsSince1970)
+{
+    // Worked out by hand: 56 years of 365 days and 14 leap days to 2026, and so on.
+    const struct
+    {
+        const char* text;
+        int64_t seconds;
+    } kDates[] = {{"1970-01-01T00:00:00Z", 0},
+                  {"2026-01-01T10:00:00Z", 1767261600},
+                  {"2026-12-20T10:00:00Z", 1797760800},
+                  {"2000-02-29T23:59:59Z", 951868799},
+                  {"2100-03-01T00:00:00Z", 4107542400}};
+    for (const auto& date : kDates)
+    {
+        int64_t seconds = -1;
+        EXPECT_TRUE(HostParseUtcDate(date.text, seconds)) << date.text;
+        EXPECT_EQ(seconds, date.seconds) << date.text;
+    }
+    const char* const kBad[] = {"",
+                                "2026-12-20T10:00:00",
+                                "2026-12-20 10:00:00Z",
+                                "2026-12-20T10:00:00+01:00",
+                                "1969-12-31T23:59:59Z",
+                                "2026-13-01T00:00:00Z",
+                                "2026-00-01T00:00:00Z",
+                                "2026-02-29T00:00:00Z",
+                                "2100-02-29T00:00:00Z",
+                                "2026-04-31T00:00:00Z",
+                                "2026-12-20T24:00:00Z",
+                                "2026-12-20T10:60:00Z",
+                                "2026-12-20T10:00:60Z",
+                                "2026-1a-20T10:00:00Z",
+                                "+026-12-20T10:00:00Z"};
+    for (const char* text : kBad)
+    {
+        int64_t seconds = 7;
+        EXPECT_FALSE(HostParseUtcDate(text, seconds)) << text;
+        EXPECT_EQ(seconds, 7) << text;
+    }
+}
+
+TEST(HeadlessScript, TheVirtualDateComesFromTheEnvironment)
+{
+    int64_t seconds = 0;
+    std::string error;
+    unsetenv("VORNA_HEADLESS_DATE");
+    EXPECT_TRUE(HostHeadlessBackend::VirtualDateFromEnvironment(seconds, &error));
+    EXPECT_EQ(seconds, 1767261600);
+    setenv("VORNA_HEADLESS_DATE", "2026-12-20T10:00:00Z", 1);
+    EXPECT_TRUE(HostHeadlessBackend::VirtualDateFromEnvironment(seconds, &error));
+    EXPECT_EQ(seconds, 1797760800);
+    setenv("VORNA_HEADLESS_DATE", "tomorrow", 1);
+    EXPECT_FALSE(HostHeadlessBackend::VirtualDateFromEnvironment(seconds, &error));
+    EXPECT_EQ(error, "VORNA_HEADLESS_DATE=tomorrow (expected YYYY-MM-DDTHH:MM:SSZ)");
+    unsetenv("VORNA_HEADLESS_DATE");
+}
+
 TEST(HeadlessScript, FractionsReadTheSameUnderACommaDecimalLocale)
 {
     CommaDecimalLocale locale;
@@ -123,7 +195,10 @@ TEST(HeadlessScript, RejectsMalformedEntries)
                                 "touch:began:1:2", "touch:hover:1:2:3", "touch:began:1:2:3:0", "wait:-1",
                                 "openurl:",      "launch:now",   "rotate:0",          "rotate:5",
                                 "screen:40",     "screen:0x10",  "screen:40x20@0",    "screen:20000x10",
-                                "until:5",       "until:5:",     "until:-1:/tmp/x",   "until:x:/tmp/x"};
+                                "until:5",       "until:5:",     "until:-1:/tmp/x",   "until:x:/tmp/x",
+                                "clock",         "clock:",       "clock:-60",         "clock:+",
+                                "clock:1.5",     "clock:+60s",   "clock:10000000001", "clock:adjust",
+                                "clock:adjust:", "clock:adjust:+-5", "clock:shift:60", "clock:adjust:60:1"};
     for (const char* text : kBad)
     {
         std::vector<HostScriptEvent> events;
@@ -287,6 +362,49 @@ TEST(HostHeadlessBackend, VirtualClockStepsOneRefreshPerTick)
     backend.Dispatch(app, Parse("wait:2")[0]);
     EXPECT_NEAR(backend.VirtualTime(), 3.0 / 60.0 + 2.0, 1e-9);
     EXPECT_EQ(backend.TickCount(), 3);
+}
+
+TEST(HostHeadlessBackend, VirtualWallClockFollowsTheTicksFromItsDate)
+{
+    HostApplication app(nullptr);
+    {
+        HostHeadlessBackend backend({}, true, 1797760800);
+        ASSERT_TRUE(HostVirtualWallClockRunning());
+        EXPECT_EQ(HostWallClockTicks(), 1797760800ll * 10000000);
+        // The virtual device has been up 1000 s at the start.
+        const int64_t boot = HostKernelBootTime();
+        EXPECT_EQ(boot, 1797760800 - 1000);
+        backend.Dispatch(app, Parse("ticks:30")[0]);
+        EXPECT_EQ(HostWallClockTicks(), 1797760800ll * 10000000 + 5000000);
+        EXPECT_EQ(HostWallClockSeconds(), 1797760800);
+        backend.Dispatch(app, Parse("ticks:30")[0]);
+        backend.Dispatch(app, Parse("wait:2")[0]);
+        EXPECT_EQ(HostWallClockSeconds(), 1797760803);
+        const double monotonic = GetMonotonicSeconds();
+        // Asleep for an hour: the wall clock and the uptime move, the monotonic clock stands.
+        backend.Dispatch(app, Parse("clock:+3600")[0]);
+        EXPECT_EQ(HostWallClockSeconds(), 1797764403);
+        EXPECT_EQ(HostKernelBootTime(), boot);
+        EXPECT_EQ(GetMonotonicSeconds(), monotonic);
+        // The user sets the clock back a day: the boot time moves with it, the uptime does not.
+        backend.Dispatch(app, Parse("clock:adjust:-86400")[0]);
+        EXPECT_EQ(HostWallClockSeconds(), 1797764403 - 86400);
+        EXPECT_EQ(HostKernelBootTime(), boot - 86400);
+        EXPECT_EQ(backend.TickCount(), 60);
+    }
+    EXPECT_FALSE(HostVirtualWallClockRunning());
+    // The machine's clock again (later than 2023).
+    EXPECT_GT(HostWallClockSeconds(), 1700000000);
+}
+
+TEST(HostHeadlessBackend, ClockEventsLeaveTheMachineClockAlone)
+{
+    HostApplication app(nullptr);
+    HostHeadlessBackend backend({}, false);
+    EXPECT_FALSE(HostVirtualWallClockRunning());
+    const int64_t before = HostWallClockSeconds();
+    backend.Dispatch(app, Parse("clock:+86400")[0]);
+    EXPECT_LT(HostWallClockSeconds() - before, 3600);
 }
 
 TEST(HostHeadlessBackend, TicksStopOnceTheApplicationTerminates)

@@ -34,7 +34,7 @@ protected:
     }
     static void ForgetBanner()
     {
-        for (const char* key : {"menu.BannerState", "menu.BannerDue", "menu.BannerNumber", "menu.BannerName", "flow.Step"})
+        for (const char* key : {"flow.Unlocked", "flow.BaseDate", "flow.Flag", "flow.Text", "flow.Step"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S(key));
     }
     void MakePrefabs()
@@ -49,7 +49,7 @@ protected:
         m_Resources->m_Container.emplace("menus/waitingbanner", PPtr<Object>(&waiting));
         m_Resources->m_Container.emplace("menus/readybanner", PPtr<Object>(&ready));
     }
-    static void State(int state) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("menu.BannerState"), state); }
+    static void State(int state) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("flow.Unlocked"), state); }
     GameObject* Placed(const char* name)
     {
         Transform* panel = m_Panel->GetTransformPtr();
@@ -102,7 +102,7 @@ TEST_F(MenuTimedBannerTest, TheWaitingBannerSitsOnTheCharacterPanelAndTellsTheSc
     EXPECT_EQ(box->GetSize(), Vector3f(20.0f, 20.0f, 0.0f));
     ASSERT_NE(EntryOf(*ready), nullptr);
     EXPECT_EQ(TargetName(EntryOf(*ready)), "SceneFlow");
-    EXPECT_EQ(game_test::Utf8(EntryOf(*ready)->methodName), "OnTimedBannerTapped");
+    EXPECT_EQ(game_test::Utf8(EntryOf(*ready)->methodName), "FacilityButton");
     // Back to waiting: the ready one goes.
     State(0);
     Call_Game_MenuScreenControllerB_BuildTimedBanner(m_Menu);
@@ -142,12 +142,12 @@ TEST_F(MenuTimedBannerTest, AReadyBannerOpensThePendingNamePromptOnce)
 
 TEST_F(MenuTimedBannerTest, TheLabelsFollowTheStateAndShowTheCountdownAndName)
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("menu.BannerNumber"), 7);
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(game_test::S("menu.BannerName"), game_test::S("Aria"));
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("flow.Flag"), 7);
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(game_test::S("flow.Text"), game_test::S("Aria"));
     Call_Game_MenuScreenControllerB_FindTimedBannerLabels(m_Menu);
     EXPECT_EQ(HubText("CharacterPanel/BannerName"), "No. 7 Aria");
-    Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("menu.BannerNumber"));
-    Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("menu.BannerName"));
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("flow.Flag"));
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("flow.Text"));
     Call_Game_MenuScreenControllerB_RefreshTimedBannerName(m_Menu);
     EXPECT_EQ(HubText("CharacterPanel/BannerName"), "No. 1 ");
 
@@ -182,8 +182,8 @@ TEST_F(MenuTimedBannerTest, TheRestartWaitsFiveDaysOfTheGameClock)
     const int64_t before = Ticks(GameNow());
     Call_Game_MenuScreenControllerB_RestartTimedBanner(m_Menu);
     const int64_t after = Ticks(GameNow());
-    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game_test::S("menu.BannerState"), -1), 0);
-    const int64_t due = std::stoll(game_test::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(game_test::S("menu.BannerDue"))));
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game_test::S("flow.Unlocked"), -1), 0);
+    const int64_t due = std::stoll(game_test::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(game_test::S("flow.BaseDate"))));
     // The binary form of a local date: the kind in the top two bits, the ticks below.
     const int64_t dueTicks = due & 0x3FFFFFFFFFFFFFFFLL;
     const int64_t fiveDays = 5LL * 24 * 3600 * 10000000LL;
@@ -191,6 +191,43 @@ TEST_F(MenuTimedBannerTest, TheRestartWaitsFiveDaysOfTheGameClock)
     EXPECT_LE(dueTicks, after + fiveDays + 10000);
     // Nothing is rebuilt here.
     EXPECT_EQ(Count("WaitingBanner(Clone)"), 0);
+}
+
+// The banner is the scene flow's facility: the flow's tick writes the countdown, its unlock switches the
+// banner to ready, its header refresh writes the level and name line, and a restart moves the running
+// flow's unlock time too, so the next tick does not switch straight back.
+TEST_F(MenuTimedBannerTest, TheSceneFlowsFacilityClockDrivesTheBanner)
+{
+    InScene("Hub");
+    auto* flow = Component<Game_SceneFlowController_t>(*m_Overlay->GetTransformPtr()->GetParent()->GetGameObjectPtr(),
+                                                       zentu::gen::kType_Game_SceneFlowController);
+    ASSERT_NE(flow, nullptr);
+    SetUpBanner();
+    Call_Game_MenuScreenControllerB_FindTimedBannerLabels(m_Menu);
+    Frame();
+    const std::string shown = HubText("CharacterPanel/BannerCountdown");
+    EXPECT_TRUE(shown == "119:59:59" || shown == "119:59:58") << shown;
+    EXPECT_NE(Placed("WaitingBanner(Clone)"), nullptr);
+
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("flow.Flag"), 4);
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(game_test::S("flow.Text"), game_test::S("Aria"));
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(game_test::S("flow.Step"), Statics_Game_GameState()->TextH);
+    ShiftGameTime(5 * 24 * 3600 + 2);
+    Frame();
+    Frame();
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game_test::S("flow.Unlocked"), -1), 1);
+    EXPECT_NE(Placed("ReadyBanner(Clone)"), nullptr);
+    EXPECT_EQ(Count("WaitingBanner(Clone)"), 0);
+    Call_Game_SceneFlowController_RefreshHeader(flow);
+    EXPECT_EQ(HubText("CharacterPanel/BannerName"), "No. 4 Aria");
+
+    Call_Game_MenuScreenControllerB_RestartTimedBanner(m_Menu);
+    const int64_t due = std::stoll(game_test::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(game_test::S("flow.BaseDate"))));
+    EXPECT_EQ(Ticks(flow->unlockAt), due & 0x3FFFFFFFFFFFFFFFLL);
+    Frame();
+    EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game_test::S("flow.Unlocked"), -1), 0);
+    const std::string again = HubText("CharacterPanel/BannerCountdown");
+    EXPECT_TRUE(again == "119:59:59" || again == "119:59:58") << again;
 }
 
 } // namespace
