@@ -110,6 +110,8 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
             ShopToMenu(kShopItemsMessage);
             ShopToMenu(kShopItemListMessage, true);
             ShopToMenu(kShopItemChangeMessage);
+            // The gold the level-up took, on the menu's top bar too (it kept the old amount).
+            ShopToMenu(kShopGoldMessage);
         }
         return zentu::gen::Yield(it, 3, nullptr);
     default: return zentu::gen::Finish(it);
