@@ -31,6 +31,12 @@
 #                pays its price once (the base price x (0 + 1)) and raises it to level 1; EQUIP tapped twice
 #                equips it: its row on and first in its table, the short sword's off, slot 1 holds the
 #                blade's row at level 1.
+#   cap-raise    the prepared save with a Bronze Shield (650, grade 2) at its cap of 40 as the third armour
+#                row and seven Fire Shards (107, its material): the hub's ITEMS (948, 350), the armour tab
+#                (758, 102), the shield's entry (963, 190) and its UPGRADE (690, 540) at the cap ask the
+#                popup's level-cap question over the hub ("Lv.40  Fire Shard  Lv.45"), whose confirm button
+#                (-120, -100) tapped twice raises the cap once: the row's raise count 1, five shards taken
+#                (2 left), the question closed.
 # After each case on the prepared save the save holds exactly that change: every other key, row and column
 # as prepared (the timers' dates, the visit count and the connection record aside), each changed checked
 # value with its checksum. The sale value of an item is tier x its gold per tier + grade x 500 + level x its
@@ -88,7 +94,7 @@ single|details)
   fi
   [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
   ;;
-twelve|sell-marked|level-equip)
+twelve|sell-marked|level-equip|cap-raise)
   # A first start writes the new game's save; the prepared values go over it.
   VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" timeout 60 "$player" >"$log" 2>&1 || fail "the first start failed"
   grep -qF "Failed to create a graphics device" "$log" && { echo "ShopDrawSession: no OpenGL ES context"; exit 77; }
@@ -103,6 +109,19 @@ write_prefs(sys.argv[1], {
     "gs.Gold0": ("ci", "5000"), "gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000"),
 }, salt_keys(sys.argv[2]))
 PYTHON
+  if [ "$case" = cap-raise ]; then
+    python3 - "$prefs" "$keys" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import read_prefs, salt_keys, write_prefs
+shield = ('<Row Serial="3" State="Off" Item="650" Category="3" CounterA="40" CounterB="0" ' + " ".join('Opt%d="0"' % k for k in range(1, 24))
+          + ' Socket1="0" Socket2="0" Socket3="0" Socket4="0" Mark="Off" />')
+write_prefs(sys.argv[1], {
+    "gs.Table2": ("c", read_prefs(sys.argv[1])["gs.Table2"].replace("</Rows>", shield + "</Rows>")),
+    "gs.Table9": ("c", '<Rows><Row Serial="1" Item="901" Count="3" /><Row Serial="2" Item="107" Count="7" /></Rows>'),
+}, salt_keys(sys.argv[2]))
+PYTHON
+  fi
   cp "$prefs" "$work/prepared.defaults"
   # START, the hub's entrance, the shop's DRAW tab, the twelve-item draw asked and confirmed; its reveal.
   draw="launch active ticks:300 $(tap 568 440) ticks:400 $shop $(ui 200 -60) ticks:20 $(twice -120 -70) ticks:560"
@@ -110,6 +129,9 @@ PYTHON
     twelve) run "$draw" ;;
     sell-marked) run "$draw $(ui 300 -222) ticks:20 $(ui -270 150) ticks:20 $(ui 300 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
     level-equip) run "$draw $(ui -270 10) ticks:30 $(twice -250 -110) ticks:60 $(twice 0 -110) ticks:60" ;;
+    cap-raise)
+      VORNA_SCREENSHOT="405:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 948 350) ticks:20 $(tap 758 102) \
+ticks:30 $(tap 963 190) ticks:30 $(tap 690 540) ticks:30 $(twice -120 -100) ticks:60" ;;
   esac
   [ "$(scenes)" = "Title Hub " ] || fail "the scenes were: $(scenes)"
   ;;
@@ -192,8 +214,36 @@ if case in ("single", "details"):
         say("the drawn item was sold for %d gold; 20 gems left; no drawn row saved" % gold)
     sys.exit(0)
 
+# Every key as prepared but the case's own (and the visit's timers, dates and records).
+before = read_prefs(work + "/prepared.defaults") if case not in ("single", "details") else {}
+volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
+changed = {"twelve": {"gs.Gems", "gs.Table1", "gs.Table2", "gs.Table3"},
+           "sell-marked": {"gs.Gems", "gs.Gold0", "gs.Table1", "gs.Table2", "gs.Table3"},
+           "level-equip": {"gs.Gems", "gs.Gold0", "gs.Table1", "gs.Table2", "gs.Table3", "gs.Table4"},
+           "cap-raise": {"gs.Table2", "gs.Table9"}}[case]
+for key in sorted(set(before) | set(after)):
+    if volatile.match(key) or key in changed or key[:-4] in changed:
+        continue
+    need(before.get(key) == after.get(key), "%s changed from %r to %r" % (key, before.get(key), after.get(key)))
+for key in changed:
+    fault = check_int(after, keys, key, after.get(key)) if key in ("gs.Gold0", "gs.Gems") else check_text(after, keys, key)[1]
+    need(fault is None, fault)
+
+if case == "cap-raise":
+    want = by_serial(rows(before, 2))
+    want["3"] = dict(want["3"], CounterB="1")
+    need(by_serial(rows(after, 2)) == want, "the armour rows are %s, not %s" % (rows(after, 2), list(want.values())))
+    stacks = re.findall(r'<Row Serial="(\d+)" Item="(\d+)" Count="(-?\d+)" />', after["gs.Table9"])
+    need(stacks == [("1", "901", "3"), ("2", "107", "2")], "the stacks are %s, not the potions and 7 - 5 = 2 shards" % stacks)
+    # The question over the hub (its dialog box (0.08, 0.08, 0.16) at (568, 200)), gone after the raise.
+    asked = decode_png(work + "/asked.png")
+    got = tuple(asked[3][200][asked[2] * 568:asked[2] * 568 + 3])
+    need(near(got, rgb((0.08, 0.08, 0.16))), "the level-cap question's box is %s" % (got,))
+    need(not near(pixel(568, 200), rgb((0.08, 0.08, 0.16))), "the level-cap question is still shown")
+    say("the shield's cap raised once for five of its seven shards")
+    sys.exit(0)
+
 # ---- the twelve-item draw on the prepared save ----
-before = read_prefs(work + "/prepared.defaults")
 rolls = [int(m.group(2)) for m in (re.match(r"^Draw slot (\d+): item (\d+)$", l) for l in log) if m]
 need(len(rolls) == 12, "the log names %d rolls, not twelve (one draw)" % len(rolls))
 # The raised roll, as the log names it: one of the grade-3-or-lower rolls (none when there is none).
@@ -221,18 +271,6 @@ for i in untouched:
          and r["Mark"] == "Off", "slot %d's row %s of table %d is %s, not item %d as drawn" % (i + 1, serial, kind, r, item))
 slot_place = [(568 + x, 320 - y) for y in (150, 10, -130) for x in (-270, -90, 90, 270)]
 
-# Every key as prepared but the case's own (and the visit's timers, dates and records).
-volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
-changed = {"twelve": {"gs.Gems", "gs.Table1", "gs.Table2", "gs.Table3"},
-           "sell-marked": {"gs.Gems", "gs.Gold0", "gs.Table1", "gs.Table2", "gs.Table3"},
-           "level-equip": {"gs.Gems", "gs.Gold0", "gs.Table1", "gs.Table2", "gs.Table3", "gs.Table4"}}[case]
-for key in sorted(set(before) | set(after)):
-    if volatile.match(key) or key in changed or key[:-4] in changed:
-        continue
-    need(before.get(key) == after.get(key), "%s changed from %r to %r" % (key, before.get(key), after.get(key)))
-for key in changed:
-    fault = check_int(after, keys, key, after.get(key)) if key in ("gs.Gold0", "gs.Gems") else check_text(after, keys, key)[1]
-    need(fault is None, fault)
 need(after["gs.Gems"] == "100", "the gems are %s, not 200 - 100 = 100 (one draw)" % after["gs.Gems"])
 # The rows: those prepared, as they were (but the case's edits), and the drawn ones kept.
 def expect_tables(kept_slots, edits, first=None):
@@ -287,6 +325,13 @@ if case == "level-equip":
     want = dict({r["Slot"]: r for r in rows(before, 4)}["1"], Item=str(item), Owned=serial, CounterA="1", CounterB="0")
     need(slot["1"] == want, "slot 1 is %s, not %s" % (slot["1"], want))
     need(slot.keys() == {r["Slot"]: r for r in rows(before, 4)}.keys(), "the slot rows changed")
-    say("item %d levelled once for %d gold and equipped in slot 1" % (item, price))
+    # The details still show the blade: its equipped marker (the star of the UI atlas in the marker's
+    # colour) at (-330, 190), the flag marker beside it (-290, 190) hidden over the details' backdrop.
+    grid = open(content + "/menus/shop1-grid.txt").read()
+    colour = [float(v) for v in re.search(r"GameObject EquippedMarker\n(?:.*\n)*?\s+set colorField (\S+) (\S+) (\S+)", grid).groups()]
+    want = tinted(shape("icon_star")[0], colour)
+    need(near(pixel(238, 130), want), "the equipped marker is %s, not %s" % (pixel(238, 130), want))
+    need(near(pixel(278, 130), rgb(backdrop)), "the flag marker shows: %s" % (pixel(278, 130),))
+    say("item %d levelled once for %d gold and equipped in slot 1; its details show the equipped marker" % (item, price))
 PYTHON
 echo "ShopDrawSession($case): done"

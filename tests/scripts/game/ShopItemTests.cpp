@@ -146,6 +146,25 @@ TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
     EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Price"), "369 G");
 }
 
+// A level-up is paid once per tap: a second tap while the first one's 0.3 s run (a double tap) starts
+// nothing; once it is over the next tap levels again at the next level's price (base 9 x (level + 1)).
+TEST_F(ShopItemTest, ALevelUpTappedTwiceInARowIsPaidOnce)
+{
+    const int32_t serial = Own(kShield, 10);
+    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kShield);
+    Call_Game_GameState_set_Gold_Int32(1000);
+    Start("LevelUpItemSequence");
+    Start("LevelUpItemSequence");
+    EXPECT_EQ(Level(serial, kShield), 11);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000 - 99);
+    RunFor(0.35);
+    EXPECT_FALSE(WaitShown());
+    Start("LevelUpItemSequence");
+    EXPECT_EQ(Level(serial, kShield), 12);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000 - 99 - 108);
+    RunFor(0.35);
+}
+
 // The shown copy sold: its gold once, its slot emptied and untouchable, the details closed; the same sale
 // again (a double tap) pays nothing; an equipped copy is refused.
 TEST_F(ShopItemTest, TheShownCopyIsSoldOnceAndAnEquippedOneNot)
@@ -216,6 +235,14 @@ TEST_F(ShopItemTest, MarkedSlotsAreSoldOneByOneAndPaidOnce)
     EXPECT_FALSE(Owned(a, kShield));
     EXPECT_TRUE(Owned(b, kArmour));
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 0);
+    // While the sale runs, a second tap on YES starts no second sale, and one landing on a slot (the sell
+    // question is gone) or on the mark button changes no mark the sale reads.
+    Start("SellMarkedSequence");
+    Call_Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(m_Popup, Args(1));
+    EXPECT_TRUE(Active(SlotPath(1, "/Mark")));
+    Call_Game_MenuPopupController_OnMarkPressed(m_Popup);
+    EXPECT_FALSE(Active("ShopWindow/SellQuestion"));
+    EXPECT_FALSE(Active(SlotPath(2, "/Mark")));
     RunFor(0.13);
     EXPECT_FALSE(Owned(b, kArmour));
     RunFor(0.13);
