@@ -575,7 +575,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
         if (!challenge)
             self->clockRunning = true;
         if (timed && self->timedModeHero != nullptr)
-            Call_Game_HeroTypeD_SayFor_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroIntroLine(), 2.0f);
+            Call_Game_HeroTypeD_Speak_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroIntroLine(), 2.0f);
         return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
     }
     case 3:
@@ -587,7 +587,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
         if (timed)
         {
             if (self->hero != nullptr)
-                Call_Game_HeroBase_Say_String_Single(self->hero, Call_Game_GameState_get_HeroIntroLine(), 2.0f);
+                Call_Game_HeroBase_ShowSpeech_String_Single(self->hero, Call_Game_GameState_get_HeroIntroLine(), 2.0f);
             Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});
             if (self->clockLabel != nullptr)
                 Place(Call_VornaEngine_Component_get_gameObject(self->clockLabel), V3{421.0f, 336.0f, 0.0f});

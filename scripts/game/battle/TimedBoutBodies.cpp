@@ -105,12 +105,12 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         GameObject* bubble = nullptr;
         if (heroWon)
         {
-            Call_Game_HeroBase_Say_String_Single(self->hero, Call_Game_GameState_get_HeroWinLine(), 2.5f);
+            Call_Game_HeroBase_ShowSpeech_String_Single(self->hero, Call_Game_GameState_get_HeroWinLine(), 2.5f);
             bubble = self->hero->speechBubble;
         }
         else
         {
-            Call_Game_HeroTypeD_Say_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
+            Call_Game_HeroTypeD_ShowSpeech_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
             bubble = self->timedModeHero->speechBubble;
         }
         if (bubble != nullptr)

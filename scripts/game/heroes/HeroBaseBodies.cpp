@@ -738,6 +738,11 @@ void Game_HeroBase_ShowSkillPanel(Hero* self, const ZentuMethod*) { SlideSkillPa
 void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const ZentuMethod*) { AnimationEvent(self, kind_); }
 void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
 void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroBase_ShowSpeech_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroBase_Speak_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Call_Game_HeroBase_ShowSpeech_String_Single(self, text_, seconds_);
+}
 
 // The base's action coroutines are empty: one frame, then the end.
 #define HERO_EMPTY_COROUTINE(Iterator)                                                                                                                         \

@@ -132,6 +132,27 @@ TEST_F(HeroTest, TheJumpFollowsTheInputAndEndsOnTheGround)
     EXPECT_LT(BodyX(), 7.0f);
 }
 
+// The battle screen's speech names: Speak and ShowSpeech show the line for its seconds; a line said while
+// the bubble shows replaces it and the bubble stays the new line's whole time.
+TEST_F(HeroTest, SpeakAndShowSpeechShowTheLineForItsSecondsAndALaterLineRestartsTheBubble)
+{
+    Battle(0);
+    ASSERT_NE(m_Hero->speechBubble, nullptr);
+    GameObject* bubble = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(m_Hero->speechBubble));
+    Call_Game_HeroBase_Speak_String_Single(m_Hero, S("Ready?"), 1.0f);
+    Frame();
+    EXPECT_TRUE(bubble->IsActive());
+    EXPECT_EQ(Utf8(m_Hero->speechText), "Ready?");
+    RunFor(0.6f);
+    Call_Game_HeroBase_ShowSpeech_String_Single(m_Hero, S("Go!"), 1.0f);
+    Frame();
+    EXPECT_EQ(Utf8(m_Hero->speechText), "Go!");
+    RunFor(0.6f); // 1.2 s after the first line: its own end has passed, the second line's has not
+    EXPECT_TRUE(bubble->IsActive());
+    RunFor(0.6f);
+    EXPECT_FALSE(bubble->IsActive());
+}
+
 // The melee combo: a press starts the first strike, whose window opens af x 0.38 s later for 0.4 s; a
 // press in it starts the second strike at once. A press within 0.12 s of the last is ignored.
 TEST_F(HeroTest, ThePressesOfTheComboFollowItsWindowsAndTheInputLock)

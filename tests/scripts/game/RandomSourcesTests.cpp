@@ -125,9 +125,9 @@ TEST_F(RandomSourcesTest, TheEngineGeneratorsSeedRestartsItsSequence)
 // An operation declared ahead of its body raises NotImplementedException naming it.
 TEST_F(RandomSourcesTest, APendingOperationRaisesNotImplementedNamingIt)
 {
-    auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(NewGameObject(), "BattleScreenController"));
-    EXPECT_EQ(Raised([&] { Call_Game_BattleScreenController_DimScreen(screen); }),
-              "NotImplementedException: Game.BattleScreenController.DimScreen is not built yet");
+    auto* hero = Wrap<Game_HeroTypeD_t>(AddScript(NewGameObject(), "HeroTypeD"));
+    EXPECT_EQ(Raised([&] { Call_Game_HeroTypeD_HandleControl_Int32(hero, 1); }),
+              "NotImplementedException: Game.HeroTypeD.HandleControl is not built yet");
 }
 
 
