@@ -2,6 +2,7 @@
 // equipped and flag markers), the flag switch, the equip, the level-up for gold, the level-cap raise for
 // materials (asked, confirmed, paid once), the sale of the shown item and of the marked slots (paid once),
 // the grid's touches in and out of mark mode, the browse buttons and the skill hint.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ShopGridFixture.h"
@@ -147,9 +148,12 @@ TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
 }
 
 // A level-up is paid once per tap: a second tap while the first one's 0.3 s run (a double tap) starts
-// nothing; once it is over the next tap levels again at the next level's price (base 9 x (level + 1)).
+// nothing; once it is over the next tap levels again at the next level's price (base 9 x (level + 1)). In
+// the menu scene the menu's gold display is refreshed once per level-up.
 TEST_F(ShopItemTest, ALevelUpTappedTwiceInARowIsPaidOnce)
 {
+    FlowScenes::Loaded() = 1;  // the menu scene
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
     const int32_t serial = Own(kShield, 10);
     Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kShield);
     Call_Game_GameState_set_Gold_Int32(1000);
@@ -159,6 +163,8 @@ TEST_F(ShopItemTest, ALevelUpTappedTwiceInARowIsPaidOnce)
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000 - 99);
     RunFor(0.35);
     EXPECT_FALSE(WaitShown());
+    const std::vector<std::string> received = Received(hub->received);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "RefreshGold"), 1) << ::testing::PrintToString(received);
     Start("LevelUpItemSequence");
     EXPECT_EQ(Level(serial, kShield), 12);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000 - 99 - 108);
