@@ -3,8 +3,9 @@
 # at the screen's centre (568, 320)), on a prepared save: three weapons in the first table (1: Short Sword
 # 101 at level 3, equipped in slot 1, with its first option 5; 2: Rune Blade 103 at level 0; 3: Short Sword
 # 101 at level 3), 1000 gold, 200 gems, level 45. From the title's START the hub opens (no story: the
-# first one is told), its ITEMS button shows the inventory and the equipment, the second tab and then the
-# first build the weapons' list (entries at (723, 190), (843, 190), (963, 190) on the screen: rows 1, 2, 3),
+# first one is told), the character panel's inventory button ((251, 520) on the screen) shows the inventory
+# and the equipment, the second tab and then the first build the weapons' list (entries at (723, 190),
+# (843, 190), (963, 190) on the screen: rows 1, 2, 3),
 # and a tap on an entry opens its detail (the body at x 224 beside the comparison for an item that is not
 # equipped, at x 0 for the equipped one). Cases:
 #   compare   the Rune Blade's detail: the comparison side (its backing (0.22, 0.16, 0.10)) shows the
@@ -65,7 +66,7 @@ cp "$prefs" "$work/prepared.defaults"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # START, the hub's entrance, ITEMS, the second tab, the first tab.
-open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 948 350) ticks:20 $(tap 3 758 102) ticks:20 $(tap 4 638 102) ticks:30"
+open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 251 520) ticks:40 $(tap 3 758 102) ticks:20 $(tap 4 638 102) ticks:30"
 double() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
 case "$case" in
   compare) script="$open $(tap 5 843 190) ticks:40" ;;

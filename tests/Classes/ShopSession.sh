@@ -9,6 +9,9 @@
 #              confirmation's YES tapped twice in a row (one purchase); then 200000 gold for 60 gems, which
 #              the player no longer has: the shortage notice over the shaded window. The log's purchase line
 #              and the save (gems 0, gold 0, energy 60, each beside its checksum) agree; nothing else bought.
+#   free-gold  the host serves video ads (2 s): the FREE GOLD offer tapped twice, its video's overlay over the
+#              window, the ad watched to the end; the log's one grant and the save (gold 3000, gems 30).
+#   free-noad  the host serves none: the same taps grant nothing (gold 0 in the save), no overlay.
 #   countdown  a first play to the menu, the save's gems raised to 200 (with their checksum), then a
 #              returning player's title to the menu and the shop, the game clock starting at 2026-03-01
 #              12:00:00 UTC (VORNA_HEADLESS_DATE): a day of timer 2 for 50 gems, bought 20 s in (the YES's
@@ -208,6 +211,49 @@ if abs((logged - want).total_seconds()) > 1:
 print("ShopSession: timer 2 is saved as %s" % saved)
 '
   echo "ShopSession: a day of timer 2 bought, its countdown running"
+  ;;
+free-gold)
+  # The host serves video ads of 2 s. FREE GOLD (tab 0, UI (260, -120)) tapped twice in a row: the first
+  # tap starts the ad, whose overlay takes the second; frame 790 is in the ad; it ends at about tick 1660,
+  # and the run goes on 200 ticks more.
+  export VORNA_VIDEO_ADS=1 VORNA_VIDEO_AD_SECONDS=2
+  run 790 "$first $shop $(tap 41 828 440) ticks:10 $(tap 42 828 440) ticks:20 ticks:200"
+  [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  [ "$(grep -c '^Video ad result: ' "$log")" = 1 ] || fail "not one ad answered: $(grep '^Video ad result: ' "$log" | tr '\n' ';')"
+  grep -qxF -- "Video ad result: 2" "$log" || fail "the ad did not finish"
+  [ "$(grep -c '^Shop: ' "$log")" = 1 ] || fail "not one grant: $(grep '^Shop: ' "$log" | tr '\n' ';')"
+  grep -qxF -- "Shop: free gold granted; gems 30, gold 3000, energy 30" "$log" || fail "the grant's line is missing"
+  pixels '
+shade = lambda colour: over(0.85, (0, 0, 0), colour)
+check(shot, "the ad overlay'"'"'s box", 320, 240, (0.10, 0.10, 0.12))
+check(shot, "the window under the ad'"'"'s shade", 150, 300, shade(window))
+check(shot, "the free gold offer under the shade", 760, 470, shade((0.40, 0.65, 0.35)))
+check(last, "the box'"'"'s place after the ad", 320, 240, window)
+check(last, "the free gold offer after the ad", 760, 470, (0.40, 0.65, 0.35))
+'
+  save '
+expect("gs.Gold0", "3000")
+expect("gs.Gems", "30")
+expect("gs.Energy0", "30")
+'
+  echo "ShopSession: the free gold offer's video watched, 3000 gold granted once"
+  ;;
+free-noad)
+  # The host serves no video ads: FREE GOLD asks, no network has an ad, nothing is granted.
+  run 790 "$first $shop $(tap 41 828 440) ticks:10 $(tap 42 828 440) ticks:20 ticks:200"
+  [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  grep -q '^Video ad result: ' "$log" && fail "an ad answered"
+  grep -q '^Shop: ' "$log" && fail "something was granted: $(grep '^Shop: ' "$log" | tr '\n' ';')"
+  pixels '
+check(shot, "the free gold offer (no overlay)", 760, 470, (0.40, 0.65, 0.35))
+'
+  save '
+expect("gs.Gold0", "0")
+expect("gs.Gems", "30")
+'
+  echo "ShopSession: without video ads the free gold offer grants nothing"
   ;;
 *)
   echo "ShopSession: unknown case $case"; exit 2 ;;

@@ -136,6 +136,10 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
             Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(renderer, nullptr);
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
     }
+    // The popup as it shows, for the logs of the player's sessions.
+    Log(Concat({Text("MenuScreen: set bonus tab "), Decimal(tab_), Text(": "), game::flow::LabelText(LabelAt(popup, kSetTitlePath)),
+                Text(" | "), game::flow::LabelText(LabelAt(popup, kSetStatusPath)), Text(" | "),
+                game::flow::LabelText(LabelAt(popup, kSetHintPath))}));
 }
 
 void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_,

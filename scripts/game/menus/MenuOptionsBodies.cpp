@@ -3,6 +3,7 @@
 // marks choose the language that the confirmation stores before the menu scene is loaded again.
 #include "scripts/game/menus/HubItemSupport.h"
 #include "scripts/game/menus/MenuHubSupport.h"
+#include "scripts/game/tables/LanguageGroups.h"
 
 using namespace game;
 using namespace game::menu_hub;
@@ -207,14 +208,7 @@ void Game_MenuScreenControllerB_OpenLocalizedLink(Hub*, const ZentuMethod*)
 {
     PlayClick();
     const int32_t position = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
-    int32_t address = 3;
-    if (position == 0)
-        address = 0;
-    else if (position == 2)
-        address = 1;
-    else if (position == 4 || position == 3)
-        address = 2;
-    OptionsOpen(kOptionsLocalizedAddresses[address]);
+    OptionsOpen(kOptionsLocalizedAddresses[LocalizedAddressGroup(position)]);
 }
 
 void Game_MenuScreenControllerB_OpenSecondaryScene(Hub*, const ZentuMethod*)

@@ -1,5 +1,6 @@
-// Game.AdRewardGlue with the two video-ad networks it drives (EngineAdNetwork, SecondAdNetwork: no ads on
-// this player, each keeps what it was asked), Game.MessageRelay, Game.ControlRelay and Game.ServiceMessageLog.
+// Game.AdRewardGlue with the two video-ad networks it drives (EngineAdNetwork over the host's video-ad layer;
+// SecondAdNetwork: no ads on this player; each keeps what it was asked), Game.MessageRelay, Game.ControlRelay
+// and Game.ServiceMessageLog.
 #include "scripts/corlib/DelegateBodies.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/services/EventChains.h"
@@ -16,6 +17,8 @@ constexpr const char* kIosGameId = "1046281";
 constexpr const char* kAndroidGameId = "1046282";
 constexpr const char* kZoneKey = "rewardedVideo";
 constexpr const char* kZonePrefix = "zone.";
+// The engine network's placement that rewarded videos play from.
+constexpr const char* kDefaultPlacement = "rewardedVideo";
 // The sound manager's object, and the message by which the music is muted and unmuted.
 constexpr const char* kAdRewardGlueSoundManagerName = game::roles::kSoundManagerObject;
 constexpr const char* kAdRewardGlueMusicMuteMessage = "SetMusicMute";
@@ -87,14 +90,27 @@ void Game_EngineAdNetwork_Initialize_String_Boolean(ManagedString* gameId_, bool
     Engine()->GameId = gameId_;
     Engine()->TestMode = testMode_;
     Engine()->Initialized = true;
+    Call_Game_EngineAdNetwork_HostInitialize_String_Boolean(gameId_, testMode_);
 }
 
-bool Game_EngineAdNetwork_IsReady(const ZentuMethod*) { return Engine()->Initialized && Engine()->AdAvailable; }
+bool Game_EngineAdNetwork_IsReady(const ZentuMethod*)
+{
+    return Engine()->Initialized && (Engine()->AdAvailable || Call_Game_EngineAdNetwork_HostIsReady());
+}
 
+// The host's loaded ad plays; an ad a test made ready is answered by the test (DeliverResult).
 void Game_EngineAdNetwork_Show_Game_AdShowOptions(Game_AdShowOptions_t* options_, const ZentuMethod*)
 {
     ++Engine()->ShowCount;
     Engine()->LastOptions = options_;
+    if (!Engine()->AdAvailable)
+        Call_Game_EngineAdNetwork_HostShow_String(Text(kDefaultPlacement));
+}
+
+void Game_EngineAdNetwork_Poll(const ZentuMethod*)
+{
+    for (int32_t result = Call_Game_EngineAdNetwork_HostTakeResult(); result >= 0; result = Call_Game_EngineAdNetwork_HostTakeResult())
+        Call_Game_EngineAdNetwork_DeliverResult_Int32(result);
 }
 
 void Game_EngineAdNetwork_DeliverResult_Int32(int32_t result_, const ZentuMethod*)
@@ -158,6 +174,8 @@ void Game_AdRewardGlue_Start(Game_AdRewardGlue_t* self, const ZentuMethod*)
     Statics_Game_SecondAdNetwork()->FinishedCallback = New_Game_VideoFinishedHandler_Object_IntPtr(
         AsObject(self), MethodOfToken(zentu::gen::kToken_Game_AdRewardGlue_OnSecondNetworkFinished_Boolean));
 }
+
+void Game_AdRewardGlue_Update(Game_AdRewardGlue_t*, const ZentuMethod*) { Call_Game_EngineAdNetwork_Poll(); }
 
 void Game_AdRewardGlue_SetMusicMute_Boolean(Game_AdRewardGlue_t* self, bool mute_, const ZentuMethod*)
 {

@@ -19,11 +19,13 @@ constexpr int32_t kInsetRight = 150;
 constexpr int32_t kSimpleMargin = 50;
 constexpr const char* kSimplePagePrefix = "https://vorna.example/pages/";
 constexpr const char* kSimplePageName = "SimpleWebPage";
-constexpr const char* kUiRootName = "UI Root";
+// The menu UI root, kept over every scene, holds the loading indicator.
+constexpr const char* kUiRootName = "PopupRoot";
 constexpr const char* kLoadingIndicatorPath = "LoadingIndicator";
 constexpr const char* kInAppWebViewNoticeMessage = "ShowPopupText";
 constexpr const char* kLoadErrorPrefix = "The page could not be loaded: ";
 constexpr const char* kSimpleLogPrefix = "Web page message: ";
+constexpr const char* kLoadLogPrefix = "InAppWebView: loading ";
 constexpr const char* kSoundManagerName = game::roles::kSoundManagerObject;
 constexpr const char* kMusicMuteMessage = "SetMusicMute";
 
@@ -84,10 +86,12 @@ void Game_InAppWebView_SetEdgeInsets_Int32_Int32_Int32_Int32(Game_InAppWebView_t
     self->InsetRight = right_;
 }
 
+// This host has no web view: the address the view would load is named in the log.
 void Game_InAppWebView_Load(Game_InAppWebView_t* self, const ZentuMethod*)
 {
     ++self->LoadCount;
     self->CurrentUrl = self->Url;
+    Log(Concat({Text(kLoadLogPrefix), self->Url == nullptr ? Text("") : self->Url}));
     Call_VornaEngine_MonoBehaviour_Invoke_String_Single(self, Text("AnswerLoad"), 0.0f);
 }
 

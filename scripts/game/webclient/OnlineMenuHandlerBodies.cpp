@@ -1,5 +1,6 @@
 // Game.OnlineMenuController's labelled buttons: the click sound, the links, the two-field form, the option
 // panels and the share buttons with their result handlers.
+#include "scripts/game/services/WebPageSupport.h"
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -113,10 +114,7 @@ void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* 
     }
     if (Call_VornaEngine_Application_get_platform() == kIPhonePlatform)
     {
-        GameObject* browser = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kBrowserObjectName)));
-        auto* glue = reinterpret_cast<Game_WebPageGlue_t*>(
-            Call_VornaEngine_GameObject_GetComponent_System_Type(browser, TypeObjectOf(zentu::gen::kType_Game_WebPageGlue)));
-        Call_Game_WebPageGlue_Open_String_Boolean(zentu::gen::NotNull(glue), link, false);
+        game::OpenInAppPage(kBrowserObjectName, link);
         return;
     }
     Call_VornaEngine_Application_OpenURL_String(link);

@@ -464,6 +464,26 @@ TEST(HostApplication, OpenURLIsRecordedNeverLaunched)
     EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{"https://example.invalid/page"}));
 }
 
+TEST(HostApplication, AReportNamesEachOpenedURLOnStandardError)
+{
+    HostApplication app(nullptr);
+    const char* before = getenv("VORNA_HEADLESS_REPORT");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("VORNA_HEADLESS_REPORT", "1", 1);
+    testing::internal::CaptureStderr();
+    app.OpenURLInSystem("https://example.invalid/a?b=1");
+    app.OpenURLInSystem("");
+    const std::string reported = testing::internal::GetCapturedStderr();
+    unsetenv("VORNA_HEADLESS_REPORT");
+    testing::internal::CaptureStderr();
+    app.OpenURLInSystem("https://example.invalid/quiet");
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    if (before != nullptr)
+        setenv("VORNA_HEADLESS_REPORT", kept.c_str(), 1);
+    EXPECT_EQ(reported, "host: opened URL https://example.invalid/a?b=1\n");
+    EXPECT_EQ(quiet, "");
+}
+
 TEST(HostApplication, UnknownDelegateClassOrPlatformFailsTheEntry)
 {
     EXPECT_EQ(HostApplicationMain(0, nullptr, nullptr, "NoSuchController"), 1);

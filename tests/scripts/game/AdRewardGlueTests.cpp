@@ -1,14 +1,21 @@
 // The ad reward glue: which network is tried first by the share, the answers of both networks by a table
 // (rewards routed to their receivers, notices, the music muted while the second network plays), a finished
-// ad granting once, neither network ready; and the message and control relays by a table of messages.
+// ad granting once, neither network ready, the host's video-ad network played and answered through the glue's
+// frame update; and the message and control relays by a table of messages.
 #include <algorithm>
 
 #include "CsvTableFixture.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
+#include "Platform/VideoAds/VideoAdNetwork.h"
 
 namespace
 {
 
 using Texts = std::vector<std::string>;
+
+double g_AdTestSeconds = 0.0;
+double AdTestClock() { return g_AdTestSeconds; }
 
 class AdRewardGlueTest : public CsvTableTest
 {
@@ -199,6 +206,74 @@ TEST_F(AdRewardGlueTest, WithoutAnyAdTheSharedParentIsTold)
     Call_Game_AdRewardGlue_GrantPendingReward(m_Glue);
     EXPECT_EQ(Entries(), Texts{"AdGlue>GrantAdReward2"});
     EXPECT_EQ(m_Glue->PendingReward, 0);
+}
+
+// The host's network: an ad loaded, shown from ShowRewardAd, answered when it ends and polled by the glue's
+// update. Only a finished ad grants, once; a tap while it plays starts no second ad.
+TEST_F(AdRewardGlueTest, TheHostNetworksAdAnswersThroughTheGluesUpdate)
+{
+    struct Case
+    {
+        const char* what;
+        double playSeconds;
+        bool skip;
+        bool interrupt;
+        Texts sent;
+    };
+    const Case cases[] = {
+        {"watched to the end", 10.1, false, false, {"AdGlue>GrantAdReward1"}},
+        {"skipped after 6 s", 6.0, true, false, {"ShowPopupText:The video was skipped: no reward this time."}},
+        {"broken off after 2 s", 2.0, false, true, {"ShowPopupText:The video could not be played to the end."}},
+    };
+    videoads::VideoAdNetwork& host = videoads::VideoAdNetwork::Shared();
+    g_AdTestSeconds = 500.0;
+    HostSetMonotonicClockSource(AdTestClock);
+    GetMonotonicSeconds();
+    auto advance = [this](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+        {
+            g_AdTestSeconds += 1.0 / 60.0;
+            HostRunLoop::Main().RunOnce();
+            Call_Game_AdRewardGlue_Update(m_Glue);
+        }
+    };
+    Call_Game_GameState_set_AdNetworkShare_Int32(99);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HostRunLoop::Main().Clear();
+        host.Reset();
+        host.SetServesAds(true);
+        host.SetAdSeconds(10.0);
+        Call_Game_EngineAdNetwork_Initialize_String_Boolean(game_test::S("1046281"), true);
+        EXPECT_FALSE(Call_Game_EngineAdNetwork_IsReady());
+        advance(1.1);
+        ASSERT_TRUE(Call_Game_EngineAdNetwork_IsReady());
+        Entries();
+
+        Call_Game_AdRewardGlue_ShowRewardAd_Int32(m_Glue, 1);
+        EXPECT_TRUE(host.IsShowing());
+        EXPECT_EQ(host.ShowingPlacement(), "rewardedVideo");
+        EXPECT_TRUE(m_Overlay->IsActive());
+        advance(1.0);
+        // A second request while the ad plays: no ad is ready, so none starts and the parent is told.
+        Call_Game_AdRewardGlue_ShowRewardAd_Int32(m_Glue, 1);
+        EXPECT_EQ(host.ShowCount(), 1);
+        EXPECT_EQ(Entries(), Texts{"Game Data>ShowNoAdNotice"});
+        advance(c.playSeconds - 1.0);
+        if (c.skip)
+            EXPECT_TRUE(host.Skip());
+        if (c.interrupt)
+            EXPECT_TRUE(host.Interrupt());
+        advance(12.0);
+        EXPECT_EQ(Entries(), c.sent);
+        EXPECT_EQ(m_Glue->PendingReward, 0);
+        EXPECT_FALSE(m_Overlay->IsActive());
+        EXPECT_EQ(host.PendingResults(), 0u);
+    }
+    host.Reset();
+    HostRunLoop::Main().Clear();
+    HostSetMonotonicClockSource(nullptr);
 }
 
 TEST_F(AdRewardGlueTest, RelaysForwardMessagesAndControlsByTable)

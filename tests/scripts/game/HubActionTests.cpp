@@ -75,18 +75,6 @@ protected:
         CallVirtual_System_Collections_ArrayList_Clear(m_Flow->received);
         CallVirtual_System_Collections_ArrayList_Clear(m_Online->received);
     }
-    Game_MenuMessageLog_t* LogOn(const char* name)
-    {
-        GameObject* holder = Native(Call_VornaEngine_GameObject_Find_String(S(name)));
-        return reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(*holder, "MenuMessageLog")));
-    }
-    static std::vector<std::string> Received(Game_MenuMessageLog_t* log)
-    {
-        std::vector<std::string> texts;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(log->received); ++i)
-            texts.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(log->received, i))));
-        return texts;
-    }
     static void StoreStats(const int (&values)[8])
     {
         std::string text = "<Rows><Row>";

@@ -219,6 +219,21 @@ protected:
         return m_Hub;
     }
 
+    // A message log on the scene object of that name, and the texts it has kept, in order.
+    Game_MenuMessageLog_t* LogOn(const char* name)
+    {
+        GameObject* holder = Native(Call_VornaEngine_GameObject_Find_String(game_test::S(name)));
+        return reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(*holder, "MenuMessageLog")));
+    }
+    static std::vector<std::string> Received(Game_MenuMessageLog_t* log)
+    {
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(log->received); ++i)
+            texts.push_back(game_test::Utf8(
+                reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(log->received, i))));
+        return texts;
+    }
+
     GameObject& MenuAt(const std::string& path) { return Find(*m_MenuRoot, path); }
     GameObject& PopupAt(const std::string& path) { return Find(*m_Popups, path); }
     bool MenuInput() { return Call_VornaEngine_Behaviour_get_enabled(reinterpret_cast<VornaEngine_Behaviour_t*>(m_MenuCamera)); }

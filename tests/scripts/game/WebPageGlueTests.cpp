@@ -24,7 +24,7 @@ protected:
         GameScriptHelpers::SetUp();
         Statics_Game_InAppWebView()->HostLoadsPages = false;
         GameObject& root = NewGameObject();
-        root.SetName("UI Root");
+        root.SetName("PopupRoot");
         m_Indicator = &NewGameObject(false);
         m_Indicator->SetName("LoadingIndicator");
         m_Indicator->GetTransform().SetParent(&root.GetTransform());
@@ -151,7 +151,7 @@ TEST_F(WebPageGlueTest, AFailedLoadIsReportedAndLeavesNoView)
 
 TEST_F(WebPageGlueTest, MissingObjectsStopWithTheNullReferenceError)
 {
-    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_GameObject_Find_String(S("UI Root")));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_GameObject_Find_String(S("PopupRoot")));
     EXPECT_EQ(RaisedClass([&] { Open("https://vorna.example", false); }), "NullReferenceException");
 }
 

@@ -1,0 +1,19 @@
+// Opens an address inside the game: the in-app page viewer (`WebPageGlue`, which adds its web view on first
+// use) on the scene object of the given name. A missing object or viewer raises NullReferenceException
+// before anything opens.
+#pragma once
+
+#include "scripts/game/services/ScriptText.h"
+
+namespace game
+{
+
+inline void OpenInAppPage(const char* viewerObjectName, ManagedString* address)
+{
+    VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(viewerObjectName)));
+    auto* viewer = reinterpret_cast<Game_WebPageGlue_t*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_WebPageGlue)));
+    Call_Game_WebPageGlue_Open_String_Boolean(zentu::gen::NotNull(viewer), address, false);
+}
+
+} // namespace game
