@@ -25,14 +25,15 @@
 #   sell-marked  the twelve-item draw, then MARK (300, -222) marks every slot (none is equipped or
 #                flagged), a tap on the first slot takes its mark off, MARK again asks, and YES (-110, -50)
 #                tapped twice sells the other eleven once: the gold is 5000 + their sale values at level 0,
-#                their rows are gone, the first slot's row is kept; the frame shows the first slot's name
+#                their rows are gone, the first slot's row is kept; the frame shows the first slot's grade
 #                and nothing where the sold slots were.
 #   level-equip  the twelve-item draw, the fifth slot's item (a grade-4 blade) opened: LEVEL UP tapped twice
 #                pays its price once (the base price x (0 + 1)) and raises it to level 1; EQUIP tapped twice
 #                equips it: its row on and first in its table, the short sword's off, slot 1 holds the
 #                blade's row at level 1.
 #   cap-raise    the prepared save with a Bronze Shield (650, grade 2) at its cap of 40 as the third armour
-#                row and seven Fire Shards (107, its material): the hub's ITEMS (948, 350), the armour tab
+#                row and seven Fire Shards (107, its material): the character panel's inventory button
+#                (-317, -200), the armour tab
 #                (758, 102), the shield's entry (963, 190) and its UPGRADE (690, 540) at the cap ask the
 #                popup's level-cap question over the hub ("Lv.40  Fire Shard  Lv.45"), whose confirm button
 #                (-120, -100) tapped twice raises the cap once: the row's raise count 1, five shards taken
@@ -130,7 +131,7 @@ PYTHON
     sell-marked) run "$draw $(ui 300 -222) ticks:20 $(ui -270 150) ticks:20 $(ui 300 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
     level-equip) run "$draw $(ui -270 10) ticks:30 $(twice -250 -110) ticks:60 $(twice 0 -110) ticks:60" ;;
     cap-raise)
-      VORNA_SCREENSHOT="405:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 948 350) ticks:20 $(tap 758 102) \
+      VORNA_SCREENSHOT="415:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 251 520) ticks:40 $(tap 758 102) \
 ticks:30 $(tap 963 190) ticks:30 $(tap 690 540) ticks:30 $(twice -120 -100) ticks:60" ;;
   esac
   [ "$(scenes)" = "Title Hub " ] || fail "the scenes were: $(scenes)"
@@ -305,11 +306,11 @@ if case == "sell-marked":
     gold = 5000 + sum(sale_value(item, 0) for kind, serial, item in slots[1:])
     need(after["gs.Gold0"] == str(gold), "the gold is %s, not 5000 + the eleven sale values = %d" % (after["gs.Gold0"], gold))
     # The first slot still shows its name (its label's pixels differ from the backdrop); the sold ones show
-    # nothing but the backdrop over their place below the middle of their name line (the first row's tops
-    # reach up into the tab row).
+    # nothing but the backdrop over their place below their name line (a long name reaches over its
+    # neighbours' places; the first row's tops reach up into the tab row).
     def shows_something(i):
         x, y = slot_place[i]
-        return any(not near(pixel(px, py), rgb(backdrop)) for py in range(y - 44, y + 68, 2) for px in range(x - 84, x + 84, 2))
+        return any(not near(pixel(px, py), rgb(backdrop)) for py in range(y - 30, y + 68, 2) for px in range(x - 84, x + 84, 2))
     need(shows_something(0), "the kept slot shows nothing")
     for i in range(1, 12):
         need(not shows_something(i), "the sold slot %d still shows something" % (i + 1))
