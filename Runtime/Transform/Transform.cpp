@@ -70,8 +70,10 @@ bool TransformLink::Names(const Transform* t) const
 
 Transform* TransformLink::ResolveTagged() const
 {
-    // Resolving may load Transforms, whose repair can append to child lists a change walk is reading.
+    // Resolving may load Transforms, whose repair can append to child lists a change walk is reading; and
+    // a link found or not found now counts as a change of links for the walks' recordings.
     Transform::CountNotifyCallout();
+    Transform::NoteHierarchyChange();
     Object* object = PPtrBase::Dereference(m_Ptr.GetInstanceID());
     if (object == nullptr || !object->IsDerivedFrom(Transform::kClassID))
         return nullptr;
@@ -86,8 +88,12 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
+std::atomic<uint64_t> Transform::s_HierarchyChanges{0};
+
 Transform::~Transform()
 {
+    // Recorded change walks may name this Transform (and a new one may be made at its address).
+    NoteHierarchyChange();
     // Links to a Transform being deleted are cut so that no neighbour keeps a dangling pointer. Neighbours
     // still named by id are looked up too: a resolved link on the other side would otherwise survive.
     for (TransformLink& child : m_Children)
@@ -311,35 +317,40 @@ void Transform::ComputeLocalToWorldDeep()
 
 int Transform::ComputeLocalToWorld(Matrix4x4f& out)
 {
-    if (m_CacheValid)
+    if (!m_CacheValid)
     {
-        out = m_CachedWorldMatrix;
-        return m_CachedKind;
-    }
-    // The common case of a walk down a hierarchy: the parent's matrix is current (or there is no parent),
-    // so this one is one product, with the same steps as the general path below.
-    Transform* const parent = GetParent();
-    if (parent == nullptr || parent->m_CacheValid)
-    {
+        // The common case of a walk down a hierarchy: the parent's matrix is current (or there is no
+        // parent), so this one is one product, with the same steps as ComputeLocalToWorldFromAncestors.
+        Transform* const parent = GetParent();
+        if (parent != nullptr && !parent->m_CacheValid)
+            return ComputeLocalToWorldFromAncestors(out);
+        const int localKind = m_LocalScaleKind;
         Matrix4x4f local;
-        if (m_LocalScaleKind == kNoScale)
+        if (localKind == kNoScale)
             local.SetTR(m_LocalPosition, m_LocalRotation);
         else
             local.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+        int kind;
         if (parent != nullptr)
         {
+            kind = CombineScaleKind(parent->m_CachedKind, localKind);
             MultiplyMatrices4x4(&parent->m_CachedWorldMatrix, &local, &m_CachedWorldMatrix);
-            m_CachedKind = static_cast<uint8_t>(CombineScaleKind(parent->m_CachedKind, m_LocalScaleKind));
         }
         else
         {
+            kind = FinishScaleKind(localKind);
             m_CachedWorldMatrix = local;
-            m_CachedKind = static_cast<uint8_t>(FinishScaleKind(m_LocalScaleKind));
         }
+        m_CachedKind = static_cast<uint8_t>(kind);
         m_CacheValid = 1;
-        out = m_CachedWorldMatrix;
-        return m_CachedKind;
     }
+    out = m_CachedWorldMatrix;
+    return m_CachedKind;
+}
+
+// Out of line, so that the one-product path above keeps a small frame.
+int Transform::ComputeLocalToWorldFromAncestors(Matrix4x4f& out)
+{
     // This Transform and up to 30 ancestors without a valid cache, on a fixed-size stack list.
     Transform* chain[kMaxCollectedLevels];
     int count = 0;
@@ -478,7 +489,8 @@ int Transform::GetWorldMatricesSplitScale(Matrix4x4f& positionRotation, Matrix4x
 
 // ---- Notification ----
 
-int Transform::NotifySelf(int mask)
+// Inline in the change walk (a call per Transform otherwise); the messages, rarely due, are out of line.
+[[gnu::always_inline]] inline int Transform::NotifySelf(int mask)
 {
     const int m = mask | m_PendingChangeMask;
     const int childMask = m | kPositionChanged | kChangedByAncestor;
@@ -486,13 +498,17 @@ int Transform::NotifySelf(int mask)
     m_PendingChangeMask = 0;
     m_CacheValid = 0;
     m_HasChanged = 1;
-    if (!m_TransformChangedWanted && (ownMask & kParentingChanged) == 0)
-        return childMask;
+    if (m_TransformChangedWanted || (ownMask & kParentingChanged) != 0)
+        SendChangeMessages(ownMask);
+    return childMask;
+}
+
+void Transform::SendChangeMessages(int ownMask)
+{
     CountNotifyCallout();
     // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up.
-    GameObject* gameObject = m_GameObject.IsTagged()
-                                 ? GetGameObjectPtr()
-                                 : static_cast<GameObject*>(m_GameObject.GetPointerIfResolved());
+    GameObject* gameObject =
+        m_GameObject.IsTagged() ? GetGameObjectPtr() : static_cast<GameObject*>(m_GameObject.GetPointerIfResolved());
     if (gameObject != nullptr)
     {
         if (m_TransformChangedWanted)
@@ -507,20 +523,20 @@ int Transform::NotifySelf(int mask)
             SendToGameObject(gameObject, kTransformParentChanged);
         }
     }
-    return childMask;
 }
 
 namespace
 {
 // One Transform of a change walk whose children are still being visited: the next child index, the size
-// of the child list when the frame was made, and the mask its children get. 32 bytes: the walk's count of
-// frames is then a shift of the list's length in bytes rather than a division by 24.
+// of the child list when the frame was made, the mask its children get, and its entry in the walk's
+// recording. 32 bytes: the walk's count of frames is then a shift of the list's length in bytes.
 struct alignas(32) NotifyWalkFrame
 {
     Transform* transform;
     uint32_t next;
     uint32_t size;
     int childMask;
+    uint32_t entry;
 };
 // The walks in progress on this thread; a walk started by a message handler of another walk works above
 // the frames of that one and leaves them as it found them.
@@ -529,16 +545,81 @@ thread_local std::vector<NotifyWalkFrame> t_NotifyWalk;
 // link by id, which may load and repair Transforms). While it stands still, every list is as it was.
 thread_local uint64_t t_NotifyCallouts = 0;
 
+// One Transform in a recorded walk, in visiting order: the entry of its parent and its index in the
+// parent's child list.
+struct NotifyOrderEntry
+{
+    Transform* transform;
+    uint32_t parent;
+    uint32_t index;
+};
+
+// The order a walk from `root` visited its subtree in, recorded while the hierarchy's links did not
+// change (Transform::GetHierarchyChangeCount). While that count is still `changes`, every
+// child list and parent link below `root` is as it was, so a walk from `root` visits the same Transforms
+// in the same order: it goes down the array (the Transforms' addresses known ahead, the memory loads
+// overlapping) instead of down the child lists (two dependent loads a level). `masks` holds each entry's
+// children's mask during a replay.
+struct NotifyOrder
+{
+    Transform* root = nullptr;
+    uint64_t changes = 0;
+    uint64_t lastUse = 0;
+    bool busy = false; // a replay of it is in progress (a handler's walk neither replays nor replaces it)
+    std::vector<NotifyOrderEntry> entries;
+    std::vector<int> masks;
+};
+// Smaller subtrees walk their lists as fast as a replay.
+constexpr size_t kMinRecordedWalk = 32;
+constexpr size_t kNotifyOrderSlots = 4;
+// How many entries ahead a replay asks for a Transform's memory.
+constexpr size_t kNotifyPrefetchDistance = 8;
+thread_local NotifyOrder t_NotifyOrders[kNotifyOrderSlots];
+thread_local uint64_t t_NotifyOrderUses = 0;
+// The entries of the walks in progress on this thread, each walk's above those of the walk it runs in.
+thread_local std::vector<NotifyOrderEntry> t_NotifyRecording;
+
+NotifyOrder* FindNotifyOrder(const Transform* root, uint64_t changes)
+{
+    for (NotifyOrder& order : t_NotifyOrders)
+        if (order.root == root && order.changes == changes && !order.busy)
+        {
+            order.lastUse = ++t_NotifyOrderUses;
+            return &order;
+        }
+    return nullptr;
+}
+
+void StoreNotifyOrder(Transform* root, uint64_t changes, const NotifyOrderEntry* entries, size_t count)
+{
+    NotifyOrder* slot = nullptr;
+    for (NotifyOrder& order : t_NotifyOrders)
+        if (!order.busy && (slot == nullptr || order.root == root || order.lastUse < slot->lastUse))
+        {
+            slot = &order;
+            if (order.root == root)
+                break;
+        }
+    if (slot == nullptr)
+        return;
+    slot->root = root;
+    slot->changes = changes;
+    slot->lastUse = ++t_NotifyOrderUses;
+    slot->entries.assign(entries, entries + count);
+    slot->masks.resize(count);
+}
+
 // Field by field: a frame built on the stack and copied in whole is read back before its parts are stored.
-inline void PushNotifyWalkFrame(std::vector<NotifyWalkFrame>& walk, Transform* transform, size_t size,
-                                int childMask)
+inline void PushNotifyWalkFrame(std::vector<NotifyWalkFrame>& walk, Transform* transform, size_t next, size_t size,
+                                int childMask, uint32_t entry)
 {
     walk.emplace_back();
     NotifyWalkFrame& frame = walk.back();
     frame.transform = transform;
-    frame.next = 0;
+    frame.next = static_cast<uint32_t>(next);
     frame.size = static_cast<uint32_t>(size);
     frame.childMask = childMask;
+    frame.entry = entry;
 }
 } // namespace
 
@@ -548,6 +629,10 @@ void Transform::CountNotifyCallout() { ++t_NotifyCallouts; }
 // 10,000-deep chain would otherwise be 10,000 nested calls. A handler may change a child list, so once
 // anything has called out of the walk each step indexes the list afresh, as the nested calls did; until
 // then the sizes noted in the frames hold, and a finished frame is dropped without reading its Transform.
+// A walk that left every link as it was (its handlers too) is recorded (NotifyOrder), and the next walk
+// from the same Transform replays the recording while the links are unchanged, calling the same
+// notifications in the same order with the same masks; when a handler changes links, the replay turns
+// into the walk over frames, with the frames the walk would have had at that point.
 void Transform::NotifyChanged(int mask)
 {
     const int childMask = NotifySelf(mask);
@@ -556,7 +641,73 @@ void Transform::NotifyChanged(int mask)
     std::vector<NotifyWalkFrame>& walk = t_NotifyWalk;
     const uint64_t callouts = t_NotifyCallouts;
     const size_t base = walk.size();
-    PushNotifyWalkFrame(walk, this, m_Children.size(), childMask);
+    const uint64_t changes = GetHierarchyChangeCount();
+    // The recording of this walk, until something calls out of it.
+    std::vector<NotifyOrderEntry>& recording = t_NotifyRecording;
+    const size_t recordBase = recording.size();
+    bool recordable = false;
+    if (NotifyOrder* order = FindNotifyOrder(this, changes))
+    {
+        order->busy = true;
+        const NotifyOrderEntry* entries = order->entries.data();
+        int* masks = order->masks.data();
+        const size_t count = order->entries.size();
+        masks[0] = childMask;
+        // The mask of the entry before is kept at hand: along a chain each entry's parent is the one before,
+        // and a load of what was just stored would wait for the store.
+        int previousMask = childMask;
+        uint64_t seenCallouts = callouts;
+        size_t k = 1;
+        for (; k < count; ++k)
+        {
+            const NotifyOrderEntry& entry = entries[k];
+            if (k + kNotifyPrefetchDistance < count)
+                __builtin_prefetch(&entries[k + kNotifyPrefetchDistance].transform->m_HasChanged, 1);
+            const int parentMask = entry.parent == k - 1 ? previousMask : masks[entry.parent];
+            previousMask = entry.transform->NotifySelf(parentMask);
+            masks[k] = previousMask;
+            // A handler ran: the recording holds while it left every link as it was.
+            if (t_NotifyCallouts != seenCallouts)
+            {
+                if (GetHierarchyChangeCount() != changes)
+                    break;
+                seenCallouts = t_NotifyCallouts;
+            }
+        }
+        if (k == count)
+        {
+            order->busy = false;
+            return;
+        }
+        // A handler changed links: the walk goes on over frames, those of entry k's ancestors (each next at
+        // the child on the path), then its own.
+        size_t depth = 0;
+        for (size_t j = k; j != 0; j = entries[j].parent)
+            ++depth;
+        walk.resize(base + depth);
+        size_t slot = base + depth;
+        for (size_t j = k; j != 0; j = entries[j].parent)
+        {
+            const NotifyOrderEntry& parent = entries[entries[j].parent];
+            NotifyWalkFrame& frame = walk[--slot];
+            frame.transform = parent.transform;
+            frame.next = entries[j].index + 1;
+            frame.size = static_cast<uint32_t>(parent.transform->m_Children.size());
+            frame.childMask = masks[entries[j].parent];
+            frame.entry = 0;
+        }
+        Transform* const child = entries[k].transform;
+        const int grandchildMask = masks[k];
+        order->busy = false;
+        if (!child->m_Children.empty())
+            PushNotifyWalkFrame(walk, child, 0, child->m_Children.size(), grandchildMask, 0);
+    }
+    else
+    {
+        recordable = true;
+        recording.push_back(NotifyOrderEntry{this, 0, 0});
+        PushNotifyWalkFrame(walk, this, 0, m_Children.size(), childMask, 0);
+    }
     while (walk.size() > base)
     {
         NotifyWalkFrame& top = walk.back();
@@ -578,11 +729,25 @@ void Transform::NotifyChanged(int mask)
             continue;
         }
         top.next = static_cast<uint32_t>(i + 1);
+        uint32_t entry = 0;
+        if (recordable)
+        {
+            recordable = GetHierarchyChangeCount() == changes;
+            if (recordable)
+            {
+                entry = static_cast<uint32_t>(recording.size() - recordBase);
+                recording.push_back(NotifyOrderEntry{child, top.entry, static_cast<uint32_t>(i)});
+            }
+        }
         // Warning: the handlers NotifySelf calls may start walks of their own, which can move the frames.
         const int grandchildMask = child->NotifySelf(top.childMask);
         if (!child->m_Children.empty())
-            PushNotifyWalkFrame(walk, child, child->m_Children.size(), grandchildMask);
+            PushNotifyWalkFrame(walk, child, 0, child->m_Children.size(), grandchildMask, entry);
     }
+    const size_t recorded = recording.size() - recordBase;
+    if (recordable && recorded >= kMinRecordedWalk && GetHierarchyChangeCount() == changes)
+        StoreNotifyOrder(this, changes, recording.data() + recordBase, recorded);
+    recording.resize(recordBase);
 }
 
 // The walks below go over the subtree on an explicit stack, as NotifyChanged does: a very deep hierarchy would
@@ -838,6 +1003,7 @@ bool Transform::SetParent(Transform* newParent, SetParentOption mode)
 
     // Handlers of the message above may have moved things: take the parent afresh.
     oldParent = GetParent();
+    NoteHierarchyChange();
     if (oldParent != nullptr)
     {
         const int index = oldParent->FindChildEntry(this);
@@ -878,6 +1044,7 @@ void Transform::RemoveFromParent(bool notify)
     const bool messages = notify && gameObject != nullptr;
     if (messages)
         SendBeforeParentChanged();
+    NoteHierarchyChange();
     auto& siblings = parent->m_Children;
     if (!siblings.empty() && siblings.back() == this)
         siblings.pop_back();
@@ -893,6 +1060,7 @@ void Transform::RemoveFromParent(bool notify)
 void Transform::RemoveChild(Transform* child)
 {
     const int index = FindChildEntry(child);
+    NoteHierarchyChange();
     if (index < GetChildrenCount())
         m_Children.erase(m_Children.begin() + index);
 }
@@ -905,6 +1073,7 @@ void Transform::SetAsFirstSibling()
     const int index = parent->FindChildEntry(this);
     if (index == 0 || index >= parent->GetChildrenCount())
         return;
+    NoteHierarchyChange();
     auto& siblings = parent->m_Children;
     TransformLink self = siblings[index];
     siblings.erase(siblings.begin() + index);

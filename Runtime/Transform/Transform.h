@@ -3,6 +3,7 @@
 // Main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -105,11 +106,24 @@ public:
 
     // ---- Hierarchy ----
     Transform* GetParent() const { return m_Father; }
-    TransformComList& GetChildrenInternal() { return m_Children; }
+    // Mutable access counts as a change of the hierarchy's links (see GetHierarchyChangeCount).
+    TransformComList& GetChildrenInternal()
+    {
+        NoteHierarchyChange();
+        return m_Children;
+    }
     const TransformComList& GetChildren() const { return m_Children; }
     int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int i) const { return m_Children[i]; }
-    void SetParentLinkInternal(Transform* parent) { m_Father = parent; }
+    void SetParentLinkInternal(Transform* parent)
+    {
+        NoteHierarchyChange();
+        m_Father = parent;
+    }
+    // Counts every change of any Transform's parent or child links (and every Transform deleted), on any
+    // thread: the change walk replays a subtree's order recorded while this count stood still.
+    static uint64_t GetHierarchyChangeCount() { return s_HierarchyChanges.load(std::memory_order_relaxed); }
+    static void NoteHierarchyChange() { s_HierarchyChanges.fetch_add(1, std::memory_order_relaxed); }
     // False (nothing changed) while either GameObject is being destroyed or activated, or when the new
     // parent is this Transform or a descendant.
     bool SetParent(Transform* newParent, SetParentOption mode = kWorldPositionStays);
@@ -228,8 +242,12 @@ public:
 private:
     Matrix4x4f ComputeLocalMatrix() const;
     void ComputeLocalToWorldDeep();
+    // ComputeLocalToWorld when the parent's cache is stale too.
+    [[gnu::noinline]] int ComputeLocalToWorldFromAncestors(Matrix4x4f& out);
     // The change notification of this Transform alone (flags and messages); returns its children's mask.
     int NotifySelf(int mask);
+    // The messages of NotifySelf, when any is due.
+    void SendChangeMessages(int ownMask);
     Transform* FindRelative(const char* path, size_t length);
     // Child i when it names this Transform as its father; walks down the hierarchy follow only such
     // children, so child and father lists that disagree cannot make a walk loop.
@@ -252,6 +270,8 @@ private:
     uint8_t m_TransformChangedWanted = 0;
     TransformComList m_Children;
     TransformLink m_Father;
+
+    static std::atomic<uint64_t> s_HierarchyChanges;
 };
 
 // The first Transform of an active GameObject matching the absolute path; null when none.
@@ -328,6 +348,8 @@ void Transform::Transfer(TransferFunction& transfer)
                 children.push_back(PPtr<Transform>(child.GetInstanceID()));
         }
         transfer.Transfer(children, "m_Children", 65601);
+        if (transfer.IsReading() || transfer.IsRemapping())
+            NoteHierarchyChange();
         if (transfer.IsReading())
         {
             m_Children.clear();

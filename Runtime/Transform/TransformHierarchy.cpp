@@ -149,6 +149,7 @@ bool IsOnParentCycle(const Transform* t)
 
 void Transform::RepairHierarchyLinks()
 {
+    NoteHierarchyChange();
     // A parent id that names an object of another class, and a parent chain that comes back here, would
     // make every walk up or down the hierarchy wrong or endless: the link is cut.
     if (!m_Father.IsNull() && GetParent() == nullptr && PPtrBase::Dereference(m_Father.GetInstanceID()) != nullptr)

@@ -267,12 +267,9 @@ TEST_F(TransformTest, LoadAwakeAnnouncesThePoseUnlessLoadedFromDisk)
 // A handler that re-parents another Transform under the notified root while the root's change walks down:
 // the walk still reaches the new child (after the subtree it was in), with the root's child mask, and the
 // re-parenting's own notification runs inside the handler, before the rest of the walk.
-TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
+// What is heard when `p` moves while a handler of A's change puts the root `c` under `p`.
+static std::vector<std::string> MoveWhileAHandlerAddsAChild(GameObject* p, GameObject* c)
 {
-    GameObject* p = Root("P", true);
-    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
-    MakeObject("B", a->GetTransformPtr(), true);
-    GameObject* c = Root("C", true);
     bool moved = false;
     OnHeard() = [&](const std::string& line)
     {
@@ -283,11 +280,121 @@ TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
         }
     };
     Heard().clear();
+    p->GetTransformPtr()->SetLocalPosition(p->GetTransformPtr()->GetLocalPosition() + Vector3f(1, 0, 0));
+    OnHeard() = nullptr;
+    return Heard();
+}
+
+// P's and A's changes, C's re-parenting inside A's handler, then B below A, then C after A's subtree.
+const std::vector<std::string> kHeardWhenAHandlerAddsAChild = {
+    "P OnTransformChanged 1",   "A OnTransformChanged 257",   "C OnBeforeTransformParentChanged",
+    "C OnTransformChanged 43",  "C OnTransformParentChanged", "P OnTransformChildrenChanged",
+    "B OnTransformChanged 257", "C OnTransformChanged 257"};
+
+TEST_F(TransformTest, AChildAddedByAHandlerDuringTheWalkIsNotifiedToo)
+{
+    GameObject* p = Root("P", true);
+    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
+    MakeObject("B", a->GetTransformPtr(), true);
+    GameObject* c = Root("C", true);
+    EXPECT_EQ(MoveWhileAHandlerAddsAChild(p, c), kHeardWhenAHandlerAddsAChild);
+}
+
+// Silent objects (no listener) as a chain of `count` levels under `parent`; returns the last.
+static Transform* SilentChain(Transform* parent, int count)
+{
+    for (int i = 0; i < count; ++i)
+        parent = MakeObject("s" + std::to_string(i), parent)->GetTransformPtr();
+    return parent;
+}
+
+// A subtree large enough for its walk to be recorded and replayed: the same walk from the root, made again
+// and again with the hierarchy unchanged, sends the same messages with the same masks, a deferred change
+// below the root still narrows its own Transform's mask and widens its children's, and a sibling after a
+// long chain gets the root's child mask.
+TEST_F(TransformTest, RepeatedWalksOfALargeSubtreeSendTheSameMessages)
+{
+    GameObject* p = Root("P", true);
+    Transform* middle = SilentChain(p->GetTransformPtr(), 20);
+    GameObject* m = MakeObject("M", middle, true);
+    GameObject* n = MakeObject("N", SilentChain(m->GetTransformPtr(), 20), true);
+    MakeObject("Q", p->GetTransformPtr(), true);
+    for (int walk = 0; walk < 3; ++walk)
+    {
+        SCOPED_TRACE(walk);
+        m->GetTransformPtr()->SetLocalScaleDeferred(Vector3f(float(walk + 2), 1, 1));
+        n->GetTransformPtr()->SetHasChanged(false);
+        Heard().clear();
+        p->GetTransformPtr()->SetLocalPosition(Vector3f(float(walk), 0, 0));
+        // M: the root's child mask 257 with its pending scale 8, without the ancestor bit (9); its children
+        // 257 | 8 = 265; Q, the root's second child, 257.
+        EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "M OnTransformChanged 9", "N OnTransformChanged 265",
+                                  "Q OnTransformChanged 257"}));
+        EXPECT_EQ(m->GetTransformPtr()->GetPendingChangeMask(), 0);
+        EXPECT_TRUE(n->GetTransformPtr()->GetHasChanged());
+        EXPECT_FALSE(middle->IsWorldMatrixCacheValid());
+        ExpectNear(n->GetTransformPtr()->GetPosition(), Vector3f(float(walk), 0, 0));
+    }
+}
+
+// Between walks of a large subtree its links change (a Transform moved out, one moved in, one destroyed, a
+// child list edited in place): each walk follows the hierarchy as it is.
+TEST_F(TransformTest, WalksOfALargeSubtreeFollowItsChangedLinks)
+{
+    GameObject* p = Root("P", true);
+    Transform* middle = SilentChain(p->GetTransformPtr(), 40);
+    GameObject* b = MakeObject("B", middle, true);
+    GameObject* x = Root("X", true);
+    auto walk = [&]
+    {
+        Heard().clear();
+        p->GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
+        return Heard();
+    };
+    EXPECT_EQ(walk(), (Lines{"P OnTransformChanged 1", "B OnTransformChanged 257"}));
+    EXPECT_EQ(walk(), (Lines{"P OnTransformChanged 1", "B OnTransformChanged 257"}));
+
+    ASSERT_TRUE(b->GetTransformPtr()->SetParent(nullptr, kLocalPositionStays));
+    roots.push_back(b);
+    ASSERT_TRUE(x->GetTransformPtr()->SetParent(middle, kLocalPositionStays));
+    b->GetTransformPtr()->GetLocalToWorldMatrix();
+    EXPECT_EQ(walk(), (Lines{"P OnTransformChanged 1", "X OnTransformChanged 257"}));
+    EXPECT_TRUE(b->GetTransformPtr()->IsWorldMatrixCacheValid()) << "no longer below the moved root";
+
+    Destroy(x);
+    EXPECT_EQ(walk(), (Lines{"P OnTransformChanged 1"}));
+
+    // Put back by hand, as a content builder links a hierarchy.
+    b->GetTransformPtr()->SetParentLinkInternal(middle);
+    middle->GetChildrenInternal().push_back(TransformLink(b->GetTransformPtr()));
+    EXPECT_EQ(walk(), (Lines{"P OnTransformChanged 1", "B OnTransformChanged 257"}));
+    middle->GetChildrenInternal().clear();
+    b->GetTransformPtr()->SetParentLinkInternal(nullptr);
+    EXPECT_EQ(walk(), (Lines{"P OnTransformChanged 1"}));
+}
+
+// The handler of the first test above, in a subtree whose walk was recorded: the walk made again still
+// reaches the child the handler adds, in the same order as a walk of a small subtree; and a walk whose
+// handlers leave the links alone goes on after them.
+TEST_F(TransformTest, AChildAddedByAHandlerDuringARepeatedWalkIsNotifiedToo)
+{
+    GameObject* p = Root("P", true);
+    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
+    MakeObject("B", SilentChain(a->GetTransformPtr(), 40), true);
+    GameObject* c = Root("C", true);
     p->GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
-    EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "A OnTransformChanged 257",
-                              "C OnBeforeTransformParentChanged", "C OnTransformChanged 43",
-                              "C OnTransformParentChanged", "P OnTransformChildrenChanged",
-                              "B OnTransformChanged 257", "C OnTransformChanged 257"}));
+    int handled = 0;
+    OnHeard() = [&](const std::string& line)
+    {
+        if (line == "A OnTransformChanged 257")
+            ++handled;
+    };
+    Heard().clear();
+    p->GetTransformPtr()->SetLocalPosition(Vector3f(2, 0, 0));
+    EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 1", "A OnTransformChanged 257", "B OnTransformChanged 257"}));
+    EXPECT_EQ(handled, 1);
+
+    EXPECT_EQ(MoveWhileAHandlerAddsAChild(p, c), kHeardWhenAHandlerAddsAChild);
 }
 
 // Runs `body` on a thread of its own with a stack of `bytes`; false when no such thread could be made.
@@ -302,8 +409,7 @@ bool RunOnSmallStack(size_t bytes, const std::function<void()>& body)
         (*static_cast<const std::function<void()>*>(argument))();
         return nullptr;
     };
-    const bool started =
-        pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)) == 0;
+    const bool started = pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)) == 0;
     pthread_attr_destroy(&attributes);
     if (started)
         pthread_join(thread, nullptr);
@@ -340,8 +446,8 @@ TEST_F(TransformTest, ReparentingAndFlushingAVeryDeepChainFitOnASmallStack)
     leaf->SetHasChanged(false);
 
     bool reparented = false;
-    ASSERT_TRUE(RunOnSmallStack(256 * 1024,
-                                [&] { reparented = chain.front()->SetParent(holder, kLocalPositionStays); }));
+    ASSERT_TRUE(
+        RunOnSmallStack(256 * 1024, [&] { reparented = chain.front()->SetParent(holder, kLocalPositionStays); }));
     EXPECT_TRUE(reparented);
     EXPECT_FALSE(leaf->IsWorldMatrixCacheValid());
     EXPECT_TRUE(leaf->GetHasChanged());
