@@ -13,9 +13,12 @@
 #              window, the ad watched to the end; the log's one grant and the save (gold 3000, gems 30).
 #   free-noad  the host serves none: the same taps grant nothing (gold 0 in the save), no overlay.
 #   countdown  a first play to the menu, the save's gems raised to 200 (with their checksum), then a
-#              returning player's title to the menu and the shop: a day of timer 2 for 50 gems, whose
-#              countdown on the ENERGY tab runs: the frame after the purchase and one taken at least 2.5 s
-#              of game time later differ in the countdown's place; the save holds 150 gems and timer 2's date.
+#              returning player's title to the menu and the shop, the game clock starting at 2026-03-01
+#              12:00:00 UTC (VORNA_HEADLESS_DATE): a day of timer 2 for 50 gems, bought 20 s in (the YES's
+#              release at tick 1200), whose countdown on the ENERGY tab runs on the game clock: the frame two
+#              seconds after the purchase ("23:59:58") and one after an hour has passed (clock:+3600, the
+#              device asleep) differ in the countdown's hours; the save holds 150 gems and timer 2's date,
+#              the purchase's moment and a day (2026-03-02 12:00:20, within a second), as the log names it.
 # Every run: the scenes in order and no script fault in the log.
 # Usage: ShopSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context.
@@ -146,6 +149,8 @@ expect("gs.Gold0", "0")
   echo "ShopSession: 30 energy bought once for 30 gems, then too few gems for gold"
   ;;
 countdown)
+  # The first play an hour before the purchase's run, both on the virtual clock in UTC.
+  export TZ=UTC VORNA_HEADLESS_DATE=2026-03-01T11:00:00Z
   run 1 "$first"
   save '
 import hashlib, re
@@ -164,13 +169,11 @@ for line in lines:
 open(sys.argv[1], "w").write("\n".join(out))
 print("ShopSession: the save holds 200 gems")
 '
-  # The shop at tick 1124, ENERGY, a day of timer 2 (50 gems), YES; frame 630 a second after; then the run
-  # waits (at most 1200 ticks) until the frame is written and 2.5 s have gone by, and shows one more second.
-  rm -f "$work/go"
-  ( for _ in $(seq 1 200); do [ -f "$work/shot.png" ] && break; sleep 0.1; done; sleep 2.5; touch "$work/go" ) &
-  watcher=$!
-  run 630 "$returning $shop $(tab 41 2) $(tap 42 568 280) ticks:20 $yes ticks:60 until:1200:$work/go ticks:60"
-  wait "$watcher"
+  # The shop at tick 1124, ENERGY, a day of timer 2 (50 gems), YES released at tick 1200; frame 660 two
+  # seconds after (the countdown refreshes once a second); then an hour passes on the game clock and the
+  # run shows one more second.
+  export VORNA_HEADLESS_DATE=2026-03-01T12:00:00Z
+  run 660 "$returning $shop $(tab 41 2) $(tap 42 568 280) ticks:20 $yes ticks:130 clock:+3600 ticks:60"
   [ "$(scenes)" = "Title Hub " ] || fail "the scenes were: $(scenes)"
   faults
   grep -qxF -- "Shop: a day of timer 2 bought; gems 150, gold 0, energy 30" "$log" || fail "the purchase's line is missing"
@@ -184,7 +187,14 @@ if not any(p != rgb(*window) for p in a) or not any(p != rgb(*window) for p in b
     sys.exit("ShopSession: the countdown shows no text")
 if a == b:
     sys.exit("ShopSession: the countdown did not move")
-print("ShopSession: the countdown moved", flush=True)
+# The two digits of the hours and their colon, the first 30% of the text ("23:59:58" two seconds after the purchase):
+# alike a second later, but an hour less ("22") once the game clock has moved on by an hour.
+columns = [x for x in range(500, 636) if any(shot(x, y) != rgb(*window) for y in range(504, 538))]
+left, right = columns[0], columns[-1]
+hours = lambda pixel: [pixel(x, y) for y in range(504, 538) for x in range(left, left + (right - left) * 3 // 10)]
+if hours(shot) == hours(last):
+    sys.exit("ShopSession: the countdown'"'"'s hours did not move with the game clock")
+print("ShopSession: the countdown moved by the hour the game clock passed", flush=True)
 '
   expiry="$(grep -m1 -oE '^Entitlement 2 \(mode 0\) expires .*$' "$log" | sed 's/^Entitlement 2 (mode 0) expires //')"
   save '
@@ -194,6 +204,10 @@ saved = prefs.get("timer.Expiry2Mode0", "")
 logged = datetime.datetime.strptime("'"$expiry"'", "%m/%d/%Y %I:%M:%S %p")
 if saved != logged.strftime("%Y-%m-%dT%H:%M:%S"):
     sys.exit("ShopSession: timer 2 is saved as %s, not as the logged %s" % (saved, logged))
+# Bought 20 s into the run (1200 ticks of 1/60 s) on a clock that started at 12:00:00: a day later.
+want = datetime.datetime(2026, 3, 2, 12, 0, 20)
+if abs((logged - want).total_seconds()) > 1:
+    sys.exit("ShopSession: timer 2 expires at %s, not a day after the purchase (%s)" % (logged, want))
 print("ShopSession: timer 2 is saved as %s" % saved)
 '
   echo "ShopSession: a day of timer 2 bought, its countdown running"

@@ -16,9 +16,11 @@ using zentu::vm::ZentuMethod;
 namespace shop_draw
 {
 
-// Game data: the tween keys of the fly-in, the log line's pieces, and the reveal's timing.
+// Game data: the tween keys of the fly-in, the log lines' pieces (each roll, and the roll raised by 100
+// ids), and the reveal's timing.
 constexpr const char* kShopDrawDrawLogLabel = "Draw slot ";
 constexpr const char* kShopDrawDrawLogMiddle = ": item ";
+constexpr const char* kShopDrawRaisedLogMiddle = ": raised to item ";
 constexpr const char* kShopDrawFlyName = "easetype";
 constexpr const char* kShopDrawFlyNameValue = "CubicOut";
 constexpr float kShopDrawFlyStartY = 350.0f;
@@ -89,7 +91,11 @@ ManagedArray* ShopDrawRollTwelve()
         if (Call_Game_ItemTable_GetRecord_Int32(table, At<int32_t>(items, i)).grade <= 3)
             candidates[count++] = i;
     if (count > 0)
-        At<int32_t>(items, candidates[Call_VornaEngine_Random_Range_Int32_Int32(0, count)]) += 100;
+    {
+        const int32_t raised = candidates[Call_VornaEngine_Random_Range_Int32_Int32(0, count)];
+        At<int32_t>(items, raised) += 100;
+        Log(Concat({Text(kShopDrawDrawLogLabel), Decimal(raised), Text(kShopDrawRaisedLogMiddle), Decimal(At<int32_t>(items, raised))}));
+    }
     return items;
 }
 

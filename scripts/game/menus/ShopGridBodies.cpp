@@ -4,7 +4,8 @@
 // slot marked, or with marks the sell question), the end of mark mode, the sale of the marked slots one
 // after the other with one payment at the end, and the skill hint while a skill icon is held.
 // An item is paid for once: a copy whose row is no longer saved (sold already) pays nothing, and an
-// equipped copy is not sold.
+// equipped copy is not sold. While the marked slots are being sold, touching a slot or the mark button does
+// nothing (the marks the sale reads stay as they were asked for).
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -69,7 +70,7 @@ using namespace shop_grid_bodies;
 void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPopup* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
 {
     const int32_t slot = ArgumentInt(args_, 1);
-    if (slot < 0)
+    if (slot < 0 || self->saleRunning)
         return;
     game::flow::PlayClick();
     GameObject* equippedBadge = ShopSlotPart(self, slot, kShopEquippedBadgeSuffix);
@@ -138,6 +139,8 @@ void Game_MenuPopupController_SellShownItem(ShopPopup* self, const ZentuMethod*)
 
 void Game_MenuPopupController_OnMarkPressed(ShopPopup* self, const ZentuMethod*)
 {
+    if (self->saleRunning)
+        return;
     game::flow::PlayClick();
     GameObject* markButton = ChildAt(self->multiDrawPanel, kShopGridMarkButton);
     GameObject* slots[kShopGridBGridSlots];
@@ -188,6 +191,9 @@ bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator6_MoveNext(Game_
     int32_t state = it->m_State;
     if (state == 0)
     {
+        if (self->saleRunning)
+            return zentu::gen::Finish(it);
+        self->saleRunning = true;
         game::flow::PlayClick();
         self->saleTotal = 0;
         ShopToSceneFlow(kShopBusyMessage, BoxBool(true));
@@ -218,6 +224,7 @@ bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator6_MoveNext(Game_
         ShopGridAddGold(self->saleTotal);
         ShopTell(ShopGridSoldText(self->saleTotal));
         self->saleTotal = 0;
+        self->saleRunning = false;
         ShopGridAfterSale();
         ShopToSceneFlow(kShopBusyMessage, BoxBool(false));
         return zentu::gen::Yield(it, kShopGridBGridSlots + 2, nullptr);

@@ -2,7 +2,8 @@
 // of gold only tells; at the cap the same button asks for the cap raise instead), the cap raise's question
 // (the item's material held in the stack table, five of it per raise) on the level-cap panel, and the
 // raise itself, which takes the material once per question: the pending raise is used up when it starts,
-// and the material is counted again before it is taken.
+// and the material is counted again before it is taken. A level-up is paid once per tap: a tap while one
+// is still running (its 0.3 s under the wait indicator) starts nothing.
 #include "scripts/game/menus/ShopGridSupport.h"
 
 using namespace game;
@@ -73,6 +74,8 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
     {
     case 0:
     {
+        if (self->levelUpRunning)
+            return zentu::gen::Finish(it);
         game::flow::PlayClick();
         if (self->detailMaxed2)
         {
@@ -88,6 +91,7 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
             ShopTell(Localized(kShopGoldShortKey));
             return zentu::gen::Finish(it);
         }
+        self->levelUpRunning = true;
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
         Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->detailValue);
         Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->detailRowId, self->detailItemId);
@@ -97,6 +101,7 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
     }
     case 1:
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
+        self->levelUpRunning = false;
         it->m_State = 2;
         return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(it, nullptr);
     case 2:
@@ -105,6 +110,8 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
             ShopToMenu(kShopItemsMessage);
             ShopToMenu(kShopItemListMessage, true);
             ShopToMenu(kShopItemChangeMessage);
+            // The gold the level-up took, on the menu's top bar too (it kept the old amount).
+            ShopToMenu(kShopGoldMessage);
         }
         return zentu::gen::Yield(it, 3, nullptr);
     default: return zentu::gen::Finish(it);

@@ -8,8 +8,9 @@ one "enemies/WaveTestBoss"), which falls after a fixed time and reports its deat
 
 The overlay folder holds the lines added to the copied files: scripts.txt (the tests' MonoScript, read in
 mainData's mono manager), resources.txt (the prefabs' resource paths), enemies.txt (the prefabs, in
-resources.assets; with it the enemy table names the tests' enemies) and scene.txt (objects added to the
-battle scene). Each but scripts.txt may be left out (tests/content/health has no enemies of its own)."""
+resources.assets; with it the enemy table names the tests' enemies), scene.txt (objects added to the
+battle scene) and hub-scene.txt (objects added to the menu scene). Each but scripts.txt may be left out
+(tests/content/health has no enemies of its own)."""
 import os
 import shutil
 import sys
@@ -41,16 +42,17 @@ def main():
     first_entry = next(i for i, line in enumerate(lines) if line.strip().startswith("script "))
     write(scripts, "".join(lines[:first_entry]) + entry + "".join(lines[first_entry:]) + objects)
 
-    def append(name, target):
+    def append(name, target, folder="battle"):
         added = os.path.join(overlay, name)
         if not os.path.exists(added):
             return False
-        path = os.path.join(staging, "battle", target)
+        path = os.path.join(staging, folder, target)
         write(path, read(path) + read(added))
         return True
 
     append("resources.txt", "resources.txt")
     append("scene.txt", "scene.txt")
+    append("hub-scene.txt", "hub-scene.txt", "menus")
     if not append("enemies.txt", "characters.txt"):
         shutil.rmtree(output, ignore_errors=True)
         os.rename(staging, output)

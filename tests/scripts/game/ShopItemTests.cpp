@@ -2,6 +2,7 @@
 // equipped and flag markers), the flag switch, the equip, the level-up for gold, the level-cap raise for
 // materials (asked, confirmed, paid once), the sale of the shown item and of the marked slots (paid once),
 // the grid's touches in and out of mark mode, the browse buttons and the skill hint.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ShopGridFixture.h"
@@ -146,6 +147,30 @@ TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
     EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Price"), "369 G");
 }
 
+// A level-up is paid once per tap: a second tap while the first one's 0.3 s run (a double tap) starts
+// nothing; once it is over the next tap levels again at the next level's price (base 9 x (level + 1)). In
+// the menu scene the menu's gold display is refreshed once per level-up.
+TEST_F(ShopItemTest, ALevelUpTappedTwiceInARowIsPaidOnce)
+{
+    FlowScenes::Loaded() = 1;  // the menu scene
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
+    const int32_t serial = Own(kShield, 10);
+    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kShield);
+    Call_Game_GameState_set_Gold_Int32(1000);
+    Start("LevelUpItemSequence");
+    Start("LevelUpItemSequence");
+    EXPECT_EQ(Level(serial, kShield), 11);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000 - 99);
+    RunFor(0.35);
+    EXPECT_FALSE(WaitShown());
+    const std::vector<std::string> received = Received(hub->received);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "RefreshGold"), 1) << ::testing::PrintToString(received);
+    Start("LevelUpItemSequence");
+    EXPECT_EQ(Level(serial, kShield), 12);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000 - 99 - 108);
+    RunFor(0.35);
+}
+
 // The shown copy sold: its gold once, its slot emptied and untouchable, the details closed; the same sale
 // again (a double tap) pays nothing; an equipped copy is refused.
 TEST_F(ShopItemTest, TheShownCopyIsSoldOnceAndAnEquippedOneNot)
@@ -216,6 +241,14 @@ TEST_F(ShopItemTest, MarkedSlotsAreSoldOneByOneAndPaidOnce)
     EXPECT_FALSE(Owned(a, kShield));
     EXPECT_TRUE(Owned(b, kArmour));
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 0);
+    // While the sale runs, a second tap on YES starts no second sale, and one landing on a slot (the sell
+    // question is gone) or on the mark button changes no mark the sale reads.
+    Start("SellMarkedSequence");
+    Call_Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(m_Popup, Args(1));
+    EXPECT_TRUE(Active(SlotPath(1, "/Mark")));
+    Call_Game_MenuPopupController_OnMarkPressed(m_Popup);
+    EXPECT_FALSE(Active("ShopWindow/SellQuestion"));
+    EXPECT_FALSE(Active(SlotPath(2, "/Mark")));
     RunFor(0.13);
     EXPECT_FALSE(Owned(b, kArmour));
     RunFor(0.13);
