@@ -3,6 +3,7 @@
 // the offers' countdowns and their run-out), the daily offer's start-of-visit check, and the entrance with
 // the suggested stage's story, on the menu scene's objects as the sample data holds them.
 #include "MenuFixture.h"
+#include "libzentu/os/Time.h"
 
 namespace menu_hub_tests
 {
@@ -118,11 +119,20 @@ TEST_F(MenuHubSetUpTest, ThePreviewIsTintedByTheRunItIsIn)
     }
 }
 
+// The device clock the update cases read: held still from 2026-03-01 12:00:00 UTC unless a case steps it,
+// so a countdown does not depend on how long the frames take.
+constexpr int64_t kHubTicksPerSecond = 10000000;
+constexpr int64_t kHubHeldStart = int64_t{1772366400} * kHubTicksPerSecond;
+int64_t g_HubDeviceTicks = 0;
+int64_t HubHeldClock() { return g_HubDeviceTicks; }
+
 class MenuHubUpdateTest : public MenuHubSetUpTest
 {
 protected:
     void SetUp() override
     {
+        g_HubDeviceTicks = kHubHeldStart;
+        zentu::os::ZentuOsSetWallClockSource(&HubHeldClock);
         MenuHubSetUpTest::SetUp();
         // Every window far in the future unless a case moves its start.
         for (auto setter : {&Call_Game_GameState_set_DailyOfferStart_System_DateTime, &Call_Game_GameState_set_WeeklyOfferStart_System_DateTime,
@@ -130,6 +140,12 @@ protected:
                             &Call_Game_GameState_set_OfferEStart_System_DateTime})
             setter(FromNow(0.0));
     }
+    void TearDown() override
+    {
+        MenuHubSetUpTest::TearDown();
+        zentu::os::ZentuOsSetWallClockSource(nullptr);
+    }
+    static void StepClock(int64_t seconds) { g_HubDeviceTicks += seconds * kHubTicksPerSecond; }
     // Frames until the next once-a-second refresh has run (the timer restarts from 0 after each).
     void NextRefresh() { RunFor(1.05); }
 };
@@ -148,24 +164,24 @@ TEST_F(MenuHubUpdateTest, TheNoticeHidesOnceMoreThanAThirdOfASecondHasPassed)
     EXPECT_FLOAT_EQ(m_Hub->toastTimer, 0.0f);
 }
 
-// A weekly window started 167 h 59 min 59.5 s ago runs out at the next refresh and its group hides for
-// the visit; offer D's, with 1 h 1 min 30 s left (dates are kept to the whole second), shows 1:01:29 or
-// 1:01:30 in its popup and in the shop.
+// A weekly window started 167 h 59 min 59 s ago runs out when a second passes and its group hides for
+// the visit; offer D's, with 1 h 1 min 30 s left at its start, shows 1:01:29 a second later in its popup
+// and in the shop.
 TEST_F(MenuHubUpdateTest, OfferCountdownsShowTheTimeLeftAndHideTheirGroupWhenItRunsOut)
 {
     StartHub();
-    Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(FromNow(-(168.0 * 3600.0 - 0.5)));
+    Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(FromNow(-(168.0 * 3600.0 - 1.0)));
     Call_Game_GameState_set_OfferDStart_System_DateTime(FromNow(-(72.0 * 3600.0) + 3690.0));
     Native(m_Hub->weeklyOfferGroup)->Activate();
     Native(m_Hub->offerGroupD)->Activate();
+    StepClock(1);
     NextRefresh();
     EXPECT_FALSE(MenuAt("ShopPanel/TimedOffers/Weekly").IsSelfActive());
     EXPECT_TRUE(m_Hub->weeklyOfferExpired);
     EXPECT_TRUE(MenuAt("ShopPanel/TimedOffers/OfferD").IsSelfActive());
     EXPECT_FALSE(m_Hub->offerDExpired);
-    const std::string shown = MenuLabel("ShopPanel/TimedOffers/OfferD/Countdown");
-    EXPECT_TRUE(shown == "1:01:29" || shown == "1:01:30") << shown;
-    EXPECT_EQ(PopupLabel("OfferD/Countdown"), shown);
+    EXPECT_EQ(MenuLabel("ShopPanel/TimedOffers/OfferD/Countdown"), "1:01:29");
+    EXPECT_EQ(PopupLabel("OfferD/Countdown"), "1:01:29");
     // A run-out window stays hidden for the visit even when its date moves on again.
     Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(FromNow(0.0));
     NextRefresh();
