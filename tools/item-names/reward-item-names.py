@@ -50,7 +50,12 @@ def named(items, rewards, texts):
     """The item table with the reward items' keys, and per language the text table, as rows."""
     header, body = items[0], items[1:]
     id_col, name_col, icon_col = header.index("id"), header.index("name"), header.index("icon")
+    grade_col = header.index("grade")
     reward_ids = {row[rewards[0].index("item")] for row in rewards[1:]}
+    # A twelve-item draw raises one roll of grade 3 or lower to the item 100 ids higher: those are handed
+    # out too.
+    grades = {row[id_col]: row[grade_col] for row in body}
+    reward_ids |= {str(int(i) + 100) for i in reward_ids if int(grades.get(i, "9")) <= 3 and str(int(i) + 100) in grades}
     key_count = {}
     for row in body:
         key_count[row[name_col]] = key_count.get(row[name_col], 0) + 1

@@ -194,6 +194,26 @@ TEST(BattleDataTest, EveryWeaponHasABaseAttack)
             EXPECT_GT(Int(row.at(8)), 0) << "weapon " << row[0] << " has no base attack";
 }
 
+// The twelve-item draw raises one roll of grade 3 or lower to the item 100 ids higher: for every such item
+// the reward table hands out, that item is a row of the item table (else the whole draw is refused).
+TEST(BattleDataTest, EveryRewardItemOfGradeThreeOrLowerHasTheItemAHundredIdsHigher)
+{
+    std::map<int, int> grade; // item id -> grade
+    for (const Row& row : Rows("items"))
+        grade[Int(row.at(0))] = Int(row.at(3));
+    int raised = 0;
+    for (const Row& row : Rows("rewards"))
+    {
+        const int item = Int(row.at(1));
+        ASSERT_EQ(grade.count(item), 1u) << "reward item " << item << " has no item row";
+        if (grade[item] > 3)
+            continue;
+        ++raised;
+        EXPECT_EQ(grade.count(item + 100), 1u) << "reward item " << item << " raised names no item";
+    }
+    EXPECT_GT(raised, 0);
+}
+
 class NewGameSkillTest : public GameStartTest
 {
 };
