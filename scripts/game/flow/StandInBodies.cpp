@@ -57,7 +57,15 @@ void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, 
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->topBar))
         Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
 }
-void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*) { Note(self->received, "RefreshItems"); }
+// The first of the two inventory messages the shop and the scene flow send after an item changed: the list's
+// entries go, so that the second ("RefreshItemList") builds it once, not beside the old entries. A hub
+// without its inventory panel has no list to clear.
+void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+{
+    Note(self->received, "RefreshItems");
+    if (self->inventoryPanel != nullptr)
+        Call_Game_MenuScreenControllerB_ClearItemList(self);
+}
 
 void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }

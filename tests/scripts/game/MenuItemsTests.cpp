@@ -165,6 +165,13 @@ TEST_F(MenuItemsTest, AnEmptyTabShowsTheMarkerAndKeepsTheEarlierBuild)
         EXPECT_EQ(GridChildren(), 2);
     }
 
+    // The inventory messages an item change sends: the first clears, the second builds the list once.
+    hub->selectedTab = 0;
+    Call_Game_MenuScreenControllerB_RefreshItems(hub);
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    EXPECT_EQ(GridChildren(), 2);
+    EXPECT_EQ(hub->itemListEntryCount, 2);
+
     Call_Game_MenuScreenControllerB_ClearItemList(hub);
     EXPECT_EQ(GridChildren(), 0);
     Frame();
