@@ -121,7 +121,8 @@ public:
 
     // One event, then a drained run loop. Usable without Run (tests drive events one at a time).
     void Dispatch(HostApplication& app, const HostScriptEvent& event);
-    // One screen refresh: the clock steps (virtual), display links fire, the run loop drains.
+    // One screen refresh: the clock steps (virtual), display links fire, the run loop drains. While outside
+    // work is pending (HostOutsideWorkBegin), a virtual tick takes at least its refresh interval of real time.
     void Tick();
     long TickCount() const { return m_Ticks; }
     // Virtual seconds since the back end started (0 with the real clock).
@@ -137,9 +138,13 @@ public:
     static bool VirtualDateFromEnvironment(int64_t& seconds, std::string* error);
 
 private:
+    void PaceWhileOutsideWorkPending();
+
     std::vector<HostScriptEvent> m_Script;
     bool m_VirtualClock;
     long m_Ticks = 0;
+    // Machine seconds of the last tick paced to real time while outside work was pending (0: none yet).
+    double m_LastPacedTick = 0.0;
     // VORNA_HEADLESS_PNG at construction; empty for none.
     std::string m_PngPath;
     // Last reported location of each finger on the screen.

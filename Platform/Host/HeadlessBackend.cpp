@@ -1,4 +1,5 @@
 // The headless back end: runs a scripted list of life-cycle events, ticks and touches.
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <sys/stat.h>
+#include <time.h>
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
@@ -26,6 +28,13 @@ HostBackend* gCurrentBackend = nullptr;
 // The virtual clock starts at an arbitrary positive time; only differences matter.
 double gVirtualSeconds = 1000.0;
 double VirtualClockNow() { return gVirtualSeconds; }
+
+double RealSeconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
 
 bool ParseInt(const std::string& text, int& out)
 {
@@ -313,9 +322,32 @@ void HostHeadlessBackend::Tick()
 {
     ++m_Ticks;
     if (m_VirtualClock)
+    {
         gVirtualSeconds += 1.0 / kRefreshRate;
+        PaceWhileOutsideWorkPending();
+    }
     HostDisplayLink::ScreenRefresh(GetMonotonicSeconds());
     HostRunLoop::Main().Drain();
+}
+
+void HostHeadlessBackend::PaceWhileOutsideWorkPending()
+{
+    // A reply from outside takes real time; ticking ahead of it would time the request out on the
+    // game's clock however quickly the peer answers. Without outside work the clock runs free.
+    const double now = RealSeconds();
+    if (HostOutsideWorkPending() > 0 && m_LastPacedTick > 0.0)
+    {
+        const double due = m_LastPacedTick + 1.0 / kRefreshRate;
+        if (now < due)
+        {
+            const double wait = due - now;
+            struct timespec pause{(time_t)wait, (long)((wait - (double)(time_t)wait) * 1e9)};
+            nanosleep(&pause, nullptr);
+        }
+        m_LastPacedTick = std::max(now, due);
+        return;
+    }
+    m_LastPacedTick = now;
 }
 
 void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& event)

@@ -14,6 +14,7 @@ namespace
 std::atomic<HostMonotonicClockSource> gClockSource{nullptr};
 // NaN-free sentinel: a negative base means "not taken yet".
 std::atomic<double> gClockBase{-1.0};
+std::atomic<int> gOutsideWork{0};
 
 double MachineSeconds()
 {
@@ -50,6 +51,19 @@ void HostSetMonotonicClockSource(HostMonotonicClockSource source)
     gClockSource.store(source);
     gClockBase.store(-1.0);
 }
+
+void HostOutsideWorkBegin() { gOutsideWork.fetch_add(1); }
+
+void HostOutsideWorkEnd()
+{
+    // An unpaired End must not leave the count negative (the clock would never be held again).
+    int pending = gOutsideWork.load();
+    while (pending > 0 && !gOutsideWork.compare_exchange_weak(pending, pending - 1))
+    {
+    }
+}
+
+int HostOutsideWorkPending() { return gOutsideWork.load(); }
 
 double GetMonotonicSeconds()
 {

@@ -18,6 +18,13 @@ double GetMonotonicSeconds();
 using HostMonotonicClockSource = double (*)();
 void HostSetMonotonicClockSource(HostMonotonicClockSource source);
 
+// Work outside the process the host waits on (network transfers). While any is pending, a virtual clock
+// runs no faster than the machine's, so timeouts measured on the game's clock are not outrun by a fast
+// machine and a slow peer. Begin and End pair up; any thread may call them.
+void HostOutsideWorkBegin();
+void HostOutsideWorkEnd();
+int HostOutsideWorkPending();
+
 // Physical memory in bytes; 0 when the system cannot tell.
 uint64_t HostGetPhysicalMemoryBytes();
 // Memory counted from the page statistics (free + used pages); 0 when they cannot be read.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -86,9 +87,12 @@ bool IsActiveEntry(unsigned long serial)
 void RemoveActive(unsigned long serial)
 {
     std::vector<ActiveEntry>& active = GetSession().active;
+    const size_t before = active.size();
     active.erase(std::remove_if(active.begin(), active.end(),
                                 [serial](const ActiveEntry& entry) { return entry.serial == serial; }),
                  active.end());
+    for (size_t i = active.size(); i < before; ++i)
+        HostOutsideWorkEnd();
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -437,6 +441,7 @@ std::unique_ptr<HostHttpConnection> HostHttpConnection::Start(const HostHttpRequ
     Impl* raw = impl.get();
     std::unique_ptr<HostHttpConnection> connection(new HostHttpConnection(std::move(impl)));
     session.active.push_back(ActiveEntry{raw, connection.get(), raw->serial});
+    HostOutsideWorkBegin();
     SchedulePolling();
     return connection;
 }

@@ -6,10 +6,10 @@
 # ("G:1001", "Tester"), 200 gems, 1000 gold, the first story told. From the title's START the hub opens, then
 #   inbox  the top bar's inbox button ((80, 285): (648, 35)) fetches the inbox (registration, then the
 #          entry list: "gem_50" twice and "gold_300" once) and opens the popup with its two entries; the
-#          first entry's claim button ((320, 140): (888, 180); the grid lays its cells out from its left) tapped twice: the service grants the entry
-#          once and refuses the second claim ("used"), the client applies 2 x 50 gems once (300), and the
-#          rebuilt list holds the one entry left; a claim request sent again as it was is refused
-#          ("replayed") and grants nothing;
+#          first entry's claim button ((320, 140): (888, 180); the grid lays its cells out from its left) tapped twice
+#          while the service holds its reply back: the second claim waits on the first and is not sent, the
+#          service grants the entry, the client applies 2 x 50 gems once (300), and the rebuilt list holds the
+#          one entry left; a claim request sent again as it was is refused ("replayed") and grants nothing;
 #   code   the options button ((520, 285): (1088, 35)), its code button ((-200, 120): (368, 200)), the code
 #          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: the second submit
 #          waits on the first ("Reward code: a request still awaits its reply; this one is not sent.") or,
@@ -17,6 +17,8 @@
 #   link   the options popup's first link button ((0, 0): (568, 320)) opens its page (the sample data's
 #          button also steps the options' cycling setting, to 1); the player leaves (resign) and comes back
 #          (active): 20 gems (220), the link saved as claimed; a second return grants nothing.
+# Each step that needs a reply ticks until the player has logged it, and while a request is out the virtual
+# clock keeps pace with the machine's, so a slow machine or service changes nothing.
 # The save differs from the prepared one only in the case's keys (every other key as it was, the dates,
 # timers and visit count aside), each changed checked value with its checksum; the log has no exception.
 # Usage: OnlineServerSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped)
@@ -89,20 +91,39 @@ done
 [ -n "$port" ] || fail "the service did not start"
 command 'entries [{"id": "E1", "title": "Gems", "reward": "gem_50", "quantity": "2", "lifetime": "90000", "note": ""}, {"id": "E2", "title": "Gold", "reward": "gold_300", "quantity": "1", "lifetime": "3600", "note": ""}]'
 command "rewardcode SPRING2026 gold_500"
+# The claim's reply comes after the second tap whatever the machine's speed.
+command "delay /claim 0.5"
 
+# A marker file made once the player's log holds a line at least a number of times: the script ticks
+# "until" it exists, so a step waits on the service's reply however long the machine takes for it.
+watchers=""
+mark_when() {
+  ( while [ ! -e "$work/ended" ]; do
+      [ "$(grep -cF -- "$1" "$log" 2>/dev/null)" -ge "$2" ] && { touch "$3"; break; }
+      sleep 0.05
+    done ) &
+  watchers="$watchers $!"
+}
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 twice() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
 # START and the hub's entrance.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400"
 case "$case" in
-  inbox) script="$open $(tap 2 648 35) ticks:120 $(twice 3 4 888 180) ticks:120" ;;
-  code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) ticks:120" ;;
+  inbox) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(twice 3 4 888 180) until:20000:$work/relisted ticks:60"
+         mark_when "Web service reply: [" 1 "$work/listed"
+         mark_when "Web service reply: [" 2 "$work/relisted" ;;
+  code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) until:20000:$work/redeemed ticks:120"
+        mark_when "Reward code record: ok|" 1 "$work/redeemed" ;;
   link) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 568 320) ticks:30 resign ticks:10 active ticks:30 resign ticks:10 active ticks:30" ;;
   *) echo "OnlineServerSession: no case $case"; exit 2 ;;
 esac
+# The log line by line as it is written, for the markers.
 VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
-  VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" timeout 150 "$player" >"$log" 2>&1 ||
-  fail "the run failed"
+  VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1
+status=$?
+touch "$work/ended"
+[ -n "$watchers" ] && wait $watchers
+[ "$status" = 0 ] || fail "the run failed"
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "Title Hub " ] || fail "the scenes were: $scenes"
 for line in "Exception" "No text for the key" "corrupted"; do
@@ -121,11 +142,12 @@ if [ "$case" = "code" ]; then
 fi
 # The inbox's claim sent again as the client sent it: the service has seen its nonce and time.
 if [ "$case" = "inbox" ]; then
+  grep -qxF "Inbox claim: a request still awaits its reply; this one is not sent." "$log" || fail "the second claim was not held"
   python3 - "$work/server.out" "$port" <<'PYTHON' || fail "a replayed claim was not refused"
 import json, sys, urllib.request
 requests = [json.loads(line[len("request "):]) for line in open(sys.argv[1]) if line.startswith("request ")]
 claims = [r for r in requests if r.get("path") == "/claim"]
-if len(claims) != 2 or any(c.get("signature") != "ok" or c["form"].get("entry") != "E1" for c in claims):
+if len(claims) != 1 or any(c.get("signature") != "ok" or c["form"].get("entry") != "E1" for c in claims):
     sys.exit("the claims were %s" % claims)
 body = claims[0]["body"].encode()
 reply = json.loads(urllib.request.urlopen("http://127.0.0.1:%s/claim" % sys.argv[2], body, timeout=5).read())

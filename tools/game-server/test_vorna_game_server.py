@@ -219,6 +219,17 @@ class GameServerTest(unittest.TestCase):
         self.assertEqual(self.server.get("/offerwall/content?placement=nowhere&player=P")[0], 404)
         self.assertTrue(self.server.command("placement menu_offers films 0").startswith("error"))
 
+    def test_a_delay_holds_back_that_paths_replies_until_cleared(self):
+        self.assertEqual(self.server.command("delay /register 2"), "ok")
+        self.assertTrue(self.server.command("delay /register 99").startswith("error"))
+        started = time.monotonic()
+        self.assertEqual(self.server.get(registration("vorna-en", "P", nonce="1111"))[0], 200)
+        self.assertGreaterEqual(time.monotonic() - started, 2.0)
+        self.assertEqual(self.server.command("clear /register"), "ok")
+        started = time.monotonic()
+        self.assertEqual(self.server.get(registration("vorna-en", "P", nonce="2222"))[0], 200)
+        self.assertLess(time.monotonic() - started, 2.0)
+
     def test_request_lines_are_bounded(self):
         body = urllib.parse.urlencode({"owner": "o", "picture": "A" * 1000000}).encode()
         self.server.get("/post?service=vorna-en&list=en-photos", body)

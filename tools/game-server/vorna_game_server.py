@@ -25,7 +25,8 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     fault <path> none|timeout|drop|damaged      what the next replies of that path do (until changed)
     reply <path> <json text>                    the body of that path's replies from now on
     pad <path> <bytes>                          that path's replies led by spaces to that many bytes
-    clear <path>                                that path's fault, reply and padding back to the service's own
+    delay <path> <seconds>                      that path's replies sent that long after the request came
+    clear <path>                                that path's fault, reply, padding and delay back to the service's own
     entries <json array>                        the player's entries (objects with the list's six keys)
     coupon <code> <reward code> <extra>         a coupon that grants that reward code
     invites <n>                                 how many invites the invite reply lists
@@ -79,6 +80,7 @@ STATE = {
     "faults": {},
     "replies": {},
     "padding": {},
+    "delays": {},
     "nonces": {},
     "entries": [],
     "coupons": {},
@@ -230,6 +232,7 @@ class Handler(BaseHTTPRequestHandler):
             fault = STATE["faults"].get(path, "none")
             custom = STATE["replies"].get(path)
             padding = STATE["padding"].get(path, 0)
+            delay = STATE["delays"].get(path, 0.0)
         if custom is not None and status == 200:
             reply = custom
         emit_request("request " + json.dumps({
@@ -238,6 +241,8 @@ class Handler(BaseHTTPRequestHandler):
             "query": {bounded(k): bounded(v[0]) for k, v in query.items()},
             "form": {bounded(k): bounded(v[0]) for k, v in form.items()},
             "signature": signature, "expected": self.expected, "fault": fault}, sort_keys=True))
+        if delay > 0:
+            STOP.wait(delay)
         if fault == "drop":
             self.close_connection = True
             try:
@@ -485,9 +490,15 @@ def commands(server):
                     STATE["faults"].pop(rest, None)
                     STATE["replies"].pop(rest, None)
                     STATE["padding"].pop(rest, None)
+                    STATE["delays"].pop(rest, None)
                 elif verb == "pad":
                     path, size = rest.split(" ", 1)
                     STATE["padding"][path] = int(size)
+                elif verb == "delay":
+                    path, seconds = rest.split(" ", 1)
+                    if not 0 <= float(seconds) <= HOLD_SECONDS:
+                        raise ValueError("a delay outside 0 to %g seconds" % HOLD_SECONDS)
+                    STATE["delays"][path] = float(seconds)
                 elif verb == "entries":
                     entries = json.loads(rest)
                     if not isinstance(entries, list):

@@ -150,6 +150,13 @@ void Game_OnlineMenuController_AddServerEntry_String_String_String_String_String
 
 void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self, Game_ServerListEntry_t entry_, const ZentuMethod*)
 {
+    // One claim at a time: a second one (a double tap) while one awaits its reply would replace its nonce
+    // and selection, and the first, granting reply would be refused.
+    if (!IsNullOrEmpty(self->pendingClaimNonce))
+    {
+        Log(Text(kClaimWaitingText));
+        return;
+    }
     Call_Game_OnlineMenuController_SetBusy_Boolean(self, true);
     self->selectedEntry = entry_;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
@@ -211,6 +218,8 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_Onl
             return zentu::gen::Yield(self, 1, nullptr);
         if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(self->request) != nullptr)
         {
+            // No reply to wait on any more: the entry may be claimed again.
+            owner->pendingClaimNonce = nullptr;
             Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
             Call_Game_OnlineMenuController_ShowMessage_String(owner, NoConnectionText());
             return zentu::gen::Yield(self, 2, nullptr);

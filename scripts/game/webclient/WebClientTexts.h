@@ -308,6 +308,7 @@ constexpr const char* kStatusSeparator = ": ";
 constexpr const char* kRefreshMessage = "RefreshAll";
 // Player ids that redeem a code on the device without asking the service (testers' accounts).
 constexpr const char* kRewardCodeWaitingText = "Reward code: a request still awaits its reply; this one is not sent.";
+constexpr const char* kClaimWaitingText = "Inbox claim: a request still awaits its reply; this one is not sent.";
 constexpr const char* kLocalRedeemIds[2] = {"local-tester", "local-reviewer"};
 // Language prefixes of the list keys (numbers 1 to 4) and the key given for a kind that has none.
 constexpr const char* kListKeyPrefixes[4] = {"en-", "de-", "ja-", "xx-"};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <time.h>
 #include <unistd.h>
 
 #include "Platform/Host/Application.h"
@@ -362,6 +363,42 @@ TEST(HostHeadlessBackend, VirtualClockStepsOneRefreshPerTick)
     backend.Dispatch(app, Parse("wait:2")[0]);
     EXPECT_NEAR(backend.VirtualTime(), 3.0 / 60.0 + 2.0, 1e-9);
     EXPECT_EQ(backend.TickCount(), 3);
+}
+
+namespace
+{
+double MachineSecondsNow()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+}
+
+TEST(HostHeadlessBackend, VirtualTicksKeepToRealTimeOnlyWhileOutsideWorkIsPending)
+{
+    HostApplication app(nullptr);
+    HostHeadlessBackend backend({}, true);
+    // Free running: 600 virtual ticks (ten seconds of game time) take a small part of that.
+    double start = MachineSecondsNow();
+    backend.Dispatch(app, Parse("ticks:600")[0]);
+    EXPECT_LT(MachineSecondsNow() - start, 5.0);
+
+    // A transfer in flight: 30 ticks take at least the half second of game time they stand for.
+    HostOutsideWorkBegin();
+    start = MachineSecondsNow();
+    backend.Dispatch(app, Parse("ticks:30")[0]);
+    EXPECT_GE(MachineSecondsNow() - start, 29.0 / 60.0);
+    EXPECT_NEAR(backend.VirtualTime(), 630.0 / 60.0, 1e-9);
+    HostOutsideWorkEnd();
+    EXPECT_EQ(HostOutsideWorkPending(), 0);
+
+    // An unpaired end leaves nothing held.
+    HostOutsideWorkEnd();
+    EXPECT_EQ(HostOutsideWorkPending(), 0);
+    start = MachineSecondsNow();
+    backend.Dispatch(app, Parse("ticks:600")[0]);
+    EXPECT_LT(MachineSecondsNow() - start, 5.0);
 }
 
 TEST(HostHeadlessBackend, VirtualWallClockFollowsTheTicksFromItsDate)

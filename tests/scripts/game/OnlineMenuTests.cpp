@@ -145,6 +145,44 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
     }
 }
 
+// A claim tapped twice before its reply: the second sends nothing, so the first reply still answers its
+// request and grants once. A claim whose connection drops does not hold back the next one.
+TEST_F(WebClientTest, OneClaimAwaitsItsReplyAtATimeAndAFailedOneCanBeRetried)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"3","lifetime":"60","note":""},)"
+        R"({"id":"e2","title":"More","reward":"gold_7","quantity":"1","lifetime":"60","note":""}])"));
+    Register();
+    LoadEntries(1);
+    ASSERT_EQ(EntryCount(), 2);
+    const Game_ServerListEntry_t first = Entry(0);
+    const Game_ServerListEntry_t second = Entry(1);
+    const int32_t gold = Call_Game_GameState_get_Gold();
+    {
+        LogCapture log;
+        Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
+        Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, second);
+        EXPECT_TRUE(log.Contains("Inbox claim: a request still awaits its reply; this one is not sent."));
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 4 && EntryCount() == 1; }));
+        RunFrames(10);
+        EXPECT_FALSE(log.Contains("its signature does not answer this request"));
+    }
+    ASSERT_EQ(m_Server->Requests().size(), 4u) << "registration, list, one claim, the new list";
+    EXPECT_NE(GameServerProcess::Field(m_Server->Requests()[2], "body").find("entry=e1"), std::string::npos);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+
+    ASSERT_TRUE(m_Server->Command("fault /claim drop"));
+    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, Entry(0));
+    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 5; }));
+    RunFrames(30);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+    ASSERT_TRUE(m_Server->Command("clear /claim"));
+    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, Entry(0));
+    // Sent again (the service, which granted it before the drop, answers that it is used).
+    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 6; }));
+    EXPECT_NE(GameServerProcess::Field(m_Server->Requests()[5], "body").find("entry=e2"), std::string::npos);
+}
+
 // The record of applied rewards: a key is applied once; the oldest keys go once it holds 256.
 TEST_F(WebClientTest, TheRecordOfAppliedRewardsKeepsEachKeyOnce)
 {
