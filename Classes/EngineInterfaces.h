@@ -143,6 +143,10 @@ bool VornaGLExtensionSupported(const char* name);
 void VornaFinishRendering();
 // The screenshot service: a capture is pending; take it from the bound framebuffer.
 bool VornaIsScreenshotRequested();
+// The screenshot VORNA_SCREENSHOT asks for is of the next present; and a frame run without drawing, counted
+// as the present it would have been.
+bool VornaScreenshotDueAtNextPresent();
+void VornaCountUndrawnPresent();
 void VornaCaptureScreenshot();
 
 // Time manager: the target frame rate (-1 by default).

@@ -15,6 +15,7 @@
 #include "Classes/VornaAppController.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Folders.h"
+#include "Platform/Host/Frame.h"
 #include "Platform/Host/View.h"
 #include "Runtime/Core/CommandLine.h"
 
@@ -107,7 +108,12 @@ void ShellPlayerLoop()
 {
     if (PlayerGetPauseState() != 0)
         return;
-    PlayerLoop(false, true);
+    // A frame the back end does not draw still runs the whole game update (batch mode: no cameras drawn,
+    // nothing presented); the one a screenshot is asked of is drawn.
+    const bool draw = HostFrameDrawWanted() || VornaScreenshotDueAtNextPresent();
+    PlayerLoop(!draw, true);
+    if (!draw)
+        VornaCountUndrawnPresent();
     if (IsQuitRequested())
     {
         PlayerCleanup(true, true);

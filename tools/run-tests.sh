@@ -26,8 +26,10 @@ cd "$build"
 # Software rendering settings for the headless GL tests. The software rasteriser compiles each shader
 # variant it draws with to machine code at the first draw, in every test process; without its optimisation
 # passes that compile takes about half the time (the render loop tests' CPU time 43 s against 22 s on two
-# cores), and the drawn pixels are the same.
-export MESA_SHADER_CACHE_DISABLE=true GALLIVM_PERF=nopt
+# cores), and the drawn pixels are the same. LP_NUM_THREADS=0 rasterises on the drawing thread: with every
+# core busy with other tests the rasteriser's own threads only added hand-overs (a player session's CPU
+# time 182 s against 122 s).
+export MESA_SHADER_CACHE_DISABLE=true GALLIVM_PERF=nopt LP_NUM_THREADS=0
 # Two jobs more than cores: some tests spend their time waiting (the window's clicks, the local servers,
 # the retry pauses), and on a two-core machine the cores idled through those waits.
 ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"

@@ -478,35 +478,57 @@ void VornaFinishRendering()
 }
 
 // VORNA_SCREENSHOT=N:PATH[@FACTOR] asks for a screenshot of the Nth present of the main display (from 1).
-void RequestScreenshotFromEnvironment()
+// A frame the back end did not draw counts as a present, so N names the same frame either way.
+namespace
 {
-    static long presents = 0;
-    static long wanted = -2;
-    static std::string path;
-    static int factor = 1;
-    if (wanted == -2)
-    {
-        wanted = -1;
+struct ScreenshotFromEnvironment
+{
+    long presents = 0;
+    long wanted = -1;
+    std::string path;
+    int factor = 1;
+};
+
+ScreenshotFromEnvironment& EnvironmentScreenshot()
+{
+    static ScreenshotFromEnvironment shot = [] {
+        ScreenshotFromEnvironment read;
         const char* text = getenv("VORNA_SCREENSHOT");
         const char* colon = text != nullptr ? strchr(text, ':') : nullptr;
         if (colon != nullptr && colon[1] != '\0')
         {
             char* end = nullptr;
-            wanted = strtol(text, &end, 10);
-            if (end != colon || wanted < 1)
-                wanted = -1;
-            path = colon + 1;
-            if (const size_t at = path.rfind('@'); at != std::string::npos)
+            read.wanted = strtol(text, &end, 10);
+            if (end != colon || read.wanted < 1)
+                read.wanted = -1;
+            read.path = colon + 1;
+            if (const size_t at = read.path.rfind('@'); at != std::string::npos)
             {
-                factor = atoi(path.c_str() + at + 1);
-                factor = factor < 1 ? 1 : factor > 8 ? 8 : factor;
-                path.resize(at);
+                read.factor = atoi(read.path.c_str() + at + 1);
+                read.factor = read.factor < 1 ? 1 : read.factor > 8 ? 8 : read.factor;
+                read.path.resize(at);
             }
         }
-    }
-    if (++presents == wanted)
-        RequestScreenshot(path, factor);
+        return read;
+    }();
+    return shot;
 }
+
+void RequestScreenshotFromEnvironment()
+{
+    ScreenshotFromEnvironment& shot = EnvironmentScreenshot();
+    if (++shot.presents == shot.wanted)
+        RequestScreenshot(shot.path, shot.factor);
+}
+}
+
+bool VornaScreenshotDueAtNextPresent()
+{
+    const ScreenshotFromEnvironment& shot = EnvironmentScreenshot();
+    return shot.wanted > 0 && shot.presents + 1 == shot.wanted;
+}
+
+void VornaCountUndrawnPresent() { ++EnvironmentScreenshot().presents; }
 
 bool VornaIsScreenshotRequested()
 {

@@ -23,6 +23,9 @@ public:
     // Whether presented frames must carry their pixels (HostFramePixelsWanted); a back end that neither shows
     // nor keeps them answers false and presents skip the read-back.
     virtual bool WantsFramePixels() const { return true; }
+    // Asked once for each frame the player runs (HostFrameDrawWanted): whether it draws and presents it, or
+    // only updates the game. A back end that shows every frame answers true.
+    virtual bool WantsFrameDrawn() { return true; }
 };
 
 // The back end running now; null outside Run.
@@ -118,6 +121,13 @@ public:
     int Run(HostApplication& app) override;
     // Only a run that writes the last frame as PNG (VORNA_HEADLESS_PNG) takes the pixels.
     bool WantsFramePixels() const override { return !m_PngPath.empty(); }
+    // Every frame, unless SetDrawEvery asked for every Nth: then the first frame, every Nth after it, and
+    // every frame of the script's last second of ticks (so the last presented frame, the one written as
+    // PNG, is the run's last).
+    bool WantsFrameDrawn() override;
+    // Draw one frame in `every` (1: all); a test setting that spares the rasteriser in long scripted
+    // sessions. VORNA_HEADLESS_DRAW_EVERY sets it (DrawEveryFromEnvironment).
+    void SetDrawEvery(int every) { m_DrawEvery = every < 1 ? 1 : every; }
 
     // One event, then a drained run loop. Usable without Run (tests drive events one at a time).
     void Dispatch(HostApplication& app, const HostScriptEvent& event);
@@ -136,6 +146,9 @@ public:
     // The virtual wall clock's start: VORNA_HEADLESS_DATE ("YYYY-MM-DDTHH:MM:SSZ"), else kDefaultVirtualDate;
     // false and the text in `error` when it is set to anything else.
     static bool VirtualDateFromEnvironment(int64_t& seconds, std::string* error);
+    // VORNA_HEADLESS_DRAW_EVERY: 1 to kMaxDrawEvery (1 when unset); false and the text in `error` otherwise.
+    static bool DrawEveryFromEnvironment(int& every, std::string* error);
+    static constexpr int kMaxDrawEvery = 60;
 
 private:
     void PaceWhileOutsideWorkPending();
@@ -143,6 +156,13 @@ private:
     std::vector<HostScriptEvent> m_Script;
     bool m_VirtualClock;
     long m_Ticks = 0;
+    int m_DrawEvery = 1;
+    long m_FramesAsked = 0;
+    // Set while the script's last ticks run: every frame of them is drawn.
+    bool m_DrawingEveryFrame = false;
+    // Index in m_Script of the last event that ticks (-1: none); Run sets it.
+    long m_LastTickingEvent = -1;
+    bool m_InLastTickingEvent = false;
     // Machine seconds of the last tick paced to real time while outside work was pending (0: none yet).
     double m_LastPacedTick = 0.0;
     // VORNA_HEADLESS_PNG at construction; empty for none.

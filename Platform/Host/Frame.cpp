@@ -83,6 +83,12 @@ bool HostFramePixelsWanted()
     return backend == nullptr || backend->WantsFramePixels();
 }
 
+bool HostFrameDrawWanted()
+{
+    HostBackend* backend = HostCurrentBackend();
+    return backend == nullptr || backend->WantsFrameDrawn();
+}
+
 HostFrame& HostFrameForPresent(int width, int height)
 {
     gLastFrame.width = width;

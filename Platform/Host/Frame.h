@@ -51,6 +51,9 @@ void HostResetPresentedFrames();
 // tests), or when the running back end takes them (a window; a headless run that writes VORNA_HEADLESS_PNG).
 // A presenter that is told no skips the read-back and calls HostPresentFrameWithoutPixels.
 bool HostFramePixelsWanted();
+// Asked once per frame by the player: whether this frame is drawn and presented (true while no back end
+// runs, and for every frame of a back end that shows them all) or only updated.
+bool HostFrameDrawWanted();
 // The last frame's own storage, sized for the next present: width x height RGBA8, reused while the size
 // stays, its bytes unspecified until the caller fills them. Follow with HostCommitPresentedFrame.
 HostFrame& HostFrameForPresent(int width, int height);

@@ -330,6 +330,13 @@ void HostHeadlessBackend::Tick()
     HostRunLoop::Main().Drain();
 }
 
+bool HostHeadlessBackend::WantsFrameDrawn()
+{
+    const bool draw = m_DrawEvery <= 1 || m_DrawingEveryFrame || m_FramesAsked % m_DrawEvery == 0;
+    ++m_FramesAsked;
+    return draw;
+}
+
 void HostHeadlessBackend::PaceWhileOutsideWorkPending()
 {
     // A reply from outside takes real time; ticking ahead of it would time the request out on the
@@ -382,13 +389,21 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         break;
     case HostScriptEventKind::Ticks:
         for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
+        {
+            // The script's last second of ticks is drawn whole, so its last frame is.
+            m_DrawingEveryFrame = m_InLastTickingEvent && event.count - i <= (int)kRefreshRate;
             Tick();
+        }
+        m_DrawingEveryFrame = false;
         return;
     case HostScriptEventKind::TicksUntil:
     {
+        // How long it runs is known only at its end: as the script's last ticks, every frame is drawn.
+        m_DrawingEveryFrame = m_InLastTickingEvent;
         struct stat seen{};
         for (int i = 0; i < event.count && !app.IsTerminated() && stat(event.text.c_str(), &seen) != 0; ++i)
             Tick();
+        m_DrawingEveryFrame = false;
         return;
     }
     case HostScriptEventKind::Touch:
@@ -460,12 +475,19 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
 int HostHeadlessBackend::Run(HostApplication& app)
 {
     gCurrentBackend = this;
-    for (const HostScriptEvent& event : m_Script)
+    m_LastTickingEvent = -1;
+    for (size_t i = 0; i < m_Script.size(); ++i)
+        if ((m_Script[i].kind == HostScriptEventKind::Ticks || m_Script[i].kind == HostScriptEventKind::TicksUntil) &&
+            m_Script[i].count > 0)
+            m_LastTickingEvent = (long)i;
+    for (size_t i = 0; i < m_Script.size(); ++i)
     {
         if (app.IsTerminated())
             break;
-        Dispatch(app, event);
+        m_InLastTickingEvent = (long)i == m_LastTickingEvent;
+        Dispatch(app, m_Script[i]);
     }
+    m_InLastTickingEvent = false;
     gCurrentBackend = nullptr;
     if (!m_PngPath.empty())
     {
@@ -512,6 +534,21 @@ bool HostHeadlessBackend::VirtualDateFromEnvironment(int64_t& seconds, std::stri
     return false;
 }
 
+bool HostHeadlessBackend::DrawEveryFromEnvironment(int& every, std::string* error)
+{
+    every = 1;
+    const char* text = getenv("VORNA_HEADLESS_DRAW_EVERY");
+    if (text == nullptr || text[0] == '\0')
+        return true;
+    if (ParseInt(text, every) && every >= 1 && every <= kMaxDrawEvery)
+        return true;
+    every = 1;
+    if (error != nullptr)
+        *error = std::string("VORNA_HEADLESS_DRAW_EVERY=") + text + " (expected 1 to " +
+                 std::to_string(kMaxDrawEvery) + ")";
+    return false;
+}
+
 std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
 {
     const char* platform = getenv("VORNA_PLATFORM");
@@ -530,9 +567,17 @@ std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
             fprintf(stderr, "Bad headless clock: %s\n", error.c_str());
             return nullptr;
         }
+        int every = 1;
+        if (!HostHeadlessBackend::DrawEveryFromEnvironment(every, &error))
+        {
+            fprintf(stderr, "Bad headless drawing: %s\n", error.c_str());
+            return nullptr;
+        }
         const char* clock = getenv("VORNA_HEADLESS_CLOCK");
-        return std::make_unique<HostHeadlessBackend>(std::move(script),
-                                                     clock != nullptr && strcmp(clock, "virtual") == 0, date);
+        auto backend = std::make_unique<HostHeadlessBackend>(std::move(script),
+                                                             clock != nullptr && strcmp(clock, "virtual") == 0, date);
+        backend->SetDrawEvery(every);
+        return backend;
     }
     if (strcmp(platform, "sdl") == 0)
         return HostCreateSdlBackend();

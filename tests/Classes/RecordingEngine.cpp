@@ -234,6 +234,8 @@ void VornaSetRenderWindowRect(int width, int height)
 bool VornaGLExtensionSupported(const char* name) { return false; }
 void VornaFinishRendering() { Note("FinishRendering"); }
 bool VornaIsScreenshotRequested() { return false; }
+bool VornaScreenshotDueAtNextPresent() { return false; }
+void VornaCountUndrawnPresent() {}
 void VornaCaptureScreenshot() {}
 void EngineRequestResolution(int width, int height, bool fullScreen, int refresh)
 {

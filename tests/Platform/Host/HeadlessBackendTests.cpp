@@ -12,6 +12,7 @@
 #include "Platform/Host/Backend.h"
 #include "Platform/Host/BootClock.h"
 #include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/Frame.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
@@ -534,4 +535,86 @@ TEST(HostApplication, UnknownDelegateClassOrPlatformFailsTheEntry)
     EXPECT_EQ(gEvents, (std::vector<std::string>{"launch", "active", "deferred", "terminate"}));
     unsetenv("VORNA_PLATFORM");
     unsetenv("VORNA_HEADLESS_FRAMES");
+}
+
+namespace
+{
+// The frames a run of `script` draws when it draws one in `every`, by their number from 0 (one frame per
+// refresh).
+std::vector<int> DrawnFrames(const std::string& script, int every, int* frames)
+{
+    HostApplication app(nullptr);
+    HostHeadlessBackend backend(Parse(script), true);
+    backend.SetDrawEvery(every);
+    std::vector<int> drawn;
+    *frames = 0;
+    HostDisplayLink link(
+        [&](HostDisplayLink*)
+        {
+            if (HostFrameDrawWanted())
+                drawn.push_back(*frames);
+            ++*frames;
+        });
+    link.AddToRunLoop();
+    backend.Run(app);
+    return drawn;
+}
+
+std::vector<int> Range(int from, int to, int step)
+{
+    std::vector<int> values;
+    for (int v = from; v < to; v += step)
+        values.push_back(v);
+    return values;
+}
+}
+
+TEST(HostHeadlessBackend, DrawingOneFrameInNDrawsTheScriptsLastSecondWhole)
+{
+    int frames = 0;
+    // 300 frames: one in four drawn up to the last 60 refreshes of the last ticks, then every one.
+    std::vector<int> expected = Range(0, 240, 4);
+    for (int f = 240; f < 300; ++f)
+        expected.push_back(f);
+    EXPECT_EQ(DrawnFrames("ticks:200 ticks:100 terminate", 4, &frames), expected);
+    EXPECT_EQ(frames, 300);
+
+    // The last ticks wait for a file that never comes: how long they run is not known before, so all of
+    // them are drawn; an empty ticks entry after them changes nothing.
+    const std::string missing = ::testing::TempDir() + "headless-never-" + std::to_string(getpid());
+    std::remove(missing.c_str());
+    expected = {0, 4, 8};
+    for (int f = 10; f < 30; ++f)
+        expected.push_back(f);
+    EXPECT_EQ(DrawnFrames("ticks:10 until:20:" + missing + " ticks:0", 4, &frames), expected);
+
+    // Drawing every frame, and outside a run, every frame is drawn.
+    EXPECT_EQ(DrawnFrames("ticks:90 ticks:90", 1, &frames), Range(0, 180, 1));
+    EXPECT_TRUE(HostFrameDrawWanted());
+}
+
+TEST(HeadlessScript, TheDrawingRateComesFromTheEnvironment)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int every;
+    };
+    const Case cases[] = {{nullptr, true, 1}, {"", true, 1}, {"1", true, 1}, {"8", true, 8}, {"60", true, 60},
+                          {"0", false, 1},    {"61", false, 1}, {"-2", false, 1}, {"8x", false, 1}, {"eight", false, 1}};
+    for (const Case& c : cases)
+    {
+        if (c.text == nullptr)
+            unsetenv("VORNA_HEADLESS_DRAW_EVERY");
+        else
+            setenv("VORNA_HEADLESS_DRAW_EVERY", c.text, 1);
+        int every = -1;
+        std::string error;
+        EXPECT_EQ(HostHeadlessBackend::DrawEveryFromEnvironment(every, &error), c.ok) << (c.text ? c.text : "unset");
+        EXPECT_EQ(every, c.every) << (c.text ? c.text : "unset");
+        if (!c.ok)
+            EXPECT_EQ(error, std::string("VORNA_HEADLESS_DRAW_EVERY=") + c.text + " (expected 1 to 60)");
+    }
+    unsetenv("VORNA_HEADLESS_DRAW_EVERY");
 }
