@@ -102,6 +102,9 @@ protected:
         m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         ASSERT_NE(m_Screen->hero, nullptr);
+        // The hero here is the battle's target, not a player: without its body, knob and sprites its frame
+        // would stop on the first of them every frame, so its own update stays off.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Screen->hero, false);
         GameObject& combo = NewGameObject();
         std::string error;
         EXPECT_NE(CreateAndAttachComponent(combo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;

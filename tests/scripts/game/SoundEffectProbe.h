@@ -49,9 +49,9 @@ public:
     {
         for (const char* name : clipNames)
         {
-            std::vector<int16_t> pcm(48000, 1000);
+            // One second of a steady tone, the same file for every clip.
+            static const std::vector<uint8_t> wav = MonoWav16(48000, std::vector<int16_t>(48000, 1000));
             auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(AudioClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-            const std::vector<uint8_t> wav = MonoWav16(48000, pcm);
             clip->InitFromMemory(wav.data(), wav.size(), true, false, 0, 0, 0);
             clip->SetName(name);
             m_Clips.push_back(clip);

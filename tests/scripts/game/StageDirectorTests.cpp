@@ -77,6 +77,10 @@ protected:
         GameObject& player = NewGameObject();
         player.SetName("Player");
         m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
+        // The hero the screen adds has no body, knob or sprites here: its own update stays off (it would stop
+        // on the first of them every frame).
+        if (m_Screen->hero != nullptr)
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Screen->hero, false);
         return Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
     }
     void Story(int32_t stage, int32_t tier, int32_t unlocked, int32_t tierLimit)
