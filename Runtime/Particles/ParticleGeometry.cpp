@@ -3,6 +3,7 @@
 // mesh particles (written in simulation space, drawn with the system's model matrix).
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,11 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VORNA_PARTICLES_SSE 1
+#endif
 
 float FarPlaneViewportWidth(const Camera& camera)
 {
@@ -49,16 +55,22 @@ void SheetRect(const ParticleRenderParams& params, uint32_t k, float out[4])
     out[3] = out[2] + params.invTilesY;
 }
 
+// A particle's sheet frame k and the next one, as SheetRect gives them, and the blend between the two.
+inline float SheetFrames(const ParticleRenderParams& params, float frame, float a[4], float b[4])
+{
+    const float f = frame * float(params.tilesX) * float(params.tilesY);
+    const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
+    SheetRect(params, k, a);
+    SheetRect(params, k + 1, b);
+    return f - float(k);
+}
+
 // The uv (frame k) and tangent (frame k + 1, then the blend between them) of a particle's four corners
 // for its sheet position: corners 0..3 are (u0, top), (u1, top), (u1, bottom), (u0, bottom).
 inline void SheetFrameCorners(const ParticleRenderParams& params, float frame, float uv[4][2], float tangent[4][3])
 {
-    const float f = frame * float(params.tilesX) * float(params.tilesY);
-    const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
-    const float blend = f - float(k);
     float a[4], b[4];
-    SheetRect(params, k, a);
-    SheetRect(params, k + 1, b);
+    const float blend = SheetFrames(params, frame, a, b);
     const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
     for (int c = 0; c < 4; ++c)
     {
@@ -133,35 +145,163 @@ inline void WriteSheetCoordinates(const ParticleRenderParams& params, const Part
     }
 }
 
+#if defined(VORNA_PARTICLES_SSE)
+static_assert(offsetof(ParticleQuadVertex, normal) == 12 && offsetof(ParticleQuadVertex, color) == 24 &&
+                  offsetof(ParticleQuadVertex, uv) == 28 && offsetof(ParticleQuadVertex, tangent) == 36,
+              "the billboard lanes store a vertex as 13 consecutive words");
+
+// Billboards four particles at a time, one particle in each lane of a register: each lane does the scalar
+// writer's arithmetic on its particle, in the same order (a product and a sum per step, no fused forms), so
+// every number comes out with the same bits (a NaN stays a NaN, but which of two NaN operands an addition
+// passes on follows the compiler's operand order, in the scalar writer as here). A corner's rows (position, normal, colour, uv, tangent of the four particles) are
+// then turned into vertex order: three 16-byte stores and the last tangent word a vertex.
+template <bool kSheet>
+struct BillboardLanes
+{
+    BillboardLanes(const ParticleRenderParams& params, const Matrix4x4f& modelView, const NormalBasis& basis)
+        : sheet(params)
+    {
+        const float* m = modelView.GetPtr();
+        for (int k = 0; k < 3; ++k)
+        {
+            column0[k] = _mm_set1_ps(m[k]);
+            column1[k] = _mm_set1_ps(m[4 + k]);
+            column2[k] = _mm_set1_ps(m[8 + k]);
+            column3[k] = _mm_set1_ps(m[12 + k]);
+        }
+        maxOrtho = _mm_set1_ps(params.maxOrthoSize);
+        maxPerspective = _mm_set1_ps(params.maxPerspectiveSize);
+        flat[0] = _mm_set1_ps(basis.flat.x);
+        flat[1] = _mm_set1_ps(basis.flat.y);
+        flat[2] = _mm_set1_ps(basis.flat.z);
+        bendX[0] = _mm_set1_ps(basis.x.x);
+        bendX[1] = _mm_set1_ps(basis.x.y);
+        bendX[2] = _mm_set1_ps(basis.x.z);
+        bendY[0] = _mm_set1_ps(basis.y.x);
+        bendY[1] = _mm_set1_ps(basis.y.y);
+        bendY[2] = _mm_set1_ps(basis.y.z);
+        // Without a sheet every particle's corner c has the whole texture's u, and (v, u, v, 0) after it.
+        static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int c = 0; c < 4; ++c)
+        {
+            wholeU[c] = _mm_set1_ps(kWhole[c][0]);
+            wholeLast[c] = _mm_setr_ps(kWhole[c][1], kWhole[c][0], kWhole[c][1], 0.0f);
+        }
+    }
+
+    // Four particles' sixteen vertices (particle p's corner c at out[4 p + c]).
+    void Write(const Vector3f* position, const float* size, const ColorRGBA32* color, const float* frame,
+               const float* sines, const float* cosines, ParticleQuadVertex* out) const
+    {
+        const __m128 x = _mm_setr_ps(position[0].x, position[1].x, position[2].x, position[3].x);
+        const __m128 y = _mm_setr_ps(position[0].y, position[1].y, position[2].y, position[3].y);
+        const __m128 z = _mm_setr_ps(position[0].z, position[1].z, position[2].z, position[3].z);
+        __m128 P[3];
+        for (int k = 0; k < 3; ++k)
+            P[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0[k], x), _mm_mul_ps(column1[k], y)),
+                                         _mm_mul_ps(column2[k], z)),
+                              column3[k]);
+        // std::min(limit, size) is size < limit ? size : limit, which is minps with the size first.
+        const __m128 h =
+            _mm_mul_ps(_mm_min_ps(_mm_loadu_ps(size), _mm_add_ps(maxOrtho, _mm_mul_ps(maxPerspective, P[2]))),
+                       _mm_set1_ps(0.5f));
+        const __m128 sn = _mm_load_ps(sines), cs = _mm_load_ps(cosines);
+        // Corner c's x direction; its y direction is corner c + 1's x direction.
+        const __m128 d[4] = {_mm_sub_ps(sn, cs), _mm_add_ps(sn, cs), _mm_sub_ps(cs, sn),
+                             _mm_sub_ps(_mm_xor_ps(sn, _mm_set1_ps(-0.0f)), cs)};
+        const __m128 colors = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(color)));
+        alignas(16) float a[4][4], b[4][4], blend[4];
+        if (kSheet)
+        {
+            for (int p = 0; p < 4; ++p)
+            {
+                float ap[4], bp[4];
+                blend[p] = SheetFrames(sheet, frame[p], ap, bp);
+                for (int k = 0; k < 4; ++k)
+                {
+                    a[k][p] = ap[k];
+                    b[k][p] = bp[k];
+                }
+            }
+        }
+        static const int kColumn[4] = {0, 1, 1, 0}, kRow[4] = {3, 3, 2, 2};
+        for (int c = 0; c < 4; ++c)
+        {
+            const __m128 dx = d[c], dy = d[(c + 1) & 3];
+            __m128 r0 = _mm_add_ps(P[0], _mm_mul_ps(dx, h));
+            __m128 r1 = _mm_add_ps(P[1], _mm_mul_ps(dy, h));
+            __m128 r2 = P[2];
+            __m128 r3 = _mm_add_ps(_mm_add_ps(flat[0], _mm_mul_ps(bendX[0], dx)), _mm_mul_ps(bendY[0], dy));
+            __m128 q0 = _mm_add_ps(_mm_add_ps(flat[1], _mm_mul_ps(bendX[1], dx)), _mm_mul_ps(bendY[1], dy));
+            __m128 q1 = _mm_add_ps(_mm_add_ps(flat[2], _mm_mul_ps(bendX[2], dx)), _mm_mul_ps(bendY[2], dy));
+            __m128 q2 = colors;
+            __m128 q3 = kSheet ? _mm_load_ps(a[kColumn[c]]) : wholeU[c];
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
+            __m128 l0 = wholeLast[c], l1 = wholeLast[c], l2 = wholeLast[c], l3 = wholeLast[c];
+            if (kSheet)
+            {
+                l0 = _mm_load_ps(a[kRow[c]]);
+                l1 = _mm_load_ps(b[kColumn[c]]);
+                l2 = _mm_load_ps(b[kRow[c]]);
+                l3 = _mm_load_ps(blend);
+                _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
+            }
+            const __m128 first[4] = {r0, r1, r2, r3}, second[4] = {q0, q1, q2, q3}, last[4] = {l0, l1, l2, l3};
+            for (int p = 0; p < 4; ++p)
+            {
+                // Words 0-3 (position, normal x), 4-7 (normal y z, colour, u), 8-11 (v, tangent x y z), 12.
+                char* v = reinterpret_cast<char*>(out + 4 * p + c);
+                _mm_storeu_ps(reinterpret_cast<float*>(v), first[p]);
+                _mm_storeu_ps(reinterpret_cast<float*>(v + 16), second[p]);
+                _mm_storeu_ps(reinterpret_cast<float*>(v + 32), last[p]);
+                out[4 * p + c].tangent[3] = 0.0f;
+            }
+        }
+    }
+
+    const ParticleRenderParams& sheet;
+    __m128 column0[3], column1[3], column2[3], column3[3];
+    __m128 maxOrtho, maxPerspective;
+    __m128 flat[3], bendX[3], bendY[3];
+    __m128 wholeU[4], wholeLast[4];
+};
+#endif
+
 // The commonest mode on its own: the per-draw constants and the array pointers held in locals (the vertex
 // stores could otherwise alias them, and every particle would reload them), the sheet test made once per
-// call, and each corner written straight into the vertices. The arithmetic, and its order, is that of the
-// other writers, so the vertices come out bit for bit the same.
+// call, and each corner written straight into the vertices (with SSE2, four particles at a time by
+// BillboardLanes). The arithmetic, and its order, is that of the other writers, so the vertices come out bit
+// for bit the same.
 template <bool kSheet>
 void WriteBillboards(const ParticleRenderParams& params, const Matrix4x4f& modelView, const ParticleBuffer& buffer,
                      const ParticleRenderData& data, ParticleQuadVertex* __restrict out, uint64_t first,
                      uint64_t count)
 {
-    const float* m = modelView.GetPtr();
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
-    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
-    const float maxOrtho = params.maxOrthoSize, maxPerspective = params.maxPerspectiveSize;
     const NormalBasis basis(params);
-    const float fx = basis.flat.x, fy = basis.flat.y, fz = basis.flat.z;
-    const float xx = basis.x.x, xy = basis.x.y, xz = basis.x.z;
-    const float yx = basis.y.x, yy = basis.y.y, yz = basis.y.z;
     const Vector3f* __restrict positions = buffer.position.data();
     const float* __restrict rotations = buffer.rotation.data();
     const float* __restrict sizes = data.sizes;
     const ColorRGBA32* __restrict colors = data.colors;
     const float* __restrict frames = data.frames;
     const ParticleRenderParams sheet = params;
-    static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     // The sines and cosines of a block of particles first, then the block's vertices: a call inside the
     // vertex loop would make every constant above be reloaded from the stack after it (no vector register
     // survives a call), which cost more than the stores.
     constexpr uint64_t kBlock = 64;
-    float sines[kBlock], cosines[kBlock];
+    alignas(16) float sines[kBlock], cosines[kBlock];
+#if defined(VORNA_PARTICLES_SSE)
+    const BillboardLanes<kSheet> lanes(sheet, modelView, basis);
+#else
+    static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const float* m = modelView.GetPtr();
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    const float maxOrtho = params.maxOrthoSize, maxPerspective = params.maxPerspectiveSize;
+    const float fx = basis.flat.x, fy = basis.flat.y, fz = basis.flat.z;
+    const float xx = basis.x.x, xy = basis.x.y, xz = basis.x.z;
+    const float yx = basis.y.x, yy = basis.y.y, yz = basis.y.z;
+#endif
     for (uint64_t blockStart = first; blockStart < first + count; blockStart += kBlock)
     {
         const uint64_t blockEnd = std::min(first + count, blockStart + kBlock);
@@ -170,6 +310,39 @@ void WriteBillboards(const ParticleRenderParams& params, const Matrix4x4f& model
             sines[i - blockStart] = std::sin(rotations[i]);
             cosines[i - blockStart] = std::cos(rotations[i]);
         }
+#if defined(VORNA_PARTICLES_SSE)
+        const uint64_t n = blockEnd - blockStart;
+        for (uint64_t j = n; j < ((n + 3) & ~uint64_t(3)); ++j)
+            sines[j] = cosines[j] = 0.0f;
+        uint64_t j = 0;
+        for (; j + 4 <= n; j += 4)
+        {
+            const uint64_t i = blockStart + j;
+            lanes.Write(positions + i, sizes + i, colors + i, kSheet ? frames + i : nullptr, sines + j, cosines + j,
+                        out + 4 * (i - first));
+        }
+        if (j < n)
+        {
+            // The last one to three particles: their inputs copied out, the missing lanes repeating the last
+            // particle, and only their own vertices kept.
+            const uint64_t i = blockStart + j, left = n - j;
+            Vector3f tailPositions[4];
+            float tailSizes[4], tailFrames[4] = {};
+            ColorRGBA32 tailColors[4];
+            for (uint64_t p = 0; p < 4; ++p)
+            {
+                const uint64_t k = i + std::min(p, left - 1);
+                tailPositions[p] = positions[k];
+                tailSizes[p] = sizes[k];
+                tailColors[p] = colors[k];
+                if (kSheet)
+                    tailFrames[p] = frames[k];
+            }
+            ParticleQuadVertex tail[16];
+            lanes.Write(tailPositions, tailSizes, tailColors, tailFrames, sines + j, cosines + j, tail);
+            std::memcpy(out + 4 * (i - first), tail, sizeof(ParticleQuadVertex) * 4 * left);
+        }
+#else
         for (uint64_t i = blockStart; i < blockEnd; ++i)
         {
             const Vector3f& position = positions[i];
@@ -210,6 +383,7 @@ void WriteBillboards(const ParticleRenderParams& params, const Matrix4x4f& model
                 v[c] = corner;
             }
         }
+#endif
     }
 }
 
