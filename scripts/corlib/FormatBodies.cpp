@@ -274,9 +274,38 @@ corlib::ParseStatus ReadNumber(ManagedString* s, int32_t styles, ManagedObject* 
     return corlib::ParseNumberText(s->chars, s->length, styles, corlib::SymbolsOf(info), out);
 }
 
+// A text of plain decimal digits in the type's range reads the same under every style without the hex
+// flag and in every culture: the data tables' numbers take this path, not the general parser. Anything
+// else (signs, blanks, separators, overflow) is left to the parser.
+bool ReadPlainDigits(ManagedString* s, int32_t styles, bool isSigned, int32_t bits, int64_t& result)
+{
+    if ((styles & corlib::kAllowHexSpecifier) != 0 || s->length < 1 || s->length > 18)
+        return false;
+    uint64_t value = 0;
+    for (int32_t i = 0; i < s->length; ++i)
+    {
+        const char16_t c = s->chars[i];
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - u'0');
+    }
+    const uint64_t maxPositive = isSigned ? (uint64_t{1} << (bits - 1)) - 1
+                                          : (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1);
+    if (value > maxPositive)
+        return false;
+    result = static_cast<int64_t>(value);
+    return true;
+}
+
 corlib::ParseStatus ReadInteger(ManagedString* s, int32_t styles, ManagedObject* provider, bool isSigned,
                                 int32_t bits, int64_t& result)
 {
+    if (provider == nullptr)
+    {
+        corlib::CheckNumberStyles(styles);
+        if (ReadPlainDigits(s, styles, isSigned, bits, result))
+            return corlib::ParseStatus::Ok;
+    }
     corlib::ParsedNumber parsed;
     corlib::ParseStatus status = ReadNumber(s, styles, provider, parsed);
     return status == corlib::ParseStatus::Ok ? corlib::ParsedToInteger(parsed, isSigned, bits, result) : status;

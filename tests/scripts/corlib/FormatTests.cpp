@@ -176,6 +176,8 @@ TEST_F(CorlibTest, ParsePrimitivesAndTheirErrors)
         {"2147483647", 2147483647, ""},
         {"-2147483648", std::numeric_limits<int32_t>::min(), ""},
         {"2147483648", 0, "OverflowException"},
+        {"4294967296", 0, "OverflowException"},
+        {"000000000000000042", 42, ""},
         {"-2147483649", 0, "OverflowException"},
         {"99999999999999999999", 0, "OverflowException"},
         {"", 0, "FormatException"},
@@ -206,6 +208,10 @@ TEST_F(CorlibTest, ParsePrimitivesAndTheirErrors)
     }
     EXPECT_EQ(System_Int64_Parse_String(S("-9223372036854775808"), nullptr), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(System_Int64_Parse_String(S("9000000000"), nullptr), 9000000000LL);
+    EXPECT_EQ(System_Int64_Parse_String(S("999999999999999999"), nullptr), 999999999999999999LL);
+    // Plain digits under the hexadecimal style are hexadecimal.
+    EXPECT_EQ(System_Int32_Parse_String_System_Globalization_NumberStyles(S("10"), 512, nullptr), 16);
+    EXPECT_EQ(System_Int32_Parse_String_System_Globalization_NumberStyles(S("7fffffff"), 512, nullptr), 2147483647);
     EXPECT_EQ(CaughtClass([] { System_Int64_Parse_String(S("9223372036854775808"), nullptr); }), "OverflowException");
     EXPECT_EQ(CaughtClass([] { System_Int64_Parse_String(S("x"), nullptr); }), "FormatException");
 
