@@ -117,6 +117,30 @@ inline Columns Product(const Columns& a, const Columns& b)
 {
     return Columns{ProductColumn(a, b.c0), ProductColumn(a, b.c1), ProductColumn(a, b.c2), ProductColumn(a, b.c3)};
 }
+
+// One element of a matrix in every lane, read by a load of its own 4 bytes: the compiler would otherwise
+// widen neighbouring element loads into one 16-byte load, which cannot take its bytes from several smaller
+// stores in flight.
+inline __m128 SplatElement(const float* element)
+{
+    __m128 v;
+#if defined(__GNUC__)
+    asm("movss %1, %0" : "=x"(v) : "m"(*element));
+#else
+    v = _mm_load_ss(element);
+#endif
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+}
+
+// ProductColumn with the column of b given as its four elements in memory: the same steps.
+inline __m128 ProductColumnOfElements(const Columns& a, const float* bColumn)
+{
+    __m128 r = _mm_mul_ps(a.c0, SplatElement(bColumn));
+    r = _mm_add_ps(r, _mm_mul_ps(a.c1, SplatElement(bColumn + 1)));
+    r = _mm_add_ps(r, _mm_mul_ps(a.c2, SplatElement(bColumn + 2)));
+    r = _mm_add_ps(r, _mm_mul_ps(a.c3, SplatElement(bColumn + 3)));
+    return r;
+}
 } // namespace
 
 void CopyMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst) { Store(Load(src), dst); }
@@ -133,6 +157,16 @@ void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* o
     const Columns ca = Load(a);
     const Columns cb = Load(b);
     Store(Product(ca, cb), out);
+}
+
+void MultiplyMatrices4x4ElementwiseB(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out)
+{
+    const Columns ca = Load(a);
+    const float* d = b->m_Data;
+    // Every column before the first store: out may be b.
+    const Columns r{ProductColumnOfElements(ca, d), ProductColumnOfElements(ca, d + 4),
+                    ProductColumnOfElements(ca, d + 8), ProductColumnOfElements(ca, d + 12)};
+    Store(r, out);
 }
 
 void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count)
@@ -162,6 +196,10 @@ void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a,
 void CopyMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst) { MathScalar::CopyMatrix4x4f(src, dst); }
 void TransposeMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst) { MathScalar::TransposeMatrix4x4f(src, dst); }
 void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out)
+{
+    MathScalar::MultiplyMatrices4x4(a, b, out);
+}
+void MultiplyMatrices4x4ElementwiseB(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out)
 {
     MathScalar::MultiplyMatrices4x4(a, b, out);
 }

@@ -12,6 +12,10 @@ void CopyMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst);
 void TransposeMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst);
 // out = a * b; out may alias a or b.
 void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out);
+// The same product, bit for bit, with b read one element at a time: for a b just written element by element
+// (as Matrix4x4f::SetTR and SetTRS write), whose columns read whole could not be taken from the stores still
+// in flight and would wait until those reach the cache. out may alias a or b.
+void MultiplyMatrices4x4ElementwiseB(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out);
 // out[i] = a[i] * b[i]; count at least 1.
 void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count);
 // out[i] = base * a[i] * b[i]; count at least 1; out may be the array a.

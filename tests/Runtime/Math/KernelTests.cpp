@@ -110,6 +110,19 @@ TEST(MatrixKernels, VectorFormEqualsScalarForm)
         EXPECT_EQ(0, std::memcmp(&scalarInPlace[i], &scalarOut[i], 64));
     }
 
+    // Reading b element by element gives the same bytes, also into a or b themselves.
+    for (int i = 0; i < count; ++i)
+    {
+        Matrix4x4f whole, elementwise, intoA = a[i], intoB = b[i];
+        MultiplyMatrices4x4(&a[i], &b[i], &whole);
+        MultiplyMatrices4x4ElementwiseB(&a[i], &b[i], &elementwise);
+        MultiplyMatrices4x4ElementwiseB(&intoA, &b[i], &intoA);
+        MultiplyMatrices4x4ElementwiseB(&a[i], &intoB, &intoB);
+        EXPECT_EQ(0, std::memcmp(&whole, &elementwise, 64));
+        EXPECT_EQ(0, std::memcmp(&whole, &intoA, 64));
+        EXPECT_EQ(0, std::memcmp(&whole, &intoB, 64));
+    }
+
     Matrix4x4f copy, transposed = a[0];
     CopyMatrix4x4f(&a[0], &copy);
     EXPECT_EQ(0, std::memcmp(&copy, &a[0], 64));
