@@ -42,6 +42,21 @@ Matrix3x3f Multiply3x3(const Matrix3x3f& a, const Matrix3x3f& b)
     return out;
 }
 
+// CombineScaleKind of every pair of kinds, indexed parent * 8 + local: it reads only the three kind bits
+// of each, and the one-product path of ComputeLocalToWorld looks the pair up instead of combining.
+struct CombinedScaleKinds
+{
+    uint8_t kinds[64] = {};
+    constexpr CombinedScaleKinds()
+    {
+        for (int parent = 0; parent < 8; ++parent)
+            for (int local = 0; local < 8; ++local)
+                kinds[parent * 8 + local] = static_cast<uint8_t>(Transform::CombineScaleKind(parent, local));
+    }
+    int operator()(int parentKind, int localKind) const { return kinds[(parentKind & 7) * 8 + (localKind & 7)]; }
+};
+constexpr CombinedScaleKinds kCombinedScaleKinds;
+
 void SendToGameObject(GameObject* gameObject, const MessageIdentifier& message)
 {
     if (gameObject == nullptr)
@@ -320,28 +335,26 @@ int Transform::ComputeLocalToWorld(Matrix4x4f& out)
     if (!m_CacheValid)
     {
         // The common case of a walk down a hierarchy: the parent's matrix is current (or there is no
-        // parent), so this one is one product, with the same steps as ComputeLocalToWorldFromAncestors.
-        Transform* const parent = GetParent();
-        if (parent != nullptr && !parent->m_CacheValid)
+        // parent), so this one is one product, with the same steps as ComputeLocalToWorldFromAncestors. A
+        // parent still named by id goes there too, where GetParent resolves it: this path holds no call
+        // but the two matrix kernels, and so keeps few values across them.
+        Transform* const parent = m_Father.GetIfResolved();
+        if (parent != nullptr ? !parent->m_CacheValid : !m_Father.IsNull())
             return ComputeLocalToWorldFromAncestors(out);
         const int localKind = m_LocalScaleKind;
+        // The kind first: only the matrices are live across the kernels.
+        m_CachedKind = static_cast<uint8_t>(parent != nullptr ? kCombinedScaleKinds(parent->m_CachedKind, localKind)
+                                                              : FinishScaleKind(localKind));
         Matrix4x4f local;
         if (localKind == kNoScale)
             local.SetTR(m_LocalPosition, m_LocalRotation);
         else
             local.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-        int kind;
+        // The local matrix was just written element by element: the product reads it so.
         if (parent != nullptr)
-        {
-            kind = CombineScaleKind(parent->m_CachedKind, localKind);
-            MultiplyMatrices4x4(&parent->m_CachedWorldMatrix, &local, &m_CachedWorldMatrix);
-        }
+            MultiplyMatrices4x4ElementwiseB(&parent->m_CachedWorldMatrix, &local, &m_CachedWorldMatrix);
         else
-        {
-            kind = FinishScaleKind(localKind);
             m_CachedWorldMatrix = local;
-        }
-        m_CachedKind = static_cast<uint8_t>(kind);
         m_CacheValid = 1;
     }
     out = m_CachedWorldMatrix;
@@ -369,7 +382,7 @@ int Transform::ComputeLocalToWorldFromAncestors(Matrix4x4f& out)
         const Matrix4x4f local = entry.ComputeLocalMatrix();
         if (base != nullptr)
         {
-            MultiplyMatrices4x4(&base->m_CachedWorldMatrix, &local, &entry.m_CachedWorldMatrix);
+            MultiplyMatrices4x4ElementwiseB(&base->m_CachedWorldMatrix, &local, &entry.m_CachedWorldMatrix);
             entry.m_CachedKind = static_cast<uint8_t>(CombineScaleKind(base->m_CachedKind, entry.m_LocalScaleKind));
         }
         else
@@ -490,17 +503,27 @@ int Transform::GetWorldMatricesSplitScale(Matrix4x4f& positionRotation, Matrix4x
 // ---- Notification ----
 
 // Inline in the change walk (a call per Transform otherwise); the messages, rarely due, are out of line.
-[[gnu::always_inline]] inline int Transform::NotifySelf(int mask)
+// `calledOut` is set when they were sent (a call out of the walk).
+[[gnu::always_inline]] inline int Transform::NotifySelf(int mask, bool& calledOut)
 {
-    const int m = mask | m_PendingChangeMask;
-    const int childMask = m | kPositionChanged | kChangedByAncestor;
-    const int ownMask = m_PendingChangeMask != 0 ? (m & ~kChangedByAncestor) : m;
+    const int pending = m_PendingChangeMask;
+    const int m = mask | pending;
     m_PendingChangeMask = 0;
     m_CacheValid = 0;
     m_HasChanged = 1;
-    if (m_TransformChangedWanted || (ownMask & kParentingChanged) != 0)
-        SendChangeMessages(ownMask);
-    return childMask;
+    // The own mask differs from m in kChangedByAncestor alone, so m tells whether a message is due.
+    if (m_TransformChangedWanted || (m & kParentingChanged) != 0)
+    {
+        SendChangeMessages(pending != 0 ? (m & ~kChangedByAncestor) : m);
+        calledOut = true;
+    }
+    return m | kPositionChanged | kChangedByAncestor;
+}
+
+[[gnu::always_inline]] inline int Transform::NotifySelf(int mask)
+{
+    bool calledOut = false;
+    return NotifySelf(mask, calledOut);
 }
 
 void Transform::SendChangeMessages(int ownMask)
@@ -656,24 +679,34 @@ void Transform::NotifyChanged(int mask)
         // The mask of the entry before is kept at hand: along a chain each entry's parent is the one before,
         // and a load of what was just stored would wait for the store.
         int previousMask = childMask;
-        uint64_t seenCallouts = callouts;
-        size_t k = 1;
-        for (; k < count; ++k)
+        // Entry k's notification; false when it called out and the links changed, so that the recording no
+        // longer holds from there on. Only the messages of a notification call out (and always count).
+        const auto replay = [&](size_t k)
         {
             const NotifyOrderEntry& entry = entries[k];
-            if (k + kNotifyPrefetchDistance < count)
-                __builtin_prefetch(&entries[k + kNotifyPrefetchDistance].transform->m_HasChanged, 1);
             const int parentMask = entry.parent == k - 1 ? previousMask : masks[entry.parent];
-            previousMask = entry.transform->NotifySelf(parentMask);
+            bool calledOut = false;
+            previousMask = entry.transform->NotifySelf(parentMask, calledOut);
             masks[k] = previousMask;
-            // A handler ran: the recording holds while it left every link as it was.
-            if (t_NotifyCallouts != seenCallouts)
+            return !calledOut || GetHierarchyChangeCount() == changes;
+        };
+        // The entries with one to ask memory for ahead, then the last few.
+        const size_t prefetchEnd = count > kNotifyPrefetchDistance ? count - kNotifyPrefetchDistance : 1;
+        size_t k = 1;
+        bool linksChanged = false;
+        for (; k < prefetchEnd; ++k)
+        {
+            __builtin_prefetch(&entries[k + kNotifyPrefetchDistance].transform->m_HasChanged, 1);
+            if (!replay(k))
             {
-                if (GetHierarchyChangeCount() != changes)
-                    break;
-                seenCallouts = t_NotifyCallouts;
+                linksChanged = true;
+                break;
             }
         }
+        if (!linksChanged)
+            for (; k < count; ++k)
+                if (!replay(k))
+                    break;
         if (k == count)
         {
             order->busy = false;

@@ -230,12 +230,12 @@ public:
     // One (local, ancestors...) kind classification.
     static int ClassifyScale(const Vector3f& scale);
     // Combines a parent's (finished) kind with a child's local kind: OR, mirrored by parity.
-    static int CombineScaleKind(int parentKind, int localKind)
+    static constexpr int CombineScaleKind(int parentKind, int localKind)
     {
         const int mirrored = (parentKind ^ localKind) & kMirroredScale;
         return FinishScaleKind(((parentKind | localKind) & (kUniformScale | kNonUniformScale)) | mirrored);
     }
-    static int FinishScaleKind(int kind) { return (kind & kNonUniformScale) ? (kind & ~kUniformScale) : kind; }
+    static constexpr int FinishScaleKind(int kind) { return (kind & kNonUniformScale) ? (kind & ~kUniformScale) : kind; }
 
     static void RegisterClass();
 
@@ -246,6 +246,8 @@ private:
     [[gnu::noinline]] int ComputeLocalToWorldFromAncestors(Matrix4x4f& out);
     // The change notification of this Transform alone (flags and messages); returns its children's mask.
     int NotifySelf(int mask);
+    // The same, setting `calledOut` when it sent messages.
+    int NotifySelf(int mask, bool& calledOut);
     // The messages of NotifySelf, when any is due.
     void SendChangeMessages(int ownMask);
     Transform* FindRelative(const char* path, size_t length);
@@ -257,10 +259,13 @@ private:
     // that name this Transform as their father, once each.
     void RepairHierarchyLinks();
 
+    // First, on a 16-byte boundary of the object (which the allocator keeps at 16 bytes or more): the matrix
+    // is written and read in 16-byte columns, and a column across two cache lines slows each product and copy
+    // of a walk down the hierarchy, the parent's matrix being read right after it was written.
+    alignas(16) Matrix4x4f m_CachedWorldMatrix; // meaningful only while m_CacheValid
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
-    Matrix4x4f m_CachedWorldMatrix; // meaningful only while m_CacheValid
     uint8_t m_CachedKind = 0;
     uint8_t m_CacheValid = 0;
     uint8_t m_HasChanged = 0;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include <pthread.h>
 
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Math/Rotation.h"
 #include "TransformTestEnvironment.h"
 
@@ -87,6 +89,43 @@ TEST_F(TransformTest, LongChainMatchesTheProductOfLocalMatricesAndCachesTheDeepB
     EXPECT_TRUE(chain[8]->IsWorldMatrixCacheValid());
     EXPECT_FALSE(chain[7]->IsWorldMatrixCacheValid());
     ExpectNear(world.GetPosition(), chain[39]->GetPosition(), 1e-3f);
+}
+
+// A walk down the chain after its root moved takes each matrix as one product with the parent's cached one:
+// the bytes are those of the general product of the parent's world matrix and the local matrix, and the
+// kinds those of the walk up the ancestors, with unscaled, scaled and mirrored levels mixed.
+TEST_F(TransformTest, AWalkDownAChainGivesTheGeneralProductBitForBitAndTheAncestorsKinds)
+{
+    const Vector3f scales[] = {Vector3f(1, 1, 1), Vector3f(2, 2, 2), Vector3f(1, 0.5f, 3), Vector3f(-1, 1, 1),
+                               Vector3f(1, 1, 1), Vector3f(-2, -2, -2), Vector3f(1, 1, 1)};
+    std::vector<Transform*> chain;
+    chain.push_back(Root("c0")->GetTransformPtr());
+    for (int i = 1; i < 64; ++i)
+        chain.push_back(MakeObject("c" + std::to_string(i), chain.back())->GetTransformPtr());
+    for (int i = 0; i < 64; ++i)
+        chain[i]->SetLocalTRS(Vector3f(0.3f * i, -0.2f, 0.01f * i * i),
+                              AxisAngle(Normalize(Vector3f(1, 2 + i, 3)), 0.07f * i), scales[i % 7]);
+    for (int move = 0; move < 3; ++move)
+    {
+        chain[0]->SetLocalPosition(Vector3f(0.5f * move, 1.0f, -1.0f));
+        Matrix4x4f parentWorld;
+        for (int i = 0; i < 64; ++i)
+        {
+            Transform* t = chain[i];
+            Matrix4x4f local;
+            local.SetTRS(t->GetLocalPosition(), t->GetLocalRotation(), t->GetLocalScale());
+            Matrix4x4f expected = local;
+            if (i > 0)
+                MultiplyMatrices4x4(&parentWorld, &local, &expected);
+            Matrix4x4f world;
+            const int kind = t->ComputeLocalToWorld(world);
+            EXPECT_EQ(0, std::memcmp(&world, &expected, sizeof(world))) << "level " << i << ", move " << move;
+            Vector3f position;
+            Quaternionf rotation;
+            EXPECT_EQ(t->GetPositionRotationAndKind(position, rotation), kind) << "level " << i;
+            parentWorld = world;
+        }
+    }
 }
 
 TEST_F(TransformTest, WorldAndLocalPosesThroughARotatedScaledParent)
