@@ -235,7 +235,10 @@ public:
         const int mirrored = (parentKind ^ localKind) & kMirroredScale;
         return FinishScaleKind(((parentKind | localKind) & (kUniformScale | kNonUniformScale)) | mirrored);
     }
-    static constexpr int FinishScaleKind(int kind) { return (kind & kNonUniformScale) ? (kind & ~kUniformScale) : kind; }
+    static constexpr int FinishScaleKind(int kind)
+    {
+        return (kind & kNonUniformScale) ? (kind & ~kUniformScale) : kind;
+    }
 
     static void RegisterClass();
 

@@ -96,7 +96,7 @@ TEST_F(TransformTest, LongChainMatchesTheProductOfLocalMatricesAndCachesTheDeepB
 // kinds those of the walk up the ancestors, with unscaled, scaled and mirrored levels mixed.
 TEST_F(TransformTest, AWalkDownAChainGivesTheGeneralProductBitForBitAndTheAncestorsKinds)
 {
-    const Vector3f scales[] = {Vector3f(1, 1, 1), Vector3f(2, 2, 2), Vector3f(1, 0.5f, 3), Vector3f(-1, 1, 1),
+    const Vector3f scales[] = {Vector3f(1, 1, 1), Vector3f(2, 2, 2),    Vector3f(1, 0.5f, 3), Vector3f(-1, 1, 1),
                                Vector3f(1, 1, 1), Vector3f(-2, -2, -2), Vector3f(1, 1, 1)};
     std::vector<Transform*> chain;
     chain.push_back(Root("c0")->GetTransformPtr());
