@@ -117,7 +117,7 @@ TEST_F(ControlButtonTest, TheUpAndDownLooksShowTheState)
 {
     GameObject& up = Place("Up", V3{0, 0, 0});
     GameObject& down = Place("Down", V3{0, 0, 0});
-    ButtonRef button = Button("Fire", 500, 300, 100, 100, [&](ButtonRef b) {
+    Button("Fire", 500, 300, 100, 100, [&](ButtonRef b) {
         b->colliderObject = b->upObject;
         b->upObject = G(up);
         b->downObject = G(down);

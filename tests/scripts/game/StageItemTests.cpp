@@ -610,7 +610,7 @@ TEST_F(StageItemSequenceTest, TheSelectionTakesTheEntrysValuesAndShowsItsDetail)
 // confirmation sells nothing and pays nothing. The equipped sword is refused and stays.
 TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquippedItem)
 {
-    Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
+    MakeSequenceScreen();
     Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
     Message("OpenItemList");
     EXPECT_TRUE(NamedObject("ItemList")->IsSelfActive());
