@@ -54,7 +54,12 @@ protected:
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
         m_Manager = &manager;
-        return Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+        auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+        // The hero copied from the empty prefab has no body, knob or sprites: its own update stays off (it
+        // would stop on the first of them every frame).
+        if (screen->hero != nullptr)
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(screen->hero, false);
+        return screen;
     }
     // The player prefab the wake-up copies, the figure the start dresses.
     void PutPlayerPrefab()
