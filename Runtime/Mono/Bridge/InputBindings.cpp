@@ -34,9 +34,17 @@ std::string StringArgument(ManagedString* text)
 
 const ShellInputServices* TouchTable() { return ServiceTable<ShellInputServices>::Find(); }
 
-// The keys' state: without an input manager (a world made without the global managers) no key is held,
-// pressed or released.
+// The keys' state: without an input manager (a world made without the global managers) no key or mouse
+// button is held, pressed or released, and no axis moves.
 InputManager* KeyManager(int32_t key) { return CheckKeyCode(key) ? GetInputManagerPtr() : nullptr; }
+
+// The frame's mouse, scroll and text: without an input manager, an empty frame (no position, nothing typed).
+const InputFrameState& FrameInput()
+{
+    static const InputFrameState kEmpty{};
+    const InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr ? manager->m_Input : kEmpty;
+}
 
 } // namespace
 
@@ -63,64 +71,74 @@ bool VornaEngine_Input_GetKeyUpInt_Int32(int32_t key_)
 
 bool VornaEngine_Input_GetMouseButton_Int32(int32_t button_)
 {
-    return GetInputManager().IsKeyHeld(kMouseButtonKeyBase + button_);
+    InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr && manager->IsKeyHeld(kMouseButtonKeyBase + button_);
 }
 
 bool VornaEngine_Input_GetMouseButtonDown_Int32(int32_t button_)
 {
-    return GetInputManager().IsKeyPressedThisFrame(kMouseButtonKeyBase + button_);
+    InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr && manager->IsKeyPressedThisFrame(kMouseButtonKeyBase + button_);
 }
 
 bool VornaEngine_Input_GetMouseButtonUp_Int32(int32_t button_)
 {
-    return GetInputManager().IsKeyReleasedThisFrame(kMouseButtonKeyBase + button_);
+    InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr && manager->IsKeyReleasedThisFrame(kMouseButtonKeyBase + button_);
 }
 
 float VornaEngine_Input_GetAxis_String(ManagedString* axisName_)
 {
-    return GetInputManager().AxisValue(StringArgument(axisName_));
+    InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr ? manager->AxisValue(StringArgument(axisName_)) : 0.0f;
 }
 
 float VornaEngine_Input_GetAxisRaw_String(ManagedString* axisName_)
 {
-    return GetInputManager().AxisRawValue(StringArgument(axisName_));
+    InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr ? manager->AxisRawValue(StringArgument(axisName_)) : 0.0f;
 }
 
 bool VornaEngine_Input_GetButtonDown_String(ManagedString* buttonName_)
 {
-    return GetInputManager().ButtonPressedThisFrame(StringArgument(buttonName_));
+    InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr && manager->ButtonPressedThisFrame(StringArgument(buttonName_));
 }
 
 void VornaEngine_Input_INTERNAL_get_mousePosition_VornaEngine_Vector3Ref(VornaEngine_Vector3_t* value_)
 {
-    const InputFrameState& input = GetInputManager().m_Input;
+    const InputFrameState& input = FrameInput();
     *value_ = {input.m_MousePosition[0], input.m_MousePosition[1], 0.0f};
 }
 
 void VornaEngine_Input_INTERNAL_get_mouseScrollDelta_VornaEngine_Vector3Ref(VornaEngine_Vector3_t* value_)
 {
-    const InputFrameState& input = GetInputManager().m_Input;
+    const InputFrameState& input = FrameInput();
     *value_ = {input.m_ScrollDelta[0], input.m_ScrollDelta[1], 0.0f};
 }
 
 ManagedString* VornaEngine_Input_get_inputString()
 {
-    return zentu::vm::ZentuApiStringNew(GetInputManager().m_Input.m_TypedText.c_str());
+    return zentu::vm::ZentuApiStringNew(FrameInput().m_TypedText.c_str());
 }
 
 ManagedString* VornaEngine_Input_get_compositionString()
 {
-    return zentu::vm::ZentuApiStringNew(GetInputManager().m_Input.m_ImeComposition.c_str());
+    return zentu::vm::ZentuApiStringNew(FrameInput().m_ImeComposition.c_str());
 }
 
 void VornaEngine_Input_set_imeCompositionMode_VornaEngine_IMECompositionMode(int32_t value_)
 {
-    GetInputManager().m_Input.m_ImeMode = value_;
+    if (InputManager* manager = GetInputManagerPtr())
+        manager->m_Input.m_ImeMode = value_;
 }
 
 void VornaEngine_Input_INTERNAL_set_compositionCursorPos_VornaEngine_Vector2Ref(VornaEngine_Vector2_t* value_)
 {
-    float* cursor = GetInputManager().m_Input.m_ImeCursorPosition;
+    InputManager* manager = GetInputManagerPtr();
+    if (manager == nullptr)
+        return;
+    float* cursor = manager->m_Input.m_ImeCursorPosition;
     cursor[0] = value_->x;
     cursor[1] = value_->y;
 }

@@ -5,7 +5,6 @@
 // HTTP transfers polled in between.
 #pragma once
 
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include <memory>
 #include <string>
@@ -47,8 +46,6 @@ protected:
     void RegisterExtraClasses() override
     {
         CsvTableTest::RegisterExtraClasses();
-        // The interface root a widget without a panel makes has a camera, as in the game's scenes.
-        RegisterClass_Camera();
         SoundEffectProbe::RegisterClasses();
     }
     void SetUp() override

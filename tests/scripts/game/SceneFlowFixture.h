@@ -12,7 +12,6 @@
 #include "GameStartFixture.h"
 #include "SoundEffectProbe.h"
 #include "scripts/game/services/ScriptText.h"
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/LevelLoading/LevelLoadingServices.h"
 #include "Runtime/Managers/TagRegistry.h"
@@ -67,8 +66,6 @@ protected:
         CsvTableTest::RegisterExtraClasses();
         RegisterClass_InputManager();
         RegisterClass_BuildSettings();
-        // The interface root a widget without a panel makes has a camera, as in the game's scenes.
-        RegisterClass_Camera();
         SoundEffectProbe::RegisterClasses();
     }
     void SetUp() override

@@ -184,18 +184,34 @@ TEST_F(InputScriptTest, KeyCodesOutsideTheTableRaiseAndCodeZeroIsNoKey)
     EXPECT_FALSE(Call_VornaEngine_Input_GetMouseButtonDown_Int32(0)) << "pressed in the frame before";
 }
 
-// Without an input manager (a world made without the global managers) no key is held, pressed or released,
-// and a code outside the table still raises.
+// Without an input manager (a world made without the global managers) no key or mouse button is held,
+// pressed or released, the mouse stands at the origin, nothing is typed, and a code outside the table still
+// raises.
 TEST_F(InputScriptTest, WithoutAnInputManagerNoKeyIsDown)
 {
     m_Input->SetKeyPressed(32, true);
+    m_Input->SetKeyPressed(323, true);
+    m_Input->m_Input.m_MousePosition[0] = 12.5f;
+    m_Input->m_Input.m_TypedText = "hi";
     SetManagerInTable(kInputManager, nullptr);
     EXPECT_FALSE(Call_VornaEngine_Input_GetKey_VornaEngine_KeyCode(32));
     EXPECT_FALSE(Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(32));
     EXPECT_FALSE(Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(32));
+    EXPECT_FALSE(Call_VornaEngine_Input_GetMouseButton_Int32(0));
+    EXPECT_FALSE(Call_VornaEngine_Input_GetMouseButtonDown_Int32(0));
+    EXPECT_FALSE(Call_VornaEngine_Input_GetMouseButtonUp_Int32(0));
+    const VornaEngine_Vector3_t mouse = Call_VornaEngine_Input_get_mousePosition();
+    EXPECT_EQ(mouse.x, 0.0f);
+    EXPECT_EQ(mouse.y, 0.0f);
+    const VornaEngine_Vector3_t scroll = Call_VornaEngine_Input_get_mouseScrollDelta();
+    EXPECT_EQ(scroll.x, 0.0f);
+    EXPECT_EQ(scroll.y, 0.0f);
+    EXPECT_EQ(ScriptingStringToUTF8(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Input_get_inputString())), "");
     EXPECT_EQ(Raised([&] { Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(570); }), "VornaException: Invalid KeyCode enum.");
     SetManagerInTable(kInputManager, m_Input);
     EXPECT_TRUE(Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(32));
+    EXPECT_TRUE(Call_VornaEngine_Input_GetMouseButton_Int32(0));
+    EXPECT_EQ(Call_VornaEngine_Input_get_mousePosition().x, 12.5f);
 }
 
 TEST_F(InputScriptTest, MouseVectorsTextAndPlatformAnswers)
