@@ -299,7 +299,9 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     UpdateWebStreams();
     Step("PreloadManager::UpdatePreloading");
     GetPreloadManager().UpdatePreloading();
-    if (performRendering)
+    // The renderers the last frame's cameras did not see become invisible here; a frame that draws no
+    // camera (batch mode) saw nothing, so visibility stays as the last drawn frame left it.
+    if (performRendering && !batchMode)
     {
         Step("RendererScene::BeginFrame");
         RendererSceneBeginFrame();

@@ -426,6 +426,25 @@ TEST_F(PlayerLoopTest, WithoutRenderingNothingIsPresented)
 }
 }
 
+// A frame in batch mode updates the game but draws no camera: nothing is presented, and the renderers keep
+// the visibility the last drawn frame gave them (no becoming invisible for want of a camera).
+TEST_F(PlayerLoopTest, ABatchFrameUpdatesButDrawsAndHidesNothing)
+{
+    InstallAllHooks(std::make_integer_sequence<int, kPlayerLoopHookCount>());
+    EXPECT_TRUE(PlayerLoop(true, true, nullptr));
+    EXPECT_EQ(Count("Update"), 1);
+    EXPECT_EQ(Count("LateUpdate"), 1);
+    EXPECT_EQ(Count("PlayerRender"), 0);
+    EXPECT_EQ(Count("RendererScene::BeginFrame"), 0);
+    EXPECT_EQ(Count("GfxDevice::PresentFrame"), 0);
+    EXPECT_EQ(device->GetPresentedFrameCount(), 0);
+    gSteps.clear();
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(Count("RendererScene::BeginFrame"), 1);
+    EXPECT_EQ(Count("PlayerRender"), 1);
+    EXPECT_EQ(device->GetPresentedFrameCount(), 1);
+}
+
 TEST(PlayerEngineFunctionsTest, TheTwoDPhysicsStepsFillTheirHooks)
 {
     GetPlayerLoopHooks() = PlayerLoopHooks();
