@@ -179,6 +179,18 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"white", {1008, {3, 3, 3, 3}}},       {"tip_1", {1030, {0, 0, 0, 0}}},
         {"tip_2", {1031, {0, 0, 0, 0}}},       {"tip_3", {1032, {0, 0, 0, 0}}},
         {"tip_4", {1033, {0, 0, 0, 0}}},
+        // The items' icons.
+        {"icon_sword_1", {1040, {0, 0, 0, 0}}},
+        {"icon_sword_2", {1041, {0, 0, 0, 0}}},
+        {"icon_sword_3", {1042, {0, 0, 0, 0}}},
+        {"icon_sword_4", {1043, {0, 0, 0, 0}}},
+        {"icon_relic", {1044, {0, 0, 0, 0}}},
+        {"icon_ring_1", {1045, {0, 0, 0, 0}}},
+        {"icon_amulet_1", {1046, {0, 0, 0, 0}}},
+        {"icon_potion", {1047, {0, 0, 0, 0}}},
+        {"icon_elixir", {1048, {0, 0, 0, 0}}},
+        {"icon_helm_1", {1049, {0, 0, 0, 0}}},
+        {"icon_armour_1", {1050, {0, 0, 0, 0}}},
     };
     ASSERT_EQ(atlas->sprites->_size, int32_t(expected.size()));
     for (const auto& [name, entry] : expected)
