@@ -46,6 +46,11 @@ HUB = TO_HUB + " ticks:120 ticks:120"
 for line in range(1, 4):
     HUB += " %s ticks:60" % tap(20 + line, 606, 170)
 HUB += " ticks:180"
+# The first visit's menu tutorial: page 1 shows 2 s after the story's end, its NEXT control (998, 595) 1 s
+# after each page; six taps close it.
+HUB += " ticks:100"
+for page in range(1, 7):
+    HUB += " %s ticks:70" % tap(40 + page, 998, 595)
 # The stage screen: the menu's story button, the story dialog's three lines; its end loads the stage screen.
 STAGE = TO_HUB + " ticks:120 %s ticks:240" % tap(20, 608, 395)
 for line in range(1, 4):
@@ -86,8 +91,9 @@ SHOTS = [
         ("1-2's lock", (224, 110, 224, 110), rgb(0.95, 0.35, 0.30), 12, 1),
     ]),
     ("battle", BATTLE, False, "i\tbattle.TutorialDone\t1\n", [
-        # The HUD's health and skill bars (their fills' colours) at the top left, and the backdrop's sun.
-        ("the health bar's fill", (90, 21, 170, 23), rgb(0.90, 0.20, 0.18), 12, 200),
+        # The HUD's health and skill bars (their fills' colours) at the top left, the health bar's above the
+        # line of its hit points, and the backdrop's sun.
+        ("the health bar's fill", (90, 17, 170, 19), rgb(0.90, 0.20, 0.18), 12, 200),
         ("the skill bar's fill", (90, 41, 170, 43), rgb(0.25, 0.55, 0.95), 12, 200),
         ("the sun", (435, 25, 451, 41), rgb(1, 0.92, 0.55), 12, 150),
     ]),
