@@ -230,6 +230,21 @@ class GameServerTest(unittest.TestCase):
         self.assertEqual(self.server.get(registration("vorna-en", "P", nonce="2222"))[0], 200)
         self.assertLess(time.monotonic() - started, 2.0)
 
+    def test_a_reset_forgets_what_came_before(self):
+        # A replayed registration, a fault and a redeemed code before the reset; after it the same
+        # registration verifies again, the path answers as the service does and the code is unknown.
+        target = registration("vorna-en", "P", nonce="3333")
+        self.assertEqual(self.server.get(target)[0], 200)
+        self.assertEqual(self.server.get(target)[0], 403)
+        self.assertEqual(self.server.command("fault /list timeout"), "ok")
+        self.assertEqual(self.server.command("rewardcode SPRING gem_5"), "ok")
+        self.assertEqual(self.server.command("reset"), "ok")
+        status, reply = self.server.get(target)
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(reply)["code"], "C0001", "the players' serials start again")
+        status, _ = self.server.get("/list?service=vorna-en&key=top-en&format=json")
+        self.assertEqual(status, 200, "the fault is gone")
+
     def test_request_lines_are_bounded(self):
         body = urllib.parse.urlencode({"owner": "o", "picture": "A" * 1000000}).encode()
         self.server.get("/post?service=vorna-en&list=en-photos", body)

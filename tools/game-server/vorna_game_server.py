@@ -35,6 +35,9 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     rewardcode <code> <reward code>             a reward code the service redeems once
     offerwall <player, URL-escaped> <amount>    the player earns that much currency in the offer wall
     placement <name> none|offers|video <seconds>  an offer-wall placement's content (shown that long; 0: until closed)
+    reset                                       every path, entry, player, code and award back to how the server
+                                                started (the answer waits for the requests being taken in to be
+                                                logged), so one server serves test after test
     quit                                        stops the server
 The signing key is a setting (--key or the VORNA_SIGNING_KEY environment variable); it is never printed.
 The server stops by itself after --lifetime seconds (default 600) so that a lost test leaves nothing running.
@@ -76,29 +79,37 @@ FLUSH_WAIT_SECONDS = 0.2
 FLUSH_WAIT_LINES = 32
 
 LOCK = threading.Lock()
-STATE = {
-    "faults": {},
-    "replies": {},
-    "padding": {},
-    "delays": {},
-    "nonces": {},
-    "entries": [],
-    "coupons": {},
-    "invites": 0,
-    "claimed": set(),
-    "registered": {},
-    "ranks": {},
-    "lists": {},
-    "rewardcodes": {},
-    "redeemed": set(),
-    "serial": 0,
-    # The offer wall: its placements (name to kind and seconds shown), each player's awards not yet
-    # claimed (award id to amount, in order) and the ids claimed already.
-    "placements": {"menu_offers": {"kind": "offers", "seconds": 0}, "bonus_video": {"kind": "video", "seconds": 1}},
-    "awards": {},
-    "awards_claimed": set(),
-    "award_serial": 0,
-}
+def initial_state():
+    """The service's state as it starts: no faults or replies of the tests' own, no players, entries or codes."""
+    return {
+        "faults": {},
+        "replies": {},
+        "padding": {},
+        "delays": {},
+        "nonces": {},
+        "entries": [],
+        "coupons": {},
+        "invites": 0,
+        "claimed": set(),
+        "registered": {},
+        "ranks": {},
+        "lists": {},
+        "rewardcodes": {},
+        "redeemed": set(),
+        "serial": 0,
+        # The offer wall: its placements (name to kind and seconds shown), each player's awards not yet
+        # claimed (award id to amount, in order) and the ids claimed already.
+        "placements": {"menu_offers": {"kind": "offers", "seconds": 0}, "bonus_video": {"kind": "video", "seconds": 1}},
+        "awards": {},
+        "awards_claimed": set(),
+        "award_serial": 0,
+    }
+
+
+STATE = initial_state()
+# Requests being taken in (read, answered and logged): a reset waits for them, so that none of them lands
+# in the state or the log after it.
+TAKING_IN = [0]
 OUTPUT = queue.Queue(maxsize=OUTPUT_QUEUE_LINES)
 DROPPED = [0]
 STOP = threading.Event()
@@ -206,9 +217,28 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        self.handle_request(None)
+        self.taking_in(lambda: self.handle_request(None))
 
     def do_POST(self):
+        self.taking_in(self.read_form_and_reply)
+
+    def taking_in(self, work):
+        """Counts the request as taken in until its line is logged (or it ends before that)."""
+        with LOCK:
+            TAKING_IN[0] += 1
+        self.counted = True
+        try:
+            work()
+        finally:
+            self.taken_in()
+
+    def taken_in(self):
+        if getattr(self, "counted", False):
+            self.counted = False
+            with LOCK:
+                TAKING_IN[0] -= 1
+
+    def read_form_and_reply(self):
         try:
             length = int(self.headers.get("Content-Length") or 0)
         except ValueError:
@@ -241,6 +271,7 @@ class Handler(BaseHTTPRequestHandler):
             "query": {bounded(k): bounded(v[0]) for k, v in query.items()},
             "form": {bounded(k): bounded(v[0]) for k, v in form.items()},
             "signature": signature, "expected": self.expected, "fault": fault}, sort_keys=True))
+        self.taken_in()
         if delay > 0:
             STOP.wait(delay)
         if fault == "drop":
@@ -472,10 +503,21 @@ class Handler(BaseHTTPRequestHandler):
         return 404, json.dumps({"error": "unknown path"}), "none"
 
 
+def wait_for_requests_taken_in(seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        with LOCK:
+            if TAKING_IN[0] <= 0:
+                return
+        time.sleep(0.005)
+
+
 def commands(server):
     for line in sys.stdin:
         words = line.rstrip("\n").split(" ", 1)
         verb, rest = words[0], (words[1] if len(words) > 1 else "")
+        if verb == "reset":
+            wait_for_requests_taken_in(2.0)
         try:
             with LOCK:
                 if verb == "fault":
@@ -532,6 +574,10 @@ def commands(server):
                     if kind not in ("none", "offers", "video"):
                         raise ValueError("unknown content kind " + kind)
                     STATE["placements"][name] = {"kind": kind, "seconds": float(seconds)}
+                elif verb == "reset":
+                    fresh = initial_state()
+                    STATE.clear()
+                    STATE.update(fresh)
                 elif verb == "quit":
                     emit("ok")
                     break

@@ -1,12 +1,13 @@
 // The game's own web service (tools/game-server) as a child process of a test: started on 127.0.0.1 with a
 // port it chooses, told what to answer through its standard input, and read back through the request
 // lines it prints. Every wait is bounded; the process is stopped (and, failing that, killed by its id)
-// when the object goes.
+// when the object goes. `SharedGameServer` hands the tests of one process one server, reset for each.
 #pragma once
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -86,6 +87,18 @@ public:
     GameServerProcess& operator=(const GameServerProcess&) = delete;
 
     bool Started() const { return m_Port > 0; }
+    // Seconds since the process was started (it stops by itself at its lifetime, 280 s).
+    double AgeSeconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count(); }
+
+    // Everything back to how the server started (its faults, replies, players, codes and awards), and the
+    // request lines received so far forgotten; false when the server did not answer.
+    bool Reset()
+    {
+        if (!Command("reset"))
+            return false;
+        m_Requests.clear();
+        return true;
+    }
     int Port() const { return m_Port; }
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_Port); }
 
@@ -179,6 +192,7 @@ private:
         }
     }
 
+    std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
     pid_t m_Pid = -1;
     int m_In = -1;
     int m_Out = -1;
@@ -187,3 +201,16 @@ private:
     std::vector<std::string> m_Requests;
     std::vector<std::string> m_Answers;
 };
+
+// One server for the tests of this process, reset to how it started for each test that asks for it (a
+// server started per test cost a Python start and stop, about a third of a second, each time). A server
+// that does not answer the reset, or is near the lifetime it stops at, is replaced by a fresh one.
+inline GameServerProcess* SharedGameServer()
+{
+    static std::unique_ptr<GameServerProcess> server;
+    if (server && server->Started() && server->AgeSeconds() < 200.0 && server->Reset())
+        return server.get();
+    server.reset();
+    server = std::make_unique<GameServerProcess>();
+    return server.get();
+}

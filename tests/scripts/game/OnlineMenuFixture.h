@@ -69,7 +69,7 @@ protected:
         InstallPlayerScriptServicesTable(&kNoLevel);
         ASSERT_EQ(test_support::RaisedBy([this] { Prepare(); }), "");
         m_Sounds.Start({"button_click"});
-        m_Server = std::make_unique<GameServerProcess>();
+        m_Server = SharedGameServer();
         ASSERT_TRUE(m_Server->Started());
         Call_Game_OnlineMenuController_ConfigureServer_String(game_test::S(m_Server->Address().c_str()));
         ASSERT_EQ(test_support::RaisedBy([this] { BuildScene(); }), "");
@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        m_Server.reset();
+        m_Server = nullptr;
         m_Sounds.Stop();
         Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
         Statics_Game_GameState()->s_AdNetworkShareSet = false;
@@ -199,7 +199,7 @@ protected:
         return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Item_Int32(Call_Game_GameState_get_ServerEntries(), i);
     }
 
-    std::unique_ptr<GameServerProcess> m_Server;
+    GameServerProcess* m_Server = nullptr;
     SoundEffectProbe m_Sounds;
     // managed-reference-scan: allowed (the component is held by its engine object for the whole test)
     Game_OnlineMenuController_t* m_Controller = nullptr;
