@@ -44,6 +44,78 @@ constexpr const char* kLevelKeyB = "shop.draw_level_b";
 constexpr const char* kHiddenSlotKey = "shop.hidden_slot";
 constexpr const char* kHiddenSlotKey2 = "shop.hidden_slot_sub";
 
+// The static text fill: the labels it writes (paths under their parent) and their keys.
+// The shop window: the gem page's caption and the five tab buttons' captions.
+constexpr const char* kGemsCaptionPath = "Tab1/ScrollView/Caption";
+constexpr const char* kTabCaptionPaths[5] = {"TabButton1/Label", "TabButton2/Label", "TabButton3/Label",
+                                             "TabButton4/Label", "TabButton5/Label"};
+constexpr const char* kGemsCaptionKey = "shopwin.gems_caption";
+constexpr const char* kGoldKey = "shopwin.tab.gold"; // the gold tab's caption and tab 0's offer titles
+constexpr const char* kGemsTabKey = "shopwin.tab.gems";
+constexpr const char* kEnergyKey = "shopwin.tab.energy"; // the energy tab's caption and tab 2's offer titles
+constexpr const char* kDrawTabKey = "shopwin.tab.draw";
+constexpr const char* kPassTabKey = "shopwin.tab.pass";
+// A dialog's two button captions: the first button's is shared by the confirmation and the sell question.
+using shop_grid::kShopSellNoKey;
+using shop_grid::kShopSellQuestionNoCaption;
+using shop_grid::kShopSellQuestionYesCaption;
+using shop_grid::kShopSellYesKey;
+constexpr const char* kCancelKey = "shopwin.cancel";
+// The pages' purchase buttons: "Buttons/Buy<n>" with their caption, title and (the free offers) note.
+constexpr const char* kBuyPrefix = "Buttons/Buy";
+constexpr const char* kTitleSuffix = "/Title";
+constexpr const char* kPageCaptionPaths[4] = {"Buttons/Buy1/Label", "Buttons/Buy2/Label", "Buttons/Buy3/Label",
+                                              "Buttons/Buy3/Note"};
+constexpr const char* kBuyKey = "shop.page.buy";
+constexpr const char* kFreeKey = "shop.page.free";
+constexpr const char* kVideoNoteKey = "shop.page.video";
+// Tab 3: the two draws' titles, their grade range, and the page's note.
+constexpr const char* kSingleTitlePath = "SingleTitle";
+constexpr const char* kMultiTitlePath = "MultiTitle";
+constexpr const char* kSingleGradesPath = "SingleGrades";
+constexpr const char* kMultiGradesPath = "MultiGrades";
+constexpr const char* kDrawNotePath = "Note";
+constexpr const char* kSingleTitleKey = "shop.draw.single_title";
+constexpr const char* kMultiTitleKey = "shop.draw.multi_title";
+constexpr const char* kGradesKey = "shop.draw.grades";
+constexpr const char* kGradeSpanKey = "shop.draw.grade_span";
+constexpr const char* kGradesJoiner = " (";
+constexpr const char* kGradesClosing = ")";
+constexpr const char* kDrawNoteKey = "shop.draw.note";
+// Tab 2: the offers' titles and the countdown's caption.
+constexpr const char* kFreePlayCaptionPath = "CountdownCaption";
+constexpr const char* kFreePlayCaptionKey = "shopwin.free_play_left";
+// Tab 4: its title, the ticket row's name, the rows' column captions, the note and the countdowns' heading.
+constexpr const char* kPassPagePaths[6] = {"Title",        "Row3Name", "QuantityCaption",
+                                           "PriceCaption", "Note",     "CountdownTitle"};
+constexpr const char* kPassPageKeys[6] = {"shopwin.pass.title", "shopwin.pass.tickets", "shopwin.pass.quantity",
+                                          "shopwin.pass.price", "shopwin.pass.note",    "shopwin.pass.time_left"};
+constexpr const char* kRewardCountKey = "shopwin.reward_count";
+// Under the menu UI root: the notice's buttons and title, the two passes' names on their rows and over
+// their countdowns, the level-cap panel's and the sell question's buttons.
+constexpr const char* kRootPaths[7] = {
+    "NoticePanel/ShopButton/Label",    "NoticePanel/CloseButton/Label", "NoticePanel/Title",
+    "ShopWindow/Tab4/Row1Name",        "ShopWindow/Tab4/Row2Name",      "ShopWindow/Tab4/CountdownACaption",
+    "ShopWindow/Tab4/CountdownCaption"};
+constexpr const char* kRootKeys[5] = {"shopwin.notice.shop", "shopwin.notice.close", "shopwin.notice.title",
+                                      "shopwin.pass.double_exp", "shopwin.pass.unlimited_time"};
+constexpr const char* kCapCloseCaptionPath = "ItemActionPanel/CloseButton/Label";
+constexpr const char* kCapConfirmCaptionPath = "ItemActionPanel/Confirm/Label";
+constexpr const char* kSellNoCaptionPath = "ShopWindow/SellQuestion/No/Label";
+constexpr const char* kSellYesCaptionPath = "ShopWindow/SellQuestion/Yes/Label";
+// The draw panels: the grid's name labels, the single draw's, and the close button both have.
+constexpr const char* kSlotNameSuffix = "/Name";
+constexpr const char* kDrawCloseCaptionPath = "CloseButton/Label";
+constexpr const char* kDrawCloseKey = "shop.draw.close";
+// The details panel's buttons and the browse buttons' caption.
+constexpr const char* kDetailPaths[5] = {"Equip/Label", "Sell/Label", "Previous/Label", "Next/Label", "BrowseCaption"};
+constexpr const char* kDetailKeys[5] = {"shop.detail.equip", "shop.detail.sell", "shop.detail.previous",
+                                        "shop.detail.next", "shop.detail.browse"};
+// Under the menu UI root: the grid's mark button, the loading indicator and the video ad's caption.
+constexpr const char* kLastRootPaths[3] = {"ShopWindow/MultiDrawPanel/MarkButton/Message", "LoadingIndicator",
+                                           "VideoAdOverlay/Caption"};
+constexpr const char* kLastRootKeys[3] = {"shop.draw.mark", "shop.loading", "shop.video.caption"};
+
 // The reveal's parts under the draw panel, the side panel's child it hides and the menu scene's refresh.
 constexpr const char* kSlotPath = "Slot";
 constexpr const char* kSlotTitlePath = "Slot/Title";
@@ -53,7 +125,7 @@ constexpr const char* kSlotMarkerPath = "Slot/Marker";
 constexpr const char* kResultPath = "Result";
 constexpr const char* kEndPathA = "CloseButton";
 constexpr const char* kEndPathB = "AgainButton";
-constexpr const char* kSideChildPath = "DrawButtons";
+constexpr const char* kSideChildPath = "Buttons";
 constexpr const char* kMenuSceneObject = "HubMenu";
 constexpr const char* kGemsRefresh = "RefreshGems";
 constexpr const char* kItemsRefresh = "RefreshItems";
@@ -65,6 +137,14 @@ constexpr float kRevealWait = 1.5f;
 constexpr float kShownWait = 1.0f;
 
 GameObject* ObjectAt(GameObject* parent, const char* path) { return ChildAt(parent, path); }
+
+// The label at the path under the parent gets the text (a missing parent or label raises NullReferenceException).
+void Write(GameObject* parent, const char* path, ManagedString* text) { SetLabel(LabelAt(parent, path), text); }
+void WriteKey(GameObject* parent, const char* path, const char* key) { Write(parent, path, Localized(key)); }
+void WriteNumbered(GameObject* parent, int32_t number, const char* suffix, ManagedString* text)
+{
+    Write(parent, Numbered(kBuyPrefix, number, suffix).c_str(), text);
+}
 
 ManagedArray* IntArray(int32_t length) { return game::menus::NewArray(zentu::gen::kType_System_Int32, length); }
 
@@ -182,12 +262,70 @@ void Game_MenuPopupController_FillLevelTexts(MenuPopup* self, const ZentuMethod*
              Call_System_String_Format_String_Object(Localized(kLevelKeyB), reinterpret_cast<ManagedObject*>(decimal)));
 }
 
-// The localised texts of the shop's own labels are filled by the shop's text fill; of them the draw
-// slots' hidden texts are set here.
+// The localised texts of the shop's fixed labels, written once at start-up (and again when the language
+// changes), in a fixed order; the draw slots' two hidden texts are kept for the draws. A missing label
+// ends the fill there: the labels before it keep their new texts, the later ones their old.
 void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod*)
 {
+    // The shop window's captions.
+    WriteKey(self->shopWindow, kGemsCaptionPath, kGemsCaptionKey);
+    const char* tabKeys[5] = {kGoldKey, kGemsTabKey, kEnergyKey, kDrawTabKey, kPassTabKey};
+    for (int32_t i = 0; i < 5; ++i)
+        WriteKey(self->shopWindow, kTabCaptionPaths[i], tabKeys[i]);
+    // The confirmation's buttons.
+    WriteKey(self->confirmPanel, kShopSellQuestionNoCaption, kCancelKey);
+    WriteKey(self->confirmPanel, kShopSellQuestionYesCaption, kShopSellYesKey);
+    // Tab 0: the offers' titles, then their buttons.
+    for (int32_t n = 1; n <= 3; ++n)
+        WriteNumbered(self->tabPanel0, n, kTitleSuffix, Localized(kGoldKey));
+    const char* pageKeys[4] = {kBuyKey, kBuyKey, kFreeKey, kVideoNoteKey};
+    for (int32_t i = 0; i < 4; ++i)
+        WriteKey(self->tabPanel0, kPageCaptionPaths[i], pageKeys[i]);
+    // Tab 3: the draws' titles and grade range, their buttons, the note.
+    WriteKey(self->tabPanel3, kSingleTitlePath, kSingleTitleKey);
+    WriteKey(self->tabPanel3, kMultiTitlePath, kMultiTitleKey);
+    ManagedString* grades =
+        Concat({Localized(kGradesKey), Text(kGradesJoiner), Localized(kGradeSpanKey), Text(kGradesClosing)});
+    Write(self->tabPanel3, kSingleGradesPath, grades);
+    Write(self->tabPanel3, kMultiGradesPath, grades);
+    for (int32_t i = 0; i < 2; ++i)
+        WriteKey(self->tabPanel3, kPageCaptionPaths[i], kBuyKey);
+    WriteKey(self->tabPanel3, kDrawNotePath, kDrawNoteKey);
+    // Tab 2: the offers' titles and the countdown's caption, then the buttons as on tab 0.
+    WriteNumbered(self->tabPanel2, 1, kTitleSuffix, Localized(kEnergyKey));
+    WriteNumbered(self->tabPanel2, 2, kTitleSuffix, Localized(kEnergyKey));
+    WriteKey(self->tabPanel2, kFreePlayCaptionPath, kFreePlayCaptionKey);
+    WriteNumbered(self->tabPanel2, 3, kTitleSuffix, Localized(kEnergyKey));
+    for (int32_t i = 0; i < 4; ++i)
+        WriteKey(self->tabPanel2, kPageCaptionPaths[i], pageKeys[i]);
+    // Tab 4: the rows' buy buttons, the page's captions, the reward count.
+    for (int32_t i = 0; i < 3; ++i)
+        WriteKey(self->tabPanel4, kPageCaptionPaths[i], kBuyKey);
+    for (int32_t i = 0; i < 6; ++i)
+        WriteKey(self->tabPanel4, kPassPagePaths[i], kPassPageKeys[i]);
+    SetLabel(self->rewardCountLabel,
+             Concat({Localized(kRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
+    // Under the menu UI root.
+    for (int32_t i = 0; i < 7; ++i)
+        WriteKey(self->uiRoot, kRootPaths[i], kRootKeys[i < 5 ? i : i - 2]);
+    WriteKey(self->uiRoot, kCapCloseCaptionPath, kShopSellNoKey);
+    WriteKey(self->uiRoot, kCapConfirmCaptionPath, kShopSellYesKey);
+    WriteKey(self->uiRoot, kSellNoCaptionPath, kShopSellNoKey);
+    WriteKey(self->uiRoot, kSellYesCaptionPath, kShopSellYesKey);
+    // The draw slots' hidden texts, shown by the slots until the draws reveal them.
     self->hiddenSlotText = Localized(kHiddenSlotKey);
     self->hiddenSlotText2 = Localized(kHiddenSlotKey2);
+    for (int32_t n = 1; n <= 12; ++n)
+        Write(self->multiDrawPanel, Numbered(shop_grid::kShopSlotPrefix, n, kSlotNameSuffix).c_str(),
+              self->hiddenSlotText);
+    Write(self->singleDrawPanel, kSlotTitlePath, self->hiddenSlotText);
+    WriteKey(self->multiDrawPanel, kDrawCloseCaptionPath, kDrawCloseKey);
+    WriteKey(self->singleDrawPanel, kDrawCloseCaptionPath, kDrawCloseKey);
+    // The details panel's captions, then the last captions under the menu UI root.
+    for (int32_t i = 0; i < 5; ++i)
+        WriteKey(self->itemDetailPanel, kDetailPaths[i], kDetailKeys[i]);
+    for (int32_t i = 0; i < 3; ++i)
+        WriteKey(self->uiRoot, kLastRootPaths[i], kLastRootKeys[i]);
 }
 
 // ---- the single draw's reveal ----

@@ -36,7 +36,8 @@ inline constexpr const char* kShopGridAgainButton = "AgainButton";
 inline constexpr const char* kShopGridMarkButton = "MarkButton";
 inline constexpr const char* kShopGridResultLabel = "Result";
 inline constexpr const char* kShopMarkButtonCaption = "MarkButton/Message";
-// The sell question, a child of the shop window: its message and its two buttons' captions.
+// The sell question, a child of the shop window: its message and its two buttons' captions (the
+// confirmation dialog's first button has the same caption child).
 inline constexpr const char* kShopSellQuestionPath = "SellQuestion";
 inline constexpr const char* kShopSellQuestionMessage = "Message";
 inline constexpr const char* kShopSellQuestionYesCaption = "Yes/Label";
@@ -80,8 +81,10 @@ inline constexpr const char* kShopDrawRefusedKey = "shop.draw.refused";
 inline constexpr const char* kShopGemsShortKey = "shop.draw.gems_short";
 inline constexpr const char* kShopMarkModeKey = "shop.draw.mark_mode";
 inline constexpr const char* kShopSellQuestionKey = "shop.draw.sell_question";
-inline constexpr const char* kShopSellYesKey = "shop.draw.sell_yes";
-inline constexpr const char* kShopSellNoKey = "shop.draw.sell_no";
+// The captions of a dialog's first and second buttons (the sell question's, the confirmation's first, the
+// notice's and the level-cap panel's).
+inline constexpr const char* kShopSellYesKey = "shop.button.ok";
+inline constexpr const char* kShopSellNoKey = "shop.button.close";
 inline constexpr const char* kShopSoldKey = "shop.item.sold";
 inline constexpr const char* kShopSellEquippedKey = "shop.item.sell_equipped";
 inline constexpr const char* kShopEquippedKey = "shop.item.equipped";

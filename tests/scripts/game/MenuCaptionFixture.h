@@ -1,5 +1,5 @@
 // The fixture of the hub menu's caption, level-caption and battle-entry tests: the scene-flow fixture's
-// started game with the menu popup (its controller and message log), the hub menu's controller on
+// started game with the menu popup (its controller and message log, started over the shop's hierarchy), the hub menu's controller on
 // "HubMenu" with the panels these features look under built as the scene holds them (every caption label
 // starting with the text "scene"), the scene flow as the receiver of its notices and indicators.
 #pragma once
@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "MenuScreenFixture.h"
+#include "MenuScreensFixture.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
-class MenuCaptionTest : public MenuScreenTest
+class MenuCaptionTest : public ShopPopupFixture<MenuScreenTest>
 {
 protected:
     static constexpr const char* kSceneText = "scene";
@@ -19,6 +20,7 @@ protected:
     {
         MenuScreenTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
+        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {
@@ -26,6 +28,11 @@ protected:
         InScene("Hub");
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.HeroKind"));
         Call_Game_GameCenterLink_set_PlayerId_String(game_test::S(""));
+    }
+    void TearDown() override
+    {
+        MenuScreenTest::TearDown();
+        Statics_Game_PlayerStats()->instance = nullptr;
     }
 
     // A label child showing the scene's text at a path (the path's parents made too).
@@ -56,6 +63,10 @@ protected:
     Game_MenuScreenControllerB_t* MakeHub()
     {
         MakeController();
+        // The menu popup's shop under the menu UI root, found by the popup's start-up (its behaviour is
+        // switched off, so it is started here), so that its text fill for a language runs through.
+        MakePopupRoot();
+        Call_Game_MenuPopupController_Start(m_MenuPopup);
 
         GameObject& hub = NewGameObject();
         hub.SetName("HubMenu");

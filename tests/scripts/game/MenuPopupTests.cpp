@@ -204,6 +204,43 @@ TEST_F(MenuPopupControllerTest, AMissingWidgetStopsStartUpAtItsFirstUse)
     }
 }
 
+// A label missing from the shop stops the static text fill there: the labels before it have their texts,
+// those after it keep the scene's, and the hidden slot texts stay empty when they come after it.
+TEST_F(MenuPopupControllerTest, AMissingLabelStopsTheStaticTextFillAtItsEntry)
+{
+    // Tab 2's countdown caption comes before the hidden slot texts, the details' sell caption after them.
+    {
+        MakePopupRoot("ShopWindow/Tab2/CountdownCaption");
+        Game_MenuPopupController_t* c = MakePopup();
+        LogCapture log;
+        Frame();
+        EXPECT_TRUE(log.Contains("NullReferenceException"));
+        EXPECT_EQ(PopupText("ShopWindow/TabButton4/Label"), "DRAW");
+        EXPECT_EQ(PopupText("ShopWindow/Tab3/Note"), "Drawn items go to your inventory.");
+        EXPECT_EQ(PopupText("ShopWindow/Tab2/Buttons/Buy2/Title"), "ENERGY");
+        EXPECT_EQ(PopupText("ShopWindow/Tab2/Buttons/Buy3/Title"), "");
+        EXPECT_EQ(PopupText("ShopWindow/Tab4/Title"), "");
+        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot1/Name"), "");
+        EXPECT_EQ(Utf8(c->hiddenSlotText), "");
+        EXPECT_EQ(Utf8(c->hiddenSlotText2), "");
+        DestroyEverything();
+    }
+    {
+        MakePopupRoot("ShopWindow/ItemDetailPanel/Sell/Label");
+        Game_MenuPopupController_t* c = MakePopup();
+        LogCapture log;
+        Frame();
+        EXPECT_TRUE(log.Contains("NullReferenceException"));
+        EXPECT_EQ(Utf8(c->hiddenSlotText), "???");
+        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot12/Name"), "???");
+        EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/CloseButton/Label"), "Close");
+        EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Equip/Label"), "EQUIP");
+        EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Previous/Label"), "");
+        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/MarkButton/Message"), "");
+        DestroyEverything();
+    }
+}
+
 // The single draw's reveal: prepared with the hidden texts, the item rolled and owned and the price taken,
 // the menu scene told to refresh; the item shown 1.5 s later with the reveal sound;
 // the controls back and the busy flag clear 1 s after that.
@@ -227,7 +264,7 @@ TEST_F(MenuPopupControllerTest, TheRevealShowsTheDrawnItemStepByStep)
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel/CloseButton"));
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel/AgainButton"));
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel/Slot/Marker"));
-    EXPECT_FALSE(Active("ShopWindow/Tab3/DrawButtons"));
+    EXPECT_FALSE(Active("ShopWindow/Tab3/Buttons"));
     EXPECT_FALSE(Call_VornaEngine_Collider_get_enabled(collider));
     EXPECT_EQ(slotButton->intArg1, 0);
     EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/Slot/Title"), EnglishText("shop.hidden_slot"));

@@ -1,5 +1,5 @@
 // The fixture of the shop's draw grid, item details and item sequences: the menu popup's hierarchy of
-// MenuScreensFixture.h with, under the twelve-item draw panel, the twelve slots (a panel, a message button
+// MenuScreensFixture.h (with the sell question) with, under the twelve-item draw panel, the twelve slots (a panel, a message button
 // and a box collider each, with their name, icon, grade, frame, reveal marker, badges and mark), the grid's
 // controls and result label, the sell question, the details panel's widgets and the level-cap panel's
 // lines; the scene flow's overlay, whose toast shows the notices; owned items added through the game state.
@@ -26,11 +26,11 @@ protected:
         GameObject& grid = At("ShopWindow/MultiDrawPanel");
         for (int i = 1; i <= 12; ++i)
         {
-            GameObject& slot = Child(grid, ("Slot" + std::to_string(i)).c_str());
+            GameObject& slot = Made(grid, "Slot" + std::to_string(i));
             AddScript(slot, "Panel");
             AddScript(slot, "ButtonMessage");
             Collider(slot);
-            Child(slot, "Name", true, true);
+            Made(slot, "Name", true);
             Sprite(slot, "Icon");
             Child(slot, "Grade", true, true);
             Sprite(slot, "Frame");
@@ -39,13 +39,11 @@ protected:
             Child(slot, "EquippedBadge", true, true);
         }
         for (const char* control : {"CloseButton", "AgainButton"})
-            Child(grid, control);
-        Child(Child(grid, "MarkButton"), "Message", true, true);
+            Made(grid, control);
+        Made(grid, "MarkButton/Message", true);
         Child(grid, "Result", true, true);
-        GameObject& question = Child(At("ShopWindow"), "SellQuestion", false);
-        Child(question, "Message", true, true);
-        for (const char* button : {"Yes", "No"})
-            Child(Child(question, button), "Label", true, true);
+        // The sell question with its message and two captions, as the popup root has them.
+        (void)At("ShopWindow/SellQuestion/Yes/Label");
 
         GameObject& detail = At("ShopWindow/ItemDetailPanel");
         for (const char* label : {"Title", "Description", "Price", "SellValue", "RequiredLevel", "Stat", "StatCaption", "Grade"})

@@ -29,7 +29,7 @@ protected:
         FlowScenes::Loaded() = 0;
         GameObject& root = MakePopupRoot();
         (void)root;
-        GameObject& scroll = Child(At("ShopWindow/Tab1"), "ScrollView");
+        GameObject& scroll = At("ShopWindow/Tab1/ScrollView");
         AddScript(scroll, "Panel");
         m_Scroll = reinterpret_cast<Game_ScrollView_t*>(GetOrCreateManagedWrapper(AddScript(scroll, "ScrollView")));
         GameObject& holder = NewGameObject();
@@ -523,6 +523,91 @@ TEST_F(ShopWindowTest, ABoughtRowGrantsPaysAndClearsOnce)
     EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
     EXPECT_TRUE(Active("NoticePanel"));
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 449);
+}
+
+// ---- the static texts of start-up ----
+
+// After start-up every unrevealed draw slot shows the hidden text, the reward count its prefix and count,
+// and the buttons their captions in English.
+TEST_F(ShopWindowTest, StartUpWritesTheShopsStaticTexts)
+{
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot" + std::to_string(n) + "/Name"), "???") << n;
+    EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/Slot/Title"), "???");
+    EXPECT_EQ(Utf8(m_Popup->hiddenSlotText), "???");
+    EXPECT_EQ(Utf8(m_Popup->hiddenSlotText2), "Drawing...");
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"ShopWindow/TabButton1/Label", "GOLD"},
+        {"ShopWindow/TabButton3/Label", "ENERGY"},
+        {"ShopWindow/TabButton5/Label", "PASS"},
+        {"ShopWindow/Tab1/ScrollView/Caption", "Gem packs"},
+        {"ShopWindow/ConfirmPanel/Yes/Label", "OK"},
+        {"ShopWindow/ConfirmPanel/No/Label", "Cancel"},
+        {"ShopWindow/Tab0/Buttons/Buy2/Title", "GOLD"},
+        {"ShopWindow/Tab0/Buttons/Buy2/Label", "BUY"},
+        {"ShopWindow/Tab0/Buttons/Buy3/Label", "FREE"},
+        {"ShopWindow/Tab0/Buttons/Buy3/Note", "Watch a short video"},
+        {"ShopWindow/Tab2/Buttons/Buy3/Title", "ENERGY"},
+        {"ShopWindow/Tab2/Buttons/Buy3/Label", "FREE"},
+        {"ShopWindow/Tab2/CountdownCaption", "Free play left"},
+        {"ShopWindow/Tab3/SingleTitle", "Single draw"},
+        {"ShopWindow/Tab3/Buttons/Buy2/Label", "BUY"},
+        {"ShopWindow/Tab4/Buttons/Buy3/Label", "BUY"},
+        {"ShopWindow/Tab4/Row1Name", "Double EXP"},
+        {"ShopWindow/Tab4/CountdownACaption", "Double EXP"},
+        {"ShopWindow/Tab4/Row2Name", "Unlimited time"},
+        {"ShopWindow/Tab4/CountdownCaption", "Unlimited time"},
+        {"ShopWindow/ItemDetailPanel/Equip/Label", "EQUIP"},
+        {"ShopWindow/ItemDetailPanel/Sell/Label", "SELL"},
+        {"ShopWindow/MultiDrawPanel/MarkButton/Message", "Mark"},
+        {"ShopWindow/SellQuestion/Yes/Label", "OK"},
+        {"ShopWindow/SellQuestion/No/Label", "Close"},
+        {"ItemActionPanel/Confirm/Label", "OK"},
+        {"ItemActionPanel/CloseButton/Label", "Close"},
+        {"NoticePanel/ShopButton/Label", "SHOP"},
+        {"LoadingIndicator", "Loading..."},
+    };
+    for (const auto& [path, text] : expected)
+        EXPECT_EQ(PopupText(path), text) << path;
+}
+
+// Both draws' grade lines are one text: the first grade key's text, " (", the second's and ")".
+TEST_F(ShopWindowTest, TheTwoGradeLinesOfTheDrawPageShowTheSameComposedText)
+{
+    EXPECT_EQ(PopupText("ShopWindow/Tab3/SingleGrades"), "Grades (Rare to Mythic)");
+    EXPECT_EQ(PopupText("ShopWindow/Tab3/MultiGrades"), PopupText("ShopWindow/Tab3/SingleGrades"));
+}
+
+// The reward count's label joins its prefix and the count the game state holds when the fill runs.
+TEST_F(ShopWindowTest, TheRewardCountLabelShowsThePrefixAndTheCountOfTheFill)
+{
+    EXPECT_EQ(PopupText("ShopWindow/Tab4/RewardCount"),
+              "Tickets: " + std::to_string(Call_Game_GameState_get_RewardType10Count()));
+    Call_Game_GameState_set_RewardType10Count_Int32(23);
+    Call_Game_MenuPopupController_FillStaticTexts(m_Popup);
+    EXPECT_EQ(PopupText("ShopWindow/Tab4/RewardCount"), "Tickets: 23");
+}
+
+// The fill again after a change of language (as the title's and the options' language buttons ask)
+// writes the German texts.
+TEST_F(ShopWindowTest, TheFillWritesTheTextsOfTheCurrentLanguage)
+{
+    Call_Game_GameState_set_Language_String(game_test::S("German"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    Call_Game_MenuPopupController_FillStaticTexts(m_Popup);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"ShopWindow/ItemDetailPanel/Equip/Label", "ANLEGEN"},
+        {"ShopWindow/ItemDetailPanel/Sell/Label", "VERKAUFEN"},
+        {"ShopWindow/Tab3/MultiGrades", "Stufen (Selten bis Mythisch)"},
+        {"ShopWindow/ConfirmPanel/No/Label", "Abbrechen"},
+        {"ShopWindow/MultiDrawPanel/Slot7/Name", "???"},
+    };
+    for (const auto& [path, text] : expected)
+        EXPECT_EQ(PopupText(path), text) << path;
+    EXPECT_EQ(Utf8(m_Popup->hiddenSlotText2), "Ziehung...");
+    Call_Game_GameState_set_Language_String(game_test::S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
 }
 
 } // namespace
