@@ -163,8 +163,8 @@ private:
     // Index in m_Script of the last event that ticks (-1: none); Run sets it.
     long m_LastTickingEvent = -1;
     bool m_InLastTickingEvent = false;
-    // Machine seconds of the last tick paced to real time while outside work was pending (0: none yet).
-    double m_LastPacedTick = 0.0;
+    // The longest a virtual tick waits for pending outside work (machine seconds).
+    static constexpr double kOutsideWorkWaitSeconds = 0.05;
     // VORNA_HEADLESS_PNG at construction; empty for none.
     std::string m_PngPath;
     // Last reported location of each finger on the screen.

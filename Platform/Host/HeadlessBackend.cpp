@@ -339,22 +339,29 @@ bool HostHeadlessBackend::WantsFrameDrawn()
 
 void HostHeadlessBackend::PaceWhileOutsideWorkPending()
 {
-    // A reply from outside takes real time; ticking ahead of it would time the request out on the
-    // game's clock however quickly the peer answers. Without outside work the clock runs free.
-    const double now = RealSeconds();
-    if (HostOutsideWorkPending() > 0 && m_LastPacedTick > 0.0)
+    // A reply from outside takes real time. While one is pending, the tick waits for it, polling the
+    // work's owner, up to a bound: a peer that answers at once (or a connection refused) is heard at the
+    // same tick on every run however loaded the machine, so what the game does with it (and every draw
+    // of its random numbers after that) does not depend on the machine's speed; a peer that holds its
+    // reply back sees the clock run slower than real time, so timeouts measured on the game's clock are
+    // not outrun by a fast machine. Without outside work the clock runs free.
+    if (HostOutsideWorkPending() <= 0)
+        return;
+    const double deadline = RealSeconds() + kOutsideWorkWaitSeconds;
+    while (HostOutsideWorkPending() > 0)
     {
-        const double due = m_LastPacedTick + 1.0 / kRefreshRate;
-        if (now < due)
+        const double left = deadline - RealSeconds();
+        if (left <= 0.0)
+            break;
+        if (HostOutsideWorkPoller poll = HostGetOutsideWorkPoller())
+            poll(std::min(left, 0.005));
+        else
         {
-            const double wait = due - now;
-            struct timespec pause{(time_t)wait, (long)((wait - (double)(time_t)wait) * 1e9)};
+            const double wait = std::min(left, 0.001);
+            struct timespec pause{0, (long)(wait * 1e9)};
             nanosleep(&pause, nullptr);
         }
-        m_LastPacedTick = std::max(now, due);
-        return;
     }
-    m_LastPacedTick = now;
 }
 
 void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& event)

@@ -15,6 +15,7 @@ std::atomic<HostMonotonicClockSource> gClockSource{nullptr};
 // NaN-free sentinel: a negative base means "not taken yet".
 std::atomic<double> gClockBase{-1.0};
 std::atomic<int> gOutsideWork{0};
+std::atomic<HostOutsideWorkPoller> gOutsideWorkPoller{nullptr};
 
 double MachineSeconds()
 {
@@ -64,6 +65,9 @@ void HostOutsideWorkEnd()
 }
 
 int HostOutsideWorkPending() { return gOutsideWork.load(); }
+
+void HostSetOutsideWorkPoller(HostOutsideWorkPoller poller) { gOutsideWorkPoller.store(poller); }
+HostOutsideWorkPoller HostGetOutsideWorkPoller() { return gOutsideWorkPoller.load(); }
 
 double GetMonotonicSeconds()
 {

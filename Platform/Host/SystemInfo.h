@@ -24,6 +24,11 @@ void HostSetMonotonicClockSource(HostMonotonicClockSource source);
 void HostOutsideWorkBegin();
 void HostOutsideWorkEnd();
 int HostOutsideWorkPending();
+// Moves the outside work on (delivering what has arrived), waiting on it up to the seconds given; installed
+// by the work's owner (the transfers), so a virtual clock can wait for the work within a tick.
+using HostOutsideWorkPoller = void (*)(double maxWaitSeconds);
+void HostSetOutsideWorkPoller(HostOutsideWorkPoller poller);
+HostOutsideWorkPoller HostGetOutsideWorkPoller();
 
 // Physical memory in bytes; 0 when the system cannot tell.
 uint64_t HostGetPhysicalMemoryBytes();

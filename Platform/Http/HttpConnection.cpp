@@ -441,6 +441,7 @@ std::unique_ptr<HostHttpConnection> HostHttpConnection::Start(const HostHttpRequ
     Impl* raw = impl.get();
     std::unique_ptr<HostHttpConnection> connection(new HostHttpConnection(std::move(impl)));
     session.active.push_back(ActiveEntry{raw, connection.get(), raw->serial});
+    HostSetOutsideWorkPoller(&HostHttpPoll);
     HostOutsideWorkBegin();
     SchedulePolling();
     return connection;

@@ -402,6 +402,29 @@ TEST(HostHeadlessBackend, VirtualTicksKeepToRealTimeOnlyWhileOutsideWorkIsPendin
     EXPECT_LT(MachineSecondsNow() - start, 5.0);
 }
 
+// Work that ends while a tick waits on it (its poller ends it on the third poll) is over within that
+// tick, whatever the machine's speed; the ticks after it run free again.
+TEST(HostHeadlessBackend, AVirtualTickWaitsForOutsideWorkThatEndsSoon)
+{
+    static int polls = 0;
+    polls = 0;
+    const HostOutsideWorkPoller before = HostGetOutsideWorkPoller();
+    HostSetOutsideWorkPoller([](double maxWait) {
+        EXPECT_GT(maxWait, 0.0);
+        if (++polls == 3)
+            HostOutsideWorkEnd();
+    });
+    HostApplication app(nullptr);
+    HostHeadlessBackend backend({}, true);
+    HostOutsideWorkBegin();
+    backend.Dispatch(app, Parse("ticks:1")[0]);
+    EXPECT_EQ(HostOutsideWorkPending(), 0);
+    EXPECT_EQ(polls, 3);
+    backend.Dispatch(app, Parse("ticks:60")[0]);
+    EXPECT_EQ(polls, 3) << "no work pending, no poll";
+    HostSetOutsideWorkPoller(before);
+}
+
 TEST(HostHeadlessBackend, VirtualWallClockFollowsTheTicksFromItsDate)
 {
     HostApplication app(nullptr);
