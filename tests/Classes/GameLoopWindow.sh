@@ -128,11 +128,18 @@ xdotool mousemove --window "$window" 208 550
 await "^BattleSessionLog: [0-9.]+ s: hero x [1-9]" 100 || { xdotool mouseup 1; broke "the joystick did not move the hero"; }
 await "^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) chases at distance" 250 || { xdotool mouseup 1; broke "no enemy chased the hero"; }
 xdotool mouseup 1
-# The attack button, clicked until a strike reaches an enemy.
-tries=0
+# The attack button, clicked until a strike reaches an enemy. On real time a loaded machine holds the drag
+# longer, and the hero may have run past the enemies that now close in behind it: every sixth miss the
+# joystick is nudged the other way (left, then right), turning the hero about.
+tries=0 turn=-40
 until grep -qE "^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) takes [0-9]+ at distance" "$log"; do
   click 1038 550; await "^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) takes [0-9]+ at distance" 4 && break
   tries=$((tries + 1)); [ "$tries" -lt 60 ] || broke "no strike reached an enemy"
+  if [ $((tries % 6)) -eq 0 ]; then
+    xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.1
+    xdotool mousemove --window "$window" $((88 + turn)) 550; sleep 0.15
+    xdotool mouseup 1; turn=$((-turn))
+  fi
 done
 python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || fail "the close message could not be sent"
 timeout 60 tail --pid="$run" -f /dev/null || fail "the player did not end when its window was closed"
