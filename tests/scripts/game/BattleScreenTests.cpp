@@ -48,6 +48,7 @@ protected:
         PutPlayerPrefab();
         GameObject& ui = NewGameObject();
         ui.SetName("BattleUI");
+        AddScript(ui, "Panel");
         m_Pause = &Child(ui, "PausePanel");
         m_Pause->Deactivate(kNormalDeactivate);
         m_Ui = &ui;
@@ -269,6 +270,8 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         PutPlayerPrefab();
         GameObject& ui = NewGameObject();
         ui.SetName("BattleUI");
+        // The battle UI's panel, above every widget of the screen.
+        AddScript(ui, "Panel");
         GameObject& hud = Child(ui, "HUD");
         GameObject& pause = Child(ui, "PausePanel");
         GameObject& banner = Child(ui, "BannerPanel");

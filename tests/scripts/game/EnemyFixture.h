@@ -141,7 +141,12 @@ protected:
         m_Enemy = &enemy;
         m_Body = &body;
         for (const char* anchor : {"TopAnchor", "DamageAnchor", "AimAnchor", "AimA", "AimB"})
-            Child(enemy, anchor);
+        {
+            GameObject& made = Child(enemy, anchor);
+            // The prefabs name their damage anchor; without it each hit's floating number raised.
+            if (std::string(anchor) == "DamageAnchor")
+                self->damageAnchor = Wrap<VornaEngine_Transform_t>(made.GetTransformPtr());
+        }
         Child(body, "HitAnchor");
         PrepareBody(body);
         if (std::string(script) == "EnemyBase")

@@ -37,8 +37,7 @@ protected:
         AddScript(frame, "SpriteBlink");
         AddRenderer(Child(Find(*m_Preview, "Icon"), "Glow"));
         Store(SlotRow(1, "On", 101, 1, 0), 4);
-        m_Root = &NewGameObject();
-        m_Root->SetName("MenuPopups");
+        m_Root = &UiRoot("MenuPopups");
         hub->popupRoot = Wrap<VornaEngine_GameObject_t>(m_Root);
         m_Toast = &Child(*m_Root, "Toast", false);
         for (const char* line : {"Line1", "Line2", "Line3"})

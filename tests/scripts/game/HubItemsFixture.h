@@ -22,6 +22,15 @@ struct Colour
 class MenuItemsTest : public MenuScreensTest
 {
 protected:
+    // A root of the hub's parts with the UI panel it sits under in the scene (its widgets find their panel
+    // there; without one each widget asked for an interface root of its own every frame).
+    GameObject& UiRoot(const char* name, bool active = true)
+    {
+        GameObject& root = NewGameObject(active);
+        root.SetName(name);
+        AddScript(root, "Panel");
+        return root;
+    }
     void RegisterExtraClasses() override
     {
         MenuScreensTest::RegisterExtraClasses();
@@ -103,8 +112,7 @@ protected:
     // item's popup; the controller on "HubMenu" with its fields set as the set-up sets them.
     Game_MenuScreenControllerB_t* MakeHub()
     {
-        GameObject& inventory = NewGameObject();
-        inventory.SetName("InventoryPanel");
+        GameObject& inventory = UiRoot("InventoryPanel");
         m_Inventory = &inventory;
         Child(inventory, "EmptyMarker", false);
         m_Scroll = &Child(inventory, "ScrollView");
@@ -134,14 +142,12 @@ protected:
         Child(*m_Template, "CheckMark", false);
         Child(*m_Template, "SelectFrame", false);
 
-        GameObject& top = NewGameObject();
-        top.SetName("TopBar");
+        GameObject& top = UiRoot("TopBar");
         m_Top = &top;
         Child(Child(top, "Gems"), "Label", true, true);
         Child(top, "GoldLabel", true, true);
 
-        GameObject& equipment = NewGameObject();
-        equipment.SetName("EquipmentPanel");
+        GameObject& equipment = UiRoot("EquipmentPanel");
         for (int i = 1; i <= 5; ++i)
         {
             GameObject& slot = Child(equipment, ("Slot" + std::to_string(i)).c_str());
@@ -155,8 +161,7 @@ protected:
         m_Preview->SetName("Preview");
         AddRenderer(Child(*m_Preview, "Icon"));
 
-        m_Detail = &NewGameObject(false);
-        m_Detail->SetName("ItemDetail");
+        m_Detail = &UiRoot("ItemDetail", false);
         m_Body = &Child(*m_Detail, "Body");
         for (const char* name : {"Name", "Options", "StatValue", "StatCaption", "Value", "MainStat", "Limit", "RequiredLevel", "Grade", "Caption3"})
             Child(*m_Body, name, true, true);
@@ -192,15 +197,13 @@ protected:
         m_SideA = &Child(*m_Body, "SideA");
         m_SideB = &Child(*m_Body, "SideB");
 
-        m_PopupG = &NewGameObject(false);
-        m_PopupG->SetName("MaterialPopup");
+        m_PopupG = &UiRoot("MaterialPopup", false);
         for (const char* name : {"Name", "Count", "Caption", "Description"})
             Child(*m_PopupG, name, true, true);
         Sprite(*m_PopupG, "Icon");
         AddParticles(Child(*m_PopupG, "Effect"));
 
-        GameObject& tabs = NewGameObject();
-        tabs.SetName("Tabs");
+        GameObject& tabs = UiRoot("Tabs");
 
         GameObject& owner = NewGameObject();
         owner.SetName("HubMenu");
@@ -347,8 +350,7 @@ protected:
     // The 48 panel labels and six summary labels under the side panels, and the eight after-column labels.
     void AddStatLabels(Game_MenuScreenControllerB_t* hub)
     {
-        GameObject& panel = NewGameObject();
-        panel.SetName("StatLabels");
+        GameObject& panel = UiRoot("StatLabels");
         Game_UILabel_t** panelLabels = &hub->statPanelLabel1;
         for (int i = 0; i < 48; ++i)
         {
@@ -431,8 +433,7 @@ protected:
             AddRenderer(*m_Parts[i]);
             *parts[i] = Wrap<VornaEngine_GameObject_t>(m_Parts[i]);
         }
-        GameObject& shop = NewGameObject();
-        shop.SetName("ShopPanel");
+        GameObject& shop = UiRoot("ShopPanel");
         GameObject& badge = Child(shop, "SetBadge");
         m_BadgeLabel = &Child(badge, "Label", true, true);
         Sprite(badge, "Icon");

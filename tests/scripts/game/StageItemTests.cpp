@@ -71,6 +71,8 @@ protected:
 
         m_Detail = &NewGameObject(false);
         m_Detail->SetName("ItemDetailPanel");
+        // The UI panel the detail's widgets sit under in the scene.
+        AddScript(*m_Detail, "Panel");
         for (const char* name : {"Title", "Description", "Price", "SellValue", "RequiredLevel", "Stat", "StatCaption", "Grade"})
             Child(*m_Detail, name, true, true);
         GameObject& icon = Sprite(*m_Detail, "Icon");
