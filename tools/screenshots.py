@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Takes the README's pictures of the game's screens: title, hub, stage screen, battle and results.
+"""Takes the README's pictures of the game's screens: title, hub, stage screen, battle, shop and results.
 
 Each picture is the last frame of a headless run of the built player on the sample data (a bundle of its own
 and a fresh home), on the virtual clock, 1136 x 640 points at half a pixel a point (568 x 320 pixels), driven
@@ -62,6 +62,14 @@ STAGE += " ticks:300"
 TO_BATTLE = TO_HUB + " ticks:120 %s" % tap(20, 568, 490)
 BATTLE = TO_BATTLE + (" ticks:400 touch:began:1:88:550 ticks:2 touch:moved:1:148:550 ticks:2"
                       " touch:moved:1:208:550 ticks:16")
+# The shop: from the hub, the top bar's Shop (-180, 285 of the UI), the DRAW tab (150, 220), the single draw
+# (-200, -60) and its question's YES (-120, -70): the drawn item revealed.
+def ui(touch, x, y):
+    return tap(touch, 568 + x, 320 - y)
+
+
+SHOP = HUB + " ticks:30 %s ticks:30 %s ticks:30 %s ticks:20 %s ticks:240" % (
+    ui(60, -180, 285), ui(61, 150, 220), ui(62, -200, -60), ui(63, -120, -70))
 # The results: the battle's boss falls about 27 s after the launch; 30 s later the stars, the bar and the
 # level-up panel have been revealed.
 RESULTS = TO_BATTLE + " ticks:1800"
@@ -96,6 +104,12 @@ SHOTS = [
         ("the health bar's fill", (90, 17, 170, 19), rgb(0.90, 0.20, 0.18), 12, 200),
         ("the skill bar's fill", (90, 41, 170, 43), rgb(0.25, 0.55, 0.95), 12, 200),
         ("the sun", (435, 25, 451, 41), rgb(1, 0.92, 0.55), 12, 150),
+    ]),
+    ("shop", SHOP, False, "", [
+        # The single draw's panel over the shop: its backdrop (0.10, 0.12, 0.25) and its Close button's
+        # face (0.55, 0.35, 0.30) around the caption.
+        ("the draw panel's backdrop", (90, 180, 130, 220), rgb(0.10, 0.12, 0.25), 6, 400),
+        ("the Close button", (240, 262, 320, 280), rgb(0.55, 0.35, 0.30), 6, 200),
     ]),
     ("results", RESULTS, True,
      "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", [
