@@ -18,6 +18,7 @@
 #include "Platform/Http/HttpConnection.h"
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
 #include "Runtime/Network/NetworkModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "tests/support/LogCapture.h"
 
 struct OnlineTestDevice
@@ -47,6 +48,8 @@ protected:
     {
         CsvTableTest::RegisterExtraClasses();
         SoundEffectProbe::RegisterClasses();
+        // The UI panel above the online menu's widgets keeps a kinematic body for their touch targets.
+        RegisterClass_Rigidbody();
     }
     void SetUp() override
     {
@@ -142,6 +145,9 @@ protected:
         GameObject& box = Named("MessageBox");
         AddScript(box, "OnlineMessageLog");
         GameObject& root = Named("OnlineMenu");
+        // The scene's UI panel above the online menu's widgets (without one each widget asked for an
+        // interface root of its own every frame).
+        AddScript(root, "Panel");
         m_Busy = &Named("Busy", &root, false);
         GameObject& list = Named("List", &root, false);
         GameObject& frame = Named("ListFrame", &root, false);
