@@ -444,6 +444,9 @@ bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_Men
         SetShown(ObjectAt(panel, kEndPathA), true);
         SetShown(ObjectAt(panel, kEndPathB), true);
         SetShown(ObjectAt(panel, kResultPath), false);
+        // The draw page's buttons, hidden while the reveal ran, come back: without them no draw could be
+        // bought again for the rest of the run (the popup lives on over every scene).
+        SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
         self->drawRunning = false;
         return zentu::gen::Yield(it, 3, nullptr);
     }

@@ -301,6 +301,7 @@ TEST_F(MenuPopupControllerTest, TheRevealShowsTheDrawnItemStepByStep)
     EXPECT_TRUE(Active("ShopWindow/SingleDrawPanel/CloseButton"));
     EXPECT_TRUE(Active("ShopWindow/SingleDrawPanel/AgainButton"));
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel/Result"));
+    EXPECT_TRUE(Active("ShopWindow/Tab3/Buttons")) << "the draw page's buttons are back for the next draw";
     EXPECT_FALSE(c->drawRunning);
 }
 
