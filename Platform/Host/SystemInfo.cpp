@@ -2,6 +2,7 @@
 #include "Platform/Host/SystemInfo.h"
 
 #include <atomic>
+#include <sched.h>
 #include <cstdlib>
 #include <cstring>
 #include <sys/sysinfo.h>
@@ -43,6 +44,17 @@ int QueryHardwareCpuCount()
 {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n < 1 ? 1 : (int)n;
+}
+
+int QueryUsableCpuCount()
+{
+    const int hardware = QueryHardwareCpuCount();
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) != 0)
+        return hardware;
+    const int count = CPU_COUNT(&usable);
+    return count < 1 ? 1 : (count < hardware ? count : hardware);
 }
 
 int GetProcessorCount() { return QueryHardwareCpuCount(); }

@@ -8,6 +8,9 @@
 int GetProcessorCount();
 // The hardware processor count as the system reports it (at least 1).
 int QueryHardwareCpuCount();
+// The processors this process may run on (its affinity mask: a container's or `taskset`'s limit), at most
+// the hardware count and at least 1. Threads that share out work are sized by it.
+int QueryUsableCpuCount();
 
 // Seconds since the first call (so the first call answers 0), from the monotonic machine clock.
 // Any thread may call it.

@@ -254,7 +254,8 @@ void JobScheduler::AdjustAttachedWorkers(int group, int delta)
     m_Lock.Unlock();
 }
 
-void CreateJobScheduler() { gJobScheduler = new JobScheduler(ComputeJobWorkerCount(GetProcessorCount()), 16, -1); }
+// Sized by the processors the process may use: workers beyond them only take turns with the main thread.
+void CreateJobScheduler() { gJobScheduler = new JobScheduler(ComputeJobWorkerCount(QueryUsableCpuCount()), 16, -1); }
 
 void DestroyJobScheduler()
 {

@@ -1,5 +1,10 @@
 // Run loop, main queue and display link.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <fstream>
+#include <pthread.h>
+#include <sched.h>
+#include <sstream>
 
 #include <string>
 #include <thread>
@@ -150,4 +155,42 @@ TEST(HostSystemInfo, MonotonicClockStartsAtZeroAndFollowsTheSource)
     EXPECT_DOUBLE_EQ(GetMonotonicSeconds(), 2.5);
     EXPECT_GE(GetProcessorCount(), 1);
     EXPECT_EQ(GetProcessorCount(), QueryHardwareCpuCount());
+}
+
+// The usable count follows the calling thread's affinity mask: one processor when the thread is held to one,
+// and the mask's size (as the kernel lists it in /proc) otherwise.
+TEST(HostSystemInfo, UsableProcessorsFollowTheAffinityMask)
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(mask), &mask), 0);
+    int listed = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Cpus_allowed_list:", 0) == 0)
+        {
+            std::stringstream ranges(line.substr(18));
+            for (std::string range; std::getline(ranges, range, ',');)
+            {
+                const size_t dash = range.find('-');
+                const int first = std::stoi(range);
+                listed += dash == std::string::npos ? 1 : std::stoi(range.substr(dash + 1)) - first + 1;
+            }
+        }
+    ASSERT_GT(listed, 0);
+    EXPECT_EQ(QueryUsableCpuCount(), std::min(listed, QueryHardwareCpuCount()));
+
+    int first = 0;
+    while (!CPU_ISSET(first, &mask))
+        ++first;
+    int heldToOne = 0;
+    std::thread held([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof(one), &one) == 0)
+            heldToOne = QueryUsableCpuCount();
+    });
+    held.join();
+    EXPECT_EQ(heldToOne, 1);
 }

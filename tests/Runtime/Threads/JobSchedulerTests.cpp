@@ -78,7 +78,7 @@ TEST(JobScheduler, GlobalSchedulerLivesFromCreateToDestroy)
     EXPECT_EQ(GetJobScheduler(), nullptr);
     CreateJobScheduler();
     ASSERT_NE(GetJobScheduler(), nullptr);
-    EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), ComputeJobWorkerCount(GetProcessorCount()));
+    EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), ComputeJobWorkerCount(QueryUsableCpuCount()));
     EXPECT_EQ(GetJobScheduler()->GetGroupCount(), 16);
     RunWithin(30.0, [] { DestroyJobScheduler(); });
     EXPECT_EQ(GetJobScheduler(), nullptr);
