@@ -239,6 +239,13 @@ function(vorna_test)
   vorna_link_stand_ins(${T_NAME} ${T_STANDINS})
   vorna_link_global_new(${T_NAME})
   vorna_test_compile_options(${T_NAME})
+  # Test executables are linked at a fixed address: ctest starts one process per test, and a position-
+  # independent executable applies some 130,000 relocations and binds the standard library's type-info
+  # tables at every start (the game's script tests started in 54 ms of CPU, 45 ms fixed). The player and
+  # the tools stay position-independent.
+  if(VORNA_TEST_NO_PIE)
+    target_link_options(${T_NAME} PRIVATE -no-pie)
+  endif()
   if(T_PCH)
     get_target_property(shared_headers vorna_test_pch_host PRECOMPILE_HEADERS)
     target_precompile_headers(${T_NAME} PRIVATE ${shared_headers} ${T_PCH})
