@@ -74,17 +74,25 @@ def discovered_executables(build):
     return groups
 
 
-def run_one(executable, environment, folder, timeout, seed, repeat, logs, skipped):
+def run_one(executable, environment, folder, timeout, seed, repeat, logs, skipped, shard=None):
+    """Runs one executable whole, or one shard (index, count) of its tests: GoogleTest's own sharding, so
+    each shard's tests are shuffled and repeated in one process as a whole run's are."""
     name = os.path.basename(executable)
+    if shard is not None:
+        name += " (shard %d of %d)" % (shard[0] + 1, shard[1])
+        environment = environment + ("GTEST_TOTAL_SHARDS=%d" % shard[1], "GTEST_SHARD_INDEX=%d" % shard[0])
     arguments = [executable, "--gtest_shuffle", "--gtest_repeat=%d" % repeat, "--gtest_random_seed=%d" % seed,
                  "--gtest_color=no"]
     if skipped:
         arguments.append("--gtest_filter=-" + ":".join(skipped))
     settings = dict(os.environ)
+    settings.pop("GTEST_TOTAL_SHARDS", None)
+    settings.pop("GTEST_SHARD_INDEX", None)
     for entry in environment:
         key, _, value = entry.partition("=")
         settings[key] = value
-    log_path = os.path.join(logs, name + ".log")
+    log_name = os.path.basename(executable) + ("" if shard is None else ".shard%dof%d" % (shard[0] + 1, shard[1]))
+    log_path = os.path.join(logs, log_name + ".log")
     started = time.monotonic()
     with open(log_path, "w") as log:
         try:
@@ -93,6 +101,19 @@ def run_one(executable, environment, folder, timeout, seed, repeat, logs, skippe
         except subprocess.TimeoutExpired:
             status = "timed out after %d s" % timeout
     return name, arguments, environment, folder, status, time.monotonic() - started, log_path
+
+
+def shard_counts(chosen, estimate, tests, jobs):
+    """{executable: shards}. An executable that would take more than its share of the run (the estimates'
+    sum over the jobs) is split into that many shards, at most one a job and one per 20 tests: run whole, the
+    game's script tests alone outlasted every other executable together on two cores."""
+    total = sum(estimate.values())
+    counts = {}
+    for executable in chosen:
+        share = total / max(1, jobs)
+        wanted = 1 if share <= 0 else int(-(-estimate[executable] // share))
+        counts[executable] = max(1, min(wanted, jobs, tests[executable] // 20))
+    return counts
 
 
 def report_failure(name, arguments, environment, folder, status, log_path):
@@ -149,15 +170,18 @@ def main():
 
     started = time.monotonic()
     failures = []
+    shards = shard_counts(chosen, estimate, {executable: groups[executable][3] for executable in chosen},
+                          options.jobs)
     with ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         runs = [pool.submit(run_one, executable, groups[executable][0], groups[executable][1],
                             # Each test's own limit, once per repeat: the run is never cut short by a test
                             # ctest would have let finish.
-                            groups[executable][2] * options.repeat, seed, options.repeat, logs, options.skip)
-                for executable in chosen]
+                            groups[executable][2] * options.repeat, seed, options.repeat, logs, options.skip,
+                            None if shards[executable] == 1 else (index, shards[executable]))
+                for executable in chosen for index in range(shards[executable])]
         for run in runs:
             name, arguments, environment, folder, status, seconds, log_path = run.result()
-            print("  %-40s %s  %6.1f s" % (name, "passed" if status == 0 else "FAILED", seconds))
+            print("  %-54s %s  %6.1f s" % (name, "passed" if status == 0 else "FAILED", seconds))
             sys.stdout.flush()
             if status != 0:
                 failures.append((name, arguments, environment, folder, status, log_path))
@@ -165,7 +189,7 @@ def main():
     for failure in failures:
         report_failure(*failure)
     if failures:
-        print("%d of %d executables failed when run whole (seed %d)" % (len(failures), len(chosen), seed))
+        print("%d of %d runs failed when run whole (seed %d)" % (len(failures), len(runs), seed))
         return 1
     print("Every executable passed whole, shuffled and repeated")
     return 0
