@@ -13,7 +13,7 @@ set -u
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 \
-       MESA_SHADER_CACHE_DISABLE=true
+       MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # FirstPlay.sh's title: "English", the name panel's OK, START.
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120 terminate"

@@ -20,7 +20,7 @@ prefs_in() { echo "$1/Library/Preferences/com.vorna.player.defaults"; }
 rm -rf "$work" && mkdir -p "$bundle/Data" "$good" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
-       VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE=true
+       VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"

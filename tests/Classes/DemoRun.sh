@@ -21,7 +21,7 @@ cp -R "$data/." "$bundle/Data/" || exit 2
 if [ "$area" = missing ]; then
   output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \
             VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCRIPT="launch active ticks:12 terminate" \
-            MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)" || { echo "$output"; echo "DemoRun: exit status $?"; exit 1; }
+            MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" "$player" 2>&1)" || { echo "$output"; echo "DemoRun: exit status $?"; exit 1; }
   echo "$output"
   grep -qxF -- "VORNA_FIRST_LEVEL: no level '$scene' in the build; staying on level 0." <<<"$output" \
     || { echo "DemoRun: the unknown first level was not named"; exit 1; }
@@ -43,7 +43,7 @@ fi
 # One pixel a point on a 1136 x 640 landscape screen.
 output="$(env "${shots[@]}" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \
           VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 VORNA_HEADLESS_PNG="$bundle/frame.png" \
-          VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)"
+          VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" "$player" 2>&1)"
 status=$?
 echo "$output"
 # The checker may read the run's output beside its frame.
@@ -79,7 +79,7 @@ if [ -f "$here/demos/$area.cache" ]; then
   again() {
     VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" VORNA_HEADLESS_CLOCK=virtual \
       VORNA_HEADLESS_SCREEN=1136x640@1 VORNA_HEADLESS_PNG="$bundle/again.png" \
-      VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1
+      VORNA_HEADLESS_SCRIPT="launch active $input terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" "$player" 2>&1
   }
   first="$(stamps)"
   if grep -q " missing$" <<<"$first"; then echo "$first"; echo "DemoRun: the first run left no cache file"; exit 1; fi
@@ -103,7 +103,7 @@ if [ -f "$here/demos/$area.panel" ]; then
   tap="touch:began:1:$px:$py ticks:2 touch:ended:1:$px:$py"
   panel="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/panel-home" VORNA_DEVELOPER_PANEL=1 \
            VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 \
-           VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE=true \
+           VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" \
            "$player" 2>&1)" || { echo "$panel"; echo "DemoRun: the developer panel's run failed"; exit 1; }
   grep -qxF -- "Demo scene ready: $scene" <<<"$panel" \
     || { echo "$panel"; echo "DemoRun: the developer panel's button at $px, $py did not load $scene"; exit 1; }
@@ -111,7 +111,7 @@ if [ -f "$here/demos/$area.panel" ]; then
   # Without the developer setting the same tap loads nothing: the panel stays hidden.
   plain="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/plain-home" \
            VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 \
-           VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE=true \
+           VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" \
            "$player" 2>&1)" || { echo "$plain"; echo "DemoRun: the run without the panel failed"; exit 1; }
   if grep -qF -- "Demo scene ready:" <<<"$plain"; then echo "DemoRun: the hidden panel's button loaded $scene"; exit 1; fi
   echo "DemoRun: the developer panel's button loads $scene"

@@ -20,7 +20,7 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 player="$1" data="$2" test_data="$3" work="$4" family="$5"
 rm -rf "$work" && mkdir -p "$work" || exit 2
-export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE=true
+export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { echo "EnemyRosterSession: $*"; exit 1; }
 
 . "$here/BattleWalk.sh"

@@ -18,7 +18,7 @@ cp -R "$data/." "$bundle/Data/" || exit 2
 # Half a pixel a point: the walk is about taps and scenes, and the full-size frames (two pixels a point) are the
 # png case's; software rendering costs about as much as the frames have pixels.
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE=true
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # The title: "English" (240 x 64 at (-150, -20)) at (-50, -45); once the title shows (3.5 s), the name

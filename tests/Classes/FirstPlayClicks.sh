@@ -14,7 +14,7 @@ command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "First
 bundle="$work/bundle"
 log="$work/player.log"
 loaded() { grep -qE "^SoundManager: level loaded at [0-9.]+: $1\$" "$log"; }
-export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$work/home" VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE=true
+export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$work/home" VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 export VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 VORNA_SDL_FRAMES=7200
 
 # Inside the X server: start the player, wait for its window and each scene, then click. The player ends

@@ -22,7 +22,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 player="$1" data="$2" test_data="$3" work="$4"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
-       MESA_SHADER_CACHE_DISABLE=true
+       MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { echo "GameLoopSession: $*"; exit 1; }
 . "$here/GameLoopWalk.sh"
 

@@ -19,7 +19,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 player="$1" data="$2" test_data="$3" work="$4"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "GameLoopWindow: no Xvfb or xdotool: skipped"; exit 77; }
-export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE=true
+export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 log="$work/window.txt"
 fail() { echo "GameLoopWindow: $*"; exit 1; }
 

@@ -15,7 +15,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
-       MESA_SHADER_CACHE_DISABLE=true
+       MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 . "$here/BattleWalk.sh"
 b="$(tap 40 284 180)" d="$(tap 41 284 215)" e="$(tap 42 284 160)" f="$(tap 43 284 160)" g="$(tap 44 284 160)"

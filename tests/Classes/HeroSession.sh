@@ -25,7 +25,7 @@ case "$case" in
 esac
 printf 'i\tbattle.HeroKind\t%s\n' "$kind" > "$prefs"
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroDrive
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroDrive
 output="$(VORNA_HEADLESS_SCRIPT="launch active ticks:900 terminate" timeout 150 "$player" 2>&1)"
 status=$?
 echo "$output" | grep -E "^(HeroDrive:|PlayerStats:|SoundManager: level loaded|headless:|player:)"

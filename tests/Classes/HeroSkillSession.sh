@@ -23,7 +23,7 @@ run() {
   cp -R "$data/." "$bundle/Data/" || exit 2
   printf 'i\tbattle.HeroKind\t0\ni\tdemo.HeroSkills\t1\n' > "$prefs"
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
-    VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/$name.png" \
+    VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/$name.png" \
     VORNA_HEADLESS_SCRIPT="launch active ticks:$ticks terminate" timeout 200 "$player" > "$work/$name.txt" 2>&1
   local status=$?
   [ "$status" -eq 0 ] || { tail -n 40 "$work/$name.txt"; echo "HeroSkillSession: $name: exit status $status"; exit 1; }

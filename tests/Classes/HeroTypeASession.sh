@@ -31,7 +31,7 @@ run() {
   cp -R "$data/." "$bundle/Data/" || exit 2
   printf "$lines" > "$prefs"
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
-    VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroTypeA VORNA_HEADLESS_PNG="$work/$name.png" \
+    VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroTypeA VORNA_HEADLESS_PNG="$work/$name.png" \
     VORNA_HEADLESS_SCRIPT="launch active ticks:$ticks terminate" timeout 200 "$player" > "$work/$name.txt" 2>&1
   local status=$?
   grep -E "^(HeroTypeADrive:|headless:|player:)" "$work/$name.txt"

@@ -28,7 +28,7 @@ keys_header="$here/../../scripts/game/state/GameStateKeys.h"
 rm -rf "$work" && mkdir -p "$bundle/Data" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { tail -n 30 "$log"; echo "HubActionSession: $1"; exit 1; }
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 twice() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3 ticks:4 touch:began:$(($1 + 1)):$2:$3 ticks:2 touch:ended:$(($1 + 1)):$2:$3"; }

@@ -16,7 +16,7 @@ run() {
   env "$@" VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home-$name" VORNA_LANGUAGES=en \
       VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=284x160@1 VORNA_HEADLESS_REPORT=1 \
       VORNA_HEADLESS_SCRIPT="launch active ticks:40 rotate:1 ticks:40" VORNA_HEADLESS_PNG="$work/$name.png" \
-      VORNA_PLATFORM=headless MESA_SHADER_CACHE_DISABLE=true timeout 120 "$player" > "$work/$name.log" 2>&1
+      VORNA_PLATFORM=headless MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" timeout 120 "$player" > "$work/$name.log" 2>&1
 }
 run gles || { cat "$work/gles.log"; echo "MetalSession: the OpenGL ES run failed"; exit 1; }
 if grep -q "no rendering context could be made" "$work/gles.log"; then

@@ -11,7 +11,7 @@ rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
 run() { # <home> <setting> <ticks words>
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/$1" VORNA_NETWORK="$2" VORNA_HEADLESS_CLOCK=virtual \
-    VORNA_HEADLESS_SCRIPT="launch active $3 terminate" MESA_SHADER_CACHE_DISABLE=true timeout 100 "$player"
+    VORNA_HEADLESS_SCRIPT="launch active $3 terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" timeout 100 "$player"
 }
 # Sets `port` to the port the server running as <pid> names in its <log> (at most 60 s), or fails the test.
 server_port() { # <log> <pid>
@@ -80,7 +80,7 @@ run_demo() { # <home> <setting> <ticks words> [more settings]
   local home="$1" setting="$2" words="$3"; shift 3
   env "$@" VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/$home" VORNA_NETWORK="$setting" VORNA_HEADLESS_CLOCK=virtual \
     VORNA_HEADLESS_SCREEN=284x160@1 VORNA_FIRST_LEVEL=DemoNetwork VORNA_HEADLESS_SCRIPT="launch active $words terminate" \
-    MESA_SHADER_CACHE_DISABLE=true timeout 150 "$player"
+    MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" timeout 150 "$player"
 }
 run_demo demo-server-home server:0:4 "until:200000:$work/demo-done" > "$work/demo-server.log" 2>&1 &
 server=$!

@@ -33,7 +33,7 @@ server_py="$here/../../tools/game-server/vorna_game_server.py"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual TZ=UTC \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 server_pid=""
 stop_server() {
   if [ -n "$server_pid" ]; then

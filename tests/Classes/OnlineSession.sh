@@ -24,7 +24,7 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE=true \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" \
        TZ=UTC
 fail() { tail -n 30 "$log"; echo "OnlineSession: $1"; exit 1; }
 

@@ -79,7 +79,7 @@ case "$case" in
     tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
     loading_pattern='^SoundManager: level loaded at [0-9.]+: Loading$'
     run() {
-      mkdir -p "$1" && VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$1" VORNA_HEADLESS_SCRIPT="$2" MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1
+      mkdir -p "$1" && VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$1" VORNA_HEADLESS_SCRIPT="$2" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" "$player" 2>&1
     }
     first="$(run "$bundle/home" "launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:20 terminate")" \
       || { echo "$first"; echo "PlayerRun: the first run failed"; exit 1; }
@@ -133,7 +133,7 @@ case "$case" in
   *) echo "unknown case $case"; exit 2 ;;
 esac
 output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_HEADLESS_REPORT=1 \
-          MESA_SHADER_CACHE_DISABLE=true "${launcher[@]}" "$player" 2>&1)"
+          MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" "${launcher[@]}" "$player" 2>&1)"
 status=$?
 echo "$output"
 if [ "$status" -ne "$expect_status" ]; then

@@ -25,7 +25,7 @@ cp -R "$data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
 . "$here/BattleWalk.sh"
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" \
        VORNA_HEADLESS_PNG="$work/last.png"
 output="$(VORNA_HEADLESS_SCRIPT="$walk ticks:600 terminate" timeout 200 "$player" 2>&1)"
 status=$?

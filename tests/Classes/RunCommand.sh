@@ -22,7 +22,7 @@ cp -R "$data/." "$work/bundle/Data/" || exit 2
 ln -s "$player" "$work/bin/VornaPlayer" || exit 2
 png="$work/last-frame.png"
 log="$work/run.log"
-export VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE=true
+export VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 unset VORNA_PLATFORM VORNA_HEADLESS_PNG VORNA_HEADLESS_FRAMES VORNA_HEADLESS_SCRIPT SDL_VIDEODRIVER
 fail() { cat "$log"; echo "RunCommand: $*"; exit 1; }
 

@@ -44,7 +44,7 @@ PYTHON
   *) echo "TimedSession: unknown case $case"; exit 2 ;;
 esac
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
-       VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/last.png"
+       VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/last.png"
 output="$(VORNA_HEADLESS_SCRIPT="launch active ticks:$ticks terminate" timeout 250 "$player" 2>&1)"
 status=$?
 echo "$output" | grep -E "^(TimedDrive:|headless:|player:)"

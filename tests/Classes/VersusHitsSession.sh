@@ -21,7 +21,7 @@ rm -rf "$work" && mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.HeroKind\t0\ni\tdemo.VersusHits\t1\n' > "$prefs"
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
-       VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroDrive
+       VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroDrive
 output="$(VORNA_HEADLESS_SCRIPT="launch active ticks:1600 terminate" timeout 200 "$player" 2>&1)"
 status=$?
 echo "$output" | grep -E "^(VersusHits:|VersusEndProbe:|headless:|player:)"

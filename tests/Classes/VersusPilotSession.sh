@@ -34,7 +34,7 @@ run() {
   mkdir -p "$(dirname "$prefs")" || exit 2
   printf 'i\tbattle.HeroKind\t0\ni\tdemo.VersusPilot\t%s\n' "$mode" > "$prefs"
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
-    VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE=true VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/$1.png" \
+    VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/$1.png" \
     VORNA_SCREENSHOT="330:$work/$1-fight.png" VORNA_HEADLESS_SCRIPT="launch active ticks:4200 terminate" \
     timeout 280 "$player" > "$work/$1.txt" 2>&1
   local status=$?
