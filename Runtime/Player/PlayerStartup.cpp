@@ -306,9 +306,17 @@ void PlayerLoadFirstLevel()
     PlayerLoadMainDataLevel();
     if (const char* first = getenv("VORNA_FIRST_LEVEL"); first != nullptr && first[0] != '\0')
         PendingFirstLevel() = first;
-    // The network role a start-up setting gives this player (a server or a client on 127.0.0.1, say).
+    // The network role a start-up setting gives this player (a server or a client on 127.0.0.1, say). With a
+    // first level to come it starts once that level has loaded: a client connected on level 0 was sent the
+    // initial states of that level's views before they existed here, and every later update of them, which
+    // carries only what changed, was then dropped for want of that state.
     if (const char* network = getenv("VORNA_NETWORK"); network != nullptr && network[0] != '\0')
-        StartNetworkFromSetting(network);
+    {
+        if (PendingFirstLevel().empty())
+            StartNetworkFromSetting(network);
+        else
+            PendingNetworkSetting() = network;
+    }
     if (TimeManager* time = GetTimeManagerPtr())
         time->RestartClocks();
 }
@@ -317,6 +325,23 @@ std::string& PendingFirstLevel()
 {
     static std::string name;
     return name;
+}
+
+std::string& PendingNetworkSetting()
+{
+    static std::string setting;
+    return setting;
+}
+
+namespace
+{
+void StartPendingNetwork()
+{
+    std::string setting;
+    setting.swap(PendingNetworkSetting());
+    if (!setting.empty())
+        StartNetworkFromSetting(setting);
+}
 }
 
 bool PlayerIssuePendingFirstLevel()
@@ -332,6 +357,7 @@ bool PlayerIssuePendingFirstLevel()
     if (operation == nullptr)
     {
         ErrorString("VORNA_FIRST_LEVEL: no level '" + levelName + "' in the build; staying on level 0.");
+        StartPendingNetwork();
         return false;
     }
     operation->Release();
@@ -421,6 +447,7 @@ void PlayerLoadLevelFromIndex(int levelIndex, const std::string& levelPath, void
     GetEngineCallbackLists().lists[kCallbacksLevelLoaded].CallAll();
     if (TimeManager* time = GetTimeManagerPtr())
         time->OnLevelLoaded();
+    StartPendingNetwork();
 }
 
 int GetLoadedLevelIndex() { return GetLevelLoadState().levelIndex; }

@@ -120,6 +120,17 @@ grep -F -e "NetworkDemo: " -e "Network: " "$work/demo-server.log"
 [ "$late_status" -eq 0 ] || { cat "$work/demo-late.log"; echo "NetworkPair: late client exit status $late_status"; exit 1; }
 [ "$server_status" -eq 0 ] || { cat "$work/demo-server.log"; echo "NetworkPair: demo server exit status $server_status"; exit 1; }
 for log in demo-client.log demo-late.log demo-server.log; do need "$log" "Demo scene ready: DemoNetwork"; done
+# The clients connect once the demo level has loaded: connected on level 0, a client was sent the initial
+# states of the demo's views before they existed, and dropped every later update of them.
+for log in demo-client.log demo-late.log; do
+  queued="$(grep -nF "Player: first level 'DemoNetwork' queued" "$work/$log" | head -n 1 | cut -d: -f1)"
+  connecting="$(grep -nF "Network: connecting to 127.0.0.1:$port" "$work/$log" | head -n 1 | cut -d: -f1)"
+  [ -n "$queued" ] && [ -n "$connecting" ] && [ "$connecting" -gt "$queued" ] \
+    || { echo "NetworkPair: $log connected before its first level loaded (lines ${connecting:-none} and ${queued:-none})"; exit 1; }
+  if grep -qE "Received state update for view.*(doesn't exist|no initial state has ever been sent)" "$work/$log"; then
+    grep -E "Received state update" "$work/$log" | head -n 3; echo "NetworkPair: $log dropped state updates"; exit 1
+  fi
+done
 need demo-late.log "Set player ID to 2"
 need demo-server.log "NetworkDemo: server moved its cube to (8.00, 0.50, 2.00)"
 need demo-client.log "NetworkDemo: client moved its cube to (8.00, 0.50, -4.50)"
