@@ -122,8 +122,8 @@ public:
     // Only a run that writes the last frame as PNG (VORNA_HEADLESS_PNG) takes the pixels.
     bool WantsFramePixels() const override { return !m_PngPath.empty(); }
     // Every frame, unless SetDrawEvery asked for every Nth: then the first frame, every Nth after it, and
-    // every frame of the script's last second of ticks (so the last presented frame, the one written as
-    // PNG, is the run's last).
+    // the script's last kLastTicksDrawn ticks (so the last presented frame, the one written as PNG, is the
+    // run's last).
     bool WantsFrameDrawn() override;
     // Draw one frame in `every` (1: all); a test setting that spares the rasteriser in long scripted
     // sessions. VORNA_HEADLESS_DRAW_EVERY sets it (DrawEveryFromEnvironment).
@@ -149,6 +149,10 @@ public:
     // VORNA_HEADLESS_DRAW_EVERY: 1 to kMaxDrawEvery (1 when unset); false and the text in `error` otherwise.
     static bool DrawEveryFromEnvironment(int& every, std::string* error);
     static constexpr int kMaxDrawEvery = 60;
+    // The last ticks of a script drawn whole when one frame in N is drawn: a tenth of a second (a second
+    // before: the player sessions spent a seventh of their CPU time drawing it, and every session's pixel
+    // checks pass on the shorter tail).
+    static constexpr int kLastTicksDrawn = 6;
 
 private:
     void PaceWhileOutsideWorkPending();

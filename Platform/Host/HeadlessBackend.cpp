@@ -397,8 +397,8 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
     case HostScriptEventKind::Ticks:
         for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
         {
-            // The script's last second of ticks is drawn whole, so its last frame is.
-            m_DrawingEveryFrame = m_InLastTickingEvent && event.count - i <= (int)kRefreshRate;
+            // The script's last ticks are drawn whole, so its last frame is.
+            m_DrawingEveryFrame = m_InLastTickingEvent && event.count - i <= kLastTicksDrawn;
             Tick();
         }
         m_DrawingEveryFrame = false;

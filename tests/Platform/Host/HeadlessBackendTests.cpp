@@ -592,12 +592,12 @@ std::vector<int> Range(int from, int to, int step)
 }
 }
 
-TEST(HostHeadlessBackend, DrawingOneFrameInNDrawsTheScriptsLastSecondWhole)
+TEST(HostHeadlessBackend, DrawingOneFrameInNDrawsTheScriptsLastTicksWhole)
 {
     int frames = 0;
-    // 300 frames: one in four drawn up to the last 60 refreshes of the last ticks, then every one.
-    std::vector<int> expected = Range(0, 240, 4);
-    for (int f = 240; f < 300; ++f)
+    // 300 frames: one in four drawn (0 to 292) up to the last six refreshes of the last ticks, then every one.
+    std::vector<int> expected = Range(0, 294, 4);
+    for (int f = 294; f < 300; ++f)
         expected.push_back(f);
     EXPECT_EQ(DrawnFrames("ticks:200 ticks:100 terminate", 4, &frames), expected);
     EXPECT_EQ(frames, 300);
