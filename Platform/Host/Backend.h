@@ -149,9 +149,8 @@ public:
     // VORNA_HEADLESS_DRAW_EVERY: 1 to kMaxDrawEvery (1 when unset); false and the text in `error` otherwise.
     static bool DrawEveryFromEnvironment(int& every, std::string* error);
     static constexpr int kMaxDrawEvery = 60;
-    // The last ticks of a script drawn whole when one frame in N is drawn: a tenth of a second (a second
-    // before: the player sessions spent a seventh of their CPU time drawing it, and every session's pixel
-    // checks pass on the shorter tail).
+    // The last ticks of a script drawn whole when one frame in N is drawn: a tenth of a second, so the run's
+    // last frame is drawn and presented; each drawn tick costs the software rasteriser a full frame.
     static constexpr int kLastTicksDrawn = 6;
 
 private:

@@ -2,9 +2,9 @@
 #include "Platform/Host/SystemInfo.h"
 
 #include <atomic>
-#include <sched.h>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <time.h>

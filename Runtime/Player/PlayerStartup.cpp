@@ -293,6 +293,24 @@ void PlayerLoadMainDataLevel()
         operation->Release();
 }
 
+namespace
+{
+// The start-up network setting (VORNA_NETWORK), held while a first level is pending.
+std::string& PendingNetworkSetting()
+{
+    static std::string setting;
+    return setting;
+}
+
+void StartPendingNetwork()
+{
+    std::string setting;
+    setting.swap(PendingNetworkSetting());
+    if (!setting.empty())
+        StartNetworkFromSetting(setting);
+}
+}
+
 void PlayerLoadFirstLevel()
 {
     PostLoadQueue queue(VORNA_MEMLABEL(Default));
@@ -327,22 +345,6 @@ std::string& PendingFirstLevel()
     return name;
 }
 
-std::string& PendingNetworkSetting()
-{
-    static std::string setting;
-    return setting;
-}
-
-namespace
-{
-void StartPendingNetwork()
-{
-    std::string setting;
-    setting.swap(PendingNetworkSetting());
-    if (!setting.empty())
-        StartNetworkFromSetting(setting);
-}
-}
 
 bool PlayerIssuePendingFirstLevel()
 {

@@ -20,8 +20,6 @@ void PlayerLoadMainDataLevel();
 void PlayerLoadFirstLevel();
 // The pending first level, empty once issued (or when none was named).
 std::string& PendingFirstLevel();
-// The start-up network setting (VORNA_NETWORK) held until the pending first level has loaded.
-std::string& PendingNetworkSetting();
 // Called by the player loop after each frame: the pending first level, if any, queued as a single-level
 // switch that completes at the start of the next frame, so level 0 runs exactly one frame. False when none
 // was pending or the build has no such level (logged; level 0 stays).
