@@ -340,3 +340,18 @@ function(vorna_service_header)
     target_link_libraries(${S_NAME} INTERFACE ${S_DEPS})
   endif()
 endfunction()
+
+# vorna_library_soname(<var> <library file> <default>)
+# Sets <var> to the file name the dynamic loader looks a shared library up by (its SONAME: libSDL2-2.0.so.0
+# for /usr/lib/.../libSDL2.so), for a library opened at run time in place of being linked; <default> when the
+# file or readelf is missing.
+function(vorna_library_soname var file default)
+  set(name "${default}")
+  if(CMAKE_READELF AND EXISTS "${file}")
+    execute_process(COMMAND "${CMAKE_READELF}" -d "${file}" OUTPUT_VARIABLE dynamic ERROR_QUIET RESULT_VARIABLE status)
+    if(status EQUAL 0 AND dynamic MATCHES "Library soname: \\[([^]]+)\\]")
+      set(name "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  set(${var} "${name}" PARENT_SCOPE)
+endfunction()
