@@ -101,6 +101,8 @@ fi
 if [ -f "$here/demos/$area.panel" ]; then
   read -r px py < "$here/demos/$area.panel"
   tap="touch:began:1:$px:$py ticks:2 touch:ended:1:$px:$py"
+  # These runs are checked by their log alone: one frame in sixty is drawn (and the last few).
+  export VORNA_HEADLESS_DRAW_EVERY=60
   panel="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/panel-home" VORNA_DEVELOPER_PANEL=1 \
            VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=1136x640@1 \
            VORNA_HEADLESS_SCRIPT="launch active ticks:240 $tap ticks:20 terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" \
