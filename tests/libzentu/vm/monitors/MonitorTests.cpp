@@ -240,16 +240,12 @@ TEST_F(MonitorTest, OnePulseWakesTheLastWaiterAndTheOtherTimesOut)
     std::atomic<bool> secondWaiting{false};
     std::atomic<int> first{-1};
     std::atomic<int> second{-1};
-    std::atomic<int> order{0};
-    std::atomic<int> secondDoneAt{0};
-    std::atomic<int> firstDoneAt{0};
     std::thread a = Attached(
         [&](ManagedThread*)
         {
             ZentuMonitorEnter(lock);
             firstWaiting = true;
             first = ZentuMonitorWait(lock, 1500) ? 1 : 0;
-            firstDoneAt = ++order;
             ZentuMonitorExit(lock);
         });
     ASSERT_TRUE(WaitUntil([&] { return firstWaiting.load(); }));
@@ -264,7 +260,6 @@ TEST_F(MonitorTest, OnePulseWakesTheLastWaiterAndTheOtherTimesOut)
             ZentuMonitorEnter(lock);
             secondWaiting = true;
             second = ZentuMonitorWait(lock, 10000) ? 1 : 0;
-            secondDoneAt = ++order;
             ZentuMonitorExit(lock);
         });
     ASSERT_TRUE(WaitUntil([&] { return secondWaiting.load(); }));
@@ -274,8 +269,9 @@ TEST_F(MonitorTest, OnePulseWakesTheLastWaiterAndTheOtherTimesOut)
     b.join();
     a.join();
     EXPECT_EQ(second.load(), 1) << "the waiter that waited last was woken";
+    // Which of the two takes the lock back first is the scheduler's: on a loaded machine the first waiter's
+    // time-out can come before the woken one runs. The answers tell which was pulsed.
     EXPECT_EQ(first.load(), 0) << "the other waited until its time-out";
-    EXPECT_LT(secondDoneAt.load(), firstDoneAt.load());
     EXPECT_EQ(lock->monitor, nullptr);
 }
 
