@@ -24,7 +24,6 @@ public:
     void* Symbol(const char* name);
     // Why the library could not be opened, "" when it opened (it is opened first if it has not been yet).
     const char* OpenError();
-    const char* Soname() const { return m_Soname; }
 
 private:
     void Open();

@@ -345,7 +345,6 @@ std::string& PendingFirstLevel()
     return name;
 }
 
-
 bool PlayerIssuePendingFirstLevel()
 {
     std::string levelName;
