@@ -109,6 +109,20 @@ int64_t HostKernelBootTime()
     return SystemBootTime();
 }
 
+int64_t HostUptimeMilliseconds()
+{
+    bool virtualClock = gWallSource.load() != nullptr || gBootSource.load() != nullptr;
+    if (!virtualClock)
+    {
+        std::lock_guard<std::mutex> lock(gVirtualLock);
+        virtualClock = gVirtual.running;
+    }
+    timespec sinceBoot{};
+    if (!virtualClock && clock_gettime(CLOCK_BOOTTIME, &sinceBoot) == 0)
+        return Nanoseconds(sinceBoot) / 1000000;
+    return FloorDiv(HostWallClockTicks() - HostKernelBootTime() * kTicksPerSecond, 10000);
+}
+
 void HostSetWallClockSource(HostSecondsSource source) { gWallSource.store(source); }
 void HostSetBootTimeSource(HostSecondsSource source) { gBootSource.store(source); }
 

@@ -21,6 +21,11 @@ int64_t HostWallClockSeconds();
 // the user's changes of the clock.
 int64_t HostKernelBootTime();
 
+// Milliseconds since the device booted (the scripts' Environment.TickCount): the wall clock less the boot
+// time, so with the virtual wall clock 1000 s at its start plus the time it has run; otherwise the
+// system's clock since boot (suspend included).
+int64_t HostUptimeMilliseconds();
+
 // Replace the sources (tests); null restores the virtual wall clock or the system's.
 using HostSecondsSource = int64_t (*)();
 void HostSetWallClockSource(HostSecondsSource source);

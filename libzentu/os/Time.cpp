@@ -70,6 +70,16 @@ uint32_t ZentuOsTickCount()
 namespace
 {
 std::atomic<ZentuOsWallClockSource> gWallClockSource{nullptr};
+std::atomic<ZentuOsTickCountSource> gDeviceTickSource{nullptr};
+}
+
+void ZentuOsSetDeviceTickCountSource(ZentuOsTickCountSource source) { gDeviceTickSource.store(source); }
+
+uint32_t ZentuOsDeviceTickCount()
+{
+    if (ZentuOsTickCountSource source = gDeviceTickSource.load())
+        return static_cast<uint32_t>(static_cast<uint64_t>(source()));
+    return ZentuOsTickCount();
 }
 
 void ZentuOsSetWallClockSource(ZentuOsWallClockSource source) { gWallClockSource.store(source); }

@@ -8,7 +8,8 @@
 #              (0.765, 0.673, 0.176) plus a tenth of what lies behind) lie on rows 5 to 14, only within 240 UI units of
 #              the centre (284 +- 120 pixels); the far enemies of the first wave (x up to 80) beyond that
 #              draw none, and there is at least one (the first wave's near ones; the stage's showcase figures
-#              are untagged scenery and draw none).
+#              are untagged scenery and draw none). The wave is drawn at random from seeds the virtual clock
+#              gives, so every run meets the same one.
 #   companion: it starts at the left anchor (1.3 left of the player's hero and 2.4 up, at the origin) and
 #              flies to the right one on the side the hero faces, stopping within a unit of it: the camera
 #              shows x 4.2 at column 284 and y -0.6 at row 160, 32 pixels a unit, so the right anchor is at

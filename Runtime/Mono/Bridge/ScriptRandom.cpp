@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
+#include "Platform/Host/BootClock.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 
 namespace
@@ -20,8 +20,17 @@ ScriptRandomState MakeState(uint32_t seed)
     return state;
 }
 
-uint32_t g_Seed = static_cast<uint32_t>(std::time(nullptr));
-ScriptRandomState g_State = MakeState(g_Seed);
+// Seeded at the first use, from the host's wall clock: a headless virtual clock then gives every run of a
+// scripted session the same draws (a seed taken while the process starts would be the machine's time).
+bool g_Seeded = false;
+uint32_t g_Seed = 0;
+ScriptRandomState g_State = MakeState(0);
+
+void EnsureSeeded()
+{
+    if (!g_Seeded)
+        ScriptRandomSetSeed(static_cast<uint32_t>(HostWallClockSeconds()));
+}
 
 float DrawScale()
 {
@@ -35,14 +44,24 @@ float DrawScale()
 
 void ScriptRandomSetSeed(uint32_t seed)
 {
+    g_Seeded = true;
     g_Seed = seed;
     g_State = MakeState(seed);
 }
-uint32_t ScriptRandomGetSeed() { return g_Seed; }
-ScriptRandomState ScriptRandomGetState() { return g_State; }
+uint32_t ScriptRandomGetSeed()
+{
+    EnsureSeeded();
+    return g_Seed;
+}
+ScriptRandomState ScriptRandomGetState()
+{
+    EnsureSeeded();
+    return g_State;
+}
 
 uint32_t ScriptRandomNext()
 {
+    EnsureSeeded();
     const uint32_t t = g_State.x ^ (g_State.x << 11);
     g_State.x = g_State.y;
     g_State.y = g_State.z;

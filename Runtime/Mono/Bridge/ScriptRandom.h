@@ -1,5 +1,6 @@
 // The scripts' global pseudo-random generator: one xorshift128 state of four 32-bit words, seeded once
-// from the calendar time at process start. Main thread only, not locked.
+// from the calendar time (the host's wall clock, whole seconds) at its first use, unless a seed is set
+// first. Main thread only, not locked.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ struct ScriptRandomState
 
 // x = seed; y, z and w follow as the previous word times 1812433253 plus 1.
 void ScriptRandomSetSeed(uint32_t seed);
-// The seed last set (the calendar time of the start-up until one is).
+// The seed last set (the calendar time of the first use until one is).
 uint32_t ScriptRandomGetSeed();
 ScriptRandomState ScriptRandomGetState();
 // One xorshift128 step; the result is the new w.

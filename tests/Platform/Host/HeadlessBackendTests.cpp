@@ -435,8 +435,10 @@ TEST(HostHeadlessBackend, VirtualWallClockFollowsTheTicksFromItsDate)
         // The virtual device has been up 1000 s at the start.
         const int64_t boot = HostKernelBootTime();
         EXPECT_EQ(boot, 1797760800 - 1000);
+        EXPECT_EQ(HostUptimeMilliseconds(), 1000000);
         backend.Dispatch(app, Parse("ticks:30")[0]);
         EXPECT_EQ(HostWallClockTicks(), 1797760800ll * 10000000 + 5000000);
+        EXPECT_EQ(HostUptimeMilliseconds(), 1000500);
         EXPECT_EQ(HostWallClockSeconds(), 1797760800);
         backend.Dispatch(app, Parse("ticks:30")[0]);
         backend.Dispatch(app, Parse("wait:2")[0]);
@@ -447,15 +449,23 @@ TEST(HostHeadlessBackend, VirtualWallClockFollowsTheTicksFromItsDate)
         EXPECT_EQ(HostWallClockSeconds(), 1797764403);
         EXPECT_EQ(HostKernelBootTime(), boot);
         EXPECT_EQ(GetMonotonicSeconds(), monotonic);
+        EXPECT_EQ(HostUptimeMilliseconds(), 1000000 + 3000 + 3600000);
         // The user sets the clock back a day: the boot time moves with it, the uptime does not.
         backend.Dispatch(app, Parse("clock:adjust:-86400")[0]);
         EXPECT_EQ(HostWallClockSeconds(), 1797764403 - 86400);
         EXPECT_EQ(HostKernelBootTime(), boot - 86400);
+        EXPECT_EQ(HostUptimeMilliseconds(), 1000000 + 3000 + 3600000);
         EXPECT_EQ(backend.TickCount(), 60);
     }
     EXPECT_FALSE(HostVirtualWallClockRunning());
-    // The machine's clock again (later than 2023).
+    // The machine's clock again (later than 2023), and its uptime as the kernel reports it.
     EXPECT_GT(HostWallClockSeconds(), 1700000000);
+    double uptime = 0.0;
+    FILE* file = fopen("/proc/uptime", "r");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(fscanf(file, "%lf", &uptime), 1);
+    fclose(file);
+    EXPECT_NEAR(static_cast<double>(HostUptimeMilliseconds()), uptime * 1000.0, 1000.0);
 }
 
 TEST(HostHeadlessBackend, ClockEventsLeaveTheMachineClockAlone)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
+#include "libzentu/os/Time.h"
 #include "tests/libzentu/icalls/IcallTestSupport.h"
 
 namespace zentu::test::icalls
@@ -277,6 +278,23 @@ TEST_F(IcallEnumTest, EnvironmentAnswers)
     const std::string config = Text(System::EnvironmentInfo::MachineConfigPath());
     EXPECT_EQ(config.substr(config.size() - 24), "/mono/2.0/machine.config");
     EXPECT_EQ(Catch([] { System::Collector::SuppressFinalize(nullptr); }).param, "obj");
+}
+
+// Environment.TickCount, and with it the seed of a Random made without one, is the installed device clock's
+// milliseconds in 32 bits; without one, the machine's tick count.
+TEST_F(IcallEnumTest, TickCountAndTheUnseededRandomFollowTheDeviceClock)
+{
+    os::ZentuOsSetDeviceTickCountSource([] { return int64_t{0x100001234}; });
+    EXPECT_EQ(Call_System_Environment_get_TickCount(), 0x1234);
+    System_Random_t* unseeded = New_System_Random();
+    System_Random_t* seeded = New_System_Random_Int32(0x1234);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CallVirtual_System_Random_Next_Int32(unseeded, 1000000), CallVirtual_System_Random_Next_Int32(seeded, 1000000));
+    os::ZentuOsSetDeviceTickCountSource([] { return int64_t{-1}; });
+    EXPECT_EQ(Call_System_Environment_get_TickCount(), -1);
+    os::ZentuOsSetDeviceTickCountSource(nullptr);
+    const uint32_t machine = os::ZentuOsTickCount();
+    EXPECT_LT(static_cast<uint32_t>(Call_System_Environment_get_TickCount()) - machine, 1000u);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // Random and LayerMask through the managed API: the seeded generator repeats its sequence with the
-// hand-computed xorshift draws, the integer and float ranges, and the layer masks from names.
+// hand-computed xorshift draws, the unseeded one's seed, the integer and float ranges, and the layer masks
+// from names.
+#include <cstdlib>
+
 #include "EngineScriptFixture.h"
+#include "Platform/Host/BootClock.h"
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Mono/Bridge/ScriptRandom.h"
 #include "libzentu/vm/GeneratedCode.h"
@@ -37,6 +41,24 @@ TEST_F(EngineScriptTest, SeededRandomRepeatsItsSequence)
     ScriptRandomSetSeed(77);
     for (float value : first)
         EXPECT_EQ(Call_VornaEngine_Random_Range_Single_Single(-3.0f, 5.0f), value);
+}
+
+// Unseeded, the generator takes its seed from the host's wall clock at its first draw, so a virtual clock
+// gives every run the same numbers. In a fresh process of its own: this one's generator has drawn already.
+TEST_F(EngineScriptTest, TheFirstDrawSeedsTheGeneratorFromTheHostsWallClock)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HostSetWallClockSource([] { return int64_t{1797760800}; });
+            const int32_t first = Call_VornaEngine_Random_Range_Int32_Int32(0, 1000000);
+            const bool seeded = Call_VornaEngine_Random_get_seed() == 1797760800;
+            ScriptRandomSetSeed(1797760800);
+            const bool same = Call_VornaEngine_Random_Range_Int32_Int32(0, 1000000) == first;
+            HostSetWallClockSource(nullptr);
+            std::_Exit(seeded && same ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EngineScriptTest, RandomRanges)

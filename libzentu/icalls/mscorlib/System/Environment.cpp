@@ -25,7 +25,7 @@ vm::ManagedString* EnvironmentInfo::NewLine() { return vm::ZentuStringNewFromCSt
 
 bool EnvironmentInfo::SocketSecurityEnabled() { return false; }
 
-int32_t EnvironmentInfo::TickCount() { return static_cast<int32_t>(os::ZentuOsTickCount()); }
+int32_t EnvironmentInfo::TickCount() { return static_cast<int32_t>(os::ZentuOsDeviceTickCount()); }
 
 vm::ManagedString* EnvironmentInfo::WindowsFolderPath(int32_t) { return vm::ZentuStringNewFromCString(""); }
 
