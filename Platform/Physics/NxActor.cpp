@@ -8,18 +8,6 @@
 
 namespace
 {
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(const NxVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool Finite(const NxMat33& m)
-{
-    for (const auto& row : m.m)
-        for (float v : row)
-            if (!Finite(v))
-                return false;
-    return true;
-}
-bool Finite(const NxMat34& p) { return Finite(p.M) && Finite(p.t); }
-
 std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc,
                                                   std::unique_ptr<btTriangleIndexVertexArray>* meshData = nullptr)
 {

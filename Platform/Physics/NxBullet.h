@@ -2,6 +2,7 @@
 // types and Bullet's. Private to Platform/Physics.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -11,6 +12,25 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include "Platform/Physics/NxPhysics.h"
+#include "Platform/Physics/NxController.h"
+
+// The error code the kit reports to a user output stream for a bad parameter.
+constexpr int NXE_INVALID_PARAMETER = 1;
+
+// The checks of the values callers pass: finite numbers, vectors, matrices and poses.
+inline bool Finite(float v) { return std::isfinite(v); }
+inline bool Finite(double v) { return std::isfinite(v); }
+inline bool Finite(const NxVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+inline bool Finite(const NxExtendedVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+inline bool Finite(const NxMat33& m)
+{
+    for (const auto& row : m.m)
+        for (float v : row)
+            if (!Finite(v))
+                return false;
+    return true;
+}
+inline bool Finite(const NxMat34& p) { return Finite(p.M) && Finite(p.t); }
 
 inline btVector3 ToBt(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
 inline NxVec3 ToNx(const btVector3& v) { return NxVec3{v.x(), v.y(), v.z()}; }

@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr int NXE_INVALID_PARAMETER = 1;
 constexpr NxU32 kClothMeshTag = 0x4F4C4356; // "VCLO"
 constexpr NxU32 kMaxClothPoints = 65535;
 constexpr NxU32 kMaxClothTriangles = 1u << 20;
@@ -23,8 +22,6 @@ constexpr float kAmbientPressure = 1000.0f;
 // Sleep speed of a cloth whose descriptor leaves it to the kit and whose SDK has no sleep velocity.
 constexpr float kDefaultSleepSpeed = 0.15f;
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(const NxVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 bool In01(float v) { return Finite(v) && v >= 0 && v <= 1; }
 
 void Report(NxUserOutputStream* output, const char* message)

@@ -12,9 +12,6 @@ namespace
 constexpr float kBackOff = 1e-4f;
 constexpr int kSlideIterations = 4;
 
-bool Finite(double v) { return std::isfinite(v); }
-bool Finite(const NxExtendedVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-
 NxShape* ShapeOfObject(const btCollisionObject* object, int part)
 {
     const btCollisionShape* shape = object->getCollisionShape();

@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr int NXE_INVALID_PARAMETER = 1;
 constexpr NxU32 kTriangleMeshTag = 0x49525456; // "VTRI"
 constexpr NxU32 kConvexMeshTag = 0x58564356;   // "VCVX"
 // Far above any mesh the engine cooks (16-bit indices); a count beyond these is a damaged stream.

@@ -9,8 +9,6 @@ namespace
 {
 constexpr float kPi = 3.14159265f;
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(const NxVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 bool Usable(const NxVec3& v) { return Finite(v) && v.x * v.x + v.y * v.y + v.z * v.z > 1e-12f; }
 bool NonNegative(float v) { return Finite(v) && v >= 0; }
 bool InUnit(float v) { return Finite(v) && v >= 0 && v <= 1; }

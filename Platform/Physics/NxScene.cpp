@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int NXE_INVALID_PARAMETER = 1;
 // Shapes closer than this count as touching for contact reports (the kit's default skin width).
 constexpr float kTouchDistance = 0.025f;
 // Below this tangential speed at a contact point, static friction holds instead of dynamic friction.

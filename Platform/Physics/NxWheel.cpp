@@ -7,8 +7,6 @@
 
 namespace
 {
-bool FiniteValue(float v) { return std::isfinite(v); }
-
 NxWheelShapeDesc* WheelDesc(const NxShape& shape)
 {
     return shape.getType() == NX_SHAPE_WHEEL ? const_cast<NxWheelShapeDesc*>(static_cast<const NxWheelShapeDesc*>(&shape.desc()))
@@ -71,8 +69,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback
 
 bool NxTireFunctionDesc::isValid() const
 {
-    return FiniteValue(extremumSlip) && FiniteValue(extremumValue) && FiniteValue(asymptoteSlip) &&
-           FiniteValue(asymptoteValue) && FiniteValue(stiffnessFactor) && extremumSlip > 0 &&
+    return Finite(extremumSlip) && Finite(extremumValue) && Finite(asymptoteSlip) &&
+           Finite(asymptoteValue) && Finite(stiffnessFactor) && extremumSlip > 0 &&
            asymptoteSlip > extremumSlip && extremumValue > 0 && asymptoteValue > 0 && stiffnessFactor >= 0;
 }
 
@@ -100,24 +98,24 @@ float NxTireFunctionDesc::hermiteEval(float slip) const
 
 bool NxWheelShapeDesc::isValid() const
 {
-    return NxShapeDesc::isValid() && FiniteValue(radius) && radius > 0 && FiniteValue(suspensionTravel) &&
-           suspensionTravel >= 0 && FiniteValue(suspensionSpring) && suspensionSpring >= 0 &&
-           FiniteValue(suspensionDamper) && suspensionDamper >= 0 && FiniteValue(suspensionTarget) &&
-           FiniteValue(inverseWheelMass) && inverseWheelMass > 0 && FiniteValue(brakeTorque) && brakeTorque >= 0 &&
-           FiniteValue(motorTorque) && FiniteValue(steerAngle) && longitudalTireForceFunction.isValid() &&
+    return NxShapeDesc::isValid() && Finite(radius) && radius > 0 && Finite(suspensionTravel) &&
+           suspensionTravel >= 0 && Finite(suspensionSpring) && suspensionSpring >= 0 &&
+           Finite(suspensionDamper) && suspensionDamper >= 0 && Finite(suspensionTarget) &&
+           Finite(inverseWheelMass) && inverseWheelMass > 0 && Finite(brakeTorque) && brakeTorque >= 0 &&
+           Finite(motorTorque) && Finite(steerAngle) && longitudalTireForceFunction.isValid() &&
            lateralTireForceFunction.isValid();
 }
 
 void NxShape::setSuspensionTravel(float travel)
 {
-    if (NxWheelShapeDesc* w = WheelDesc(*this); w != nullptr && FiniteValue(travel) && travel >= 0)
+    if (NxWheelShapeDesc* w = WheelDesc(*this); w != nullptr && Finite(travel) && travel >= 0)
         w->suspensionTravel = travel;
 }
 
 void NxShape::setSuspension(float spring, float damper, float target)
 {
     if (NxWheelShapeDesc* w = WheelDesc(*this);
-        w != nullptr && FiniteValue(spring) && spring >= 0 && FiniteValue(damper) && damper >= 0 && FiniteValue(target))
+        w != nullptr && Finite(spring) && spring >= 0 && Finite(damper) && damper >= 0 && Finite(target))
     {
         w->suspensionSpring = spring;
         w->suspensionDamper = damper;
@@ -139,7 +137,7 @@ void NxShape::setLateralTireForceFunction(const NxTireFunctionDesc& curve)
 
 void NxShape::setInverseWheelMass(float inverseMass)
 {
-    if (NxWheelShapeDesc* w = WheelDesc(*this); w != nullptr && FiniteValue(inverseMass) && inverseMass > 0)
+    if (NxWheelShapeDesc* w = WheelDesc(*this); w != nullptr && Finite(inverseMass) && inverseMass > 0)
         w->inverseWheelMass = inverseMass;
 }
 

@@ -19,11 +19,10 @@
 #include "Runtime/Textures/TextureSystemServices.h"
 #include "Runtime/Threads/Thread.h"
 
+int FuzzSilentConsoleOutput(int, const char*, va_list) { return 0; }
+
 namespace
 {
-// Damaged inputs log on every run; printing them would slow the fuzzer down to the console's pace
-// (VORNA_FUZZ_LOG set keeps the log).
-int Silent(int, const char*, va_list) { return 0; }
 
 // The scripting manager the environment made; a loaded file may bring its own, which takes the slot while it
 // lives.
@@ -41,8 +40,9 @@ void EnsureFuzzEngine()
 {
     static const bool made = []
     {
+        // VORNA_FUZZ_LOG set keeps the log.
         if (std::getenv("VORNA_FUZZ_LOG") == nullptr)
-            SetConsoleOutputHook(Silent);
+            SetConsoleOutputHook(FuzzSilentConsoleOutput);
         GetAllocatorRouter()->InitializeThreadDefault();
         Thread::InitMainThreadID();
         InitializeObjectRegistries();

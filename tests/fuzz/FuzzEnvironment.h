@@ -3,7 +3,12 @@
 // console silenced. Made once per process.
 #pragma once
 
+#include <cstdarg>
+
 void EnsureFuzzEngine();
+// A console output hook that prints nothing: damaged inputs log on every run, and printing them would slow
+// the fuzzer down to the console's pace.
+int FuzzSilentConsoleOutput(int, const char*, va_list);
 // Deletes every object left by the last input, in id-map order (the order a bundle unload or a level
 // change may use), so links between them must already have been cut or repaired.
 void DestroyAllFuzzObjects();

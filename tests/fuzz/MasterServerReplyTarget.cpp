@@ -49,7 +49,7 @@ std::string FuzzMasterServerReply(const uint8_t* data, size_t size)
 
 namespace
 {
-std::vector<uint8_t> Bytes(const BitStream& stream)
+std::vector<uint8_t> StreamBytes(const BitStream& stream)
 {
     return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
 }
@@ -79,7 +79,7 @@ std::vector<uint8_t> OneHostReply(const std::string& name, double port, const st
     BitStream out;
     out.WriteUInt8(ID_DATABASE_QUERY_REPLY);
     WriteTable(out, table);
-    return Bytes(out);
+    return StreamBytes(out);
 }
 
 std::vector<uint8_t> Packets(const std::vector<std::vector<uint8_t>>& packets)

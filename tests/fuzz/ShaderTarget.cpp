@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Velquin/ParsedShader.h"
+#include "tests/fuzz/FuzzEnvironment.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace
@@ -37,8 +38,6 @@ FuzzShaderDevice& Device()
     }();
     return *device;
 }
-
-int Silent(int, const char*, va_list) { return 0; }
 
 // Shaders by name: a fallback or UsePass of the text names the shader converted before it, if any.
 class PreviousShader : public Velquin::ShaderLookup
@@ -99,7 +98,7 @@ std::string FuzzShader(const uint8_t* data, size_t size)
     if (Velquin::g_GlobalProperties == nullptr)
         InitializeShaderPropertyServices();
     const ConsoleOutputHook previousHook = GetConsoleOutputHook();
-    SetConsoleOutputHook(Silent);
+    SetConsoleOutputHook(FuzzSilentConsoleOutput);
     GfxDevice* previous = IsGfxDevice() ? &GetGfxDevice() : nullptr;
     const GraphicsCaps savedCaps = gGraphicsCaps;
     gGraphicsCaps.hasRenderToTexture = true; // grab passes can run, as on the OpenGL ES devices
