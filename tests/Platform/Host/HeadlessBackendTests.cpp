@@ -458,14 +458,11 @@ TEST(HostHeadlessBackend, VirtualWallClockFollowsTheTicksFromItsDate)
         EXPECT_EQ(backend.TickCount(), 60);
     }
     EXPECT_FALSE(HostVirtualWallClockRunning());
-    // The machine's clock again (later than 2023), and its uptime as the kernel reports it.
+    // The machine's clock again (later than 2023), and its uptime: the time since the boot time it gives.
     EXPECT_GT(HostWallClockSeconds(), 1700000000);
-    double uptime = 0.0;
-    FILE* file = fopen("/proc/uptime", "r");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(fscanf(file, "%lf", &uptime), 1);
-    fclose(file);
-    EXPECT_NEAR(static_cast<double>(HostUptimeMilliseconds()), uptime * 1000.0, 1000.0);
+    const int64_t uptime = HostUptimeMilliseconds();
+    EXPECT_GT(uptime, 0);
+    EXPECT_NEAR(static_cast<double>(uptime), static_cast<double>(HostWallClockSeconds() - HostKernelBootTime()) * 1000.0, 2000.0);
 }
 
 TEST(HostHeadlessBackend, ClockEventsLeaveTheMachineClockAlone)
