@@ -39,17 +39,28 @@ def read_manifest(path):
     return targets
 
 
-def library_files(build, target, kind):
-    """The archive or the object files of a library target under the build folder."""
-    found = []
-    for folder, subfolders, files in os.walk(build):
-        if kind == "STATIC_LIBRARY" and "lib%s.a" % target in files:
-            found.append(os.path.join(folder, "lib%s.a" % target))
-        if kind == "OBJECT_LIBRARY" and os.path.basename(folder) == target + ".dir":
-            for inner, _, objects in os.walk(folder):
-                found.extend(os.path.join(inner, name) for name in objects if name.endswith(".o"))
-            subfolders[:] = []
-    return found
+class BuildFiles:
+    """The archives and the object folders of a build folder, found in one walk of it."""
+
+    def __init__(self, build):
+        self.archives = {}
+        self.objects = {}
+        for folder, _, files in os.walk(build):
+            for name in files:
+                if name.endswith(".a"):
+                    self.archives.setdefault(name, []).append(os.path.join(folder, name))
+            # The objects of a folder belong to the nearest enclosing "<target>.dir" folder.
+            owner = next((part for part in reversed(folder.split(os.sep)) if part.endswith(".dir")), None)
+            if owner is not None:
+                self.objects.setdefault(owner, []).extend(os.path.join(folder, name) for name in files if name.endswith(".o"))
+
+    def library_files(self, target, kind):
+        """The archive or the object files of a library target."""
+        if kind == "STATIC_LIBRARY":
+            return list(self.archives.get("lib%s.a" % target, []))
+        if kind == "OBJECT_LIBRARY":
+            return list(self.objects.get(target + ".dir", []))
+        return []
 
 
 def nm_lines(paths):
@@ -195,13 +206,14 @@ def main():
                 target, _, line = entry.rstrip("\n").partition("\t")
                 lines_by_target.setdefault(target, []).append(line)
     else:
+        build_files = BuildFiles(args.build)
         for name in sorted(libraries):
             # Test support, fuzz harnesses and the managed programs (each its own executable, so their generated
             # instances repeat from one to the next) are not linked together as the modules are.
             folder = os.path.relpath(libraries[name], root)
             if name.startswith(("vorna_test", "vorna_fuzz")) or folder.split(os.sep)[0] in ("scripts", "tests"):
                 continue
-            files = library_files(args.build, name, targets[name][0])
+            files = build_files.library_files(name, targets[name][0])
             if files:
                 lines_by_target[name] = nm_lines(files)
 
