@@ -72,6 +72,9 @@ case "$case" in
     [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "RunCommand: Xvfb did not start: skipped"; exit 77; }
     display="$(tr -d '\n' <"$work/display")"
     export DISPLAY=":$display"
+    # On a loaded machine a client that connected at once was refused (the number written, the server not
+    # yet answering): wait until it answers.
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     env -u WAYLAND_DISPLAY VORNA_SDL_WINDOW=1136x640 VORNA_HEADLESS_REPORT=1 \
       bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 &
     run=$!
