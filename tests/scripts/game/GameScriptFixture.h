@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Classes/UserDefaultsPreferenceStore.h"
 #include "Game.gen.h"
 #include "Platform/Host/UserDefaults.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptRandom.h"
 #include "libzentu/utils/Unicode.h"
@@ -60,29 +62,63 @@ protected:
                 return static_cast<GameObject*>(object);
         return nullptr;
     }
+    // The camera class: the UI's widgets make their interface root with a camera the first time they look
+    // for a panel, and without the class that fails again on every frame.
+    void RegisterFixtureClasses() override { RegisterClass_Camera(); }
     void SetUp() override
     {
         ScriptRandomSetSeed(kRandomSeed);
         GameTestDevice::Language() = 10;
         InstallShellScriptServices(GameTestDevice::Calls());
         ScriptComponentTest::SetUp();
+        m_ObjectsBefore.clear();
+        for (Object* object : SceneGameObjects())
+            m_ObjectsBefore.insert(object->GetInstanceID());
     }
     void TearDown() override
     {
-        ForgetToolkitClock();
+        ForgetToolkitState();
+        DestroyObjectsTheScriptsMade();
         ScriptComponentTest::TearDown();
         InstallShellScriptServicesTable(nullptr);
     }
 
 private:
-    // The UI toolkit's clock is a game object of its own that the toolkit makes on first use (any test
-    // that shows a widget) and keeps in a managed static: gone with the test that made it, so the next
-    // test's clock starts at its own first frame.
-    static void ForgetToolkitClock()
+    static std::vector<Object*> SceneGameObjects()
+    {
+        std::vector<Object*> objects;
+        FindObjectsOfType(GameObject::kClassID, &objects, true);
+        return objects;
+    }
+    // What the test's scripts made (an interface root and its camera, say) and left in the scene: gone
+    // with the test, so the next test meets none of it.
+    void DestroyObjectsTheScriptsMade()
+    {
+        LogCapture quiet;
+        std::vector<int32_t> made;
+        for (Object* object : SceneGameObjects())
+            if (!object->IsPersistent() && m_ObjectsBefore.count(object->GetInstanceID()) == 0)
+                if (Transform* transform = static_cast<GameObject*>(object)->GetTransformPtr(); transform == nullptr || transform->GetParent() == nullptr)
+                    made.push_back(object->GetInstanceID());
+        for (int32_t id : made)
+            if (auto* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id)))
+                DestroyGameObjectHierarchy(*gameObject);
+    }
+    std::set<int32_t> m_ObjectsBefore;
+    // The UI toolkit keeps its clock (a game object of its own that it makes on first use, in any test that
+    // shows a widget), its panels and roots and the frame its pass last ran at in managed statics: all
+    // forgotten with the test that made them, so the next test's toolkit starts at its own first frame and
+    // meets no panel of another test.
+    static void ForgetToolkitState()
     {
         if (auto* clock = Statics_Game_UnscaledClock()->clock; Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(clock))
             Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(clock));
         Statics_Game_UnscaledClock()->clock = nullptr;
+        if (auto* panels = Statics_Game_Panel()->allPanels)
+            Call_System_Collections_Generic_List_1_Game_Panel_Clear(panels);
+        if (auto* roots = Statics_Game_Root()->allRoots)
+            Call_System_Collections_Generic_List_1_Game_Root_Clear(roots);
+        Statics_Game_Panel()->processedFrame = -1;
     }
 };
 

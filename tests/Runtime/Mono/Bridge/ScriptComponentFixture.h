@@ -62,7 +62,9 @@ protected:
                         RegisterClass_Behaviour, RegisterClass_DelayedCallManager, RegisterClass_NamedObject,
                         RegisterClass_MonoScript, RegisterClass_MonoManager, RegisterClass_MonoBehaviour});
         builder.InitializeClassesOnly();
-        RegisterExtraClasses(); // over the engine records; the derivation bits are then rebuilt with them
+        // Over the engine records (a family's, then the test's own); the derivation bits are then rebuilt.
+        RegisterFixtureClasses();
+        RegisterExtraClasses();
         builder.InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         LogCapture quiet;
@@ -109,6 +111,10 @@ protected:
 
     // Records of the test's own engine classes (::RegisterClass under engine classes), registered after them.
     virtual void RegisterExtraClasses() {}
+    // Records every test of a fixture family needs, registered before the test's own. Registrations outlive
+    // the test, so a class that only some tests register would make a test alone differ from the same test
+    // in a whole run.
+    virtual void RegisterFixtureClasses() {}
 
     MonoScript* Script(const char* className, int executionOrder = 0)
     {
