@@ -188,13 +188,18 @@ void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMetho
     const int32_t saved = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.HeroStrike"), 0);
     if (saved > 0)
         self->attack = saved;
+    // Or it plays the hero as the game readies it (a new game's strike, critical chance and hit points).
+    self->gameHero = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.GameHero"), 0) == 1;
 }
 
 void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMethod*)
 {
     // The hero's strike, every frame, so an enemy's set-up always reads it.
-    Statics_Game_PlayerStats()->battleAttack = self->attack;
-    Statics_Game_PlayerStats()->battleCritPermille = 0;
+    if (!self->gameHero)
+    {
+        Statics_Game_PlayerStats()->battleAttack = self->attack;
+        Statics_Game_PlayerStats()->battleCritPermille = 0;
+    }
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
@@ -208,9 +213,17 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
     if (!self->heroReady)
     {
         self->heroReady = true;
-        health->maxHp = self->hitPoints;
-        Call_Game_HeroHealth_Revive(health);
-        Line({Text("the hero strikes for "), Decimal(self->attack), Text(" and has "), Decimal(health->hp), Text(" hit points")});
+        if (self->gameHero)
+        {
+            Line({Text("the game's hero strikes for "), Decimal(Statics_Game_PlayerStats()->battleAttack), Text(" (critical per mille "),
+                  Decimal(Statics_Game_PlayerStats()->battleCritPermille), Text(") and has "), Decimal(health->hp), Text(" hit points")});
+        }
+        else
+        {
+            health->maxHp = self->hitPoints;
+            Call_Game_HeroHealth_Revive(health);
+            Line({Text("the hero strikes for "), Decimal(self->attack), Text(" and has "), Decimal(health->hp), Text(" hit points")});
+        }
     }
     int32_t enemies = WatchTagged(roles::kRegularEnemyTag);
     enemies += WatchTagged(roles::kBossTag);

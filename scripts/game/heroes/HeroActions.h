@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "Game.gen.h"
@@ -210,7 +211,23 @@ template <typename H> void SetBool(H* self, const char* parameter, bool value)
 template <typename H> void SetAnimatorSpeed(H* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
 template <typename H> void CrossFade(H* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
 template <typename H> void PlayState(H* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
-template <typename H> void SetHitName(H* self, const char* hit) { Call_VornaEngine_Object_set_name_String(zentu::gen::NotNull(self->hitbox), game::Text(hit)); }
+// Names the strike box for the hit it now carries. The box is an always-present trigger, and an enemy takes a
+// hit only as something enters it: an enemy that already stands inside the box (one that walked in while the
+// hero stood idle, or one a strike's lunge reached) would never be entered again. So a strike's hit (every
+// name but the default one, which the animation events give between strikes) renews the box's contacts: the
+// collider goes off and on, a new shape that the next physics step finds entering every enemy it overlaps.
+template <typename H> void SetHitName(H* self, const char* hit)
+{
+    GameObject* box = zentu::gen::NotNull(self->hitbox);
+    Call_VornaEngine_Object_set_name_String(box, game::Text(hit));
+    if (std::strcmp(hit, game::roles::kDefaultHit) == 0)
+        return;
+    if (VornaEngine_Collider_t* collider = IsInst_VornaEngine_Collider(HeroComponent(box, zentu::gen::kType_VornaEngine_Collider)))
+    {
+        Call_VornaEngine_Collider_set_enabled_Boolean(collider, false);
+        Call_VornaEngine_Collider_set_enabled_Boolean(collider, true);
+    }
+}
 // Starts one of the hero's effects by kind (the hit effect coroutine).
 inline void Effect(void* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
