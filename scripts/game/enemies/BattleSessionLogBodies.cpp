@@ -10,6 +10,10 @@
 //   "item <id> dropped at x <x>" / "item <id> shown as \"<name>\"" / "item <id> picked up at x <x>"
 //                                                                             an item drop seen, shown, collected
 //   "the stage is cleared"                                                   once
+//   "the battle's clock at the clear: <run> s run, <left> s left, target <t> s; potions used <p>, revives used <r>"
+//                                                                             with it
+//   "the battle ends unwon: time up <b>, hero down <b>, <run> s run, <left> s left; potions used <p>, revives used <r>"
+//                                                                             once, when time runs out or the hero falls
 // Enemies are the objects tagged as regular enemies, bosses or dead ones, of either family.
 #include <cmath>
 #include <map>
@@ -161,6 +165,13 @@ void WatchDrops()
     }
 }
 
+// Whether the unwon end was logged (once a battle; the wake-up clears it).
+bool& LossLogged()
+{
+    static bool logged = false;
+    return logged;
+}
+
 int32_t CountTagged(const char* tag)
 {
     zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
@@ -184,6 +195,7 @@ void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMetho
     Call_Game_RandomSources_SeedAll_Int32(self->seed);
     SeenEnemies().clear();
     SeenDrops().clear();
+    LossLogged() = false;
     // A session may give the hero a stronger strike from its save (the boss's fight within the stage's time).
     const int32_t saved = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.HeroStrike"), 0);
     if (saved > 0)
@@ -246,5 +258,15 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
     {
         self->clearLogged = true;
         Line({Text("the stage is cleared; coins earned "), Decimal(screen->goldEarned), Text(", kills "), Decimal(director->kills)});
+        Line({Text("the battle's clock at the clear: "), Fixed2(screen->elapsedTime), Text(" s run, "), Fixed2(screen->remainingTime),
+              Text(" s left, target "), Fixed2(screen->targetTime), Text(" s; potions used "), Decimal(screen->potionsUsed),
+              Text(", revives used "), Decimal(screen->revivesUsed)});
+    }
+    if (!director->stageCleared && !LossLogged() && (screen->timeUp || screen->battleOver))
+    {
+        LossLogged() = true;
+        Line({Text("the battle ends unwon: time up "), Text(screen->timeUp ? "yes" : "no"), Text(", hero down "),
+              Text(health->hp <= 0 ? "yes" : "no"), Text(", "), Fixed2(screen->elapsedTime), Text(" s run, "), Fixed2(screen->remainingTime),
+              Text(" s left; potions used "), Decimal(screen->potionsUsed), Text(", revives used "), Decimal(screen->revivesUsed)});
     }
 }

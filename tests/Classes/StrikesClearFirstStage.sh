@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Stage 1-1 played as a new player plays it, in the player on the sample data (the tests' first-battle data
+# lays its session log "BattleSessionLog" over it; the save's "session.GameHero" 1 keeps the hero the game
+# readies: a new game's strike, critical chance and 1000 hit points): from the title by taps (BattleWalk.sh) to
+# the battle, 568 x 320 at one pixel a point on the virtual clock, one frame in 60 drawn.
+#   strikes: touches that only walk (the joystick), strike (the attack button) and jump (the jump button): the
+#            hero runs to each of the first wave's enemies in turn and strikes in pairs (two strikes, then a rest,
+#            so no third strike lunges it past its foe) facing ahead, with a glance back between pairs; on to the
+#            second section and the boss, struck in pairs, stepping back and in between. Checked from the log:
+#            every strike takes the hero's strike as the game computes it (its "battle attack" line), or a
+#            critical strike (x 1.3, a new game's critical damage), from the enemy's hit points, and the bar
+#            shows the share left; the wave's four and the boss fall; the stage clears once, within the wave
+#            row's time limit, with no potion and no revive: at least two stars (3 within the target time, else
+#            2, without a potion); from the save: the stage's best rating of the clear.
+#   skills:  the same session with every strike pair replaced by presses of the four skill slots and no jump,
+#            played past the time limit: the stage does not clear (the clock runs out or the hero falls; the
+#            boss stands).
+# Usage: StrikesClearFirstStage.sh <player> <data folder> <first-battle data folder> <work folder> <case>. Exit
+# status 77 (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" test_data="$3" work="$4" case="$5"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
+fail() { echo "StrikesClearFirstStage: $*"; exit 1; }
+
+. "$here/BattleWalk.sh"
+
+bundle="$work/bundle" home="$work/home"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
+cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+printf 'i\tbattle.TutorialDone\t1\ni\tsession.GameHero\t1\n' > "$prefs" || exit 2
+
+# The on-screen controls of the 568 x 320 HUD: the joystick's base, the attack and jump buttons, the four
+# skill slots.
+stick_y=275 attack="519:275" jump_button="462:289"
+skill_slots="384:289 393:233 449:230 454:170"
+
+# The session's touches, appended in place ($fight). `run <dx> <ticks>`: the knob dragged dx points from the
+# base and held. `pair <rest>`: two presses of the attack button (the second queues the next strike while
+# the first plays), then a rest longer than the combo's window, so no third strike (which lunges) follows.
+fight=""
+run() { local x0=$(( $1 > 0 ? 44 : 74 )); fight+=" touch:began:1:$x0:$stick_y ticks:2 touch:moved:1:$(( x0 + $1 / 2 )):$stick_y ticks:2 touch:moved:1:$(( x0 + $1 )):$stick_y ticks:$2 touch:ended:1:$(( x0 + $1 )):$stick_y ticks:4"; }
+strike_pair() { fight+=" touch:began:2:$attack ticks:6 touch:ended:2:$attack ticks:12 touch:began:3:$attack ticks:6 touch:ended:3:$attack ticks:$1"; }
+skill_presses() {
+  local slot id=2
+  for slot in $skill_slots; do fight+=" touch:began:$id:$slot ticks:3 touch:ended:$id:$slot ticks:3"; id=$((id + 1)); done
+  fight+=" ticks:$1"
+}
+pair() { if [ "$case" = skills ]; then skill_presses "$1"; else strike_pair "$1"; fi; }
+# A wave enemy's fight: pairs ahead, one behind after a glance back.
+block() { local k; for ((k = 0; k < $1; k++)); do pair 40; pair 40; run -60 1; pair 40; run 60 1; done; }
+# The first wave: the two slimes, the bat and the brute, 20 apart; each comes to the hero once it is in sight.
+run 60 200; block 3; run 60 140; block 3; run 60 140; block 4; run 60 140; block 4
+# Into the second section and up to the boss; then pairs, a step back and one in.
+run 60 360; run 60 100
+for ((k = 0; k < 60; k++)); do pair 30; run -60 3; run 60 3; done
+fight="${fight# }"
+# The skills' session plays on past the time limit.
+[ "$case" = skills ] && fight="$fight ticks:4000"
+
+# Only the touches the case allows: the joystick, and the attack and jump buttons or the skill slots.
+python3 - "$case" "$fight" "$stick_y" "$attack $jump_button" "$skill_slots" <<'PYTHON' || exit 1
+import sys
+case, fight, stick_y, buttons, skills = sys.argv[1], sys.argv[2].split(), sys.argv[3], sys.argv[4].split(), sys.argv[5].split()
+allowed = buttons if case == "strikes" else skills
+for event in fight:
+    if event.startswith("touch:"):
+        _, phase, touch, x, y = event.split(":")
+        if touch == "1":
+            if y != stick_y or not 0 <= int(x) <= 140:
+                sys.exit("StrikesClearFirstStage: a touch off the joystick: " + event)
+        elif x + ":" + y not in allowed:
+            sys.exit("StrikesClearFirstStage: a touch the %s session may not make: %s" % (case, event))
+print("StrikesClearFirstStage: %s: %d touches, all on the joystick and the %s" %
+      (case, sum(e.startswith("touch:began") for e in fight), "attack and jump buttons" if case == "strikes" else "skill slots"))
+PYTHON
+
+script="$walk ticks:200 $fight ticks:900 terminate"
+output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
+          VORNA_HEADLESS_DRAW_EVERY=60 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script" timeout 280 "$player" 2>&1)"
+status=$?
+printf '%s\n' "$output" > "$work/output.txt"
+if [ "$status" -ne 0 ]; then
+  grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/output.txt" || { echo "StrikesClearFirstStage: no OpenGL ES context here: skipped"; exit 77; }
+  tail -n 40 "$work/output.txt"; fail "exit status $status"
+fi
+for line in "Exception" "is not built yet" "is refused" "corrupted"; do
+  if grep -qF -- "$line" "$work/output.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/output.txt"; fail "unexpected output: $line"; fi
+done
+
+python3 - "$case" "$work/output.txt" "$prefs" "$here/../../content/tables/waves.csv" <<'PYTHON' || exit 1
+import re, sys
+case, log, prefs, waves = sys.argv[1:5]
+text = open(log, encoding="utf-8", errors="replace").read()
+def fail(why):
+    sys.exit("StrikesClearFirstStage: %s: %s" % (case, why))
+def lines(pattern):
+    return [m.groups() for m in re.finditer(r"^BattleSessionLog: ([0-9.]+) s: " + pattern + "$", text, re.M)]
+# The hero as the game readies it: its strike from the stats' own line, a new game's 1000 hit points.
+attack = re.findall(r"^PlayerStats: battle attack (\d+)$", text, re.M)
+ready = lines(r"the game's hero strikes for (\d+) \(critical per mille (\d+)\) and has (\d+) hit points")
+if not attack or not ready or ready[0][1] != attack[-1] or ready[0][3] != "1000" or int(attack[-1]) <= 0:
+    fail("the hero was not the game's own: %s %s" % (attack, ready))
+strike = int(attack[-1])
+# Stage 101's wave row (the sample data's table): its target time and time limit.
+header, *rows = [line.split(",") for line in open(waves, encoding="utf-8").read().splitlines() if line]
+row = dict(zip(header, next(r for r in rows if r[0] == "1011")))
+target, limit = float(row["targetTime"]), float(row["timeLimit"])
+# Each hit: the strike, or a critical strike (x 1.3, truncated); the enemy's hit points down by it, the bar at
+# the share left.
+takes = lines(r"(\w+)\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar ([0-9.]+)")
+allowed = {strike, int(strike * 1.3)}
+# (Enemies of one kind may stand side by side: a hit comes off one of the kind's living ones, or a fresh one.)
+alive = {}
+for _, name, damage, hp, full, bar in takes:
+    damage, hp, full = int(damage), int(hp), int(full)
+    if damage not in allowed:
+        fail("a hit on the %s took %d, not a strike's %s" % (name, damage, sorted(allowed)))
+    living = alive.setdefault(name, [])
+    before = next((h for h in living + [full] if h - damage == hp), None)
+    if before is None or abs(float(bar) - max(0, hp) / full) > 0.005:
+        fail("a hit on the %s took %d to %d of %d (bar %s) from none of %s" % (name, damage, hp, full, bar, living + [full]))
+    if before in living:
+        living.remove(before)
+    if hp > 0:
+        living.append(hp)
+deaths = [n for _, n, _ in lines(r"(\w+)\(Clone\) dies at x (-?[0-9.]+)")]
+cleared = lines(r"the stage is cleared; coins earned (\d+), kills (\d+)")
+clock = lines(r"the battle's clock at the clear: ([0-9.]+) s run, (-?[0-9.]+) s left, target ([0-9.]+) s; potions used (\d+), revives used (\d+)")
+unwon = lines(r"the battle ends unwon: time up (\w+), hero down (\w+), ([0-9.]+) s run, (-?[0-9.]+) s left; potions used (\d+), revives used (\d+)")
+if case == "strikes":
+    if not takes or sum(1 for t in takes if t[1] == "Boss") < 10:
+        fail("the strikes did not wear the boss down: %d hits" % len(takes))
+    for name in ("Slime", "Bat", "Brute", "Boss"):
+        if name not in deaths:
+            fail("the %s did not fall: %s" % (name, deaths))
+    if len(cleared) != 1 or len(clock) != 1 or unwon:
+        fail("the stage did not clear once: %s %s %s" % (cleared, clock, unwon))
+    run_s, left_s, target_s, potions, revives = float(clock[0][1]), float(clock[0][2]), float(clock[0][3]), int(clock[0][4]), int(clock[0][5])
+    if abs(target_s - target) > 0.01 or run_s > limit or left_s <= 0:
+        fail("the clear came after %.2f s of the %.0f s limit (%.2f left, target %.2f)" % (run_s, limit, left_s, target_s))
+    if potions or revives:
+        fail("the clear used %d potions and %d revives" % (potions, revives))
+    stars = 3 if run_s <= target else 2
+    # The save: the stage's best rating for the clear (stage 101, tier 1).
+    save = open(prefs, encoding="utf-8").read()
+    best = re.search(r'^s\tgs\.Table5\t<Rows><Row Stage="101" Tier1="(\d+)"', save, re.M)
+    if not best or int(best.group(1)) != stars:
+        fail("the save's rating of stage 101 is %s, not the clear's %d stars" % (best and best.group(1), stars))
+    print("StrikesClearFirstStage: strikes: %d hits of %s, the wave and the boss down; cleared after %.2f s of %.0f with no potion or revive: %d stars, saved"
+          % (len(takes), sorted({int(t[2]) for t in takes}), run_s, limit, stars))
+else:
+    if cleared or clock or "Boss" in deaths:
+        fail("the skills alone cleared the stage: %s %s" % (cleared, deaths))
+    if not unwon:
+        fail("the battle did not end: %s" % text[-2000:])
+    print("StrikesClearFirstStage: skills: the stage did not clear (time up %s, hero down %s after %s s), %d hits, the boss standing"
+          % (unwon[0][1], unwon[0][2], unwon[0][3], len(takes)))
+PYTHON
