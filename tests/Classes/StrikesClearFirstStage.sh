@@ -11,7 +11,9 @@
 #            critical strike (x 1.3, a new game's critical damage), from the enemy's hit points, and the bar
 #            shows the share left; the wave's four and the boss fall; the stage clears once, within the wave
 #            row's time limit, with no potion and no revive: at least two stars (3 within the target time, else
-#            2, without a potion); from the save: the stage's best rating of the clear.
+#            2, without a potion); from the save: the stage's best rating of the clear. Then the session's
+#            opening alone, ended just after its first hit: the slime's bar, read back from the last frame,
+#            stands above the slime with its red fill at the share of the hit points the log gives.
 #   skills:  the same session with every strike pair replaced by presses of the four skill slots and no jump,
 #            played past the time limit: the stage does not clear (the clock runs out or the hero falls; the
 #            boss stands).
@@ -57,6 +59,8 @@ run 60 200; block 3; run 60 140; block 3; run 60 140; block 4; run 60 140; block
 run 60 360; run 60 100
 for ((k = 0; k < 60; k++)); do pair 30; run -60 3; run 60 3; done
 fight="${fight# }"
+# The opening, to the first glance back (the strikes case's picture): the run and the first two pairs.
+opening="${fight%% touch:began:1:74:$stick_y *}"
 # The skills' session plays on past the time limit.
 [ "$case" = skills ] && fight="$fight ticks:4000"
 
@@ -158,4 +162,52 @@ else:
         fail("the battle did not end: %s" % text[-2000:])
     print("StrikesClearFirstStage: skills: the stage did not clear (time up %s, hero down %s after %s s), %d hits, the boss standing"
           % (unwon[0][1], unwon[0][2], unwon[0][3], len(takes)))
+PYTHON
+[ "$case" = strikes ] || exit 0
+
+# The first hit on screen: the opening played alone on a new game's save, its last frame read back.
+mkdir -p "$work/home-opening/Library/Preferences" || exit 2
+printf 'i\tbattle.TutorialDone\t1\ni\tsession.GameHero\t1\n' > "$work/home-opening/Library/Preferences/com.vorna.player.defaults" || exit 2
+output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$work/home-opening" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
+          VORNA_HEADLESS_DRAW_EVERY=60 VORNA_HEADLESS_PNG="$work/first-hit.png" VORNA_HEADLESS_SCRIPT="$walk ticks:200 $opening terminate" \
+          timeout 120 "$player" 2>&1)"
+printf '%s\n' "$output" > "$work/opening.txt"
+python3 - "$work/opening.txt" "$work/first-hit.png" "$here/demos" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[3])
+from png import read_png
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+def fail(why):
+    sys.exit("StrikesClearFirstStage: the first hit: " + why)
+takes = re.findall(r"^BattleSessionLog: [0-9.]+ s: Slime\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar", text, re.M)
+if len(takes) != 1:
+    fail("the opening's strikes hit %d times, not once: %s" % (len(takes), takes))
+share = int(takes[0][1]) / int(takes[0][2])
+width, height, pixel = read_png(sys.argv[2])
+def at(x, top):
+    return pixel(x, height - 1 - top)[:3]
+def red(p):
+    return p[0] > 200 and p[1] < 80 and p[2] < 80
+def dark(p):
+    return max(p) < 48
+def slime(p):
+    return p[0] < 80 and p[1] > 170 and 150 < p[2] < 200
+# The bar's rows: a run of red fill from the bar's left edge. The fill's full width: 60 design units of the
+# enemy's root (a 25th of a unit) at 32 pixels a unit (the battle camera's 10 units over 320 pixels).
+full = 60 * 0.04 * 32
+bars = []
+for top in range(20, 200):
+    reds = [x for x in range(width) if red(at(x, top))]
+    if len(reds) >= 3 and reds[-1] - reds[0] + 1 == len(reds) and len(reds) < full + 2:
+        bars.append((top, reds[0], len(reds)))
+if not bars:
+    fail("no enemy bar with a red fill on screen")
+top, left, filled = bars[len(bars) // 2]
+body = [t for t in range(20, 200) if any(slime(at(x, t)) for x in range(int(left), int(left + full)))]
+if not body or not max(b[0] for b in bars) < min(body):
+    fail("the bar (rows %d-%d) does not stand above the slime (rows %s)" % (bars[0][0], bars[-1][0], body[:1] + body[-1:]))
+if abs(filled / full - share) > 0.04:
+    fail("the bar is filled %d of %.1f pixels (%.2f), not the hit points' share %.2f" % (filled, full, filled / full, share))
+print("StrikesClearFirstStage: the first hit: the slime's bar above it (rows %d-%d, the slime from row %d) filled %d of %.1f pixels (%.2f), the share %s of %s"
+      % (bars[0][0], bars[-1][0], min(body), filled, full, filled / full, takes[0][1], takes[0][2]))
 PYTHON
