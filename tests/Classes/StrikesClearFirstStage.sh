@@ -17,6 +17,10 @@
 #   skills:  the same session with every strike pair replaced by presses of the four skill slots and no jump,
 #            played past the time limit: the stage does not clear (the clock runs out or the hero falls; the
 #            boss stands).
+#   window:  the opening in a window (SDL back end, 1136 x 640) on a virtual X server, from the title by mouse
+#            clicks: the joystick dragged right and let go, the slime let come, the attack button clicked; from
+#            the log the slime's hit taking the strike, and from the server's screen dump the slime's bar
+#            above it, filled at a share of its hit points the log gives.
 # Usage: StrikesClearFirstStage.sh <player> <data folder> <first-battle data folder> <work folder> <case>. Exit
 # status 77 (skipped) without an OpenGL ES context.
 set -u
@@ -61,6 +65,104 @@ for ((k = 0; k < 60; k++)); do pair 30; run -60 3; run 60 3; done
 fight="${fight# }"
 # The opening, to the first glance back (the strikes case's picture): the run and the first two pairs.
 opening="${fight%% touch:began:1:74:$stick_y *}"
+if [ "$case" = window ]; then
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "StrikesClearFirstStage: no Xvfb or xdotool: skipped"; exit 77; }
+  mkdir -p "$work/screen"
+  Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "StrikesClearFirstStage: Xvfb did not start: skipped"; exit 77; }
+  export DISPLAY=":$(tr -d '\n' <"$work/display")"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  log="$work/window.txt"
+  env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
+      VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
+  run=$!
+  stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
+  window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+  [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  await() {
+    local waited=0
+    until grep -qE "$1" "$log"; do
+      sleep 0.1; waited=$((waited + 1))
+      [ "$waited" -lt "$2" ] || return 1
+    done
+  }
+  # A click at a point of the 568 x 320 layout, in the window's pixels (twice that).
+  click() { xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) mousedown 1 && sleep 0.1 && xdotool mouseup 1; }
+  await "^SoundManager: level loaded at [0-9.]+: Title" 900 || {
+    stop; grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "StrikesClearFirstStage: no OpenGL ES context here: skipped"; exit 77; }
+    tail -n 30 "$log"; fail "the title did not open in the window"; }
+  # The title's START, the name and its OK, the loading screen's tips, the menu's battle button.
+  sleep 4; click 259 182; sleep 5; click 319 220; sleep 1; click 234 232; sleep 3
+  for tip in 1 2 3 4; do
+    await "^SoundManager: level loaded at [0-9.]+: (Loading|Hub)" 300 || true
+    click 494 280; sleep 2
+  done
+  await "^SoundManager: level loaded at [0-9.]+: Hub" 600 || { stop; tail -n 30 "$log"; fail "the menu scene did not open"; }
+  sleep 2; click 284 245
+  await "^BattleSessionLog: .* the game's hero strikes for" 900 || { stop; tail -n 30 "$log"; fail "the battle did not start"; }
+  # The opening's hand-over; the joystick dragged right and held until the first slime sees the hero, let go;
+  # the slime comes to it; then the attack button clicked until a hit lands.
+  sleep 5
+  xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.2
+  xdotool mousemove --window "$window" 148 550; sleep 0.1
+  xdotool mousemove --window "$window" 208 550
+  await "^BattleSessionLog: .* Slime\(Clone\) chases at distance" 100 || true
+  xdotool mouseup 1
+  await "^BattleSessionLog: .* Slime\(Clone\) attacks at distance" 100 || true
+  for strike in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$window" 1038 550 mousedown 1; sleep 0.1; xdotool mouseup 1
+    if await "^BattleSessionLog: .* Slime\(Clone\) takes" 8; then break; fi
+  done
+  sleep 0.3
+  cp "$work/screen/Xvfb_screen0" "$work/hit.xwd"
+  python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
+  timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
+  if grep -qF -- "Exception" "$log"; then grep -m3 -A8 -F Exception "$log"; fail "a script failed"; fi
+  python3 - "$log" "$work/hit.xwd" "$here" "$X" "$Y" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[3])
+from TitleFrame import read_xwd
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+def fail(why):
+    sys.exit("StrikesClearFirstStage: window: " + why)
+attack = re.findall(r"^PlayerStats: battle attack (\d+)$", text, re.M)
+takes = re.findall(r"^BattleSessionLog: [0-9.]+ s: Slime\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar ([0-9.]+)", text, re.M)
+if not attack or not takes:
+    fail("no strike reached the slime in the window: %s" % takes)
+strike = int(attack[-1])
+for damage, hp, full, bar in takes:
+    if int(damage) not in (strike, int(strike * 1.3)) or abs(float(bar) - max(0, int(hp)) / int(full)) > 0.005:
+        fail("a strike took %s to %s of %s (bar %s), not the strike of %d" % (damage, hp, full, bar, strike))
+shares = {1.0} | {max(0, int(hp)) / int(full) for _, hp, full, _ in takes}
+width, height, pixel = read_xwd(sys.argv[2], int(sys.argv[4]), int(sys.argv[5]), 1136, 640)
+def red(p):
+    return p[0] > 200 and p[1] < 80 and p[2] < 80
+def slime(p):
+    return p[0] < 80 and p[1] > 170 and 150 < p[2] < 200
+# The fill's full width: 60 design units of a 25th of a unit, at 64 pixels a unit in the window.
+full = 60 * 0.04 * 64
+bars = []
+for top in range(40, 400, 2):
+    reds = [x for x in range(0, width, 2) if red(pixel(x, top))]
+    if len(reds) >= 3 and reds[-1] - reds[0] + 2 == 2 * len(reds) and 2 * len(reds) < full + 4:
+        bars.append((top, reds[0], 2 * len(reds)))
+found = []
+for top, left, filled in bars:
+    body = [t for t in range(40, 400, 2) if any(slime(pixel(x, t)) for x in range(int(left), min(width, int(left + full)), 2))]
+    if body and top < min(body) and any(abs(filled / full - s) < 0.05 for s in shares):
+        found.append((top, left, filled, min(body)))
+if not found:
+    fail("no slime's bar above it at a share of %s in the screen dump (red runs %s)" % (sorted(shares), bars[:6]))
+top, left, filled, body = found[len(found) // 2]
+print("StrikesClearFirstStage: window: %d strikes took %s; the slime's bar above it (row %d, the slime from row %d), filled %d of %.1f pixels"
+      % (len(takes), [t[0] for t in takes], top, body, filled, full))
+PYTHON
+  exit 0
+fi
 # The skills' session plays on past the time limit.
 [ "$case" = skills ] && fight="$fight ticks:4000"
 
