@@ -44,11 +44,30 @@ V3 PointArgument(System_Collections_ArrayList_t* args, int32_t k)
 
 Transform* SpawnerTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
 
+// The stage director's pools, found once. The spawner is made on demand by the first hit of a battle, and
+// that hit starts its popup inside the same call, before the engine has run the new component's Start: the
+// popup looks the pools up itself then, so the battle's first number is shown like every other.
+void FindPools(Spawner* self)
+{
+    if (self->stageDirector != nullptr)
+        return;
+    GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    if (manager == nullptr)
+        return;
+    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    if (self->stageDirector == nullptr)
+        return;
+    self->popupSlots = self->stageDirector->sharedSlotsA;
+    self->sparkSlots = self->stageDirector->sharedSlotsB;
+}
+
 // The popup's steps 2 to 7: a free slot, a copy from the pool placed 1.4 above the position at z -10 under
 // the parent, its label written and its depth lowered, the critical marker for size 24, the popup state.
 // Returns the slot, or -1 when none was shown.
 int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, int32_t size)
 {
+    FindPools(self);
     const int32_t slot = popups::FreeSlot(self->popupSlots);
     if (slot < 0)
         return -1;
@@ -111,6 +130,7 @@ bool PopupStep(Spawner* self, System_Collections_ArrayList_t* args, PopupForm fo
 // release coroutine takes it from there. False when nothing was taken.
 bool TakeSpark(Spawner* self, Transform* target, const V3* point)
 {
+    FindPools(self);
     const int32_t slot = popups::FreeSlot(self->sparkSlots);
     if (slot < 0)
         return false;
