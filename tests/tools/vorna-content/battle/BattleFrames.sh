@@ -4,11 +4,11 @@
 # scene by scripted taps (FirstPlay.sh's, at half its coordinates), tap the menu's battle button, and end
 # 130 and 160 display-link ticks after it (65 and 80 frames, 2.17 s and 2.67 s: by then the opening has
 # brought the camera down to its place; the camera rig holds still until the opening hands over). Each run writes its last
-# frame; the check reads both back: the heroes' torso and head colours (the fills of content/battle's hero
-# art, worn by the showcase hero and the player's hero the battle screen makes) lie inside the boxes worked
-# out from the declared geometry and the battle camera's place, hardly anywhere else, and the showcase
-# hero's part of the frame changed between the two frames while the sky far from every figure and panel
-# did not.
+# frame; the check reads both back: the hero's torso and head colours (the fills of content/battle's hero
+# art, worn by the player's hero the battle screen makes; the showcase line-up stands far below the stage,
+# out of view) lie inside the boxes worked out from the declared geometry and the battle camera's place,
+# hardly anywhere else, and the hero's part of the frame changed between the two frames (its idle motion)
+# while the sky far from every figure and panel did not.
 # Usage: BattleFrames.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -54,7 +54,7 @@ def read_png(path):
     width, height, channels, rows = decode_png(path)
     return width, height, [[tuple(row[x * channels:x * channels + 3]) for x in range(width)] for row in rows]
 
-# The camera: its rig 10 units in front of the stage at the origin, the camera 4.2 ahead and 0.6 below in
+# The camera: its rig 20 units in front of the stage at the origin, the camera 4.2 ahead and 0.6 below in
 # the rig's space (where the battle screen's opening leaves it, and where the camera rig's follow holds it
 # while the player's hero stands at the origin): centre (4.2, -0.6), orthographic size 5 over 320 rows, 32
 # pixels a unit, x from the middle column.
@@ -64,9 +64,8 @@ def screen(wx, wy):
 def near(colour, expected, slack=4):
     return all(abs(a - b) <= slack for a, b in zip(colour, expected))
 
-# Two heroes of the same art stand on the ground line: the showcase hero at x = 2 at 1.5 times its art's
-# size and the player's hero (the battle screen's, from the hero prefab) at the origin at its art's size (32
-# picture pixels a unit). Each torso, 24 x 32 pixels, centred 1.2 above its feet and bobbing up to 0.07
+# The player's hero (the battle screen's, from the hero prefab) stands on the ground line at the origin at
+# its art's size (32 picture pixels a unit); no other figure of its art is in view. Its torso, 24 x 32 pixels, centred 1.2 above its feet and bobbing up to 0.07
 # more, filled (0.22, 0.42, 0.86); each head, a 22-pixel disc 2.0 up (to 2.07) and 0.02 ahead, filled
 # (1.0, 0.86, 0.72).
 def hero_boxes(x, scale):
@@ -77,7 +76,7 @@ def hero_boxes(x, scale):
     head = (head_x - 11 * scale - 2, head_y - 11 * scale - 0.07 * scale * 32 - 2,
             head_x + 11 * scale + 2, head_y + 11 * scale + 2)
     return torso, head
-heroes = (("showcase hero", 2, 1.5), ("player's hero", 0, 1.0))
+heroes = (("player's hero", 0, 1.0),)
 torso_fill = tuple(round(v * 255) for v in (0.22, 0.42, 0.86))
 skin_fill = tuple(round(v * 255) for v in (1.0, 0.86, 0.72))
 
@@ -114,13 +113,13 @@ for (width, height, rows), name in zip(frames, ("early", "late")):
         if outside > 0.05 * sum(inside):
             sys.exit("BattleFrames: the %s frame shows the heroes' %s colour outside their boxes" % (name, label))
 
-# Between the frames: the showcase hero's part (around its box from below the HUD's bars to the ground line,
-# legs and swinging arm included, clear of the player's hero and the slime) changed; a patch of sky at the top, away from every figure, the HUD, the
-# mountains' peaks, the cloud and the sun, did not.
+# Between the frames: the hero's part (around its box from below the HUD's bars to the ground line, its
+# bobbing torso and head and swinging arms included) changed; a patch of sky at the top, away from every
+# figure, the HUD, the mountains' peaks, the cloud and the sun, did not.
 early, late = frames[0][2], frames[1][2]
 def differing(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if early[y][x] != late[y][x])
-hero_changed = differing(185, 60, 255, 150)
+hero_changed = differing(120, 60, 180, 150)
 sky_changed = differing(250, 0, 330, 30)
 print("pixels changed between the frames: %d around the hero, %d in the sky patch" % (hero_changed, sky_changed))
 if hero_changed < 100:
