@@ -118,7 +118,14 @@ def check(screen):
     labels = [w for w in seen if w.kind == "L"]
     for i, a in enumerate(labels):
         for b in labels[i + 1:]:
-            if overlap(a.rect, b.rect):
+            if not overlap(a.rect, b.rect):
+                continue
+            low, high = (a, b) if b.draws_after(a) else (b, a)
+            meet = (max(a.rect[0], b.rect[0]), max(a.rect[1], b.rect[1]), min(a.rect[2], b.rect[2]), min(a.rect[3], b.rect[3]))
+            # Where a window covers the lower label's part that the other label crosses, they do not meet.
+            if any(c.opaque() and c.draws_after(low) and high.draws_after(c) and contains(c.rect, meet, 0) for c in screen.widgets):
+                continue
+            if True:
                 failures.append("labels overlap: %s %r and %s %r" % (a.name, a.shown_text(), b.name, b.shown_text()))
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
@@ -126,7 +133,9 @@ def check(screen):
             failures.append("outside the screen: %s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)))
     for w in labels:
         t = w.shown_text()
-        if t == "" or t == "-" or "???" in t or KEY.match(t):
+        # A "-" on a touch target is a minus sign; anywhere else it is a text never written.
+        minus = t == "-" and any(c.tap and contains(c.rect, w.rect, 2 * TOLERANCE) for c in seen)
+        if t == "" or (t == "-" and not minus) or "???" in t or KEY.match(t):
             failures.append("shows %r: %s" % (t, w.name))
     for b in (w for w in seen if w.tap):
         if (b.kind == "L" and b.shown_text()) or (b.kind == "S" and b.text not in PLAIN):

@@ -144,7 +144,9 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
     std::string& previous = screen_probe::Previous();
     const bool settled = look.signature == previous;
     previous = look.signature;
-    if (!settled || look.signature == screen_probe::LastLogged() || look.lines.empty())
+    // "test.ScreenProbeAll" set logs every look, settled or not (to see what keeps a screen moving).
+    static const bool all = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game::Text("test.ScreenProbeAll"), 0) != 0;
+    if (!all && (!settled || look.signature == screen_probe::LastLogged() || look.lines.empty()))
         return;
     screen_probe::LastLogged() = look.signature;
     ++s->logged;
