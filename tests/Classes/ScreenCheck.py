@@ -28,6 +28,9 @@ TOLERANCE = 1.5
 UNFRAMED = re.compile(r"(TopBar|Hud|HUD|Joystick|Controls|ScrollView|Grid|List|Clip|Tutorial|SidePanel)")
 # The atlas's plain pictures: a button drawn with one of them needs a caption or an icon over it.
 PLAIN = {"white", "button", "frame", ""}
+# Windows that are objects of a larger panel, named by their last path segment.
+WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
+                    r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|\w*Window)$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 MARKUP = re.compile(r"\[[0-9a-fA-F]{6}\]|\[-\]|\[[biusc]\]|\[/[biusc]\]")
 
@@ -149,29 +152,43 @@ def check(screen):
             failures.append("a button with no label or icon: %s at %s" % (b.name, fmt(b.rect)))
     panels = {}
     for w in seen:
-        panels.setdefault(w.panel, []).append(w)
+        if framed(w.panel):
+            panels.setdefault(w.panel, []).append(w)
+        parts = w.path.split("/")
+        for i in range(len(parts) - 1, 0, -1):
+            if WINDOW.match(parts[i - 1]):
+                if "/".join(parts[:i]) != w.panel:
+                    panels.setdefault("/".join(parts[:i]), []).append(w)
+                break
     for panel, members in panels.items():
-        if not framed(panel):
-            continue
-        backing = [w for w in screen.widgets if w.panel == panel and w.opaque()]
+        backing = [w for w in screen.widgets if (w.panel == panel or w.path.startswith(panel + "/")) and w.opaque()]
         backing.sort(key=lambda w: (w.depth, w.order))
         frame = None
         for w in backing:
-            area = (w.rect[2] - w.rect[0]) * (w.rect[3] - w.rect[1])
-            if frame is None or area > (frame.rect[2] - frame.rect[0]) * (frame.rect[3] - frame.rect[1]):
+            if frame is None or area(w.rect) > area(frame.rect):
                 frame = w
-        if frame is None:
+        solid = [w for w in members if w.kind == "L" or w.alpha >= 0.9]
+        if not solid:
+            continue
+        bounds = (min(w.rect[0] for w in solid), min(w.rect[1] for w in solid),
+                  max(w.rect[2] for w in solid), max(w.rect[3] for w in solid))
+        if frame is None or area(frame.rect) < 0.5 * area(bounds):
             failures.append("panel %s: no opaque backing under %s" % (panel, ", ".join(w.name for w in members[:6])))
             continue
-        outside = [w for w in members if w is not frame and (w.kind == "L" or w.tap or w.kind in "ST")
-                   and not contains(frame.rect, w.rect)]
-        under = [w for w in members if w is not frame and not frame.draws_after(w) is False and w.draws_after(frame) is False]
+        # Translucent shades laid under a window are no part of it.
+        parts = [w for w in solid if w is not frame]
+        outside = [w for w in parts if not contains(frame.rect, w.rect)]
+        under = [w for w in parts if frame.draws_after(w)]
         if outside:
             failures.append("panel %s: outside its backing %s at %s: %s" % (
                 panel, frame.name, fmt(frame.rect), ", ".join("%s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)) for w in outside[:6])))
         if under:
             failures.append("panel %s: drawn under its backing %s: %s" % (panel, frame.name, ", ".join(w.name for w in under[:6])))
     return failures
+
+
+def area(r):
+    return max(0.0, r[2] - r[0]) * max(0.0, r[3] - r[1])
 
 
 def fmt(r):

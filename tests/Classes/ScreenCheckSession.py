@@ -84,7 +84,7 @@ def menus(language):
 
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
-    return "launch active ticks:280 %s ticks:300 %s ticks:300" % (tap(3, 468, 465), ui(4, 380, 62))
+    return "launch active ticks:440 %s ticks:300 %s ticks:300" % (tap(3, 468, 465), ui(4, 380, 62))
 
 
 def ready_and_battle(language):
@@ -123,7 +123,7 @@ def versus(language):
 RUNS = {
     # name: (script, prefs, tests' battle data, home from the menus run)
     "menus": (menus, "", False, False),
-    "battle": (ready_and_battle, "", False, True),
+    "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -149,6 +149,12 @@ SCREENS = {
         ("shop-draws", r"/ShopWindow/Tab3/"),
         ("shop-tab5", r"/ShopWindow/Tab4/"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "battle": [
+        ("ready", r"^StageUI/ReadyPanel/StartButton$"),
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("pause", r"^BattleUI/PausePanel/"),
+        ("battle", r"^BattleUI/HpBar$"),
     ],
 }
 
