@@ -157,7 +157,9 @@ def check(screen):
         parts = w.path.split("/")
         for i in range(len(parts) - 1, 0, -1):
             if WINDOW.match(parts[i - 1]):
-                if "/".join(parts[:i]) != w.panel:
+                window = "/".join(parts[:i])
+                # A panel of its own inside the window is held to its own backing.
+                if window != w.panel and not w.panel.startswith(window + "/"):
                     panels.setdefault("/".join(parts[:i]), []).append(w)
                 break
     for panel, members in panels.items():
