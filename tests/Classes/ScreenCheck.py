@@ -27,7 +27,7 @@ TOLERANCE = 1.5
 # panel around them.
 UNFRAMED = re.compile(r"(TopBar|Hud|HUD|Joystick|Controls|ScrollView|Grid|List|Clip|Tutorial|SidePanel)")
 # The atlas's plain pictures: a button drawn with one of them needs a caption or an icon over it.
-PLAIN = {"white", "button", "frame", ""}
+PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 # Windows that are objects of a larger panel, named by their last path segment.
 WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
                     r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|\w*Window)$")
@@ -79,8 +79,7 @@ class Screen:
         self.widgets = []
         self.name = "%s #%d (frame %d)" % (level, number, frame)
 
-    def seen(self):
-        screen = (0, 0, self.width, self.height)
+    def onscreen(self):
         out = []
         for w in self.widgets:
             r = w.rect
@@ -88,6 +87,13 @@ class Screen:
                 continue
             if r[2] - r[0] < 0.5 and r[3] - r[1] < 0.5:
                 continue
+            out.append(w)
+        return out
+
+    def seen(self):
+        out = []
+        for w in self.onscreen():
+            r = w.rect
             if any(c is not w and c.opaque() and c.draws_after(w) and contains(c.rect, r, 0) for c in self.widgets):
                 continue
             out.append(w)
@@ -151,7 +157,9 @@ def check(screen):
                    and (c.kind != "L" or c.shown_text()) for c in seen):
             failures.append("a button with no label or icon: %s at %s" % (b.name, fmt(b.rect)))
     panels = {}
-    for w in seen:
+    # Windows take every widget of theirs on the screen, seen or not: one hidden under its own backing is
+    # a fault of the window.
+    for w in screen.onscreen():
         if framed(w.panel):
             panels.setdefault(w.panel, []).append(w)
         parts = w.path.split("/")

@@ -138,7 +138,21 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
     auto* s = Statics_Game_ScreenProbe();
     if (s->every < 0)
         s->every = std::max(0, Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game::Text("test.ScreenProbe"), 0));
-    if (s->every == 0 || ui::FrameCount() % s->every != 0)
+    if (s->every == 0)
+        return;
+    // "test.ScreenProbeHide" names an object (a window's backing) the check's own test takes away: it is
+    // switched off whenever it is found active.
+    static const std::string hide = game::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(game::Text("test.ScreenProbeHide"), game::Text("")));
+    if (!hide.empty())
+    {
+        VornaEngine_GameObject_t* found = Call_VornaEngine_GameObject_Find_String(game::Text(hide));
+        if (ui::Alive(found) && Call_VornaEngine_GameObject_get_activeSelf(found))
+        {
+            Call_VornaEngine_GameObject_SetActive_Boolean(found, false);
+            game::Log(game::Text("ScreenProbe: hid " + hide));
+        }
+    }
+    if (ui::FrameCount() % s->every != 0)
         return;
     screen_probe::Look look = screen_probe::Describe();
     std::string& previous = screen_probe::Previous();
