@@ -149,6 +149,9 @@ def check(screen):
     for b in (w for w in seen if w.tap):
         if (b.kind == "L" and b.shown_text()) or (b.kind == "S" and b.text not in PLAIN):
             continue
+        # An input field's caption is what the player types into it.
+        if b.path.endswith("/Input"):
+            continue
         # A button partly under a window opened over it is that window's affair.
         if any(c is not b and c.opaque() and c.draws_after(b) and overlap(c.rect, b.rect) and not contains(b.rect, c.rect)
                for c in seen):

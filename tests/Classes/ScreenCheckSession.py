@@ -11,7 +11,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   menus:   a first play: the title's language choice (the language's button), the title, the name panel's OK,
            START, the loading screen's four tips, the menu's story entrance and its first-visit tutorial; the
            inventory (the character panel's button) and its weapons' first item's detail, closed, the inventory
-           closed; the options (top bar) and their language panel, closed; the shop (top bar), its tabs and
+           closed; the options (top bar) and their language panel, closed; the rename popup (the shop panel's
+           button), cancelled; the shop (top bar), its tabs and
            its single draw; the way on to the stage screen (STAGES), stage 1-1's ready panel and its start:
            the battle, and the HUD's pause;
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
@@ -74,10 +75,12 @@ def menus(language):
     steps.append(("hub", "ticks:120"))
     # The inventory, its first item's detail, the detail's close, the inventory's close.
     steps += [("inventory", "%s ticks:160" % ui(50, -317, -178)), ("item-detail", "%s ticks:160" % ui(51, 154, 100)),
-              ("", "%s ticks:120" % ui(52, 300, -255)), ("", "%s ticks:120" % ui(53, -317, -178))]
+              ("", "%s ticks:120" % ui(52, 110, -220)), ("", "%s ticks:120" % ui(53, -317, -178))]
     # The options, their language panel and its close, the options' close.
     steps += [("options", "%s ticks:160" % ui(54, 520, 285)), ("options-language", "%s ticks:160" % ui(55, 200, 160)),
               ("", "%s ticks:120" % ui(56, 120, -250)), ("", "%s ticks:120" % ui(57, -200, 0))]
+    # The rename popup (the shop panel's button) and its cancel.
+    steps += [("rename", "%s ticks:120" % ui(70, 380, -130)), ("", "%s ticks:120" % ui(71, 100, -100))]
     # The shop and its five tabs, the draw tab's single draw and its question's YES.
     steps.append(("", "%s ticks:160" % ui(60, -180, 285)))
     for tab in range(5):
@@ -144,6 +147,7 @@ SCREENS = {
         ("tips", r"^Loading"),
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
         ("inventory", r"/InventoryPanel/Tab1$"),
+        ("rename", r"/MenuPopups/Rename/Input$"),
         ("options-language", r"/Options/LanguagePanel/Row1$"),
         ("options", r"/MenuPopups/Options/MusicButton"),
         ("draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$"),
@@ -195,6 +199,60 @@ def name_screen(run, screen):
     return screen.level.lower()
 
 
+def play(args, run, steps, prefs, overlay, after_menus, folder, png):
+    """One run of the player in a bundle and home of its own; its status (77: no OpenGL ES context) and log."""
+    shutil.rmtree(folder, ignore_errors=True)
+    bundle, home = os.path.join(folder, "bundle"), os.path.join(folder, "home")
+    shutil.copytree(args.data, os.path.join(bundle, "Data"))
+    if overlay:
+        shutil.copytree(args.test_data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
+    os.makedirs(os.path.join(home, "Library", "Preferences"))
+    store = os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults")
+    if after_menus:
+        shutil.copy(os.path.join(args.work, "menus", "home", "Library", "Preferences", "com.vorna.player.defaults"), store)
+    with open(store, "a") as f:
+        f.write("i\ttest.ScreenProbe\t20\n" + prefs)
+        if args.without_backing:
+            f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
+    env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
+               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="1136x640@0.5",
+               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps) + " terminate",
+               MESA_SHADER_CACHE_DISABLE="true")
+    for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
+        env.pop(key, None)
+    if png:
+        env["VORNA_HEADLESS_PNG"] = png
+    result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+    log = result.stdout.decode("utf-8", "replace")
+    with open(os.path.join(folder, "player.log"), "w") as f:
+        f.write(log)
+    if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", log):
+        return 77, log
+    return result.returncode, log
+
+
+def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
+    """Each named step's screen: the run up to that step's end, its last frame as a palette PNG."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools"))
+    import screenshots  # noqa: E402  (its palette PNG writer)
+    sys.path.insert(0, os.path.join(HERE, "demos"))
+    from png import decode_png  # noqa: E402
+    os.makedirs(args.shots, exist_ok=True)
+    for i, (name, _) in enumerate(steps):
+        if not name:
+            continue
+        frame = os.path.join(folder + "-shot", "frame.png")
+        status, _ = play(args, run, steps[:i + 1] + [("", "ticks:8")], prefs, overlay, after_menus, folder + "-shot", frame)
+        if status != 0 or not os.path.exists(frame):
+            print("ScreenCheckSession: no frame of %s (status %d)" % (name, status))
+            continue
+        width, height, channels, rows = decode_png(frame)
+        palette, indices = screenshots.quantize(rows, channels)
+        out = os.path.join(args.shots, "%s-%s.png" % (name, args.language))
+        screenshots.write_palette_png(out, palette, indices)
+        print("ScreenCheckSession: %s (%d colours, %d bytes)" % (out, len(palette), os.path.getsize(out)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("player")
@@ -215,34 +273,15 @@ def main():
     for run in args.runs.split(","):
         make, prefs, overlay, after_menus = RUNS[run]
         folder = os.path.join(args.work, run)
-        bundle, home = os.path.join(folder, "bundle"), os.path.join(folder, "home")
-        shutil.copytree(args.data, os.path.join(bundle, "Data"))
-        if overlay:
-            shutil.copytree(args.test_data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
-        os.makedirs(os.path.join(home, "Library", "Preferences"))
-        store = os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults")
-        if after_menus:
-            shutil.copy(os.path.join(args.work, "menus", "home", "Library", "Preferences", "com.vorna.player.defaults"), store)
-        with open(store, "a") as f:
-            f.write("i\ttest.ScreenProbe\t20\n" + prefs)
-            if args.without_backing:
-                f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
-        env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
-                   VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="1136x640@0.5",
-                   VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(make(args.language)) + " terminate",
-                   MESA_SHADER_CACHE_DISABLE="true")
-        for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
-            env.pop(key, None)
-        result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
-        log = result.stdout.decode("utf-8", "replace")
-        with open(os.path.join(folder, "player.log"), "w") as f:
-            f.write(log)
-        if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", log):
+        status, log = play(args, run, make(args.language), prefs, overlay, after_menus, folder, None)
+        if status == 77:
             print("ScreenCheckSession: no OpenGL ES context here: skipped")
             return 77
-        if result.returncode != 0:
-            failures.append("%s: the player ended with status %d" % (run, result.returncode))
+        if status != 0:
+            failures.append("%s: the player ended with status %d" % (run, status))
             continue
+        if args.shots:
+            take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
         reported = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)

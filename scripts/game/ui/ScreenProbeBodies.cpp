@@ -142,14 +142,18 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
         return;
     // "test.ScreenProbeHide" names an object (a window's backing) the check's own test takes away: it is
     // switched off whenever it is found active.
+    // Several paths are apart by commas.
     static const std::string hide = game::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(game::Text("test.ScreenProbeHide"), game::Text("")));
-    if (!hide.empty())
+    for (size_t at = 0; at < hide.size();)
     {
-        VornaEngine_GameObject_t* found = Call_VornaEngine_GameObject_Find_String(game::Text(hide));
+        const size_t comma = std::min(hide.find(',', at), hide.size());
+        const std::string path = hide.substr(at, comma - at);
+        at = comma + 1;
+        VornaEngine_GameObject_t* found = path.empty() ? nullptr : Call_VornaEngine_GameObject_Find_String(game::Text(path));
         if (ui::Alive(found) && Call_VornaEngine_GameObject_get_activeSelf(found))
         {
             Call_VornaEngine_GameObject_SetActive_Boolean(found, false);
-            game::Log(game::Text("ScreenProbe: hid " + hide));
+            game::Log(game::Text("ScreenProbe: hid " + path));
         }
     }
     if (ui::FrameCount() % s->every != 0)
