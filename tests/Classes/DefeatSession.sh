@@ -98,7 +98,9 @@ def count_pixels(path):
     return sum(1 for x in range(244, 325) for y in range(85, 126) if all(abs(a - b) <= 30 for a, b in zip(pixel(x, y)[:3], yellow)))
 counting, revived = (count_pixels(p) for p in sys.argv[2:4])
 print("the count's yellow pixels: while counting %d, after the revive %d" % (counting, revived))
-if counting < 40:
+# The number is drawn on the revive panel's dark window, whose blend with the digits' edges leaves fewer
+# pixels near the yellow than over the battle scene: at least 25 of the box's.
+if counting < 25:
     sys.exit("DefeatSession: the revive panel's count is not drawn while it counts")
 if revived != 0:
     sys.exit("DefeatSession: the revive panel's count is still drawn after the revive")

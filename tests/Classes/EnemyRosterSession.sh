@@ -100,7 +100,10 @@ bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
-printf 'i\tbattle.TutorialDone\t1\ns\ttest.Roster\t%s\n' "$plan" > "$prefs" || exit 2
+# The stage's clear comes during the roster and puts the results over the battle: their windows' backings are
+# taken away (the screen probe's hiding, its descriptions never logged) so that the last frame shows the bar.
+printf 'i\tbattle.TutorialDone\t1\ns\ttest.Roster\t%s\ni\ttest.ScreenProbe\t100000000\ns\ttest.ScreenProbeHide\t%s\n' "$plan" \
+  "BattleUI/ResultPanel/Back,BattleUI/ResultPanel/LevelUp/Back,BattleUI/ResultPanel/ItemSlots/Back,BattleUI/PickBoxPanel/Back" > "$prefs" || exit 2
 
 ticks=$(( ${#roster[@]} * 220 + 900 ))
 script="$walk ticks:$ticks"

@@ -3,16 +3,16 @@
 # (the UI's origin at the screen's centre (568, 320)), on a prepared save (demos/hub_action_save.py: a first
 # play's save with 100 gems, 100 gold, level 2 and the weapons rows 1 Short Sword (equipped), 2 Rune Blade +7,
 # 3 Long Sword +3, 4 Short Sword). The title's START, the menu's plain entrance, then by case:
-#   sell-one:    the inventory button ((-317, -200) of the UI), its SELL button ((250, -280)), the Long
-#                Sword's entry (third in the grid's row at (395, 150)), the sale button ((370, -240)), the
+#   sell-one:    the inventory button ((-317, -178) of the UI), its SELL button ((310, -250)), the Long
+#                Sword's entry (third in the grid's row at (395, 100)), the sale button ((370, -240)), the
 #                confirmation's SELL ((-100, -100)) tapped twice: gold 100 + 664 (tier 2 x 55 + grade 2 x 500
-#                + 3 x 18 - 500); the list keeps three entries (the grid's fourth place shows the clear colour).
+#                + 3 x 18 - 500); the list keeps three entries (the grid's fourth place shows the window's backing).
 #   sell-marked: the inventory, SELL, the Rune Blade and Long Sword entries, the sale button, SELL twice: gold
 #                100 + 1143 + 664 = 1907 (1143 = 45 + 1500 + 7 x 14 - 500); the list keeps two entries.
-#   reset:       the stat reset button ((380, -100)), 5 s of its sequence, the after column's button
+#   reset:       the stat reset button ((380, -72)), 5 s of its sequence, the after column's button
 #                ((-240, -200)) twice: 70 gems; the stats each their base (10, 10, 10, 40, 10, 10, 10, 10) or
 #                one above, at least one above; the popup closed.
-#   rename:      the rename button ((380, -160)), the input ((0, 0)) typed "Kael", OK ((-100, -100)) twice:
+#   rename:      the rename button ((380, -130)), the input ((0, 0)) typed "Kael", OK ((-100, -100)) twice:
 #                70 gems, the name "Kael".
 # Each case also runs a plain visit of the same length; the save then differs from that visit's save in the
 # case's keys only (every other key and, in the weapons table, every other row and column kept), each
@@ -46,10 +46,10 @@ python3 "$here/demos/hub_action_save.py" "$VORNA_HOME/$prefs_rel" "$keys_header"
 # The title's START, the menu's entrance (2 s), then the case's taps; 6 s more, then the end.
 enter="launch active ticks:400 $(tap 3 568 440) ticks:300"
 case "$case" in
-  sell-one) taps="$(tap 4 251 520) ticks:60 $(tap 5 818 600) ticks:20 $(tap 6 963 170) ticks:20 $(tap 7 938 560) ticks:30 $(twice 8 468 420)" ;;
-  sell-marked) taps="$(tap 4 251 520) ticks:60 $(tap 5 818 600) ticks:20 $(tap 6 843 170) ticks:20 $(tap 7 963 170) ticks:20 $(tap 8 938 560) ticks:30 $(twice 9 468 420)" ;;
-  reset) taps="$(tap 4 948 420) ticks:300 $(twice 5 328 520)" ;;
-  rename) taps="$(tap 4 948 480) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:done ticks:10 $(twice 6 468 420)" ;;
+  sell-one) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 963 220) ticks:20 $(tap 7 938 560) ticks:30 $(twice 8 468 420)" ;;
+  sell-marked) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 843 220) ticks:20 $(tap 7 963 220) ticks:20 $(tap 8 938 560) ticks:30 $(twice 9 468 420)" ;;
+  reset) taps="$(tap 4 948 392) ticks:300 $(twice 5 328 520)" ;;
+  rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:done ticks:10 $(twice 6 468 420)" ;;
   *) echo "HubActionSession: unknown case $case"; exit 2 ;;
 esac
 run() {
@@ -105,9 +105,10 @@ if case.startswith("sell"):
     if rows(text) != kept:
         fail("the weapons table is %s, not the plain visit's without rows %s" % (rows(text), sorted(sold)))
     width, height, channels, data = decode_png(sys.argv[6])
-    pixel = tuple(data[170][channels * 1083:channels * 1083 + 3])
-    if case.startswith("sell") and any(abs(a - b) > 3 for a, b in zip(pixel, (15, 26, 31))):
-        fail("the grid's last place shows %s, not the clear colour" % (pixel,))
+    # The grid's fourth place (its first row at y 100 of the UI) shows the inventory window's backing.
+    pixel = tuple(data[220][channels * 1083:channels * 1083 + 3])
+    if case.startswith("sell") and any(abs(a - b) > 3 for a, b in zip(pixel, (26, 31, 56))):
+        fail("the grid's last place shows %s, not the inventory window's backing" % (pixel,))
 if case == "reset":
     expect_int("gs.Gems", "70")
     text, fault = check_text(action, keys, "gs.Table100")

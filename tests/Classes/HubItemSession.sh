@@ -3,9 +3,9 @@
 # at the screen's centre (568, 320)), on a prepared save: three weapons in the first table (1: Short Sword
 # 101 at level 3, equipped in slot 1, with its first option 5; 2: Rune Blade 103 at level 0; 3: Short Sword
 # 101 at level 3), 1000 gold, 200 gems, level 45. From the title's START the hub opens (no story: the
-# first one is told), the character panel's inventory button ((251, 520) on the screen) shows the inventory
-# and the equipment, the second tab and then the first build the weapons' list (entries at (723, 190),
-# (843, 190), (963, 190) on the screen: rows 1, 2, 3),
+# first one is told), the character panel's inventory button ((251, 498) on the screen) shows the inventory
+# and the equipment, the second tab and then the first build the weapons' list (entries at (723, 240),
+# (843, 240), (963, 240) on the screen: rows 1, 2, 3),
 # and a tap on an entry opens its detail (the body at x 224 beside the comparison for an item that is not
 # equipped, at x 0 for the equipped one). Cases:
 #   compare   the Rune Blade's detail: the comparison side (its backing (0.22, 0.16, 0.10)) shows the
@@ -66,14 +66,14 @@ cp "$prefs" "$work/prepared.defaults"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # START, the hub's entrance, ITEMS, the second tab, the first tab.
-open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 251 520) ticks:40 $(tap 3 758 102) ticks:20 $(tap 4 638 102) ticks:30"
+open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 251 498) ticks:40 $(tap 3 758 138) ticks:20 $(tap 4 638 138) ticks:30"
 double() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
 case "$case" in
-  compare) script="$open $(tap 5 843 190) ticks:40" ;;
-  upgrade) script="$open $(tap 5 843 190) ticks:30 $(double 6 7 690 540) ticks:60" ;;
-  transfer) script="$open $(tap 5 723 190) ticks:30 $(tap 6 448 582) ticks:30 $(tap 7 473 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
-  reroll) script="$open $(tap 5 723 190) ticks:30 $(tap 6 568 582) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
-  equip) script="$open $(tap 5 843 190) ticks:30 $(double 6 7 792 520) ticks:60" ;;
+  compare) script="$open $(tap 5 843 240) ticks:40" ;;
+  upgrade) script="$open $(tap 5 843 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
+  transfer) script="$open $(tap 5 723 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 473 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
+  reroll) script="$open $(tap 5 723 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
+  equip) script="$open $(tap 5 843 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
   *) echo "HubItemSession: unknown case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \
@@ -126,7 +126,7 @@ if case == "compare":
     width, height, channels, pixels = decode_png(sys.argv[7])
     def pixel(x, y):
         return tuple(pixels[y][channels * x:channels * x + 3])
-    for name, (x, y) in {"the comparison's backing": (118, 570), "the comparison's centre (no empty marker)": (302, 320)}.items():
+    for name, (x, y) in {"the comparison's backing": (118, 570), "the comparison's middle, above its skills (no empty marker)": (302, 296)}.items():
         got, want = pixel(x, y), tuple(round(v * 255) for v in (0.22, 0.16, 0.10))
         if any(abs(a - b) > 3 for a, b in zip(got, want)):
             fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))

@@ -4,7 +4,7 @@
 # origin at the screen's centre (568, 320)): the title, the loading tips and the menu's story entrance are
 # tapped through as HubSession.sh does (1502 ticks: the menu starts about 25 s after the date), then
 # - "banner" (10:00): the frame after the entrance shows the waiting banner (a clone of its prefab under the
-#   character panel at (30 - 571, -178), 14 x 8 scaled 8: its left part at (20, 498)) in its colour; then
+#   character panel at (30 - 571, -178), 14 x 8 scaled 8 and drawn rightwards from there, its icon in its middle: at (35, 498)) in its colour; then
 #   five days pass (clock:+432000) and the scene flow's facility unlocks: the last frame shows the ready
 #   banner (at (30 - 634, 200), 20 x 12 scaled 6.4: its right part at (10, 120)) and no waiting one, and the
 #   save holds the unlock ("flow.Unlocked" 1, its time five days and some 25 s after the date);
@@ -69,10 +69,10 @@ frame, last = sys.argv[1], sys.argv[2]
 waiting, ready = rgb(0.95, 0.55, 0.15), rgb(0.30, 0.80, 0.40)
 red, grey = rgb(1, 0, 0), rgb(0.5, 0.5, 0.5)
 if case == "banner":
-    check(frame, "the waiting banner", 20, 498, waiting)
+    check(frame, "the waiting banner", 35, 498, waiting)
     check(frame, "no ready banner yet", 10, 120, ready, same=False)
     check(last, "the ready banner five days on", 10, 120, ready)
-    check(last, "no waiting banner five days on", 20, 498, waiting, same=False)
+    check(last, "no waiting banner five days on", 35, 498, waiting, same=False)
 elif case == "event-opens":
     check(frame, "the event button's sprite at 06:58", 88, 120, grey)
     check(last, "the event button's sprite at 07:00", 88, 120, red)

@@ -85,6 +85,10 @@ void Game_MenuScreenControllerC_RefreshTimerButton(Controller* self, const Zentu
 void Game_MenuScreenControllerC_ShowTimerCountdownA(Controller* self, const ZentuMethod*)
 {
     System_TimeSpan_t left = game::flow::Remaining(Call_Game_SceneFlowController_get_UnlockAt(Flow(self)));
+    // An opening already past (or never set: the earliest date) counts down no further than zero; a negative
+    // count is no time a player can wait for.
+    if (Call_System_TimeSpan_get_Ticks(&left) < 0)
+        left = System_TimeSpan_t{};
     const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
     game::flow::SetLabel(self->timerButtonALabel,
                          Call_System_String_Format_String_Object_Object_Object(Localized(kLongCountdownKey), Boxed(hours),

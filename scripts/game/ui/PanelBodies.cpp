@@ -575,6 +575,8 @@ void Game_Panel_LateUpdate(Panel* self, const ZentuMethod*)
                 rq = std::max(rq, p->startingRenderQueue + 1);
         }
     }
+    // The test sessions' look at the settled screen (off unless the save asks for it).
+    Call_Game_ScreenProbe_Tick();
     (void)self;
 }
 void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""The screen check's rules over the live UI's descriptions that the game logs while "test.ScreenProbe" is
+set (scripts/game/ui/ScreenProbeBodies.cpp: one description each time the screen settles, a line a shown
+widget with its kind, panel, path, depth, alpha, rectangle in screen pixels, touch target flag and text).
+
+For every description of a session's log:
+  - what is seen: a widget is hidden when an opaque sprite drawn after it (a later panel, or the same
+    panel at a greater depth) covers its whole rectangle; widgets wholly off the screen are not shown;
+  - no two seen labels overlap (by more than a pixel each way);
+  - every seen label and touch target lies inside the screen;
+  - every framed panel (a popup or window: a panel of its own below the scene's UI root, other than the
+    exempt ones: bars, HUDs, clipped lists) has an opaque sprite under its widgets, and every seen label
+    and touch target of it lies inside that backing;
+  - every seen touch target carries a label with a text or an icon (another widget drawn over it, inside it);
+  - no seen text is empty, a placeholder ("-"), "???" or a text key (lower-case words joined by dots or
+    underscores, as "enemy.name.1001" or "tier1_pack").
+A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
+
+Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
+descriptions and their failures. Exit status 1 when any rule fails.
+"""
+import re
+import sys
+
+TOLERANCE = 1.5
+# Panels that are not framed: bars, the HUD and the clipped lists inside framed panels, whose frame is the
+# panel around them.
+UNFRAMED = re.compile(r"(TopBar|Hud|HUD|Joystick|Controls|ScrollView|Grid|List|Clip|Tutorial|SidePanel)")
+# The atlas's plain pictures: a button drawn with one of them needs a caption or an icon over it.
+PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
+# Windows that are objects of a larger panel, named by their last path segment.
+WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
+                    r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|\w*Window)$")
+KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
+MARKUP = re.compile(r"\[[0-9a-fA-F]{6}\]|\[-\]|\[[biusc]\]|\[/[biusc]\]")
+
+
+class Widget:
+    def __init__(self, fields, order):
+        (self.kind, self.panel, panel_depth, self.path, depth, alpha, x0, y0, x1, y1, tap) = fields[:11]
+        self.text = "\t".join(fields[11:])
+        self.panel_depth, self.depth = int(panel_depth), int(depth)
+        self.alpha = float(alpha)
+        self.rect = (float(x0), float(y0), float(x1), float(y1))
+        self.tap = tap == "1"
+        self.order = order
+
+    @property
+    def name(self):
+        return self.path
+
+    def draws_after(self, other):
+        if self.panel_depth != other.panel_depth:
+            return self.panel_depth > other.panel_depth
+        if self.panel != other.panel:
+            return self.order > other.order
+        return self.depth > other.depth
+
+    def opaque(self):
+        return self.kind in "ST" and self.alpha >= 0.9
+
+    def shown_text(self):
+        return MARKUP.sub("", self.text).strip()
+
+
+def contains(outer, inner, slack=TOLERANCE):
+    return (inner[0] >= outer[0] - slack and inner[1] >= outer[1] - slack and inner[2] <= outer[2] + slack
+            and inner[3] <= outer[3] + slack)
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) - max(a[0], b[0]) > TOLERANCE and min(a[3], b[3]) - max(a[1], b[1]) > TOLERANCE
+
+
+class Screen:
+    def __init__(self, number, frame, level, width, height):
+        self.number, self.frame, self.level = number, frame, level
+        self.width, self.height = width, height
+        self.widgets = []
+        self.name = "%s #%d (frame %d)" % (level, number, frame)
+
+    def onscreen(self):
+        out = []
+        for w in self.widgets:
+            r = w.rect
+            if r[2] <= 0 or r[3] <= 0 or r[0] >= self.width or r[1] >= self.height:
+                continue
+            if r[2] - r[0] < 0.5 and r[3] - r[1] < 0.5:
+                continue
+            out.append(w)
+        return out
+
+    def seen(self):
+        out = []
+        for w in self.onscreen():
+            r = w.rect
+            if any(c is not w and c.opaque() and c.draws_after(w) and contains(c.rect, r, 0) for c in self.widgets):
+                continue
+            out.append(w)
+        return out
+
+
+def parse(text):
+    screens, current, order = [], None, 0
+    for line in text.splitlines():
+        if not line.startswith("ScreenProbe\t"):
+            continue
+        fields = line.split("\t")
+        if fields[1] == "BEGIN":
+            current = Screen(int(fields[2]), int(fields[3]), fields[4], int(fields[5]), int(fields[6]))
+        elif fields[1] == "W" and current is not None:
+            order += 1
+            current.widgets.append(Widget(fields[2:], order))
+        elif fields[1] == "END" and current is not None:
+            screens.append(current)
+            current = None
+    return screens
+
+
+def framed(panel):
+    return "/" in panel and not UNFRAMED.search(panel)
+
+
+def check(screen):
+    failures = []
+    seen = screen.seen()
+    labels = [w for w in seen if w.kind == "L"]
+    for i, a in enumerate(labels):
+        for b in labels[i + 1:]:
+            if not overlap(a.rect, b.rect):
+                continue
+            low, high = (a, b) if b.draws_after(a) else (b, a)
+            meet = (max(a.rect[0], b.rect[0]), max(a.rect[1], b.rect[1]), min(a.rect[2], b.rect[2]), min(a.rect[3], b.rect[3]))
+            # Where a window covers the lower label's part that the other label crosses, they do not meet.
+            if any(c.opaque() and c.draws_after(low) and high.draws_after(c) and contains(c.rect, meet, 0) for c in screen.widgets):
+                continue
+            if True:
+                failures.append("labels overlap: %s %r and %s %r" % (a.name, a.shown_text(), b.name, b.shown_text()))
+    whole = (0, 0, screen.width, screen.height)
+    for w in seen:
+        if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
+            failures.append("outside the screen: %s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)))
+    for w in labels:
+        t = w.shown_text()
+        # A "-" on a touch target is a minus sign; anywhere else it is a text never written.
+        minus = t == "-" and any(c.tap and contains(c.rect, w.rect, 2 * TOLERANCE) for c in seen)
+        if t == "" or (t == "-" and not minus) or "???" in t or KEY.match(t):
+            failures.append("shows %r: %s" % (t, w.name))
+    for b in (w for w in seen if w.tap):
+        if (b.kind == "L" and b.shown_text()) or (b.kind == "S" and b.text not in PLAIN):
+            continue
+        # An input field's caption is what the player types into it.
+        if b.path.endswith("/Input"):
+            continue
+        # A button partly under a window opened over it is that window's affair.
+        if any(c is not b and c.opaque() and c.draws_after(b) and overlap(c.rect, b.rect) and not contains(b.rect, c.rect)
+               for c in seen):
+            continue
+        if not any(c is not b and c.draws_after(b) and contains(b.rect, c.rect, 2 * TOLERANCE)
+                   and (c.kind != "L" or c.shown_text()) for c in seen):
+            failures.append("a button with no label or icon: %s at %s" % (b.name, fmt(b.rect)))
+    panels = {}
+    # Windows take every widget of theirs on the screen, seen or not: one hidden under its own backing is
+    # a fault of the window.
+    for w in screen.onscreen():
+        if framed(w.panel):
+            panels.setdefault(w.panel, []).append(w)
+        parts = w.path.split("/")
+        for i in range(len(parts) - 1, 0, -1):
+            if WINDOW.match(parts[i - 1]):
+                window = "/".join(parts[:i])
+                # A panel of its own inside the window is held to its own backing.
+                if window != w.panel and not w.panel.startswith(window + "/"):
+                    panels.setdefault("/".join(parts[:i]), []).append(w)
+                break
+    for panel, members in panels.items():
+        backing = [w for w in screen.widgets if (w.panel == panel or w.path.startswith(panel + "/")) and w.opaque()]
+        backing.sort(key=lambda w: (w.depth, w.order))
+        frame = None
+        for w in backing:
+            if frame is None or area(w.rect) > area(frame.rect):
+                frame = w
+        solid = [w for w in members if w.kind == "L" or w.alpha >= 0.9]
+        if not solid:
+            continue
+        bounds = (min(w.rect[0] for w in solid), min(w.rect[1] for w in solid),
+                  max(w.rect[2] for w in solid), max(w.rect[3] for w in solid))
+        if frame is None or area(frame.rect) < 0.5 * area(bounds):
+            failures.append("panel %s: no opaque backing under %s" % (panel, ", ".join(w.name for w in members[:6])))
+            continue
+        # Translucent shades laid under a window are no part of it.
+        parts = [w for w in solid if w is not frame]
+        outside = [w for w in parts if not contains(frame.rect, w.rect)]
+        under = [w for w in parts if frame.draws_after(w)]
+        if outside:
+            failures.append("panel %s: outside its backing %s at %s: %s" % (
+                panel, frame.name, fmt(frame.rect), ", ".join("%s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)) for w in outside[:6])))
+        if under:
+            failures.append("panel %s: drawn under its backing %s: %s" % (panel, frame.name, ", ".join(w.name for w in under[:6])))
+    return failures
+
+
+def area(r):
+    return max(0.0, r[2] - r[0]) * max(0.0, r[3] - r[1])
+
+
+def fmt(r):
+    return "(%.0f, %.0f)-(%.0f, %.0f)" % r
+
+
+def check_log(text):
+    return [(s, check(s)) for s in parse(text)]
+
+
+def main(argv):
+    paths = [a for a in argv if not a.startswith("--")]
+    bad = 0
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for screen, failures in check_log(f.read()):
+                for failure in failures:
+                    print("%s: %s: %s" % (path, screen.name, failure))
+                bad += len(failures)
+    print("ScreenCheck: %d failures" % bad)
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""The screen check: scripted sessions of the built player on the sample data visit every screen of the game's
+loop in one language, and the live UI's descriptions they log (the save's "test.ScreenProbe": the game logs
+its visible widgets each time the screen settles, scripts/game/ui/ScreenProbeBodies.cpp) are held to the
+rules of ScreenCheck.py: no two labels overlap, labels and buttons inside the screen and inside their
+window, an opaque backing under every window, a caption or icon on every button, no key, "???", placeholder
+or empty text on screen.
+
+Headless on the virtual clock, 568 x 320 pixels (the UI's 640 units high at half a pixel a unit), one frame
+in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
+  menus:   a first play: the title's language choice (the language's button), the title, the name panel's OK,
+           START, the loading screen's four tips, the menu's story entrance and its first-visit tutorial; the
+           inventory (the character panel's button) and its weapons' first item's detail, closed, the inventory
+           closed; the options (top bar) and their language panel, closed; the rename popup (the shop panel's
+           button), cancelled; the shop (top bar), its tabs and
+           its single draw; the way on to the stage screen (STAGES), stage 1-1's ready panel and its start:
+           the battle, and the HUD's pause;
+  results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
+           experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
+           item slots and the pick boxes with a bought box's question;
+  revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
+  versus:  the stage screen's VERSUS: the versus battle.
+Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
+and a failure names the screen, the description and the widgets.
+
+Usage: ScreenCheckSession.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
+       [--runs menus,results,...] [--shots folder] [--without-backing <object path> --expect-failure <pattern>]
+--shots writes each screen's frame as a palette PNG (tools/screenshots.py's) under the folder, as
+<screen>-<language>.png (a run of its own for each screen, ending there, every frame drawn).
+--without-backing switches the named object (a window's backing) off whenever the game shows it; with
+--expect-failure the session passes only when the check fails with a failure matching the pattern: the
+check's own test. Exit status 77 without an OpenGL ES context.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import ScreenCheck  # noqa: E402
+
+
+def tap(touch, x, y):
+    return "touch:began:%d:%d:%d ticks:2 touch:ended:%d:%d:%d" % (touch, x, y, touch, x, y)
+
+
+def ui(touch, x, y):
+    """A tap at a point of the UI (640 units high, its origin at the screen's centre)."""
+    return tap(touch, 568 + x, 320 - y)
+
+
+LANGUAGE_BUTTON = {"en": (418, 340), "de": (718, 340)}
+
+
+# Each run is a list of steps: (the screen its end shows, for the screenshots, or "", its events).
+def title_to_hub(language):
+    x, y = LANGUAGE_BUTTON[language]
+    steps = [("language", "launch active ticks:80"), ("name", "%s ticks:420" % tap(1, x, y)),
+             ("title", "%s ticks:80" % tap(2, 638, 440)), ("tips", "%s ticks:340" % tap(3, 468, 465))]
+    for tip in range(1, 5):
+        steps.append(("", "%s ticks:160" % tap(10 + tip, 988, 560)))
+    return steps
+
+
+def menus(language):
+    steps = title_to_hub(language) + [("", "ticks:240")]
+    for line in range(1, 4):
+        steps.append(("", "%s ticks:60" % tap(20 + line, 606, 170)))
+    steps.append(("", "ticks:280"))
+    for page in range(1, 7):
+        steps.append(("", "%s ticks:70" % tap(40 + page, 998, 595)))
+    steps.append(("hub", "ticks:120"))
+    # The inventory, its first item's detail, the detail's close, the inventory's close.
+    steps += [("inventory", "%s ticks:160" % ui(50, -317, -178)), ("item-detail", "%s ticks:160" % ui(51, 154, 100)),
+              ("", "%s ticks:120" % ui(52, 110, -220)), ("", "%s ticks:120" % ui(53, -317, -178))]
+    # The options, their language panel and its close, the options' close.
+    steps += [("options", "%s ticks:160" % ui(54, 520, 285)), ("options-language", "%s ticks:160" % ui(55, 200, 160)),
+              ("", "%s ticks:120" % ui(56, 120, -250)), ("", "%s ticks:120" % ui(57, -200, 0))]
+    # The rename popup (the shop panel's button) and its cancel.
+    steps += [("rename", "%s ticks:120" % ui(70, 380, -130)), ("", "%s ticks:120" % ui(71, 100, -100))]
+    # The shop and its five tabs, the draw tab's single draw and its question's YES.
+    steps.append(("", "%s ticks:160" % ui(60, -180, 285)))
+    for tab in range(5):
+        steps.append(("shop-tab%d" % (tab + 1), "%s ticks:160" % ui(61 + tab, -300 + 150 * tab, 220)))
+    steps += [("", "%s ticks:160" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60)),
+              ("draw", "%s ticks:240" % ui(68, -120, -70))]
+    return steps
+
+
+def stage_screen(language):
+    """From a save past the first play: START, the menu, STAGES."""
+    return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
+
+
+def ready_and_battle(language):
+    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100)), ("battle", "%s ticks:600" % ui(6, 200, -240)),
+                                     ("pause", "%s ticks:160" % ui(7, 520, 280))]
+
+
+def battle_walk(language):
+    x, y = LANGUAGE_BUTTON[language]
+    steps = [("", "launch active ticks:20 %s ticks:260 %s ticks:10 %s ticks:120" % (tap(1, x, y), tap(2, 638, 440), tap(3, 468, 465)))]
+    for tip in range(1, 5):
+        steps.append(("", "%s ticks:118" % tap(10 + tip, 988, 560)))
+    return steps + [("", "ticks:120 %s" % tap(20, 568, 490))]
+
+
+def results(language):
+    # The clear about 27 s in, the level-up panel shown by 42 s; its tap, the slots' OK, box 2 and its
+    # question.
+    return battle_walk(language) + [("level-up", "ticks:1800"), ("item-slots", "%s ticks:160" % tap(50, 568, 400)),
+                                    ("pick-boxes", "%s ticks:160" % tap(51, 568, 470)),
+                                    ("pick-question", "%s ticks:120" % tap(52, 568, 320)), ("", "%s ticks:120" % tap(53, 478, 106))]
+
+
+def revive(language):
+    return battle_walk(language) + [("revive", "ticks:420 %s ticks:900" % tap(40, 110, 170))]
+
+
+def versus(language):
+    return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
+
+
+def script_of(steps):
+    return " ".join(events for _, events in steps)
+
+
+RUNS = {
+    # name: (script, prefs, tests' battle data, home from the menus run)
+    "menus": (menus, "", False, False),
+    "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
+    "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
+    "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
+    "versus": (versus, "", False, True),
+}
+
+# The screens: a name and the pattern of a seen widget's path that marks it, by run; the first matching
+# screen names a description.
+SCREENS = {
+    "menus": [
+        ("language", r"^TitleRoot/LanguagePanel/English$"),
+        ("name", r"^TitleRoot/NamePanel/"),
+        ("title", r"^TitleRoot/TitleGroup/StartButton$"),
+        ("tips", r"^Loading"),
+        ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("rename", r"/MenuPopups/Rename/Input$"),
+        ("options-language", r"/Options/LanguagePanel/Row1$"),
+        ("options", r"/MenuPopups/Options/MusicButton"),
+        ("draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$"),
+        ("draw-question", r"/ShopWindow/ConfirmPanel/"),
+        ("shop-tab1", r"/ShopWindow/Tab0/"),
+        ("shop-tab2", r"/ShopWindow/Tab1/"),
+        ("shop-tab3", r"/ShopWindow/Tab2/"),
+        ("shop-draws", r"/ShopWindow/Tab3/"),
+        ("shop-tab5", r"/ShopWindow/Tab4/"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "results": [
+        ("pick-question", r"^BattleUI/PickConfirm/Yes$"),
+        ("pick-boxes", r"^BattleUI/PickBoxPanel/Box1/Frame$"),
+        ("item-slots", r"^BattleUI/ResultPanel/ItemSlots/OkButton$"),
+        ("level-up", r"^BattleUI/ResultPanel/LevelUp/Back$"),
+        ("results", r"^BattleUI/ResultPanel/Back$"),
+        ("battle", r"^BattleUI/HpBar$"),
+    ],
+    "revive": [
+        ("revive", r"^BattleUI/BannerPanel/Revive/ReviveButton$"),
+        ("battle", r"^BattleUI/HpBar$"),
+    ],
+    "versus": [
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "battle": [
+        ("ready", r"^StageUI/ReadyPanel/StartButton$"),
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("pause", r"^BattleUI/PausePanel/"),
+        ("battle", r"^BattleUI/HpBar$"),
+    ],
+}
+
+
+# Faults the check finds outside the screens' data, each with its reason: reported as known rather than
+# failed while they stand, and a failure once one is gone (so that its entry goes too).
+KNOWN = [
+    (r"a button with no label or icon: BattleUI/Controls/Skills/Slot1 ",
+     "the first skill's icon name in the skill table (icon_slash) is no sprite of the battle controls' atlas"),
+]
+
+
+def name_screen(run, screen):
+    for name, pattern in SCREENS.get(run, []):
+        if any(re.search(pattern, w.path) for w in screen.seen()):
+            return name
+    return screen.level.lower()
+
+
+def play(args, run, steps, prefs, overlay, after_menus, folder, png):
+    """One run of the player in a bundle and home of its own; its status (77: no OpenGL ES context) and log."""
+    shutil.rmtree(folder, ignore_errors=True)
+    bundle, home = os.path.join(folder, "bundle"), os.path.join(folder, "home")
+    shutil.copytree(args.data, os.path.join(bundle, "Data"))
+    if overlay:
+        shutil.copytree(args.test_data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
+    os.makedirs(os.path.join(home, "Library", "Preferences"))
+    store = os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults")
+    if after_menus:
+        shutil.copy(os.path.join(args.work, "menus", "home", "Library", "Preferences", "com.vorna.player.defaults"), store)
+    with open(store, "a") as f:
+        f.write("i\ttest.ScreenProbe\t20\n" + prefs)
+        if args.without_backing:
+            f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
+    env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
+               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="1136x640@0.5",
+               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps) + " terminate",
+               MESA_SHADER_CACHE_DISABLE="true")
+    for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
+        env.pop(key, None)
+    if png:
+        env["VORNA_HEADLESS_PNG"] = png
+    result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+    log = result.stdout.decode("utf-8", "replace")
+    with open(os.path.join(folder, "player.log"), "w") as f:
+        f.write(log)
+    if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", log):
+        return 77, log
+    return result.returncode, log
+
+
+def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
+    """Each named step's screen: the run up to that step's end, its last frame as a palette PNG."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools"))
+    import screenshots  # noqa: E402  (its palette PNG writer)
+    sys.path.insert(0, os.path.join(HERE, "demos"))
+    from png import decode_png  # noqa: E402
+    os.makedirs(args.shots, exist_ok=True)
+    for i, (name, _) in enumerate(steps):
+        if not name:
+            continue
+        frame = os.path.join(folder + "-shot", "frame.png")
+        status, _ = play(args, run, steps[:i + 1] + [("", "ticks:8")], prefs, overlay, after_menus, folder + "-shot", frame)
+        if status != 0 or not os.path.exists(frame):
+            print("ScreenCheckSession: no frame of %s (status %d)" % (name, status))
+            continue
+        width, height, channels, rows = decode_png(frame)
+        palette, indices = screenshots.quantize(rows, channels)
+        out = os.path.join(args.shots, "%s-%s.png" % (name, args.language))
+        screenshots.write_palette_png(out, palette, indices)
+        print("ScreenCheckSession: %s (%d colours, %d bytes)" % (out, len(palette), os.path.getsize(out)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("player")
+    parser.add_argument("data")
+    parser.add_argument("test_data")
+    parser.add_argument("work")
+    parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
+    parser.add_argument("--runs", default=",".join(RUNS))
+    parser.add_argument("--shots", default="")
+    parser.add_argument("--without-backing", default="")
+    parser.add_argument("--expect-failure", default="",
+                        help="pass only when the check fails and one of its failures matches this pattern")
+    parser.add_argument("--report", action="store_true", help="print every description's screen and widgets count")
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    failures, seen_screens = [], {}
+    for run in args.runs.split(","):
+        make, prefs, overlay, after_menus = RUNS[run]
+        folder = os.path.join(args.work, run)
+        status, log = play(args, run, make(args.language), prefs, overlay, after_menus, folder, None)
+        if status == 77:
+            print("ScreenCheckSession: no OpenGL ES context here: skipped")
+            return 77
+        if status != 0:
+            failures.append("%s: the player ended with status %d" % (run, status))
+            continue
+        if args.shots:
+            take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
+        reported = set()
+        for screen, problems in ScreenCheck.check_log(log):
+            name = name_screen(run, screen)
+            seen_screens.setdefault(run, []).append(name)
+            if args.report:
+                print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
+            for p in problems:
+                key = (name, re.sub(r"\d", "0", p))
+                if key in reported:
+                    continue
+                reported.add(key)
+                failures.append("%s %s, screen %s (%s): %s" % (run, args.language, name, screen.name, p))
+        for name, _ in SCREENS.get(run, []):
+            if name not in seen_screens.get(run, []):
+                failures.append("%s %s: the screen %s was not seen" % (run, args.language, name))
+    known_seen = set()
+    kept = []
+    for f in failures:
+        match = [k for k, (pattern, _) in enumerate(KNOWN) if re.search(pattern, f)]
+        if match:
+            known_seen.add(match[0])
+            print("ScreenCheckSession: known (%s): %s" % (KNOWN[match[0]][1], f))
+        else:
+            kept.append(f)
+    failures = kept
+    if "battle" in args.runs.split(",") and not args.without_backing:
+        for k, (pattern, reason) in enumerate(KNOWN):
+            if k not in known_seen:
+                failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
+    for f in failures:
+        print("ScreenCheckSession: " + f)
+    if args.expect_failure:
+        matched = [f for f in failures if re.search(args.expect_failure, f)]
+        print("ScreenCheckSession: %d failures match %r, as expected without %s" % (len(matched), args.expect_failure, args.without_backing))
+        return 0 if matched else 1
+    print("ScreenCheckSession: %s: %d runs, screens %s; %d failures" % (
+        args.language, len(args.runs.split(",")), ", ".join("%s: %s" % (r, " ".join(dict.fromkeys(s))) for r, s in seen_screens.items()), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
