@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "ContentDeclaration.h"
 #include "SceneContent.h"
@@ -124,6 +125,40 @@ struct Made
     Object* object = nullptr;
 };
 
+}  // namespace
+
+// Lines end at LF, CR or CR LF; the text after the last break is a last line when not empty.
+std::string CheckKeyedTextTable(const std::string& text)
+{
+    std::set<std::string> keys;
+    size_t at = 0;
+    for (int line = 1; at < text.size(); ++line)
+    {
+        size_t end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string row = text.substr(at, end - at);
+        at = end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+        if (line == 1)
+            continue;
+        const std::string where = "line " + std::to_string(line);
+        const size_t comma = row.find(',');
+        if (comma == std::string::npos)
+            return where + ": a row is a key, a comma and its text; '" + row + "' has no comma";
+        const std::string key = row.substr(0, comma);
+        if (key.empty())
+            return where + ": a row without a key";
+        if (row.find(',', comma + 1) != std::string::npos)
+            return where + ": the text of " + key +
+                   " holds a comma; the table is split at every comma, so a text cannot hold one";
+        if (!keys.insert(key).second)
+            return where + ": the key " + key + " is given twice";
+    }
+    return std::string();
+}
+
+namespace
+{
 // The name a shader text declares: `Shader "<name>"` after any blanks and comments; empty when it has none.
 std::string DeclaredShaderName(const std::string& text)
 {
@@ -303,8 +338,11 @@ private:
         Object& object = *made.object;
         for (const auto& [key, value] : declared.values)
         {
+            m_ValueError.clear();
             if (!SetValue(made, object, key, value))
-                return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
+                return Fail(&declared, m_ValueError.empty()
+                                           ? "cannot set " + key + " to '" + value + "' on " + declared.className
+                                           : m_ValueError);
         }
         if (object.IsDerivedFrom(MonoBehaviour::kClassID) && !WriteLayoutFields(made, static_cast<MonoBehaviour&>(object)))
             return false;
@@ -797,14 +835,26 @@ private:
     }
 
     // "textFile <path below the source folder>": the asset's bytes are the file's, unchanged.
+    // "textTable <path>": the same for a table of texts by key ("key,text" rows under a header line), which
+    // the game splits at every comma with no quoting: a row must hold exactly one comma (a text with a
+    // comma would be cut there), a key and no key twice.
     bool SetTextAssetValue(TextAsset& asset, const std::string& key, const std::string& value)
     {
-        if (key != "textFile" || m_SourceFolder.empty() || !IsPlainRelativePath(value))
+        if ((key != "textFile" && key != "textTable") || m_SourceFolder.empty() || !IsPlainRelativePath(value))
             return false;
         std::string bytes;
         const std::string path = JoinPath(m_SourceFolder, value);
         if (!FileExists(path) || !ReadTextFile(bytes, path))
             return false;
+        if (key == "textTable")
+        {
+            m_ValueError = CheckKeyedTextTable(bytes);
+            if (!m_ValueError.empty())
+            {
+                m_ValueError = value + " " + m_ValueError;
+                return false;
+            }
+        }
         asset.SetScriptTextDefault(bytes);
         return true;
     }
@@ -870,6 +920,8 @@ private:
     std::vector<Made> m_Made;
     std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
+    // Why the last value was refused, when it has more to say than "cannot set".
+    std::string m_ValueError;
     std::map<std::string, std::vector<LayoutField>> m_Layouts;
     bool m_LayoutsLoaded = false;
     std::map<const DeclaredObject*, LayoutUse> m_LayoutUses;

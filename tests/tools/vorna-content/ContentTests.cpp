@@ -617,6 +617,42 @@ TEST_F(ContentBuilderTest, RefusesTextFilesOutsideTheSourceFolderAndBadResourceE
     EXPECT_FALSE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error));
     EXPECT_TRUE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error, source)) << error;
 }
+
+// A table of texts by key is split at every comma by the game: the builder refuses a row it would cut (a
+// text with a comma), a row without a comma or a key, and a key given twice, naming the file, the line and
+// the key; a table the game reads whole is written unchanged.
+TEST_F(ContentBuilderTest, TextTablesRefuseRowsTheGameWouldCut)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(source));
+    const std::pair<std::string, std::string> cases[] = {
+        {"key,text\nmenu.a,One\nmenu.b,Two, three\n",
+         "line 2: texts.csv line 3: the text of menu.b holds a comma; the table is split at every comma, so a text cannot hold one"},
+        {"key,text\r\nmenu.a,One\r\n\r\nmenu.b,Two\r\n", "line 2: texts.csv line 3: a row is a key, a comma and its text; '' has no comma"},
+        {"key,text\rmenu.a,One\r,Two\r", "line 2: texts.csv line 3: a row without a key"},
+        {"key,text\nmenu.a,One\nmenu.b,Two\nmenu.a,Again", "line 2: texts.csv line 4: the key menu.a is given twice"},
+    };
+    for (const auto& [table, message] : cases)
+    {
+        ASSERT_TRUE(WriteBytesToFile(table.data(), table.size(), JoinPath(source, "texts.csv")));
+        std::string error;
+        EXPECT_FALSE(Build("file a\nobject 1 TextAsset\ntextTable texts.csv\n", error, source)) << table;
+        EXPECT_EQ(error, message) << table;
+    }
+    // A header of any shape, a text with blanks and markup and a last row without a break are whole rows.
+    const std::string whole = "key,text,more\nmenu.a, One [ff0000]red[-]\\nline\nmenu.b,Zwei; drei";
+    ASSERT_TRUE(WriteBytesToFile(whole.data(), whole.size(), JoinPath(source, "texts.csv")));
+    std::string error;
+    ASSERT_TRUE(Build("file a\nobject 1 TextAsset\ntextTable texts.csv\n", error, source)) << error;
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "a"), 1), Bytes().Text("").Text(whole).Words({0}).bytes);
+    // The game's own tables are such tables.
+    for (const char* name : {"texts_en.csv", "texts_de.csv"})
+    {
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(text, JoinPath(JoinPath(DeleteLastPathNameComponent(VORNA_TEST_CONTENT_DECLARATION), "tables"), name)));
+        EXPECT_EQ(CheckKeyedTextTable(text), "") << name;
+    }
+}
 }
 
 namespace
