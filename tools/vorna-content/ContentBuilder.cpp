@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +32,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Resources/ResourceManager.h"
@@ -449,6 +452,8 @@ private:
                 return false;
             return true;
         }
+        case PhysicsManager::kClassID:
+            return SetPhysicsKitSetting(made, key, value);
         case QualitySettings::kClassID:
             if (key == "current" && ParseInt(value, 0, INT32_MAX, number))
             {
@@ -758,6 +763,55 @@ private:
         return true;
     }
 
+    // The physics manager's settings that the physics kit holds (no field of the manager): the builder runs
+    // without the kit, where the manager writes each of them as 1, so the builder writes them itself, in the
+    // order and form the manager's transfer gives them after its gravity (12 bytes) and default material
+    // (8): the bounce threshold, the sleep velocity, the sleep angular velocity, the maximum angular velocity
+    // and the minimum penetration for penalty. Their values start as the manager has them with the kit: the
+    // kit's own (a bounce threshold of 2, sleep velocities of 0.15 and 0.14, a maximum angular velocity of
+    // 7), the penetration the manager sets when it is made (0.01); a declaration may give others
+    // ("bounceThreshold", "sleepVelocity", "sleepAngularVelocity", "maxAngularVelocity",
+    // "minPenetrationForPenalty", each not negative).
+    struct PhysicsKitSettings
+    {
+        float values[5] = {2.0f, 0.15f, 0.14f, 7.0f, 0.01f};
+    };
+    static constexpr const char* kPhysicsKitSettingNames[5] = {"bounceThreshold", "sleepVelocity", "sleepAngularVelocity",
+                                                               "maxAngularVelocity", "minPenetrationForPenalty"};
+    static constexpr size_t kPhysicsKitSettingsOffset = 20;
+
+    bool SetPhysicsKitSetting(Made& made, const std::string& key, const std::string& value)
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            if (key != kPhysicsKitSettingNames[i])
+                continue;
+            std::vector<float> number;
+            if (!ParseFloats(value, 1, number) || !std::isfinite(number[0]) || number[0] < 0.0f)
+                return false;
+            m_PhysicsKitSettings[made.declared].values[i] = number[0];
+            return true;
+        }
+        return false;
+    }
+
+    // The written manager's five kit settings replaced by the builder's (the manager wrote 1 for each).
+    bool WritePhysicsKitSettings(const Made& made, std::vector<uint8_t>& bytes)
+    {
+        const PhysicsKitSettings settings = m_PhysicsKitSettings[made.declared];
+        if (bytes.size() < kPhysicsKitSettingsOffset + sizeof(settings.values))
+            return Fail(made.declared, "the physics manager's settings are not where the builder writes them");
+        for (int i = 0; i < 5; ++i)
+        {
+            float written = 0.0f;
+            std::memcpy(&written, bytes.data() + kPhysicsKitSettingsOffset + 4 * i, 4);
+            if (written != 1.0f)
+                return Fail(made.declared, "the physics manager's settings are not where the builder writes them");
+            std::memcpy(bytes.data() + kPhysicsKitSettingsOffset + 4 * i, &settings.values[i], 4);
+        }
+        return true;
+    }
+
     bool WriteFile(const DeclaredFile& file, const std::string& folder)
     {
         PersistentManager& manager = *GetPersistentManager();
@@ -774,6 +828,11 @@ private:
             int32_t pathID = 0;
             written = written && manager.WriteObjectForFile(*made.object, pathID, record.bytes) &&
                       pathID == made.declared->localID;
+            if (written && made.object->GetClassID() == PhysicsManager::kClassID && !WritePhysicsKitSettings(made, record.bytes))
+            {
+                manager.EndFileWriting(nullptr);
+                return false;
+            }
             record.classID = made.object->GetClassID();
             records.push_back(std::move(record));
         }
@@ -920,6 +979,7 @@ private:
     std::vector<Made> m_Made;
     std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
+    std::map<const DeclaredObject*, PhysicsKitSettings> m_PhysicsKitSettings;
     // Why the last value was refused, when it has more to say than "cannot set".
     std::string m_ValueError;
     std::map<std::string, std::vector<LayoutField>> m_Layouts;

@@ -618,6 +618,36 @@ TEST_F(ContentBuilderTest, RefusesTextFilesOutsideTheSourceFolderAndBadResourceE
     EXPECT_TRUE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error, source)) << error;
 }
 
+// The physics manager's settings the physics kit holds are written as the manager has them with the kit
+// (the builder runs without one): after the gravity (0, -9.81, 0) and no default material, a bounce
+// threshold of 2, sleep velocities of 0.15 and 0.14, a maximum angular velocity of 7 and a minimum
+// penetration of 0.01; then 6 solver iterations, the triggers hit by ray casts and the 32 layer rows. A
+// declaration may give other values; a negative one is refused.
+TEST_F(ContentBuilderTest, ThePhysicsManagerKeepsTheKitsSettings)
+{
+    const auto bits = [](float value)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, 4);
+        return word;
+    };
+    const auto expected = [&](float sleepVelocity)
+    {
+        Bytes b;
+        b.Words({0, bits(-9.81f), 0, 0, 0, bits(2.0f), bits(sleepVelocity), bits(0.14f), bits(7.0f), bits(0.01f), 6, 1, 32});
+        for (int row = 0; row < 32; ++row)
+            b.Words({0xFFFFFFFFu});
+        return b.bytes;
+    };
+    std::string error;
+    ASSERT_TRUE(Build("file m\n object 1 PhysicsManager\n", error)) << error;
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "m"), 1), expected(0.15f));
+    ASSERT_TRUE(Build("file m\n object 1 PhysicsManager\n  sleepVelocity 0.5\n", error)) << error;
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "m"), 1), expected(0.5f));
+    EXPECT_FALSE(Build("file m\n object 1 PhysicsManager\n  maxAngularVelocity -1\n", error));
+    EXPECT_EQ(error, "line 2: cannot set maxAngularVelocity to '-1' on PhysicsManager");
+}
+
 // A table of texts by key is split at every comma by the game: the builder refuses a row it would cut (a
 // text with a comma), a row without a comma or a key, and a key given twice, naming the file, the line and
 // the key; a table the game reads whole is written unchanged.
