@@ -349,6 +349,8 @@ private:
         }
         if (object.IsDerivedFrom(MonoBehaviour::kClassID) && !WriteLayoutFields(made, static_cast<MonoBehaviour&>(object)))
             return false;
+        if (object.IsDerivedFrom(MonoBehaviour::kClassID) && !CheckWrittenFields(made))
+            return false;
         // Only a font declared with font data is measured (tests stand other classes in for the font).
         const bool hasFontData = std::any_of(declared.values.begin(), declared.values.end(),
                                              [](const auto& value) { return value.first == "fontFile"; });
@@ -586,9 +588,15 @@ private:
                                  ? Find(value.substr(space + 1), value.substr(0, space))
                                  : Find(path, value);
             if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
+            {
                 static_cast<GameObject*>(target)->AddComponentEntry(&behaviour);
+                m_WrittenScripts[made.declared].holder = static_cast<GameObject*>(target)->GetName();
+            }
             else if (key == "script" && target != nullptr && target->IsDerivedFrom(MonoScript::kClassID))
+            {
                 behaviour.SetScriptReference(target->GetInstanceID());
+                m_WrittenScripts[made.declared].script = static_cast<MonoScript*>(target);
+            }
             else if (key == "enabled" && ParseInt(value, 0, 1, number))
                 behaviour.SetEnabled(number != 0);
             else if (key == "field")
@@ -596,8 +604,14 @@ private:
                 std::vector<DeclaredScriptField> fields;
                 if (!ParseDeclaredScriptField(value, FindFrom(path), fields))
                     return false;
+                WrittenScript& written = m_WrittenScripts[made.declared];
                 for (DeclaredScriptField& each : fields)
+                {
+                    const std::string letters = ValueLetters(each);
+                    written.values += letters;
+                    written.integers.resize(written.values.size(), each.integer);
                     behaviour.AddDeclaredScriptField(std::move(each));
+                }
             }
             else
                 return false;
@@ -730,6 +744,135 @@ private:
             return true;
         }
         return ParseDeclaredScriptField(field.kind + (value.empty() ? "" : " " + value), find, fields);
+    }
+
+    // The stored values of a script component as the reader meets them: one letter a value (b bool, y byte,
+    // i int, f float, a float group counting as that many floats, d double, s string, o object), with the
+    // integers' values (a list's count).
+    struct WrittenScript
+    {
+        MonoScript* script = nullptr;
+        std::string holder;
+        std::string values;
+        std::vector<int64_t> integers;
+    };
+
+    static std::string ValueLetters(const DeclaredScriptField& field)
+    {
+        switch (field.kind)
+        {
+        case DeclaredScriptField::kBool:
+            return "b";
+        case DeclaredScriptField::kByte:
+            return "y";
+        case DeclaredScriptField::kInt:
+            return "i";
+        case DeclaredScriptField::kFloat:
+            return "f";
+        case DeclaredScriptField::kDouble:
+            return "d";
+        case DeclaredScriptField::kString:
+            return "s";
+        case DeclaredScriptField::kFloats:
+            return std::string(field.floats.size(), 'f');
+        case DeclaredScriptField::kObjectReference:
+            return "o";
+        }
+        return "?";
+    }
+
+    static std::string DescribeLetters(const std::string& letters)
+    {
+        if (letters.empty())
+            return "nothing";
+        static const std::map<char, std::string> kNames = {{'b', "a bool"},  {'y', "a byte"},   {'i', "an int"},
+                                                           {'f', "a float"}, {'d', "a double"}, {'s', "a string"},
+                                                           {'o', "an object"}};
+        const size_t floats = std::min(letters.find_first_not_of('f'), letters.size());
+        if (floats > 1)
+            return std::to_string(floats) + " floats";
+        return kNames.count(letters[0]) != 0 ? kNames.at(letters[0]) : "a value";
+    }
+
+    // A script component written by `field` lines (or by none) whose class the layouts file lists: its
+    // stored values must be its class's serialized fields, in order and of their kinds (a list as its count
+    // and that many elements), or the player reads the component past its end ("corrupted"). Refused with
+    // the object, the class and the first field that differs. Declarations without a layouts file beside
+    // them, and classes it does not list, are not checked.
+    bool CheckWrittenFields(const Made& made)
+    {
+        const DeclaredObject& declared = *made.declared;
+        if (m_LayoutUses.count(&declared) != 0)
+            return true;
+        const auto found = m_WrittenScripts.find(&declared);
+        if (found == m_WrittenScripts.end() || found->second.script == nullptr)
+            return true;
+        const WrittenScript& written = found->second;
+        const MonoScript& script = *written.script;
+        const std::string className =
+            script.m_Namespace.empty() ? script.m_ClassName : script.m_Namespace + "." + script.m_ClassName;
+        if (!m_LayoutsLoaded && (m_SourceFolder.empty() || !FileExists(m_SourceFolder + "/script-layouts.txt")))
+            return true;
+        if (!LoadLayouts(declared))
+            return false;
+        const auto layout = m_Layouts.find(className);
+        if (layout == m_Layouts.end())
+            return true;
+        const std::string who = "the " + className + " component " + std::to_string(declared.localID) + " of '" +
+                                written.holder + "'";
+        const FindDeclaredObject none = [](const std::string&) { return static_cast<Object*>(nullptr); };
+        // The letters of one value of a kind, from the value a new component has.
+        static const std::map<std::string, std::string> kElementValues = {
+            {"bool", "0"}, {"int", "0"}, {"float", "0"}, {"string", ""}, {"object", "none"}, {"vector2", "0 0"},
+            {"vector3", "0 0 0"}, {"vector4", "0 0 0 0"}, {"color", "0 0 0 0"}, {"rect", "0 0 0 0"}};
+        const auto lettersOf = [&](const std::string& kind, const std::string& value, std::string& letters)
+        {
+            std::vector<DeclaredScriptField> fields;
+            if (!AppendLayoutField(LayoutField{kind, "", value}, kind == "object" ? "none" : value, none, fields))
+                return false;
+            letters.clear();
+            for (const DeclaredScriptField& each : fields)
+                letters += ValueLetters(each);
+            return true;
+        };
+        const std::string& values = written.values;
+        size_t at = 0;
+        for (const LayoutField& field : layout->second)
+        {
+            const bool list = field.kind.rfind("list-", 0) == 0;
+            const std::string kind = list ? field.kind.substr(5) : field.kind;
+            const auto element = kElementValues.find(kind);
+            std::string letters;
+            if (!lettersOf(kind, list ? (element == kElementValues.end() ? "" : element->second) : field.value, letters))
+                return Fail(&declared, "the layout of " + className + " has a field " + field.name +
+                                           " of a kind the builder cannot check");
+            const std::string where = " where its class's field " + field.name + " (" + field.kind + ") ";
+            if (at >= values.size())
+                return Fail(&declared, who + " writes " + std::to_string(values.size()) + " stored values; its class's field " +
+                                           field.name + " (" + field.kind + ") and those after it are missing");
+            if (list)
+            {
+                if (values[at] != 'i')
+                    return Fail(&declared, who + " writes " + DescribeLetters(values.substr(at, 1)) + where +
+                                               "begins with its count");
+                const int64_t count = written.integers[at];
+                ++at;
+                for (int64_t n = 0; n < count; ++n, at += letters.size())
+                    if (values.compare(at, letters.size(), letters) != 0)
+                        return Fail(&declared, who + " writes " + DescribeLetters(values.substr(at, letters.size())) +
+                                                   where + "has its element " + std::to_string(n + 1) + ", " +
+                                                   DescribeLetters(letters));
+                continue;
+            }
+            if (values.compare(at, letters.size(), letters) != 0)
+                return Fail(&declared, who + " writes " + DescribeLetters(values.substr(at, letters.size())) + where +
+                                           "is " + DescribeLetters(letters));
+            at += letters.size();
+        }
+        if (at != values.size())
+            return Fail(&declared, who + " writes " + std::to_string(values.size() - at) +
+                                       " stored values more than its class's fields");
+        return true;
     }
 
     bool WriteLayoutFields(Made& made, MonoBehaviour& behaviour)
@@ -980,6 +1123,7 @@ private:
     std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
     std::map<const DeclaredObject*, PhysicsKitSettings> m_PhysicsKitSettings;
+    std::map<const DeclaredObject*, WrittenScript> m_WrittenScripts;
     // Why the last value was refused, when it has more to say than "cannot set".
     std::string m_ValueError;
     std::map<std::string, std::vector<LayoutField>> m_Layouts;

@@ -648,6 +648,52 @@ TEST_F(ContentBuilderTest, ThePhysicsManagerKeepsTheKitsSettings)
     EXPECT_EQ(error, "line 2: cannot set maxAngularVelocity to '-1' on PhysicsManager");
 }
 
+// A script component written by `field` lines whose class the layouts file beside the declaration lists is
+// checked against the class's serialized fields (the player reads the component by them): too few, too
+// many or values of another kind are refused, naming the component, its game object, the class and the
+// field; a vector written as its floats is the same bytes and passes, as does a class the file does not list.
+TEST_F(ContentBuilderTest, ScriptComponentsWrittenByFieldsFollowTheirClasssLayout)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(source));
+    const std::string layouts = "# fields\nclass Demo.Driver\n  object target none\n  list-int steps 0\n"
+                                "  vector3 aim 0 0 0\n  bool skills 0\nclass Demo.Other\n  int only 0\n";
+    ASSERT_TRUE(WriteBytesToFile(layouts.data(), layouts.size(), JoinPath(source, "script-layouts.txt")));
+    const auto declaration = [](const std::string& className, const std::string& fields)
+    {
+        return "file a\n object 1 GameObject Holder\n object 2 MonoScript\n  className " + className +
+               "\n  namespace Demo\n object 3 MonoBehaviour\n  gameObject 1\n  script 2\n" + fields;
+    };
+    const std::string whole = "  field object 1\n  field list 2\n  field int 4\n  field int 5\n  field vector3 1 2 3\n  field bool 1\n";
+    std::string error;
+    EXPECT_TRUE(Build(declaration("Driver", whole), error, source)) << error;
+    EXPECT_TRUE(Build(declaration("Driver", "  field object none\n  field list 0\n  field float 1\n  field float 2\n"
+                                            "  field float 3\n  field bool 0\n"),
+                      error, source))
+        << error;
+    EXPECT_TRUE(Build(declaration("Unlisted", "  field int 1\n"), error, source)) << error;
+    const std::string who = "line 6: the Demo.Driver component 3 of 'Holder' writes ";
+    const std::pair<std::string, std::string> bad[] = {
+        {"", who + "0 stored values; its class's field target (object) and those after it are missing"},
+        {"  field object 1\n  field list 2\n  field int 4\n  field int 5\n  field vector3 1 2 3\n",
+         who + "7 stored values; its class's field skills (bool) and those after it are missing"},
+        {whole + "  field bool 0\n", who + "1 stored values more than its class's fields"},
+        {"  field int 0\n" + whole.substr(whole.find('\n') + 1), who + "an int where its class's field target (object) is an object"},
+        {"  field object 1\n  field list 2\n  field int 4\n  field float 5\n  field vector3 1 2 3\n  field bool 1\n",
+         who + "a float where its class's field steps (list-int) has its element 2, an int"},
+        {"  field object 1\n  field bool 0\n", who + "a bool where its class's field steps (list-int) begins with its count"},
+        {"  field object 1\n  field list 0\n  field vector2 1 2\n  field bool 1\n",
+         who + "2 floats where its class's field aim (vector3) is 3 floats"},
+    };
+    for (const auto& [fields, message] : bad)
+    {
+        EXPECT_FALSE(Build(declaration("Driver", fields), error, source)) << fields;
+        EXPECT_EQ(error, message) << fields;
+    }
+    // Without a layouts file beside the declaration nothing is checked.
+    EXPECT_TRUE(Build(declaration("Driver", ""), error)) << error;
+}
+
 // A table of texts by key is split at every comma by the game: the builder refuses a row it would cut (a
 // text with a comma), a row without a comma or a key, and a key given twice, naming the file, the line and
 // the key; a table the game reads whole is written unchanged.
