@@ -26,6 +26,8 @@ import subprocess
 import sys
 
 CLASS_GAME_OBJECT = 1
+CLASS_CAMERA = 20
+CLASS_AUDIO_LISTENER = 81
 CLASS_TEXT_ASSET = 49
 CLASS_PHYSICS_MANAGER = 55
 CLASS_BUILD_SETTINGS = 141
@@ -50,8 +52,10 @@ class SerializedFile:
         _, _, _, count = struct.unpack('<iiii', b[at:at + 16])
         at += 16
         self.objects = {}
+        self.records = {}
         for _ in range(count):
             local_id, start, size, _, class_id, _ = struct.unpack('<iIIihH', b[at:at + 20])
+            self.records[local_id] = at
             at += 20
             self.objects[local_id] = (class_id, data_offset + start, size)
 
@@ -410,6 +414,18 @@ def check_levels(check, main, player, data, work):
                     check.fail(file, scene, line.strip()[:300], what)
 
 
+def check_listeners(check, main, data):
+    """Every scene with a camera hears through one audio listener (level 0's scene is in mainData)."""
+    levels = build_levels(main)
+    for index, level in enumerate(levels):
+        name = 'mainData' if index == 0 else f'level{index - 1}'
+        file = main if index == 0 else SerializedFile(os.path.join(data, name))
+        cameras = len(file.of_class(CLASS_CAMERA))
+        listeners = len(file.of_class(CLASS_AUDIO_LISTENER))
+        if cameras and listeners != 1:
+            check.fail(name, os.path.basename(level), 'AudioListener', f'{listeners} audio listeners beside {cameras} cameras')
+
+
 def run_check(data, source, player, work):
     check = Check()
     main = SerializedFile(os.path.join(data, 'mainData'))
@@ -419,6 +435,7 @@ def run_check(data, source, player, work):
     tables = check_rows(check, texts)
     check_resources(check, container_paths(main), tables, source)
     check_physics(check, main, source)
+    check_listeners(check, main, data)
     if player and check_levels(check, main, player, data, work) == 77:
         return None
     return check.problems
@@ -472,6 +489,15 @@ def self_test(data, source, work):
     problems = run_check(copy, source, None, work)
     if not any(p.startswith('mainData: PhysicsManager 16: m_SleepVelocity: 1') for p in problems):
         failures.append(f'the sleep velocity at 1: not reported among {problems[:5]}')
+    # The title's audio listener recorded as an object of another class (as if the component were gone).
+    main = SerializedFile(os.path.join(copy, 'mainData'))
+    local_id, _ = main.of_class(CLASS_AUDIO_LISTENER)[0]
+    with open(os.path.join(copy, 'mainData'), 'r+b') as f:
+        f.seek(main.records[local_id] + 12)
+        f.write(struct.pack('<ih', CLASS_GAME_OBJECT, CLASS_GAME_OBJECT))
+    problems = run_check(copy, source, None, work)
+    if not any(p.startswith('mainData: Title.scene: AudioListener: 0 audio listeners') for p in problems):
+        failures.append(f'the title without its listener: not reported among {problems[:5]}')
     return failures
 
 
@@ -489,8 +515,8 @@ def main():
         for failure in failures:
             print('SampleDataCheck self-test:', failure)
         if not failures:
-            print('SampleDataCheck self-test: a removed text, comma-split text, enemy row, enemy level row and '
-                  'physics setting are each reported')
+            print('SampleDataCheck self-test: a removed text, comma-split text, enemy row, enemy level row, '
+                  'physics setting and audio listener are each reported')
         return 1 if failures else 0
     problems = run_check(args.data, args.source, args.player, args.work)
     if problems is None:
