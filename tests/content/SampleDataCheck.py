@@ -368,7 +368,8 @@ def check_physics(check, main, source):
 
 LEVEL_FAULTS = [('corrupted', 'a file read as corrupted'), ('Unable to find type', 'a missing script type'),
                 ('The referenced script on this Behaviour is missing!', 'a missing script'),
-                ('No text for the key: ', 'a missing text')]
+                ('No text for the key: ', 'a missing text'),
+                ('No Texture memory available to upload', 'a texture uploaded without pixels')]
 
 
 def run_level(player, data, work, level):
