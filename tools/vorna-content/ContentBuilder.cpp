@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "ContentDeclaration.h"
 #include "SceneContent.h"
@@ -29,6 +32,7 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Resources/ResourceManager.h"
@@ -124,6 +128,40 @@ struct Made
     Object* object = nullptr;
 };
 
+}  // namespace
+
+// Lines end at LF, CR or CR LF; the text after the last break is a last line when not empty.
+std::string CheckKeyedTextTable(const std::string& text)
+{
+    std::set<std::string> keys;
+    size_t at = 0;
+    for (int line = 1; at < text.size(); ++line)
+    {
+        size_t end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string row = text.substr(at, end - at);
+        at = end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+        if (line == 1)
+            continue;
+        const std::string where = "line " + std::to_string(line);
+        const size_t comma = row.find(',');
+        if (comma == std::string::npos)
+            return where + ": a row is a key, a comma and its text; '" + row + "' has no comma";
+        const std::string key = row.substr(0, comma);
+        if (key.empty())
+            return where + ": a row without a key";
+        if (row.find(',', comma + 1) != std::string::npos)
+            return where + ": the text of " + key +
+                   " holds a comma; the table is split at every comma, so a text cannot hold one";
+        if (!keys.insert(key).second)
+            return where + ": the key " + key + " is given twice";
+    }
+    return std::string();
+}
+
+namespace
+{
 // The name a shader text declares: `Shader "<name>"` after any blanks and comments; empty when it has none.
 std::string DeclaredShaderName(const std::string& text)
 {
@@ -303,10 +341,15 @@ private:
         Object& object = *made.object;
         for (const auto& [key, value] : declared.values)
         {
+            m_ValueError.clear();
             if (!SetValue(made, object, key, value))
-                return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
+                return Fail(&declared, m_ValueError.empty()
+                                           ? "cannot set " + key + " to '" + value + "' on " + declared.className
+                                           : m_ValueError);
         }
         if (object.IsDerivedFrom(MonoBehaviour::kClassID) && !WriteLayoutFields(made, static_cast<MonoBehaviour&>(object)))
+            return false;
+        if (object.IsDerivedFrom(MonoBehaviour::kClassID) && !CheckWrittenFields(made))
             return false;
         // Only a font declared with font data is measured (tests stand other classes in for the font).
         const bool hasFontData = std::any_of(declared.values.begin(), declared.values.end(),
@@ -411,6 +454,8 @@ private:
                 return false;
             return true;
         }
+        case PhysicsManager::kClassID:
+            return SetPhysicsKitSetting(made, key, value);
         case QualitySettings::kClassID:
             if (key == "current" && ParseInt(value, 0, INT32_MAX, number))
             {
@@ -543,9 +588,15 @@ private:
                                  ? Find(value.substr(space + 1), value.substr(0, space))
                                  : Find(path, value);
             if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
+            {
                 static_cast<GameObject*>(target)->AddComponentEntry(&behaviour);
+                m_WrittenScripts[made.declared].holder = static_cast<GameObject*>(target)->GetName();
+            }
             else if (key == "script" && target != nullptr && target->IsDerivedFrom(MonoScript::kClassID))
+            {
                 behaviour.SetScriptReference(target->GetInstanceID());
+                m_WrittenScripts[made.declared].script = static_cast<MonoScript*>(target);
+            }
             else if (key == "enabled" && ParseInt(value, 0, 1, number))
                 behaviour.SetEnabled(number != 0);
             else if (key == "field")
@@ -553,8 +604,14 @@ private:
                 std::vector<DeclaredScriptField> fields;
                 if (!ParseDeclaredScriptField(value, FindFrom(path), fields))
                     return false;
+                WrittenScript& written = m_WrittenScripts[made.declared];
                 for (DeclaredScriptField& each : fields)
+                {
+                    const std::string letters = ValueLetters(each);
+                    written.values += letters;
+                    written.integers.resize(written.values.size(), each.integer);
                     behaviour.AddDeclaredScriptField(std::move(each));
+                }
             }
             else
                 return false;
@@ -689,6 +746,135 @@ private:
         return ParseDeclaredScriptField(field.kind + (value.empty() ? "" : " " + value), find, fields);
     }
 
+    // The stored values of a script component as the reader meets them: one letter a value (b bool, y byte,
+    // i int, f float, a float group counting as that many floats, d double, s string, o object), with the
+    // integers' values (a list's count).
+    struct WrittenScript
+    {
+        MonoScript* script = nullptr;
+        std::string holder;
+        std::string values;
+        std::vector<int64_t> integers;
+    };
+
+    static std::string ValueLetters(const DeclaredScriptField& field)
+    {
+        switch (field.kind)
+        {
+        case DeclaredScriptField::kBool:
+            return "b";
+        case DeclaredScriptField::kByte:
+            return "y";
+        case DeclaredScriptField::kInt:
+            return "i";
+        case DeclaredScriptField::kFloat:
+            return "f";
+        case DeclaredScriptField::kDouble:
+            return "d";
+        case DeclaredScriptField::kString:
+            return "s";
+        case DeclaredScriptField::kFloats:
+            return std::string(field.floats.size(), 'f');
+        case DeclaredScriptField::kObjectReference:
+            return "o";
+        }
+        return "?";
+    }
+
+    static std::string DescribeLetters(const std::string& letters)
+    {
+        if (letters.empty())
+            return "nothing";
+        static const std::map<char, std::string> kNames = {{'b', "a bool"},  {'y', "a byte"},   {'i', "an int"},
+                                                           {'f', "a float"}, {'d', "a double"}, {'s', "a string"},
+                                                           {'o', "an object"}};
+        const size_t floats = std::min(letters.find_first_not_of('f'), letters.size());
+        if (floats > 1)
+            return std::to_string(floats) + " floats";
+        return kNames.count(letters[0]) != 0 ? kNames.at(letters[0]) : "a value";
+    }
+
+    // A script component written by `field` lines (or by none) whose class the layouts file lists: its
+    // stored values must be its class's serialized fields, in order and of their kinds (a list as its count
+    // and that many elements), or the player reads the component past its end ("corrupted"). Refused with
+    // the object, the class and the first field that differs. Declarations without a layouts file beside
+    // them, and classes it does not list, are not checked.
+    bool CheckWrittenFields(const Made& made)
+    {
+        const DeclaredObject& declared = *made.declared;
+        if (m_LayoutUses.count(&declared) != 0)
+            return true;
+        const auto found = m_WrittenScripts.find(&declared);
+        if (found == m_WrittenScripts.end() || found->second.script == nullptr)
+            return true;
+        const WrittenScript& written = found->second;
+        const MonoScript& script = *written.script;
+        const std::string className =
+            script.m_Namespace.empty() ? script.m_ClassName : script.m_Namespace + "." + script.m_ClassName;
+        if (!m_LayoutsLoaded && (m_SourceFolder.empty() || !FileExists(m_SourceFolder + "/script-layouts.txt")))
+            return true;
+        if (!LoadLayouts(declared))
+            return false;
+        const auto layout = m_Layouts.find(className);
+        if (layout == m_Layouts.end())
+            return true;
+        const std::string who = "the " + className + " component " + std::to_string(declared.localID) + " of '" +
+                                written.holder + "'";
+        const FindDeclaredObject none = [](const std::string&) { return static_cast<Object*>(nullptr); };
+        // The letters of one value of a kind, from the value a new component has.
+        static const std::map<std::string, std::string> kElementValues = {
+            {"bool", "0"}, {"int", "0"}, {"float", "0"}, {"string", ""}, {"object", "none"}, {"vector2", "0 0"},
+            {"vector3", "0 0 0"}, {"vector4", "0 0 0 0"}, {"color", "0 0 0 0"}, {"rect", "0 0 0 0"}};
+        const auto lettersOf = [&](const std::string& kind, const std::string& value, std::string& letters)
+        {
+            std::vector<DeclaredScriptField> fields;
+            if (!AppendLayoutField(LayoutField{kind, "", value}, kind == "object" ? "none" : value, none, fields))
+                return false;
+            letters.clear();
+            for (const DeclaredScriptField& each : fields)
+                letters += ValueLetters(each);
+            return true;
+        };
+        const std::string& values = written.values;
+        size_t at = 0;
+        for (const LayoutField& field : layout->second)
+        {
+            const bool list = field.kind.rfind("list-", 0) == 0;
+            const std::string kind = list ? field.kind.substr(5) : field.kind;
+            const auto element = kElementValues.find(kind);
+            std::string letters;
+            if (!lettersOf(kind, list ? (element == kElementValues.end() ? "" : element->second) : field.value, letters))
+                return Fail(&declared, "the layout of " + className + " has a field " + field.name +
+                                           " of a kind the builder cannot check");
+            const std::string where = " where its class's field " + field.name + " (" + field.kind + ") ";
+            if (at >= values.size())
+                return Fail(&declared, who + " writes " + std::to_string(values.size()) + " stored values; its class's field " +
+                                           field.name + " (" + field.kind + ") and those after it are missing");
+            if (list)
+            {
+                if (values[at] != 'i')
+                    return Fail(&declared, who + " writes " + DescribeLetters(values.substr(at, 1)) + where +
+                                               "begins with its count");
+                const int64_t count = written.integers[at];
+                ++at;
+                for (int64_t n = 0; n < count; ++n, at += letters.size())
+                    if (values.compare(at, letters.size(), letters) != 0)
+                        return Fail(&declared, who + " writes " + DescribeLetters(values.substr(at, letters.size())) +
+                                                   where + "has its element " + std::to_string(n + 1) + ", " +
+                                                   DescribeLetters(letters));
+                continue;
+            }
+            if (values.compare(at, letters.size(), letters) != 0)
+                return Fail(&declared, who + " writes " + DescribeLetters(values.substr(at, letters.size())) + where +
+                                           "is " + DescribeLetters(letters));
+            at += letters.size();
+        }
+        if (at != values.size())
+            return Fail(&declared, who + " writes " + std::to_string(values.size() - at) +
+                                       " stored values more than its class's fields");
+        return true;
+    }
+
     bool WriteLayoutFields(Made& made, MonoBehaviour& behaviour)
     {
         const auto use = m_LayoutUses.find(made.declared);
@@ -720,6 +906,55 @@ private:
         return true;
     }
 
+    // The physics manager's settings that the physics kit holds (no field of the manager): the builder runs
+    // without the kit, where the manager writes each of them as 1, so the builder writes them itself, in the
+    // order and form the manager's transfer gives them after its gravity (12 bytes) and default material
+    // (8): the bounce threshold, the sleep velocity, the sleep angular velocity, the maximum angular velocity
+    // and the minimum penetration for penalty. Their values start as the manager has them with the kit: the
+    // kit's own (a bounce threshold of 2, sleep velocities of 0.15 and 0.14, a maximum angular velocity of
+    // 7), the penetration the manager sets when it is made (0.01); a declaration may give others
+    // ("bounceThreshold", "sleepVelocity", "sleepAngularVelocity", "maxAngularVelocity",
+    // "minPenetrationForPenalty", each not negative).
+    struct PhysicsKitSettings
+    {
+        float values[5] = {2.0f, 0.15f, 0.14f, 7.0f, 0.01f};
+    };
+    static constexpr const char* kPhysicsKitSettingNames[5] = {"bounceThreshold", "sleepVelocity", "sleepAngularVelocity",
+                                                               "maxAngularVelocity", "minPenetrationForPenalty"};
+    static constexpr size_t kPhysicsKitSettingsOffset = 20;
+
+    bool SetPhysicsKitSetting(Made& made, const std::string& key, const std::string& value)
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            if (key != kPhysicsKitSettingNames[i])
+                continue;
+            std::vector<float> number;
+            if (!ParseFloats(value, 1, number) || !std::isfinite(number[0]) || number[0] < 0.0f)
+                return false;
+            m_PhysicsKitSettings[made.declared].values[i] = number[0];
+            return true;
+        }
+        return false;
+    }
+
+    // The written manager's five kit settings replaced by the builder's (the manager wrote 1 for each).
+    bool WritePhysicsKitSettings(const Made& made, std::vector<uint8_t>& bytes)
+    {
+        const PhysicsKitSettings settings = m_PhysicsKitSettings[made.declared];
+        if (bytes.size() < kPhysicsKitSettingsOffset + sizeof(settings.values))
+            return Fail(made.declared, "the physics manager's settings are not where the builder writes them");
+        for (int i = 0; i < 5; ++i)
+        {
+            float written = 0.0f;
+            std::memcpy(&written, bytes.data() + kPhysicsKitSettingsOffset + 4 * i, 4);
+            if (written != 1.0f)
+                return Fail(made.declared, "the physics manager's settings are not where the builder writes them");
+            std::memcpy(bytes.data() + kPhysicsKitSettingsOffset + 4 * i, &settings.values[i], 4);
+        }
+        return true;
+    }
+
     bool WriteFile(const DeclaredFile& file, const std::string& folder)
     {
         PersistentManager& manager = *GetPersistentManager();
@@ -736,6 +971,11 @@ private:
             int32_t pathID = 0;
             written = written && manager.WriteObjectForFile(*made.object, pathID, record.bytes) &&
                       pathID == made.declared->localID;
+            if (written && made.object->GetClassID() == PhysicsManager::kClassID && !WritePhysicsKitSettings(made, record.bytes))
+            {
+                manager.EndFileWriting(nullptr);
+                return false;
+            }
             record.classID = made.object->GetClassID();
             records.push_back(std::move(record));
         }
@@ -797,14 +1037,26 @@ private:
     }
 
     // "textFile <path below the source folder>": the asset's bytes are the file's, unchanged.
+    // "textTable <path>": the same for a table of texts by key ("key,text" rows under a header line), which
+    // the game splits at every comma with no quoting: a row must hold exactly one comma (a text with a
+    // comma would be cut there), a key and no key twice.
     bool SetTextAssetValue(TextAsset& asset, const std::string& key, const std::string& value)
     {
-        if (key != "textFile" || m_SourceFolder.empty() || !IsPlainRelativePath(value))
+        if ((key != "textFile" && key != "textTable") || m_SourceFolder.empty() || !IsPlainRelativePath(value))
             return false;
         std::string bytes;
         const std::string path = JoinPath(m_SourceFolder, value);
         if (!FileExists(path) || !ReadTextFile(bytes, path))
             return false;
+        if (key == "textTable")
+        {
+            m_ValueError = CheckKeyedTextTable(bytes);
+            if (!m_ValueError.empty())
+            {
+                m_ValueError = value + " " + m_ValueError;
+                return false;
+            }
+        }
         asset.SetScriptTextDefault(bytes);
         return true;
     }
@@ -870,6 +1122,10 @@ private:
     std::vector<Made> m_Made;
     std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
+    std::map<const DeclaredObject*, PhysicsKitSettings> m_PhysicsKitSettings;
+    std::map<const DeclaredObject*, WrittenScript> m_WrittenScripts;
+    // Why the last value was refused, when it has more to say than "cannot set".
+    std::string m_ValueError;
     std::map<std::string, std::vector<LayoutField>> m_Layouts;
     bool m_LayoutsLoaded = false;
     std::map<const DeclaredObject*, LayoutUse> m_LayoutUses;

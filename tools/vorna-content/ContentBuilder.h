@@ -15,6 +15,11 @@ struct DeclaredScriptField;
 // first problem; the objects made are destroyed either way.
 bool BuildContent(const ContentDeclaration& declaration, const std::string& outputFolder, std::string& error);
 
+// A table of texts by key as the game reads it (a header line, then "key,text" rows, split at every comma
+// with no quoting): empty when every row holds a key and one comma and no key comes twice, else what is
+// wrong, with its line.
+std::string CheckKeyedTextTable(const std::string& text);
+
 // Registers the engine's classes and makes the persistent manager, for the tool and its tests.
 void InitializeContentEnvironment();
 void CleanupContentEnvironment();

@@ -153,8 +153,6 @@ private:
                 std::vector<std::string> words;
                 if (!SplitArguments(rest, words) || words.empty())
                     return Fail(where, number, "a template needs a name");
-                if (m_Templates.count(words[0]) != 0)
-                    return Fail(where, number, "the template " + words[0] + " is declared twice");
                 DeclaredTemplate made;
                 made.parameters.assign(words.begin() + 1, words.end());
                 size_t end = index + 1;
@@ -162,6 +160,12 @@ private:
                     made.body.push_back(lines[end++]);
                 if (end == lines.size())
                     return Fail(where, number, "the template " + words[0] + " has no end");
+                // A file included again (one scene declared in two level files) declares its templates
+                // again: the same parameters and body are the same template; any other is refused.
+                const auto known = m_Templates.find(words[0]);
+                if (known != m_Templates.end() &&
+                    (known->second.parameters != made.parameters || known->second.body != made.body))
+                    return Fail(where, number, "the template " + words[0] + " is declared twice");
                 m_Templates[words[0]] = std::move(made);
                 index = end;
                 continue;

@@ -16,6 +16,7 @@
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Animator/Animator.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
@@ -752,7 +753,7 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
                                 classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
                                 classID == GUIText::kClassID || classID == GUILayer::kClassID ||
                                 classID == Halo::kClassID || IsColliderClass(object) ||
-                                classID == Animator::kClassID))
+                                classID == Animator::kClassID || classID == AudioListener::kClassID))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <locale>
 #include <map>
+#include <sstream>
+#include <string>
 
 #include "Platform/NumberText/NumberText.h"
 #include "tools/zentu-gen/Declarations.h"
@@ -509,6 +512,49 @@ private:
             ++m_Index;
         }
         return mods;
+    }
+
+    // A constant equal to the zero value a field starts at: 0, 0.0, false, '\0' or null.
+    static bool IsZeroConstant(const Constant& c)
+    {
+        switch (c.kind)
+        {
+        case Constant::Integer:
+        case Constant::Bool:
+        case Constant::Char:
+            return c.integer == 0;
+        case Constant::Float:
+            return c.real == 0.0;
+        case Constant::Null:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A constant as the declaration writes it, for messages.
+    static std::string ConstantText(const Constant& c)
+    {
+        switch (c.kind)
+        {
+        case Constant::Integer:
+            return std::to_string(c.integer);
+        case Constant::Float:
+        {
+            std::ostringstream text;
+            text.imbue(std::locale::classic());
+            text << c.real;
+            return text.str();
+        }
+        case Constant::String:
+            return "\"" + c.text + "\"";
+        case Constant::Bool:
+            return c.integer != 0 ? "true" : "false";
+        case Constant::Char:
+            return "a char";
+        default:
+            return "a value";
+        }
     }
 
     // A constant, or `typeof(Type)`.
@@ -1239,6 +1285,13 @@ private:
                 }
                 if ((mods & ModConst) && f.value.kind == Constant::None)
                     Fail("constant '" + name + "' needs a value");
+                // Only a constant keeps its value: every other field starts at its zero value (0, false,
+                // null) and no code sets it from the declaration, so a value other than zero would read as
+                // one the field never has.
+                if (!(mods & ModConst) && f.value.kind != Constant::None && !IsZeroConstant(f.value))
+                    Fail("field '" + name + "' is given " + ConstantText(f.value) +
+                         ", but a field that is not const starts at zero (null): set it in a constructor "
+                         "(the class constructor for a static) or declare it const");
                 Expect(";");
                 type.fields.push_back(std::move(f));
             }

@@ -339,6 +339,17 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
     VornaEngine_Object_t* clone = IsLive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
     self->galleryModel = reinterpret_cast<GameObject*>(IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
+    // A model of the gallery is shown, not fought: its enemy behaviours, which look for the battle when they
+    // start, stay off (switched off before their first frame, they never start).
+    if (self->galleryModel != nullptr)
+        for (const int32_t type : {zentu::gen::kType_Game_EnemyBase, zentu::gen::kType_Game_MinorEnemyBase})
+        {
+            zentu::vm::ManagedArray* behaviours = reinterpret_cast<zentu::vm::ManagedArray*>(
+                Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+                    self->galleryModel, TypeObjectOf(type), false, true, true, false));
+            for (int32_t i = 0; behaviours != nullptr && i < static_cast<int32_t>(behaviours->length); ++i)
+                Call_VornaEngine_Behaviour_set_enabled_Boolean(At<VornaEngine_Behaviour_t*>(behaviours, i), false);
+        }
     SetLabel(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)), VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});

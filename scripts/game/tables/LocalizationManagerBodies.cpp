@@ -94,6 +94,12 @@ ManagedString* Game_LocalizationManager_LanguageName_Int32(int32_t position_, co
 
 int32_t Game_LocalizationManager_get_FallbackLanguagePosition(const ZentuMethod*) { return kFallbackLanguage; }
 
+// The table name starts as the empty text, before the first load.
+void Game_LocalizationManager_cctor(const ZentuMethod*)
+{
+    Statics_Game_LocalizationManager()->s_TableName = Text("");
+}
+
 ManagedString* Game_LocalizationManager_get_CurrentTableName(const ZentuMethod*)
 {
     return Statics_Game_LocalizationManager()->s_TableName;

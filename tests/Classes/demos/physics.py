@@ -209,6 +209,33 @@ for fu in (0.15, 0.5, 0.85):
         reds.append(r)
 if max(reds) - min(reds) > 1 or reds[0] % 8 > 1:
     sys.exit("demo-physics: the webcam quad's red %s is not one frame number times 8" % reds)
+# The pendulum, 1 m under its hinge at (-4, 3, 0), let go 30 degrees out with no damping: its period is
+# 2 pi sqrt(L / g) (1 + theta^2 / 16 + 11 theta^4 / 3072) = 2.04 s, so the early frame (number 30, about 1 s
+# in, half a period) finds it near 30 degrees on the far side and the last (number 120, about 4 s, two periods)
+# back near where it started, never farther out than it was let go. The bob's angle is measured along its arc
+# from where its look's colour shows; sleep settings that stopped it (it hung at -25.6 degrees) fail here.
+def bob_angle(frame):
+    look = colour(8)
+    seen = []
+    for tenth in range(-400, 401, 5):
+        angle = math.radians(tenth / 10)
+        sx, sy = screen((-4 + math.sin(angle), 3 - math.cos(angle), 0))
+        if near(frame(int(sx), int(sy)), look, 3):
+            seen.append(tenth / 10)
+    return sum(seen) / len(seen) if seen else None
+
+
+swing = None
+if len(sys.argv) == 3:
+    early_w, early_h, early = read_png(sys.argv[2])
+    first, last = bob_angle(early), bob_angle(pixel)
+    if first is None or last is None:
+        sys.exit("demo-physics: the pendulum's bob is not on its arc (early %s, last %s)" % (first, last))
+    if not -31 <= first <= -20:
+        sys.exit("demo-physics: half a period in, the pendulum is at %.1f degrees, not near -30" % first)
+    if not 20 <= last <= 31:
+        sys.exit("demo-physics: two periods in, the pendulum is at %.1f degrees, not back near 30" % last)
+    swing = (first, last)
 clear = (26, 31, 51, 255)
 for x, y in ((0, height - 1), (width - 1, height - 1)):
     if not near(pixel(x, y), clear):
@@ -217,3 +244,5 @@ print("demo-physics: %d x %d frame, %d boxes in their colours where the declarat
       " the flag over %d of its box's %d pixels, the sheet over %d of %d, the ball through it; the sleeve sagging"
       " within its %.2f; the webcam quad showing the camera's pattern at %d points (red %d)"
       % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area, sleeve_distance, len(reds), reds[0]))
+if swing:
+    print("demo-physics: the pendulum swings: %.1f degrees half a period in, %.1f two periods in" % swing)

@@ -96,15 +96,16 @@ TEST_F(MenuOfferWindowTest, TheDailyPopupFollowsTheTier)
         const char* sprite3;
         const char* key;
     };
-    for (const Case c : {Case{1, "The tier1_pack offer", "Contents: bronze set", "offer_a_bronze_icon", "offer_c_tier1_pack_badge", "tier1_pack"},
-                         Case{3, "The tier3_pack offer", "Contents: gold set", "offer_a_tier3_pack_icon", "offer_c_tier3_pack_badge", "tier3_pack"},
-                         Case{4, "The  offer", "Contents: ", "offer_a__icon", "offer_c__badge", ""}})
+    // The sample texts' formats leave the tier key out (a key is no text to show): every tier reads alike.
+    for (const Case c : {Case{1, "Today's offer", "Contents: bronze set", "offer_a_bronze_icon", "offer_c_tier1_pack_badge", "tier1_pack"},
+                         Case{3, "Today's offer", "Contents: gold set", "offer_a_tier3_pack_icon", "offer_c_tier3_pack_badge", "tier3_pack"},
+                         Case{4, "Today's offer", "Contents: ", "offer_a__icon", "offer_c__badge", ""}})
     {
         Call_Game_GameState_set_TierLimit_Int32(c.tier);
         Call_Game_MenuScreenControllerB_OpenDailyOfferPopup(hub);
         EXPECT_TRUE(m_Daily->IsSelfActive());
         EXPECT_EQ(Caption(*m_Daily, 1), c.line1) << c.tier;
-        EXPECT_EQ(Caption(*m_Daily, 3), std::string(c.key) + ": one of a random grade") << c.tier;
+        EXPECT_EQ(Caption(*m_Daily, 3), "One of them of a random grade") << c.tier;
         EXPECT_EQ(Caption(*m_Daily, 7), "Tap TAKE to receive it");
         EXPECT_EQ(Caption(*m_Daily, 8), c.line8) << c.tier;
         EXPECT_EQ(SpriteName(*m_Daily, "Sprite1"), c.sprite1) << c.tier;

@@ -5,6 +5,7 @@
 // name the test writes the layouts it computes there (how the file is made when a script class changes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -190,14 +191,40 @@ TEST_F(ScriptLayoutTest, TheListedLayoutsAreTheScriptsSerializedFields)
             listed.back().second += line + "\n";
     }
     ASSERT_FALSE(listed.empty());
+    // The demonstration scenes' assembly beside the engine's and the game's.
+    std::vector<std::string>& assemblies = m_Manager->GetAssemblyNames();
+    if (std::find(assemblies.begin(), assemblies.end(), "VornaDemos.dll") == assemblies.end())
+    {
+        assemblies.push_back("VornaDemos.dll");
+        m_Manager->AwakeAfterLoad(0);
+    }
     std::string written = "# The serialized fields of the game's script classes that the scenes declare with `layout`, in field\n"
                           "# order: \"<kind> <name> <value>\", the value a new component has (list kinds: the count, then the\n"
-                          "# elements apart by \" ; \"). Made and checked by tests/scripts/game/ScriptLayoutTests.cpp.\n";
+                          "# elements apart by \" ; \"). Made and checked by tests/scripts/game/ScriptLayoutTests.cpp. The\n"
+                          "# content builder also checks a component of a listed class written by `field` lines against it.\n";
     for (const auto& [className, block] : listed)
     {
         const std::string shortName = className.substr(className.rfind('.') + 1);
+        const std::string space = className.substr(0, className.rfind('.'));
         GameObject& holder = NewGameObject(false);
-        MonoBehaviour* component = AddScript(holder, shortName.c_str());
+        // A class of the game's assembly, or of another assembly of the player's program named after its
+        // namespace (the demonstration scenes' VornaDemos).
+        MonoBehaviour* component = nullptr;
+        if (space == VORNA_SCRIPT_FIXTURE_NAMESPACE)
+            component = AddScript(holder, shortName.c_str());
+        else
+        {
+            MonoScript* script = static_cast<MonoScript*>(
+                CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+            script->Init("", shortName, space, space + ".dll", false);
+            script->AwakeAfterLoad(0);
+            ASSERT_NE(MonoScriptGetScriptClass(*script), nullptr) << className;
+            std::string addError;
+            component = static_cast<MonoBehaviour*>(AddComponentUnchecked(
+                holder, MonoBehaviour::kClassID, MonoScriptGetScriptClass(*script), script, &addError));
+            EXPECT_NE(component, nullptr) << className << ": " << addError;
+            m_Scripts.push_back(script);
+        }
         ASSERT_NE(component, nullptr) << className;
         TypeTree tree;
         GenerateTypeTree(*component, tree);

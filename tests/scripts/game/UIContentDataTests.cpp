@@ -191,6 +191,23 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"icon_elixir", {1048, {0, 0, 0, 0}}},
         {"icon_helm_1", {1049, {0, 0, 0, 0}}},
         {"icon_armour_1", {1050, {0, 0, 0, 0}}},
+        // The elements' icons, the items' attribute icons and the material icon.
+        {"material_101", {1060, {0, 0, 0, 0}}},
+        {"material_102", {1061, {0, 0, 0, 0}}},
+        {"material_103", {1062, {0, 0, 0, 0}}},
+        {"material_104", {1063, {0, 0, 0, 0}}},
+        {"material_105", {1064, {0, 0, 0, 0}}},
+        {"material_106", {1065, {0, 0, 0, 0}}},
+        {"material_107", {1066, {0, 0, 0, 0}}},
+        {"material_108", {1067, {0, 0, 0, 0}}},
+        {"attr_0", {1068, {0, 0, 0, 0}}},
+        {"attr_3", {1069, {0, 0, 0, 0}}},
+        {"attr_4", {1070, {0, 0, 0, 0}}},
+        {"attr_5", {1071, {0, 0, 0, 0}}},
+        {"attr_6", {1072, {0, 0, 0, 0}}},
+        {"attr_107", {1073, {0, 0, 0, 0}}},
+        {"attr_108", {1074, {0, 0, 0, 0}}},
+        {"icon_material", {1075, {0, 0, 0, 0}}},
     };
     ASSERT_EQ(atlas->sprites->_size, int32_t(expected.size()));
     for (const auto& [name, entry] : expected)

@@ -80,6 +80,7 @@ TEST(ContentTemplateTest, RefusesBadTemplatesAndUsesNamingTheLine)
         {"use Missing 1\n", "line 1: no template Missing"},
         {"template T a\nfile x\n", "line 1: the template T has no end"},
         {"template T a\nend\ntemplate T b\nend\n", "line 3: the template T is declared twice"},
+        {"template T a\nobject {a} X\nend\ntemplate T a\nobject {a} Y\nend\n", "line 4: the template T is declared twice"},
         {"template T a b\nend\nuse T 1\n", "line 3: the template T takes 2 arguments, not 1"},
         {"template T a\nobject {b} X\nend\nfile f\nuse T 1\n", "line 5: the template T has no parameter b"},
         {"template T a\nobject {a+1} X\nend\nfile f\nuse T one\n",
@@ -146,6 +147,26 @@ TEST_F(ContentIncludeTest, AnIncludedFilesLinesJoinTheFileBeingDeclared)
     // The included file's template is known to the lines after the include.
     EXPECT_EQ(objects[2].localID, 8);
     EXPECT_EQ(objects[2].name, "From Include");
+}
+
+// A file included into two declared files (one scene in two levels) declares its template again, the same
+// one: each file gets the included objects under its own local ids.
+TEST_F(ContentIncludeTest, AFileIncludedTwiceDeclaresItsTemplatesOnce)
+{
+    ContentDeclaration declaration;
+    std::string error;
+    ASSERT_TRUE(Parse("file a\ninclude battle/ok.txt\nuse Named 8\nfile b\ninclude battle/ok.txt\nuse Named 9\n",
+                      declaration, error))
+        << error;
+    ASSERT_EQ(declaration.files.size(), 2u);
+    for (const auto& [file, used] : {std::pair{0, 8}, std::pair{1, 9}})
+    {
+        const std::vector<DeclaredObject>& objects = declaration.files[file].objects;
+        ASSERT_EQ(objects.size(), 2u) << file;
+        EXPECT_EQ(objects[0].localID, 7) << file;
+        EXPECT_EQ(objects[1].localID, used) << file;
+        EXPECT_EQ(objects[1].name, "From Include") << file;
+    }
 }
 
 TEST_F(ContentIncludeTest, RefusesIncludesOutsideTheFolderAndNamesTheIncludedLine)

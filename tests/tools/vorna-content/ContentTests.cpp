@@ -617,6 +617,118 @@ TEST_F(ContentBuilderTest, RefusesTextFilesOutsideTheSourceFolderAndBadResourceE
     EXPECT_FALSE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error));
     EXPECT_TRUE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error, source)) << error;
 }
+
+// The physics manager's settings the physics kit holds are written as the manager has them with the kit
+// (the builder runs without one): after the gravity (0, -9.81, 0) and no default material, a bounce
+// threshold of 2, sleep velocities of 0.15 and 0.14, a maximum angular velocity of 7 and a minimum
+// penetration of 0.01; then 6 solver iterations, the triggers hit by ray casts and the 32 layer rows. A
+// declaration may give other values; a negative one is refused.
+TEST_F(ContentBuilderTest, ThePhysicsManagerKeepsTheKitsSettings)
+{
+    const auto bits = [](float value)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, 4);
+        return word;
+    };
+    const auto expected = [&](float sleepVelocity)
+    {
+        Bytes b;
+        b.Words({0, bits(-9.81f), 0, 0, 0, bits(2.0f), bits(sleepVelocity), bits(0.14f), bits(7.0f), bits(0.01f), 6, 1, 32});
+        for (int row = 0; row < 32; ++row)
+            b.Words({0xFFFFFFFFu});
+        return b.bytes;
+    };
+    std::string error;
+    ASSERT_TRUE(Build("file m\n object 1 PhysicsManager\n", error)) << error;
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "m"), 1), expected(0.15f));
+    ASSERT_TRUE(Build("file m\n object 1 PhysicsManager\n  sleepVelocity 0.5\n", error)) << error;
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "m"), 1), expected(0.5f));
+    EXPECT_FALSE(Build("file m\n object 1 PhysicsManager\n  maxAngularVelocity -1\n", error));
+    EXPECT_EQ(error, "line 2: cannot set maxAngularVelocity to '-1' on PhysicsManager");
+}
+
+// A script component written by `field` lines whose class the layouts file beside the declaration lists is
+// checked against the class's serialized fields (the player reads the component by them): too few, too
+// many or values of another kind are refused, naming the component, its game object, the class and the
+// field; a vector written as its floats is the same bytes and passes, as does a class the file does not list.
+TEST_F(ContentBuilderTest, ScriptComponentsWrittenByFieldsFollowTheirClasssLayout)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(source));
+    const std::string layouts = "# fields\nclass Demo.Driver\n  object target none\n  list-int steps 0\n"
+                                "  vector3 aim 0 0 0\n  bool skills 0\nclass Demo.Other\n  int only 0\n";
+    ASSERT_TRUE(WriteBytesToFile(layouts.data(), layouts.size(), JoinPath(source, "script-layouts.txt")));
+    const auto declaration = [](const std::string& className, const std::string& fields)
+    {
+        return "file a\n object 1 GameObject Holder\n object 2 MonoScript\n  className " + className +
+               "\n  namespace Demo\n object 3 MonoBehaviour\n  gameObject 1\n  script 2\n" + fields;
+    };
+    const std::string whole = "  field object 1\n  field list 2\n  field int 4\n  field int 5\n  field vector3 1 2 3\n  field bool 1\n";
+    std::string error;
+    EXPECT_TRUE(Build(declaration("Driver", whole), error, source)) << error;
+    EXPECT_TRUE(Build(declaration("Driver", "  field object none\n  field list 0\n  field float 1\n  field float 2\n"
+                                            "  field float 3\n  field bool 0\n"),
+                      error, source))
+        << error;
+    EXPECT_TRUE(Build(declaration("Unlisted", "  field int 1\n"), error, source)) << error;
+    const std::string who = "line 6: the Demo.Driver component 3 of 'Holder' writes ";
+    const std::pair<std::string, std::string> bad[] = {
+        {"", who + "0 stored values; its class's field target (object) and those after it are missing"},
+        {"  field object 1\n  field list 2\n  field int 4\n  field int 5\n  field vector3 1 2 3\n",
+         who + "7 stored values; its class's field skills (bool) and those after it are missing"},
+        {whole + "  field bool 0\n", who + "1 stored values more than its class's fields"},
+        {"  field int 0\n" + whole.substr(whole.find('\n') + 1), who + "an int where its class's field target (object) is an object"},
+        {"  field object 1\n  field list 2\n  field int 4\n  field float 5\n  field vector3 1 2 3\n  field bool 1\n",
+         who + "a float where its class's field steps (list-int) has its element 2, an int"},
+        {"  field object 1\n  field bool 0\n", who + "a bool where its class's field steps (list-int) begins with its count"},
+        {"  field object 1\n  field list 0\n  field vector2 1 2\n  field bool 1\n",
+         who + "2 floats where its class's field aim (vector3) is 3 floats"},
+    };
+    for (const auto& [fields, message] : bad)
+    {
+        EXPECT_FALSE(Build(declaration("Driver", fields), error, source)) << fields;
+        EXPECT_EQ(error, message) << fields;
+    }
+    // Without a layouts file beside the declaration nothing is checked.
+    EXPECT_TRUE(Build(declaration("Driver", ""), error)) << error;
+}
+
+// A table of texts by key is split at every comma by the game: the builder refuses a row it would cut (a
+// text with a comma), a row without a comma or a key, and a key given twice, naming the file, the line and
+// the key; a table the game reads whole is written unchanged.
+TEST_F(ContentBuilderTest, TextTablesRefuseRowsTheGameWouldCut)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(source));
+    const std::pair<std::string, std::string> cases[] = {
+        {"key,text\nmenu.a,One\nmenu.b,Two, three\n",
+         "line 2: texts.csv line 3: the text of menu.b holds a comma; the table is split at every comma, so a text cannot hold one"},
+        {"key,text\r\nmenu.a,One\r\n\r\nmenu.b,Two\r\n", "line 2: texts.csv line 3: a row is a key, a comma and its text; '' has no comma"},
+        {"key,text\rmenu.a,One\r,Two\r", "line 2: texts.csv line 3: a row without a key"},
+        {"key,text\nmenu.a,One\nmenu.b,Two\nmenu.a,Again", "line 2: texts.csv line 4: the key menu.a is given twice"},
+    };
+    for (const auto& [table, message] : cases)
+    {
+        ASSERT_TRUE(WriteBytesToFile(table.data(), table.size(), JoinPath(source, "texts.csv")));
+        std::string error;
+        EXPECT_FALSE(Build("file a\nobject 1 TextAsset\ntextTable texts.csv\n", error, source)) << table;
+        EXPECT_EQ(error, message) << table;
+    }
+    // A header of any shape, a text with blanks and markup and a last row without a break are whole rows.
+    const std::string whole = "key,text,more\nmenu.a, One [ff0000]red[-]\\nline\nmenu.b,Zwei; drei";
+    ASSERT_TRUE(WriteBytesToFile(whole.data(), whole.size(), JoinPath(source, "texts.csv")));
+    std::string error;
+    ASSERT_TRUE(Build("file a\nobject 1 TextAsset\ntextTable texts.csv\n", error, source)) << error;
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "a"), 1), Bytes().Text("").Text(whole).Words({0}).bytes);
+    // The game's own tables are such tables.
+    for (const char* name : {"texts_en.csv", "texts_de.csv"})
+    {
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(text, JoinPath(JoinPath(DeleteLastPathNameComponent(VORNA_TEST_CONTENT_DECLARATION), "tables"), name)));
+        EXPECT_EQ(CheckKeyedTextTable(text), "") << name;
+    }
+}
 }
 
 namespace

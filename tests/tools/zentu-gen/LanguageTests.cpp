@@ -689,6 +689,32 @@ TEST(Language, StaticDataFieldErrors)
     }
 }
 
+// A field that is not const starts at zero whatever its declaration writes: a value other than its zero value
+// is refused, static or not, naming the field and the value; zero values and constants are kept.
+TEST(Language, FieldValuesOtherThanZeroAreRefusedUnlessConstant)
+{
+    Result ok = Generated(std::string(kHeader) +
+                          "class X { static int a = 0; static float b = 0.0; static bool c = false; static string d = null;"
+                          " int e = 0; const int F = 3; const string G = \"g\"; static int h; }");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    const char* const tail = ", but a field that is not const starts at zero (null): set it in a constructor (the class "
+                             "constructor for a static) or declare it const";
+    const std::pair<const char*, std::string> bad[] = {
+        {"class X { public static int GemRewardAmount = 3; }", "field 'GemRewardAmount' is given 3"},
+        {"class X { static string s_TableName = \"\"; }", "field 's_TableName' is given \"\""},
+        {"class X { static float f = -1.5; }", "field 'f' is given -1.5"},
+        {"class X { static bool b = true; }", "field 'b' is given true"},
+        {"class X { int m_Legs = 4; }", "field 'm_Legs' is given 4"},
+        {"class X { readonly static int r = 2; }", "field 'r' is given 2"},
+    };
+    for (const auto& [text, message] : bad)
+    {
+        Result failed = Generated(std::string(kHeader) + text);
+        EXPECT_FALSE(failed.ok) << text;
+        EXPECT_EQ(failed.error, "a.decl:2: error: " + message + tail) << text;
+    }
+}
+
 TEST(Language, EachDeclarationFileHasAPartOfItsAssemblysHeader)
 {
     GeneratorOutput out;
