@@ -181,11 +181,8 @@ void DestroyDisplaySurface(void* surface)
     }
     if (gGles30Device != nullptr)
     {
-        // The renderbuffer is the shell's storage: the record forgets it before it goes.
-        RenderSurfaceGLES30* surface30 = Surface30Of(surface);
-        if (surface30->kind == kSurfaceRenderbuffer)
-            static_cast<RenderBufferGLES30*>(surface30)->renderbuffer = 0;
-        gGles30Device->GetRenderSurfaces().DestroySystemSurface(surface30);
+        // A renderbuffer of the shell's stays the shell's (the record adopted it); one the record made goes.
+        gGles30Device->GetRenderSurfaces().DestroySystemSurface(Surface30Of(surface));
         return;
     }
     // The GL storage is the shell's and stays: only the device's record and framebuffers go.
