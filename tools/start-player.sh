@@ -105,11 +105,24 @@ display_opens() {
   python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$socket" 2>/dev/null
 }
 
+# A sound card (ALSA lists one) or a sound server's socket (PulseAudio, PipeWire) this session can reach.
+sound_device_present() {
+  [ -n "${PULSE_SERVER:-}" ] && return 0
+  local runtime="${XDG_RUNTIME_DIR:-/run/user/$(id -u)}"
+  [ -S "$runtime/pulse/native" ] || [ -S "$runtime/pipewire-0" ] && return 0
+  [ -r /proc/asound/cards ] && grep -qE '^ *[0-9]+ ' /proc/asound/cards
+}
+
 window() {
   # The display that is set, so that SDL tries no other (and reports no other's failure).
   local settings=(VORNA_PLATFORM=sdl)
   if [ -z "${SDL_VIDEODRIVER:-}" ] && [ "${VORNA_PLATFORM:-}" != sdl ]; then
     if [ -n "${DISPLAY:-}" ]; then settings+=(SDL_VIDEODRIVER=x11); else settings+=(SDL_VIDEODRIVER=wayland); fi
+  fi
+  # Without a sound card or sound server SDL's ALSA probe prints a screen of errors: the silent driver instead.
+  if [ -z "${SDL_AUDIODRIVER:-}" ] && ! sound_device_present; then
+    settings+=(SDL_AUDIODRIVER=dummy)
+    say "no sound card or sound server: the game plays silent"
   fi
   say "opening the game's window on ${DISPLAY:-${WAYLAND_DISPLAY:-the display}}; close it to quit"
   env "${settings[@]}" "$player" "$@" 3>&-
