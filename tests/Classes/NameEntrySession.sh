@@ -42,7 +42,6 @@ headless empty "launch active ticks:280 $(tap 3 638 440) ticks:10"
 echo "NameEntrySession: headless: an untouched field saves 'Player'"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "NameEntrySession: no Xvfb or xdotool: the window part skipped"; exit 0; }
-mkdir -p "$work/screen"
 Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 game=""
@@ -62,9 +61,11 @@ game=$!
 window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
 [ -n "$window" ] || { tail -n 20 "$log"; fail "no window named Vorna appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The name panel shows 3.5 s after the title; its input takes the focus (SDL's text input starts).
-for _ in $(seq 300); do grep -q "Energy timer started" "$log" && break; sleep 0.1; done
-sleep 6
+# The name panel shows 3.5 s after the title, in the frame that starts the offer-wall link (its line); its
+# input takes the focus and SDL's text input starts on the next turns of the run loop.
+for _ in $(seq 600); do grep -q "OfferWallLink: handlers added" "$log" && break; sleep 0.1; done
+grep -q "OfferWallLink: handlers added" "$log" || { tail -n 20 "$log"; fail "the title did not get to its name panel"; }
+sleep 1
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool type --delay 80 --window "$window" "Lin" && xdotool key --window "$window" Return || fail "xdotool could not type"
 sleep 1
