@@ -37,7 +37,12 @@ bool gRenderingAPISelected = false;
 // fails and OpenGL ES is tried next.
 bool InitMetalAPI()
 {
-    if (const char* gfx = std::getenv("VORNA_GFX"); gfx != nullptr && std::strcmp(gfx, "metal") == 0)
+    const char* gfx = std::getenv("VORNA_GFX");
+    if (gfx != nullptr && gfx[0] != '\0' && std::strcmp(gfx, "metal") != 0)
+        std::fprintf(stderr, "Unknown VORNA_GFX '%s' (expected 'metal', or unset for OpenGL ES 3); drawing through "
+                             "OpenGL ES\n",
+                     gfx);
+    if (gfx != nullptr && std::strcmp(gfx, "metal") == 0)
     {
         gLaunchContext = GlesContext::Create(apiOpenGLES3, nullptr, &gLaunchContextError);
         return gLaunchContext != nullptr;

@@ -181,11 +181,8 @@ void DestroyDisplaySurface(void* surface)
     }
     if (gGles30Device != nullptr)
     {
-        // The renderbuffer is the shell's storage: the record forgets it before it goes.
-        RenderSurfaceGLES30* surface30 = Surface30Of(surface);
-        if (surface30->kind == kSurfaceRenderbuffer)
-            static_cast<RenderBufferGLES30*>(surface30)->renderbuffer = 0;
-        gGles30Device->GetRenderSurfaces().DestroySystemSurface(surface30);
+        // A renderbuffer of the shell's stays the shell's (the record adopted it); one the record made goes.
+        gGles30Device->GetRenderSurfaces().DestroySystemSurface(Surface30Of(surface));
         return;
     }
     // The GL storage is the shell's and stays: only the device's record and framebuffers go.
@@ -489,25 +486,49 @@ struct ScreenshotFromEnvironment
     int factor = 1;
 };
 
+// "N:path" or "N:path@F": N from 1, a path, F from 1 to 8 (an '@' followed by anything but digits is part of
+// the path).
+bool ParseScreenshotSetting(const char* text, long& wanted, std::string& path, int& factor)
+{
+    const char* colon = strchr(text, ':');
+    if (colon == nullptr || colon == text || colon[1] == '\0')
+        return false;
+    for (const char* c = text; c != colon; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    char* end = nullptr;
+    wanted = strtol(text, &end, 10);
+    if (end != colon || wanted < 1)
+        return false;
+    path = colon + 1;
+    factor = 1;
+    if (const size_t at = path.rfind('@'); at != std::string::npos && at + 1 < path.size() &&
+                                           path.find_first_not_of("0123456789", at + 1) == std::string::npos)
+    {
+        if (path.size() - at - 1 > 2)
+            return false;
+        factor = atoi(path.c_str() + at + 1);
+        path.resize(at);
+        if (factor < 1 || factor > 8 || path.empty())
+            return false;
+    }
+    return true;
+}
+
 ScreenshotFromEnvironment& EnvironmentScreenshot()
 {
     static ScreenshotFromEnvironment shot = [] {
         ScreenshotFromEnvironment read;
         const char* text = getenv("VORNA_SCREENSHOT");
-        const char* colon = text != nullptr ? strchr(text, ':') : nullptr;
-        if (colon != nullptr && colon[1] != '\0')
+        if (text == nullptr || text[0] == '\0')
+            return read;
+        if (!ParseScreenshotSetting(text, read.wanted, read.path, read.factor))
         {
-            char* end = nullptr;
-            read.wanted = strtol(text, &end, 10);
-            if (end != colon || read.wanted < 1)
-                read.wanted = -1;
-            read.path = colon + 1;
-            if (const size_t at = read.path.rfind('@'); at != std::string::npos)
-            {
-                read.factor = atoi(read.path.c_str() + at + 1);
-                read.factor = read.factor < 1 ? 1 : read.factor > 8 ? 8 : read.factor;
-                read.path.resize(at);
-            }
+            fprintf(stderr,
+                    "Unknown VORNA_SCREENSHOT '%s' (expected N:file.png or N:file.png@F: the presented frame's number "
+                    "from 1, the file, F from 1 to 8 times the size); no screenshot is taken\n",
+                    text);
+            read = ScreenshotFromEnvironment{};
         }
         return read;
     }();

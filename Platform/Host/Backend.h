@@ -148,6 +148,8 @@ public:
     static bool VirtualDateFromEnvironment(int64_t& seconds, std::string* error);
     // VORNA_HEADLESS_DRAW_EVERY: 1 to kMaxDrawEvery (1 when unset); false and the text in `error` otherwise.
     static bool DrawEveryFromEnvironment(int& every, std::string* error);
+    // VORNA_HEADLESS_SCREEN: unset, or "WxH" or "WxH@S" within bounds; false and the text in `error` otherwise.
+    static bool ScreenSettingValid(std::string* error);
     static constexpr int kMaxDrawEvery = 60;
     // The last ticks of a script drawn whole when one frame in N is drawn: a tenth of a second, so the run's
     // last frame is drawn and presented; each drawn tick costs the software rasteriser a full frame.

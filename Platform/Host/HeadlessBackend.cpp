@@ -98,16 +98,35 @@ std::vector<std::string> SplitAt(const std::string& text, char separator, size_t
     return parts;
 }
 
+// "WxH" or "WxH@S", the whole text: sizes in points from 1, a scale above 0, bounded so a mistyped size
+// cannot ask the renderer for an impossible drawable (at most 16384 pixels each way).
+bool ParseScreenText(const char* text, float& width, float& height, float& scale)
+{
+    width = height = 0;
+    scale = 1;
+    CLocaleScope numbersInTheCLocale;
+    int used = 0;
+    if (sscanf(text, "%fx%f%n", &width, &height, &used) != 2 || used == 0)
+        return false;
+    if (text[used] == '@')
+    {
+        int more = 0;
+        if (sscanf(text + used + 1, "%f%n", &scale, &more) != 1 || more == 0)
+            return false;
+        used += 1 + more;
+    }
+    return text[used] == '\0' && strchr(text, 'x') != nullptr && width >= 1 && height >= 1 && scale > 0 &&
+           width * scale <= 16384 && height * scale <= 16384;
+}
+
+constexpr const char* kScreenExpected =
+    "expected WxH or WxH@S: points from 1, a scale above 0, at most 16384 pixels each way";
+
 void ApplyScreenFromEnvironment()
 {
     const char* text = getenv("VORNA_HEADLESS_SCREEN");
-    if (text == nullptr)
-        return;
     float width = 0, height = 0, scale = 1;
-    // Bounded so a mistyped size cannot ask the renderer for an impossible drawable.
-    CLocaleScope numbersInTheCLocale;
-    if (sscanf(text, "%fx%f@%f", &width, &height, &scale) >= 2 && width >= 1 && height >= 1 && scale > 0 &&
-        width * scale <= 16384 && height * scale <= 16384)
+    if (text != nullptr && ParseScreenText(text, width, height, scale))
         HostScreen::Main() = HostScreen{HostRectMake(0, 0, width, height), scale};
 }
 }
@@ -201,13 +220,8 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         {
             event.kind = HostScriptEventKind::Screen;
             float width = 0, height = 0, scale = 1;
-            char tail = 0;
-            CLocaleScope numbersInTheCLocale;
-            const int read = parts.size() == 2 ? sscanf(parts[1].c_str(), "%fx%f@%f%c", &width, &height, &scale, &tail)
-                                               : 0;
-            // Bounded like VORNA_HEADLESS_SCREEN, so a script cannot ask for an impossible drawable.
-            ok = (read == 2 || read == 3) && parts[1].find('x') != std::string::npos && width >= 1 && height >= 1 &&
-                 scale > 0 && width * scale <= 16384 && height * scale <= 16384;
+            // Read as VORNA_HEADLESS_SCREEN is, so a script cannot ask for an impossible drawable.
+            ok = parts.size() == 2 && ParseScreenText(parts[1].c_str(), width, height, scale);
             event.size = HostSize{width, height};
             event.scale = scale;
         }
@@ -556,6 +570,17 @@ bool HostHeadlessBackend::DrawEveryFromEnvironment(int& every, std::string* erro
     return false;
 }
 
+bool HostHeadlessBackend::ScreenSettingValid(std::string* error)
+{
+    const char* text = getenv("VORNA_HEADLESS_SCREEN");
+    float width = 0, height = 0, scale = 1;
+    if (text == nullptr || text[0] == '\0' || ParseScreenText(text, width, height, scale))
+        return true;
+    if (error != nullptr)
+        *error = std::string("VORNA_HEADLESS_SCREEN=") + text + " (" + kScreenExpected + ")";
+    return false;
+}
+
 std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
 {
     const char* platform = getenv("VORNA_PLATFORM");
@@ -580,7 +605,18 @@ std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
             fprintf(stderr, "Bad headless drawing: %s\n", error.c_str());
             return nullptr;
         }
+        if (!HostHeadlessBackend::ScreenSettingValid(&error))
+        {
+            fprintf(stderr, "Bad headless screen: %s\n", error.c_str());
+            return nullptr;
+        }
         const char* clock = getenv("VORNA_HEADLESS_CLOCK");
+        if (clock != nullptr && clock[0] != '\0' && strcmp(clock, "virtual") != 0)
+        {
+            fprintf(stderr, "Unknown VORNA_HEADLESS_CLOCK '%s' (expected 'virtual', or unset for the machine's clock)\n",
+                    clock);
+            return nullptr;
+        }
         auto backend = std::make_unique<HostHeadlessBackend>(std::move(script),
                                                              clock != nullptr && strcmp(clock, "virtual") == 0, date);
         backend->SetDrawEvery(every);

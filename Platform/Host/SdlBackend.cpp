@@ -2,6 +2,7 @@
 // mouse and touch as touches, and a 60 Hz screen refresh.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -342,12 +343,42 @@ private:
 };
 }
 
+namespace
+{
+// A window larger than the first display's usable area is made smaller, its shape kept, so that all of it
+// is on the screen (centred there); one that fits keeps its size.
+void FitWindowOnScreen(int& width, int& height)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    if (width <= usable.w && height <= usable.h)
+        return;
+    const double shrink = std::min((double)usable.w / width, (double)usable.h / height);
+    const int fittedWidth = std::max(1, (int)(width * shrink));
+    const int fittedHeight = std::max(1, (int)(height * shrink));
+    fprintf(stderr, "The window of %dx%d is larger than the screen's %dx%d: it opens at %dx%d\n", width, height,
+            usable.w, usable.h, fittedWidth, fittedHeight);
+    width = fittedWidth;
+    height = fittedHeight;
+}
+}
+
 std::unique_ptr<HostBackend> HostCreateSdlBackend()
 {
     int width = 960, height = 540;
-    if (const char* size = getenv("VORNA_SDL_WINDOW"); size != nullptr)
-        if (sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 16384 || height > 16384)
-            width = 960, height = 540;
+    if (const char* size = getenv("VORNA_SDL_WINDOW"); size != nullptr && size[0] != '\0')
+    {
+        int used = 0;
+        if (sscanf(size, "%dx%d%n", &width, &height, &used) != 2 || size[used] != '\0' || width <= 0 || height <= 0 ||
+            width > 16384 || height > 16384)
+        {
+            fprintf(stderr, "Unknown VORNA_SDL_WINDOW '%s' (expected WxH: the window's width and height in pixels, "
+                            "1 to 16384 each, such as 960x540)\n",
+                    size);
+            return nullptr;
+        }
+    }
     long frameLimit = 0;
     if (const char* frames = getenv("VORNA_SDL_FRAMES"); frames != nullptr)
         frameLimit = strtol(frames, nullptr, 10);
@@ -373,6 +404,7 @@ std::unique_ptr<HostBackend> HostCreateSdlBackend()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    FitWindowOnScreen(width, height);
     SDL_Window* window = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (window == nullptr)

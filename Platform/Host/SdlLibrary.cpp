@@ -23,6 +23,7 @@ int SDL_InitSubSystem(Uint32 flags) { VORNA_LAZY_CALL(Sdl(), SDL_InitSubSystem, 
 void SDL_QuitSubSystem(Uint32 flags) { VORNA_LAZY_CALL(Sdl(), SDL_QuitSubSystem, , flags) }
 SDL_bool SDL_SetHint(const char* name, const char* value) { VORNA_LAZY_CALL(Sdl(), SDL_SetHint, SDL_FALSE, name, value) }
 const char* SDL_GetCurrentVideoDriver(void) { VORNA_LAZY_CALL(Sdl(), SDL_GetCurrentVideoDriver, nullptr) }
+int SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect) { VORNA_LAZY_CALL(Sdl(), SDL_GetDisplayUsableBounds, -1, displayIndex, rect) }
 void SDL_Delay(Uint32 ms) { VORNA_LAZY_CALL(Sdl(), SDL_Delay, , ms) }
 Uint64 SDL_GetPerformanceCounter(void) { VORNA_LAZY_CALL(Sdl(), SDL_GetPerformanceCounter, 0) }
 Uint64 SDL_GetPerformanceFrequency(void) { VORNA_LAZY_CALL(Sdl(), SDL_GetPerformanceFrequency, 0) }

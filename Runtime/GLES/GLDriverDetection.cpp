@@ -86,8 +86,16 @@ void DetectGLDriverFromStrings(GraphicsCaps& caps, const GLDriverStrings& string
     LogToConsole("Renderer: %s\n", caps.renderer.c_str());
     LogToConsole("Vendor:   %s\n", caps.vendor.c_str());
     LogToConsole("Version:  %s\n", caps.version.c_str());
-    if (extensions != nullptr)
+    if (extensions != nullptr && ConsoleFormIsFull())
         LogLongTextToConsole(extensions, -1);
+    else if (extensions != nullptr)
+    {
+        // The brief console counts them: the list is one line of thousands of characters.
+        int count = 0;
+        for (const char* c = extensions; *c != '\0'; ++c)
+            count += *c != ' ' && (c == extensions || c[-1] == ' ') ? 1 : 0;
+        LogToConsole("Extensions: %d (VORNA_LOG=full lists them)\n", count);
+    }
     else
         LogToConsole("glGetString(GL_EXTENSIONS) - failure\n");
 }

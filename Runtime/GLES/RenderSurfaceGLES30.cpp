@@ -229,6 +229,7 @@ RenderBufferGLES30::RenderBufferGLES30(int32_t width, int32_t height, int32_t sa
     if (name != 0)
     {
         renderbuffer = name;
+        adopted = true;
         return;
     }
     glGenRenderbuffers(1, &renderbuffer);
@@ -243,7 +244,7 @@ RenderBufferGLES30::RenderBufferGLES30(int32_t width, int32_t height, int32_t sa
 
 RenderBufferGLES30::~RenderBufferGLES30()
 {
-    if (renderbuffer != 0)
+    if (renderbuffer != 0 && !adopted)
         glDeleteRenderbuffers(1, &renderbuffer);
 }
 
@@ -637,6 +638,24 @@ RenderSurfaceGLES30* RenderSurfacesGLES30::CreateDepthSurface(TextureID texture,
 
 // ---- The shell's surfaces ----
 
+namespace
+{
+
+// A shell's surface record: over the shell's texture or renderbuffer when it names one, otherwise with a
+// renderbuffer of its own in the record's format (a depth record's storage is a depth format).
+RenderSurfaceGLES30* NewSystemSurface(TextureID texture, uint32_t textureName, uint32_t renderbuffer, int32_t width,
+                                      int32_t height, uint32_t internal, int32_t samples)
+{
+    SetGLESTextureName(texture, textureName);
+    if (textureName != 0)
+        return new RenderTexture2DGLES30(texture, width, height, samples, internal, false);
+    RenderSurfaceGLES30* surface = new RenderBufferGLES30(width, height, samples, internal, renderbuffer);
+    surface->textureID = texture;
+    return surface;
+}
+
+} // namespace
+
 RenderSurfaceGLES30* RenderSurfacesGLES30::CreateSystemColorSurface(RenderSurfaceGLES30* existing, uint32_t textureName,
                                                                     uint32_t renderbuffer, int32_t width,
                                                                     int32_t height, bool is32Bit, int32_t samples,
@@ -646,16 +665,8 @@ RenderSurfaceGLES30* RenderSurfacesGLES30::CreateSystemColorSurface(RenderSurfac
         existing != nullptr && existing->textureID.m_ID != 0 ? existing->textureID : GetGfxDevice().CreateTextureID();
     if (existing != nullptr)
         DestroySystemSurface(existing);
-    SetGLESTextureName(texture, textureName);
-    const uint32_t internal = is32Bit ? GL_RGBA8 : GL_RGB565;
-    RenderSurfaceGLES30* surface = nullptr;
-    if (textureName != 0)
-        surface = new RenderTexture2DGLES30(texture, width, height, samples, internal, false);
-    else
-    {
-        surface = new RenderBufferGLES30(width, height, samples, internal, renderbuffer);
-        surface->textureID = texture;
-    }
+    RenderSurfaceGLES30* surface =
+        NewSystemSurface(texture, textureName, renderbuffer, width, height, is32Bit ? GL_RGBA8 : GL_RGB565, samples);
     surface->backBuffer = isBackBuffer;
     return surface;
 }
@@ -665,10 +676,14 @@ RenderSurfaceGLES30* RenderSurfacesGLES30::CreateSystemDepthSurface(RenderSurfac
                                                                     int32_t height, bool, int32_t samples,
                                                                     bool isBackBuffer)
 {
+    const TextureID texture =
+        existing != nullptr && existing->textureID.m_ID != 0 ? existing->textureID : GetGfxDevice().CreateTextureID();
+    if (existing != nullptr)
+        DestroySystemSurface(existing);
     RenderSurfaceGLES30* surface =
-        CreateSystemColorSurface(existing, textureName, renderbuffer, width, height, true, samples, isBackBuffer);
-    surface->internalFormat = GL_DEPTH24_STENCIL8;
+        NewSystemSurface(texture, textureName, renderbuffer, width, height, GL_DEPTH24_STENCIL8, samples);
     surface->colorSurface = false;
+    surface->backBuffer = isBackBuffer;
     return surface;
 }
 

@@ -55,12 +55,14 @@ public:
 class RenderBufferGLES30 : public RenderSurfaceGLES30
 {
 public:
-    // name 0 makes a renderbuffer with storage; another name is adopted as it is.
+    // name 0 makes a renderbuffer with storage, deleted with the record; another name is adopted as it is
+    // and stays its owner's.
     RenderBufferGLES30(int32_t width, int32_t height, int32_t samples, uint32_t internalFormat, uint32_t name = 0);
     ~RenderBufferGLES30() override;
     void AttachAsColor(uint32_t attachmentIndex, int32_t face) override;
     void AttachAsDepth(int32_t face) override;
     uint32_t renderbuffer = 0;
+    bool adopted = false;
 };
 
 class RenderBufferCubeGLES30 : public RenderSurfaceGLES30

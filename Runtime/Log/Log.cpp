@@ -11,6 +11,7 @@ namespace
 // Plain globals: written once at start-up and shut-down, read from any thread.
 ConsoleOutputHook gConsoleOutputHook = nullptr;
 LogRewriteHook gLogRewriteHook = nullptr;
+ConsoleForm gConsoleForm = ConsoleForm::kFull;
 
 // Set while this thread formats an entry; a nested entry on the same thread is dropped.
 thread_local bool tFormatting = false;
@@ -32,6 +33,8 @@ void PrintAtLevel(int level, const char* format, ...)
 }
 
 void SetLogRewriteHook(LogRewriteHook hook) { gLogRewriteHook = hook; }
+void SetConsoleForm(ConsoleForm form) { gConsoleForm = form; }
+ConsoleForm GetConsoleForm() { return gConsoleForm; }
 void SetConsoleOutputHook(ConsoleOutputHook hook) { gConsoleOutputHook = hook; }
 ConsoleOutputHook GetConsoleOutputHook() { return gConsoleOutputHook; }
 
@@ -77,11 +80,23 @@ void FormatLogMessage(const char* message, const char* processedStackTrace, cons
     tFormatting = true;
 
     std::string text(message ? message : "");
+    const int level = ConsoleLevelForLogMode(mode);
+    if (gConsoleForm == ConsoleForm::kBrief)
+    {
+        // The message; an error's or an exception's stack trace under it; nothing else.
+        const bool traced = level <= kConsoleLevelAssert || (mode & LogModeException) != 0;
+        if (traced && stackTrace != nullptr && stackTrace[0] != '\0')
+            (text += '\n') += stackTrace;
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        PrintAtLevel(level, "%s\n", text.c_str());
+        tFormatting = false;
+        return;
+    }
     text += '\n';
     if (stackTrace)
         text += stackTrace;
 
-    const int level = ConsoleLevelForLogMode(mode);
     if (errorNum != 0)
         PrintAtLevel(level, "%s \n(Error: %li Filename: %s Line: %li)\n\n", text.c_str(), (long)errorNum,
                      file ? file : "", (long)line);

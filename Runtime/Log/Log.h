@@ -78,3 +78,16 @@ inline void InfoString(const std::string& message, int instanceID = 0, int line 
 {
     LogMessage(message.c_str(), 0, "", line, LogModeInfo, instanceID);
 }
+
+// The console's form. Full (the default): every entry as FormatLogMessage gives it, with its stack trace and
+// its file and line, every long text whole. Brief (the player's unless VORNA_LOG=full): an entry is its
+// message on one line; errors and exceptions keep their stack traces; no file and line parts, no blank
+// lines; the texts a developer reads (ConsoleFormIsFull) are left out or summed up.
+enum class ConsoleForm
+{
+    kFull,
+    kBrief,
+};
+void SetConsoleForm(ConsoleForm form);
+ConsoleForm GetConsoleForm();
+inline bool ConsoleFormIsFull() { return GetConsoleForm() == ConsoleForm::kFull; }

@@ -84,7 +84,10 @@ std::string PlayerLoadGlobalManagers(const std::string& path)
         if (manager == nullptr)
         {
             manager = CreateManagerFromCode(classID);
-            LogToConsole("Loading manager failed, creating from code %d\n", classID);
+            // A manager the data does not hold is made from code, as on every start of the sample data: a
+            // developer's line, printed in the full console form only.
+            if (ConsoleFormIsFull())
+                LogToConsole("Loading manager failed, creating from code %d\n", classID);
         }
         table.managers[slot] = manager;
     }

@@ -44,7 +44,7 @@ start() {
   rm -rf "$home" && cp -R "$good" "$home" || exit 2
   prefs="$(prefs_in "$home")"
   damage "$prefs"
-  VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:600 $(tap 40 468 465) ticks:60 terminate" \
+  VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:600 ${before_start:-}$(tap 40 468 465) ticks:60 terminate" \
     timeout 120 "$player" >"$log" 2>&1 || fail "exit status $?"
   scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
   if grep -qF -- "Exception" "$log"; then fail "a script failed: $(grep -m1 -F Exception "$log")"; fi
@@ -85,8 +85,11 @@ holds '^s\tgs\.Table9\t<Rows><Row Serial="1" Item="901" Count="3" /></Rows>$'
 
 case=name
 damage() { sed -i 's/^s\tgs\.PlayerName\tPlayer$/s\tgs.PlayerName\tPlayeR/' "$1"; }
+# The new-game path: the title asks for the name again (START does nothing without one): its OK, then
+# START, which loads the first play's loading screen.
+before_start="$(tap 41 638 440) ticks:10 "
 start
-# The new-game path: the title asks for START again, which loads the first play's loading screen.
+before_start=""
 [ "$scenes" = "Title Loading " ] || fail "the scenes were: $scenes"
 says 'GameState: the saved player name "PlayeR" failed its check; a new game replaces the saved progress, which is kept under its keys with ".replaced" added.'
 holds '^i\tgs\.ModeValueA0\.replaced\t1$'

@@ -49,7 +49,7 @@ case "$case" in
   sell-one) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 963 220) ticks:20 $(tap 7 938 560) ticks:30 $(twice 8 468 420)" ;;
   sell-marked) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 843 220) ticks:20 $(tap 7 963 220) ticks:20 $(tap 8 938 560) ticks:30 $(twice 9 468 420)" ;;
   reset) taps="$(tap 4 948 392) ticks:300 $(twice 5 328 520)" ;;
-  rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:done ticks:10 $(twice 6 468 420)" ;;
+  rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:return ticks:10 $(twice 6 468 420)" ;;
   *) echo "HubActionSession: unknown case $case"; exit 2 ;;
 esac
 run() {

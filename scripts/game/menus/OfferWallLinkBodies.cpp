@@ -226,8 +226,17 @@ void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* se
 {
     OfferWallBusy(self, false);
     OfferWallMuteMusic(self, false);
-    OfferWallNotice(self, Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
-                         Text(kOfferWallRequestFailedB), error_}));
+    ManagedString* failed = Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
+                                    Text(kOfferWallRequestFailedB), error_});
+    // The preloaded placement's request runs on its own when the link starts: its failure (no service, as on
+    // a phone offline) is logged, not shown; a tap on it without content shows its own notice.
+    if (SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->preloadedPlacementName) &&
+        !SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->requestedPlacementName))
+    {
+        Log(Concat({Text("OfferWallLink: "), failed}));
+        return;
+    }
+    OfferWallNotice(self, failed);
 }
 
 void Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t* placement_, const ZentuMethod*)

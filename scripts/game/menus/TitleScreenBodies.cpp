@@ -31,6 +31,7 @@ constexpr const char* kLabelPath = "Label";
 constexpr const char* kInfoTextPath = "InfoText";
 constexpr const char* kNamePanelHintPath = "Hint";
 constexpr const char* kNameInputPath = "Input/Label";
+constexpr const char* kNameInputObjectPath = "Input";
 constexpr const char* kTitleScreenLoadingIndicatorPath = "LoadingIndicator";
 constexpr const char* kGalleryPanelPath = "Gallery";
 constexpr const char* kGalleryLabelPath = "Gallery/Label";
@@ -258,6 +259,11 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CSh
             SetShown(self->namePanel, true);
             SetLabel(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
             SetLabel(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
+            // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
+            if (auto* input = reinterpret_cast<Game_UIInput_t*>(
+                    IsInstOf(ComponentOf(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath)), zentu::gen::kType_Game_UIInput),
+                             zentu::gen::kType_Game_UIInput)))
+                Call_Game_UIInput_set_isSelected_Boolean(input, true);
         }
         else
         {
@@ -289,6 +295,10 @@ void Game_TitleScreen_ConfirmName(Title* self, const ZentuMethod*)
 void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
 {
     if (Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(self->galleryModel, nullptr))
+        return;
+    // No start without a player name: before the name panel shows (the start button is on the title from
+    // its first frame) and while it asks, START does nothing; the name panel's OK stores the name first.
+    if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         return;
     Click();
     FadeTo(self->fadeCover, kCoverFade, 1.0f);

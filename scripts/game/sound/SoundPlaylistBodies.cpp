@@ -33,6 +33,9 @@ bool Shuffled(const Entry* entry) { return Mode(entry) >= 6; }
 int32_t PauseKind(const Entry* entry) { return Mode(entry) % 3; }
 
 int32_t ClipCount(const Entry* entry) { return Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(zentu::gen::NotNull(entry->songs)); }
+// A looping list of one song without pauses: its song loops on its source. Started again one crossfade
+// before its end, a song shorter than two crossfades restarted over itself every half of its length.
+bool LoopsOneSong(const Entry* entry) { return !PlaysOnce(entry) && PauseKind(entry) == 0 && ClipCount(entry) == 1; }
 
 int32_t Wrapped(int32_t value, int32_t count)
 {
@@ -72,7 +75,7 @@ bool KeepWaiting(Run_* run)
         return true;
     Source* watched = self->watchedMusicSource;
     const bool heard = Playing(watched) || self->paused || Call_VornaEngine_AudioSource_get_mute(watched);
-    if (PauseKind(run->entry) != 0)
+    if (PauseKind(run->entry) != 0 || LoopsOneSong(run->entry))
         return heard;
     return heard && SecondsLeft(watched) > self->activeCrossfadeDuration;
 }
@@ -155,6 +158,8 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
             Call_Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(self, song, factor);
             self->leavingSong = false;
             self->watchedMusicSource = Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(self, song, false);
+            if (self->watchedMusicSource != nullptr)
+                Call_VornaEngine_AudioSource_set_loop_Boolean(self->watchedMusicSource, LoopsOneSong(entry));
             if (self->watchedMusicSource != nullptr && KeepWaiting(run))
                 return PlaylistWait(run, kWaitSong, nullptr);
             // A song that is not heard, or whose wait ends at once (a song shorter than the crossfade that

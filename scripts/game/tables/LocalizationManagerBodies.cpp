@@ -59,6 +59,18 @@ ManagedString* LocalizationManagerLookup(Game_LocalizationManager_t* self, Manag
     return Text(kMissingTextFallback);
 }
 
+ManagedString* Concat3(ManagedString* a, ManagedString* b, ManagedString* c)
+{
+    return LocalizationManagerConcat(LocalizationManagerConcat(a, b), c);
+}
+
+bool LanguageTableShipped(ManagedString* table)
+{
+    VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String_System_Type(
+        LocalizationManagerConcat(Text(kLanguageTablePrefix), table), TypeObject(zentu::gen::kType_VornaEngine_TextAsset));
+    return Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(loaded, nullptr);
+}
+
 } // namespace
 
 void Game_LocalizationManager_ctor(Game_LocalizationManager_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
@@ -110,6 +122,15 @@ void Game_LocalizationManager_LoadLanguageTable(Game_LocalizationManager_t* self
     auto* statics = Statics_Game_LocalizationManager();
     statics->s_Texts = New_System_Collections_Generic_Dictionary_2_String_String();
     ManagedString* table = Call_Game_LocalizationManager_TableNameFor_String(Call_Game_GameState_get_Language());
+    // A language of the list whose table the game's data does not ship reads the fallback language's
+    // table, as a name outside the list does.
+    if (!LanguageTableShipped(table))
+    {
+        ManagedString* fallback = Text(kLanguages[kFallbackLanguage].table);
+        LocalizationManagerLog("The game has no text table ", Concat3(table, Text("; it reads the table "),
+                               LocalizationManagerConcat(fallback, Text(" instead."))), LogInfo);
+        table = fallback;
+    }
     Statics_Game_LocalizationManager()->s_TableName = table;
     Call_Game_CsvTable_LoadCsvTable_String(self, LocalizationManagerConcat(Text(kLanguageTablePrefix), table));
 }

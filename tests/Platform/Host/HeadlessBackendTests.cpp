@@ -648,3 +648,61 @@ TEST(HeadlessScript, TheDrawingRateComesFromTheEnvironment)
     }
     unsetenv("VORNA_HEADLESS_DRAW_EVERY");
 }
+
+// The headless screen and clock settings: a bad value stops the start with the value and what was expected,
+// as an unknown platform does; good ones start the run.
+TEST(HeadlessScript, BadScreenAndClockSettingsStopTheStartNamingWhatTheyExpected)
+{
+    struct Case
+    {
+        const char* screen;
+        bool ok;
+    };
+    const Case screens[] = {{nullptr, true},      {"", true},          {"480x270", true},     {"480x270@2", true},
+                            {"1136x640@1.5", true}, {"480", false},     {"480x", false},       {"480x270@", false},
+                            {"480x270@0", false},  {"480x270px", false}, {"0x270", false},     {"20000x10", false},
+                            {"8192x100@3", false}, {"large", false},    {"480x270@2x", false}};
+    for (const Case& c : screens)
+    {
+        if (c.screen == nullptr)
+            unsetenv("VORNA_HEADLESS_SCREEN");
+        else
+            setenv("VORNA_HEADLESS_SCREEN", c.screen, 1);
+        std::string error;
+        EXPECT_EQ(HostHeadlessBackend::ScreenSettingValid(&error), c.ok) << (c.screen ? c.screen : "unset");
+        if (!c.ok)
+            EXPECT_EQ(error, std::string("VORNA_HEADLESS_SCREEN=") + c.screen +
+                                 " (expected WxH or WxH@S: points from 1, a scale above 0, at most 16384 pixels each way)");
+    }
+    unsetenv("VORNA_HEADLESS_SCREEN");
+
+    HostRegisterDelegateClass("RecordingDelegate", [] { return std::make_unique<RecordingDelegate>(); });
+    setenv("VORNA_PLATFORM", "headless", 1);
+    setenv("VORNA_HEADLESS_FRAMES", "2", 1);
+    const struct
+    {
+        const char* name;
+        const char* value;
+        int status;
+        const char* said;
+    } starts[] = {
+        {"VORNA_HEADLESS_SCREEN", "960-540", 1, "Bad headless screen: VORNA_HEADLESS_SCREEN=960-540 (expected WxH"},
+        {"VORNA_HEADLESS_CLOCK", "virtaul", 1,
+         "Unknown VORNA_HEADLESS_CLOCK 'virtaul' (expected 'virtual', or unset for the machine's clock)"},
+        {"VORNA_HEADLESS_CLOCK", "virtual", 0, nullptr},
+        {"VORNA_HEADLESS_SCREEN", "480x270@1", 0, nullptr},
+    };
+    for (const auto& s : starts)
+    {
+        setenv(s.name, s.value, 1);
+        testing::internal::CaptureStderr();
+        const int status = HostApplicationMain(0, nullptr, nullptr, "RecordingDelegate");
+        const std::string said = testing::internal::GetCapturedStderr();
+        unsetenv(s.name);
+        EXPECT_EQ(status, s.status) << s.name << "=" << s.value;
+        if (s.said != nullptr)
+            EXPECT_NE(said.find(s.said), std::string::npos) << said;
+    }
+    unsetenv("VORNA_PLATFORM");
+    unsetenv("VORNA_HEADLESS_FRAMES");
+}

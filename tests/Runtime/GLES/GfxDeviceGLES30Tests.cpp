@@ -284,7 +284,7 @@ TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStart
     EXPECT_EQ(shellPixel(), (Rgba{255, 0, 255, 255}));
     surfaces.DestroySystemSurface(color);
     surfaces.DestroySystemSurface(depth);
-    EXPECT_FALSE(glIsRenderbuffer(storage[0])) << "the adopted renderbuffer goes with its surface";
+    EXPECT_TRUE(glIsRenderbuffer(storage[0]) && glIsRenderbuffer(storage[1])) << "the shell's renderbuffers stay the shell's";
     glDeleteRenderbuffers(2, storage);
 }
 

@@ -228,6 +228,55 @@ TEST_F(RenderSurfaceGLES30Test, TheShellsSurfacesMakeTheBackBufferFramebuffer)
     m_Surfaces->DestroySystemSurface(color);
     EXPECT_EQ(m_Surfaces->CachedFramebufferCount(), 0u);
 }
+// The shell remakes its buffers on a resize: its old renderbuffers deleted, new ones made (which may take the
+// old names), then the records made again over them. A record adopts a shell's renderbuffer and leaves it to
+// the shell; a depth record with no renderbuffer of the shell's makes its own in a depth format; the pair
+// then makes a complete framebuffer at the new size.
+TEST_F(RenderSurfaceGLES30Test, TheShellsRemadeBuffersStayTheShellsAndMakeACompleteFramebuffer)
+{
+    GLuint color = 0, depth = 0;
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 4);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 4);
+    RenderSurfaceGLES30* colorRecord = m_Surfaces->CreateSystemColorSurface(nullptr, 0, color, 8, 4, true, 1, false);
+    RenderSurfaceGLES30* depthRecord = m_Surfaces->CreateSystemDepthSurface(nullptr, 0, depth, 8, 4, true, 1, false);
+    // The resize: the shell's new depth renderbuffer first, then the records again over the same ones.
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 12, 6);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 12, 6);
+    colorRecord = m_Surfaces->CreateSystemColorSurface(colorRecord, 0, color, 12, 6, true, 1, false);
+    depthRecord = m_Surfaces->CreateSystemDepthSurface(depthRecord, 0, depth, 12, 6, true, 1, false);
+    EXPECT_TRUE(glIsRenderbuffer(color)) << "the record replaced deleted the shell's colour renderbuffer";
+    EXPECT_TRUE(glIsRenderbuffer(depth)) << "the record replaced deleted the shell's depth renderbuffer";
+    LogCapture log;
+    RenderSurfaceGLES30* colors[1] = {colorRecord};
+    m_Surfaces->SetRenderTargets(1, colors, depthRecord, -1);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(log.Text(), "");
+
+    // A depth record of its own (the shell's second pair has no depth renderbuffer) is a depth buffer.
+    RenderSurfaceGLES30* ownDepth = m_Surfaces->CreateSystemDepthSurface(nullptr, 0, 0, 12, 6, true, 1, false);
+    const GLuint ownName = static_cast<RenderBufferGLES30*>(ownDepth)->renderbuffer;
+    glBindRenderbuffer(GL_RENDERBUFFER, ownName);
+    GLint format = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(GLenum(format), GLenum(GL_DEPTH24_STENCIL8));
+    m_Surfaces->SetRenderTargets(1, colors, ownDepth, -1);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(log.Text(), "");
+    m_Surfaces->DestroySystemSurface(ownDepth);
+    EXPECT_FALSE(glIsRenderbuffer(ownName)) << "a record's own renderbuffer goes with it";
+    m_Surfaces->DestroySystemSurface(depthRecord);
+    m_Surfaces->DestroySystemSurface(colorRecord);
+    EXPECT_TRUE(glIsRenderbuffer(color) && glIsRenderbuffer(depth));
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
 TEST_F(RenderSurfaceGLES30Test, TheBackBufferInternalFormatFollowsTheBoundBits)
 {
     for (GLenum storage : {GLenum(GL_RGB565), GLenum(GL_RGBA4), GLenum(GL_RGB5_A1), GLenum(GL_RGBA8)})

@@ -168,3 +168,33 @@ TEST(Log, LongTextSkipsRunsOfLineBreaks)
     EXPECT_EQ(lines[0].text, "first\n");
     EXPECT_EQ(lines[1].text, "second\n");
 }
+
+// The brief console form: an entry is its message on one line at its level; errors, assertions and
+// exceptions keep their stack traces; no file and line part, no blank line. The full form is the default.
+TEST(Log, TheBriefFormPrintsMessagesAndTheTracesOfErrorsOnly)
+{
+    EXPECT_EQ(GetConsoleForm(), ConsoleForm::kFull);
+    LogCapture capture;
+    SetLogRewriteHook(RewriteHook);
+    SetConsoleForm(ConsoleForm::kBrief);
+    LogMessage("told", 0, "Orig.cpp", 4, LogModeScriptInfo | LogModeNoSourceLine);
+    LogMessage("careful", 0, "Orig.cpp", 5, LogModeWarning | LogModeNoSourceLine);
+    LogMessage("boom", 7, "", 3, LogModeError);
+    LogMessage("NullReferenceException", 0, "", 0, 0x20104);
+    LogMessage("two lines\n", 0, "", 0, LogModeInfo);
+    SetConsoleForm(ConsoleForm::kFull);
+    LogMessage("whole", 0, "Orig.cpp", 6, LogModeError | LogModeNoSourceLine);
+    SetLogRewriteHook(nullptr);
+    auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].text, "told\n");
+    EXPECT_EQ(lines[0].level, 3);
+    EXPECT_EQ(lines[1].text, "careful\n");
+    EXPECT_EQ(lines[1].level, 2);
+    EXPECT_EQ(lines[2].text, "boom\nTrace.Frame()\n");
+    EXPECT_EQ(lines[2].level, 0);
+    EXPECT_EQ(lines[3].text, "NullReferenceException\nTrace.Frame()\n");
+    EXPECT_EQ(lines[3].level, 3);
+    EXPECT_EQ(lines[4].text, "two lines\n");
+    EXPECT_EQ(lines[5].text, "whole\nTrace.Frame() \n(Filename: Orig.cpp Line: 6)\n\n");
+}

@@ -278,4 +278,31 @@ TEST_F(DataTableTest, ListLabelsShowTheirLocalisedTexts)
     EXPECT_EQ(log.Count("Text asked for with an empty key: "), 1);
 }
 
+// A language of the list whose table is not shipped reads the fallback language's table, as a name outside
+// the list does; a shipped one reads its own. The loaded table's name and a text show which was read.
+TEST_F(DataTableTest, LanguagesWithoutAShippedTableReadTheFallbackTable)
+{
+    PutShippedTable("texts_en");
+    PutShippedTable("texts_de");
+    struct Case
+    {
+        const char* language;
+        const char* table;
+        const char* startPrompt;
+    } const cases[] = {
+        {"French", "en", "Tap START to play"},   {"Japanese", "en", "Tap START to play"},
+        {"Spanish", "en", "Tap START to play"},  {"Klingon", "en", "Tap START to play"},
+        {"German", "de", "Tippe START zum Spielen"}, {"English", "en", "Tap START to play"},
+    };
+    Game_LocalizationManager_t* texts = Call_Game_LocalizationManager_get_Instance();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Call_Game_GameState_set_Language_String(Str(c.language));
+        ASSERT_EQ(Raised([&] { Call_Game_LocalizationManager_LoadLanguageTable(texts); }), "");
+        EXPECT_EQ(Text(Call_Game_LocalizationManager_get_CurrentTableName()), c.table);
+        EXPECT_EQ(Text(Call_Game_LocalizationManager_GetText_String(texts, Str("title.start_prompt"))), c.startPrompt);
+    }
+}
+
 } // namespace

@@ -98,11 +98,18 @@ TEST_F(LocalizationManagerTest, TextsEndAtTheFirstCommaAndDuplicatesKeepTheFirst
     EXPECT_EQ(log.Count("Duplicate text key in table fr: hello"), 1);
 }
 
-TEST_F(LocalizationManagerTest, AMissingTableOrShortRowEndsTheLoadWithWhatWasRead)
+// A language of the list whose table is not there reads the fallback table (and says so); a short row ends
+// the load of a table that is there with what was read.
+TEST_F(LocalizationManagerTest, AMissingTableReadsTheFallbackAndAShortRowEndsTheLoadWithWhatWasRead)
 {
-    EXPECT_EQ(RaisedClass([] { UseLanguage("Thai"); }), "NullReferenceException");
+    {
+        LogCapture log;
+        EXPECT_EQ(RaisedClass([] { UseLanguage("Thai"); }), "");
+        EXPECT_EQ(log.Count("The game has no text table th; it reads the table en instead."), 1);
+    }
+    EXPECT_EQ(Text(Call_Game_LocalizationManager_get_CurrentTableName()), "en");
+    EXPECT_EQ(Get("item.potion"), "Potion");
     LogCapture quiet;
-    EXPECT_EQ(Get("item.potion"), "???");
     PutText("tables/texts_es", "key,text\nuno,Uno\ndos\ntres,Tres\n");
     EXPECT_EQ(RaisedClass([] { UseLanguage("Spanish"); }), "IndexOutOfRangeException");
     EXPECT_EQ(Get("uno"), "Uno");

@@ -188,6 +188,13 @@ TEST_F(MenuOptionsTest, TheLanguagePanelStoresTheMarkedLanguage)
     EXPECT_EQ(Localised("menu.options.music_on"), "Music: ON");
     EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub", "Hub"}));
 
+    // French, whose table the game does not ship: stored as picked, the fallback's (English) texts shown.
+    Call_Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(hub, Row(6));
+    ASSERT_EQ(test_support::RaisedBy([&] { Call_Game_MenuScreenControllerB_ConfirmLanguageChoice(hub); }), "");
+    EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_Language()), "French");
+    EXPECT_EQ(game_test::Utf8(Call_Game_LocalizationManager_get_CurrentTableName()), "en");
+    EXPECT_EQ(Localised("menu.options.music_on"), "Music: ON");
+
     Call_Game_MenuScreenControllerB_CloseLanguagePanel(hub);
     EXPECT_FALSE(m_Languages->IsSelfActive());
 }

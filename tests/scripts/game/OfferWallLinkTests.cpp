@@ -242,3 +242,18 @@ TEST_F(OfferWallLinkTest, EarnedCurrencyOfZeroStillNoticesAndRemovedHandlersHear
 }
 
 } // namespace
+
+// Without the service (its connection fails), the preloaded placement's request at the start fails as on a
+// phone offline: it is logged, and nothing is shown; a tap still says that the offer wall is not connected.
+TEST_F(OfferWallLinkTest, APreloadThatFailsAtTheStartIsLoggedNotShown)
+{
+    ASSERT_TRUE(m_Server->Command("fault /offerwall/connect damaged"));
+    LogCapture log;
+    StartLink();
+    Settle();
+    for (const std::string& sent : Sent())
+        EXPECT_EQ(sent.find("ShowToast"), std::string::npos) << sent;
+    EXPECT_EQ(log.Count("OfferWallLink: The offers of bonus_video could not be loaded: "), 1);
+    Call_Game_OfferWallLink_ShowPreloadedPlacement(m_Link);
+    EXPECT_EQ(Sent(), Strings{"ShowToast:The offer wall is not connected yet. Please try again in a moment."});
+}

@@ -254,6 +254,40 @@ TEST_F(SoundMusicTest, PlaylistHandsOverOneCrossfadeBeforeEachSongEnds)
     EXPECT_EQ(manager->skipAmount, 0);
 }
 
+// A looping list of one song shorter than two crossfades (0.3 s against a 0.25 s crossfade): the song loops on
+// its source, heard at full level once faded in, and is never started again (no hand-over to the other source,
+// which stays silent) for 3 s, ten times its length; a skip request still starts it again.
+TEST_F(SoundMusicTest, AOneSongLoopPlaysItsShortSongOnWithoutRestarting)
+{
+    Manager* manager = Quiet();
+    Call_Game_SoundManager_SetCrossfadeDuration_Single(0.25f);
+    ScriptClip* a = Tone("song_a", kA, kSongAmplitude, 14400);
+    Game_MusicEntry_t* entry = Call_Game_SoundManager_CreateMusicEntry_String_VornaEngine_AudioClipArray(game_test::S("Loop"), Clips({a}));
+    Call_Game_SoundManager_PlayMusicEntry_Game_MusicEntry_Boolean_Int32(entry, false, 0);
+    ScriptSource* first = Music(manager, 0);
+    EXPECT_EQ(Call_VornaEngine_AudioSource_get_clip(first), a);
+    int quietBlocks = 0;
+    for (int frame = 1; frame <= 150; ++frame)
+    {
+        const std::vector<float> out = Mix(kBlock);
+        Frame();
+        EXPECT_TRUE(Call_VornaEngine_AudioSource_get_isPlaying(first)) << frame;
+        EXPECT_FALSE(Call_VornaEngine_AudioSource_get_isPlaying(Music(manager, 1))) << frame;
+        // Faded in over the crossfade time (0.25 s; a fade is shortened only where it outlasts half the song by
+        // more than 0.1 s), it stays at its full level.
+        if (frame > 15 && std::fabs(ToneAmplitude(out, kA) - kSongAmplitude) > kLevelTolerance)
+            ++quietBlocks;
+    }
+    EXPECT_EQ(quietBlocks, 0);
+    EXPECT_TRUE(Call_VornaEngine_AudioSource_get_loop(first));
+    EXPECT_EQ(manager->currentSongIndex, 0);
+
+    Call_Game_SoundManager_NextSong();
+    Frame();
+    Frame();
+    EXPECT_TRUE(Call_VornaEngine_AudioSource_get_isPlaying(Music(manager, 1)));
+}
+
 // Play-once mode with a skip count: skip 3 on a list of 4 starts at the last song; after it the music fades
 // out and the routine ends, leaving both sources stopped.
 TEST_F(SoundMusicTest, PlayOnceListStartsAtTheSkippedSongAndFadesOutAtItsEnd)

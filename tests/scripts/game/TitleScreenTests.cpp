@@ -227,12 +227,30 @@ TEST_F(TitleScreenTest, TheStartButtonLoadsTheFirstPlayOrTheMenuScene)
     for (const auto& row : cases)
     {
         Call_Game_GameState_set_IntA_Int32(row.progressStep);
+        Call_Game_GameState_set_TextA_String(game_test::S("Ada"));
         Game_TitleScreen_t* title = MakeTitle();
         FlowScenes::Requested().clear();
         EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_StartGame(title); }), "") << row.progressStep;
         EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{row.scene}) << row.progressStep;
         EXPECT_EQ(At("LoadingIndicator").IsSelfActive(), row.indicator) << row.progressStep;
         EXPECT_FLOAT_EQ(FadeTargetOn(Find(*m_Root, "FadeCover")), 1.0f);
+        StartOver();
+    }
+}
+
+// No start without a player name (the start button shows before the name panel does): no scene, no sound,
+// no fade, at any progress step.
+TEST_F(TitleScreenTest, TheStartButtonDoesNothingWithoutAPlayerName)
+{
+    for (const int32_t step : {0, 2})
+    {
+        Call_Game_GameState_set_IntA_Int32(step);
+        Game_TitleScreen_t* title = MakeTitle();
+        FlowScenes::Requested().clear();
+        EXPECT_EQ(test_support::RaisedBy([&] { Call_Game_TitleScreen_StartGame(title); }), "") << step;
+        EXPECT_TRUE(FlowScenes::Requested().empty()) << step;
+        EXPECT_EQ(m_Sounds.Plays("button_click"), 0) << step;
+        EXPECT_FLOAT_EQ(FadeTargetOn(Find(*m_Root, "FadeCover")), -1.0f) << step;
         StartOver();
     }
 }
