@@ -9,6 +9,9 @@
 //   5 ack              message number u32
 //   6 keep-alive, 7 disconnection notice
 // Data and acks count only from a connected peer; accepts and refusals only from one being connected to.
+// A message on the wire never carries one of the kit's own connection notices (ids 14 to 23, also behind a
+// time marker): those the kit makes itself, from what its datagrams say, for the connection they came from.
+// Reliable datagrams go out through a window per connection (RakPeerInterface.h), resent with back-off.
 #include "Platform/Peer/RakPeerInterface.h"
 
 #include <arpa/inet.h>
@@ -37,6 +40,7 @@ enum DatagramKind : uint8_t
 constexpr uint32_t kFragmentBytes = 1100;
 constexpr uint32_t kMaxFragments = RakPeerInterface::kMaxMessageBytes / kFragmentBytes;
 constexpr uint64_t kResendMs = 100;
+constexpr uint64_t kMaxResendMs = 1600;
 constexpr uint64_t kKeepAliveMs = 1000;
 // How far ahead of what was delivered a peer's numbering may run before its datagrams are dropped:
 // bounds what a hostile peer can make this one hold.
@@ -46,6 +50,15 @@ constexpr size_t kMaxOpenSplits = 32;
 bool IsReliable(uint8_t reliability)
 {
     return reliability == RELIABLE || reliability == RELIABLE_ORDERED;
+}
+
+// The id a message is dispatched by: byte 0, or byte 9 behind a time marker.
+bool IsConnectionNotice(const uint8_t* data, size_t length)
+{
+    uint8_t id = data[0];
+    if (id == ID_TIMESTAMP && length >= 10)
+        id = data[9];
+    return id >= ID_CONNECTION_REQUEST_ACCEPTED && id <= ID_INVALID_PASSWORD;
 }
 } // namespace
 
@@ -72,6 +85,12 @@ struct RakPeerInterface::Connection
     uint32_t nextSequenceIndex = 0;
     uint16_t nextSplitId = 0;
     std::map<uint32_t, OutgoingReliable> unacked;
+    // Numbered reliable datagrams waiting for room in the window, in order.
+    std::deque<std::pair<uint32_t, std::vector<uint8_t>>> queued;
+    size_t pendingBytes = 0;      // bytes of `unacked` and `queued` together
+    bool overflowed = false;      // past kMaxPendingBytes: dropped at the next poll
+    uint64_t resends = 0;
+    unsigned dataThisPoll = 0;    // data datagrams handled in the current poll
 
     uint32_t receivedBase = 0;          // lowest reliable number not yet received
     std::set<uint32_t> receivedAbove;   // reliable numbers received above the base
@@ -258,12 +277,33 @@ void RakPeerInterface::DetachPlugin(PluginInterface2* plugin)
 
 Packet* RakPeerInterface::Receive()
 {
-    Poll();
+    if (m_Incoming.empty())
+        Poll();
     if (m_Incoming.empty())
         return nullptr;
     Packet* packet = m_Incoming.front();
     m_Incoming.pop_front();
+    m_IncomingBytes -= packet->length;
     return packet;
+}
+
+PeerStatistics RakPeerInterface::GetStatistics() const
+{
+    PeerStatistics statistics;
+    statistics.datagramsRead = m_DatagramsRead;
+    statistics.datagramsOverBudget = m_DatagramsOverBudget;
+    statistics.polls = m_Polls;
+    statistics.packetsWaiting = m_Incoming.size();
+    statistics.bytesWaiting = m_IncomingBytes;
+    statistics.resends = m_Resends;
+    statistics.droppedUnacknowledged = m_DroppedUnacknowledged;
+    for (const auto& connection : m_Connections)
+    {
+        statistics.unackedDatagrams += connection->unacked.size();
+        statistics.queuedDatagrams += connection->queued.size();
+        statistics.pendingBytes += connection->pendingBytes;
+    }
+    return statistics;
 }
 
 void RakPeerInterface::DeallocatePacket(Packet* packet)
@@ -274,22 +314,48 @@ void RakPeerInterface::DeallocatePacket(Packet* packet)
     delete packet;
 }
 
+PeerStatistics RakPeerInterface::GetConnectionStatistics(const SystemAddress& address) const
+{
+    PeerStatistics statistics;
+    if (const Connection* connection = FindConnection(address))
+    {
+        statistics.unackedDatagrams = connection->unacked.size();
+        statistics.queuedDatagrams = connection->queued.size();
+        statistics.pendingBytes = connection->pendingBytes;
+        statistics.resends = connection->resends;
+    }
+    return statistics;
+}
+
 void RakPeerInterface::Poll()
 {
     if (!IsActive())
         return;
+    ++m_Polls;
+    for (auto& connection : m_Connections)
+        connection->dataThisPoll = 0;
     uint8_t buffer[2048];
-    // Bounded per poll, so a flood cannot keep the main loop here.
-    for (int i = 0; i < 1024; ++i)
+    // Bounded per poll, and per connection, so a flood cannot keep the main loop here.
+    for (unsigned i = 0; i < kDatagramsPerPoll; ++i)
     {
         sockaddr_in from{};
         socklen_t size = sizeof from;
         ssize_t got = ::recvfrom(m_Socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
         if (got < 0)
             break;
+        ++m_DatagramsRead;
         SystemAddress sender;
         sender.binaryAddress = from.sin_addr.s_addr;
         sender.port = ntohs(from.sin_port);
+        if (got >= 2 && buffer[0] == kMagic && buffer[1] == kData)
+        {
+            Connection* connection = FindConnection(sender);
+            if (connection != nullptr && ++connection->dataThisPoll > kDataPerSourcePerPoll)
+            {
+                ++m_DatagramsOverBudget;
+                continue;
+            }
+        }
         HandleDatagram(buffer, static_cast<size_t>(got), sender);
         if (!IsActive())
             return;
@@ -297,6 +363,7 @@ void RakPeerInterface::Poll()
 
     uint64_t now = GetPeerTime();
     std::vector<SystemAddress> lost;
+    std::vector<SystemAddress> unacknowledged;
     std::vector<SystemAddress> failed;
     for (auto& connection : m_Connections)
     {
@@ -316,12 +383,30 @@ void RakPeerInterface::Poll()
             lost.push_back(connection->address);
             continue;
         }
+        // A peer that stays alive but acknowledges nothing: its window cannot drain.
+        if (connection->overflowed
+            || (m_TimeoutMs != 0 && !connection->unacked.empty()
+                && now > connection->unacked.begin()->second.firstSent + m_TimeoutMs))
+        {
+            unacknowledged.push_back(connection->address);
+            continue;
+        }
+        unsigned resends = kResendsPerPoll;
         for (auto& [number, outgoing] : connection->unacked)
-            if (now >= outgoing.lastSent + kResendMs)
+        {
+            if (resends == 0)
+                break;
+            const uint64_t interval = std::min(kMaxResendMs, kResendMs << std::min(outgoing.resends, 4u));
+            if (now >= outgoing.lastSent + interval)
             {
                 SendDatagram(connection->address, outgoing.datagram.data(), outgoing.datagram.size());
                 outgoing.lastSent = now;
+                ++outgoing.resends;
+                ++connection->resends;
+                ++m_Resends;
+                --resends;
             }
+        }
         if (now >= connection->lastSent + kKeepAliveMs)
         {
             const uint8_t keepAlive[2] = {kMagic, kKeepAlive};
@@ -338,6 +423,15 @@ void RakPeerInterface::Poll()
     {
         PushNotice(address, FindConnection(address)->guid, ID_CONNECTION_LOST);
         RemoveConnection(address);
+    }
+    for (const SystemAddress& address : unacknowledged)
+    {
+        // Told, in case it is listening, then forgotten with everything it held.
+        const uint8_t notice[2] = {kMagic, kDisconnect};
+        SendRaw(address, notice, sizeof notice);
+        PushNotice(address, FindConnection(address)->guid, ID_CONNECTION_LOST);
+        RemoveConnection(address);
+        ++m_DroppedUnacknowledged;
     }
     for (PluginInterface2* plugin : m_Plugins)
         plugin->Update();
@@ -395,8 +489,14 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
     case kAck:
     {
         uint32_t number = 0;
-        if (in.ReadUInt32(number) && in.GetNumberOfUnreadBits() == 0)
-            connection->unacked.erase(number);
+        if (!in.ReadUInt32(number) || in.GetNumberOfUnreadBits() != 0)
+            return;
+        auto found = connection->unacked.find(number);
+        if (found == connection->unacked.end())
+            return;
+        connection->pendingBytes -= found->second.datagram.size();
+        connection->unacked.erase(found);
+        FillSendWindow(*connection);
         return;
     }
     case kData:
@@ -574,6 +674,8 @@ void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliabilit
 
 void RakPeerInterface::PushPacket(const Connection& connection, const uint8_t* data, size_t length)
 {
+    if (IsConnectionNotice(data, length))
+        return;
     auto* packet = new Packet;
     packet->systemAddress = connection.address;
     packet->guid = connection.guid;
@@ -582,6 +684,7 @@ void RakPeerInterface::PushPacket(const Connection& connection, const uint8_t* d
     packet->data = new uint8_t[length];
     std::memcpy(packet->data, data, length);
     m_Incoming.push_back(packet);
+    m_IncomingBytes += length;
 }
 
 void RakPeerInterface::PushNotice(const SystemAddress& from, const RakNetGUID& guid, uint8_t id)
@@ -593,6 +696,7 @@ void RakPeerInterface::PushNotice(const SystemAddress& from, const RakNetGUID& g
     packet->bitSize = 8;
     packet->data = new uint8_t[1]{id};
     m_Incoming.push_back(packet);
+    m_IncomingBytes += 1;
 }
 
 bool RakPeerInterface::Send(const BitStream* bitStream, PacketPriority priority, PacketReliability reliability,
@@ -613,13 +717,13 @@ bool RakPeerInterface::Send(const uint8_t* data, uint32_t length, PacketPriority
     if (!broadcast)
     {
         Connection* connection = FindConnection(target);
-        if (connection == nullptr || connection->state != Connection::kConnected)
+        if (connection == nullptr || connection->state != Connection::kConnected || connection->overflowed)
             return false;
         SendMessageTo(*connection, data, length, reliability);
         return true;
     }
     for (auto& connection : m_Connections)
-        if (connection->state == Connection::kConnected && connection->address != target)
+        if (connection->state == Connection::kConnected && connection->address != target && !connection->overflowed)
             SendMessageTo(*connection, data, length, reliability);
     return true;
 }
@@ -654,11 +758,36 @@ void RakPeerInterface::SendMessageTo(Connection& connection, const uint8_t* data
         out.WriteUInt16(static_cast<uint16_t>(size));
         out.WriteBytes(data + offset, size);
         std::vector<uint8_t> datagram(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
-        SendDatagram(connection.address, datagram.data(), datagram.size());
-        if (reliable)
-            connection.unacked[number] = OutgoingReliable{std::move(datagram), now};
+        if (!reliable)
+        {
+            SendDatagram(connection.address, datagram.data(), datagram.size());
+            continue;
+        }
+        connection.pendingBytes += datagram.size();
+        if (connection.unacked.size() < kSendWindow && connection.queued.empty())
+        {
+            SendDatagram(connection.address, datagram.data(), datagram.size());
+            connection.unacked[number] = OutgoingReliable{std::move(datagram), now, now, 0};
+        }
+        else
+            connection.queued.emplace_back(number, std::move(datagram));
     }
+    if (connection.pendingBytes > kMaxPendingBytes)
+        connection.overflowed = true;
     connection.lastSent = now;
+}
+
+void RakPeerInterface::FillSendWindow(Connection& connection)
+{
+    const uint64_t now = GetPeerTime();
+    while (connection.unacked.size() < kSendWindow && !connection.queued.empty())
+    {
+        auto& [number, datagram] = connection.queued.front();
+        SendDatagram(connection.address, datagram.data(), datagram.size());
+        connection.unacked[number] = OutgoingReliable{std::move(datagram), now, now, 0};
+        connection.queued.pop_front();
+        connection.lastSent = now;
+    }
 }
 
 void RakPeerInterface::SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length)

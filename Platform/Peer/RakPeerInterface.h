@@ -58,12 +58,43 @@ struct NetworkConditions
     double reorder = 0.0;
 };
 
+// What a peer has read and holds, for its owner's bounds and the tests: datagrams read from the socket, those
+// refused over the per-source budget of a poll, polls run; packets waiting for Receive and their bytes; reliable
+// datagrams sent and not yet acknowledged, and those waiting for room in the send window, with their bytes, over
+// every connection; datagrams resent; connections dropped because their window would not drain.
+struct PeerStatistics
+{
+    uint64_t datagramsRead = 0;
+    uint64_t datagramsOverBudget = 0;
+    uint64_t polls = 0;
+    size_t packetsWaiting = 0;
+    size_t bytesWaiting = 0;
+    size_t unackedDatagrams = 0;
+    size_t queuedDatagrams = 0;
+    size_t pendingBytes = 0;
+    uint64_t resends = 0;
+    uint64_t droppedUnacknowledged = 0;
+};
+
 class RakPeerInterface
 {
 public:
     // Largest message Send accepts, in bytes; larger ones are refused (fragments: 1100 bytes each).
     static constexpr uint32_t kMaxMessageBytes = 1100u * 1024u;
     static constexpr uint32_t kMaxPasswordBytes = 255;
+    // A poll reads at most this many datagrams from the socket, and handles at most kDataPerSourcePerPoll data
+    // datagrams of one connection (the rest are dropped unacknowledged: a reliable one comes again), so one
+    // peer's flood cannot hold a poll or fill the packets waiting.
+    static constexpr unsigned kDatagramsPerPoll = 1024;
+    static constexpr unsigned kDataPerSourcePerPoll = 256;
+    // Reliable datagrams in flight per connection: past the window they wait, numbered, until acknowledgements
+    // make room. Each is resent after 100 ms, then 200, 400, 800 and every 1,600 ms; at most kResendsPerPoll
+    // per connection and poll.
+    static constexpr size_t kSendWindow = 256;
+    static constexpr unsigned kResendsPerPoll = 256;
+    // Bytes a connection may hold unacknowledged and waiting together; a connection past them, or whose oldest
+    // unacknowledged datagram has waited longer than the time-out, is dropped as lost (id 20).
+    static constexpr size_t kMaxPendingBytes = 32u * 1024u * 1024u;
 
     RakPeerInterface();
     ~RakPeerInterface();
@@ -110,10 +141,17 @@ public:
     void AttachPlugin(PluginInterface2* plugin);
     void DetachPlugin(PluginInterface2* plugin);
 
-    // Reads what the socket holds, resends, sends keep-alives and notices lost connections, then answers
-    // the next packet or none. A packet stays valid until DeallocatePacket.
+    // Answers the next waiting packet, or none. Only when none is waiting does it poll first: read what the
+    // socket holds (within the budgets above), resend, send keep-alives and notice lost connections. A packet
+    // stays valid until DeallocatePacket.
     Packet* Receive();
     void DeallocatePacket(Packet* packet);
+    // Packets waiting for Receive (0: the next Receive polls).
+    size_t GetWaitingPacketCount() const { return m_Incoming.size(); }
+    PeerStatistics GetStatistics() const;
+    // The same figures for one connection (its unacknowledged, queued and pending counts and its resends);
+    // all zero when there is none.
+    PeerStatistics GetConnectionStatistics(const SystemAddress& address) const;
 
     // Queues a message (its bits rounded up to whole bytes) to `target`, or with `broadcast` to every
     // connected peer but `target`. False when not active, empty, too long or (not broadcast) not connected.
@@ -153,7 +191,9 @@ private:
     struct OutgoingReliable
     {
         std::vector<uint8_t> datagram;
+        uint64_t firstSent = 0;
         uint64_t lastSent = 0;
+        unsigned resends = 0;
     };
     struct SplitAssembly
     {
@@ -176,6 +216,8 @@ private:
     void SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length);
     void SendRaw(const SystemAddress& to, const uint8_t* data, size_t length);
     void SendConnectRequest(Connection& connection);
+    // Sends waiting reliable datagrams while the window has room.
+    void FillSendWindow(Connection& connection);
     void RemoveConnection(const SystemAddress& address);
     Connection* FindConnection(const SystemAddress& address);
     const Connection* FindConnection(const SystemAddress& address) const;
@@ -190,6 +232,12 @@ private:
     std::string m_IncomingPassword;
     std::vector<std::unique_ptr<Connection>> m_Connections;
     std::deque<Packet*> m_Incoming;
+    size_t m_IncomingBytes = 0;
+    uint64_t m_DatagramsRead = 0;
+    uint64_t m_DatagramsOverBudget = 0;
+    uint64_t m_Polls = 0;
+    uint64_t m_Resends = 0;
+    uint64_t m_DroppedUnacknowledged = 0;
     std::map<std::string, RPCFunction> m_RPCs;
     std::vector<PluginInterface2*> m_Plugins;
 

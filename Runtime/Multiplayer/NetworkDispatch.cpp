@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 namespace
 {
@@ -46,9 +48,21 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
     case 1:
         return;
     case ID_RPC:
-        if (const char* error = m_Peer->HandleRPCPacket(packet.data, packet.length, sender))
+    {
+        const char* error = m_Peer->HandleRPCPacket(packet.data, packet.length, sender);
+        uint32_t suppressed = 0;
+        // Each kind of error (a damaged call, an unknown name) is limited apart from the other.
+        if (error != nullptr && m_DebugLevel >= 0
+            && ShouldLogRefusal(sender, messageID * 65536 + static_cast<int>(std::hash<std::string_view>()(error) & 0xFFFF),
+                                suppressed))
+        {
             NetError("%s", error);
+            if (suppressed > 0)
+                NetError("%u more damaged or unknown remote calls from %s were refused since the last report",
+                         suppressed, senderText.c_str());
+        }
         return;
+    }
     case ID_CONNECTION_REQUEST_ACCEPTED:
         ConnectionAccepted(sender);
         return;
@@ -148,8 +162,17 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
         ReceiveFromProxy(messageID, sender);
         return;
     default:
+    {
+        // A peer repeating an unknown message is told of once per interval, not once a datagram.
+        uint32_t suppressed = 0;
+        if (m_DebugLevel < 0 || !ShouldLogRefusal(sender, messageID, suppressed))
+            return;
         NetError("Unhandled message %d from %s", messageID, senderText.c_str());
+        if (suppressed > 0)
+            NetError("%u more messages %d from %s were refused since the last report", suppressed, messageID,
+                     senderText.c_str());
         return;
+    }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/Ping.h"
+#include "Runtime/Multiplayer/ReceiveBudget.h"
 
 #include <algorithm>
 
@@ -399,15 +400,17 @@ void NetworkManager::NetworkUpdate()
     if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning())
         m_TesterStatus = m_ConnectionTester->Update();
     m_CurrentPacket = nullptr;
-    Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
+    ReceiveBudget budget(*m_Peer);
+    Packet* packet = m_ReceiveEnabled ? budget.Next() : nullptr;
     while (packet != nullptr)
     {
         DispatchPacket(*packet);
         m_Peer->DeallocatePacket(packet);
         if (!m_ReceiveEnabled)
             break;
-        packet = m_Peer->Receive();
+        packet = budget.Next();
     }
+    m_LastUpdatePacketCount = budget.GetTaken();
     m_CurrentPacket = nullptr;
     if (!m_Peer->IsActive())
         return;
@@ -449,6 +452,31 @@ void NetworkManager::DispatchPacket(Packet& packet)
     m_CurrentPacket = &packet;
     ProcessNetworkPacket(id);
     m_CurrentPacket = previous;
+}
+
+bool NetworkManager::ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed)
+{
+    const uint64_t now = GetPeerTime();
+    const auto key = std::make_pair((static_cast<uint64_t>(sender.binaryAddress) << 16) | sender.port, messageID);
+    auto found = m_RefusalLogs.find(key);
+    if (found != m_RefusalLogs.end() && now < found->second.loggedAt + kRefusalLogIntervalMs)
+    {
+        ++found->second.suppressed;
+        return false;
+    }
+    // Many senders (ports) keep the table small: entries past their interval go first.
+    if (found == m_RefusalLogs.end() && m_RefusalLogs.size() >= 256)
+        for (auto entry = m_RefusalLogs.begin(); entry != m_RefusalLogs.end();)
+            entry = now >= entry->second.loggedAt + kRefusalLogIntervalMs && entry->second.suppressed == 0
+                        ? m_RefusalLogs.erase(entry)
+                        : std::next(entry);
+    if (found == m_RefusalLogs.end() && m_RefusalLogs.size() >= 1024)
+        return false; // every entry within its interval: a storm of senders is not logged one by one
+    RefusalLog& log = m_RefusalLogs[key];
+    suppressed = log.suppressed;
+    log.loggedAt = now;
+    log.suppressed = 0;
+    return true;
 }
 
 const PlayerRecord* NetworkManager::FindPlayer(const SystemAddress& address) const

@@ -142,6 +142,8 @@ public:
     static constexpr size_t kMaxBufferedRPCs = 16384;
     // Network views one instantiation may name at most.
     static constexpr size_t kMaxInstantiatedViews = 256;
+    // A refusal repeated by one peer (the same message id refused again) is logged once per this many ms.
+    static constexpr uint64_t kRefusalLogIntervalMs = 1000;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -153,7 +155,11 @@ public:
 
     // Rebuilds the prefab-to-asset map from the asset-to-prefab map.
     void AwakeAfterLoad(int awakeMode) override;
+    // Takes this frame's share of the waiting packets (ReceiveBudget.h: 512 at most, two socket polls) and
+    // dispatches them; what is left waits for the next frame.
     void NetworkUpdate() override;
+    // Packets the last NetworkUpdate dispatched.
+    size_t GetLastUpdatePacketCount() const { return m_LastUpdatePacketCount; }
     // The asset-to-prefab map in GUID order, each GUID once; and its reverse (a prefab's instance id to the
     // first of its GUIDs).
     const std::vector<NetworkAssetPrefabPair>& GetAssetToPrefab() const { return m_AssetToPrefab; }
@@ -319,6 +325,9 @@ private:
     void ReceiveRemoveRPCs(const SystemAddress& sender);
     void ReceiveFromProxy(int messageID, const SystemAddress& sender);
     void StartQueuedPing();
+    // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
+    // of it are counted, and the count is logged with the next one.
+    bool ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed);
     bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
                        const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
@@ -339,6 +348,13 @@ private:
     };
     std::unique_ptr<RakPeerInterface, PeerDeleter> m_Peer;
     Packet* m_CurrentPacket = nullptr; // the packet being dispatched; not owned
+    size_t m_LastUpdatePacketCount = 0;
+    struct RefusalLog
+    {
+        uint64_t loggedAt = 0;
+        uint32_t suppressed = 0;
+    };
+    std::map<std::pair<uint64_t, int>, RefusalLog> m_RefusalLogs; // by sender (address, port) and message id
     BitStream m_Scratch;
     bool m_ReceiveEnabled = true;
     int m_Role = kRoleNone;

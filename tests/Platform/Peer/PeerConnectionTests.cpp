@@ -298,3 +298,70 @@ TEST(PeerConnection, SilencePastTheTimeOutIsALostConnection)
     EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
     EXPECT_EQ(server.packets.back().from, client.Address());
 }
+
+TEST(PeerDelivery, AStreamLongerThanTheSendWindowArrivesInOrderUnderSeededLoss)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    client.peer->ApplyNetworkSimulator({5, 0.10, 0.02, 0.05});
+    // Eight windows' worth of 600-byte messages sent at once: the window holds 256 in flight, the rest wait.
+    const uint32_t count = 8 * static_cast<uint32_t>(RakPeerInterface::kSendWindow);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::vector<uint8_t> message(600, static_cast<uint8_t>(i));
+        message[0] = ID_USER_PACKET_ENUM;
+        message[1] = static_cast<uint8_t>(i >> 8);
+        ASSERT_TRUE(client.peer->Send(message.data(), static_cast<uint32_t>(message.size()), HIGH_PRIORITY,
+                                      RELIABLE_ORDERED, 0, server.Address(), false));
+    }
+    const PeerStatistics queued = client.peer->GetConnectionStatistics(server.Address());
+    EXPECT_EQ(queued.unackedDatagrams, RakPeerInterface::kSendWindow);
+    EXPECT_EQ(queued.queuedDatagrams, count - RakPeerInterface::kSendWindow);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) >= static_cast<int>(count); },
+                          20000));
+    uint32_t index = 0;
+    for (const Received& r : server.packets)
+        if (r.bytes[0] == ID_USER_PACKET_ENUM)
+        {
+            ASSERT_EQ(r.bytes.size(), 600u);
+            EXPECT_EQ(r.bytes[1], static_cast<uint8_t>(index >> 8));
+            EXPECT_EQ(r.bytes[2], static_cast<uint8_t>(index));
+            ++index;
+        }
+    EXPECT_EQ(index, count);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] {
+        return client.peer->GetConnectionStatistics(server.Address()).pendingBytes == 0;
+    }));
+    EXPECT_TRUE(client.peer->IsConnected(server.Address()));
+}
+
+TEST(PeerHostileInput, TheKitsConnectionNoticesInsideDataAreDropped)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    server.packets.clear();
+    // A connected peer's data saying "accepted", "disconnected", "lost" (also behind a time marker) is no
+    // notice of the kit's: only the kit makes those, from its own datagrams.
+    const std::vector<std::vector<uint8_t>> notices = {
+        {ID_DISCONNECTION_NOTIFICATION},
+        {ID_CONNECTION_LOST, 0},
+        {ID_CONNECTION_REQUEST_ACCEPTED},
+        {ID_NEW_INCOMING_CONNECTION},
+        {ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, ID_DISCONNECTION_NOTIFICATION},
+    };
+    for (const auto& message : notices)
+        ASSERT_TRUE(client.peer->Send(message.data(), static_cast<uint32_t>(message.size()), HIGH_PRIORITY,
+                                      RELIABLE_ORDERED, 0, server.Address(), false));
+    const uint8_t after[2] = {ID_USER_PACKET_ENUM, 1};
+    // A time marker alone, too short to hold an id, is still data.
+    const uint8_t shortMarker[3] = {ID_TIMESTAMP, 0, ID_DISCONNECTION_NOTIFICATION};
+    ASSERT_TRUE(client.peer->Send(shortMarker, 3, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    ASSERT_TRUE(client.peer->Send(after, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    ASSERT_EQ(server.packets.size(), 2u);
+    EXPECT_EQ(server.packets[0].bytes, std::vector<uint8_t>(shortMarker, shortMarker + 3));
+    EXPECT_EQ(server.packets[1].bytes, std::vector<uint8_t>(after, after + 2));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+}
