@@ -454,6 +454,7 @@ void NetworkManager::PlayerDisconnected(const SystemAddress& address)
     if (found->scopeIndex >= 0 && static_cast<size_t>(found->scopeIndex) < m_ScopeIndexUsed.size())
         m_ScopeIndexUsed[static_cast<size_t>(found->scopeIndex)] = false;
     m_Players.erase(found);
+    TrimDepartedRPCs();
 }
 
 void NetworkManager::RegisterNewPlayer()

@@ -231,6 +231,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     }
     m_Players.clear();
     m_RPCBuffer.clear();
+    m_RPCBufferBytes = 0;
     m_Role = kRoleNone;
     m_ReceiveEnabled = true;
     m_SendGroups = 0;

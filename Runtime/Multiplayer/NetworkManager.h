@@ -136,10 +136,15 @@ public:
     // The most view-ID batches one player may own: its first ones and later requests together. A player
     // asking for more is refused, so one peer cannot exhaust the IDs.
     static constexpr uint32_t kMaxBatchesPerPlayer = 64;
-    // Buffered calls kept at most, per sending player and in all: a player cannot make the server hold
-    // unbounded memory or replay an endless list to every newcomer.
+    // Buffered calls kept at most, per sending player and in all, by count and by bytes: a player cannot make
+    // the server hold unbounded memory or replay an endless list to every newcomer. A player's share is the
+    // smaller of its cap and an even part of the whole among the player limit, the server and the players who
+    // left (whose calls together keep one share, the oldest dropped first), so no player's calls refuse
+    // another's.
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedRPCs = 16384;
+    static constexpr size_t kMaxBufferedRPCBytesPerPlayer = 2u * 1024u * 1024u;
+    static constexpr size_t kMaxBufferedRPCBytes = 16u * 1024u * 1024u;
     // Network views one instantiation may name at most.
     static constexpr size_t kMaxInstantiatedViews = 256;
     // A refusal repeated by one peer (the same message id refused again) is logged once per this many ms.
@@ -196,6 +201,10 @@ public:
     // (all zero: any) whose group's bit is set in `groupMask`.
     void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    size_t GetRPCBufferBytes() const { return m_RPCBufferBytes; }
+    // One player's share of the buffer: calls and bytes.
+    size_t GetBufferedRPCShare() const;
+    size_t GetBufferedRPCByteShare() const;
     static void SetRPCInvoker(RPCInvoker invoker);
     static void HandleArrivingRPC(RPCParameters* parameters);
 
@@ -324,6 +333,9 @@ private:
     void FailedToConnect(int error);
     void ReceiveRemoveRPCs(const SystemAddress& sender);
     void ReceiveFromProxy(int messageID, const SystemAddress& sender);
+    // The buffered calls of players who left keep one share together: the oldest beyond it are dropped.
+    void TrimDepartedRPCs();
+    bool IsPresentPlayer(int playerID) const;
     void StartQueuedPing();
     // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
     // of it are counted, and the count is logged with the next one.
@@ -367,6 +379,7 @@ private:
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
+    size_t m_RPCBufferBytes = 0;
     bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TesterStatus = -1;

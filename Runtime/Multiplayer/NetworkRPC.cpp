@@ -97,12 +97,71 @@ void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& v
         AddToBuffer(name, GetPlayerID(sender), viewID, group, bits);
 }
 
+size_t NetworkManager::GetBufferedRPCShare() const
+{
+    const size_t parts = static_cast<size_t>(std::max(m_PlayerLimit, 0)) + 2; // the players, the server, who left
+    return std::min(kMaxBufferedRPCsPerPlayer, kMaxBufferedRPCs / parts);
+}
+
+size_t NetworkManager::GetBufferedRPCByteShare() const
+{
+    const size_t parts = static_cast<size_t>(std::max(m_PlayerLimit, 0)) + 2;
+    return std::min(kMaxBufferedRPCBytesPerPlayer, kMaxBufferedRPCBytes / parts);
+}
+
+bool NetworkManager::IsPresentPlayer(int playerID) const
+{
+    if (playerID == m_LocalPlayerID)
+        return true;
+    for (const PlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+            return true;
+    return false;
+}
+
+void NetworkManager::TrimDepartedRPCs()
+{
+    size_t calls = 0, bytes = 0;
+    for (const BufferedRPC& entry : m_RPCBuffer)
+        if (!IsPresentPlayer(entry.playerID))
+        {
+            ++calls;
+            bytes += entry.bits.size();
+        }
+    const size_t share = GetBufferedRPCShare(), byteShare = GetBufferedRPCByteShare();
+    int dropped = 0;
+    for (auto entry = m_RPCBuffer.begin(); entry != m_RPCBuffer.end() && (calls > share || bytes > byteShare);)
+    {
+        if (IsPresentPlayer(entry->playerID))
+        {
+            ++entry;
+            continue;
+        }
+        --calls;
+        bytes -= entry->bits.size();
+        m_RPCBufferBytes -= entry->bits.size();
+        entry = m_RPCBuffer.erase(entry);
+        ++dropped;
+    }
+    if (dropped > 0)
+        NetError("%d buffered RPCs of players who left were dropped: their calls together keep one player's share "
+                 "of the buffer (%zu calls, %zu bytes)",
+                 dropped, share, byteShare);
+}
+
 void NetworkManager::AddToBuffer(const char* name, int playerID, const NetworkViewID& viewID, int group,
                                  const BitStream& bits)
 {
-    const size_t own = static_cast<size_t>(std::count_if(
-        m_RPCBuffer.begin(), m_RPCBuffer.end(), [&](const BufferedRPC& entry) { return entry.playerID == playerID; }));
-    if (own >= kMaxBufferedRPCsPerPlayer || m_RPCBuffer.size() >= kMaxBufferedRPCs)
+    size_t own = 0, ownBytes = 0;
+    for (const BufferedRPC& entry : m_RPCBuffer)
+        if (entry.playerID == playerID)
+        {
+            ++own;
+            ownBytes += entry.bits.size();
+        }
+    const size_t bytes = bits.GetNumberOfBytesUsed();
+    if (own >= GetBufferedRPCShare() || ownBytes + bytes > GetBufferedRPCByteShare()
+        || m_RPCBuffer.size() >= kMaxBufferedRPCs || m_RPCBufferBytes + bytes > kMaxBufferedRPCBytes)
     {
         NetError("RPC '%s' from player %d was not buffered: the buffer is full", name, playerID);
         return;
@@ -114,6 +173,7 @@ void NetworkManager::AddToBuffer(const char* name, int playerID, const NetworkVi
     entry.group = group;
     entry.bitCount = static_cast<uint32_t>(bits.GetNumberOfBitsUsed());
     entry.bits.assign(bits.GetData(), bits.GetData() + bits.GetNumberOfBytesUsed());
+    m_RPCBufferBytes += entry.bits.size();
     m_RPCBuffer.push_back(std::move(entry));
     NetLog("Added RPC '%s' to buffer.", name);
 }
@@ -154,6 +214,7 @@ void NetworkManager::RemoveRPCs(int playerID, const NetworkViewID& viewID, uint3
         {
             NetLog("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", entry->name.c_str(),
                    entry->viewID.ToString().c_str(), entry->playerID, entry->group);
+            m_RPCBufferBytes -= entry->bits.size();
             entry = m_RPCBuffer.erase(entry);
             ++removed;
         }
