@@ -388,6 +388,8 @@ void NetworkManager::NewIncomingConnection(const SystemAddress& sender)
     if (m_Role == kRoleServer)
     {
         NetLog("New connection established (%s)", sender.ToString().c_str());
+        // It holds a slot until it joins: a connection that never sends its join request is closed in time.
+        m_AwaitingJoin.emplace_back(sender, GetPeerTime());
         return;
     }
     m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);

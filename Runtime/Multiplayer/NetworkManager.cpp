@@ -232,6 +232,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     m_Players.clear();
     m_RPCBuffer.clear();
     m_RPCBufferBytes = 0;
+    m_AwaitingJoin.clear();
     m_Role = kRoleNone;
     m_ReceiveEnabled = true;
     m_SendGroups = 0;
@@ -415,6 +416,7 @@ void NetworkManager::NetworkUpdate()
     m_CurrentPacket = nullptr;
     if (!m_Peer->IsActive())
         return;
+    CloseOverdueJoins();
     float now = static_cast<float>(static_cast<double>(GetPeerTime() - m_StartTime) / 1000.0);
     if (now > m_LastStateSendTime + 1.0f / m_Sendrate && !m_Players.empty())
     {
@@ -453,6 +455,31 @@ void NetworkManager::DispatchPacket(Packet& packet)
     m_CurrentPacket = &packet;
     ProcessNetworkPacket(id);
     m_CurrentPacket = previous;
+}
+
+void NetworkManager::CloseOverdueJoins()
+{
+    if (m_AwaitingJoin.empty())
+        return;
+    const uint64_t now = GetPeerTime();
+    for (auto entry = m_AwaitingJoin.begin(); entry != m_AwaitingJoin.end();)
+    {
+        const SystemAddress address = entry->first;
+        if (FindPlayer(address) != nullptr || !m_Peer->IsConnected(address))
+        {
+            entry = m_AwaitingJoin.erase(entry);
+            continue;
+        }
+        if (m_Role != kRoleServer || now < entry->second + m_JoinTimeoutMs)
+        {
+            ++entry;
+            continue;
+        }
+        entry = m_AwaitingJoin.erase(entry);
+        NetError("Connection from %s closed: it sent no join request within %u ms", address.ToString().c_str(),
+                 m_JoinTimeoutMs);
+        m_Peer->CloseConnection(address, true, 0, LOW_PRIORITY);
+    }
 }
 
 bool NetworkManager::ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed)

@@ -147,6 +147,9 @@ public:
     static constexpr size_t kMaxBufferedRPCBytes = 16u * 1024u * 1024u;
     // Network views one instantiation may name at most.
     static constexpr size_t kMaxInstantiatedViews = 256;
+    // A server closes an incoming connection that has not sent its join request (131) this many ms after it
+    // was made, so connections that never join cannot hold every slot.
+    static constexpr uint32_t kDefaultJoinTimeoutMs = 5000;
     // A refusal repeated by one peer (the same message id refused again) is logged once per this many ms.
     static constexpr uint64_t kRefusalLogIntervalMs = 1000;
 
@@ -181,6 +184,10 @@ public:
     bool Connect(const std::string& host, uint16_t port, const std::string& password = std::string(),
                  unsigned attempts = 12, unsigned attemptIntervalMs = 500);
     void SetIncomingPassword(const std::string& password);
+    void SetJoinTimeout(uint32_t ms) { m_JoinTimeoutMs = ms; }
+    uint32_t GetJoinTimeout() const { return m_JoinTimeoutMs; }
+    // Incoming connections that have not joined yet.
+    size_t GetAwaitingJoinCount() const { return m_AwaitingJoin.size(); }
     // Client: asks the server for one more view-ID batch.
     bool RequestViewIDBatch();
 
@@ -337,6 +344,8 @@ private:
     void TrimDepartedRPCs();
     bool IsPresentPlayer(int playerID) const;
     void StartQueuedPing();
+    // Closes the incoming connections whose join request is overdue.
+    void CloseOverdueJoins();
     // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
     // of it are counted, and the count is logged with the next one.
     bool ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed);
@@ -380,6 +389,8 @@ private:
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
     size_t m_RPCBufferBytes = 0;
+    uint32_t m_JoinTimeoutMs = kDefaultJoinTimeoutMs;
+    std::vector<std::pair<SystemAddress, uint64_t>> m_AwaitingJoin; // incoming connections and when they came
     bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TesterStatus = -1;

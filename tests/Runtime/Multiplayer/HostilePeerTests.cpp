@@ -222,3 +222,108 @@ TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndThe
     EXPECT_EQ(server->GetPlayerCount(), 1);
     EXPECT_EQ(server->GetPeer().GetStatistics().pendingBytes, 0u);
 }
+
+TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    constexpr uint32_t kJoinTimeoutMs = 500;
+    server->SetJoinTimeout(kJoinTimeoutMs);
+    LogCapture log;
+    // Four peers take every slot, stay alive and never ask to join.
+    std::vector<std::unique_ptr<RawPeer>> squatters;
+    const auto beforeFirst = Clock::now();
+    for (uint64_t i = 0; i < 4; ++i)
+    {
+        squatters.push_back(std::make_unique<RawPeer>(server->GetPort()));
+        ASSERT_TRUE(ConnectRaw(*squatters.back(), server, 0x5100 + i));
+    }
+    const auto start = Clock::now();
+    const double connecting = std::chrono::duration<double>(start - beforeFirst).count();
+    EXPECT_EQ(server->GetPeer().NumberOfConnections(), 4u);
+    EXPECT_EQ(server->GetAwaitingJoinCount(), 4u);
+    // A client is refused while they hold the slots...
+    NetworkManager* client = Make();
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 20));
+    uint64_t frames = 0;
+    double freedAfter = -1.0;
+    bool refused = false;
+    while (SecondsSince(start) < 3.0 && !client->IsClient())
+    {
+        server->NetworkUpdate();
+        client->NetworkUpdate();
+        ++frames;
+        for (auto& squatter : squatters)
+        {
+            squatter->SendKeepAlive();
+            squatter->Drain();
+        }
+        if (!refused && log.Contains("The system we attempted to connect to is not accepting new connections."))
+        {
+            refused = true;
+            EXPECT_LT(SecondsSince(start), kJoinTimeoutMs / 1000.0);
+        }
+        if (freedAfter < 0.0 && server->GetPeer().NumberOfConnections() == 0)
+        {
+            freedAfter = SecondsSince(start);
+            // ...and joins once they are gone.
+            ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 20));
+        }
+        PeerSleep(1);
+    }
+    const double seconds = SecondsSince(start);
+    std::printf("squatters: closed after %.2f s, %llu server frames (%.0f/s)\n", freedAfter,
+                static_cast<unsigned long long>(frames), frames / seconds);
+    EXPECT_TRUE(refused);
+    // Closed once their join is overdue (0.5 s after each connected, with 0.5 s of slack), each told so and
+    // named in the log.
+    ASSERT_GE(freedAfter + connecting, kJoinTimeoutMs / 1000.0);
+    EXPECT_LE(freedAfter, kJoinTimeoutMs / 1000.0 + 0.5);
+    for (auto& squatter : squatters)
+    {
+        EXPECT_TRUE(squatter->noticed);
+        EXPECT_EQ(log.Count("Connection from " + squatter->Address().ToString() +
+                            " closed: it sent no join request within 500 ms"),
+                  1);
+    }
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+    EXPECT_EQ(server->GetAwaitingJoinCount(), 0u);
+    EXPECT_GE(frames / seconds, 100.0);
+    // A player who joined is never closed for it.
+    Pump({server, client}, [] { return false; }, 700);
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+}
+
+TEST_F(HostilePeerTest, OnlyAPlayersOwnNoticeEndsItsSession)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetDebugLevel(1);
+    NetworkManager* client = Make();
+    Join(server, client);
+    RawPeer player(server->GetPort());
+    ASSERT_TRUE(ConnectRaw(player, server, 0xABC));
+    player.SendReliable({kClientInitRequestMessage, 0, 0, 0, 1});
+    ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPlayerCount() == 2; }));
+    LogCapture log;
+    // The kit's disconnection and loss notices inside the player's data, plain and behind a time marker...
+    player.SendReliable({ID_DISCONNECTION_NOTIFICATION});
+    player.SendReliable({ID_CONNECTION_LOST});
+    player.SendReliable({ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, ID_DISCONNECTION_NOTIFICATION});
+    // ...and a kit notice from another port of the same host.
+    RawPeer other(server->GetPort());
+    other.SendNotice();
+    player.SendReliable({200});
+    ASSERT_TRUE(Pump({server, client}, [&] { return log.Contains("Unhandled message 200 from " + player.Address().ToString()); }));
+    Pump({server, client}, [] { return false; }, 50);
+    EXPECT_EQ(server->GetPlayerCount(), 2);
+    EXPECT_FALSE(log.Contains("A client has disconnected from this server"));
+    EXPECT_TRUE(client->IsClient());
+    // Its own notice, from its own address and port, ends its session; the client stays.
+    player.SendNotice();
+    ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPlayerCount() == 1; }));
+    EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 2, IP " + player.Address().ToString()));
+    EXPECT_EQ(server->GetPlayerID(client->GetOwnAddress()), 1);
+}
