@@ -18,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +214,11 @@ public:
     size_t GetBufferedRPCShare() const;
     size_t GetBufferedRPCByteShare() const;
     static void SetRPCInvoker(RPCInvoker invoker);
+    // Marks a call name the server checks before it goes on: a client's call of that name, whatever its mode,
+    // is run on the server only (never relayed, forwarded or buffered), and the server's script sends it on
+    // itself once it has checked it. Other calls keep the usual order (relayed and buffered, then run).
+    void SetServerChecked(const std::string& name, bool checked = true);
+    bool IsServerChecked(const std::string& name) const { return m_ServerCheckedRPCs.count(name) != 0; }
     static void HandleArrivingRPC(RPCParameters* parameters);
 
     // Network instantiate and destroy. Instantiate clones a prefab of the asset-to-prefab map here and on
@@ -389,6 +395,7 @@ private:
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
     size_t m_RPCBufferBytes = 0;
+    std::set<std::string> m_ServerCheckedRPCs;
     uint32_t m_JoinTimeoutMs = kDefaultJoinTimeoutMs;
     std::vector<std::pair<SystemAddress, uint64_t>> m_AwaitingJoin; // incoming connections and when they came
     bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)

@@ -45,6 +45,14 @@ void NetworkManager::SetRPCInvoker(RPCInvoker invoker)
     gRPCInvoker = invoker;
 }
 
+void NetworkManager::SetServerChecked(const std::string& name, bool checked)
+{
+    if (checked)
+        m_ServerCheckedRPCs.insert(name);
+    else
+        m_ServerCheckedRPCs.erase(name);
+}
+
 void NetworkManager::RegisterRPC(const char* name)
 {
     m_Peer->RegisterAsRemoteProcedureCall(name, &NetworkManager::HandleArrivingRPC);
@@ -344,6 +352,27 @@ void NetworkManager::HandleArrivingRPC(RPCParameters* parameters)
         return;
     }
     manager->NetLogFull("Received RPC '%s'- mode %d - sender %s", name, TargetKind(mode), sender.ToString().c_str());
+    // A call the server checks first goes to the server only, whatever mode the client gave it: its script
+    // sends it on once it has checked it.
+    const bool serverOnly = manager->m_Role == kRoleServer && TargetKind(mode) != kRPCServer &&
+                            manager->IsServerChecked(name);
+    if (serverOnly)
+    {
+        manager->NetLog("RPC '%s' from %s goes to the server only: the server checks it and sends it on itself", name,
+                        sender.ToString().c_str());
+        if (TargetKind(mode) == kRPCPlayer)
+        {
+            // Its relay bit, and the player it names, are read past and dropped.
+            bool relay = false;
+            int32_t target = 0;
+            if (!message.ReadBit(relay) || (relay && !message.ReadInt32(target)))
+            {
+                manager->NetError("RPC '%s' from %s refused: the message is cut short", name, sender.ToString().c_str());
+                return;
+            }
+        }
+        mode = kRPCServer;
+    }
     if (TargetKind(mode) == kRPCPlayer)
     {
         bool relay = false;

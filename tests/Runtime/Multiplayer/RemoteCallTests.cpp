@@ -157,6 +157,56 @@ TEST_F(RemoteCallTest, ACallForOnePlayerReachesThatPlayerOnly)
     EXPECT_EQ(gRan.size(), 3u);
 }
 
+TEST_F(RemoteCallTest, AServerCheckedCallReachesOnlyTheServerWhichSendsItOnItself)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetServerChecked("Paint");
+    NetworkManager* first = Make();
+    NetworkManager* second = Make();
+    Join(server, first);
+    Join(server, second);
+    const NetworkViewID id = NetworkViewID::SceneID(1);
+    NetworkView* onServer = MakeView(server, id);
+    NetworkView* onFirst = MakeView(first, id);
+    MakeView(second, id);
+
+    // A client's call in every mode: all, others, buffered or not, and through the server to player 2. The
+    // server runs each once; none reaches the other client or the buffer.
+    const int modes[] = {kRPCAll | kRPCBuffered, kRPCOthers, kRPCOthers | kRPCBuffered, kRPCServer, kRPCPlayer};
+    int32_t value = 1;
+    for (int mode : modes)
+        ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", mode, 2, Int(value++)));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(server).size() == 5; }));
+    Settle({server, first, second});
+    EXPECT_EQ(RanAt(server), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    for (const Ran& r : gRan)
+        if (r.at == server)
+            EXPECT_EQ(r.sender, 1);
+    EXPECT_TRUE(RanAt(second).empty());
+    EXPECT_EQ(RanAt(first), std::vector<int32_t>{1}); // "all" runs on its caller too
+    EXPECT_TRUE(server->GetRPCBuffer().empty());
+
+    // The server sends it on itself once checked: to the other players and, buffered, to those joining later.
+    ASSERT_TRUE(server->SendRPC(*onServer, "Paint", kRPCOthers | kRPCBuffered, 0, Int(6)));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(second).size() == 1; }));
+    NetworkManager* late = Make();
+    MakeView(late, id);
+    Join(server, late);
+    ASSERT_TRUE(Pump({server, first, second, late}, [&] { return RanAt(late).size() == 1; }));
+    EXPECT_EQ(RanAt(second), std::vector<int32_t>{6});
+    EXPECT_EQ(RanAt(late), std::vector<int32_t>{6});
+    EXPECT_EQ(RanAt(first), (std::vector<int32_t>{1, 6}));
+    ASSERT_EQ(server->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(server->GetRPCBuffer()[0].playerID, 0);
+
+    // Another name keeps the usual order: relayed and buffered, then run.
+    server->SetServerChecked("Paint", false);
+    ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", kRPCOthers | kRPCBuffered, 0, Int(7)));
+    ASSERT_TRUE(Pump({server, first, second, late}, [&] { return RanAt(late).size() == 2; }));
+    EXPECT_EQ(server->GetRPCBuffer().size(), 2u);
+}
+
 TEST_F(RemoteCallTest, AClientRemovesOnlyItsOwnBufferedCalls)
 {
     NetworkManager* server = Make();
