@@ -65,6 +65,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
+    m_PingQuit->store(true);
     if (m_PingThread.joinable())
         m_PingThread.join();
     for (PingTime* queued : m_PingQueue)
@@ -257,7 +258,15 @@ void NetworkManager::OnPlayerQuit()
     m_MinimumFreeViewIDs = 100;
     m_FacilitatorAddress = AddressZero(kFacilitatorPort);
     m_TesterAddress = AddressZero(kTesterPort);
+    // The connection tester goes with its peer; no test is made any more.
+    m_ConnectionTester.reset();
+    m_TesterStatus = -1;
     m_PlayerLimit = 0;
+    // The ping thread is asked to quit (its measurement ends within a tenth of a second) and joined.
+    m_PingQuit->store(true);
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    m_PingQuit->store(false);
     m_ProxyAddress = AddressZero(kProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
@@ -390,8 +399,8 @@ void NetworkManager::StartQueuedPing()
     PingTime* record = m_PingQueue.front();
     m_PingQueue.pop_front();
     m_PingRunning->store(true);
-    m_PingThread = std::thread([record, running = m_PingRunning] {
-        RunPing(record);
+    m_PingThread = std::thread([record, running = m_PingRunning, quit = m_PingQuit] {
+        RunPing(record, quit);
         running->store(false);
     });
 }

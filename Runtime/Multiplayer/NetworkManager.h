@@ -247,6 +247,9 @@ public:
     // started by NetworkUpdate.
     PingTime* Ping(const std::string& address);
     size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    // Whether the ping thread has been started and not yet joined.
+    bool HasPingThread() const { return m_PingThread.joinable(); }
+    int GetTesterStatus() const { return m_TesterStatus; }
 
     // Sends a message to a peer: a proxied player gets it through the proxy behind the relay header (134, the
     // bitwise NOT of its IPv4 address, its port), anyone else directly, on channel 0.
@@ -404,6 +407,7 @@ private:
     std::deque<PingTime*> m_PingQueue;
     std::thread m_PingThread;
     std::shared_ptr<std::atomic<bool>> m_PingRunning = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_PingQuit = std::make_shared<std::atomic<bool>>(false);
     std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
     std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
     std::vector<NetworkView*> m_AllViews;      // every awake view
