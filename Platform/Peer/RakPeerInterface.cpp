@@ -8,9 +8,11 @@
 //                      split index u16, split id u16, length u16, bytes (exactly the rest of the datagram)
 //   5 ack              message number u32
 //   6 keep-alive, 7 disconnection notice
+//   8 punch            guid u64 (of its sender), 9 punch answer guid u64; 10 ping, 11 pong (unconnected)
 // Data and acks count only from a connected peer; accepts and refusals only from one being connected to.
-// A message on the wire never carries one of the kit's own connection notices (ids 14 to 23, also behind a
-// time marker): those the kit makes itself, from what its datagrams say, for the connection they came from.
+// A message on the wire never carries one of the kit's own notices (the connection notices 14 to 23, the
+// pong 28, the punch-through results 73 and 74; also behind a time marker): those the kit makes itself, from
+// what its datagrams say, for the address they came from.
 // Reliable datagrams go out through a window per connection (RakPeerInterface.h), resent with back-off.
 #include "Platform/Peer/RakPeerInterface.h"
 
@@ -36,7 +38,19 @@ enum DatagramKind : uint8_t
     kAck = 5,
     kKeepAlive = 6,
     kDisconnect = 7,
+    kPunch = 8,
+    kPunchAnswer = 9,
+    kPing = 10,
+    kPong = 11,
 };
+constexpr unsigned kPunchAttempts = 20;
+constexpr uint64_t kPunchIntervalMs = 50;
+constexpr size_t kMaxPinged = 16;
+
+uint64_t EndpointKey(const SystemAddress& address)
+{
+    return (static_cast<uint64_t>(address.binaryAddress) << 16) | address.port;
+}
 constexpr uint32_t kFragmentBytes = 1100;
 constexpr uint32_t kMaxFragments = RakPeerInterface::kMaxMessageBytes / kFragmentBytes;
 constexpr uint64_t kResendMs = 100;
@@ -58,7 +72,8 @@ bool IsConnectionNotice(const uint8_t* data, size_t length)
     uint8_t id = data[0];
     if (id == ID_TIMESTAMP && length >= 10)
         id = data[9];
-    return id >= ID_CONNECTION_REQUEST_ACCEPTED && id <= ID_INVALID_PASSWORD;
+    return (id >= ID_CONNECTION_REQUEST_ACCEPTED && id <= ID_INVALID_PASSWORD) || id == ID_NAT_PUNCHTHROUGH_FAILED ||
+           id == ID_NAT_PUNCHTHROUGH_SUCCEEDED || id == ID_PONG;
 }
 } // namespace
 
@@ -160,6 +175,9 @@ void RakPeerInterface::Shutdown(unsigned, unsigned char, PacketPriority)
         }
     m_Connections.clear();
     m_HeldBack.clear();
+    m_Punches.clear();
+    m_Pinged.clear();
+    m_SentTo.clear();
     ::close(m_Socket);
     m_Socket = -1;
 }
@@ -279,12 +297,134 @@ Packet* RakPeerInterface::Receive()
 {
     if (m_Incoming.empty())
         Poll();
-    if (m_Incoming.empty())
-        return nullptr;
-    Packet* packet = m_Incoming.front();
-    m_Incoming.pop_front();
-    m_IncomingBytes -= packet->length;
-    return packet;
+    while (!m_Incoming.empty())
+    {
+        Packet* packet = m_Incoming.front();
+        m_Incoming.pop_front();
+        m_IncomingBytes -= packet->length;
+        bool taken = false;
+        for (PluginInterface2* plugin : m_Plugins)
+            if (plugin->OnReceive(packet))
+            {
+                taken = true;
+                break;
+            }
+        if (!taken)
+            return packet;
+        DeallocatePacket(packet);
+    }
+    return nullptr;
+}
+
+void RakPeerInterface::StartPunch(const SystemAddress& target, const RakNetGUID& guid, bool initiator)
+{
+    if (!IsActive())
+        return;
+    for (Punch& punch : m_Punches)
+        if (punch.address == target)
+        {
+            punch.left = kPunchAttempts;
+            punch.initiator = initiator;
+            return;
+        }
+    if (m_Punches.size() >= 32)
+        return;
+    Punch punch;
+    punch.address = target;
+    punch.guid = guid;
+    punch.initiator = initiator;
+    punch.left = kPunchAttempts;
+    punch.next = 0; // at the next poll
+    m_Punches.push_back(punch);
+}
+
+void RakPeerInterface::EndPunch(const SystemAddress& address, bool succeeded)
+{
+    auto found = std::find_if(m_Punches.begin(), m_Punches.end(), [&](const Punch& p) { return p.address == address; });
+    if (found == m_Punches.end())
+        return;
+    BitStream result;
+    if (succeeded)
+    {
+        result.WriteUInt8(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+        result.WriteUInt8(found->initiator ? 1 : 0);
+    }
+    else
+    {
+        result.WriteUInt8(ID_NAT_PUNCHTHROUGH_FAILED);
+        result.WriteBit(found->initiator);
+    }
+    auto* packet = new Packet;
+    packet->systemAddress = address;
+    packet->guid = found->guid;
+    packet->length = static_cast<uint32_t>(result.GetNumberOfBytesUsed());
+    packet->bitSize = packet->length * 8;
+    packet->data = new uint8_t[packet->length];
+    std::memcpy(packet->data, result.GetData(), packet->length);
+    m_Incoming.push_back(packet);
+    m_IncomingBytes += packet->length;
+    m_Punches.erase(found);
+}
+
+bool RakPeerInterface::Ping(const char* host, uint16_t port)
+{
+    SystemAddress target;
+    if (!IsActive() || host == nullptr || !target.SetBinaryAddress(host))
+        return false;
+    target.port = port;
+    if (std::find(m_Pinged.begin(), m_Pinged.end(), target) == m_Pinged.end())
+    {
+        if (m_Pinged.size() >= kMaxPinged)
+            m_Pinged.erase(m_Pinged.begin());
+        m_Pinged.push_back(target);
+    }
+    const uint8_t ping[2] = {kMagic, kPing};
+    SendDatagram(target, ping, sizeof ping);
+    return true;
+}
+
+SystemAddress RakPeerInterface::GetSystemAddressFromGuid(const RakNetGUID& guid) const
+{
+    for (const auto& connection : m_Connections)
+        if (connection->state == Connection::kConnected && connection->guid == guid)
+            return connection->address;
+    return UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+// Punches, their answers, pings and pongs: they need no connection.
+void RakPeerInterface::HandleUnconnected(uint8_t kind, BitStream& in, const SystemAddress& from)
+{
+    if (kind == kPing)
+    {
+        if (in.GetNumberOfUnreadBits() != 0)
+            return;
+        const uint8_t pong[2] = {kMagic, kPong};
+        SendDatagram(from, pong, sizeof pong);
+        return;
+    }
+    if (kind == kPong)
+    {
+        if (in.GetNumberOfUnreadBits() != 0 || std::find(m_Pinged.begin(), m_Pinged.end(), from) == m_Pinged.end())
+            return;
+        PushNotice(from, GetGuidFromSystemAddress(from), ID_PONG);
+        return;
+    }
+    uint64_t guid = 0;
+    if (!in.ReadUInt64(guid) || in.GetNumberOfUnreadBits() != 0)
+        return;
+    auto found = std::find_if(m_Punches.begin(), m_Punches.end(), [&](const Punch& p) { return p.address == from; });
+    // Only the peer being punched to, under the GUID the facilitator named.
+    if (found == m_Punches.end() || found->guid.g != guid)
+        return;
+    if (kind == kPunch)
+    {
+        BitStream answer;
+        answer.WriteUInt8(kMagic);
+        answer.WriteUInt8(kPunchAnswer);
+        answer.WriteUInt64(m_Guid.g);
+        SendDatagram(from, answer.GetData(), answer.GetNumberOfBytesUsed());
+    }
+    EndPunch(from, true);
 }
 
 PeerStatistics RakPeerInterface::GetStatistics() const
@@ -347,6 +487,8 @@ void RakPeerInterface::Poll()
         SystemAddress sender;
         sender.binaryAddress = from.sin_addr.s_addr;
         sender.port = ntohs(from.sin_port);
+        if (m_BehindNat && m_SentTo.count(EndpointKey(sender)) == 0)
+            continue; // the simulated NAT lets in only what answers this peer's own datagrams
         if (got >= 2 && buffer[0] == kMagic && buffer[1] == kData)
         {
             Connection* connection = FindConnection(sender);
@@ -433,6 +575,26 @@ void RakPeerInterface::Poll()
         RemoveConnection(address);
         ++m_DroppedUnacknowledged;
     }
+    std::vector<SystemAddress> unanswered;
+    for (Punch& punch : m_Punches)
+    {
+        if (now < punch.next)
+            continue;
+        if (punch.left == 0)
+        {
+            unanswered.push_back(punch.address);
+            continue;
+        }
+        BitStream out;
+        out.WriteUInt8(kMagic);
+        out.WriteUInt8(kPunch);
+        out.WriteUInt64(m_Guid.g);
+        SendDatagram(punch.address, out.GetData(), out.GetNumberOfBytesUsed());
+        --punch.left;
+        punch.next = now + kPunchIntervalMs;
+    }
+    for (const SystemAddress& address : unanswered)
+        EndPunch(address, false);
     for (PluginInterface2* plugin : m_Plugins)
         plugin->Update();
 }
@@ -446,6 +608,11 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
     if (kind == kConnectRequest)
     {
         HandleConnectRequest(in, from);
+        return;
+    }
+    if (kind >= kPunch && kind <= kPong)
+    {
+        HandleUnconnected(kind, in, from);
         return;
     }
     Connection* connection = FindConnection(from);
@@ -825,6 +992,8 @@ void RakPeerInterface::SendRaw(const SystemAddress& to, const uint8_t* data, siz
     target.sin_family = AF_INET;
     target.sin_port = htons(to.port);
     target.sin_addr.s_addr = to.binaryAddress;
+    if (m_BehindNat && m_SentTo.size() < 65536)
+        m_SentTo.insert(EndpointKey(to));
     ::sendto(m_Socket, data, length, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct RPCParameters
 
 using RPCFunction = void (*)(RPCParameters*);
 
-// Plugins see every poll; the multiplayer code attaches none of its own yet.
+// Plugins see every poll, and every packet before Receive answers it (a plugin that takes one answers true:
+// the packet is then the kit's to free, and Receive goes on to the next).
 class PluginInterface2
 {
 public:
@@ -45,6 +47,7 @@ public:
     virtual void OnAttach(RakPeerInterface*) {}
     virtual void OnDetach(RakPeerInterface*) {}
     virtual void Update() {}
+    virtual bool OnReceive(Packet*) { return false; }
 };
 
 // The test hook: each datagram this peer sends is dropped with probability `loss`, sent twice with
@@ -175,6 +178,21 @@ public:
     const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender);
 
     void ApplyNetworkSimulator(const NetworkConditions& conditions);
+    // The test hook of a host behind a NAT: a datagram is taken only from an address and port this peer has
+    // sent a datagram to (a port-restricted NAT's filter), so two such peers reach each other only once both
+    // have sent (a punch-through).
+    void SetNatSimulation(bool behindNat) { m_BehindNat = behindNat; }
+
+    // Punch-through, for the NAT punch-through client: sends punch datagrams to `target` (the peer `guid`),
+    // 20 of them 50 ms apart, until the target's punch or answer arrives; then a packet 74 from the target
+    // (byte 1: 1 when this peer initiated, 0 when it accepted), or after the last one without an answer a
+    // packet 73 (its first bit: this peer initiated).
+    void StartPunch(const SystemAddress& target, const RakNetGUID& guid, bool initiator);
+    // An unconnected ping of host and port; its answer arrives as a packet 28 from that address (only
+    // from an address this peer pinged). False when not active or the host does not resolve.
+    bool Ping(const char* host, uint16_t port);
+    // The address of the connected peer with that GUID, or UNASSIGNED_SYSTEM_ADDRESS.
+    SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const;
     // Handles one datagram as if it had arrived from `from` (the fuzz target's entry; Receive then
     // answers what it produced).
     void ProcessDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
@@ -246,6 +264,21 @@ private:
     bool m_Simulating = false;
     std::mt19937 m_Random;
     std::vector<std::pair<SystemAddress, std::vector<uint8_t>>> m_HeldBack;
+
+    struct Punch
+    {
+        SystemAddress address;
+        RakNetGUID guid;
+        bool initiator = false;
+        unsigned left = 0;
+        uint64_t next = 0;
+    };
+    void EndPunch(const SystemAddress& address, bool succeeded);
+    void HandleUnconnected(uint8_t kind, BitStream& in, const SystemAddress& from);
+    std::vector<Punch> m_Punches;
+    std::vector<SystemAddress> m_Pinged; // the last addresses pinged, whose pongs count
+    bool m_BehindNat = false;
+    std::set<uint64_t> m_SentTo;         // with the NAT simulation: the endpoints this peer sent to
 };
 
 // The kit's factory: peers are made and destroyed through it.

@@ -3,6 +3,7 @@
 // and the sender is checked against what the message may come from, before anything changes.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
+#include "Platform/Peer/NatPunchthroughClient.h"
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -108,6 +109,10 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
         return;
     case ID_PONG:
         LogAlwaysPlain(Format("Received pong from %s", senderText));
+        ReceivePong(sender);
+        return;
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        PunchthroughSucceeded(sender);
         return;
     case ID_NAT_TARGET_NOT_CONNECTED:
     case ID_NAT_CONNECTION_TO_TARGET_LOST:
@@ -314,8 +319,54 @@ bool NetworkManager::SendMessageTo(const BitStream& bits, PacketPriority priorit
     return m_Peer->Send(&relayed, priority, reliability, 0, m_ProxyAddress, false);
 }
 
+void NetworkManager::ReceivePong(const SystemAddress& sender)
+{
+    if (!m_DirectConnectPending)
+        return;
+    m_DirectConnectPending = false;
+    // The target answered inside its own network: connect there, the punch-through no longer needed.
+    const std::string host = sender.ToString(false);
+    const std::string password = m_ServerPassword;
+    if (!Connect(host, sender.port, password))
+        LogAlwaysError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                       "existing connections.");
+}
+
+void NetworkManager::PunchthroughSucceeded(const SystemAddress& sender)
+{
+    Packet& packet = *m_CurrentPacket;
+    if (packet.length < 2 || packet.data[1] == 0)
+    {
+        NetLog("Successfully accepted NAT punchthrough connection from %s\n", sender.ToString().c_str());
+        return;
+    }
+    // Only while this peer is punching through to a server: a connection in progress or made already is not
+    // started again.
+    if (!m_NatClientAttached || m_Role != kRoleNone || m_Peer->IsConnected(sender, true))
+    {
+        NetError("NAT punch-through result from %s refused: no punch-through to it is under way",
+                 sender.ToString().c_str());
+        return;
+    }
+    NetLog("Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+    m_ServerAddress = sender;
+    const std::string host = sender.ToString(false);
+    if (!m_Peer->Connect(host.c_str(), sender.port, m_ServerPassword.empty() ? nullptr : m_ServerPassword.data(),
+                         static_cast<int>(m_ServerPassword.size()), 0, 12, 500))
+        LogAlwaysError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                       "existing connections.");
+}
+
 void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
 {
+    if (m_NatClientAttached && sender == m_FacilitatorAddress && m_Role != kRoleServer)
+    {
+        NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetLog("Doing NAT punch through to %s using %s\n", m_NatTargetGUID.ToString().c_str(),
+               m_FacilitatorAddress.ToString().c_str());
+        m_NatClient->OpenNAT(m_NatTargetGUID, m_FacilitatorAddress);
+        return;
+    }
     if (sender == m_FacilitatorAddress && m_Role == kRoleServer)
     {
         NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
@@ -400,6 +451,18 @@ void NetworkManager::ConnectionEnded(const SystemAddress& sender, int messageID)
 {
     if ((m_Role == kRoleServer && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
         || sender == m_TesterAddress)
+        return;
+    if (sender == m_FacilitatorAddress && m_Role == kRoleServer)
+    {
+        const std::string host = sender.ToString(false);
+        if (m_Peer->Connect(host.c_str(), sender.port, nullptr, 0, 0, 12, 500))
+            LogAlwaysPlain("Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            LogAlwaysError(Format("Failed to reconnect to NAT facilitator at %s\n", sender.ToString()));
+        return;
+    }
+    // A client's facilitator leaving is not its server leaving.
+    if (sender == m_FacilitatorAddress && m_NatClientAttached)
         return;
     if (sender == m_ProxyAddress)
     {

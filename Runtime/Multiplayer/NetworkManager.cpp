@@ -1,6 +1,7 @@
 // The network manager: life cycle, queries, logging and the per-frame receive loop (NetworkManager.h).
 #include "Runtime/Multiplayer/NetworkManager.h"
 
+#include "Platform/Peer/NatPunchthroughClient.h"
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Multiplayer/ReceiveBudget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdarg>
 #include <cstdio>
@@ -47,8 +49,10 @@ void NetworkManager::PeerDeleter::operator()(RakPeerInterface* peer) const
 }
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface())
+    : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface()),
+      m_NatClient(std::make_unique<NatPunchthroughClient>())
 {
+    m_NatTargetGUID.systemIndex = 0xFFFF;
     m_StartTime = GetPeerTime();
     m_Peer->SetUserData(this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
@@ -65,6 +69,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
+    DetachNatClient();
     m_PingQuit->store(true);
     if (m_PingThread.joinable())
         m_PingThread.join();
@@ -240,6 +245,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     m_LevelPrefix = 0;
     m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
     m_ServerPassword.clear();
+    m_DirectConnectPending = false;
     m_LocalPlayerID = -1;
     m_LastPlayerID = 0;
     m_LastStateSendTime = -1.0f;
@@ -256,6 +262,7 @@ void NetworkManager::OnPlayerQuit()
         return;
     Disconnect(100, true);
     m_MinimumFreeViewIDs = 100;
+    DetachNatClient();
     m_FacilitatorAddress = AddressZero(kFacilitatorPort);
     m_TesterAddress = AddressZero(kTesterPort);
     // The connection tester goes with its peer; no test is made any more.
@@ -300,6 +307,7 @@ bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::
 {
     if (m_Role != kRoleNone || password.size() > RakPeerInterface::kMaxPasswordBytes)
         return false;
+    DetachNatClient();
     if (!m_Peer->IsActive())
     {
         SocketDescriptor socket{0, std::string()};
@@ -332,6 +340,85 @@ bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::
     }
     return m_Peer->Connect(host.c_str(), port, password.empty() ? nullptr : password.data(),
                            static_cast<int>(password.size()), 0, attempts, attemptIntervalMs);
+}
+
+void NetworkManager::AttachNatClient()
+{
+    if (!m_NatClientAttached)
+        m_Peer->AttachPlugin(m_NatClient.get());
+    m_NatClientAttached = true;
+    m_NatClient->SetFacilitator(m_FacilitatorAddress);
+}
+
+void NetworkManager::DetachNatClient()
+{
+    if (!m_NatClientAttached)
+        return;
+    m_NatClientAttached = false;
+    m_Peer->DetachPlugin(m_NatClient.get());
+}
+
+double NetworkManager::RealTime() const
+{
+    return static_cast<double>(GetPeerTime() - m_StartTime) / 1000.0;
+}
+
+bool NetworkManager::ConnectThroughNAT(const RakNetGUID& target, const std::string& password,
+                                       const std::vector<std::pair<std::string, uint16_t>>& internalHosts)
+{
+    if (m_Role != kRoleNone || password.size() > RakPeerInterface::kMaxPasswordBytes)
+        return false;
+    if (m_FacilitatorAddress.binaryAddress == 0)
+    {
+        NetError("No NAT facilitator is set: a server cannot be reached by its GUID");
+        return false;
+    }
+    if (!m_Peer->IsActive())
+    {
+        // The facilitator and the server.
+        SocketDescriptor socket{0, std::string()};
+        if (!m_Peer->Startup(2, 30, &socket, 1))
+            return false;
+        m_Peer->SetMaximumIncomingConnections(0);
+    }
+    m_ServerPassword = password;
+    m_NatTargetGUID = target;
+    AttachNatClient();
+    if (m_Peer->IsConnected(m_FacilitatorAddress))
+    {
+        NetLog("Doing NAT punch through to %s using %s\n", m_NatTargetGUID.ToString().c_str(),
+               m_FacilitatorAddress.ToString().c_str());
+        m_NatClient->OpenNAT(m_NatTargetGUID, m_FacilitatorAddress);
+    }
+    else if (!m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, nullptr, 0, 0,
+                              12, 500))
+    {
+        LogMessage("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                   "connections.",
+                   0, "", 0, LogModeError, 0);
+        return false;
+    }
+    bool pinged = false;
+    for (const auto& [host, port] : internalHosts)
+        pinged |= m_Peer->Ping(host.c_str(), port);
+    if (pinged)
+    {
+        m_DirectConnectPending = true;
+        m_DirectConnectStart = RealTime();
+    }
+    NetLog("Running as client. No player ID set yet.");
+    return true;
+}
+
+bool NetworkManager::UseNatFacilitator()
+{
+    if (m_Role != kRoleServer || m_FacilitatorAddress.binaryAddress == 0)
+        return false;
+    AttachNatClient();
+    if (m_Peer->IsConnected(m_FacilitatorAddress, true))
+        return true;
+    return m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, nullptr, 0, 0, 12,
+                           500);
 }
 
 void NetworkManager::SetIncomingPassword(const std::string& password)
@@ -407,6 +494,13 @@ void NetworkManager::StartQueuedPing()
 
 void NetworkManager::NetworkUpdate()
 {
+    // Direct connection to a NAT target's inside addresses: given up after 6 whole seconds.
+    if (m_DirectConnectPending && std::floor(RealTime()) - std::floor(m_DirectConnectStart) >= 6.0)
+    {
+        m_DirectConnectPending = false;
+        NetError("Unable to connect internally to NAT target(s), no response.");
+        FailedToConnect(-5);
+    }
     StartQueuedPing();
     if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning())
         m_TesterStatus = m_ConnectionTester->Update();

@@ -24,6 +24,7 @@
 #include <vector>
 
 class ConnectionTester;
+class NatPunchthroughClient;
 class GameObject;
 class NetworkView;
 class Object;
@@ -185,6 +186,22 @@ public:
     bool Connect(const std::string& host, uint16_t port, const std::string& password = std::string(),
                  unsigned attempts = 12, unsigned attemptIntervalMs = 500);
     void SetIncomingPassword(const std::string& password);
+
+    // NAT punch-through (the facilitator at `SetFacilitatorAddress`; none is built in). A client reaches a
+    // server it knows by GUID: the NAT client is attached, the peer connects to the facilitator and asks it for
+    // the target, both punch through, and the client connects to the address the punch answered from. With
+    // `internalHosts` (the server's addresses inside its own network, each with the port) they are pinged too:
+    // the first pong connects there instead; without one within 6 s, "Unable to connect internally to NAT
+    // target(s), no response." and OnFailedToConnect -5. False when no facilitator is set or the peer cannot
+    // start.
+    bool ConnectThroughNAT(const RakNetGUID& target, const std::string& password = std::string(),
+                           const std::vector<std::pair<std::string, uint16_t>>& internalHosts = {});
+    // A server: attaches the NAT client and keeps a connection to the facilitator, so clients can punch
+    // through to it. False when not a server or no facilitator is set.
+    bool UseNatFacilitator();
+    bool IsNatClientAttached() const { return m_NatClientAttached; }
+    bool IsDirectConnectPending() const { return m_DirectConnectPending; }
+    const RakNetGUID& GetNatTargetGUID() const { return m_NatTargetGUID; }
     void SetJoinTimeout(uint32_t ms) { m_JoinTimeoutMs = ms; }
     uint32_t GetJoinTimeout() const { return m_JoinTimeoutMs; }
     // Incoming connections that have not joined yet.
@@ -353,6 +370,12 @@ private:
     void TrimDepartedRPCs();
     bool IsPresentPlayer(int playerID) const;
     void StartQueuedPing();
+    void AttachNatClient();
+    void DetachNatClient();
+    void PunchthroughSucceeded(const SystemAddress& sender);
+    void ReceivePong(const SystemAddress& sender);
+    // Real time since the manager's start, in seconds.
+    double RealTime() const;
     // Closes the incoming connections whose join request is overdue.
     void CloseOverdueJoins();
     // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
@@ -421,6 +444,11 @@ private:
     uint16_t m_RelayPort = 0;
     std::string m_ProxyPassword;
     SystemAddress m_FacilitatorAddress;
+    std::unique_ptr<NatPunchthroughClient> m_NatClient;
+    bool m_NatClientAttached = false;
+    RakNetGUID m_NatTargetGUID;
+    bool m_DirectConnectPending = false;
+    double m_DirectConnectStart = 0.0;
     SystemAddress m_TesterAddress;
     SystemAddress m_OldFacilitatorAddress;
     SystemAddress m_OldMasterServerAddress;
