@@ -1,7 +1,8 @@
 // NAT punch-through over 127.0.0.1: peers behind simulated NATs (each takes datagrams only from where it has
 // sent some) reach each other only through the project's NAT facilitator (tools/nat-services), which tells
 // both where the other is; a target the facilitator does not know is reported, and a target's inside address
-// that never answers gives up after 6 s with the Part's message; one that answers is connected to directly.
+// that never answers gives up after 6 s ("Unable to connect internally ...", -5); one that answers is connected
+// to directly.
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tools/nat-services/NatFacilitator.h"
