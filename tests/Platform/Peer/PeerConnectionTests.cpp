@@ -365,3 +365,69 @@ TEST(PeerHostileInput, TheKitsConnectionNoticesInsideDataAreDropped)
     EXPECT_EQ(server.packets[1].bytes, std::vector<uint8_t>(after, after + 2));
     EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
 }
+
+TEST(PeerPunchthrough, PeersBehindNatsMeetOnlyOnceBothPunchAndAOneSidedPunchFails)
+{
+    TestPeer server(4, 4);
+    TestPeer client(2);
+    server.peer->SetNatSimulation(true);
+    client.peer->SetNatSimulation(true);
+    // Directly: the server's NAT lets the client's requests in only once the server has sent to the client.
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 3, 20));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_CONNECTION_ATTEMPT_FAILED) == 1; }));
+    EXPECT_EQ(server.Count(ID_NEW_INCOMING_CONNECTION), 0);
+
+    // Only one side punches: its punches are never let in, and after 20 of them 50 ms apart it fails, as the
+    // side that asked (the first bit of 73).
+    client.peer->StartPunch(server.Address(), server.peer->GetMyGUID(), true);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_NAT_PUNCHTHROUGH_FAILED) == 1; }));
+    EXPECT_EQ(client.packets.back().bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_FAILED, 0x80}));
+    EXPECT_EQ(client.packets.back().from, server.Address());
+
+    // Both punch (as a facilitator would have them): each hears of success, the asking side with byte 1 = 1.
+    client.peer->StartPunch(server.Address(), server.peer->GetMyGUID(), true);
+    server.peer->StartPunch(client.Address(), client.peer->GetMyGUID(), false);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] {
+        return client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED) == 1 && server.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED) == 1;
+    }));
+    for (const Received& r : client.packets)
+        if (r.bytes[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+            EXPECT_EQ(r.bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
+    for (const Received& r : server.packets)
+        if (r.bytes[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+        {
+            EXPECT_EQ(r.bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0}));
+            EXPECT_EQ(r.from, client.Address());
+        }
+    // Now the connection goes through.
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 12, 50));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+}
+
+TEST(PeerPunchthrough, APongCountsOnlyFromAnAddressPingedAndAPunchOnlyFromTheAddressPunchedTo)
+{
+    TestPeer server(4, 4);
+    TestPeer client(2);
+    ASSERT_TRUE(client.peer->Ping("127.0.0.1", server.Port()));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_PONG) == 1; }));
+    EXPECT_EQ(client.packets.back().from, server.Address());
+    // Unasked: a pong and a punch (under the server's GUID) from a port this one never pinged or punched to,
+    // while it punches towards the server.
+    client.peer->StartPunch(server.Address(), server.peer->GetMyGUID(), true);
+    int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(client.Port());
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const uint8_t pong[2] = {0xA7, 11};
+    uint8_t punch[10] = {0xA7, 8};
+    for (int i = 0; i < 8; ++i)
+        punch[2 + i] = static_cast<uint8_t>(server.peer->GetMyGUID().g >> (56 - 8 * i));
+    ::sendto(raw, pong, sizeof pong, 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    ::sendto(raw, punch, sizeof punch, 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    ::close(raw);
+    PumpUntil({&client}, [] { return false; }, 100);
+    EXPECT_EQ(client.Count(ID_PONG), 1);
+    EXPECT_EQ(client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED), 0);
+}

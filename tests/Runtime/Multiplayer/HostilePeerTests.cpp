@@ -67,11 +67,14 @@ TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswer
     std::thread flood([&] {
         const auto start = Clock::now();
         while (SecondsSince(start) < kFloodSeconds)
+        {
             for (int i = 0; i < 64; ++i)
             {
                 flooder.Send(datagram);
                 sent.fetch_add(1, std::memory_order_relaxed);
             }
+            std::this_thread::yield(); // a flood, not a machine of its own
+        }
         flooding = false;
     });
 
