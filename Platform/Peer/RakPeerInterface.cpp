@@ -60,6 +60,9 @@ constexpr uint64_t kKeepAliveMs = 1000;
 // bounds what a hostile peer can make this one hold.
 constexpr uint32_t kReceiveWindow = 8192;
 constexpr size_t kMaxOpenSplits = 32;
+// Bytes of split messages being assembled per connection: a peer that never sends a message's last fragment
+// holds no more than this (a well-behaved peer, its window of fragments and one whole message, far less).
+constexpr size_t kMaxSplitBytes = 4u * 1024u * 1024u;
 
 bool IsReliable(uint8_t reliability)
 {
@@ -114,6 +117,7 @@ struct RakPeerInterface::Connection
     bool anySequenced = false;
     uint32_t highestSequence = 0;
     std::map<uint16_t, SplitAssembly> splits;
+    size_t splitBytes = 0; // bytes of the fragments in `splits`
 };
 
 RakPeerInterface::RakPeerInterface()
@@ -758,6 +762,14 @@ void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
             }
             return;
         }
+        // A new fragment with no room to be assembled is not acknowledged: it comes again once there is room
+        // (a fragment acknowledged and then dropped would leave its message incomplete for good).
+        if (fragment && connection.receivedAbove.count(number) == 0)
+        {
+            const bool open = connection.splits.count(splitId) != 0;
+            if ((!open && connection.splits.size() >= kMaxOpenSplits) || connection.splitBytes + length > kMaxSplitBytes)
+                return;
+        }
         BitStream ack;
         ack.WriteUInt8(kMagic);
         ack.WriteUInt8(kAck);
@@ -789,6 +801,7 @@ void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
     SplitAssembly& split = found->second;
     if (split.parts.size() != splitCount || !split.parts[splitIndex].empty() || bytes.empty())
         return;
+    connection.splitBytes += bytes.size();
     split.parts[splitIndex] = std::move(bytes);
     if (++split.received < splitCount)
         return;
@@ -797,6 +810,7 @@ void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
         whole.insert(whole.end(), part.begin(), part.end());
     uint8_t wholeReliability = split.reliability;
     uint32_t wholeOrder = split.orderIndex;
+    connection.splitBytes -= whole.size();
     connection.splits.erase(found);
     DeliverMessage(connection, wholeReliability, wholeOrder, std::move(whole));
 }

@@ -431,3 +431,72 @@ TEST(PeerPunchthrough, APongCountsOnlyFromAnAddressPingedAndAPunchOnlyFromTheAdd
     EXPECT_EQ(client.Count(ID_PONG), 1);
     EXPECT_EQ(client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED), 0);
 }
+
+TEST(PeerHostileInput, SplitMessagesNeverCompletedHoldAtMost4MBAndRefuseNoWholeMessage)
+{
+    TestPeer server(4, 4);
+    // A raw peer connects and sends 12 split messages of 1,000 fragments of 1,000 bytes, each without its
+    // last fragment: 12 MB if all were kept.
+    int raw = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(raw, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(server.Port());
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto send = [&](const std::vector<uint8_t>& datagram) {
+        ::sendto(raw, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    };
+    send({0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0});
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+    auto fragment = [](uint32_t number, uint16_t count, uint16_t index, uint16_t id, size_t size) {
+        std::vector<uint8_t> d = {0xA7, 4, RELIABLE};
+        for (int i = 3; i >= 0; --i)
+            d.push_back(static_cast<uint8_t>(number >> (8 * i)));
+        d.insert(d.end(), {0, 0, 0, 0});
+        for (uint16_t v : {count, index, id, static_cast<uint16_t>(size)})
+        {
+            d.push_back(static_cast<uint8_t>(v >> 8));
+            d.push_back(static_cast<uint8_t>(v));
+        }
+        d.insert(d.end(), size, uint8_t(ID_USER_PACKET_ENUM));
+        return d;
+    };
+    uint32_t number = 0;
+    uint64_t acked = 0;
+    uint8_t buffer[2048];
+    for (uint16_t message = 0; message < 12; ++message)
+        for (uint16_t index = 0; index + 1 < 1000; ++index)
+        {
+            send(fragment(number++, 1000, index, message, 1000));
+            if (number % 64 == 0)
+            {
+                server.Pump();
+                while (::recv(raw, buffer, sizeof buffer, 0) > 0)
+                    ++acked;
+            }
+        }
+    PumpUntil({&server}, [] { return false; }, 50);
+    while (::recv(raw, buffer, sizeof buffer, 0) > 0)
+        ++acked;
+    ::close(raw);
+    // At most 4 MB of fragments were taken (and acknowledged): 4,194 of the 11,988.
+    std::printf("split flood: %llu datagrams answered of %u sent\n", static_cast<unsigned long long>(acked), number);
+    EXPECT_LE(acked, 4u * 1024u * 1024u / 1000u + 16u); // acknowledgements and a keep-alive or two
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM), 0);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+
+    // A well-behaved peer's message larger than a datagram still arrives whole on its own connection.
+    server.packets.clear();
+    TestPeer client(1);
+    Connect(server, client);
+    std::vector<uint8_t> big(300000, 7);
+    big[0] = ID_USER_PACKET_ENUM;
+    ASSERT_TRUE(client.peer->Send(big.data(), static_cast<uint32_t>(big.size()), HIGH_PRIORITY, RELIABLE, 0,
+                                  server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    EXPECT_EQ(server.packets.back().bytes, big);
+}
