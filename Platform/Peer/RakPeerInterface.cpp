@@ -63,6 +63,9 @@ constexpr size_t kMaxOpenSplits = 32;
 // Bytes of split messages being assembled per connection: a peer that never sends a message's last fragment
 // holds no more than this (a well-behaved peer, its window of fragments and one whole message, far less).
 constexpr size_t kMaxSplitBytes = 4u * 1024u * 1024u;
+// Bytes of ordered messages held for an earlier one per connection: a well-behaved peer's window holds far
+// less (256 datagrams behind one missing, about one whole message); a peer past it is dropped as lost.
+constexpr size_t kMaxHeldOrderedBytes = 8u * 1024u * 1024u;
 
 bool IsReliable(uint8_t reliability)
 {
@@ -106,7 +109,7 @@ struct RakPeerInterface::Connection
     // Numbered reliable datagrams waiting for room in the window, in order.
     std::deque<std::pair<uint32_t, std::vector<uint8_t>>> queued;
     size_t pendingBytes = 0;      // bytes of `unacked` and `queued` together
-    bool overflowed = false;      // past kMaxPendingBytes: dropped at the next poll
+    bool overflowed = false;      // past kMaxPendingBytes or kMaxHeldOrderedBytes: dropped at the next poll
     uint64_t resends = 0;
     unsigned dataThisPoll = 0;    // data datagrams handled in the current poll
 
@@ -114,6 +117,7 @@ struct RakPeerInterface::Connection
     std::set<uint32_t> receivedAbove;   // reliable numbers received above the base
     uint32_t expectedOrderIndex = 0;
     std::map<uint32_t, std::vector<uint8_t>> heldOrdered;
+    size_t heldBytes = 0; // bytes of `heldOrdered`
     bool anySequenced = false;
     uint32_t highestSequence = 0;
     std::map<uint16_t, SplitAssembly> splits;
@@ -839,6 +843,14 @@ void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliabilit
         return;
     if (ahead != 0)
     {
+        if (connection.heldOrdered.count(orderIndex) != 0)
+            return;
+        if (connection.heldBytes + bytes.size() > kMaxHeldOrderedBytes)
+        {
+            connection.overflowed = true; // dropped as lost at the next poll
+            return;
+        }
+        connection.heldBytes += bytes.size();
         connection.heldOrdered.emplace(orderIndex, std::move(bytes));
         return;
     }
@@ -848,6 +860,7 @@ void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliabilit
          held = connection.heldOrdered.find(connection.expectedOrderIndex))
     {
         PushPacket(connection, held->second.data(), held->second.size());
+        connection.heldBytes -= held->second.size();
         connection.heldOrdered.erase(held);
         ++connection.expectedOrderIndex;
     }

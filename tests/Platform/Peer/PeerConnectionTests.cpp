@@ -432,60 +432,83 @@ TEST(PeerPunchthrough, APongCountsOnlyFromAnAddressPingedAndAPunchOnlyFromTheAdd
     EXPECT_EQ(client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED), 0);
 }
 
-TEST(PeerHostileInput, SplitMessagesNeverCompletedHoldAtMost4MBAndRefuseNoWholeMessage)
+namespace
 {
-    TestPeer server(4, 4);
-    // A raw peer connects and sends 12 split messages of 1,000 fragments of 1,000 bytes, each without its
-    // last fragment: 12 MB if all were kept.
-    int raw = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    ASSERT_GE(raw, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(raw, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+// A bare socket connected to a server at the kit's level, sending fragments by hand and counting answers.
+struct RawSender
+{
+    int socket = -1;
     sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(server.Port());
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    auto send = [&](const std::vector<uint8_t>& datagram) {
-        ::sendto(raw, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
-    };
-    send({0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0});
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
-    auto fragment = [](uint32_t number, uint16_t count, uint16_t index, uint16_t id, size_t size) {
-        std::vector<uint8_t> d = {0xA7, 4, RELIABLE};
-        for (int i = 3; i >= 0; --i)
-            d.push_back(static_cast<uint8_t>(number >> (8 * i)));
-        d.insert(d.end(), {0, 0, 0, 0});
+    uint64_t answers = 0;
+
+    explicit RawSender(TestPeer& server)
+    {
+        socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        target.sin_family = AF_INET;
+        target.sin_port = htons(server.Port());
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Send({0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0});
+    }
+    ~RawSender() { ::close(socket); }
+    void Send(const std::vector<uint8_t>& datagram) const
+    {
+        ::sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    }
+    void Drain()
+    {
+        uint8_t buffer[2048];
+        while (::recv(socket, buffer, sizeof buffer, 0) > 0)
+            ++answers;
+    }
+    // One fragment (`index` of `count`, split id `id`) of `size` bytes, reliability `reliability`.
+    void SendFragment(uint8_t reliability, uint32_t number, uint32_t orderIndex, uint16_t count, uint16_t index,
+                      uint16_t id, size_t size) const
+    {
+        std::vector<uint8_t> d = {0xA7, 4, reliability};
+        for (uint32_t v : {number, orderIndex})
+            for (int i = 3; i >= 0; --i)
+                d.push_back(static_cast<uint8_t>(v >> (8 * i)));
         for (uint16_t v : {count, index, id, static_cast<uint16_t>(size)})
         {
             d.push_back(static_cast<uint8_t>(v >> 8));
             d.push_back(static_cast<uint8_t>(v));
         }
         d.insert(d.end(), size, uint8_t(ID_USER_PACKET_ENUM));
-        return d;
-    };
+        Send(d);
+    }
+};
+} // namespace
+
+TEST(PeerHostileInput, SplitMessagesNeverCompletedHoldAtMost4MBAndRefuseNoWholeMessage)
+{
+    TestPeer server(4, 4);
+    // A raw peer connects and sends 12 split messages of 1,000 fragments of 1,000 bytes, each without its
+    // last fragment: 12 MB if all were kept.
+    RawSender raw(server);
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+    raw.Drain();
+    raw.answers = 0;
     uint32_t number = 0;
-    uint64_t acked = 0;
-    uint8_t buffer[2048];
     for (uint16_t message = 0; message < 12; ++message)
         for (uint16_t index = 0; index + 1 < 1000; ++index)
         {
-            send(fragment(number++, 1000, index, message, 1000));
+            raw.SendFragment(RELIABLE, number++, 0, 1000, index, message, 1000);
             if (number % 64 == 0)
             {
                 server.Pump();
-                while (::recv(raw, buffer, sizeof buffer, 0) > 0)
-                    ++acked;
+                raw.Drain();
             }
         }
     PumpUntil({&server}, [] { return false; }, 50);
-    while (::recv(raw, buffer, sizeof buffer, 0) > 0)
-        ++acked;
-    ::close(raw);
+    raw.Drain();
     // At most 4 MB of fragments were taken (and acknowledged): 4,194 of the 11,988.
-    std::printf("split flood: %llu datagrams answered of %u sent\n", static_cast<unsigned long long>(acked), number);
-    EXPECT_LE(acked, 4u * 1024u * 1024u / 1000u + 16u); // acknowledgements and a keep-alive or two
+    std::printf("split flood: %llu datagrams answered of %u sent\n", static_cast<unsigned long long>(raw.answers),
+                number);
+    EXPECT_LE(raw.answers, 4u * 1024u * 1024u / 1000u + 16u); // acknowledgements and a keep-alive or two
     EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM), 0);
     EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
 
@@ -499,4 +522,30 @@ TEST(PeerHostileInput, SplitMessagesNeverCompletedHoldAtMost4MBAndRefuseNoWholeM
                                   server.Address(), false));
     ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
     EXPECT_EQ(server.packets.back().bytes, big);
+}
+
+TEST(PeerHostileInput, APeerHoldingMoreThan8MBOfMessagesOutOfOrderIsDroppedAsLost)
+{
+    TestPeer server(4, 4);
+    // Whole ordered messages of 1 MB (1,000 fragments each), numbered from order index 1: the first (0) never
+    // comes, so each is held for it.
+    RawSender raw(server);
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+    uint32_t number = 0;
+    for (uint16_t message = 0; message < 12 && server.Count(ID_CONNECTION_LOST) == 0; ++message)
+        for (uint16_t index = 0; index < 1000; ++index)
+        {
+            raw.SendFragment(RELIABLE_ORDERED, number++, message + 1u, 1000, index, message, 1000);
+            if (number % 64 == 0)
+            {
+                server.Pump();
+                raw.Drain();
+            }
+        }
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_CONNECTION_LOST) == 1; }, 200));
+    // Eight of them fit the 8,388,608 bytes; the ninth is past it.
+    EXPECT_GE(number, 9000u);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM), 0);
+    EXPECT_EQ(server.peer->GetStatistics().pendingBytes, 0u);
 }
