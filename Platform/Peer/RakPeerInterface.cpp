@@ -8,7 +8,12 @@
 //                      split index u16, split id u16, length u16, bytes (exactly the rest of the datagram)
 //   5 ack              message number u32
 //   6 keep-alive, 7 disconnection notice
+//   8 punch            guid u64 (of its sender), 9 punch answer guid u64; 10 ping, 11 pong (unconnected)
 // Data and acks count only from a connected peer; accepts and refusals only from one being connected to.
+// A message on the wire never carries one of the kit's own notices (the connection notices 14 to 23, the
+// pong 28, the punch-through results 73 and 74; also behind a time marker): those the kit makes itself, from
+// what its datagrams say, for the address they came from.
+// Reliable datagrams go out through a window per connection (RakPeerInterface.h), resent with back-off.
 #include "Platform/Peer/RakPeerInterface.h"
 
 #include <arpa/inet.h>
@@ -33,19 +38,48 @@ enum DatagramKind : uint8_t
     kAck = 5,
     kKeepAlive = 6,
     kDisconnect = 7,
+    kPunch = 8,
+    kPunchAnswer = 9,
+    kPing = 10,
+    kPong = 11,
 };
+constexpr unsigned kPunchAttempts = 20;
+constexpr uint64_t kPunchIntervalMs = 50;
+constexpr size_t kMaxPinged = 16;
+
+uint64_t EndpointKey(const SystemAddress& address)
+{
+    return (static_cast<uint64_t>(address.binaryAddress) << 16) | address.port;
+}
 constexpr uint32_t kFragmentBytes = 1100;
 constexpr uint32_t kMaxFragments = RakPeerInterface::kMaxMessageBytes / kFragmentBytes;
 constexpr uint64_t kResendMs = 100;
+constexpr uint64_t kMaxResendMs = 1600;
 constexpr uint64_t kKeepAliveMs = 1000;
 // How far ahead of what was delivered a peer's numbering may run before its datagrams are dropped:
 // bounds what a hostile peer can make this one hold.
 constexpr uint32_t kReceiveWindow = 8192;
 constexpr size_t kMaxOpenSplits = 32;
+// Bytes of split messages being assembled per connection: a peer that never sends a message's last fragment
+// holds no more than this (a well-behaved peer, its window of fragments and one whole message, far less).
+constexpr size_t kMaxSplitBytes = 4u * 1024u * 1024u;
+// Bytes of ordered messages held for an earlier one per connection: a well-behaved peer's window holds far
+// less (256 datagrams behind one missing, about one whole message); a peer past it is dropped as lost.
+constexpr size_t kMaxHeldOrderedBytes = 8u * 1024u * 1024u;
 
 bool IsReliable(uint8_t reliability)
 {
     return reliability == RELIABLE || reliability == RELIABLE_ORDERED;
+}
+
+// The id a message is dispatched by: byte 0, or byte 9 behind a time marker.
+bool IsConnectionNotice(const uint8_t* data, size_t length)
+{
+    uint8_t id = data[0];
+    if (id == ID_TIMESTAMP && length >= 10)
+        id = data[9];
+    return (id >= ID_CONNECTION_REQUEST_ACCEPTED && id <= ID_INVALID_PASSWORD) || id == ID_NAT_PUNCHTHROUGH_FAILED ||
+           id == ID_NAT_PUNCHTHROUGH_SUCCEEDED || id == ID_PONG;
 }
 } // namespace
 
@@ -72,14 +106,22 @@ struct RakPeerInterface::Connection
     uint32_t nextSequenceIndex = 0;
     uint16_t nextSplitId = 0;
     std::map<uint32_t, OutgoingReliable> unacked;
+    // Numbered reliable datagrams waiting for room in the window, in order.
+    std::deque<std::pair<uint32_t, std::vector<uint8_t>>> queued;
+    size_t pendingBytes = 0;      // bytes of `unacked` and `queued` together
+    bool overflowed = false;      // past kMaxPendingBytes or kMaxHeldOrderedBytes: dropped at the next poll
+    uint64_t resends = 0;
+    unsigned dataThisPoll = 0;    // data datagrams handled in the current poll
 
     uint32_t receivedBase = 0;          // lowest reliable number not yet received
     std::set<uint32_t> receivedAbove;   // reliable numbers received above the base
     uint32_t expectedOrderIndex = 0;
     std::map<uint32_t, std::vector<uint8_t>> heldOrdered;
+    size_t heldBytes = 0; // bytes of `heldOrdered`
     bool anySequenced = false;
     uint32_t highestSequence = 0;
     std::map<uint16_t, SplitAssembly> splits;
+    size_t splitBytes = 0; // bytes of the fragments in `splits`
 };
 
 RakPeerInterface::RakPeerInterface()
@@ -141,6 +183,9 @@ void RakPeerInterface::Shutdown(unsigned, unsigned char, PacketPriority)
         }
     m_Connections.clear();
     m_HeldBack.clear();
+    m_Punches.clear();
+    m_Pinged.clear();
+    m_SentTo.clear();
     ::close(m_Socket);
     m_Socket = -1;
 }
@@ -258,12 +303,155 @@ void RakPeerInterface::DetachPlugin(PluginInterface2* plugin)
 
 Packet* RakPeerInterface::Receive()
 {
-    Poll();
     if (m_Incoming.empty())
-        return nullptr;
-    Packet* packet = m_Incoming.front();
-    m_Incoming.pop_front();
-    return packet;
+        Poll();
+    while (!m_Incoming.empty())
+    {
+        Packet* packet = m_Incoming.front();
+        m_Incoming.pop_front();
+        m_IncomingBytes -= packet->length;
+        bool taken = false;
+        for (PluginInterface2* plugin : m_Plugins)
+            if (plugin->OnReceive(packet))
+            {
+                taken = true;
+                break;
+            }
+        if (!taken)
+            return packet;
+        DeallocatePacket(packet);
+    }
+    return nullptr;
+}
+
+void RakPeerInterface::StartPunch(const SystemAddress& target, const RakNetGUID& guid, bool initiator)
+{
+    if (!IsActive())
+        return;
+    for (Punch& punch : m_Punches)
+        if (punch.address == target)
+        {
+            punch.left = kPunchAttempts;
+            punch.initiator = initiator;
+            return;
+        }
+    if (m_Punches.size() >= 32)
+        return;
+    Punch punch;
+    punch.address = target;
+    punch.guid = guid;
+    punch.initiator = initiator;
+    punch.left = kPunchAttempts;
+    punch.next = 0; // at the next poll
+    m_Punches.push_back(punch);
+}
+
+void RakPeerInterface::EndPunch(const SystemAddress& address, bool succeeded)
+{
+    auto found = std::find_if(m_Punches.begin(), m_Punches.end(), [&](const Punch& p) { return p.address == address; });
+    if (found == m_Punches.end())
+        return;
+    BitStream result;
+    if (succeeded)
+    {
+        result.WriteUInt8(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+        result.WriteUInt8(found->initiator ? 1 : 0);
+    }
+    else
+    {
+        result.WriteUInt8(ID_NAT_PUNCHTHROUGH_FAILED);
+        result.WriteBit(found->initiator);
+    }
+    auto* packet = new Packet;
+    packet->systemAddress = address;
+    packet->guid = found->guid;
+    packet->length = static_cast<uint32_t>(result.GetNumberOfBytesUsed());
+    packet->bitSize = packet->length * 8;
+    packet->data = new uint8_t[packet->length];
+    std::memcpy(packet->data, result.GetData(), packet->length);
+    m_Incoming.push_back(packet);
+    m_IncomingBytes += packet->length;
+    m_Punches.erase(found);
+}
+
+bool RakPeerInterface::Ping(const char* host, uint16_t port)
+{
+    SystemAddress target;
+    if (!IsActive() || host == nullptr || !target.SetBinaryAddress(host))
+        return false;
+    target.port = port;
+    if (std::find(m_Pinged.begin(), m_Pinged.end(), target) == m_Pinged.end())
+    {
+        if (m_Pinged.size() >= kMaxPinged)
+            m_Pinged.erase(m_Pinged.begin());
+        m_Pinged.push_back(target);
+    }
+    const uint8_t ping[2] = {kMagic, kPing};
+    SendDatagram(target, ping, sizeof ping);
+    return true;
+}
+
+SystemAddress RakPeerInterface::GetSystemAddressFromGuid(const RakNetGUID& guid) const
+{
+    for (const auto& connection : m_Connections)
+        if (connection->state == Connection::kConnected && connection->guid == guid)
+            return connection->address;
+    return UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+// Punches, their answers, pings and pongs: they need no connection.
+void RakPeerInterface::HandleUnconnected(uint8_t kind, BitStream& in, const SystemAddress& from)
+{
+    if (kind == kPing)
+    {
+        if (in.GetNumberOfUnreadBits() != 0)
+            return;
+        const uint8_t pong[2] = {kMagic, kPong};
+        SendDatagram(from, pong, sizeof pong);
+        return;
+    }
+    if (kind == kPong)
+    {
+        if (in.GetNumberOfUnreadBits() != 0 || std::find(m_Pinged.begin(), m_Pinged.end(), from) == m_Pinged.end())
+            return;
+        PushNotice(from, GetGuidFromSystemAddress(from), ID_PONG);
+        return;
+    }
+    uint64_t guid = 0;
+    if (!in.ReadUInt64(guid) || in.GetNumberOfUnreadBits() != 0)
+        return;
+    auto found = std::find_if(m_Punches.begin(), m_Punches.end(), [&](const Punch& p) { return p.address == from; });
+    // Only the peer being punched to, under the GUID the facilitator named.
+    if (found == m_Punches.end() || found->guid.g != guid)
+        return;
+    if (kind == kPunch)
+    {
+        BitStream answer;
+        answer.WriteUInt8(kMagic);
+        answer.WriteUInt8(kPunchAnswer);
+        answer.WriteUInt64(m_Guid.g);
+        SendDatagram(from, answer.GetData(), answer.GetNumberOfBytesUsed());
+    }
+    EndPunch(from, true);
+}
+
+PeerStatistics RakPeerInterface::GetStatistics() const
+{
+    PeerStatistics statistics;
+    statistics.datagramsRead = m_DatagramsRead;
+    statistics.datagramsOverBudget = m_DatagramsOverBudget;
+    statistics.polls = m_Polls;
+    statistics.packetsWaiting = m_Incoming.size();
+    statistics.bytesWaiting = m_IncomingBytes;
+    statistics.resends = m_Resends;
+    statistics.droppedUnacknowledged = m_DroppedUnacknowledged;
+    for (const auto& connection : m_Connections)
+    {
+        statistics.unackedDatagrams += connection->unacked.size();
+        statistics.queuedDatagrams += connection->queued.size();
+        statistics.pendingBytes += connection->pendingBytes;
+    }
+    return statistics;
 }
 
 void RakPeerInterface::DeallocatePacket(Packet* packet)
@@ -274,22 +462,50 @@ void RakPeerInterface::DeallocatePacket(Packet* packet)
     delete packet;
 }
 
+PeerStatistics RakPeerInterface::GetConnectionStatistics(const SystemAddress& address) const
+{
+    PeerStatistics statistics;
+    if (const Connection* connection = FindConnection(address))
+    {
+        statistics.unackedDatagrams = connection->unacked.size();
+        statistics.queuedDatagrams = connection->queued.size();
+        statistics.pendingBytes = connection->pendingBytes;
+        statistics.resends = connection->resends;
+    }
+    return statistics;
+}
+
 void RakPeerInterface::Poll()
 {
     if (!IsActive())
         return;
+    ++m_Polls;
+    for (auto& connection : m_Connections)
+        connection->dataThisPoll = 0;
     uint8_t buffer[2048];
-    // Bounded per poll, so a flood cannot keep the main loop here.
-    for (int i = 0; i < 1024; ++i)
+    // Bounded per poll, and per connection, so a flood cannot keep the main loop here.
+    for (unsigned i = 0; i < kDatagramsPerPoll; ++i)
     {
         sockaddr_in from{};
         socklen_t size = sizeof from;
         ssize_t got = ::recvfrom(m_Socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
         if (got < 0)
             break;
+        ++m_DatagramsRead;
         SystemAddress sender;
         sender.binaryAddress = from.sin_addr.s_addr;
         sender.port = ntohs(from.sin_port);
+        if (m_BehindNat && m_SentTo.count(EndpointKey(sender)) == 0)
+            continue; // the simulated NAT lets in only what answers this peer's own datagrams
+        if (got >= 2 && buffer[0] == kMagic && buffer[1] == kData)
+        {
+            Connection* connection = FindConnection(sender);
+            if (connection != nullptr && ++connection->dataThisPoll > kDataPerSourcePerPoll)
+            {
+                ++m_DatagramsOverBudget;
+                continue;
+            }
+        }
         HandleDatagram(buffer, static_cast<size_t>(got), sender);
         if (!IsActive())
             return;
@@ -297,6 +513,7 @@ void RakPeerInterface::Poll()
 
     uint64_t now = GetPeerTime();
     std::vector<SystemAddress> lost;
+    std::vector<SystemAddress> unacknowledged;
     std::vector<SystemAddress> failed;
     for (auto& connection : m_Connections)
     {
@@ -316,12 +533,30 @@ void RakPeerInterface::Poll()
             lost.push_back(connection->address);
             continue;
         }
+        // A peer that stays alive but acknowledges nothing: its window cannot drain.
+        if (connection->overflowed
+            || (m_TimeoutMs != 0 && !connection->unacked.empty()
+                && now > connection->unacked.begin()->second.firstSent + m_TimeoutMs))
+        {
+            unacknowledged.push_back(connection->address);
+            continue;
+        }
+        unsigned resends = kResendsPerPoll;
         for (auto& [number, outgoing] : connection->unacked)
-            if (now >= outgoing.lastSent + kResendMs)
+        {
+            if (resends == 0)
+                break;
+            const uint64_t interval = std::min(kMaxResendMs, kResendMs << std::min(outgoing.resends, 4u));
+            if (now >= outgoing.lastSent + interval)
             {
                 SendDatagram(connection->address, outgoing.datagram.data(), outgoing.datagram.size());
                 outgoing.lastSent = now;
+                ++outgoing.resends;
+                ++connection->resends;
+                ++m_Resends;
+                --resends;
             }
+        }
         if (now >= connection->lastSent + kKeepAliveMs)
         {
             const uint8_t keepAlive[2] = {kMagic, kKeepAlive};
@@ -339,6 +574,35 @@ void RakPeerInterface::Poll()
         PushNotice(address, FindConnection(address)->guid, ID_CONNECTION_LOST);
         RemoveConnection(address);
     }
+    for (const SystemAddress& address : unacknowledged)
+    {
+        // Told, in case it is listening, then forgotten with everything it held.
+        const uint8_t notice[2] = {kMagic, kDisconnect};
+        SendRaw(address, notice, sizeof notice);
+        PushNotice(address, FindConnection(address)->guid, ID_CONNECTION_LOST);
+        RemoveConnection(address);
+        ++m_DroppedUnacknowledged;
+    }
+    std::vector<SystemAddress> unanswered;
+    for (Punch& punch : m_Punches)
+    {
+        if (now < punch.next)
+            continue;
+        if (punch.left == 0)
+        {
+            unanswered.push_back(punch.address);
+            continue;
+        }
+        BitStream out;
+        out.WriteUInt8(kMagic);
+        out.WriteUInt8(kPunch);
+        out.WriteUInt64(m_Guid.g);
+        SendDatagram(punch.address, out.GetData(), out.GetNumberOfBytesUsed());
+        --punch.left;
+        punch.next = now + kPunchIntervalMs;
+    }
+    for (const SystemAddress& address : unanswered)
+        EndPunch(address, false);
     for (PluginInterface2* plugin : m_Plugins)
         plugin->Update();
 }
@@ -352,6 +616,11 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
     if (kind == kConnectRequest)
     {
         HandleConnectRequest(in, from);
+        return;
+    }
+    if (kind >= kPunch && kind <= kPong)
+    {
+        HandleUnconnected(kind, in, from);
         return;
     }
     Connection* connection = FindConnection(from);
@@ -395,8 +664,14 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
     case kAck:
     {
         uint32_t number = 0;
-        if (in.ReadUInt32(number) && in.GetNumberOfUnreadBits() == 0)
-            connection->unacked.erase(number);
+        if (!in.ReadUInt32(number) || in.GetNumberOfUnreadBits() != 0)
+            return;
+        auto found = connection->unacked.find(number);
+        if (found == connection->unacked.end())
+            return;
+        connection->pendingBytes -= found->second.datagram.size();
+        connection->unacked.erase(found);
+        FillSendWindow(*connection);
         return;
     }
     case kData:
@@ -491,6 +766,14 @@ void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
             }
             return;
         }
+        // A new fragment with no room to be assembled is not acknowledged: it comes again once there is room
+        // (a fragment acknowledged and then dropped would leave its message incomplete for good).
+        if (fragment && connection.receivedAbove.count(number) == 0)
+        {
+            const bool open = connection.splits.count(splitId) != 0;
+            if ((!open && connection.splits.size() >= kMaxOpenSplits) || connection.splitBytes + length > kMaxSplitBytes)
+                return;
+        }
         BitStream ack;
         ack.WriteUInt8(kMagic);
         ack.WriteUInt8(kAck);
@@ -522,6 +805,7 @@ void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
     SplitAssembly& split = found->second;
     if (split.parts.size() != splitCount || !split.parts[splitIndex].empty() || bytes.empty())
         return;
+    connection.splitBytes += bytes.size();
     split.parts[splitIndex] = std::move(bytes);
     if (++split.received < splitCount)
         return;
@@ -530,6 +814,7 @@ void RakPeerInterface::HandleData(Connection& connection, BitStream& in)
         whole.insert(whole.end(), part.begin(), part.end());
     uint8_t wholeReliability = split.reliability;
     uint32_t wholeOrder = split.orderIndex;
+    connection.splitBytes -= whole.size();
     connection.splits.erase(found);
     DeliverMessage(connection, wholeReliability, wholeOrder, std::move(whole));
 }
@@ -558,6 +843,14 @@ void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliabilit
         return;
     if (ahead != 0)
     {
+        if (connection.heldOrdered.count(orderIndex) != 0)
+            return;
+        if (connection.heldBytes + bytes.size() > kMaxHeldOrderedBytes)
+        {
+            connection.overflowed = true; // dropped as lost at the next poll
+            return;
+        }
+        connection.heldBytes += bytes.size();
         connection.heldOrdered.emplace(orderIndex, std::move(bytes));
         return;
     }
@@ -567,6 +860,7 @@ void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliabilit
          held = connection.heldOrdered.find(connection.expectedOrderIndex))
     {
         PushPacket(connection, held->second.data(), held->second.size());
+        connection.heldBytes -= held->second.size();
         connection.heldOrdered.erase(held);
         ++connection.expectedOrderIndex;
     }
@@ -574,6 +868,8 @@ void RakPeerInterface::DeliverMessage(Connection& connection, uint8_t reliabilit
 
 void RakPeerInterface::PushPacket(const Connection& connection, const uint8_t* data, size_t length)
 {
+    if (IsConnectionNotice(data, length))
+        return;
     auto* packet = new Packet;
     packet->systemAddress = connection.address;
     packet->guid = connection.guid;
@@ -582,6 +878,7 @@ void RakPeerInterface::PushPacket(const Connection& connection, const uint8_t* d
     packet->data = new uint8_t[length];
     std::memcpy(packet->data, data, length);
     m_Incoming.push_back(packet);
+    m_IncomingBytes += length;
 }
 
 void RakPeerInterface::PushNotice(const SystemAddress& from, const RakNetGUID& guid, uint8_t id)
@@ -593,6 +890,7 @@ void RakPeerInterface::PushNotice(const SystemAddress& from, const RakNetGUID& g
     packet->bitSize = 8;
     packet->data = new uint8_t[1]{id};
     m_Incoming.push_back(packet);
+    m_IncomingBytes += 1;
 }
 
 bool RakPeerInterface::Send(const BitStream* bitStream, PacketPriority priority, PacketReliability reliability,
@@ -613,13 +911,13 @@ bool RakPeerInterface::Send(const uint8_t* data, uint32_t length, PacketPriority
     if (!broadcast)
     {
         Connection* connection = FindConnection(target);
-        if (connection == nullptr || connection->state != Connection::kConnected)
+        if (connection == nullptr || connection->state != Connection::kConnected || connection->overflowed)
             return false;
         SendMessageTo(*connection, data, length, reliability);
         return true;
     }
     for (auto& connection : m_Connections)
-        if (connection->state == Connection::kConnected && connection->address != target)
+        if (connection->state == Connection::kConnected && connection->address != target && !connection->overflowed)
             SendMessageTo(*connection, data, length, reliability);
     return true;
 }
@@ -654,11 +952,36 @@ void RakPeerInterface::SendMessageTo(Connection& connection, const uint8_t* data
         out.WriteUInt16(static_cast<uint16_t>(size));
         out.WriteBytes(data + offset, size);
         std::vector<uint8_t> datagram(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
-        SendDatagram(connection.address, datagram.data(), datagram.size());
-        if (reliable)
-            connection.unacked[number] = OutgoingReliable{std::move(datagram), now};
+        if (!reliable)
+        {
+            SendDatagram(connection.address, datagram.data(), datagram.size());
+            continue;
+        }
+        connection.pendingBytes += datagram.size();
+        if (connection.unacked.size() < kSendWindow && connection.queued.empty())
+        {
+            SendDatagram(connection.address, datagram.data(), datagram.size());
+            connection.unacked[number] = OutgoingReliable{std::move(datagram), now, now, 0};
+        }
+        else
+            connection.queued.emplace_back(number, std::move(datagram));
     }
+    if (connection.pendingBytes > kMaxPendingBytes)
+        connection.overflowed = true;
     connection.lastSent = now;
+}
+
+void RakPeerInterface::FillSendWindow(Connection& connection)
+{
+    const uint64_t now = GetPeerTime();
+    while (connection.unacked.size() < kSendWindow && !connection.queued.empty())
+    {
+        auto& [number, datagram] = connection.queued.front();
+        SendDatagram(connection.address, datagram.data(), datagram.size());
+        connection.unacked[number] = OutgoingReliable{std::move(datagram), now, now, 0};
+        connection.queued.pop_front();
+        connection.lastSent = now;
+    }
 }
 
 void RakPeerInterface::SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length)
@@ -696,6 +1019,8 @@ void RakPeerInterface::SendRaw(const SystemAddress& to, const uint8_t* data, siz
     target.sin_family = AF_INET;
     target.sin_port = htons(to.port);
     target.sin_addr.s_addr = to.binaryAddress;
+    if (m_BehindNat && m_SentTo.size() < 65536)
+        m_SentTo.insert(EndpointKey(to));
     ::sendto(m_Socket, data, length, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct RPCParameters
 
 using RPCFunction = void (*)(RPCParameters*);
 
-// Plugins see every poll; the multiplayer code attaches none of its own yet.
+// Plugins see every poll, and every packet before Receive answers it (a plugin that takes one answers true:
+// the packet is then the kit's to free, and Receive goes on to the next).
 class PluginInterface2
 {
 public:
@@ -45,6 +47,7 @@ public:
     virtual void OnAttach(RakPeerInterface*) {}
     virtual void OnDetach(RakPeerInterface*) {}
     virtual void Update() {}
+    virtual bool OnReceive(Packet*) { return false; }
 };
 
 // The test hook: each datagram this peer sends is dropped with probability `loss`, sent twice with
@@ -58,12 +61,43 @@ struct NetworkConditions
     double reorder = 0.0;
 };
 
+// What a peer has read and holds, for its owner's bounds and the tests: datagrams read from the socket, those
+// refused over the per-source budget of a poll, polls run; packets waiting for Receive and their bytes; reliable
+// datagrams sent and not yet acknowledged, and those waiting for room in the send window, with their bytes, over
+// every connection; datagrams resent; connections dropped because their window would not drain.
+struct PeerStatistics
+{
+    uint64_t datagramsRead = 0;
+    uint64_t datagramsOverBudget = 0;
+    uint64_t polls = 0;
+    size_t packetsWaiting = 0;
+    size_t bytesWaiting = 0;
+    size_t unackedDatagrams = 0;
+    size_t queuedDatagrams = 0;
+    size_t pendingBytes = 0;
+    uint64_t resends = 0;
+    uint64_t droppedUnacknowledged = 0;
+};
+
 class RakPeerInterface
 {
 public:
     // Largest message Send accepts, in bytes; larger ones are refused (fragments: 1100 bytes each).
     static constexpr uint32_t kMaxMessageBytes = 1100u * 1024u;
     static constexpr uint32_t kMaxPasswordBytes = 255;
+    // A poll reads at most this many datagrams from the socket, and handles at most kDataPerSourcePerPoll data
+    // datagrams of one connection (the rest are dropped unacknowledged: a reliable one comes again), so one
+    // peer's flood cannot hold a poll or fill the packets waiting.
+    static constexpr unsigned kDatagramsPerPoll = 1024;
+    static constexpr unsigned kDataPerSourcePerPoll = 256;
+    // Reliable datagrams in flight per connection: past the window they wait, numbered, until acknowledgements
+    // make room. Each is resent after 100 ms, then 200, 400, 800 and every 1,600 ms; at most kResendsPerPoll
+    // per connection and poll.
+    static constexpr size_t kSendWindow = 256;
+    static constexpr unsigned kResendsPerPoll = 256;
+    // Bytes a connection may hold unacknowledged and waiting together; a connection past them, or whose oldest
+    // unacknowledged datagram has waited longer than the time-out, is dropped as lost (id 20).
+    static constexpr size_t kMaxPendingBytes = 32u * 1024u * 1024u;
 
     RakPeerInterface();
     ~RakPeerInterface();
@@ -110,10 +144,17 @@ public:
     void AttachPlugin(PluginInterface2* plugin);
     void DetachPlugin(PluginInterface2* plugin);
 
-    // Reads what the socket holds, resends, sends keep-alives and notices lost connections, then answers
-    // the next packet or none. A packet stays valid until DeallocatePacket.
+    // Answers the next waiting packet, or none. Only when none is waiting does it poll first: read what the
+    // socket holds (within the budgets above), resend, send keep-alives and notice lost connections. A packet
+    // stays valid until DeallocatePacket.
     Packet* Receive();
     void DeallocatePacket(Packet* packet);
+    // Packets waiting for Receive (0: the next Receive polls).
+    size_t GetWaitingPacketCount() const { return m_Incoming.size(); }
+    PeerStatistics GetStatistics() const;
+    // The same figures for one connection (its unacknowledged, queued and pending counts and its resends);
+    // all zero when there is none.
+    PeerStatistics GetConnectionStatistics(const SystemAddress& address) const;
 
     // Queues a message (its bits rounded up to whole bytes) to `target`, or with `broadcast` to every
     // connected peer but `target`. False when not active, empty, too long or (not broadcast) not connected.
@@ -137,6 +178,21 @@ public:
     const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender);
 
     void ApplyNetworkSimulator(const NetworkConditions& conditions);
+    // The test hook of a host behind a NAT: a datagram is taken only from an address and port this peer has
+    // sent a datagram to (a port-restricted NAT's filter), so two such peers reach each other only once both
+    // have sent (a punch-through).
+    void SetNatSimulation(bool behindNat) { m_BehindNat = behindNat; }
+
+    // Punch-through, for the NAT punch-through client: sends punch datagrams to `target` (the peer `guid`),
+    // 20 of them 50 ms apart, until the target's punch or answer arrives; then a packet 74 from the target
+    // (byte 1: 1 when this peer initiated, 0 when it accepted), or after the last one without an answer a
+    // packet 73 (its first bit: this peer initiated).
+    void StartPunch(const SystemAddress& target, const RakNetGUID& guid, bool initiator);
+    // An unconnected ping of host and port; its answer arrives as a packet 28 from that address (only
+    // from an address this peer pinged). False when not active or the host does not resolve.
+    bool Ping(const char* host, uint16_t port);
+    // The address of the connected peer with that GUID, or UNASSIGNED_SYSTEM_ADDRESS.
+    SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const;
     // Handles one datagram as if it had arrived from `from` (the fuzz target's entry; Receive then
     // answers what it produced).
     void ProcessDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
@@ -153,7 +209,9 @@ private:
     struct OutgoingReliable
     {
         std::vector<uint8_t> datagram;
+        uint64_t firstSent = 0;
         uint64_t lastSent = 0;
+        unsigned resends = 0;
     };
     struct SplitAssembly
     {
@@ -176,6 +234,8 @@ private:
     void SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length);
     void SendRaw(const SystemAddress& to, const uint8_t* data, size_t length);
     void SendConnectRequest(Connection& connection);
+    // Sends waiting reliable datagrams while the window has room.
+    void FillSendWindow(Connection& connection);
     void RemoveConnection(const SystemAddress& address);
     Connection* FindConnection(const SystemAddress& address);
     const Connection* FindConnection(const SystemAddress& address) const;
@@ -190,6 +250,12 @@ private:
     std::string m_IncomingPassword;
     std::vector<std::unique_ptr<Connection>> m_Connections;
     std::deque<Packet*> m_Incoming;
+    size_t m_IncomingBytes = 0;
+    uint64_t m_DatagramsRead = 0;
+    uint64_t m_DatagramsOverBudget = 0;
+    uint64_t m_Polls = 0;
+    uint64_t m_Resends = 0;
+    uint64_t m_DroppedUnacknowledged = 0;
     std::map<std::string, RPCFunction> m_RPCs;
     std::vector<PluginInterface2*> m_Plugins;
 
@@ -198,6 +264,21 @@ private:
     bool m_Simulating = false;
     std::mt19937 m_Random;
     std::vector<std::pair<SystemAddress, std::vector<uint8_t>>> m_HeldBack;
+
+    struct Punch
+    {
+        SystemAddress address;
+        RakNetGUID guid;
+        bool initiator = false;
+        unsigned left = 0;
+        uint64_t next = 0;
+    };
+    void EndPunch(const SystemAddress& address, bool succeeded);
+    void HandleUnconnected(uint8_t kind, BitStream& in, const SystemAddress& from);
+    std::vector<Punch> m_Punches;
+    std::vector<SystemAddress> m_Pinged; // the last addresses pinged, whose pongs count
+    bool m_BehindNat = false;
+    std::set<uint64_t> m_SentTo;         // with the NAT simulation: the endpoints this peer sent to
 };
 
 // The kit's factory: peers are made and destroyed through it.

@@ -1,5 +1,6 @@
 // The connection tester's client.
 #include "Runtime/Multiplayer/ConnectionTester.h"
+#include "Runtime/Multiplayer/ReceiveBudget.h"
 
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/RakPeerInterface.h"
@@ -88,9 +89,10 @@ int ConnectionTester::Update()
         End();
         return -2;
     }
+    ReceiveBudget budget(*m_Peer);
     while (m_Kind > 0 && m_Peer->IsActive())
     {
-        Packet* packet = m_Peer->Receive();
+        Packet* packet = budget.Next();
         if (packet == nullptr)
             break;
         const int id = packet->length > 0 ? packet->data[0] : -1;

@@ -1,6 +1,7 @@
 // The master-server client: host registration and its updates over the network manager's peer, host-list
 // queries over the interface's own query peer, and the handler of every message the master server sends.
 #include "Runtime/Multiplayer/MasterServerInterface.h"
+#include "Runtime/Multiplayer/ReceiveBudget.h"
 
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -378,7 +379,8 @@ void MasterServerInterface::NetworkUpdate()
         return;
     if (!m_Registered && !m_PendingRegistration && now - m_LastQueryTime > 20.0)
         m_QueryPeer->Shutdown(50);
-    while (Packet* packet = m_QueryPeer->Receive())
+    ReceiveBudget budget(*m_QueryPeer);
+    while (Packet* packet = budget.Next())
     {
         ProcessMasterServerMessage(*packet);
         m_QueryPeer->DeallocatePacket(packet);

@@ -3,6 +3,7 @@
 // and the sender is checked against what the message may come from, before anything changes.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
+#include "Platform/Peer/NatPunchthroughClient.h"
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 namespace
 {
@@ -46,9 +49,21 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
     case 1:
         return;
     case ID_RPC:
-        if (const char* error = m_Peer->HandleRPCPacket(packet.data, packet.length, sender))
+    {
+        const char* error = m_Peer->HandleRPCPacket(packet.data, packet.length, sender);
+        uint32_t suppressed = 0;
+        // Each kind of error (a damaged call, an unknown name) is limited apart from the other.
+        if (error != nullptr && m_DebugLevel >= 0
+            && ShouldLogRefusal(sender, messageID * 65536 + static_cast<int>(std::hash<std::string_view>()(error) & 0xFFFF),
+                                suppressed))
+        {
             NetError("%s", error);
+            if (suppressed > 0)
+                NetError("%u more damaged or unknown remote calls from %s were refused since the last report",
+                         suppressed, senderText.c_str());
+        }
         return;
+    }
     case ID_CONNECTION_REQUEST_ACCEPTED:
         ConnectionAccepted(sender);
         return;
@@ -94,6 +109,10 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
         return;
     case ID_PONG:
         LogAlwaysPlain(Format("Received pong from %s", senderText));
+        ReceivePong(sender);
+        return;
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        PunchthroughSucceeded(sender);
         return;
     case ID_NAT_TARGET_NOT_CONNECTED:
     case ID_NAT_CONNECTION_TO_TARGET_LOST:
@@ -148,8 +167,17 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
         ReceiveFromProxy(messageID, sender);
         return;
     default:
+    {
+        // A peer repeating an unknown message is told of once per interval, not once a datagram.
+        uint32_t suppressed = 0;
+        if (m_DebugLevel < 0 || !ShouldLogRefusal(sender, messageID, suppressed))
+            return;
         NetError("Unhandled message %d from %s", messageID, senderText.c_str());
+        if (suppressed > 0)
+            NetError("%u more messages %d from %s were refused since the last report", suppressed, messageID,
+                     senderText.c_str());
         return;
+    }
     }
 }
 
@@ -291,8 +319,54 @@ bool NetworkManager::SendMessageTo(const BitStream& bits, PacketPriority priorit
     return m_Peer->Send(&relayed, priority, reliability, 0, m_ProxyAddress, false);
 }
 
+void NetworkManager::ReceivePong(const SystemAddress& sender)
+{
+    if (!m_DirectConnectPending)
+        return;
+    m_DirectConnectPending = false;
+    // The target answered inside its own network: connect there, the punch-through no longer needed.
+    const std::string host = sender.ToString(false);
+    const std::string password = m_ServerPassword;
+    if (!Connect(host, sender.port, password))
+        LogAlwaysError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                       "existing connections.");
+}
+
+void NetworkManager::PunchthroughSucceeded(const SystemAddress& sender)
+{
+    Packet& packet = *m_CurrentPacket;
+    if (packet.length < 2 || packet.data[1] == 0)
+    {
+        NetLog("Successfully accepted NAT punchthrough connection from %s\n", sender.ToString().c_str());
+        return;
+    }
+    // Only while this peer is punching through to a server: a connection in progress or made already is not
+    // started again.
+    if (!m_NatClientAttached || m_Role != kRoleNone || m_Peer->IsConnected(sender, true))
+    {
+        NetError("NAT punch-through result from %s refused: no punch-through to it is under way",
+                 sender.ToString().c_str());
+        return;
+    }
+    NetLog("Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+    m_ServerAddress = sender;
+    const std::string host = sender.ToString(false);
+    if (!m_Peer->Connect(host.c_str(), sender.port, m_ServerPassword.empty() ? nullptr : m_ServerPassword.data(),
+                         static_cast<int>(m_ServerPassword.size()), 0, 12, 500))
+        LogAlwaysError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                       "existing connections.");
+}
+
 void NetworkManager::ConnectionAccepted(const SystemAddress& sender)
 {
+    if (m_NatClientAttached && sender == m_FacilitatorAddress && m_Role != kRoleServer)
+    {
+        NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetLog("Doing NAT punch through to %s using %s\n", m_NatTargetGUID.ToString().c_str(),
+               m_FacilitatorAddress.ToString().c_str());
+        m_NatClient->OpenNAT(m_NatTargetGUID, m_FacilitatorAddress);
+        return;
+    }
     if (sender == m_FacilitatorAddress && m_Role == kRoleServer)
     {
         NetLog("Connected to facilitator at %s\n", sender.ToString().c_str());
@@ -365,6 +439,8 @@ void NetworkManager::NewIncomingConnection(const SystemAddress& sender)
     if (m_Role == kRoleServer)
     {
         NetLog("New connection established (%s)", sender.ToString().c_str());
+        // It holds a slot until it joins: a connection that never sends its join request is closed in time.
+        m_AwaitingJoin.emplace_back(sender, GetPeerTime());
         return;
     }
     m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);
@@ -375,6 +451,18 @@ void NetworkManager::ConnectionEnded(const SystemAddress& sender, int messageID)
 {
     if ((m_Role == kRoleServer && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
         || sender == m_TesterAddress)
+        return;
+    if (sender == m_FacilitatorAddress && m_Role == kRoleServer)
+    {
+        const std::string host = sender.ToString(false);
+        if (m_Peer->Connect(host.c_str(), sender.port, nullptr, 0, 0, 12, 500))
+            LogAlwaysPlain("Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            LogAlwaysError(Format("Failed to reconnect to NAT facilitator at %s\n", sender.ToString()));
+        return;
+    }
+    // A client's facilitator leaving is not its server leaving.
+    if (sender == m_FacilitatorAddress && m_NatClientAttached)
         return;
     if (sender == m_ProxyAddress)
     {
@@ -431,6 +519,7 @@ void NetworkManager::PlayerDisconnected(const SystemAddress& address)
     if (found->scopeIndex >= 0 && static_cast<size_t>(found->scopeIndex) < m_ScopeIndexUsed.size())
         m_ScopeIndexUsed[static_cast<size_t>(found->scopeIndex)] = false;
     m_Players.erase(found);
+    TrimDepartedRPCs();
 }
 
 void NetworkManager::RegisterNewPlayer()

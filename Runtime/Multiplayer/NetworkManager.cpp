@@ -1,6 +1,7 @@
 // The network manager: life cycle, queries, logging and the per-frame receive loop (NetworkManager.h).
 #include "Runtime/Multiplayer/NetworkManager.h"
 
+#include "Platform/Peer/NatPunchthroughClient.h"
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
@@ -12,8 +13,10 @@
 #include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/Ping.h"
+#include "Runtime/Multiplayer/ReceiveBudget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdarg>
 #include <cstdio>
@@ -46,8 +49,10 @@ void NetworkManager::PeerDeleter::operator()(RakPeerInterface* peer) const
 }
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface())
+    : GlobalGameManager(label, mode), m_Peer(RakNetworkFactory::GetRakPeerInterface()),
+      m_NatClient(std::make_unique<NatPunchthroughClient>())
 {
+    m_NatTargetGUID.systemIndex = 0xFFFF;
     m_StartTime = GetPeerTime();
     m_Peer->SetUserData(this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
@@ -64,6 +69,8 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
+    DetachNatClient();
+    m_PingQuit->store(true);
     if (m_PingThread.joinable())
         m_PingThread.join();
     for (PingTime* queued : m_PingQueue)
@@ -230,12 +237,15 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     }
     m_Players.clear();
     m_RPCBuffer.clear();
+    m_RPCBufferBytes = 0;
+    m_AwaitingJoin.clear();
     m_Role = kRoleNone;
     m_ReceiveEnabled = true;
     m_SendGroups = 0;
     m_LevelPrefix = 0;
     m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
     m_ServerPassword.clear();
+    m_DirectConnectPending = false;
     m_LocalPlayerID = -1;
     m_LastPlayerID = 0;
     m_LastStateSendTime = -1.0f;
@@ -252,9 +262,18 @@ void NetworkManager::OnPlayerQuit()
         return;
     Disconnect(100, true);
     m_MinimumFreeViewIDs = 100;
+    DetachNatClient();
     m_FacilitatorAddress = AddressZero(kFacilitatorPort);
     m_TesterAddress = AddressZero(kTesterPort);
+    // The connection tester goes with its peer; no test is made any more.
+    m_ConnectionTester.reset();
+    m_TesterStatus = -1;
     m_PlayerLimit = 0;
+    // The ping thread is asked to quit (its measurement ends within a tenth of a second) and joined.
+    m_PingQuit->store(true);
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    m_PingQuit->store(false);
     m_ProxyAddress = AddressZero(kProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
@@ -288,6 +307,7 @@ bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::
 {
     if (m_Role != kRoleNone || password.size() > RakPeerInterface::kMaxPasswordBytes)
         return false;
+    DetachNatClient();
     if (!m_Peer->IsActive())
     {
         SocketDescriptor socket{0, std::string()};
@@ -320,6 +340,85 @@ bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::
     }
     return m_Peer->Connect(host.c_str(), port, password.empty() ? nullptr : password.data(),
                            static_cast<int>(password.size()), 0, attempts, attemptIntervalMs);
+}
+
+void NetworkManager::AttachNatClient()
+{
+    if (!m_NatClientAttached)
+        m_Peer->AttachPlugin(m_NatClient.get());
+    m_NatClientAttached = true;
+    m_NatClient->SetFacilitator(m_FacilitatorAddress);
+}
+
+void NetworkManager::DetachNatClient()
+{
+    if (!m_NatClientAttached)
+        return;
+    m_NatClientAttached = false;
+    m_Peer->DetachPlugin(m_NatClient.get());
+}
+
+double NetworkManager::RealTime() const
+{
+    return static_cast<double>(GetPeerTime() - m_StartTime) / 1000.0;
+}
+
+bool NetworkManager::ConnectThroughNAT(const RakNetGUID& target, const std::string& password,
+                                       const std::vector<std::pair<std::string, uint16_t>>& internalHosts)
+{
+    if (m_Role != kRoleNone || password.size() > RakPeerInterface::kMaxPasswordBytes)
+        return false;
+    if (m_FacilitatorAddress.binaryAddress == 0)
+    {
+        NetError("No NAT facilitator is set: a server cannot be reached by its GUID");
+        return false;
+    }
+    if (!m_Peer->IsActive())
+    {
+        // The facilitator and the server.
+        SocketDescriptor socket{0, std::string()};
+        if (!m_Peer->Startup(2, 30, &socket, 1))
+            return false;
+        m_Peer->SetMaximumIncomingConnections(0);
+    }
+    m_ServerPassword = password;
+    m_NatTargetGUID = target;
+    AttachNatClient();
+    if (m_Peer->IsConnected(m_FacilitatorAddress))
+    {
+        NetLog("Doing NAT punch through to %s using %s\n", m_NatTargetGUID.ToString().c_str(),
+               m_FacilitatorAddress.ToString().c_str());
+        m_NatClient->OpenNAT(m_NatTargetGUID, m_FacilitatorAddress);
+    }
+    else if (!m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, nullptr, 0, 0,
+                              12, 500))
+    {
+        LogMessage("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                   "connections.",
+                   0, "", 0, LogModeError, 0);
+        return false;
+    }
+    bool pinged = false;
+    for (const auto& [host, port] : internalHosts)
+        pinged |= m_Peer->Ping(host.c_str(), port);
+    if (pinged)
+    {
+        m_DirectConnectPending = true;
+        m_DirectConnectStart = RealTime();
+    }
+    NetLog("Running as client. No player ID set yet.");
+    return true;
+}
+
+bool NetworkManager::UseNatFacilitator()
+{
+    if (m_Role != kRoleServer || m_FacilitatorAddress.binaryAddress == 0)
+        return false;
+    AttachNatClient();
+    if (m_Peer->IsConnected(m_FacilitatorAddress, true))
+        return true;
+    return m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, nullptr, 0, 0, 12,
+                           500);
 }
 
 void NetworkManager::SetIncomingPassword(const std::string& password)
@@ -387,30 +486,40 @@ void NetworkManager::StartQueuedPing()
     PingTime* record = m_PingQueue.front();
     m_PingQueue.pop_front();
     m_PingRunning->store(true);
-    m_PingThread = std::thread([record, running = m_PingRunning] {
-        RunPing(record);
+    m_PingThread = std::thread([record, running = m_PingRunning, quit = m_PingQuit] {
+        RunPing(record, quit);
         running->store(false);
     });
 }
 
 void NetworkManager::NetworkUpdate()
 {
+    // Direct connection to a NAT target's inside addresses: given up after 6 whole seconds.
+    if (m_DirectConnectPending && std::floor(RealTime()) - std::floor(m_DirectConnectStart) >= 6.0)
+    {
+        m_DirectConnectPending = false;
+        NetError("Unable to connect internally to NAT target(s), no response.");
+        FailedToConnect(-5);
+    }
     StartQueuedPing();
     if (m_ConnectionTester != nullptr && m_ConnectionTester->IsRunning())
         m_TesterStatus = m_ConnectionTester->Update();
     m_CurrentPacket = nullptr;
-    Packet* packet = m_ReceiveEnabled ? m_Peer->Receive() : nullptr;
+    ReceiveBudget budget(*m_Peer);
+    Packet* packet = m_ReceiveEnabled ? budget.Next() : nullptr;
     while (packet != nullptr)
     {
         DispatchPacket(*packet);
         m_Peer->DeallocatePacket(packet);
         if (!m_ReceiveEnabled)
             break;
-        packet = m_Peer->Receive();
+        packet = budget.Next();
     }
+    m_LastUpdatePacketCount = budget.GetTaken();
     m_CurrentPacket = nullptr;
     if (!m_Peer->IsActive())
         return;
+    CloseOverdueJoins();
     float now = static_cast<float>(static_cast<double>(GetPeerTime() - m_StartTime) / 1000.0);
     if (now > m_LastStateSendTime + 1.0f / m_Sendrate && !m_Players.empty())
     {
@@ -449,6 +558,56 @@ void NetworkManager::DispatchPacket(Packet& packet)
     m_CurrentPacket = &packet;
     ProcessNetworkPacket(id);
     m_CurrentPacket = previous;
+}
+
+void NetworkManager::CloseOverdueJoins()
+{
+    if (m_AwaitingJoin.empty())
+        return;
+    const uint64_t now = GetPeerTime();
+    for (auto entry = m_AwaitingJoin.begin(); entry != m_AwaitingJoin.end();)
+    {
+        const SystemAddress address = entry->first;
+        if (FindPlayer(address) != nullptr || !m_Peer->IsConnected(address))
+        {
+            entry = m_AwaitingJoin.erase(entry);
+            continue;
+        }
+        if (m_Role != kRoleServer || now < entry->second + m_JoinTimeoutMs)
+        {
+            ++entry;
+            continue;
+        }
+        entry = m_AwaitingJoin.erase(entry);
+        NetError("Connection from %s closed: it sent no join request within %u ms", address.ToString().c_str(),
+                 m_JoinTimeoutMs);
+        m_Peer->CloseConnection(address, true, 0, LOW_PRIORITY);
+    }
+}
+
+bool NetworkManager::ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed)
+{
+    const uint64_t now = GetPeerTime();
+    const auto key = std::make_pair((static_cast<uint64_t>(sender.binaryAddress) << 16) | sender.port, messageID);
+    auto found = m_RefusalLogs.find(key);
+    if (found != m_RefusalLogs.end() && now < found->second.loggedAt + kRefusalLogIntervalMs)
+    {
+        ++found->second.suppressed;
+        return false;
+    }
+    // Many senders (ports) keep the table small: entries past their interval go first.
+    if (found == m_RefusalLogs.end() && m_RefusalLogs.size() >= 256)
+        for (auto entry = m_RefusalLogs.begin(); entry != m_RefusalLogs.end();)
+            entry = now >= entry->second.loggedAt + kRefusalLogIntervalMs && entry->second.suppressed == 0
+                        ? m_RefusalLogs.erase(entry)
+                        : std::next(entry);
+    if (found == m_RefusalLogs.end() && m_RefusalLogs.size() >= 1024)
+        return false; // every entry within its interval: a storm of senders is not logged one by one
+    RefusalLog& log = m_RefusalLogs[key];
+    suppressed = log.suppressed;
+    log.loggedAt = now;
+    log.suppressed = 0;
+    return true;
 }
 
 const PlayerRecord* NetworkManager::FindPlayer(const SystemAddress& address) const

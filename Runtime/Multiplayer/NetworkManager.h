@@ -18,11 +18,13 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 class ConnectionTester;
+class NatPunchthroughClient;
 class GameObject;
 class NetworkView;
 class Object;
@@ -136,12 +138,22 @@ public:
     // The most view-ID batches one player may own: its first ones and later requests together. A player
     // asking for more is refused, so one peer cannot exhaust the IDs.
     static constexpr uint32_t kMaxBatchesPerPlayer = 64;
-    // Buffered calls kept at most, per sending player and in all: a player cannot make the server hold
-    // unbounded memory or replay an endless list to every newcomer.
+    // Buffered calls kept at most, per sending player and in all, by count and by bytes: a player cannot make
+    // the server hold unbounded memory or replay an endless list to every newcomer. A player's share is the
+    // smaller of its cap and an even part of the whole among the player limit, the server and the players who
+    // left (whose calls together keep one share, the oldest dropped first), so no player's calls refuse
+    // another's.
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedRPCs = 16384;
+    static constexpr size_t kMaxBufferedRPCBytesPerPlayer = 2u * 1024u * 1024u;
+    static constexpr size_t kMaxBufferedRPCBytes = 16u * 1024u * 1024u;
     // Network views one instantiation may name at most.
     static constexpr size_t kMaxInstantiatedViews = 256;
+    // A server closes an incoming connection that has not sent its join request (131) this many ms after it
+    // was made, so connections that never join cannot hold every slot.
+    static constexpr uint32_t kDefaultJoinTimeoutMs = 5000;
+    // A refusal repeated by one peer (the same message id refused again) is logged once per this many ms.
+    static constexpr uint64_t kRefusalLogIntervalMs = 1000;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -153,7 +165,11 @@ public:
 
     // Rebuilds the prefab-to-asset map from the asset-to-prefab map.
     void AwakeAfterLoad(int awakeMode) override;
+    // Takes this frame's share of the waiting packets (ReceiveBudget.h: 512 at most, two socket polls) and
+    // dispatches them; what is left waits for the next frame.
     void NetworkUpdate() override;
+    // Packets the last NetworkUpdate dispatched.
+    size_t GetLastUpdatePacketCount() const { return m_LastUpdatePacketCount; }
     // The asset-to-prefab map in GUID order, each GUID once; and its reverse (a prefab's instance id to the
     // first of its GUIDs).
     const std::vector<NetworkAssetPrefabPair>& GetAssetToPrefab() const { return m_AssetToPrefab; }
@@ -170,6 +186,26 @@ public:
     bool Connect(const std::string& host, uint16_t port, const std::string& password = std::string(),
                  unsigned attempts = 12, unsigned attemptIntervalMs = 500);
     void SetIncomingPassword(const std::string& password);
+
+    // NAT punch-through (the facilitator at `SetFacilitatorAddress`; none is built in). A client reaches a
+    // server it knows by GUID: the NAT client is attached, the peer connects to the facilitator and asks it for
+    // the target, both punch through, and the client connects to the address the punch answered from. With
+    // `internalHosts` (the server's addresses inside its own network, each with the port) they are pinged too:
+    // the first pong connects there instead; without one within 6 s, "Unable to connect internally to NAT
+    // target(s), no response." and OnFailedToConnect -5. False when no facilitator is set or the peer cannot
+    // start.
+    bool ConnectThroughNAT(const RakNetGUID& target, const std::string& password = std::string(),
+                           const std::vector<std::pair<std::string, uint16_t>>& internalHosts = {});
+    // A server: attaches the NAT client and keeps a connection to the facilitator, so clients can punch
+    // through to it. False when not a server or no facilitator is set.
+    bool UseNatFacilitator();
+    bool IsNatClientAttached() const { return m_NatClientAttached; }
+    bool IsDirectConnectPending() const { return m_DirectConnectPending; }
+    const RakNetGUID& GetNatTargetGUID() const { return m_NatTargetGUID; }
+    void SetJoinTimeout(uint32_t ms) { m_JoinTimeoutMs = ms; }
+    uint32_t GetJoinTimeout() const { return m_JoinTimeoutMs; }
+    // Incoming connections that have not joined yet.
+    size_t GetAwaitingJoinCount() const { return m_AwaitingJoin.size(); }
     // Client: asks the server for one more view-ID batch.
     bool RequestViewIDBatch();
 
@@ -190,7 +226,16 @@ public:
     // (all zero: any) whose group's bit is set in `groupMask`.
     void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    size_t GetRPCBufferBytes() const { return m_RPCBufferBytes; }
+    // One player's share of the buffer: calls and bytes.
+    size_t GetBufferedRPCShare() const;
+    size_t GetBufferedRPCByteShare() const;
     static void SetRPCInvoker(RPCInvoker invoker);
+    // Marks a call name the server checks before it goes on: a client's call of that name, whatever its mode,
+    // is run on the server only (never relayed, forwarded or buffered), and the server's script sends it on
+    // itself once it has checked it. Other calls keep the usual order (relayed and buffered, then run).
+    void SetServerChecked(const std::string& name, bool checked = true);
+    bool IsServerChecked(const std::string& name) const { return m_ServerCheckedRPCs.count(name) != 0; }
     static void HandleArrivingRPC(RPCParameters* parameters);
 
     // Network instantiate and destroy. Instantiate clones a prefab of the asset-to-prefab map here and on
@@ -219,6 +264,9 @@ public:
     // started by NetworkUpdate.
     PingTime* Ping(const std::string& address);
     size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    // Whether the ping thread has been started and not yet joined.
+    bool HasPingThread() const { return m_PingThread.joinable(); }
+    int GetTesterStatus() const { return m_TesterStatus; }
 
     // Sends a message to a peer: a proxied player gets it through the proxy behind the relay header (134, the
     // bitwise NOT of its IPv4 address, its port), anyone else directly, on channel 0.
@@ -318,7 +366,21 @@ private:
     void FailedToConnect(int error);
     void ReceiveRemoveRPCs(const SystemAddress& sender);
     void ReceiveFromProxy(int messageID, const SystemAddress& sender);
+    // The buffered calls of players who left keep one share together: the oldest beyond it are dropped.
+    void TrimDepartedRPCs();
+    bool IsPresentPlayer(int playerID) const;
     void StartQueuedPing();
+    void AttachNatClient();
+    void DetachNatClient();
+    void PunchthroughSucceeded(const SystemAddress& sender);
+    void ReceivePong(const SystemAddress& sender);
+    // Real time since the manager's start, in seconds.
+    double RealTime() const;
+    // Closes the incoming connections whose join request is overdue.
+    void CloseOverdueJoins();
+    // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
+    // of it are counted, and the count is logged with the next one.
+    bool ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed);
     bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
                        const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
@@ -339,6 +401,13 @@ private:
     };
     std::unique_ptr<RakPeerInterface, PeerDeleter> m_Peer;
     Packet* m_CurrentPacket = nullptr; // the packet being dispatched; not owned
+    size_t m_LastUpdatePacketCount = 0;
+    struct RefusalLog
+    {
+        uint64_t loggedAt = 0;
+        uint32_t suppressed = 0;
+    };
+    std::map<std::pair<uint64_t, int>, RefusalLog> m_RefusalLogs; // by sender (address, port) and message id
     BitStream m_Scratch;
     bool m_ReceiveEnabled = true;
     int m_Role = kRoleNone;
@@ -351,12 +420,17 @@ private:
     std::string m_ServerPassword;
     std::vector<PlayerRecord> m_Players;
     std::vector<BufferedRPC> m_RPCBuffer;
+    size_t m_RPCBufferBytes = 0;
+    std::set<std::string> m_ServerCheckedRPCs;
+    uint32_t m_JoinTimeoutMs = kDefaultJoinTimeoutMs;
+    std::vector<std::pair<SystemAddress, uint64_t>> m_AwaitingJoin; // incoming connections and when they came
     bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TesterStatus = -1;
     std::deque<PingTime*> m_PingQueue;
     std::thread m_PingThread;
     std::shared_ptr<std::atomic<bool>> m_PingRunning = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_PingQuit = std::make_shared<std::atomic<bool>>(false);
     std::vector<NetworkView*> m_SyncedViews;   // enabled views with state synchronisation
     std::vector<NetworkView*> m_UnsyncedViews; // enabled views without it
     std::vector<NetworkView*> m_AllViews;      // every awake view
@@ -370,6 +444,11 @@ private:
     uint16_t m_RelayPort = 0;
     std::string m_ProxyPassword;
     SystemAddress m_FacilitatorAddress;
+    std::unique_ptr<NatPunchthroughClient> m_NatClient;
+    bool m_NatClientAttached = false;
+    RakNetGUID m_NatTargetGUID;
+    bool m_DirectConnectPending = false;
+    double m_DirectConnectStart = 0.0;
     SystemAddress m_TesterAddress;
     SystemAddress m_OldFacilitatorAddress;
     SystemAddress m_OldMasterServerAddress;

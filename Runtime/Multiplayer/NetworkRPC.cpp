@@ -45,6 +45,14 @@ void NetworkManager::SetRPCInvoker(RPCInvoker invoker)
     gRPCInvoker = invoker;
 }
 
+void NetworkManager::SetServerChecked(const std::string& name, bool checked)
+{
+    if (checked)
+        m_ServerCheckedRPCs.insert(name);
+    else
+        m_ServerCheckedRPCs.erase(name);
+}
+
 void NetworkManager::RegisterRPC(const char* name)
 {
     m_Peer->RegisterAsRemoteProcedureCall(name, &NetworkManager::HandleArrivingRPC);
@@ -97,12 +105,71 @@ void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& v
         AddToBuffer(name, GetPlayerID(sender), viewID, group, bits);
 }
 
+size_t NetworkManager::GetBufferedRPCShare() const
+{
+    const size_t parts = static_cast<size_t>(std::max(m_PlayerLimit, 0)) + 2; // the players, the server, who left
+    return std::min(kMaxBufferedRPCsPerPlayer, kMaxBufferedRPCs / parts);
+}
+
+size_t NetworkManager::GetBufferedRPCByteShare() const
+{
+    const size_t parts = static_cast<size_t>(std::max(m_PlayerLimit, 0)) + 2;
+    return std::min(kMaxBufferedRPCBytesPerPlayer, kMaxBufferedRPCBytes / parts);
+}
+
+bool NetworkManager::IsPresentPlayer(int playerID) const
+{
+    if (playerID == m_LocalPlayerID)
+        return true;
+    for (const PlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+            return true;
+    return false;
+}
+
+void NetworkManager::TrimDepartedRPCs()
+{
+    size_t calls = 0, bytes = 0;
+    for (const BufferedRPC& entry : m_RPCBuffer)
+        if (!IsPresentPlayer(entry.playerID))
+        {
+            ++calls;
+            bytes += entry.bits.size();
+        }
+    const size_t share = GetBufferedRPCShare(), byteShare = GetBufferedRPCByteShare();
+    int dropped = 0;
+    for (auto entry = m_RPCBuffer.begin(); entry != m_RPCBuffer.end() && (calls > share || bytes > byteShare);)
+    {
+        if (IsPresentPlayer(entry->playerID))
+        {
+            ++entry;
+            continue;
+        }
+        --calls;
+        bytes -= entry->bits.size();
+        m_RPCBufferBytes -= entry->bits.size();
+        entry = m_RPCBuffer.erase(entry);
+        ++dropped;
+    }
+    if (dropped > 0)
+        NetError("%d buffered RPCs of players who left were dropped: their calls together keep one player's share "
+                 "of the buffer (%zu calls, %zu bytes)",
+                 dropped, share, byteShare);
+}
+
 void NetworkManager::AddToBuffer(const char* name, int playerID, const NetworkViewID& viewID, int group,
                                  const BitStream& bits)
 {
-    const size_t own = static_cast<size_t>(std::count_if(
-        m_RPCBuffer.begin(), m_RPCBuffer.end(), [&](const BufferedRPC& entry) { return entry.playerID == playerID; }));
-    if (own >= kMaxBufferedRPCsPerPlayer || m_RPCBuffer.size() >= kMaxBufferedRPCs)
+    size_t own = 0, ownBytes = 0;
+    for (const BufferedRPC& entry : m_RPCBuffer)
+        if (entry.playerID == playerID)
+        {
+            ++own;
+            ownBytes += entry.bits.size();
+        }
+    const size_t bytes = bits.GetNumberOfBytesUsed();
+    if (own >= GetBufferedRPCShare() || ownBytes + bytes > GetBufferedRPCByteShare()
+        || m_RPCBuffer.size() >= kMaxBufferedRPCs || m_RPCBufferBytes + bytes > kMaxBufferedRPCBytes)
     {
         NetError("RPC '%s' from player %d was not buffered: the buffer is full", name, playerID);
         return;
@@ -114,6 +181,7 @@ void NetworkManager::AddToBuffer(const char* name, int playerID, const NetworkVi
     entry.group = group;
     entry.bitCount = static_cast<uint32_t>(bits.GetNumberOfBitsUsed());
     entry.bits.assign(bits.GetData(), bits.GetData() + bits.GetNumberOfBytesUsed());
+    m_RPCBufferBytes += entry.bits.size();
     m_RPCBuffer.push_back(std::move(entry));
     NetLog("Added RPC '%s' to buffer.", name);
 }
@@ -154,6 +222,7 @@ void NetworkManager::RemoveRPCs(int playerID, const NetworkViewID& viewID, uint3
         {
             NetLog("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", entry->name.c_str(),
                    entry->viewID.ToString().c_str(), entry->playerID, entry->group);
+            m_RPCBufferBytes -= entry->bits.size();
             entry = m_RPCBuffer.erase(entry);
             ++removed;
         }
@@ -283,6 +352,27 @@ void NetworkManager::HandleArrivingRPC(RPCParameters* parameters)
         return;
     }
     manager->NetLogFull("Received RPC '%s'- mode %d - sender %s", name, TargetKind(mode), sender.ToString().c_str());
+    // A call the server checks first goes to the server only, whatever mode the client gave it: its script
+    // sends it on once it has checked it.
+    const bool serverOnly = manager->m_Role == kRoleServer && TargetKind(mode) != kRPCServer &&
+                            manager->IsServerChecked(name);
+    if (serverOnly)
+    {
+        manager->NetLog("RPC '%s' from %s goes to the server only: the server checks it and sends it on itself", name,
+                        sender.ToString().c_str());
+        if (TargetKind(mode) == kRPCPlayer)
+        {
+            // Its relay bit, and the player it names, are read past and dropped.
+            bool relay = false;
+            int32_t target = 0;
+            if (!message.ReadBit(relay) || (relay && !message.ReadInt32(target)))
+            {
+                manager->NetError("RPC '%s' from %s refused: the message is cut short", name, sender.ToString().c_str());
+                return;
+            }
+        }
+        mode = kRPCServer;
+    }
     if (TargetKind(mode) == kRPCPlayer)
     {
         bool relay = false;

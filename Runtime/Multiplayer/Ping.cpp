@@ -108,7 +108,7 @@ std::string WithSystemError(const char* text)
 }
 } // namespace
 
-void RunPing(PingTime* record)
+void RunPing(PingTime* record, std::shared_ptr<const std::atomic<bool>> quit)
 {
     record->SetTime(-1);
     record->SetDone(false);
@@ -143,7 +143,8 @@ void RunPing(PingTime* record)
         record->Release();
         return;
     }
-    timeval timeout{1, 0};
+    // Short waits, so that a request to quit is heard within a tenth of a second.
+    timeval timeout{0, 100000};
     if (setsockopt(socketHandle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0)
     {
         Fail(*record, WithSystemError("Ping: Error setting socket options"));
@@ -170,12 +171,20 @@ void RunPing(PingTime* record)
     }
     int32_t result = -1;
     bool answered = false;
+    bool stopped = false;
     // A raw socket also sees other ICMP traffic (on the loopback, this request itself): only an echo reply
     // counts, within the second.
     while (!answered && GetPeerTime() - start < 1000)
     {
+        if (quit != nullptr && quit->load())
+        {
+            stopped = true;
+            break;
+        }
         uint8_t reply[128];
         const ssize_t got = recv(socketHandle, reply, raw ? sizeof reply : 64, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
         if (got < 0)
         {
             std::fprintf(stderr, "Ping: Error receiving ICMP packet response. Possibly a timeout.\n");
@@ -197,7 +206,9 @@ void RunPing(PingTime* record)
     }
     if (close(socketHandle) != 0)
         std::fprintf(stderr, "Ping: Error closing socket\n");
-    if (!answered)
+    if (stopped)
+        record->SetError("Ping: stopped, the network is shutting down");
+    else if (!answered)
         record->SetError("Ping: no answer within a second");
     record->SetTime(result);
     record->SetDone(true);

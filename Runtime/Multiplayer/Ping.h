@@ -3,7 +3,9 @@
 // is read and written under the record's lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -46,5 +48,7 @@ void BuildEchoRequest(uint8_t (&request)[64]);
 uint16_t InternetChecksum(const uint8_t* data, size_t length);
 // Measures the record (the ping thread's entry): owns one reference, released at the end. Uses a raw ICMP
 // socket where the system allows one, else an ICMP datagram socket; where it allows neither the record ends
-// with the error "Ping: Error creating socket: <reason>". The reply is waited for at most 1 second.
-void RunPing(PingTime* record);
+// with the error "Ping: Error creating socket: <reason>". The reply is waited for at most 1 second, and no
+// longer than until `quit` is set (then the record ends with the error "Ping: stopped, the network is
+// shutting down").
+void RunPing(PingTime* record, std::shared_ptr<const std::atomic<bool>> quit = nullptr);

@@ -4,9 +4,9 @@
 # handshake and the server sends it its initialisation; when the client ends, the server hears it go. A
 # malformed setting is named and starts nothing. Then three run the networking scene DemoNetwork: the clients
 # follow the server's cube, the server and the late client the first client's (below). Every wait is bounded.
-# Usage: NetworkPair.sh <player> <data folder> <work folder>
+# Usage: NetworkPair.sh <player> <data folder> <work folder> <multiplayer tests executable (the forger)>
 set -u
-player="$1" data="$2" work="$3"
+player="$1" data="$2" work="$3" forger="$4"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
 run() { # <home> <setting> <ticks words>
@@ -93,11 +93,21 @@ for _ in $(seq 1 1200); do
   kill -0 "$client" 2>/dev/null || break
   sleep 0.1
 done
+# Then a forger joins (player 2) and sends the link's claim as no honest client does: in the first client's
+# name to everyone, buffered, and in its own name to the others, buffered. The claim is the server's to check:
+# both reach the server alone, which refuses them; no client hears of them, the late one neither.
+VORNA_NET_ROLE=forger VORNA_NET_PORT="$port" timeout 60 "$forger" --gtest_also_run_disabled_tests \
+  --gtest_filter=NetworkPeerProcess.DISABLED_Role > "$work/demo-forger.log" 2>&1
+grep -qF "net: forged as player 2" "$work/demo-forger.log" || { cat "$work/demo-forger.log"; echo "NetworkPair: the forger did not forge"; exit 1; }
+for _ in $(seq 1 600); do
+  grep -qF "A client has disconnected from this server. Player ID 2" "$work/demo-server.log" && break
+  sleep 0.1
+done
 # Both cubes at their ends: the server has seen the client's there, and the late client both.
 ( for _ in $(seq 1 1500); do
     grep -qF "NetworkDemo: player 0 sees the client's cube at (8.00, 0.50, -4.50)" "$work/demo-server.log" 2>/dev/null &&
       grep -qF "NetworkDemo: client sees the server's cube at (8.00, 0.50, 2.00)" "$work/demo-late.log" 2>/dev/null &&
-      grep -qF "NetworkDemo: player 2 sees the client's cube at (8.00, 0.50, -4.50)" "$work/demo-late.log" && break
+      grep -qF "NetworkDemo: player 3 sees the client's cube at (8.00, 0.50, -4.50)" "$work/demo-late.log" && break
     sleep 0.1
   done; touch "$work/demo-at-end" ) &
 watcher=$!
@@ -131,7 +141,7 @@ for log in demo-client.log demo-late.log; do
     grep -E "Received state update" "$work/$log" | head -n 3; echo "NetworkPair: $log dropped state updates"; exit 1
   fi
 done
-need demo-late.log "Set player ID to 2"
+need demo-late.log "Set player ID to 3"
 need demo-server.log "NetworkDemo: server moved its cube to (8.00, 0.50, 2.00)"
 need demo-client.log "NetworkDemo: client moved its cube to (8.00, 0.50, -4.50)"
 # The claim reached every player, the late one through the server's buffer.
@@ -142,9 +152,15 @@ for log in demo-client.log demo-server.log demo-late.log; do
 done
 [ "$(grep -F "NetworkDemo: the client cube" "$work/demo-client.log")" = "$(grep -F "NetworkDemo: the client cube" "$work/demo-late.log")" ] \
   || { echo "NetworkPair: the late client heard of another view ID"; exit 1; }
-if grep -q -e "Exception" -e "NetworkDemo: refused" "$work/demo-client.log" "$work/demo-late.log" "$work/demo-server.log"; then
+if grep -q -e "Exception" -e "NetworkDemo: refused" "$work/demo-client.log" "$work/demo-late.log" ||
+   grep -q "Exception" "$work/demo-server.log"; then
   echo "NetworkPair: a demo script failed"; exit 1
 fi
+# The server refused the forger's two claims, each once, and took no other.
+need demo-server.log "NetworkDemo: refused a claim of player 1 sent by player 2: the client cube is claimed already"
+need demo-server.log "NetworkDemo: refused a claim of player 2 sent by player 2: the client cube is claimed already"
+[ "$(grep -c "NetworkDemo: refused" "$work/demo-server.log")" -eq 2 ] \
+  || { grep "NetworkDemo: refused" "$work/demo-server.log"; echo "NetworkPair: the server refused other claims"; exit 1; }
 # Checks the positions one player reported of one cube (the lines after <lead>) against a path at <z>
 # with <steps> steps from x -8 to 8, the scene's start (0, 0.5, <start z>) allowed, at least <least> points.
 follows() { # <log> <lead> <z> <steps> <start z> <what> <least>
@@ -166,10 +182,10 @@ follows() { # <log> <lead> <z> <steps> <start z> <what> <least>
 follows demo-client.log "NetworkDemo: client sees the server.s cube at " 2 400 -2 "the first client (server's cube)" 3
 follows demo-server.log "NetworkDemo: player 0 sees the client.s cube at " -4.5 200 4.5 "the server (client's cube)" 3
 follows demo-late.log "NetworkDemo: client sees the server.s cube at " 2 400 -2 "the late client (server's cube)" 1
-follows demo-late.log "NetworkDemo: player 2 sees the client.s cube at " -4.5 200 4.5 "the late client (client's cube)" 1
+follows demo-late.log "NetworkDemo: player 3 sees the client.s cube at " -4.5 200 4.5 "the late client (client's cube)" 1
 if grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/demo-late.log"; then
   python3 "$(dirname "$0")/demos/network.py" "$work/demo-late.png" late || exit 1
 else
   echo "NetworkPair: no OpenGL ES context here, the late client's frame is not checked"
 fi
-echo "NetworkPair: the demonstration scene carried the server's cube to both clients and the first client's cube to the server and the late client, coloured by the buffered call"
+echo "NetworkPair: the demonstration scene carried the server's cube to both clients and the first client's cube to the server and the late client, coloured by the claim the server checked and sent on; the forged claims went no further than the server"

@@ -1,5 +1,6 @@
 // Network input: the first byte's low bit picks the reader. 0: datagrams for a peer (each a length byte and
-// its bytes, all from one sender), read by the peer kit as if they had arrived. 1: packets for a network
+// its bytes, all from one sender, which is also the peer's NAT facilitator), read by the peer kit as if they
+// had arrived. 1: packets for a network
 // manager that is joining a server (each a flag byte, bit 0 = from a stranger rather than the server, a
 // length byte and its bytes), run through the manager's dispatch; the manager knows the remote call "Paint",
 // so calls reach its arrival handler (view ID, mode, relay bit and target, parameters).
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Peer/BitStream.h"
+#include "Platform/Peer/NatPunchthroughClient.h"
 #include "Platform/Peer/RakPeerInterface.h"
 #include "Runtime/Multiplayer/NetworkManager.h"
 #include "Runtime/Multiplayer/NetworkViewID.h"
@@ -33,6 +35,10 @@ std::string FuzzPeerDatagrams(const uint8_t* data, size_t size)
     peer.SetMaximumIncomingConnections(4);
     // Port 9 (discard): what the peer answers goes nowhere.
     const SystemAddress sender = Loopback(9);
+    // The sender is also the NAT facilitator: its answers (68) reach the punch-through client's reader.
+    NatPunchthroughClient natClient;
+    natClient.SetFacilitator(sender);
+    peer.AttachPlugin(&natClient);
     size_t at = 0;
     while (at < size)
     {
@@ -48,6 +54,7 @@ std::string FuzzPeerDatagrams(const uint8_t* data, size_t size)
         ids += (ids.empty() ? "" : ",") + std::to_string(packet->data[0]);
         peer.DeallocatePacket(packet);
     }
+    peer.DetachPlugin(&natClient);
     if (ids.empty())
         return kFuzzRefused;
     return FuzzAccepted("ids " + ids + " connections " + std::to_string(peer.NumberOfConnections()));

@@ -10,8 +10,10 @@ import hashlib
 import hmac
 import json
 import os
+import socket
 import subprocess
 import sys
+import threading
 import time
 import unittest
 import urllib.error
@@ -32,8 +34,8 @@ def signature(fields, key=KEY):
 
 
 class Server:
-    def __init__(self, read_output=True):
-        self.process = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--lifetime", "120"],
+    def __init__(self, read_output=True, extra=()):
+        self.process = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--lifetime", "120"] + list(extra),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         line = self.process.stdout.readline()
         assert line.startswith("listening "), line
@@ -264,6 +266,94 @@ class SlowReaderTest(unittest.TestCase):
                 self.assertEqual(status, 200)
         finally:
             server.close()
+
+
+def thread_count(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("Threads:"):
+                return int(line.split()[1])
+    raise AssertionError("no thread count")
+
+
+class HostileClientsTest(unittest.TestCase):
+    """Connections that stall half-way through their request, and many clients at once."""
+
+    def test_stalled_requests_are_closed_after_the_idle_time_out(self):
+        server = Server(extra=["--idle-timeout", "1"])
+        try:
+            port = int(server.base.rsplit(":", 1)[1])
+            baseline = thread_count(server.process.pid)
+            stalled = []
+            for _ in range(200):
+                connection = socket.create_connection(("127.0.0.1", port), timeout=10)
+                connection.sendall(b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Half: ")
+                stalled.append(connection)
+            # Another client is answered while they stall.
+            status, _ = server.get("/config?service=vorna-en")
+            self.assertEqual(status, 200)
+            # Each stalled connection is closed by the server: 1 s of silence, with 5 s of slack for a loaded
+            # machine, never held for good.
+            deadline = time.time() + 6.0
+            for connection in stalled:
+                connection.settimeout(max(0.1, deadline - time.time()))
+                try:
+                    self.assertEqual(connection.recv(4096), b"", "the server closed the stalled connection")
+                except ConnectionResetError:
+                    pass
+                connection.close()
+            # Its threads go with them: at most a handful above what it ran before the stalls.
+            while time.time() < deadline and thread_count(server.process.pid) > baseline + 2:
+                time.sleep(0.05)
+            self.assertLessEqual(thread_count(server.process.pid), baseline + 2)
+            status, _ = server.get("/config?service=vorna-en")
+            self.assertEqual(status, 200)
+        finally:
+            server.close()
+
+    def test_a_hundred_clients_at_once_are_all_answered(self):
+        server = Server(read_output=False)
+        # Its request lines are read on the side, so none waits on a full pipe.
+        reader = threading.Thread(target=lambda: [None for _ in iter(server.process.stdout.readline, "")],
+                                  daemon=True)
+        reader.start()
+        port = int(server.base.rsplit(":", 1)[1])
+        # The listen queue holds them all (the kernel's figure for the listening socket), so none waits for
+        # a retried connection request or is reset.
+        listing = subprocess.run(["ss", "-ltnH", "sport = :%d" % port], capture_output=True, text=True,
+                                 timeout=10).stdout.split()
+        self.assertGreaterEqual(int(listing[2]), 100, listing)
+        results = []
+        ready = threading.Barrier(100)
+
+        def client():
+            try:
+                ready.wait(timeout=10)
+                with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                    connection.sendall(b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                    reply = b""
+                    while True:
+                        chunk = connection.recv(65536)
+                        if not chunk:
+                            break
+                        reply += chunk
+                results.append(reply.split(b"\r\n", 1)[0])
+            except OSError as error:
+                results.append(repr(error).encode())
+
+        try:
+            clients = [threading.Thread(target=client) for _ in range(100)]
+            for c in clients:
+                c.start()
+            for c in clients:
+                c.join(timeout=30)
+            self.assertEqual(len(results), 100)
+            self.assertEqual([r for r in results if r != b"HTTP/1.1 200 OK"], [])
+        finally:
+            server.process.stdin.close()
+            server.process.wait(timeout=10)
+            reader.join(timeout=10)
+            server.process.stdout.close()
 
 
 if __name__ == "__main__":

@@ -41,6 +41,9 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     quit                                        stops the server
 The signing key is a setting (--key or the VORNA_SIGNING_KEY environment variable); it is never printed.
 The server stops by itself after --lifetime seconds (default 600) so that a lost test leaves nothing running.
+A connection that sends nothing for --idle-timeout seconds (default 10) is closed, so a half-sent request holds
+its thread that long at most; at most --max-connections (default 512) are served at once (a connection past
+them is closed at once), and the listen queue holds LISTEN_QUEUE connections not yet taken in.
 """
 
 import argparse
@@ -73,6 +76,10 @@ WINDOW_SECONDS = 300.0
 LOG_VALUE_LIMIT = 240
 # The largest form body read (an entry post carries a picture).
 MAX_BODY_BYTES = 8 * 1024 * 1024
+# Connections waiting to be taken in (the listen queue), and how long and how many may be served at once.
+LISTEN_QUEUE = 1024
+IDLE_TIMEOUT_SECONDS = 10.0
+MAX_CONNECTIONS = 512
 OUTPUT_QUEUE_LINES = 2048
 # How long a request waits for its line to be written, while fewer lines than this are waiting.
 FLUSH_WAIT_SECONDS = 0.2
@@ -247,7 +254,11 @@ class Handler(BaseHTTPRequestHandler):
             self.send_error(413)
             self.close_connection = True
             return
-        body = self.rfile.read(length).decode("utf-8", "replace") if length > 0 else ""
+        try:
+            body = self.rfile.read(length).decode("utf-8", "replace") if length > 0 else ""
+        except OSError:  # the body stalled past the idle time-out, or the client went away
+            self.close_connection = True
+            return
         self.handle_request(body)
 
     def handle_request(self, body):
@@ -590,6 +601,37 @@ def commands(server):
     server.shutdown()
 
 
+class Server(ThreadingHTTPServer):
+    """The threaded HTTP server with a deep listen queue and a bound on the connections served at once."""
+    request_queue_size = LISTEN_QUEUE
+    daemon_threads = True
+    # A thread per connection, never kept waiting on the list of threads.
+    block_on_close = False
+
+    def __init__(self, address, handler, max_connections):
+        self.max_connections = max_connections
+        self.serving = 0
+        self.serving_lock = threading.Lock()
+        super().__init__(address, handler)
+
+    def process_request(self, request, client_address):
+        with self.serving_lock:
+            full = self.serving >= self.max_connections
+            if not full:
+                self.serving += 1
+        if full:
+            self.shutdown_request(request)
+            return
+        super().process_request(request, client_address)
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            with self.serving_lock:
+                self.serving -= 1
+
+
 def main():
     parser = argparse.ArgumentParser(description="The game's own web service, on 127.0.0.1 only.")
     parser.add_argument("--port", type=int, default=8640, help="port to listen on (0: any free port)")
@@ -597,9 +639,14 @@ def main():
     parser.add_argument("--lifetime", type=float, default=600.0, help="seconds after which the server stops")
     parser.add_argument("--window", type=float, default=WINDOW_SECONDS,
                         help="seconds a signed request's time may be from this clock (its nonce is kept twice that)")
+    parser.add_argument("--idle-timeout", type=float, default=IDLE_TIMEOUT_SECONDS,
+                        help="seconds a connection may send nothing before it is closed")
+    parser.add_argument("--max-connections", type=int, default=MAX_CONNECTIONS,
+                        help="connections served at once (more are closed at once)")
     args = parser.parse_args()
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    server.daemon_threads = True
+    # Every read and write of a connection waits at most this long (the handler's socket time-out).
+    Handler.timeout = args.idle_timeout
+    server = Server(("127.0.0.1", args.port), Handler, max(1, args.max_connections))
     server.signing_key = args.key or os.environ.get("VORNA_SIGNING_KEY") or DEFAULT_KEY
     server.window = args.window
     threading.Thread(target=writer, daemon=True).start()

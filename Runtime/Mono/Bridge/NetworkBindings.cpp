@@ -720,6 +720,13 @@ void VornaEngine_Network_Internal_RemoveRPCs_Int32(int32_t player_)
     LoadedNetworkManager().RemoveRPCs(player_, NetworkViewID(), 0xFFFFFFFFu);
 }
 
+void VornaEngine_Network_SetServerChecked_String(ManagedString* rpcName_)
+{
+    if (rpcName_ == nullptr)
+        RaiseNullReferenceException("(null)");
+    LoadedNetworkManager().SetServerChecked(ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(rpcName_)));
+}
+
 void VornaEngine_Ping_Internal_Start_String(VornaEngine_Ping_t* self, ManagedString* address_)
 {
     if (self == nullptr || address_ == nullptr)

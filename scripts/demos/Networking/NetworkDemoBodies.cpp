@@ -85,7 +85,9 @@ void VornaDemos_NetworkCubePath_Update(VornaDemos_NetworkCubePath_t* self, const
 
 namespace network_demo
 {
-constexpr int32_t kAllBuffered = 6;
+constexpr int32_t kServerOnly = 0;
+constexpr int32_t kOthersBuffered = 5;
+constexpr int32_t kServerPlayer = 0;
 
 VornaEngine_NetworkView_t* ViewOf(void* self)
 {
@@ -123,6 +125,20 @@ ManagedObject* Boxed(int typeIndex, T value)
 {
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(typeIndex), &value);
 }
+
+// The link's claim call in `mode`: the view ID, its owner and the colour.
+void SendClaim(VornaEngine_NetworkView_t* linkView, int32_t mode, const VornaEngine_NetworkViewID_t& id,
+               const VornaEngine_NetworkPlayer_t& owner, const VornaEngine_Vector3_t& colour)
+{
+    zentu::vm::ManagedArray* args = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 3);
+    auto** items = static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args, sizeof(void*), 0));
+    items[0] = Boxed(zentu::gen::kType_VornaEngine_NetworkViewID, id);
+    items[1] = Boxed(zentu::gen::kType_VornaEngine_NetworkPlayer, owner);
+    items[2] = Boxed(zentu::gen::kType_VornaEngine_Vector3, colour);
+    Call_VornaEngine_NetworkView_RPC_String_VornaEngine_RPCMode_ObjectArray(
+        linkView, zentu::vm::ZentuStringNewFromCString("ClaimClientCube"), mode, args);
+}
 } // namespace network_demo
 
 void VornaDemos_NetworkClientCube_ctor(VornaDemos_NetworkClientCube_t* self, const ZentuMethod*)
@@ -153,14 +169,7 @@ void VornaDemos_NetworkClientCube_Update(VornaDemos_NetworkClientCube_t* self, c
                 link != nullptr ? ViewOf(Call_VornaEngine_GameObject_get_transform(link)) : nullptr;
             if (linkView == nullptr)
                 return;
-            zentu::vm::ManagedArray* args = zentu::vm::ZentuArrayNewFromElementClass(
-                zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 3);
-            auto** items = static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args, sizeof(void*), 0));
-            items[0] = Boxed(zentu::gen::kType_VornaEngine_NetworkViewID, id);
-            items[1] = Boxed(zentu::gen::kType_VornaEngine_NetworkPlayer, Call_VornaEngine_Network_get_player());
-            items[2] = Boxed(zentu::gen::kType_VornaEngine_Vector3, self->colour);
-            Call_VornaEngine_NetworkView_RPC_String_VornaEngine_RPCMode_ObjectArray(
-                linkView, zentu::vm::ZentuStringNewFromCString("ClaimClientCube"), kAllBuffered, args);
+            SendClaim(linkView, kServerOnly, id, Call_VornaEngine_Network_get_player(), self->colour);
             return;
         }
         bool arrived = false;
@@ -188,6 +197,12 @@ void VornaDemos_NetworkDemoLink_ctor(VornaDemos_NetworkDemoLink_t* self, const Z
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
+void VornaDemos_NetworkDemoLink_Start(VornaDemos_NetworkDemoLink_t*, const ZentuMethod*)
+{
+    // Claims are the server's to check: whatever mode a client sends one in, it reaches the server alone.
+    Call_VornaEngine_Network_SetServerChecked_String(zentu::vm::ZentuStringNewFromCString("ClaimClientCube"));
+}
+
 void VornaDemos_NetworkDemoLink_ClaimClientCube_VornaEngine_NetworkViewID_VornaEngine_NetworkPlayer_VornaEngine_Vector3_VornaEngine_NetworkMessageInfo(
     VornaDemos_NetworkDemoLink_t* self, VornaEngine_NetworkViewID_t id_, VornaEngine_NetworkPlayer_t owner_,
     VornaEngine_Vector3_t colour_, VornaEngine_NetworkMessageInfo_t info_, const ZentuMethod*)
@@ -199,12 +214,25 @@ void VornaDemos_NetworkDemoLink_ClaimClientCube_VornaEngine_NetworkViewID_VornaE
     if (view == nullptr)
         return;
     const bool server = Call_VornaEngine_Network_get_isServer();
-    // The server knows every batch's owner: a claim in another player's name, or of an ID outside the
-    // claimant's batches, is refused and the server's copy keeps no ID.
+    // The server knows every batch's owner: a second claim, a claim in another player's name, or of an ID
+    // outside the claimant's batches, is refused, goes no further and the server's copy keeps its ID.
+    if (server && self->granted)
+    {
+        LogLine("NetworkDemo: refused a claim of player " + std::to_string(owner_.index) + " sent by player " +
+                std::to_string(info_.m_Sender.index) + ": the client cube is claimed already");
+        return;
+    }
     if (server && info_.m_Sender.index != owner_.index)
     {
         LogLine("NetworkDemo: refused a claim of player " + std::to_string(owner_.index) + " sent by player " +
                 std::to_string(info_.m_Sender.index));
+        return;
+    }
+    // A client takes a claim only as the server sends it on.
+    if (!server && info_.m_Sender.index != kServerPlayer)
+    {
+        LogLine("NetworkDemo: refused a claim of player " + std::to_string(owner_.index) + " sent by player " +
+                std::to_string(info_.m_Sender.index) + ": only the server sends claims on");
         return;
     }
     Call_VornaEngine_NetworkView_set_viewID_VornaEngine_NetworkViewID(view, id_);
@@ -222,4 +250,11 @@ void VornaDemos_NetworkDemoLink_ClaimClientCube_VornaEngine_NetworkViewID_VornaE
                                                               VornaEngine_Color_t{colour_.x, colour_.y, colour_.z, 1.0f});
     LogLine("NetworkDemo: the client cube is player " + std::to_string(owner_.index) + "'s, " + ViewIDText(id_) +
             ", coloured " + Fixed2Triple(colour_));
+    if (!server)
+        return;
+    // Checked: the server sends it on itself, to the other players and to those joining later.
+    self->granted = true;
+    VornaEngine_NetworkView_t* linkView = ViewOf(self);
+    if (linkView != nullptr)
+        SendClaim(linkView, kOthersBuffered, id_, owner_, colour_);
 }

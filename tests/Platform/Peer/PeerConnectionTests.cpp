@@ -298,3 +298,254 @@ TEST(PeerConnection, SilencePastTheTimeOutIsALostConnection)
     EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
     EXPECT_EQ(server.packets.back().from, client.Address());
 }
+
+TEST(PeerDelivery, AStreamLongerThanTheSendWindowArrivesInOrderUnderSeededLoss)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    client.peer->ApplyNetworkSimulator({5, 0.10, 0.02, 0.05});
+    // Eight windows' worth of 600-byte messages sent at once: the window holds 256 in flight, the rest wait.
+    const uint32_t count = 8 * static_cast<uint32_t>(RakPeerInterface::kSendWindow);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::vector<uint8_t> message(600, static_cast<uint8_t>(i));
+        message[0] = ID_USER_PACKET_ENUM;
+        message[1] = static_cast<uint8_t>(i >> 8);
+        ASSERT_TRUE(client.peer->Send(message.data(), static_cast<uint32_t>(message.size()), HIGH_PRIORITY,
+                                      RELIABLE_ORDERED, 0, server.Address(), false));
+    }
+    const PeerStatistics queued = client.peer->GetConnectionStatistics(server.Address());
+    EXPECT_EQ(queued.unackedDatagrams, RakPeerInterface::kSendWindow);
+    EXPECT_EQ(queued.queuedDatagrams, count - RakPeerInterface::kSendWindow);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) >= static_cast<int>(count); },
+                          20000));
+    uint32_t index = 0;
+    for (const Received& r : server.packets)
+        if (r.bytes[0] == ID_USER_PACKET_ENUM)
+        {
+            ASSERT_EQ(r.bytes.size(), 600u);
+            EXPECT_EQ(r.bytes[1], static_cast<uint8_t>(index >> 8));
+            EXPECT_EQ(r.bytes[2], static_cast<uint8_t>(index));
+            ++index;
+        }
+    EXPECT_EQ(index, count);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] {
+        return client.peer->GetConnectionStatistics(server.Address()).pendingBytes == 0;
+    }));
+    EXPECT_TRUE(client.peer->IsConnected(server.Address()));
+}
+
+TEST(PeerHostileInput, TheKitsConnectionNoticesInsideDataAreDropped)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1);
+    Connect(server, client);
+    server.packets.clear();
+    // A connected peer's data saying "accepted", "disconnected", "lost" (also behind a time marker) is no
+    // notice of the kit's: only the kit makes those, from its own datagrams.
+    const std::vector<std::vector<uint8_t>> notices = {
+        {ID_DISCONNECTION_NOTIFICATION},
+        {ID_CONNECTION_LOST, 0},
+        {ID_CONNECTION_REQUEST_ACCEPTED},
+        {ID_NEW_INCOMING_CONNECTION},
+        {ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, ID_DISCONNECTION_NOTIFICATION},
+    };
+    for (const auto& message : notices)
+        ASSERT_TRUE(client.peer->Send(message.data(), static_cast<uint32_t>(message.size()), HIGH_PRIORITY,
+                                      RELIABLE_ORDERED, 0, server.Address(), false));
+    const uint8_t after[2] = {ID_USER_PACKET_ENUM, 1};
+    // A time marker alone, too short to hold an id, is still data.
+    const uint8_t shortMarker[3] = {ID_TIMESTAMP, 0, ID_DISCONNECTION_NOTIFICATION};
+    ASSERT_TRUE(client.peer->Send(shortMarker, 3, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    ASSERT_TRUE(client.peer->Send(after, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    ASSERT_EQ(server.packets.size(), 2u);
+    EXPECT_EQ(server.packets[0].bytes, std::vector<uint8_t>(shortMarker, shortMarker + 3));
+    EXPECT_EQ(server.packets[1].bytes, std::vector<uint8_t>(after, after + 2));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+}
+
+TEST(PeerPunchthrough, PeersBehindNatsMeetOnlyOnceBothPunchAndAOneSidedPunchFails)
+{
+    TestPeer server(4, 4);
+    TestPeer client(2);
+    server.peer->SetNatSimulation(true);
+    client.peer->SetNatSimulation(true);
+    // Directly: the server's NAT lets the client's requests in only once the server has sent to the client.
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 3, 20));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_CONNECTION_ATTEMPT_FAILED) == 1; }));
+    EXPECT_EQ(server.Count(ID_NEW_INCOMING_CONNECTION), 0);
+
+    // Only one side punches: its punches are never let in, and after 20 of them 50 ms apart it fails, as the
+    // side that asked (the first bit of 73).
+    client.peer->StartPunch(server.Address(), server.peer->GetMyGUID(), true);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_NAT_PUNCHTHROUGH_FAILED) == 1; }));
+    EXPECT_EQ(client.packets.back().bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_FAILED, 0x80}));
+    EXPECT_EQ(client.packets.back().from, server.Address());
+
+    // Both punch (as a facilitator would have them): each hears of success, the asking side with byte 1 = 1.
+    client.peer->StartPunch(server.Address(), server.peer->GetMyGUID(), true);
+    server.peer->StartPunch(client.Address(), client.peer->GetMyGUID(), false);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] {
+        return client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED) == 1 && server.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED) == 1;
+    }));
+    for (const Received& r : client.packets)
+        if (r.bytes[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+            EXPECT_EQ(r.bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
+    for (const Received& r : server.packets)
+        if (r.bytes[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+        {
+            EXPECT_EQ(r.bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0}));
+            EXPECT_EQ(r.from, client.Address());
+        }
+    // Now the connection goes through.
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 12, 50));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+}
+
+TEST(PeerPunchthrough, APongCountsOnlyFromAnAddressPingedAndAPunchOnlyFromTheAddressPunchedTo)
+{
+    TestPeer server(4, 4);
+    TestPeer client(2);
+    ASSERT_TRUE(client.peer->Ping("127.0.0.1", server.Port()));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Count(ID_PONG) == 1; }));
+    EXPECT_EQ(client.packets.back().from, server.Address());
+    // Unasked: a pong and a punch (under the server's GUID) from a port this one never pinged or punched to,
+    // while it punches towards the server.
+    client.peer->StartPunch(server.Address(), server.peer->GetMyGUID(), true);
+    int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(client.Port());
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const uint8_t pong[2] = {0xA7, 11};
+    uint8_t punch[10] = {0xA7, 8};
+    for (int i = 0; i < 8; ++i)
+        punch[2 + i] = static_cast<uint8_t>(server.peer->GetMyGUID().g >> (56 - 8 * i));
+    ::sendto(raw, pong, sizeof pong, 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    ::sendto(raw, punch, sizeof punch, 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    ::close(raw);
+    PumpUntil({&client}, [] { return false; }, 100);
+    EXPECT_EQ(client.Count(ID_PONG), 1);
+    EXPECT_EQ(client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED), 0);
+}
+
+namespace
+{
+// A bare socket connected to a server at the kit's level, sending fragments by hand and counting answers.
+struct RawSender
+{
+    int socket = -1;
+    sockaddr_in target{};
+    uint64_t answers = 0;
+
+    explicit RawSender(TestPeer& server)
+    {
+        socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        target.sin_family = AF_INET;
+        target.sin_port = htons(server.Port());
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Send({0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0});
+    }
+    ~RawSender() { ::close(socket); }
+    void Send(const std::vector<uint8_t>& datagram) const
+    {
+        ::sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    }
+    void Drain()
+    {
+        uint8_t buffer[2048];
+        while (::recv(socket, buffer, sizeof buffer, 0) > 0)
+            ++answers;
+    }
+    // One fragment (`index` of `count`, split id `id`) of `size` bytes, reliability `reliability`.
+    void SendFragment(uint8_t reliability, uint32_t number, uint32_t orderIndex, uint16_t count, uint16_t index,
+                      uint16_t id, size_t size) const
+    {
+        std::vector<uint8_t> d = {0xA7, 4, reliability};
+        for (uint32_t v : {number, orderIndex})
+            for (int i = 3; i >= 0; --i)
+                d.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (uint16_t v : {count, index, id, static_cast<uint16_t>(size)})
+        {
+            d.push_back(static_cast<uint8_t>(v >> 8));
+            d.push_back(static_cast<uint8_t>(v));
+        }
+        d.insert(d.end(), size, uint8_t(ID_USER_PACKET_ENUM));
+        Send(d);
+    }
+};
+} // namespace
+
+TEST(PeerHostileInput, SplitMessagesNeverCompletedHoldAtMost4MBAndRefuseNoWholeMessage)
+{
+    TestPeer server(4, 4);
+    // A raw peer connects and sends 12 split messages of 1,000 fragments of 1,000 bytes, each without its
+    // last fragment: 12 MB if all were kept.
+    RawSender raw(server);
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+    raw.Drain();
+    raw.answers = 0;
+    uint32_t number = 0;
+    for (uint16_t message = 0; message < 12; ++message)
+        for (uint16_t index = 0; index + 1 < 1000; ++index)
+        {
+            raw.SendFragment(RELIABLE, number++, 0, 1000, index, message, 1000);
+            if (number % 64 == 0)
+            {
+                server.Pump();
+                raw.Drain();
+            }
+        }
+    PumpUntil({&server}, [] { return false; }, 50);
+    raw.Drain();
+    // At most 4 MB of fragments were taken (and acknowledged): 4,194 of the 11,988.
+    std::printf("split flood: %llu datagrams answered of %u sent\n", static_cast<unsigned long long>(raw.answers),
+                number);
+    EXPECT_LE(raw.answers, 4u * 1024u * 1024u / 1000u + 16u); // acknowledgements and a keep-alive or two
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM), 0);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+
+    // A well-behaved peer's message larger than a datagram still arrives whole on its own connection.
+    server.packets.clear();
+    TestPeer client(1);
+    Connect(server, client);
+    std::vector<uint8_t> big(300000, 7);
+    big[0] = ID_USER_PACKET_ENUM;
+    ASSERT_TRUE(client.peer->Send(big.data(), static_cast<uint32_t>(big.size()), HIGH_PRIORITY, RELIABLE, 0,
+                                  server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    EXPECT_EQ(server.packets.back().bytes, big);
+}
+
+TEST(PeerHostileInput, APeerHoldingMoreThan8MBOfMessagesOutOfOrderIsDroppedAsLost)
+{
+    TestPeer server(4, 4);
+    // Whole ordered messages of 1 MB (1,000 fragments each), numbered from order index 1: the first (0) never
+    // comes, so each is held for it.
+    RawSender raw(server);
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+    uint32_t number = 0;
+    for (uint16_t message = 0; message < 12 && server.Count(ID_CONNECTION_LOST) == 0; ++message)
+        for (uint16_t index = 0; index < 1000; ++index)
+        {
+            raw.SendFragment(RELIABLE_ORDERED, number++, message + 1u, 1000, index, message, 1000);
+            if (number % 64 == 0)
+            {
+                server.Pump();
+                raw.Drain();
+            }
+        }
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_CONNECTION_LOST) == 1; }, 200));
+    // Eight of them fit the 8,388,608 bytes; the ninth is past it.
+    EXPECT_GE(number, 9000u);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM), 0);
+    EXPECT_EQ(server.peer->GetStatistics().pendingBytes, 0u);
+}

@@ -3,6 +3,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Multiplayer/MasterServerInterface.h"
@@ -27,7 +28,7 @@ public:
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_Behaviour,
                         RegisterClass_NetworkManager, RegisterClass_NetworkView, RegisterClass_MasterServerInterface, RegisterClass_BodyStandIn,
-                        RegisterClass_AnimationStandIn});
+                        RegisterClass_AnimationStandIn, RegisterClass_InputManager});
         FinishWithMessageTables(builder);
         GetGlobalManagerTable().InitClassIDs();
     }

@@ -2,7 +2,10 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Multiplayer/ConnectionTester.h"
 #include "Runtime/Multiplayer/NetworkView.h"
+#include "Runtime/Multiplayer/Ping.h"
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
@@ -120,6 +123,46 @@ TEST_F(NetworkManagerTest, QuittingWithoutAQuitRequestChangesNothing)
     server->OnPlayerQuit();
     EXPECT_TRUE(server->IsServer());
     EXPECT_NE(server->GetPort(), 0);
+}
+
+TEST_F(NetworkManagerTest, AQuitDestroysTheTesterAndJoinsThePingThread)
+{
+    NetworkManager* manager = Make();
+    ASSERT_TRUE(manager->InitializeServer(4, 0, "127.0.0.1"));
+    // A connection tester that never answers, and a ping on the ping thread.
+    RakPeerInterface silent;
+    SocketDescriptor socket{0, "127.0.0.1"};
+    ASSERT_TRUE(silent.Startup(1, 30, &socket, 1));
+    manager->SetConnectionTesterAddress("127.0.0.1", silent.GetInternalID().port);
+    LogCapture log;
+    EXPECT_EQ(manager->TestConnection(false, true), -1);
+    ASSERT_NE(manager->GetConnectionTester(), nullptr);
+    PingTime* record = manager->Ping("127.0.0.1");
+    manager->NetworkUpdate();
+    EXPECT_TRUE(manager->HasPingThread());
+    EXPECT_EQ(manager->GetQueuedPingCount(), 0u);
+
+    auto* input = static_cast<InputManager*>(
+        CreateObjectOfClass(InputManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    SetManagerInTable(kInputManager, input);
+    input->m_Input.m_QuitRequested = true;
+    manager->OnPlayerQuit();
+    SetManagerInTable(kInputManager, nullptr);
+    // The tester is gone, no test is made, the ping thread has ended and been joined (its measurement done).
+    EXPECT_EQ(manager->GetConnectionTester(), nullptr);
+    EXPECT_EQ(manager->GetTesterStatus(), -1);
+    EXPECT_FALSE(manager->HasPingThread());
+    EXPECT_TRUE(record->GetIsDone());
+    EXPECT_FALSE(manager->IsServer());
+    EXPECT_EQ(manager->GetConnectionTesterAddress().port, 10737);
+    record->Release();
+    // A ping after it still runs.
+    PingTime* again = manager->Ping("not an address");
+    manager->NetworkUpdate();
+    for (int i = 0; i < 2000 && !again->GetIsDone(); ++i)
+        PeerSleep(1);
+    EXPECT_EQ(again->GetError(), "Ping: 'not an address' is not an IPv4 address");
+    again->Release();
 }
 
 TEST_F(NetworkManagerTest, TheViewsStoredForm)

@@ -5,7 +5,8 @@
 // hostile peer is refused a wrong password and a full server, and its forged client init, state for views it
 // does not own, batch-request flood, truncated packets, unknown call, removal of the client's buffered call
 // and instantiation flood leave the server's players, cubes, batches and buffer as they were. The processes talk to the test through lines "net: ..." on their standard output; every wait is
-// bounded.
+// bounded. The same test, as role "forger", sends the networking demonstration's forged claims for
+// tests/Classes/NetworkPair.sh.
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -438,6 +439,47 @@ private:
     std::string m_Buffer;
 };
 
+// A forger against a player running the networking demonstration (tests/Classes/NetworkPair.sh): it joins
+// the server on `port`, then sends the link's claim (scene view 2, "ClaimClientCube": a view ID, a player and
+// a colour) as no honest client does: in the first client's name, to everyone and buffered, and in its own
+// name to the others, buffered. It says "net: forged" once both have gone out.
+void RunForger(uint16_t port)
+{
+    NetworkManager* forger = MakeManager();
+    if (!forger->Connect("127.0.0.1", port, "", 20, 100))
+        return Say("forger did not start");
+    const uint64_t start = GetPeerTime();
+    while (!forger->IsClient() && GetPeerTime() - start < kRoleLimitMs)
+    {
+        forger->NetworkUpdate();
+        PeerSleep(1);
+    }
+    if (!forger->IsClient())
+        return Say("forger did not join");
+    NetworkView* link = MakeCube(forger, NetworkViewID::SceneID(2));
+    forger->RegisterRPC("ClaimClientCube");
+    const NetworkViewID own = forger->AllocateViewID();
+    auto claim = [&](int mode, const NetworkViewID& id, int32_t owner) {
+        BitStream parameters;
+        id.Serialize(parameters);
+        parameters.WriteInt32(owner);
+        parameters.WriteFloat(1.0f); // red
+        parameters.WriteFloat(0.0f);
+        parameters.WriteFloat(0.0f);
+        forger->SendRPC(*link, "ClaimClientCube", mode, 0, parameters);
+    };
+    claim(kRPCAll | kRPCBuffered, NetworkViewID::AllocatedID(1), 1);
+    claim(kRPCOthers | kRPCBuffered, own, forger->GetLocalPlayerID());
+    // Long enough for both to be acknowledged by the server.
+    const uint64_t sent = GetPeerTime();
+    while (GetPeerTime() - sent < 1000)
+    {
+        forger->NetworkUpdate();
+        PeerSleep(1);
+    }
+    Say("forged as player " + std::to_string(forger->GetLocalPlayerID()));
+    forger->Disconnect(100, true);
+}
 } // namespace network_process_tests
 
 using namespace network_process_tests;
@@ -456,6 +498,8 @@ TEST(NetworkPeerProcess, DISABLED_Role)
         RunClient(number);
     else if (std::strcmp(role, "hostile") == 0)
         RunHostile(number);
+    else if (std::strcmp(role, "forger") == 0)
+        RunForger(number);
     SetManagerInTable(kNetworkManager, nullptr);
     ::DestroyAllObjects();
 }

@@ -157,6 +157,56 @@ TEST_F(RemoteCallTest, ACallForOnePlayerReachesThatPlayerOnly)
     EXPECT_EQ(gRan.size(), 3u);
 }
 
+TEST_F(RemoteCallTest, AServerCheckedCallReachesOnlyTheServerWhichSendsItOnItself)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetServerChecked("Paint");
+    NetworkManager* first = Make();
+    NetworkManager* second = Make();
+    Join(server, first);
+    Join(server, second);
+    const NetworkViewID id = NetworkViewID::SceneID(1);
+    NetworkView* onServer = MakeView(server, id);
+    NetworkView* onFirst = MakeView(first, id);
+    MakeView(second, id);
+
+    // A client's call in every mode: all, others, buffered or not, and through the server to player 2. The
+    // server runs each once; none reaches the other client or the buffer.
+    const int modes[] = {kRPCAll | kRPCBuffered, kRPCOthers, kRPCOthers | kRPCBuffered, kRPCServer, kRPCPlayer};
+    int32_t value = 1;
+    for (int mode : modes)
+        ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", mode, 2, Int(value++)));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(server).size() == 5; }));
+    Settle({server, first, second});
+    EXPECT_EQ(RanAt(server), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    for (const Ran& r : gRan)
+        if (r.at == server)
+            EXPECT_EQ(r.sender, 1);
+    EXPECT_TRUE(RanAt(second).empty());
+    EXPECT_EQ(RanAt(first), std::vector<int32_t>{1}); // "all" runs on its caller too
+    EXPECT_TRUE(server->GetRPCBuffer().empty());
+
+    // The server sends it on itself once checked: to the other players and, buffered, to those joining later.
+    ASSERT_TRUE(server->SendRPC(*onServer, "Paint", kRPCOthers | kRPCBuffered, 0, Int(6)));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(second).size() == 1; }));
+    NetworkManager* late = Make();
+    MakeView(late, id);
+    Join(server, late);
+    ASSERT_TRUE(Pump({server, first, second, late}, [&] { return RanAt(late).size() == 1; }));
+    EXPECT_EQ(RanAt(second), std::vector<int32_t>{6});
+    EXPECT_EQ(RanAt(late), std::vector<int32_t>{6});
+    EXPECT_EQ(RanAt(first), (std::vector<int32_t>{1, 6}));
+    ASSERT_EQ(server->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(server->GetRPCBuffer()[0].playerID, 0);
+
+    // Another name keeps the usual order: relayed and buffered, then run.
+    server->SetServerChecked("Paint", false);
+    ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", kRPCOthers | kRPCBuffered, 0, Int(7)));
+    ASSERT_TRUE(Pump({server, first, second, late}, [&] { return RanAt(late).size() == 2; }));
+    EXPECT_EQ(server->GetRPCBuffer().size(), 2u);
+}
+
 TEST_F(RemoteCallTest, AClientRemovesOnlyItsOwnBufferedCalls)
 {
     NetworkManager* server = Make();
@@ -206,6 +256,71 @@ TEST_F(RemoteCallTest, TheBufferIsCappedPerPlayer)
     EXPECT_EQ(server->GetRPCBuffer().size(), NetworkManager::kMaxBufferedRPCsPerPlayer + 1);
     EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 3);
     EXPECT_EQ(server->GetRPCBuffer().back().playerID, 6);
+}
+
+TEST_F(RemoteCallTest, TheBufferIsBoundedInBytesAndOnePlayersCallsRefuseNoOthers)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    // Four players, the server and those who left: six even parts of 16 MiB, above the 2 MiB cap of a player.
+    EXPECT_EQ(server->GetBufferedRPCByteShare(), 2u * 1024u * 1024u);
+    BitStream megabyte;
+    for (int i = 0; i < 250000; ++i)
+        megabyte.WriteInt32(i);
+    ASSERT_EQ(megabyte.GetNumberOfBytesUsed(), 1000000u);
+    LogCapture log;
+    // Player 5 sends a thousand calls of 1 MB: two fit its 2,097,152 bytes.
+    for (int i = 0; i < 1000; ++i)
+        server->AddToBuffer("Paint", 5, NetworkViewID::SceneID(1), 0, megabyte);
+    EXPECT_EQ(server->GetRPCBuffer().size(), 2u);
+    EXPECT_EQ(server->GetRPCBufferBytes(), 2000000u);
+    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 998);
+    // The others' calls are still taken, large and small.
+    server->AddToBuffer("Paint", 6, NetworkViewID::SceneID(1), 0, megabyte);
+    server->AddToBuffer("Paint", 0, NetworkViewID::SceneID(1), 0, Int(3));
+    ASSERT_EQ(server->GetRPCBuffer().size(), 4u);
+    EXPECT_EQ(server->GetRPCBuffer()[2].playerID, 6);
+    EXPECT_EQ(server->GetRPCBuffer()[3].playerID, 0);
+    EXPECT_EQ(server->GetRPCBufferBytes(), 3000004u);
+    // Removing gives the bytes back.
+    server->RemoveRPCs(5, NetworkViewID(), 0xFFFFFFFFu);
+    EXPECT_EQ(server->GetRPCBufferBytes(), 1000004u);
+    server->AddToBuffer("Paint", 5, NetworkViewID::SceneID(1), 0, megabyte);
+    EXPECT_EQ(server->GetRPCBuffer().size(), 3u);
+}
+
+TEST_F(RemoteCallTest, TheCallsOfPlayersWhoLeftKeepOneShareAndRefuseNoNewcomer)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(2, 0, "127.0.0.1"));
+    // Two players, the server, those who left: four parts; 1,024 calls a share.
+    ASSERT_EQ(server->GetBufferedRPCShare(), 1024u);
+    BitStream bits = Int(1);
+    LogCapture log;
+    // Twenty players in turn fill their share and leave: 20,480 calls, more than the whole buffer holds.
+    for (int round = 1; round <= 20; ++round)
+    {
+        NetworkManager* client = Make();
+        Join(server, client);
+        const int id = client->GetLocalPlayerID();
+        ASSERT_EQ(id, round);
+        for (size_t i = 0; i < 1024; ++i)
+            server->AddToBuffer("Paint", id, NetworkViewID::SceneID(1), 0, bits);
+        client->Disconnect(0, true);
+        ASSERT_TRUE(Pump({server}, [&] { return server->GetPlayerCount() == 0; }));
+    }
+    EXPECT_EQ(log.Count("was not buffered"), 0);
+    // Those who left keep one share together, the latest calls: the last player's.
+    ASSERT_EQ(server->GetRPCBuffer().size(), 1024u);
+    EXPECT_EQ(server->GetRPCBuffer().front().playerID, 20);
+    EXPECT_EQ(log.Count("buffered RPCs of players who left were dropped"), 19);
+    // A newcomer's calls are taken, its whole share.
+    NetworkManager* newcomer = Make();
+    Join(server, newcomer);
+    for (size_t i = 0; i < 1024; ++i)
+        server->AddToBuffer("Paint", newcomer->GetLocalPlayerID(), NetworkViewID::SceneID(1), 0, bits);
+    EXPECT_EQ(log.Count("was not buffered"), 0);
+    EXPECT_EQ(server->GetRPCBuffer().size(), 2048u);
 }
 
 TEST_F(RemoteCallTest, DamagedMisdirectedAndUnknownCallsAreRefused)

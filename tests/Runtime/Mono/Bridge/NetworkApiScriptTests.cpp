@@ -340,6 +340,20 @@ TEST_F(NetworkApiScriptTest, AServerRegistersWithTheMasterServerAndScriptsReadTh
     EXPECT_FALSE(masterInterface->IsRegistered());
 }
 
+TEST_F(NetworkApiScriptTest, ScriptsMarkTheCallsTheServerChecksFirst)
+{
+    EXPECT_EQ(RaisedBy([] { Call_VornaEngine_Network_SetServerChecked_String(Text("ClaimClientCube")); }),
+              "ArgumentException: The network manager is not loaded.");
+    NetworkManager* server = MakeManager();
+    SetManagerInTable(kNetworkManager, server);
+    EXPECT_FALSE(server->IsServerChecked("ClaimClientCube"));
+    Call_VornaEngine_Network_SetServerChecked_String(Text("ClaimClientCube"));
+    EXPECT_TRUE(server->IsServerChecked("ClaimClientCube"));
+    EXPECT_FALSE(server->IsServerChecked("ClaimClientCub"));
+    EXPECT_EQ(RaisedBy([] { Call_VornaEngine_Network_SetServerChecked_String(nullptr); }),
+              "NullReferenceException: (null)");
+}
+
 TEST_F(NetworkApiScriptTest, TheMasterServerCallsWithoutItsManagerRaise)
 {
     EXPECT_EQ(RaisedBy([] { Call_VornaEngine_MasterServer_get_port(); }),

@@ -1,0 +1,332 @@
+// A server against hostile peers of the test's own (RawPeer.h) over 127.0.0.1: a data flood, a peer that
+// never acknowledges, connections that never join, and kit notices smuggled inside data. Each test states the
+// bounds the server keeps (its frames, the work of a frame, what it holds) and shows a well-behaved client
+// still answered.
+#include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
+#include "tests/Runtime/Multiplayer/RawPeer.h"
+#include "tests/support/LogCapture.h"
+
+#include "Runtime/Multiplayer/ReceiveBudget.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+using HostilePeerTest = MultiplayerTest;
+using Clock = std::chrono::steady_clock;
+
+// The process's resident memory, in bytes.
+size_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Connects the raw peer at the kit's level while the server runs its frames.
+bool ConnectRaw(RawPeer& raw, NetworkManager* server, uint64_t guid)
+{
+    raw.SendConnectRequest(guid);
+    for (int round = 0; round < 2000 && !raw.accepted; ++round)
+    {
+        server->NetworkUpdate();
+        raw.Drain();
+        PeerSleep(1);
+    }
+    return raw.accepted;
+}
+} // namespace
+
+TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswered)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    RawPeer flooder(server->GetPort());
+    ASSERT_TRUE(ConnectRaw(flooder, server, 0xF100D));
+
+    // Two seconds of unreliable messages of an unknown id (200), as fast as one thread sends them.
+    constexpr double kFloodSeconds = 2.0;
+    std::atomic<bool> flooding{true};
+    std::atomic<uint64_t> sent{0};
+    const std::vector<uint8_t> datagram = RawPeer::Data(0, 0, 0, {200});
+    LogCapture log;
+    const size_t residentBefore = ResidentBytes();
+    std::thread flood([&] {
+        const auto start = Clock::now();
+        while (SecondsSince(start) < kFloodSeconds)
+        {
+            for (int i = 0; i < 64; ++i)
+            {
+                flooder.Send(datagram);
+                sent.fetch_add(1, std::memory_order_relaxed);
+            }
+            std::this_thread::yield(); // a flood, not a machine of its own
+        }
+        flooding = false;
+    });
+
+    NetworkManager* client = Make();
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 40, 50));
+    bool batchAsked = false;
+    size_t batchesAnsweredDuringFlood = 0;
+    bool joinedDuringFlood = false;
+    uint64_t frames = 0;
+    size_t mostPackets = 0, mostWaitingBytes = 0;
+    uint64_t mostReads = 0;
+    const auto start = Clock::now();
+    while (flooding)
+    {
+        const uint64_t readBefore = server->GetPeer().GetStatistics().datagramsRead;
+        server->NetworkUpdate();
+        const PeerStatistics after = server->GetPeer().GetStatistics();
+        ++frames;
+        mostPackets = std::max(mostPackets, server->GetLastUpdatePacketCount());
+        mostReads = std::max(mostReads, after.datagramsRead - readBefore);
+        mostWaitingBytes = std::max(mostWaitingBytes, after.bytesWaiting);
+        client->NetworkUpdate();
+        if (client->IsClient() && !batchAsked)
+        {
+            joinedDuringFlood = true;
+            batchAsked = client->RequestViewIDBatch();
+        }
+        if (batchAsked)
+            batchesAnsweredDuringFlood = client->GetViewIDAllocator().GetReceivedBatches().size();
+        // The rest of a player's frame (scripts, drawing), so the datagrams of a frame pile up as in a game.
+        PeerSleep(2);
+    }
+    const double seconds = SecondsSince(start);
+    flood.join();
+    const size_t residentGrowth = ResidentBytes() > residentBefore ? ResidentBytes() - residentBefore : 0;
+    std::printf("flood: %llu datagrams sent in %.2f s, %llu server frames (%.0f/s), at most %zu packets and %llu "
+                "datagrams read a frame, at most %zu bytes waiting, resident memory +%zu KB\n",
+                static_cast<unsigned long long>(sent.load()), seconds, static_cast<unsigned long long>(frames),
+                frames / seconds, mostPackets, static_cast<unsigned long long>(mostReads), mostWaitingBytes,
+                residentGrowth / 1024);
+
+    // The flood was one: far more datagrams than the server takes in a second.
+    EXPECT_GT(sent.load(), 100000u);
+    // Frames: at least 50 a second all through it, each with 2 ms of other work (a frame that takes whatever
+    // arrives never ends while the flood goes on).
+    EXPECT_GE(frames / seconds, 50.0);
+    // The work of a frame: at most 512 packets dispatched and two polls of at most 1,024 datagrams read.
+    EXPECT_LE(mostPackets, ReceiveBudget::kPacketsPerFrame);
+    // From the flooder alone at most 256 data datagrams a poll, two polls a frame.
+    EXPECT_LE(mostPackets, ReceiveBudget::kPollsPerFrame * RakPeerInterface::kDataPerSourcePerPoll + 16);
+    EXPECT_LE(mostReads, ReceiveBudget::kPollsPerFrame * RakPeerInterface::kDatagramsPerPoll);
+    // What it holds: at most one poll's packets waiting (1,024 one-byte messages here), and no growth of the
+    // process beyond 16 MB.
+    EXPECT_LE(mostWaitingBytes, RakPeerInterface::kDatagramsPerPoll * 64);
+    EXPECT_LE(residentGrowth, 16u * 1024u * 1024u);
+    // The refusal is logged once a second, not once a datagram.
+    EXPECT_GE(log.Count("Unhandled message 200 from " + flooder.Address().ToString()), 1);
+    EXPECT_LE(log.Count("Unhandled message 200 from " + flooder.Address().ToString()), 4);
+    // The second client joined and its batch request was answered while the flood went on.
+    EXPECT_TRUE(joinedDuringFlood);
+    EXPECT_EQ(batchesAnsweredDuringFlood, 3u);
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+}
+
+TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndTheTimeOut)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetDebugLevel(1);
+    // 1,000 buffered calls of 1,000 bytes: a newcomer is sent 1,000 reliable datagrams at once.
+    BitStream call;
+    for (int i = 0; i < 250; ++i)
+        call.WriteInt32(i);
+    {
+        LogCapture quiet;
+        for (int i = 0; i < 1000; ++i)
+            server->AddToBuffer("Paint", 0, NetworkViewID::SceneID(1), 0, call);
+    }
+    ASSERT_EQ(server->GetRPCBuffer().size(), 1000u);
+    constexpr uint32_t kTimeoutMs = 2000;
+    server->GetPeer().SetTimeoutTime(kTimeoutMs);
+
+    RawPeer silent(server->GetPort());
+    ASSERT_TRUE(ConnectRaw(silent, server, 0x51E47));
+    LogCapture log;
+    // It joins (its one reliable message), then keeps its connection alive and acknowledges nothing.
+    silent.SendReliable({kClientInitRequestMessage, 0, 0, 0, 1});
+    const auto start = Clock::now();
+    NetworkManager* client = Make();
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 50));
+    uint64_t frames = 0;
+    size_t mostPending = 0, mostUnacked = 0;
+    double droppedAfter = -1.0;
+    PeerStatistics toSilent; // the server's figures for its connection to the silent peer, while it had one
+    double lastKeepAlive = 0.0;
+    while (SecondsSince(start) < 4.0)
+    {
+        server->NetworkUpdate();
+        client->NetworkUpdate();
+        ++frames;
+        const PeerStatistics statistics = server->GetPeer().GetStatistics();
+        if (droppedAfter < 0.0)
+        {
+            const PeerStatistics connection = server->GetPeer().GetConnectionStatistics(silent.Address());
+            toSilent.resends = std::max(toSilent.resends, connection.resends);
+            toSilent.unackedDatagrams = std::max(toSilent.unackedDatagrams, connection.unackedDatagrams);
+            toSilent.pendingBytes = std::max(toSilent.pendingBytes, connection.pendingBytes);
+        }
+        mostPending = std::max(mostPending, statistics.pendingBytes);
+        mostUnacked = std::max(mostUnacked, statistics.unackedDatagrams);
+        if (SecondsSince(start) - lastKeepAlive > 0.1 && droppedAfter < 0.0)
+        {
+            silent.SendKeepAlive();
+            lastKeepAlive = SecondsSince(start);
+        }
+        silent.Drain();
+        if (droppedAfter < 0.0 && statistics.droppedUnacknowledged == 1)
+            droppedAfter = SecondsSince(start);
+        PeerSleep(1);
+    }
+    const double seconds = SecondsSince(start);
+    std::printf("silent peer: %llu datagrams to it (%llu data), dropped after %.2f s; at most %zu bytes pending and "
+                "%zu datagrams unacknowledged; %llu server frames (%.0f/s)\n",
+                static_cast<unsigned long long>(silent.datagrams), static_cast<unsigned long long>(silent.dataDatagrams),
+                droppedAfter, mostPending, mostUnacked, static_cast<unsigned long long>(frames), frames / seconds);
+
+    // Dropped as lost once its oldest datagram went unacknowledged for the time-out (2 s, with 1 s of slack),
+    // told so, and its player gone.
+    ASSERT_GE(droppedAfter, kTimeoutMs / 1000.0 - 0.2);
+    EXPECT_LE(droppedAfter, kTimeoutMs / 1000.0 + 1.0);
+    EXPECT_TRUE(silent.noticed);
+    EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 1, IP " + silent.Address().ToString()));
+    // The window: at most 256 datagrams in flight to it, each sent at most five times in the 2 s (at 0, 100,
+    // 300, 700 and 1,500 ms: the resends back off), so at most 1,024 resends and 1,280 data datagrams reached
+    // it, where every datagram every 100 ms would be 20,000; and no more held than the calls' datagrams.
+    EXPECT_LE(mostUnacked, 2 * RakPeerInterface::kSendWindow); // its window and the client's
+    std::printf("silent peer: the server resent it %llu datagrams, at most %zu in flight and %zu bytes held\n",
+                static_cast<unsigned long long>(toSilent.resends), toSilent.unackedDatagrams, toSilent.pendingBytes);
+    EXPECT_LE(toSilent.unackedDatagrams, RakPeerInterface::kSendWindow);
+    EXPECT_LE(toSilent.resends, 4u * RakPeerInterface::kSendWindow);
+    EXPECT_LE(silent.dataDatagrams, 5u * RakPeerInterface::kSendWindow + 8u);
+    EXPECT_LE(toSilent.pendingBytes, 1000u * 1100u);
+    EXPECT_LE(mostPending, 2u * 1000u * 1100u);
+    // Frames went on (at least 100 a second with 1 ms of other work each), and the client joined and got
+    // every buffered call.
+    EXPECT_GE(frames / seconds, 100.0);
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+    EXPECT_EQ(server->GetPeer().GetStatistics().pendingBytes, 0u);
+}
+
+TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    constexpr uint32_t kJoinTimeoutMs = 500;
+    server->SetJoinTimeout(kJoinTimeoutMs);
+    LogCapture log;
+    // Four peers take every slot, stay alive and never ask to join.
+    std::vector<std::unique_ptr<RawPeer>> squatters;
+    const auto beforeFirst = Clock::now();
+    for (uint64_t i = 0; i < 4; ++i)
+    {
+        squatters.push_back(std::make_unique<RawPeer>(server->GetPort()));
+        ASSERT_TRUE(ConnectRaw(*squatters.back(), server, 0x5100 + i));
+    }
+    const auto start = Clock::now();
+    const double connecting = std::chrono::duration<double>(start - beforeFirst).count();
+    EXPECT_EQ(server->GetPeer().NumberOfConnections(), 4u);
+    EXPECT_EQ(server->GetAwaitingJoinCount(), 4u);
+    // A client is refused while they hold the slots...
+    NetworkManager* client = Make();
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 20));
+    uint64_t frames = 0;
+    double freedAfter = -1.0;
+    bool refused = false;
+    while (SecondsSince(start) < 3.0 && !client->IsClient())
+    {
+        server->NetworkUpdate();
+        client->NetworkUpdate();
+        ++frames;
+        for (auto& squatter : squatters)
+        {
+            squatter->SendKeepAlive();
+            squatter->Drain();
+        }
+        if (!refused && log.Contains("The system we attempted to connect to is not accepting new connections."))
+        {
+            refused = true;
+            EXPECT_LT(SecondsSince(start), kJoinTimeoutMs / 1000.0);
+        }
+        if (freedAfter < 0.0 && server->GetPeer().NumberOfConnections() == 0)
+        {
+            freedAfter = SecondsSince(start);
+            // ...and joins once they are gone.
+            ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 20));
+        }
+        PeerSleep(1);
+    }
+    const double seconds = SecondsSince(start);
+    std::printf("squatters: closed after %.2f s, %llu server frames (%.0f/s)\n", freedAfter,
+                static_cast<unsigned long long>(frames), frames / seconds);
+    EXPECT_TRUE(refused);
+    // Closed once their join is overdue (0.5 s after each connected, with 0.5 s of slack), each told so and
+    // named in the log.
+    ASSERT_GE(freedAfter + connecting, kJoinTimeoutMs / 1000.0);
+    EXPECT_LE(freedAfter, kJoinTimeoutMs / 1000.0 + 0.5);
+    for (auto& squatter : squatters)
+    {
+        EXPECT_TRUE(squatter->noticed);
+        EXPECT_EQ(log.Count("Connection from " + squatter->Address().ToString() +
+                            " closed: it sent no join request within 500 ms"),
+                  1);
+    }
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+    EXPECT_EQ(server->GetAwaitingJoinCount(), 0u);
+    EXPECT_GE(frames / seconds, 100.0);
+    // A player who joined is never closed for it.
+    Pump({server, client}, [] { return false; }, 700);
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+}
+
+TEST_F(HostilePeerTest, OnlyAPlayersOwnNoticeEndsItsSession)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    server->SetDebugLevel(1);
+    NetworkManager* client = Make();
+    Join(server, client);
+    RawPeer player(server->GetPort());
+    ASSERT_TRUE(ConnectRaw(player, server, 0xABC));
+    player.SendReliable({kClientInitRequestMessage, 0, 0, 0, 1});
+    ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPlayerCount() == 2; }));
+    LogCapture log;
+    // The kit's disconnection and loss notices inside the player's data, plain and behind a time marker...
+    player.SendReliable({ID_DISCONNECTION_NOTIFICATION});
+    player.SendReliable({ID_CONNECTION_LOST});
+    player.SendReliable({ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, ID_DISCONNECTION_NOTIFICATION});
+    // ...and a kit notice from another port of the same host.
+    RawPeer other(server->GetPort());
+    other.SendNotice();
+    player.SendReliable({200});
+    ASSERT_TRUE(Pump({server, client}, [&] { return log.Contains("Unhandled message 200 from " + player.Address().ToString()); }));
+    Pump({server, client}, [] { return false; }, 50);
+    EXPECT_EQ(server->GetPlayerCount(), 2);
+    EXPECT_FALSE(log.Contains("A client has disconnected from this server"));
+    EXPECT_TRUE(client->IsClient());
+    // Its own notice, from its own address and port, ends its session; the client stays.
+    player.SendNotice();
+    ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPlayerCount() == 1; }));
+    EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 2, IP " + player.Address().ToString()));
+    EXPECT_EQ(server->GetPlayerID(client->GetOwnAddress()), 1);
+}

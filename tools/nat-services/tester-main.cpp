@@ -1,0 +1,54 @@
+// vorna-connection-tester: the project's own connection tester. Usage: vorna-connection-tester [--port N]
+// [--host A] [--nat-type T] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
+// (default 600 s) or its standard input closes.
+#include "tools/nat-services/ConnectionTesterServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    uint16_t port = ConnectionTesterServer::kDefaultPort;
+    std::string host;
+    int natType = 0;
+    double lifetime = 600.0;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp(argv[i], "--port") == 0)
+            port = static_cast<uint16_t>(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--host") == 0)
+            host = argv[i + 1];
+        else if (std::strcmp(argv[i], "--nat-type") == 0)
+            natType = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--lifetime") == 0)
+            lifetime = std::atof(argv[i + 1]);
+    }
+    ConnectionTesterServer tester;
+    if (natType < 0 || natType > 255 || !tester.Start(port, host))
+    {
+        std::fprintf(stderr, "vorna-connection-tester: cannot listen on port %u\n", port);
+        return 1;
+    }
+    tester.SetNatType(static_cast<uint8_t>(natType));
+    std::printf("listening %u\n", tester.GetPort());
+    std::fflush(stdout);
+    const uint64_t start = GetPeerTime();
+    while (GetPeerTime() - start < static_cast<uint64_t>(lifetime * 1000.0))
+    {
+        tester.Update();
+        pollfd input{0, POLLIN, 0};
+        if (poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP)) != 0)
+        {
+            char byte = 0;
+            if (read(0, &byte, 1) <= 0)
+                break;
+        }
+        PeerSleep(1);
+    }
+    return 0;
+}
