@@ -28,6 +28,8 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"master_server_reply", FuzzMasterServerReply, "refused"},
         {"offer_wall_reply", FuzzOfferWallReply, "refused"},
         {"rpc_arguments", FuzzRpcArguments, "refused"},
+        {"movie", FuzzMovie, "refused"},
+        {"animator_played", FuzzAnimatorPlayed, "refused"},
     };
     return targets;
 }

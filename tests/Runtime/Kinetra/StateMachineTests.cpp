@@ -155,6 +155,7 @@ protected:
         ASSERT_NE(m_Workspace, nullptr);
         m_Workspace->m_ValuesConstant = &m_Constant;
         m_Workspace->m_ConsumedTriggers = m_Consumed;
+        m_Workspace->m_ConsumedTriggerCount = 2;
     }
 
     void Step(float dt)
