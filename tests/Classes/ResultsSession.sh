@@ -29,6 +29,9 @@
 #   retry, next: the menu case's flow, then the same again on the save it leaves with its story step past
 #            stage 101's story, leaving by the retry (the battle scene on stage 101 again) or the next stage
 #            (the battle scene on stage 102); the scenes and the save's stage, story step and experience.
+#   retry-no-energy: the retry case on that save with no energy left (and the refill started at the launch):
+#            the retry loads nothing and the popup host's shortage notice says "Not enough energy." over
+#            the battle (its last frame read back: the notice's panel drawn); the save's energy still 0.
 # Usage: ResultsSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit status
 # 77 (skipped) without an OpenGL ES context.
 set -u
@@ -88,7 +91,7 @@ run() {
 case "$case" in
   levelup) run levelup "$levelup" "$work/levelup.png"; scenes_expected="Title Loading Hub Battle " ;;
   menu) run menu "$picks $exit_menu"; scenes_expected="Title Loading Hub Battle Hub " ;;
-  retry|next)
+  retry|next|retry-no-energy)
     # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story
     # step moved past stage 101's story (2: the opening story's 0 and stage 101's 1 seen), so that neither
     # way out is sent to the menu for the story; each checked value keeps its checksum.
@@ -103,13 +106,70 @@ lines += ["i\tgs.ModeValueA0\t2", "i\tgs.ModeValueA0.idx\t8",
           "s\tgs.ModeValueA0.chk\t" + hashlib.md5(b"int|Brenzil.Vorna.Secret.2741|gs.ModeValueA0|2").hexdigest()]
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
 PYTHON
-    if [ "$case" = retry ]; then run retry "$picks $exit_retry"; else run next "$picks $exit_next"; fi
-    # A returning player goes from the title straight to the menu.
-    scenes_expected="Title Hub Battle Battle " ;;
+    if [ "$case" = retry-no-energy ]; then
+      # No energy, and the refill's start dates removed (the launch's time replaces them: nothing refills
+      # within the session).
+      python3 - "$saved" "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 2
+import sys
+saved, demos, keys_path = sys.argv[1:4]
+sys.path.insert(0, demos)
+from checked_save import salt_keys, write_prefs
+write_prefs(saved, {"gs.Energy0": ("ci", "0")}, salt_keys(keys_path))
+lines = [l for l in open(saved).read().splitlines() if not l.startswith("s\tregen.StartMode")]
+open(saved, "w").write("\n".join(lines) + "\n")
+PYTHON
+      run retry-no-energy "$picks $exit_retry" "$work/retry-no-energy.png"
+      scenes_expected="Title Hub Battle "
+    else
+      if [ "$case" = retry ]; then run retry "$picks $exit_retry"; else run next "$picks $exit_next"; fi
+      # A returning player goes from the title straight to the menu.
+      scenes_expected="Title Hub Battle Battle "
+    fi ;;
   *) echo "ResultsSession: unknown case $case"; exit 2 ;;
 esac
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "$scenes_expected" ] || { echo "ResultsSession: scenes were: $scenes"; exit 1; }
+
+if [ "$case" = retry-no-energy ]; then
+  python3 - "$work/$case/output.txt" "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
+    "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import re, sys
+path, demos, prefs_path, keys_path = sys.argv[1:5]
+sys.path.insert(0, demos)
+from checked_save import check_int, read_prefs, salt_keys
+lines = open(path).read().splitlines()
+notice = [re.match(r'^ResultTestHook: NoticePanel(/Message)? (?:reads "(.*)"|(shown|hidden)) at [0-9.]+ s$', l) for l in lines]
+notice = [(m.group(1) or "", m.group(2) if m.group(2) is not None else m.group(3)) for m in notice if m]
+if ("", "shown") not in notice:
+    sys.exit("ResultsSession: the shortage notice never showed: %s" % notice)
+if ("/Message", "Not enough energy.") not in notice:
+    sys.exit("ResultsSession: the notice did not say why: %s" % notice)
+prefs, keys = read_prefs(prefs_path), salt_keys(keys_path)
+for key, expected in (("gs.Energy0", 0), ("gs.Current0", 101)):
+    wrong = check_int(prefs, keys, key, str(expected))
+    if wrong:
+        sys.exit("ResultsSession: " + wrong)
+print("the retry without energy: no scene loaded, the notice \"Not enough energy.\", the energy still 0")
+PYTHON
+  # The notice drawn over the battle (the UI's 640 units at half a pixel a unit, its centre at (284, 160),
+  # rows counted from the bottom): its panel of 560 x 280 units in (0.16, 0.08, 0.08), the SHOP button of
+  # 180 x 64 units at (-120, -70) in (0.30, 0.62, 0.35) and the close button at (120, -70) in
+  # (0.55, 0.35, 0.30), as the shop window's data gives them.
+  python3 - "$here/demos" "$work/retry-no-energy.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import near, read_png
+width, height, pixel = read_png(sys.argv[2])
+colour = lambda r, g, b: (round(r * 255), round(g * 255), round(b * 255), 255)
+for name, at, want in (("the panel", (150, 219), colour(0.16, 0.08, 0.08)), ("the panel", (410, 215), colour(0.16, 0.08, 0.08)),
+                       ("SHOP", (190, 124), colour(0.30, 0.62, 0.35)), ("Close", (375, 124), colour(0.55, 0.35, 0.30))):
+    if not near(pixel(*at), want, 3):
+        sys.exit("ResultsSession: %s at %s is %s, not %s" % (name, at, pixel(*at), want))
+print("the notice drawn: its panel and its two buttons")
+PYTHON
+  echo "ResultsSession ($case): the retry without energy says why and loads nothing"
+  exit 0
+fi
 
 if [ "$case" = retry ] || [ "$case" = next ]; then
   # The battle scene again: the retry on the same stage 101, the next stage on 102 (open since the first
