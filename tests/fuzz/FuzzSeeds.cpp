@@ -693,6 +693,8 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzRpcArgumentsSeeds();
     if (target == "movie")
         return FuzzMovieSeeds();
+    if (target == "network_session")
+        return FuzzNetworkSessionSeeds();
     if (target == "animator_played")
         return FuzzAnimatorPlayedSeeds();
     return {};

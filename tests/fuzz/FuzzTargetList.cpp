@@ -29,6 +29,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"offer_wall_reply", FuzzOfferWallReply, "refused"},
         {"rpc_arguments", FuzzRpcArguments, "refused"},
         {"movie", FuzzMovie, "refused"},
+        {"network_session", FuzzNetworkSession, "accepted: joined 2, players 2, buffered calls 0, 1 frames"},
         {"animator_played", FuzzAnimatorPlayed, "refused"},
     };
     return targets;

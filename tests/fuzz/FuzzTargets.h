@@ -35,6 +35,7 @@ std::string FuzzMasterServerReply(const uint8_t* data, size_t size);
 std::string FuzzOfferWallReply(const uint8_t* data, size_t size);
 std::string FuzzRpcArguments(const uint8_t* data, size_t size);
 std::string FuzzMovie(const uint8_t* data, size_t size);
+std::string FuzzNetworkSession(const uint8_t* data, size_t size);
 std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
@@ -78,6 +79,8 @@ std::vector<FuzzInput> ShaderSeeds();
 std::vector<FuzzInput> FuzzMeshSeeds();
 // The texture target's seeds, made next to the target (TextureTarget.cpp).
 std::vector<FuzzInput> FuzzTextureSeeds();
+// The network session target's seeds (NetworkSessionTarget.cpp).
+std::vector<FuzzInput> FuzzNetworkSessionSeeds();
 // The movie target's seeds (MovieTarget.cpp).
 std::vector<FuzzInput> FuzzMovieSeeds();
 // The played animator target's seeds (AnimatorPlayedTarget.cpp).
