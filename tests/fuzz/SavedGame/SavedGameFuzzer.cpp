@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 
 #include "tests/fuzz/SavedGame/SavedGameTarget.h"
 #include "tests/scripts/game/GameStartFixture.h"
@@ -34,6 +35,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InstallLinkedStandIns();
     static SavedGameFuzzHost* host = new SavedGameFuzzHost();
     host->Start();
+    // VORNA_FUZZ_SEED_DIR: the seeds are written there (their names as file names) and the run ends.
+    if (const char* folder = std::getenv("VORNA_FUZZ_SEED_DIR"))
+    {
+        for (const SavedGameSeed& seed : SavedGameSeeds())
+        {
+            const std::string path = std::string(folder) + "/" + seed.name;
+            FILE* file = std::fopen(path.c_str(), "wb");
+            if (file == nullptr || std::fwrite(seed.bytes.data(), 1, seed.bytes.size(), file) != seed.bytes.size())
+                std::abort();
+            std::fclose(file);
+        }
+        std::exit(0);
+    }
     // The runtime's pool, timer and finalizer threads stop before the process's static objects go.
     std::atexit([] { zentu::vm::ZentuRuntimeShutdown(5000); });
     return 0;
