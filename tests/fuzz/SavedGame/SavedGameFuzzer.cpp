@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string verdict = FuzzSavedGame(data, size);
     if (verdict.rfind("started: ", 0) != 0)
     {
-        std::fprintf(stderr, "the saved game did not start: %s\n", verdict.c_str());
+        std::fprintf(stderr, "the saved game did not start: %s\n%s\n", verdict.c_str(), SavedGameLastRaised().c_str());
         std::abort();
     }
     return 0;

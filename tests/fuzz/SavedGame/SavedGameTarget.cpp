@@ -4,6 +4,7 @@
 // damaged parts replaced and said, never a managed exception, a crash or a hang.
 #include "tests/fuzz/SavedGame/SavedGameTarget.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Platform/Host/UserDefaults.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ManagedExceptions.h"
 
 namespace
@@ -62,10 +64,11 @@ void OpenStoreOn(const std::vector<uint8_t>& bytes)
     InstallUserDefaultsPreferenceStore();
 }
 
-std::string WhatTheGameShows()
+std::string WhatTheGameShows(const char*& during)
 {
     std::string shown = "name '" + Utf8Of(Call_Game_GameState_get_TextA()) + "'";
     const int64_t experience = Call_Game_GameState_get_Experience();
+    during = "the level";
     shown += ", level " + std::to_string(Call_Game_PlayerStats_LevelFromExperience_Int64(
                              zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), experience));
     shown += ", experience " + std::to_string(experience);
@@ -73,13 +76,17 @@ std::string WhatTheGameShows()
     shown += ", gems " + std::to_string(Call_Game_GameState_get_Gems());
     shown += ", energy " + std::to_string(Call_Game_GameState_get_Energy());
     shown += ", stage " + std::to_string(Call_Game_GameState_get_CurrentStage());
+    during = "the stats";
     System_Collections_Generic_List_1_Int32_t* stats = Call_Game_DataHelper_LoadModeTable();
     shown += ", stats";
     for (int32_t i = 0; i < 8; ++i)
         shown += (i == 0 ? " " : ",") + std::to_string(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(zentu::gen::NotNull(stats), i));
     return shown;
 }
+std::string gLastRaised;
 } // namespace
+
+const std::string& SavedGameLastRaised() { return gLastRaised; }
 
 std::string FuzzSavedGame(const uint8_t* data, size_t size)
 {
@@ -95,15 +102,34 @@ std::string FuzzSavedGame(const uint8_t* data, size_t size)
     OpenStoreOn(std::vector<uint8_t>(data, data + size));
     FreshProcessValues();
     std::string shown;
+    const char* during = "the start";
     raised = test_support::RaisedBy([&] {
-        zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-        shown = WhatTheGameShows();
+        {
+            // The state's wake-up runs as an engine message: what it raises is logged, not passed on.
+            LogCapture start;
+            zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+            for (const CapturedLine& line : start.Lines())
+                if (line.text.find("Exception: ") != std::string::npos)
+                {
+                    const size_t end = line.text.find("Exception: ") + 9;
+                    size_t begin = end;
+                    while (begin > 0 && std::isalnum(static_cast<unsigned char>(line.text[begin - 1])))
+                        --begin;
+                    shown = line.text.substr(begin, end - begin);
+                    return;
+                }
+        }
+        during = "what the game shows";
+        shown = WhatTheGameShows(during);
     });
+    if (raised.empty() && std::string(during) == "the start")
+        raised = shown + ": logged by the start";
+    gLastRaised = raised;
     PutAwayTheStart();
     // Nothing the start wrote is kept for the next input.
     HostUserDefaults::Standard().RemoveAll();
     if (!raised.empty())
-        return "raised " + raised.substr(0, raised.find(':'));
+        return "raised " + raised.substr(0, raised.find(':')) + " in " + during;
     return "started: " + shown;
 }
 
@@ -155,6 +181,22 @@ std::vector<uint8_t> Edited(const std::vector<uint8_t>& save, const std::string&
     return Bytes(text);
 }
 
+// The three lines of the player's name (its value, checksum and salt slot), as the game wrote them.
+std::string NameAlone(const std::vector<uint8_t>& save)
+{
+    std::string text = Text(save), kept;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        if (line.find("\tgs.PlayerName") != std::string::npos)
+            kept += line;
+        at = end;
+    }
+    return kept;
+}
+
 std::vector<uint8_t> WithoutLines(const std::vector<uint8_t>& save, const std::string& prefix)
 {
     std::string text = Text(save), kept;
@@ -203,6 +245,12 @@ std::vector<SavedGameSeed> SavedGameSeeds()
         // The energy timer's start dates gone: the time of the start replaces them.
         {"crafted-saved-progress-no-timer", WithoutLines(played, "\tregen.StartMode"),
          "started: name 'Ada', level 3, experience 450, gold 500, gems 45, energy 12, stage 101"},
+        // The fuzzer's find: a save of the player's name alone (no tables, no upgrade marks). The upgrade of
+        // older saves read the missing stage table and raised XmlException, which ended the start-up before
+        // its saved tables and timers (the player logged it at launch); the missing tables are now the new
+        // game's and the rest its working values.
+        {"crafted-saved-name-alone", Bytes(NameAlone(played)),
+         "started: name 'Ada', level 1, experience 0, gold 0, gems 30, energy 30, stage 101"},
         // Binary noise after a line's tab and a line of no tabs at all: damaged lines are passed by.
         {"crafted-saved-progress-noise", Bytes(Text(played) + "i\tnoise.Key\t\xff\xfe\x01\nno tabs here\n" + std::string(3, '\0')),
          "started: name 'Ada', level 3, experience 450, gold 500, gems 45, energy 12, stage 101"},

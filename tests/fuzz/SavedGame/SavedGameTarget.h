@@ -10,9 +10,11 @@
 // The bytes are the preferences file the game starts on. Every input starts from a new game's working
 // values: the store emptied and a new game started and put away, then the file written and the game state
 // started on it as a launch starts it. The verdict: "started: <what the game shows>" (the player's name,
-// level, gold, gems, energy, stage and the eight stats), or "raised <exception class>" when the start ended in
-// a managed exception.
+// level, gold, gems, energy, stage and the eight stats), or "raised <exception class> in the start" (or "in
+// what the game shows") when the start, or reading back what the game shows, ended in a managed exception.
 std::string FuzzSavedGame(const uint8_t* data, size_t size);
+// The whole text of the managed exception the last start ended in (its class, message and trace), or "".
+const std::string& SavedGameLastRaised();
 
 struct SavedGameSeed
 {
