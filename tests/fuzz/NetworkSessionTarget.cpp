@@ -183,14 +183,14 @@ std::vector<FuzzInput> FuzzNetworkSessionSeeds()
         std::vector<uint8_t> input;
         SessionRecord(input, kStranger | kMessage | kFrame, SessionJoinRequest());
         SessionRecord(input, kStranger | kFrame, {kPeerMagic, kPeerDisconnect});
-        seeds.emplace_back("crafted-session-stranger", input, "accepted: joined 2, players 2, buffered calls 0, 3 frames");
+        seeds.emplace_back("session-stranger", input, "accepted: joined 2, players 2, buffered calls 0, 3 frames");
     }
     {
         // A second join request from a joined client, and one cut short.
         std::vector<uint8_t> input;
         SessionRecord(input, kFromA | kMessage | kFrame, SessionJoinRequest());
         SessionRecord(input, kFromB | kMessage | kFrame, {kClientInitRequestMessage, 0});
-        seeds.emplace_back("crafted-session-join-again", input, "accepted: joined 2, players 2, buffered calls 0, 3 frames");
+        seeds.emplace_back("session-join-again", input, "accepted: joined 2, players 2, buffered calls 0, 3 frames");
     }
     {
         // A flood of one unknown message from one client within a frame.
@@ -198,7 +198,7 @@ std::vector<FuzzInput> FuzzNetworkSessionSeeds()
         for (int i = 0; i < 200; ++i)
             SessionRecord(input, kFromA | kMessage, {200});
         SessionRecord(input, kFromA | kFrame, {kPeerMagic, kPeerKeepAlive});
-        seeds.emplace_back("crafted-session-flood", input, "accepted: joined 2, players 2, buffered calls 0, 2 frames");
+        seeds.emplace_back("session-flood", input, "accepted: joined 2, players 2, buffered calls 0, 2 frames");
     }
     return seeds;
 }
