@@ -132,15 +132,15 @@ bool EvaluateTransition(const TransitionConstant& transition, const TransitionIn
                 switch (mode)
                 {
                 // A parameter is read from the array of its own kind only, inside that array: a condition on
-                // a parameter of another kind does not pass.
+                // a parameter of another kind does not pass, as one on a missing parameter does not.
                 case 1:
                 case 2:
-                {
-                    const bool b = (value.m_Type == kBoolType || value.m_Type == kTriggerType) &&
-                                   value.m_Index < values.m_BoolCount && values.m_BoolValues[value.m_Index];
-                    passed = mode == 1 ? b : !b;
+                    if ((value.m_Type == kBoolType || value.m_Type == kTriggerType) && value.m_Index < values.m_BoolCount)
+                    {
+                        const bool b = values.m_BoolValues[value.m_Index];
+                        passed = mode == 1 ? b : !b;
+                    }
                     break;
-                }
                 case 6:
                 case 7:
                     if (value.m_Type == kIntType && value.m_Index < values.m_IntCount)
