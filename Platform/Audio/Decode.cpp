@@ -110,7 +110,8 @@ FMOD_RESULT DecodeSndfile(const unsigned char* bytes, size_t size, Sound::Data& 
 
 // RIFF (and big-endian RIFX) files are walked chunk by chunk before the decoder sees them: a chunk that
 // declares more bytes than the file holds is refused (libsndfile's open can loop forever over such a LIST
-// chunk). The sample data alone may run past the end, as in a file cut short; the walk stops there.
+// chunk), and so is a sub-chunk of a LIST chunk (its INFO texts, its labels) that declares more bytes than
+// its list holds. The sample data alone may run past the end, as in a file cut short; the walk stops there.
 bool RiffChunksFitTheFile(const unsigned char* b, size_t size)
 {
     if (size < 12 || (std::memcmp(b, "RIFF", 4) != 0 && std::memcmp(b, "RIFX", 4) != 0))
@@ -121,21 +122,29 @@ bool RiffChunksFitTheFile(const unsigned char* b, size_t size)
         return bigEndian ? uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]
                          : uint32_t(b[at + 3]) << 24 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at];
     };
-    size_t at = 12;
-    while (size - at >= 8)
+    // The chunks between at and end; the top level lets its data chunk run past the end.
+    const auto walk = [&](auto& self, size_t at, size_t end, int depth) -> bool
     {
-        const uint64_t length = word(at + 4);
-        const bool fits = length <= size - at - 8;
-        if (std::memcmp(b + at, "data", 4) == 0 && !fits)
-            return true;
-        if (!fits)
-            return false;
-        // Chunks start on even offsets: an odd length is followed by a pad byte.
-        at += 8 + size_t(length) + size_t(length & 1);
-        if (at >= size)
-            break;
-    }
-    return true;
+        while (end - at >= 8)
+        {
+            const uint64_t length = word(at + 4);
+            const bool fits = length <= end - at - 8;
+            if (depth == 0 && std::memcmp(b + at, "data", 4) == 0 && !fits)
+                return true;
+            if (!fits)
+                return false;
+            // A list holds a form type and chunks of its own; lists inside lists are walked a few deep.
+            if (std::memcmp(b + at, "LIST", 4) == 0 && length >= 4 &&
+                (depth >= 4 || !self(self, at + 12, at + 8 + size_t(length), depth + 1)))
+                return false;
+            // Chunks start on even offsets: an odd length is followed by a pad byte.
+            at += 8 + size_t(length) + size_t(length & 1);
+            if (at >= end)
+                break;
+        }
+        return true;
+    };
+    return walk(walk, 12, size, 0);
 }
 
 bool LooksLikeMpeg(const unsigned char* b, size_t size)

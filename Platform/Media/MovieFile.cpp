@@ -182,6 +182,15 @@ bool MovieFile::ReadHeaders(std::string* error)
         }
         ++headers;
     }
+    // The decoder allocates its frame buffers from the coded size at once: a picture larger than any
+    // texture a movie can play into is refused before that.
+    if (m_State->info.frame_width > kMaxFrameSide || m_State->info.frame_height > kMaxFrameSide)
+    {
+        *error = "The video's frames of " + std::to_string(m_State->info.frame_width) + "x" +
+                 std::to_string(m_State->info.frame_height) + " pixels are larger than " +
+                 std::to_string(kMaxFrameSide) + "x" + std::to_string(kMaxFrameSide) + ".";
+        return false;
+    }
     m_State->decoder = th_decode_alloc(&m_State->info, m_State->setup);
     if (m_State->decoder == nullptr || m_State->info.pic_width == 0 || m_State->info.pic_height == 0 ||
         m_State->info.fps_numerator == 0 || m_State->info.fps_denominator == 0)

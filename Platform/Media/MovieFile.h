@@ -22,6 +22,8 @@ struct MovieFrame
 class MovieFile
 {
 public:
+    // The largest coded frame side a file may declare (the largest texture side a movie plays into).
+    static constexpr uint32_t kMaxFrameSide = 4096;
     // Null with `error` set when the file cannot be read or holds no Theora stream.
     static std::unique_ptr<MovieFile> Open(const std::string& path, std::string* error);
     ~MovieFile();

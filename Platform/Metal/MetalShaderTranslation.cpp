@@ -422,9 +422,10 @@ std::string RewriteReturns(const std::string& body, const std::string& writes /*
             break;
         }
         const std::string value = Trim(body.substr(p + 6, semi - p - 6));
-        std::string w = writes;
-        for (size_t d = w.find('$'); d != std::string::npos; d = w.find('$', d + value.size()))
-            w.replace(d, 1, "(" + value + ")");
+        // The writes are built anew: a '$' inside the value is text of the program, never a place to fill.
+        std::string w;
+        for (const char c : writes)
+            w += c == '$' ? "(" + value + ")" : std::string(1, c);
         out += body.substr(i, p - i) + "{ " + w + " return; }";
         i = semi + 1;
     }

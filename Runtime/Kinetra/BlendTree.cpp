@@ -396,7 +396,12 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& 
             const int32_t xIndex = LookupValueById(input.m_ValuesConstant, node.m_BlendEventID);
             const int32_t yIndex =
                 node.m_BlendType == 0 ? 0 : LookupValueById(input.m_ValuesConstant, node.m_BlendEventYID);
-            if (xIndex >= 0 && yIndex >= 0)
+            // The blend parameters are floats, read inside the float values.
+            auto isFloat = [&input](int32_t index) {
+                const ValueConstant& value = input.m_ValuesConstant->m_ValueArray[index];
+                return value.m_Type == kFloatType && value.m_Index < input.m_Values->m_FloatCount;
+            };
+            if (xIndex >= 0 && yIndex >= 0 && isFloat(xIndex) && (node.m_BlendType == 0 || isFloat(yIndex)))
             {
                 const float* floats = input.m_Values->m_FloatValues.Get();
                 const float x = floats[input.m_ValuesConstant->m_ValueArray[xIndex].m_Index];

@@ -1,5 +1,7 @@
 // Transfer routines of the controller constant's records and of the parameter defaults, instantiated for
 // the binary read, binary write and type-tree transfers, and the check of a loaded constant.
+#include <algorithm>
+
 #include "Runtime/Kinetra/BlobTransfer.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -246,10 +248,52 @@ const char* CheckBlendTree(const BlendTreeConstant& tree)
     return nullptr;
 }
 
+// Every parameter's slot lies inside the array of its kind, as the parameter values built from the same
+// entries number them (bools and triggers share one array).
+const char* CheckParameterSlots(const ValueArrayConstant* values)
+{
+    if (values == nullptr)
+        return nullptr;
+    uint32_t bools = 0, ints = 0, floats = 0, positions = 0, quaternions = 0, scales = 0;
+    for (uint32_t i = 0; i < values->m_Count; ++i)
+        switch (values->m_ValueArray[i].m_Type)
+        {
+        case kBoolType:
+        case kTriggerType: ++bools; break;
+        case kIntType: ++ints; break;
+        case kFloatType: ++floats; break;
+        case kPositionType: ++positions; break;
+        case kQuaternionType: ++quaternions; break;
+        case kScaleType: ++scales; break;
+        default: break;
+        }
+    for (uint32_t i = 0; i < values->m_Count; ++i)
+    {
+        const ValueConstant& value = values->m_ValueArray[i];
+        uint32_t count = UINT32_MAX;
+        switch (value.m_Type)
+        {
+        case kBoolType:
+        case kTriggerType: count = bools; break;
+        case kIntType: count = ints; break;
+        case kFloatType: count = floats; break;
+        case kPositionType: count = positions; break;
+        case kQuaternionType: count = quaternions; break;
+        case kScaleType: count = scales; break;
+        default: break;
+        }
+        if (value.m_Index >= count)
+            return "a parameter's slot lies outside the values of its kind";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const char* CheckControllerConstant(const ControllerConstant& constant)
 {
+    if (const char* error = CheckParameterSlots(constant.m_Values.Get()))
+        return error;
     for (uint32_t i = 0; i < constant.m_LayerCount; ++i)
     {
         const LayerConstant* layer = constant.m_LayerArray[i].Get();
@@ -268,6 +312,9 @@ const char* CheckControllerConstant(const ControllerConstant& constant)
         const StateMachineConstant* machine = constant.m_StateMachineArray[m].Get();
         if (machine == nullptr)
             return "a state machine is missing";
+        // The main motion set and one per layer synchronized to the machine: never more than the layers.
+        if (machine->m_MotionSetCount > std::max<uint32_t>(constant.m_LayerCount, 1u))
+            return "a state machine has more motion sets than the controller has layers";
         const uint32_t states = machine->m_StateConstantCount;
         if (states != 0 && machine->m_DefaultState >= states)
             return "a state machine's default state does not exist";

@@ -431,6 +431,7 @@ void EvaluateStateMachines(const AvatarInput& input, AvatarMemory& memory, Avata
         StateMachineWorkspace& machineWorkspace = *cw.m_StateMachineWorkspaces[s];
         machineWorkspace.m_ValuesConstant = controller->m_Values.Get();
         machineWorkspace.m_ConsumedTriggers = cw.m_TriggerFlags;
+        machineWorkspace.m_ConsumedTriggerCount = cw.m_TriggerFlagCount;
         StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[s];
         EvaluateStateMachine(*controller->m_StateMachineArray[s], machineInput, machineOutput,
                              *cm.m_StateMachineMemory[s], machineWorkspace, set);

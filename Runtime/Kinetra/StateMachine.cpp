@@ -131,22 +131,27 @@ bool EvaluateTransition(const TransitionConstant& transition, const TransitionIn
                 const ValueArray& values = *input.values;
                 switch (mode)
                 {
+                // A parameter is read from the array of its own kind only, inside that array: a condition on
+                // a parameter of another kind does not pass, as one on a missing parameter does not.
                 case 1:
                 case 2:
-                {
-                    const bool b = values.m_BoolValues[value.m_Index];
-                    passed = mode == 1 ? b : !b;
+                    if ((value.m_Type == kBoolType || value.m_Type == kTriggerType) && value.m_Index < values.m_BoolCount)
+                    {
+                        const bool b = values.m_BoolValues[value.m_Index];
+                        passed = mode == 1 ? b : !b;
+                    }
                     break;
-                }
                 case 6:
                 case 7:
-                {
-                    const float v = float(values.m_IntValues[value.m_Index]);
-                    passed = mode == 6 ? v == condition.m_EventThreshold : v != condition.m_EventThreshold;
+                    if (value.m_Type == kIntType && value.m_Index < values.m_IntCount)
+                    {
+                        const float v = float(values.m_IntValues[value.m_Index]);
+                        passed = mode == 6 ? v == condition.m_EventThreshold : v != condition.m_EventThreshold;
+                    }
                     break;
-                }
                 default: // 3 and 4
-                    if (value.m_Type == kIntType || value.m_Type == kFloatType)
+                    if ((value.m_Type == kIntType && value.m_Index < values.m_IntCount) ||
+                        (value.m_Type == kFloatType && value.m_Index < values.m_FloatCount))
                     {
                         const float v = value.m_Type == kIntType ? float(values.m_IntValues[value.m_Index])
                                                                  : values.m_FloatValues[value.m_Index];
@@ -547,7 +552,8 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
                 continue;
             const int32_t found = LookupValueById(workspace.m_ValuesConstant, condition.m_EventID);
             if (found >= 0 && workspace.m_ValuesConstant->m_ValueArray[found].m_Type == kTriggerType &&
-                workspace.m_ConsumedTriggers != nullptr)
+                workspace.m_ConsumedTriggers != nullptr &&
+                workspace.m_ValuesConstant->m_ValueArray[found].m_Index < workspace.m_ConsumedTriggerCount)
                 workspace.m_ConsumedTriggers[workspace.m_ValuesConstant->m_ValueArray[found].m_Index] = true;
         }
     memory.m_InTransition = false;

@@ -101,6 +101,7 @@ struct StateMachineWorkspace
     BlendTreeWorkspaceSet* m_BlendTreeSet = nullptr;
     const ValueArrayConstant* m_ValuesConstant = nullptr; // set by the caller each frame
     bool* m_ConsumedTriggers = nullptr;                   // the caller's, one per bool slot; may be null
+    uint32_t m_ConsumedTriggerCount = 0;                  // how many flags m_ConsumedTriggers holds
 };
 
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& allocator);

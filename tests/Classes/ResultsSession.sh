@@ -29,6 +29,15 @@
 #   retry, next: the menu case's flow, then the same again on the save it leaves with its story step past
 #            stage 101's story, leaving by the retry (the battle scene on stage 101 again) or the next stage
 #            (the battle scene on stage 102); the scenes and the save's stage, story step and experience.
+#   killed:  the levelup walk killed (SIGKILL, as the system kills an application) at points across the
+#            results: before the clear, during the stars, the bar's ticks, the level-up effect, the panel's
+#            rolls and its reveals. The store writes changed preferences on its own within 2 s, so each save
+#            holds the results as far as it wrote them; in every one the level of the saved experience and the
+#            saved stats agree: a save at level L holds between L - 1 and 8 (L - 1) stat points more than the
+#            one before the clear (a level's growth grows 1 to 8 stats by 1).
+#   retry-no-energy: the retry case on that save with no energy left (and the refill started at the launch):
+#            the retry loads nothing and the popup host's shortage notice says "Not enough energy." over
+#            the battle (its last frame read back: the notice's panel drawn); the save's energy still 0.
 # Usage: ResultsSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit status
 # 77 (skipped) without an OpenGL ES context.
 set -u
@@ -86,9 +95,69 @@ run() {
 }
 
 case "$case" in
+  killed)
+    # The walk ends 17 s after the launch; the clear comes about 10.3 s later (620 ticks), the experience is
+    # saved about 32.9 s in and the store has written it by 37 s (1200 ticks after the walk), where the
+    # growth was rolled only when the level-up panel opened, about 37.7 s in: a kill between held level 3
+    # with a new game's stats. One kill before the clear, then one every half second around the panel.
+    saves=""
+    for at in 300 1150 1200 1230 1260 1290 1320 1400 1600; do
+      bundle="$work/killed-$at/bundle" home="$work/killed-$at/home"
+      mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
+      cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+      printf 'i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n' \
+        > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
+      (VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$walk ticks:$at kill" \
+        exec timeout 150 "$player" > "$work/killed-$at/output.txt" 2>&1)
+      status=$?
+      if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/killed-$at/output.txt"; then
+        echo "ResultsSession: no OpenGL ES context here: skipped"
+        exit 77
+      fi
+      [ "$status" -eq 137 ] || { tail -n 20 "$work/killed-$at/output.txt"; echo "ResultsSession: killed at $at: exit status $status"; exit 1; }
+      saves="$saves $at:$home/Library/Preferences/com.vorna.player.defaults"
+    done
+    python3 - "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" $saves <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import check_int, check_text, read_prefs, salt_keys
+keys = salt_keys(sys.argv[2])
+def fail(why):
+    sys.exit("ResultsSession: " + why)
+# The test data's level table: 100 L^2 completes level L.
+def level(experience):
+    n = 1
+    while experience >= 100 * n * n:
+        n += 1
+    return n
+base, levels = None, []
+for entry in sys.argv[3:]:
+    at, path = entry.split(":", 1)
+    prefs = read_prefs(path)
+    experience = int(prefs.get("gs.Experience0", "0"))
+    if "gs.Experience0" in prefs and check_int(prefs, keys, "gs.Experience0", str(experience)):
+        fail("killed at %s: %s" % (at, check_int(prefs, keys, "gs.Experience0", str(experience))))
+    text, wrong = check_text(prefs, keys, "gs.Table100")
+    if wrong:
+        fail("killed at %s: %s" % (at, wrong))
+    stats = [int(v) for v in re.findall(r"<Opt\d>(-?\d+)</Opt\d>", text)[:8]]
+    if base is None:
+        if experience != 0:
+            fail("killed before the clear, the save holds experience %d" % experience)
+        base = sum(stats)
+    grown, gained = sum(stats) - base, level(experience) - 1
+    if not gained <= grown <= 8 * gained:
+        fail("killed at %s: experience %d (level %d) with %d stat points grown" % (at, experience, level(experience), grown))
+    levels.append("%s: level %d, %d grown" % (at, level(experience), grown))
+if not any(l.split(": level ")[1].startswith("3") for l in levels):
+    fail("no kill came after the experience was saved: %s" % levels)
+print("the saves of the kills:", "; ".join(levels))
+PYTHON
+    echo "ResultsSession (killed): every save holds a level and stats that agree"
+    exit 0 ;;
   levelup) run levelup "$levelup" "$work/levelup.png"; scenes_expected="Title Loading Hub Battle " ;;
   menu) run menu "$picks $exit_menu"; scenes_expected="Title Loading Hub Battle Hub " ;;
-  retry|next)
+  retry|next|retry-no-energy)
     # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story
     # step moved past stage 101's story (2: the opening story's 0 and stage 101's 1 seen), so that neither
     # way out is sent to the menu for the story; each checked value keeps its checksum.
@@ -103,13 +172,70 @@ lines += ["i\tgs.ModeValueA0\t2", "i\tgs.ModeValueA0.idx\t8",
           "s\tgs.ModeValueA0.chk\t" + hashlib.md5(b"int|Brenzil.Vorna.Secret.2741|gs.ModeValueA0|2").hexdigest()]
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
 PYTHON
-    if [ "$case" = retry ]; then run retry "$picks $exit_retry"; else run next "$picks $exit_next"; fi
-    # A returning player goes from the title straight to the menu.
-    scenes_expected="Title Hub Battle Battle " ;;
+    if [ "$case" = retry-no-energy ]; then
+      # No energy, and the refill's start dates removed (the launch's time replaces them: nothing refills
+      # within the session).
+      python3 - "$saved" "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 2
+import sys
+saved, demos, keys_path = sys.argv[1:4]
+sys.path.insert(0, demos)
+from checked_save import salt_keys, write_prefs
+write_prefs(saved, {"gs.Energy0": ("ci", "0")}, salt_keys(keys_path))
+lines = [l for l in open(saved).read().splitlines() if not l.startswith("s\tregen.StartMode")]
+open(saved, "w").write("\n".join(lines) + "\n")
+PYTHON
+      run retry-no-energy "$picks $exit_retry" "$work/retry-no-energy.png"
+      scenes_expected="Title Hub Battle "
+    else
+      if [ "$case" = retry ]; then run retry "$picks $exit_retry"; else run next "$picks $exit_next"; fi
+      # A returning player goes from the title straight to the menu.
+      scenes_expected="Title Hub Battle Battle "
+    fi ;;
   *) echo "ResultsSession: unknown case $case"; exit 2 ;;
 esac
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "$scenes_expected" ] || { echo "ResultsSession: scenes were: $scenes"; exit 1; }
+
+if [ "$case" = retry-no-energy ]; then
+  python3 - "$work/$case/output.txt" "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
+    "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import re, sys
+path, demos, prefs_path, keys_path = sys.argv[1:5]
+sys.path.insert(0, demos)
+from checked_save import check_int, read_prefs, salt_keys
+lines = open(path).read().splitlines()
+notice = [re.match(r'^ResultTestHook: NoticePanel(/Message)? (?:reads "(.*)"|(shown|hidden)) at [0-9.]+ s$', l) for l in lines]
+notice = [(m.group(1) or "", m.group(2) if m.group(2) is not None else m.group(3)) for m in notice if m]
+if ("", "shown") not in notice:
+    sys.exit("ResultsSession: the shortage notice never showed: %s" % notice)
+if ("/Message", "Not enough energy.") not in notice:
+    sys.exit("ResultsSession: the notice did not say why: %s" % notice)
+prefs, keys = read_prefs(prefs_path), salt_keys(keys_path)
+for key, expected in (("gs.Energy0", 0), ("gs.Current0", 101)):
+    wrong = check_int(prefs, keys, key, str(expected))
+    if wrong:
+        sys.exit("ResultsSession: " + wrong)
+print("the retry without energy: no scene loaded, the notice \"Not enough energy.\", the energy still 0")
+PYTHON
+  # The notice drawn over the battle (the UI's 640 units at half a pixel a unit, its centre at (284, 160),
+  # rows counted from the bottom): its panel of 560 x 280 units in (0.16, 0.08, 0.08), the SHOP button of
+  # 180 x 64 units at (-120, -70) in (0.30, 0.62, 0.35) and the close button at (120, -70) in
+  # (0.55, 0.35, 0.30), as the shop window's data gives them.
+  python3 - "$here/demos" "$work/retry-no-energy.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import near, read_png
+width, height, pixel = read_png(sys.argv[2])
+colour = lambda r, g, b: (round(r * 255), round(g * 255), round(b * 255), 255)
+for name, at, want in (("the panel", (150, 219), colour(0.16, 0.08, 0.08)), ("the panel", (410, 215), colour(0.16, 0.08, 0.08)),
+                       ("SHOP", (190, 124), colour(0.30, 0.62, 0.35)), ("Close", (375, 124), colour(0.55, 0.35, 0.30))):
+    if not near(pixel(*at), want, 3):
+        sys.exit("ResultsSession: %s at %s is %s, not %s" % (name, at, pixel(*at), want))
+print("the notice drawn: its panel and its two buttons")
+PYTHON
+  echo "ResultsSession ($case): the retry without energy says why and loads nothing"
+  exit 0
+fi
 
 if [ "$case" = retry ] || [ "$case" = next ]; then
   # The battle scene again: the retry on the same stage 101, the next stage on 102 (open since the first

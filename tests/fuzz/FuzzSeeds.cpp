@@ -579,6 +579,16 @@ std::vector<FuzzInput> SoundSeeds()
         {"wav-with-list", WavFile({{"LIST", 16, info}}, 100, 200), "accepted: 100 frames, 1 channels"},
         {"wav-data-cut-short", WavFile({{"LIST", 16, info}}, 100, 4000), "accepted: 100 frames, 1 channels"},
         {"crafted-wav-list-longer-than-file", WavFile({{"LIST", 1500000, hugeInfo}}, 20, 40), "refused"},
+        // The 32 bytes the fuzzer found: a LIST chunk that fits the file, whose INFO entry declares
+        // 0xFFFFFFF4 bytes (the decoder's open never ended).
+        {"crafted-wav-info-entry-longer-than-list",
+         {'R', 'I', 'F', 'F', 24, 0, 0, 0, 'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T', 12, 0, 0, 0,
+          'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 0xF4, 0xFF, 0xFF, 0xFF},
+         "refused"},
+        // An INFO entry running past its list into the format and sample chunks that follow.
+        {"crafted-wav-info-entry-past-its-list",
+         WavFile({{"LIST", 16, {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 40, 0, 0, 0, 'a', 'b', 'c', 0}}}, 100, 200),
+         "refused"},
     };
 }
 
@@ -681,5 +691,11 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzOfferWallReplySeeds();
     if (target == "rpc_arguments")
         return FuzzRpcArgumentsSeeds();
+    if (target == "movie")
+        return FuzzMovieSeeds();
+    if (target == "network_session")
+        return FuzzNetworkSessionSeeds();
+    if (target == "animator_played")
+        return FuzzAnimatorPlayedSeeds();
     return {};
 }

@@ -28,6 +28,9 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"master_server_reply", FuzzMasterServerReply, "refused"},
         {"offer_wall_reply", FuzzOfferWallReply, "refused"},
         {"rpc_arguments", FuzzRpcArguments, "refused"},
+        {"movie", FuzzMovie, "refused"},
+        {"network_session", FuzzNetworkSession, "accepted: joined 2, players 2, buffered calls 0, 1 frames"},
+        {"animator_played", FuzzAnimatorPlayed, "refused"},
     };
     return targets;
 }

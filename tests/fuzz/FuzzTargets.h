@@ -34,6 +34,9 @@ std::string FuzzTerrainData(const uint8_t* data, size_t size);
 std::string FuzzMasterServerReply(const uint8_t* data, size_t size);
 std::string FuzzOfferWallReply(const uint8_t* data, size_t size);
 std::string FuzzRpcArguments(const uint8_t* data, size_t size);
+std::string FuzzMovie(const uint8_t* data, size_t size);
+std::string FuzzNetworkSession(const uint8_t* data, size_t size);
+std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -76,6 +79,12 @@ std::vector<FuzzInput> ShaderSeeds();
 std::vector<FuzzInput> FuzzMeshSeeds();
 // The texture target's seeds, made next to the target (TextureTarget.cpp).
 std::vector<FuzzInput> FuzzTextureSeeds();
+// The network session target's seeds (NetworkSessionTarget.cpp).
+std::vector<FuzzInput> FuzzNetworkSessionSeeds();
+// The movie target's seeds (MovieTarget.cpp).
+std::vector<FuzzInput> FuzzMovieSeeds();
+// The played animator target's seeds (AnimatorPlayedTarget.cpp).
+std::vector<FuzzInput> FuzzAnimatorPlayedSeeds();
 // The procedural package target's seeds (SubstancePackageTarget.cpp).
 std::vector<FuzzInput> FuzzSubstancePackageSeeds();
 std::vector<FuzzInput> FuzzSubstanceCacheSeeds();

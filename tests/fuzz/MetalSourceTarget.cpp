@@ -48,5 +48,11 @@ std::vector<FuzzInput> MetalSourceSeeds()
         seed("no-entry", 2, program, "refused"),
         seed("crafted-unbalanced", 1, program.substr(0, program.size() - 3), "refused"),
         seed("crafted-unknown-output", 1, "vertex Missing fuzzMain() { return 0; }", "refused"),
+        // The returned value ends in '$', the writes' mark for it: the rewrite of the return used to search
+        // on inside the text it had just put in and never ended.
+        seed("crafted-return-value-ending-in-mark", 2,
+             "#include <metal_stdlib>\nusing namespace metal;\n"
+             "fragment float4 fuzzMain() { float4 c$ = float4(1.0f); return c$; }\n",
+             "accepted: compiled, 0 blocks, 0 textures, 0 varyings"),
     };
 }

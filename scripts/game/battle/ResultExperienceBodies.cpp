@@ -3,9 +3,10 @@
 // each time the bar passes the end of a level, then the level-up panel with the stats that grew revealed one
 // by one, or the next result step.
 //
-// The new experience total is saved before anything is animated, and every level gained rolls and saves
-// the character's growth. The bar stops at the highest level: no level is counted, and no growth rolled,
-// past `GameState.MaxLevel`.
+// The new experience total is saved before anything is animated, together with the character's growth of
+// every level the bar is going to count (rolled then, in one frame, so that no save holds the experience
+// without the growth it pays for); the level-up panel later shows the stats from before that growth to after
+// it. The bar stops at the highest level: no level is counted, and no growth rolled, past `GameState.MaxLevel`.
 #include <cmath>
 #include <string>
 
@@ -74,6 +75,34 @@ void Tick(Screen* self, int64_t total)
     self->fraction = FractionOf(self->intoLevel, self->levelSpan);
     ShowFraction(self);
 }
+
+// The level-ups the ticks are going to count from `level` at `start` for `gained` points: the ticks' own
+// steps and level rule, with nothing shown.
+int32_t LevelUpsAhead(int64_t start, int32_t gained, int32_t level)
+{
+    int32_t step = gained / 20, remainder = gained - 20 * step;
+    if (step <= 1)
+    {
+        step = 1;
+        remainder = 0;
+    }
+    int32_t span = LevelSpan(level), ups = 0;
+    const auto tick = [&](int64_t total)
+    {
+        const int64_t into = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), total, level);
+        if (level < Statics_Game_GameState()->MaxLevel && into >= span)
+        {
+            level += 1;
+            span = LevelSpan(level);
+            ups += 1;
+        }
+    };
+    for (int32_t progress = step; progress <= gained - remainder; progress += step)
+        tick(start + progress);
+    if (remainder > 0)
+        tick(start + gained);
+    return ups;
+}
 } // namespace result_experience
 
 namespace battle_screen
@@ -116,6 +145,11 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext
         self->newTotal = self->experienceAtStart + self->gained;
         Call_Game_GameState_set_Experience_Int64(self->newTotal);
         self->level = Call_Game_PlayerStats_LevelFromExperience_Int64(ResultStats(), self->experienceAtStart);
+        // The growth of the levels the bar will count, saved in the same frame as the experience.
+        self->statsBefore = Call_Game_DataHelper_LoadModeTable();
+        self->growthSavedAhead = LevelUpsAhead(self->experienceAtStart, self->gained, self->level);
+        for (int32_t n = 0; n < self->growthSavedAhead; ++n)
+            Call_Game_PlayerStats_RollLevelUpGrowth();
         self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), self->experienceAtStart, self->level);
         self->levelSpan = LevelSpan(self->level);
         self->fraction = FractionOf(self->intoLevel, self->levelSpan);
@@ -203,7 +237,8 @@ int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 }
 } // namespace result_experience
 
-// States: 0 the labels and the busy message, 1 a roll (0.6 s apart), 2 the next stat that grew, 3 its reveal
+// States: 0 the labels and the busy message, 1 a roll (0.6 s apart; a level whose growth was saved with the
+// experience is paced without a roll), 2 the next stat that grew, 3 its reveal
 // after 0.3 s, 4 the end.
 bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_t* it,
                                                                                    const ZentuMethod*)
@@ -214,7 +249,9 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNex
     case 0:
         for (int32_t i = 0; i < 8; ++i)
             SetLabel(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
-        self->statsBefore = Call_Game_DataHelper_LoadModeTable();
+        // The stats before the growth: those the result kept when it saved the growth with the experience.
+        if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
+            self->statsBefore = Call_Game_DataHelper_LoadModeTable();
         for (int32_t i = 0; i < 8; ++i)
         {
             SetLabel(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
@@ -227,7 +264,11 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNex
         if (self->growthRoll < it->levelsGained)
         {
             self->growthRoll += 1;
-            Call_Game_PlayerStats_RollLevelUpGrowth();
+            // A level whose growth the result saved already is only paced, not rolled again.
+            if (self->growthSavedAhead > 0)
+                self->growthSavedAhead -= 1;
+            else
+                Call_Game_PlayerStats_RollLevelUpGrowth();
             return zentu::gen::Yield(it, 1, Wait(0.6f));
         }
         self->statsAfter = Call_Game_DataHelper_LoadModeTable();

@@ -89,4 +89,20 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
         if (label != nullptr)
             h::LogChange(self, path, Call_Game_UILabel_get_text(label), " reads \"", "\"");
     }
+    // The popup host's notice (a shortage's, over the battle) and its message.
+    if (VornaEngine_GameObject_t* host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)))
+    {
+        auto* popup = IsInst_Game_MenuPopupController(reinterpret_cast<zentu::vm::ManagedObject*>(
+            Call_VornaEngine_GameObject_GetComponent_System_Type(host, TypeObjectOf(zentu::gen::kType_Game_MenuPopupController))));
+        if (popup != nullptr && popup->noticePanel != nullptr)
+        {
+            h::LogChange(self, "NoticePanel", Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ", "");
+            VornaEngine_GameObject_t* message = h::Under(popup->noticePanel, "Message");
+            auto* label = message == nullptr ? nullptr
+                                             : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+                                                   message, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+            if (label != nullptr)
+                h::LogChange(self, "NoticePanel/Message", Call_Game_UILabel_get_text(label), " reads \"", "\"");
+        }
+    }
 }

@@ -92,7 +92,7 @@ T* BoxPart(GameObject* box, const char* path, int32_t type)
 
 using namespace reward_choice;
 
-// States: 0 the experience saved and the levels counted, 1 a roll (0.3 s apart), 2 the end.
+// States: 0 the experience saved with the growth of every level it gained, 1 a level's 0.3 s, 2 the end.
 bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_MoveNext(Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_t* it,
                                                                                    const ZentuMethod*)
 {
@@ -108,6 +108,10 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_MoveNex
             return zentu::gen::Finish(it);
         SendBusy(self, true);
         self->grantLevelUps = LevelUpsOf(self->experienceAtStart, newTotal - self->experienceAtStart, level);
+        // Every level's growth is rolled and saved in the frame that saves the experience: no save holds the
+        // one without the other. The 0.3 s a level stay as the pace of the busy time.
+        for (int32_t n = 0; n < self->grantLevelUps; ++n)
+            Call_Game_PlayerStats_RollLevelUpGrowth();
         self->grantRolls = 0;
         [[fallthrough]];
     }
@@ -115,7 +119,6 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_MoveNex
         if (self->grantRolls < self->grantLevelUps)
         {
             self->grantRolls += 1;
-            Call_Game_PlayerStats_RollLevelUpGrowth();
             return zentu::gen::Yield(it, 1, Wait(0.3f));
         }
         self->experienceAtStart = Call_Game_GameState_get_Experience();

@@ -45,6 +45,7 @@ constexpr const char* kInboxKind7Suffix = " days";
 constexpr const char* kInboxAmountPrefix = "x";
 constexpr const char* kInboxUnderAMinute = "<1";
 constexpr const char* kInboxClaimLog = "MenuScreen: inbox claim ";
+constexpr const char* kInboxClaimGoneLog = "MenuScreen: the inbox has no record ";
 constexpr const char* kInboxEmptyKey = "menu.inbox.empty";
 constexpr const char* kInboxTitleKey = "menu.inbox.title";
 constexpr const char* kInboxCaptionKey = "menu.inbox.caption";
@@ -237,6 +238,13 @@ void Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(H
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The inbox entry's index is not a number."));
     const int32_t index = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed));
     Log(Concat({Text(kInboxClaimLog), Decimal(index)}));
+    // A tap on an entry built before the last claims emptied the list (a claim storm) names a record that
+    // is gone: nothing is claimed.
+    if (index < 0 || index >= InboxCount())
+    {
+        Log(Concat({Text(kInboxClaimGoneLog), Decimal(index)}));
+        return;
+    }
     if (Game_OnlineMenuController_t* client = InboxClient())
         Call_Game_OnlineMenuController_ClaimInboxRecord_Game_ServerListEntry(client, InboxRecord(index));
 }

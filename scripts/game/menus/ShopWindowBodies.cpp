@@ -22,6 +22,9 @@ constexpr const char* kShopNavLoadingIndicatorPath = "LoadingIndicator";
 constexpr float kShopNavHintSeconds = 0.3f;
 constexpr float kShopNavCountdownSeconds = 1.0f;
 constexpr float kShopNavDimmedAlpha = 0.35f;
+// The shop's tabs of the resources a shortage names (and the shortage notices of the same numbers).
+constexpr int32_t kShopGoldTab = 0;
+constexpr int32_t kShopEnergyTab = 2;
 
 GameObject* TabPage(MenuPopup* self, int32_t tab)
 {
@@ -73,13 +76,18 @@ using namespace shop_window_nav;
 
 // The shop message of the menu scene and the stage screen: a tab of the window opens it there. The battle
 // sends its own popups' kinds under the same message name; they, and values that are no tab, are not the
-// shop's.
+// shop's. Of those, the shortage kinds (0 not enough gold, 2 out of energy: a retry without energy) show
+// the shortage notice, which says what is missing and leads to the shop's tab for it.
 void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)
 {
     if (tab_ < 0 || tab_ > 4)
         return;
     if (!game::flow::InScene(kShopMenuScene) && !game::flow::InScene(kShopStageScene))
+    {
+        if (tab_ == kShopGoldTab || tab_ == kShopEnergyTab)
+            Call_Game_MenuPopupController_ShowShortageNotice_Int32(self, tab_);
         return;
+    }
     Call_Game_MenuPopupController_OpenShop_Int32(self, tab_);
 }
 

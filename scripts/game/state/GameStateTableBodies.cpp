@@ -524,6 +524,10 @@ void Game_GameState_ConvertStageTable_Int32(int32_t kind_, const ZentuMethod*)
     Call_Game_GameState_set_AllStagesFlag_Int32(0);
     if (kind_ != 5 && kind_ != 15)
         return;
+    // A save without the table (damaged: it names a player) has nothing to convert; the reload that follows
+    // replaces the table with its new-game one and says so.
+    if (IsNullOrEmpty(TableTextOf(kind_)))
+        return;
     System_Collections_Hashtable_t* rows = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(
         TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
     ManagedString* text = GameStateTableHeader();
@@ -576,6 +580,9 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
     case 1: case 2: case 3: case 11: case 12: case 13: break;
     default: return;
     }
+    if (IsNullOrEmpty(TableTextOf(kind_)))
+        return; // nothing to convert: the reload replaces the missing table
+
     System_Collections_Hashtable_t* rows =
         Call_Game_LegacyTableLoader_LoadTableSetB_String_Int32(TableTextOf(kind_), kind_ % 10);
     ManagedString* text = GameStateTableHeader();

@@ -130,8 +130,8 @@ std::vector<uint8_t> Controller(const std::function<void(Stream&)>& state = null
     s.U(1);
     Transition(s, 0, 0.0f, 0.0f, true, false);
     s.U(0).U(1);
-    // Parameters: a float and a bool.
-    s.U(2).U(0x2222).U(0).U(1).U(0).U(0x1111).U(0).U(4).U(2);
+    // Parameters: a float and a bool, each the first of its kind.
+    s.U(2).U(0x2222).U(0).U(1).U(0).U(0x1111).U(0).U(4).U(0);
     // Defaults: three bools, one int, one float, no vectors.
     s.U(3).B(true).B(false).B(true).Pad();
     s.U(1).U(uint32_t(-7));
@@ -218,7 +218,7 @@ TEST(ControllerConstantTest, StoredFormReadsIntoEveryRecord)
     ASSERT_EQ(c.m_Values->m_Count, 2u);
     EXPECT_EQ(c.m_Values->m_ValueArray[1].m_ID, 0x1111u);
     EXPECT_EQ(c.m_Values->m_ValueArray[1].m_Type, 4u);
-    EXPECT_EQ(c.m_Values->m_ValueArray[1].m_Index, 2u);
+    EXPECT_EQ(c.m_Values->m_ValueArray[1].m_Index, 0u);
     const ValueArray& defaults = *c.m_DefaultValues;
     ASSERT_EQ(defaults.m_BoolCount, 3u);
     EXPECT_TRUE(defaults.m_BoolValues[0]);
@@ -323,6 +323,53 @@ TEST(ControllerConstantTest, CheckFindsIndicesOutsideTheirArrays)
         ASSERT_EQ(loaded.error, "");
         c.damage(*loaded.constant);
         EXPECT_NE(CheckControllerConstant(*loaded.constant), nullptr) << c.what;
+    }
+}
+
+// A parameter's slot is counted among the parameters of its kind (bools and triggers together), as the
+// animator's parameter values are made from them: one float and one bool have slot 0 each. And a state
+// machine has one motion set and one per synchronized layer, never more than the controller's layers.
+TEST(ControllerConstantTest, CheckFindsParameterSlotsOutsideTheirKindsAndTooManyMotionSets)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ControllerConstant&)> damage;
+        const char* error;
+    };
+    const char* const slot = "a parameter's slot lies outside the values of its kind";
+    const std::vector<Case> cases = {
+        {"the bool's slot 1", [](ControllerConstant& c) { c.m_Values->m_ValueArray[1].m_Index = 1; }, slot},
+        {"the float's slot 1", [](ControllerConstant& c) { c.m_Values->m_ValueArray[0].m_Index = 1; }, slot},
+        {"a slot far out", [](ControllerConstant& c) { c.m_Values->m_ValueArray[1].m_Index = 0x01000000; }, slot},
+        {"the bool made a trigger: still slot 0 of one", [](ControllerConstant& c) { c.m_Values->m_ValueArray[1].m_Type = kTriggerType; },
+         nullptr},
+        {"the float made an int: slot 0 of one int", [](ControllerConstant& c) { c.m_Values->m_ValueArray[0].m_Type = kIntType; }, nullptr},
+        {"both bools: slots 0 and 0 of two", [](ControllerConstant& c) { c.m_Values->m_ValueArray[0].m_Type = kBoolType; }, nullptr},
+        {"301,989,888 motion sets of a state machine without states",
+         [](ControllerConstant& c) {
+             c.m_StateMachineArray[0]->m_StateConstantCount = 0;
+             c.m_StateMachineArray[0]->m_AnyStateTransitionConstantCount = 0;
+             c.m_StateMachineArray[0]->m_MotionSetCount = 301989888;
+         },
+         "a state machine has more motion sets than the controller has layers"},
+        {"two motion sets for one layer",
+         [](ControllerConstant& c) {
+             c.m_StateMachineArray[0]->m_StateConstantCount = 0;
+             c.m_StateMachineArray[0]->m_AnyStateTransitionConstantCount = 0;
+             c.m_StateMachineArray[0]->m_MotionSetCount = 2;
+         },
+         "a state machine has more motion sets than the controller has layers"},
+    };
+    const std::vector<uint8_t> bytes = Controller();
+    for (const Case& c : cases)
+    {
+        Loaded loaded;
+        Read(bytes, loaded);
+        ASSERT_EQ(loaded.error, "");
+        c.damage(*loaded.constant);
+        const char* error = CheckControllerConstant(*loaded.constant);
+        EXPECT_STREQ(error, c.error) << c.what;
     }
 }
 

@@ -155,6 +155,7 @@ protected:
         ASSERT_NE(m_Workspace, nullptr);
         m_Workspace->m_ValuesConstant = &m_Constant;
         m_Workspace->m_ConsumedTriggers = m_Consumed;
+        m_Workspace->m_ConsumedTriggerCount = 2;
     }
 
     void Step(float dt)
@@ -306,6 +307,11 @@ TEST_F(StateMachineTest, ConditionModes)
         {"bool if not", {2, kGrounded, 0, 0}, 0, 0, true, false},
         {"bool if not, clear", {2, kGrounded, 0, 0}, 0, 0, false, true},
         {"greater on a bool", {3, kGrounded, -1.0f, 0}, 0, 0, true, false},
+        // A condition on a parameter of another kind reads nothing and does not pass, as on a missing one.
+        {"if not on a float", {2, kSpeed, 0, 0}, 0.0f, 0, false, false},
+        {"if on a float", {1, kSpeed, 0, 0}, 1.0f, 0, true, false},
+        {"equals on a float", {6, kSpeed, 1.0f, 0}, 1.0f, 0, false, false},
+        {"not equal on a bool", {7, kGrounded, 5.0f, 0}, 0, 0, true, false},
         {"missing parameter", {1, 0x777, 0, 0}, 0, 0, true, false},
         {"mode 0", {0, kGrounded, 0, 0}, 0, 0, true, false},
         {"mode 8", {8, kGrounded, 0, 0}, 0, 0, true, false},

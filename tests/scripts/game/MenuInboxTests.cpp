@@ -161,4 +161,49 @@ TEST_F(MenuInboxTest, WithoutAKeyOrAClientTheButtonDoesNothingAndAClaimOnlyLogs)
     EXPECT_EQ(Raised([&] { Call_Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(m_Hub, bad); }).rfind("InvalidCastException", 0), 0u);
 }
 
+// A claim storm: taps on entries built before the claims emptied the list name records that are gone.
+// With the client there, each is logged and claims nothing (the client is not asked: its busy panel stays
+// hidden), where each raised an ArgumentOutOfRangeException.
+TEST_F(MenuInboxTest, ATapOnAnEntryWhoseRecordIsGoneClaimsNothing)
+{
+    Add("gem_5", 1, 3600);
+    Add("gold_100", 1, 3600);
+    Call_Game_GameState_set_OnlineCode_String(game_test::S("K-1"));
+    Start();
+    SendToHubObject("OnInboxButton");
+    ASSERT_EQ(Entries().size(), 2u);
+    const auto tap = [&](int32_t index)
+    {
+        System_Collections_ArrayList_t* data = New_System_Collections_ArrayList();
+        CallVirtual_System_Collections_ArrayList_Add_Object(data, nullptr);
+        CallVirtual_System_Collections_ArrayList_Add_Object(data, game::BoxInt(index));
+        return Raised([&] { Call_Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(m_Hub, data); });
+    };
+    Clear();
+    {
+        LogCapture log;
+        for (int32_t index : {0, 1, 1, 0, -1})
+            EXPECT_EQ(tap(index), "") << index;
+        EXPECT_TRUE(log.Contains("MenuScreen: the inbox has no record 0"));
+        EXPECT_TRUE(log.Contains("MenuScreen: the inbox has no record 1"));
+        EXPECT_TRUE(log.Contains("MenuScreen: the inbox has no record -1"));
+    }
+    EXPECT_FALSE(m_Busy->IsSelfActive()) << "nothing claimed";
+    EXPECT_EQ(CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Count(Call_Game_GameState_get_ServerEntries()), 0);
+    // One record again: the tap on the second entry claims nothing; the one on the first passes the check
+    // (with the client away, it is only logged).
+    Add("energy_3", 1, 600);
+    {
+        LogCapture log;
+        EXPECT_EQ(tap(1), "");
+        EXPECT_TRUE(log.Contains("MenuScreen: the inbox has no record 1"));
+        EXPECT_FALSE(m_Busy->IsSelfActive());
+        NamedObject("OnlineMenu")->SetName("Elsewhere");
+        EXPECT_EQ(tap(0), "");
+        EXPECT_TRUE(log.Contains("MenuScreen: inbox claim 0"));
+        EXPECT_FALSE(log.Contains("MenuScreen: the inbox has no record 0"));
+    }
+    EXPECT_EQ(CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Count(Call_Game_GameState_get_ServerEntries()), 1);
+}
+
 } // namespace

@@ -38,6 +38,7 @@ TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
     ResultBattle();
     m_Screen->experienceAtStart = 50;
     Earned(400.0f);
+    const std::vector<int32_t> before = SavedStats();
     StartWith("PlayExperienceResult", 2);
     EXPECT_EQ(Call_Game_GameState_get_Experience(), 450) << "saved before the bar moves";
     EXPECT_TRUE(m_Stars[0]->IsActive());
@@ -59,8 +60,8 @@ TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
     EXPECT_FLOAT_EQ(BarFill(*m_Bar), 0.5f);
     EXPECT_EQ(m_Screen->levelUps, 2);
 
-    // The level-up: the effect, 1.5 s later the panel, and the growth rolled twice.
-    const std::vector<int32_t> before = SavedStats();
+    // The level-up: the effect, 1.5 s later the panel with the growth rolled twice (saved with the
+    // experience) shown from the stats before it.
     EXPECT_FALSE(m_LevelUp->IsActive());
     RunFor(1.6f);
     EXPECT_TRUE(m_LevelUp->IsActive());
@@ -91,6 +92,53 @@ TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
         Start("CloseLevelUpPanel");
     }
     EXPECT_FALSE(m_LevelUp->IsActive());
+}
+
+// The growth of every level is saved with the experience that pays for it: whenever the sequence is killed,
+// the save (the preferences as a restarted game reads them again) holds a level and stats that agree. From
+// 50 points (level 1) 400 earned pass two levels; each level's growth adds 1 to 8 points to the stats, so a
+// save at level L holds between L - 1 and 8 (L - 1) points more than the battle began with, and every
+// frame's save holds the stats the sequence ends with.
+TEST_F(ResultExperienceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
+{
+    ResultBattle();
+    m_Screen->experienceAtStart = 50;
+    Earned(400.0f);
+    const auto sum = [](const std::vector<int32_t>& stats)
+    {
+        int total = 0;
+        for (int32_t s : stats)
+            total += s;
+        return total;
+    };
+    const int start = sum(SavedStats());
+    std::vector<int> levelsSeen;
+    std::vector<std::vector<int32_t>> saves;
+    LogCapture quiet; // the next step is another screen's part
+    StartWith("PlayExperienceResult", 2);
+    // The sequence: 1.5 s of stars, 1 s of ticks, 1.5 s of the effect, 1.2 s of rolls, at most 2.4 s of
+    // reveals; every frame of it, and a little more.
+    for (int frame = 0; frame <= 500; ++frame)
+    {
+        Call_Game_GameState_ReloadSavedTables();
+        const int64_t saved = Call_Game_GameState_get_Experience();
+        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
+            zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), saved);
+        const int grown = sum(SavedStats()) - start;
+        ASSERT_GE(grown, level - 1) << "frame " << frame << ": level " << level << " without its growth";
+        ASSERT_LE(grown, 8 * (level - 1)) << "frame " << frame << ": growth beyond level " << level;
+        if (levelsSeen.empty() || levelsSeen.back() != level)
+            levelsSeen.push_back(level);
+        saves.push_back(SavedStats());
+        Frame();
+    }
+    for (size_t frame = 0; frame < saves.size(); ++frame)
+        ASSERT_EQ(saves[frame], saves.back()) << "frame " << frame;
+    EXPECT_EQ(levelsSeen, (std::vector<int>{3})) << "the experience is saved as the sequence starts";
+    EXPECT_EQ(m_Screen->levelUps, 2);
+    EXPECT_TRUE(m_LevelUp->IsActive());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(LabelText(*m_StatAfter[i]), std::to_string(SavedStats()[i])) << i;
 }
 
 // Nothing earned and no star: the bar keeps its share, no level-up, no panel and no growth.

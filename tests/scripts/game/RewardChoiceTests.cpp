@@ -90,6 +90,43 @@ TEST_F(RewardChoiceTest, EachLevelPassedRollsTheGrowthOnceAndNoneIsPassedBeyondT
     }
 }
 
+// The growth of every level passed is saved in the frame that saves the experience: the save (the
+// preferences as a restarted game reads them again) never holds a level without its growth, whenever the
+// 0.6 s of the two levels' busy time is killed. From 0, 400 points pass levels 1 and 2 (level 3): each
+// level's growth adds 1 to 8 points to the stats, and the stats of every frame's save are those the
+// sequence ends with (a save in between held the first level's growth alone). A few random sequences.
+TEST_F(RewardChoiceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
+{
+    for (int32_t seed = 1; seed <= 8; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        Call_VornaEngine_Random_set_seed_Int32(seed);
+        ResultBattle();
+        m_Screen->experienceAtStart = 0;
+        Earned(400.0f);
+        const std::vector<int32_t> before = SavedStats();
+        Start("GrantBattleExperience");
+        std::vector<std::vector<int32_t>> saves;
+        for (int frame = 0; frame <= 40; ++frame)
+        {
+            Call_Game_GameState_ReloadSavedTables();
+            const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
+                zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
+            ASSERT_EQ(level, 3) << frame;
+            const int grown = Growth(before, SavedStats());
+            ASSERT_GE(grown, 2) << "frame " << frame << ": level 3 without its growth";
+            ASSERT_LE(grown, 16) << frame;
+            saves.push_back(SavedStats());
+            Frame();
+        }
+        EXPECT_TRUE(BusyEnded());
+        for (size_t frame = 0; frame < saves.size(); ++frame)
+            ASSERT_EQ(saves[frame], saves.back()) << "frame " << frame << ": level 3 with one level's growth";
+        DestroyEverything();
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+    }
+}
+
 // A lost battle's end leaves for the menu through the exit, which first runs the battle's experience
 // (a lost battle shows no result panel, whose experience bar saves a won one's). From 250 (level 2, 150 of its 200)
 // 120 points pass level 2 at the 51st point: the total 370 is saved, the growth rolled once, the busy

@@ -146,6 +146,33 @@ TEST_F(ShopWindowTest, TheShopMessageOpensATabAndTheTabsSwitchPages)
     EXPECT_EQ(Clicks(), 5);
 }
 
+// Outside the shop's scenes (the battle's retry without energy, its item upgrade without gold) the shortage
+// kinds show the shortage notice that names what is missing ("Not enough energy." for 2, "Not enough gold."
+// for 0), whose shop button leads to that tab; the battle's other kinds still open nothing.
+TEST_F(ShopWindowTest, OutsideTheShopsScenesAShortageShowsItsNotice)
+{
+    FlowScenes::Loaded() = 2; // the battle scene
+    ShopMessage(2);
+    EXPECT_FALSE(Active("ShopWindow"));
+    ASSERT_TRUE(Active("NoticePanel"));
+    EXPECT_EQ(PopupText("NoticePanel/Message"), "Not enough energy.");
+    EXPECT_EQ(Clicks(), 0) << "the notice opens without a sound";
+    Message("OnNoticeShopPressed");
+    EXPECT_FALSE(Active("NoticePanel"));
+    EXPECT_EQ(Pages(), (std::vector<bool>{false, false, true, false, false})) << "the energy tab";
+    Message("CloseShop");
+    ShopMessage(0);
+    EXPECT_EQ(PopupText("NoticePanel/Message"), "Not enough gold.");
+    Message("OnNoticeClosePressed");
+    EXPECT_FALSE(Active("NoticePanel"));
+    for (int32_t kind : {1, 3, 4})
+    {
+        ShopMessage(kind);
+        EXPECT_FALSE(Active("NoticePanel")) << kind;
+        EXPECT_FALSE(Active("ShopWindow")) << kind;
+    }
+}
+
 TEST_F(ShopWindowTest, ClosingTheShopClearsEveryQuantityRowAndTheCloseButtonsHideTheirPanels)
 {
     Shop(0);

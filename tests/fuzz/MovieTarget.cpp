@@ -1,0 +1,182 @@
+// Movie files as the movie player reads them: the bytes (their pages' checksums made right) are written to a
+// file of their own, opened by the movie reader (headers, frame count) and their first frames decoded into BGRA. A damaged file must give
+// an error, never a crash, a hang or an allocation its bytes cannot justify.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "Platform/Media/MovieFile.h"
+#include "tests/fuzz/FuzzTargets.h"
+
+namespace
+{
+// The file the inputs are written to: one per process, in the temporary folder.
+const std::string& MoviePath()
+{
+    static const std::string path = []
+    {
+        const char* folder = std::getenv("TMPDIR");
+        std::string made = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                           "/vorna-fuzz-movie-XXXXXX";
+        const int descriptor = mkstemp(made.data());
+        if (descriptor < 0)
+            abort();
+        close(descriptor);
+        std::atexit([] { std::remove(MoviePath().c_str()); });
+        return made;
+    }();
+    return path;
+}
+
+// The checksum of an Ogg page (CRC-32 of polynomial 0x04C11DB7, not reflected, starting from 0, over the
+// page with its checksum field zeroed), written into the page that starts at `at`.
+void ResealOggPage(std::vector<uint8_t>& bytes, size_t at)
+{
+    const size_t segments = bytes[at + 26];
+    size_t length = 27 + segments;
+    for (size_t s = 0; s < segments; ++s)
+        length += bytes[at + 27 + s];
+    for (int i = 22; i < 26; ++i)
+        bytes[at + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc ^= uint32_t(bytes[at + i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        bytes[at + 22 + i] = uint8_t(crc >> (8 * i));
+}
+
+// Every whole page of the input gets its right checksum, so that a changed byte reaches the video's
+// parsers instead of the page check alone (a page with a wrong checksum is skipped by the reader).
+std::vector<uint8_t> Resealed(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> bytes(data, data + size);
+    for (size_t at = 0; at + 27 <= bytes.size(); ++at)
+    {
+        if (bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' || bytes[at + 3] != 'S')
+            continue;
+        const size_t segments = bytes[at + 26];
+        if (at + 27 + segments > bytes.size())
+            break;
+        size_t length = 27 + segments;
+        for (size_t s = 0; s < segments; ++s)
+            length += bytes[at + 27 + s];
+        if (at + length > bytes.size())
+            break;
+        ResealOggPage(bytes, at);
+        at += length - 1;
+    }
+    return bytes;
+}
+} // namespace
+
+std::string FuzzMovie(const uint8_t* data, size_t size)
+{
+    const std::vector<uint8_t> bytes = Resealed(data, size);
+    FILE* file = std::fopen(MoviePath().c_str(), "wb");
+    if (file == nullptr || (size != 0 && std::fwrite(bytes.data(), 1, size, file) != size))
+        abort();
+    std::fclose(file);
+    std::string error;
+    std::unique_ptr<MovieFile> movie = MovieFile::Open(MoviePath(), &error);
+    if (movie == nullptr)
+    {
+        if (error.empty())
+            abort(); // a refusal always says why
+        return kFuzzRefused;
+    }
+    // The first frames, each checked against the picture size the headers gave.
+    constexpr int kFramesRead = 8;
+    int frames = 0;
+    MovieFrame frame;
+    while (frames < kFramesRead && movie->ReadFrame(&frame))
+    {
+        if (frame.width != movie->Width() || frame.height != movie->Height() ||
+            frame.bgra.size() != size_t(frame.width) * size_t(frame.height) * 4)
+            abort();
+        ++frames;
+    }
+    return FuzzAccepted(std::to_string(movie->Width()) + "x" + std::to_string(movie->Height()) + " at " +
+                        std::to_string(movie->FrameRateNumerator()) + "/" +
+                        std::to_string(movie->FrameRateDenominator()) + ", " + std::to_string(movie->FrameCount()) +
+                        " frames, " + std::to_string(frames) + " read, " +
+                        std::to_string(movie->AudioStreams().size()) + " audio streams");
+}
+
+// ---- Seeds ----
+
+namespace
+{
+// The bytes of a movie written by the movie writer: `count` frames of one colour each.
+std::vector<uint8_t> WrittenMovie(int width, int height, int count)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < count; ++i)
+    {
+        std::vector<uint8_t> bgra(size_t(width) * height * 4);
+        for (size_t p = 0; p < bgra.size(); p += 4)
+        {
+            bgra[p] = uint8_t(40 * i);
+            bgra[p + 1] = 128;
+            bgra[p + 2] = uint8_t(200 - 40 * i);
+            bgra[p + 3] = 255;
+        }
+        frames.push_back(std::move(bgra));
+    }
+    std::string error;
+    const std::string path = MoviePath() + "-seed";
+    if (!WriteMovieFile(path, width, height, 10, 1, frames, &error))
+        abort();
+    std::vector<uint8_t> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        abort();
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        bytes.push_back(uint8_t(c));
+    std::fclose(file);
+    std::remove(path.c_str());
+    return bytes;
+}
+
+// The movie with its identification header (the first page's only packet) declaring frames and a picture
+// of `side` x `side` pixels, `side` a multiple of 16.
+std::vector<uint8_t> MovieDeclaring(uint32_t side)
+{
+    std::vector<uint8_t> bytes = WrittenMovie(16, 16, 2);
+    const size_t packet = 27 + bytes[26];
+    if (bytes.size() < packet + 20 || bytes[packet] != 0x80)
+        abort();
+    const uint32_t blocks = side / 16;
+    for (size_t field : {packet + 10, packet + 12}) // the frame's width and height in 16-pixel blocks
+    {
+        bytes[field] = uint8_t(blocks >> 8);
+        bytes[field + 1] = uint8_t(blocks);
+    }
+    for (size_t field : {packet + 14, packet + 17}) // the picture's width and height
+    {
+        bytes[field] = uint8_t(side >> 16);
+        bytes[field + 1] = uint8_t(side >> 8);
+        bytes[field + 2] = uint8_t(side);
+    }
+    ResealOggPage(bytes, 0);
+    return bytes;
+}
+} // namespace
+
+std::vector<FuzzInput> FuzzMovieSeeds()
+{
+    const std::vector<uint8_t> movie = WrittenMovie(16, 16, 3);
+    return {
+        {"movie", movie, "accepted: 16x16 at 10/1, 3 frames, 3 read, 0 audio streams"},
+        // Most of a small movie's bytes are its set-up header: half of them end inside the headers.
+        {"movie-cut-in-half", std::vector<uint8_t>(movie.begin(), movie.begin() + movie.size() / 2), "refused"},
+        // The header the fuzzer found: 65520 x 65520 pixels, whose decoder allocated 1.6 GB at once.
+        {"crafted-movie-of-65520-square-pixels", MovieDeclaring(65520), "refused"},
+        // Just past the largest side a movie may have.
+        {"crafted-movie-of-4112-square-pixels", MovieDeclaring(4112), "refused"},
+    };
+}
