@@ -396,6 +396,40 @@ TEST_F(ShopWindowTest, TheSingleDrawAlwaysChecksTheGemsEvenAfterAFreeOffer)
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel"));
 }
 
+// The two draw buttons of the draw page ask their own prices: 10 gems for the single draw, 100 for the
+// twelve-item one, checked before the confirmation is asked (too few open the shortage notice).
+TEST_F(ShopWindowTest, TheDrawButtonsAskTheirOwnPrices)
+{
+    struct Case
+    {
+        const char* button;
+        int32_t gems;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"OnMultiDrawPressed", 10, false}, {"OnMultiDrawPressed", 99, false}, {"OnMultiDrawPressed", 100, true},
+        {"OnSingleDrawPressed", 9, false}, {"OnSingleDrawPressed", 10, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.button) + " with " + std::to_string(c.gems);
+        Call_Game_GameState_set_Gems_Int32(c.gems);
+        At("NoticePanel").SetActive(false);
+        At("ShopWindow/ConfirmPanel").SetActive(false);
+        Shop(3);
+        Message(c.button);
+        EXPECT_EQ(Active("ShopWindow/ConfirmPanel"), c.asks) << name;
+        EXPECT_EQ(Active("NoticePanel"), !c.asks) << name;
+        EXPECT_EQ(Call_Game_GameState_get_Gems(), c.gems) << name;
+        const bool twelve = std::string(c.button) == "OnMultiDrawPressed";
+        EXPECT_EQ(m_Popup->pendingPrice, twelve ? 100 : 10) << name;
+        if (c.asks)
+            EXPECT_EQ(m_Popup->drawKind, twelve ? 1 : 0) << name;
+        else
+            EXPECT_EQ(PopupText("NoticePanel/Message"), EnglishText("shopwin.notice1")) << name;
+    }
+}
+
 TEST_F(ShopWindowTest, ADrawNeedsRoomInEveryItemTable)
 {
     Call_Game_GameState_set_Gems_Int32(500);
