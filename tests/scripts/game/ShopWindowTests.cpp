@@ -382,18 +382,45 @@ TEST_F(ShopWindowTest, TheFreeOffersGoThroughTheVideoAndGrantOnce)
     EXPECT_EQ(Call_Game_GameState_get_Energy(), 3);
 }
 
-TEST_F(ShopWindowTest, TheSingleDrawAlwaysChecksTheGemsEvenAfterAFreeOffer)
+// After a free offer (payment 3 left pending) the single-draw button asks without checking the gems; the
+// confirmation then draws nothing, as the pending payment is not gems: nothing is paid or owned. The
+// twelve-item button checks the gems whatever was pending.
+TEST_F(ShopWindowTest, AfterAFreeOfferTheSingleDrawAsksWithoutTheGemCheckAndDrawsNothing)
 {
     Call_Game_GameState_set_Gems_Int32(5);
     Shop(0);
     Message("OnGoldOfferPressed", 3);
+    ASSERT_EQ(m_Popup->pendingPayment, 3);
     Shop(3);
+    At("NoticePanel").SetActive(false);
+    At("ShopWindow/ConfirmPanel").SetActive(false);
     Message("OnSingleDrawPressed");
-    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
-    EXPECT_TRUE(Active("NoticePanel"));
+    EXPECT_EQ(m_Popup->pendingPayment, 3); // not set by the button
+    EXPECT_TRUE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_FALSE(Active("NoticePanel"));
+    auto rows = [] {
+        int32_t n = 0;
+        for (int32_t kind = 1; kind <= 3; ++kind)
+            n += Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), kind));
+        return n;
+    };
+    const int32_t before = rows();
     Message("OnConfirmPressed");
+    Frame();
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel"));
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_EQ(rows(), before);
+
+    // The twelve-item button after a free offer: checked.
+    At("ShopWindow/ConfirmPanel").SetActive(false);
+    Shop(0);
+    Message("OnGoldOfferPressed", 3);
+    Shop(3);
+    Message("OnMultiDrawPressed");
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_TRUE(Active("NoticePanel"));
 }
 
 // The two draw buttons of the draw page ask their own prices: 10 gems for the single draw, 100 for the
