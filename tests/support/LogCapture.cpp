@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Platform/NumberText/NumberText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -29,6 +30,7 @@ int CaptureHook(int level, const char* format, va_list args)
         va_end(again);
         text.resize((size_t)needed);
     }
+    NoteConsoleLineForLoggedErrorRule(level, text);
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     gCaptured.push_back({level, std::move(text)});
     return gPassThrough ? 1 : 0;
