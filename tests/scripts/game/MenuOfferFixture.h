@@ -21,8 +21,6 @@ protected:
     {
         MenuCaptionTest::RegisterExtraClasses();
         SoundEffectProbe::RegisterClasses();
-        RegisterClass_Collider();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {
