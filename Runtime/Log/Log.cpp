@@ -11,6 +11,7 @@ namespace
 // Plain globals: written once at start-up and shut-down, read from any thread.
 ConsoleOutputHook gConsoleOutputHook = nullptr;
 LogRewriteHook gLogRewriteHook = nullptr;
+LogEntryObserver gLogEntryObserver = nullptr;
 
 // Set while this thread formats an entry; a nested entry on the same thread is dropped.
 thread_local bool tFormatting = false;
@@ -32,6 +33,8 @@ void PrintAtLevel(int level, const char* format, ...)
 }
 
 void SetLogRewriteHook(LogRewriteHook hook) { gLogRewriteHook = hook; }
+void SetLogEntryObserver(LogEntryObserver observer) { gLogEntryObserver = observer; }
+LogEntryObserver GetLogEntryObserver() { return gLogEntryObserver; }
 void SetConsoleOutputHook(ConsoleOutputHook hook) { gConsoleOutputHook = hook; }
 ConsoleOutputHook GetConsoleOutputHook() { return gConsoleOutputHook; }
 
@@ -80,6 +83,8 @@ void FormatLogMessage(const char* message, const char* processedStackTrace, cons
     text += '\n';
     if (stackTrace)
         text += stackTrace;
+    if (LogEntryObserver observer = gLogEntryObserver)
+        observer(text.c_str(), mode);
 
     const int level = ConsoleLevelForLogMode(mode);
     if (errorNum != 0)
@@ -121,8 +126,27 @@ void LogToConsoleAtLevel(int level, const char* format, va_list args)
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsole, kConsoleLevelPlain)
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleInfo, kConsoleLevelInfo)
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleWarning, kConsoleLevelWarning)
-VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleAssert, kConsoleLevelAssert)
-VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleError, kConsoleLevelError)
+// The error and assertion variants are also seen by the entry observer.
+#define VORNA_DEFINE_OBSERVED_CONSOLE_VARIANT(name, level, mode)                                                      \
+    void name(const char* format, ...)                                                                                 \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        if (LogEntryObserver observer = gLogEntryObserver)                                                             \
+        {                                                                                                              \
+            va_list copy;                                                                                              \
+            va_copy(copy, args);                                                                                       \
+            char text[2048];                                                                                           \
+            CLocaleVsnprintf(text, sizeof(text), format, copy);                                                        \
+            va_end(copy);                                                                                              \
+            observer(text, mode);                                                                                      \
+        }                                                                                                              \
+        LogToConsoleAtLevel(level, format, args);                                                                      \
+        va_end(args);                                                                                                  \
+    }
+
+VORNA_DEFINE_OBSERVED_CONSOLE_VARIANT(LogToConsoleAssert, kConsoleLevelAssert, LogModeAssert)
+VORNA_DEFINE_OBSERVED_CONSOLE_VARIANT(LogToConsoleError, kConsoleLevelError, LogModeError)
 
 void LogLongTextToConsole(const char* text, int longestLine)
 {

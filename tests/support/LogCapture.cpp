@@ -30,7 +30,6 @@ int CaptureHook(int level, const char* format, va_list args)
         va_end(again);
         text.resize((size_t)needed);
     }
-    NoteConsoleLineForLoggedErrorRule(level, text);
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     gCaptured.push_back({level, std::move(text)});
     return gPassThrough ? 1 : 0;
@@ -55,6 +54,12 @@ LogCapture::~LogCapture()
 
 std::vector<CapturedLine> LogCapture::Lines() const
 {
+    MarkLoggedErrorsLookedAt("");
+    return Captured();
+}
+
+std::vector<CapturedLine> LogCapture::Captured()
+{
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     return gCaptured;
 }
@@ -71,8 +76,9 @@ bool LogCapture::Contains(const std::string& fragment) const { return Count(frag
 
 int LogCapture::Count(const std::string& fragment) const
 {
+    MarkLoggedErrorsLookedAt(fragment);
     int n = 0;
-    for (const CapturedLine& line : Lines())
+    for (const CapturedLine& line : Captured())
         if (line.text.find(fragment) != std::string::npos)
             ++n;
     return n;

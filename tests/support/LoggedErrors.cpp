@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include "Platform/NumberText/NumberText.h"
 #include "Runtime/Log/Log.h"
 
 namespace
@@ -21,42 +19,29 @@ struct Declared
 
 std::mutex gRuleMutex;
 bool gWatching = false;
-std::vector<std::string> gLogged;
+struct Logged
+{
+    std::string text;
+    bool lookedAt;
+};
+std::vector<Logged> gLogged;
 std::vector<Declared> gDeclared;
 LoggedErrorRuleMode gMode = LoggedErrorRuleMode::kOff;
-ConsoleOutputHook gPreviousHook = nullptr;
+LogEntryObserver gPreviousObserver = nullptr;
 
-bool IsErrorLevel(int level) { return level == kConsoleLevelError || level == kConsoleLevelAssert; }
+constexpr uint32_t kErrorModes = LogModeError | LogModeAssert | LogModeFatal | LogModeScriptError |
+                                 LogModeScriptBindingError | LogModeException;
 
-std::string Format(const char* format, va_list args)
+void Observe(const char* text, uint32_t mode)
 {
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = CLocaleVsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (needed > 0)
+    if ((mode & kErrorModes) != 0)
     {
-        text.resize(size_t(needed) + 1);
-        va_list again;
-        va_copy(again, args);
-        CLocaleVsnprintf(text.data(), text.size(), format, again);
-        va_end(again);
-        text.resize(size_t(needed));
+        std::lock_guard<std::mutex> lock(gRuleMutex);
+        if (gWatching)
+            gLogged.push_back({text != nullptr ? text : "", false});
     }
-    return text;
-}
-
-int WatchHook(int level, const char* format, va_list args)
-{
-    if (IsErrorLevel(level))
-    {
-        va_list copy;
-        va_copy(copy, args);
-        NoteConsoleLineForLoggedErrorRule(level, Format(format, copy));
-        va_end(copy);
-    }
-    return 1;
+    if (gPreviousObserver != nullptr)
+        gPreviousObserver(text, mode);
 }
 
 // The first line of a logged text: the message, without the stack trace and the file line after it.
@@ -75,20 +60,21 @@ public:
         gLogged.clear();
         gDeclared.clear();
         gWatching = true;
-        gPreviousHook = GetConsoleOutputHook();
-        SetConsoleOutputHook(WatchHook);
+        if (GetLogEntryObserver() != Observe)
+        {
+            gPreviousObserver = GetLogEntryObserver();
+            SetLogEntryObserver(Observe);
+        }
     }
     // Runs before the result printer's line for the test (GoogleTest calls the test-end listeners last to
     // first), so a failure added here is the test's own.
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
-        std::vector<std::string> logged;
+        std::vector<Logged> logged;
         std::vector<Declared> declared;
         {
             std::lock_guard<std::mutex> lock(gRuleMutex);
             gWatching = false;
-            if (GetConsoleOutputHook() == WatchHook)
-                SetConsoleOutputHook(gPreviousHook);
             logged.swap(gLogged);
             declared.swap(gDeclared);
         }
@@ -97,8 +83,9 @@ public:
             return;
         std::vector<int> seen(declared.size(), 0);
         std::vector<std::string> unexpected;
-        for (const std::string& text : logged)
+        for (const Logged& line : logged)
         {
+            const std::string& text = line.text;
             bool matched = false;
             for (size_t i = 0; i < declared.size(); ++i)
                 if (text.find(declared[i].fragment) != std::string::npos)
@@ -107,7 +94,7 @@ public:
                     matched = true;
                     break;
                 }
-            if (!matched)
+            if (!matched && !line.lookedAt)
                 unexpected.push_back(text);
         }
         std::string report;
@@ -148,7 +135,18 @@ void ExpectLoggedError(const std::string& fragment, int times)
 std::vector<std::string> LoggedErrorsOfThisTest()
 {
     std::lock_guard<std::mutex> lock(gRuleMutex);
-    return gLogged;
+    std::vector<std::string> texts;
+    for (const Logged& line : gLogged)
+        texts.push_back(line.text);
+    return texts;
+}
+
+void MarkLoggedErrorsLookedAt(const std::string& fragment)
+{
+    std::lock_guard<std::mutex> lock(gRuleMutex);
+    for (Logged& line : gLogged)
+        if (fragment.empty() || line.text.find(fragment) != std::string::npos)
+            line.lookedAt = true;
 }
 
 LoggedErrorRuleMode GetLoggedErrorRuleMode()
@@ -167,13 +165,4 @@ void InstallLoggedErrorRule()
 {
     SetLoggedErrorRuleMode(ModeFromEnvironment());
     ::testing::UnitTest::GetInstance()->listeners().Append(new LoggedErrorListener);
-}
-
-void NoteConsoleLineForLoggedErrorRule(int level, const std::string& text)
-{
-    if (!IsErrorLevel(level))
-        return;
-    std::lock_guard<std::mutex> lock(gRuleMutex);
-    if (gWatching)
-        gLogged.push_back(text);
 }

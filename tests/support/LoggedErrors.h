@@ -1,6 +1,7 @@
 // The rule every test runs under: a test during which the engine or a script logs an error, an assertion or
-// an exception fails, unless the test declared that text (ExpectLoggedError). A declared text must then be
-// logged at least as often as declared. The rule watches the console printer from the test's start to its
+// an exception fails, unless the test declared that text (ExpectLoggedError) or looked at the line in a
+// LogCapture (a Contains or Count naming a text the line holds, or the whole Text or Lines). A declared text
+// must then be logged at least as often as declared. The rule watches the console printer from the test's start to its
 // end, including the lines a LogCapture takes; it is installed by every test executable's main.
 //
 // VORNA_TEST_LOGGED_ERRORS chooses what an undeclared line does: "fail" (the test fails), "report" (one
@@ -30,5 +31,6 @@ void SetLoggedErrorRuleMode(LoggedErrorRuleMode mode);
 // Adds the rule to GoogleTest's listeners (TestMain.cpp, before the tests run).
 void InstallLoggedErrorRule();
 
-// The console printer's lines as LogCapture sees them: the rule counts the error-level ones.
-void NoteConsoleLineForLoggedErrorRule(int level, const std::string& text);
+// A LogCapture's question about its lines: the running test's logged errors holding `fragment` (all of them
+// for an empty fragment) count as looked at.
+void MarkLoggedErrorsLookedAt(const std::string& fragment);

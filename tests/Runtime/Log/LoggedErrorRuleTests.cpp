@@ -1,7 +1,7 @@
 // The rule every test runs under (tests/support/LoggedErrors.h), shown on tests run in a child process with
 // the rule set to fail: an exception, error or assertion the test did not declare fails it, also when a log
-// capture took the line; a declared text passes, and one declared but never logged fails; warnings and
-// plain lines never count.
+// capture took the line, unless the test looked at that line in the capture; a declared text passes, and
+// one declared but never logged fails; warnings and plain lines never count.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,9 +27,10 @@ bool IsCase(const char* name)
 // only when started by name in a child.
 TEST(LoggedErrorRuleChild, DISABLED_LogsWhatItsCaseSays)
 {
+    // As a script's uncaught exception is logged: printed at the console's info level, yet an exception.
     if (IsCase("undeclared-exception"))
         LogMessage("NullReferenceException: Object reference not set to an instance of an object", 0, "", 0,
-                   LogModeException | LogModeError);
+                   LogModeException | LogModeScriptError | LogModeInfo);
     if (IsCase("declared-exception"))
     {
         ExpectLoggedError("NullReferenceException");
@@ -48,6 +49,19 @@ TEST(LoggedErrorRuleChild, DISABLED_LogsWhatItsCaseSays)
         LogCapture capture;
         ErrorString("Error joining threads: 3");
         EXPECT_TRUE(capture.Contains("Error joining threads"));
+    }
+    if (IsCase("captured-one-of-two-looked-at"))
+    {
+        LogCapture capture;
+        ErrorString("Error joining threads: 3");
+        ErrorString("***Thread 'Loader' tried to join itself!***");
+        EXPECT_EQ(capture.Count("Error joining threads"), 1);
+    }
+    if (IsCase("captured-whole-text"))
+    {
+        LogCapture capture;
+        ErrorString("Error joining threads: 3");
+        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("Error joining threads: 3"));
     }
     if (IsCase("captured-assertion"))
     {
@@ -78,7 +92,9 @@ TEST(LoggedErrorRule, AnUndeclaredErrorFailsTheTestThatLoggedIt)
         {"declared-exception", true, nullptr},
         {"declared-never-logged", false, "declared but logged 0 of 1 times: The file 'MemoryStream' is corrupted!"},
         {"declared-twice-logged-once", false, "declared but logged 1 of 2 times: Could not create actor"},
-        {"captured-error", false, "Error joining threads: 3"},
+        {"captured-error", true, nullptr},
+        {"captured-one-of-two-looked-at", false, "logged: ***Thread 'Loader' tried to join itself!***"},
+        {"captured-whole-text", true, nullptr},
         {"captured-assertion", false, "Assertion failed: index < count"},
         {"warnings-and-lines", true, nullptr},
         {"console-error", false, "GfxDevice: the device is lost"},
