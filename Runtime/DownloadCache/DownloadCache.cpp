@@ -253,8 +253,8 @@ DownloadCache::DownloadCache() = default;
 DownloadCache::~DownloadCache()
 {
     m_ScanDone.store(true);
-    if (m_Thread.IsRunning())
-        m_Thread.WaitForExit(true);
+    // A scan that has finished is joined too: its thread's resources stay until it is.
+    m_Thread.WaitForExit(true);
 }
 
 void DownloadCache::Activate(const std::string& folderName, bool startScan)
@@ -269,6 +269,9 @@ void DownloadCache::Activate(const std::string& folderName, bool startScan)
         m_ScanDone.store(true);
         return;
     }
+    // The previous scan, running or finished, is ended and joined before another starts.
+    m_ScanDone.store(true);
+    m_Thread.WaitForExit(true);
     m_ScanDone.store(false);
     {
         Mutex::AutoLock lock(m_Lock);
@@ -288,6 +291,8 @@ bool DownloadCache::WaitForScan(double seconds)
             return false;
         Thread::Sleep(0.002);
     }
+    // The finished scan's thread is joined here, so a cache that lives to the process's end leaves none.
+    m_Thread.WaitForExit(false);
     return true;
 }
 

@@ -12,6 +12,7 @@ namespace
 ConsoleOutputHook gConsoleOutputHook = nullptr;
 LogRewriteHook gLogRewriteHook = nullptr;
 ConsoleForm gConsoleForm = ConsoleForm::kFull;
+LogEntryObserver gLogEntryObserver = nullptr;
 
 // Set while this thread formats an entry; a nested entry on the same thread is dropped.
 thread_local bool tFormatting = false;
@@ -35,6 +36,8 @@ void PrintAtLevel(int level, const char* format, ...)
 void SetLogRewriteHook(LogRewriteHook hook) { gLogRewriteHook = hook; }
 void SetConsoleForm(ConsoleForm form) { gConsoleForm = form; }
 ConsoleForm GetConsoleForm() { return gConsoleForm; }
+void SetLogEntryObserver(LogEntryObserver observer) { gLogEntryObserver = observer; }
+LogEntryObserver GetLogEntryObserver() { return gLogEntryObserver; }
 void SetConsoleOutputHook(ConsoleOutputHook hook) { gConsoleOutputHook = hook; }
 ConsoleOutputHook GetConsoleOutputHook() { return gConsoleOutputHook; }
 
@@ -81,6 +84,13 @@ void FormatLogMessage(const char* message, const char* processedStackTrace, cons
 
     std::string text(message ? message : "");
     const int level = ConsoleLevelForLogMode(mode);
+    if (LogEntryObserver observer = gLogEntryObserver)
+    {
+        std::string entry = text + '\n';
+        if (stackTrace)
+            entry += stackTrace;
+        observer(entry.c_str(), mode);
+    }
     if (gConsoleForm == ConsoleForm::kBrief)
     {
         // The message; an error's or an exception's stack trace under it; nothing else.
@@ -136,8 +146,27 @@ void LogToConsoleAtLevel(int level, const char* format, va_list args)
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsole, kConsoleLevelPlain)
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleInfo, kConsoleLevelInfo)
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleWarning, kConsoleLevelWarning)
-VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleAssert, kConsoleLevelAssert)
-VORNA_DEFINE_CONSOLE_VARIANT(LogToConsoleError, kConsoleLevelError)
+// The error and assertion variants are also seen by the entry observer.
+#define VORNA_DEFINE_OBSERVED_CONSOLE_VARIANT(name, level, mode)                                                      \
+    void name(const char* format, ...)                                                                                 \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        if (LogEntryObserver observer = gLogEntryObserver)                                                             \
+        {                                                                                                              \
+            va_list copy;                                                                                              \
+            va_copy(copy, args);                                                                                       \
+            char text[2048];                                                                                           \
+            CLocaleVsnprintf(text, sizeof(text), format, copy);                                                        \
+            va_end(copy);                                                                                              \
+            observer(text, mode);                                                                                      \
+        }                                                                                                              \
+        LogToConsoleAtLevel(level, format, args);                                                                      \
+        va_end(args);                                                                                                  \
+    }
+
+VORNA_DEFINE_OBSERVED_CONSOLE_VARIANT(LogToConsoleAssert, kConsoleLevelAssert, LogModeAssert)
+VORNA_DEFINE_OBSERVED_CONSOLE_VARIANT(LogToConsoleError, kConsoleLevelError, LogModeError)
 
 void LogLongTextToConsole(const char* text, int longestLine)
 {

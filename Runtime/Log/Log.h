@@ -45,6 +45,13 @@ void FormatLogMessage(const char* message, const char* processedStackTrace, cons
                       const char* file, int line, uint32_t mode, int instanceID, int identifier);
 
 void SetLogRewriteHook(LogRewriteHook hook);
+
+// Sees every log entry with its mode (LogMessage, FormatLogMessage) and every text printed with
+// LogToConsoleError or LogToConsoleAssert (mode LogModeError or LogModeAssert), before it is printed; for
+// tools that watch a run's errors. Must not log itself.
+using LogEntryObserver = void (*)(const char* text, uint32_t mode);
+void SetLogEntryObserver(LogEntryObserver observer);
+LogEntryObserver GetLogEntryObserver();
 void SetConsoleOutputHook(ConsoleOutputHook hook);
 ConsoleOutputHook GetConsoleOutputHook();
 

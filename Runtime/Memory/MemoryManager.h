@@ -36,4 +36,10 @@ size_t GetExternalAllocationSize(void* address);
 #define VORNA_MALLOC_ALIGNED(label, size, align) AllocateMemory((size), (align), (label), 0, "", __LINE__)
 #define VORNA_REALLOC(label, block, size) ReallocateMemory((block), (size), 16, (label), 0, "", __LINE__)
 #define VORNA_FREE(label, block) FreeMemory((block), (label))
-#define VORNA_NEW(type, label) new ((label), 16, "", __LINE__) type
+// The type's own alignment when it needs more than 16 (a cache-line aligned member, for instance).
+template <typename T>
+constexpr int VornaNewAlignment()
+{
+    return alignof(T) > 16 ? static_cast<int>(alignof(T)) : 16;
+}
+#define VORNA_NEW(type, label) new ((label), VornaNewAlignment<type>(), "", __LINE__) type

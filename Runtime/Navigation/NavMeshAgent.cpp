@@ -42,6 +42,12 @@ NavMeshAgent::NavMeshAgent(MemoryLabel label, ObjectCreationMode mode) : Behavio
     Reset();
 }
 
+NavMeshAgent::~NavMeshAgent()
+{
+    if (IsAddedToManager() || m_ManagerPosition >= 0)
+        RemoveFromManager();
+}
+
 void NavMeshAgent::Reset()
 {
     Behaviour::Reset();

@@ -16,6 +16,8 @@ class NavMeshAgent : public Behaviour
 public:
     static constexpr int kClassID = 195;
     NavMeshAgent(MemoryLabel label, ObjectCreationMode mode);
+    // One deleted while registered (deleted without being deactivated first) still leaves the manager.
+    ~NavMeshAgent() override;
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     template <class TransferFunction>

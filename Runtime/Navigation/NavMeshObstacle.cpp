@@ -38,6 +38,12 @@ NavMeshObstacle::NavMeshObstacle(MemoryLabel label, ObjectCreationMode mode)
     Reset();
 }
 
+NavMeshObstacle::~NavMeshObstacle()
+{
+    if (IsAddedToManager() || m_ManagerPosition >= 0)
+        RemoveFromManager();
+}
+
 void NavMeshObstacle::Reset()
 {
     Behaviour::Reset();

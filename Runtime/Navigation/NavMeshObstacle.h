@@ -28,6 +28,8 @@ public:
     };
 
     NavMeshObstacle(MemoryLabel label, ObjectCreationMode mode);
+    // One deleted while registered (deleted without being deactivated first) still leaves the manager.
+    ~NavMeshObstacle() override;
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     template <class TransferFunction>

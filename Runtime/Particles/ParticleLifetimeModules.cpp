@@ -101,7 +101,8 @@ uint32_t EvaluateGradientTable(const OptimizedGradient& table, uint32_t time16)
         ++j;
     const int32_t w = int32_t((uint64_t(table.rcp[j]) * (t - table.times[j - 1])) >> 16);
     const uint32_t c0 = table.colors[j - 1], c1 = table.colors[j];
-    const int32_t lo = (int32_t((c1 & kLowLanes) - (c0 & kLowLanes)) * w) >> 8;
+    // Both lanes in one word: the product wraps as the lanes need, so it is made unsigned and then read as signed.
+    const int32_t lo = int32_t(((c1 & kLowLanes) - (c0 & kLowLanes)) * uint32_t(w)) >> 8;
     const uint32_t red = (c0 + uint32_t(lo)) & 0xFFu;
     const uint32_t blue = (((c0 & kLowLanes) + uint32_t(lo)) >> 16) & 0xFFu;
     const uint32_t hi = (c0 & kHighLanes) + uint32_t(w) * (((c1 >> 8) & kLowLanes) - ((c0 >> 8) & kLowLanes));

@@ -10,6 +10,7 @@
 
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/AllocatorRouter.h"
+#include "Runtime/Threads/SanitizerBuild.h"
 
 namespace
 {
@@ -102,7 +103,7 @@ void Thread::WaitForExit(bool signalQuit)
             // A thread that could not join itself would otherwise never be released once its handle
             // is forgotten; detaching lets the system reclaim it when it ends. (The thread sanitizer
             // forgets a thread after any join attempt and cannot detach it.)
-#if !defined(__SANITIZE_THREAD__)
+#if !VORNA_THREAD_SANITIZER
             if (selfJoin)
                 pthread_detach(pthread_self());
 #endif

@@ -17,6 +17,9 @@ namespace
 constexpr int32_t kBig = INT32_MAX;
 constexpr int32_t kSeed = 161803398;
 
+// Managed integer arithmetic wraps: a seed far from 161803398 takes the differences past the int range.
+int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
 int32_t* Seeds(Random* self)
 {
     return static_cast<int32_t*>(zentu::vm::ZentuArrayGetElementAddress(zentu::gen::NotNull(self->SeedArray), 4, 0));
@@ -29,7 +32,7 @@ int32_t InternalSample(Random* self)
         self->inext = 1;
     if (++self->inextp >= 56)
         self->inextp = 1;
-    int32_t value = seeds[self->inext] - seeds[self->inextp];
+    int32_t value = WrapSub(seeds[self->inext], seeds[self->inextp]);
     if (value == kBig)
         --value;
     if (value < 0)
@@ -58,14 +61,14 @@ void System_Random_ctor_Int32(Random* self, int32_t Seed_, const ZentuMethod*)
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 56);
     int32_t* seeds = Seeds(self);
     int32_t subtraction = Seed_ == INT32_MIN ? kBig : (Seed_ < 0 ? -Seed_ : Seed_);
-    int32_t mj = kSeed - subtraction;
+    int32_t mj = WrapSub(kSeed, subtraction);
     seeds[55] = mj;
     int32_t mk = 1;
     for (int32_t i = 1; i < 55; ++i)
     {
         int32_t ii = (21 * i) % 55;
         seeds[ii] = mk;
-        mk = mj - mk;
+        mk = WrapSub(mj, mk);
         if (mk < 0)
             mk += kBig;
         mj = seeds[ii];
@@ -74,7 +77,7 @@ void System_Random_ctor_Int32(Random* self, int32_t Seed_, const ZentuMethod*)
     {
         for (int32_t i = 1; i < 56; ++i)
         {
-            seeds[i] -= seeds[1 + (i + 30) % 55];
+            seeds[i] = WrapSub(seeds[i], seeds[1 + (i + 30) % 55]);
             if (seeds[i] < 0)
                 seeds[i] += kBig;
         }

@@ -1,6 +1,7 @@
 // System.Threading: Monitor over the runtime's monitors, Interlocked over atomic operations, ThreadPool's
 // work items over the runtime's worker pool, Thread over the runtime's managed threads, and the event
 // wait handles over OS events.
+#include <type_traits>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -80,29 +81,37 @@ void System_Threading_Monitor_Pulse_Object(ManagedObject* obj_, const ZentuMetho
     zentu::vm::ZentuMonitorPulse(LockObject(obj_));
 }
 
+// Managed integer arithmetic wraps: the value the operation stored, from the one it found.
+template <typename T>
+T WrappedSum(T a, T b)
+{
+    using U = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
+}
+
 int32_t System_Threading_Interlocked_Increment_Int32Ref(int32_t* location_, const ZentuMethod*)
 {
-    return Location(location_).fetch_add(1) + 1;
+    return WrappedSum<decltype(+*location_)>(Location(location_).fetch_add(1), 1);
 }
 int64_t System_Threading_Interlocked_Increment_Int64Ref(int64_t* location_, const ZentuMethod*)
 {
-    return Location(location_).fetch_add(1) + 1;
+    return WrappedSum<decltype(+*location_)>(Location(location_).fetch_add(1), 1);
 }
 int32_t System_Threading_Interlocked_Decrement_Int32Ref(int32_t* location_, const ZentuMethod*)
 {
-    return Location(location_).fetch_sub(1) - 1;
+    return WrappedSum<decltype(+*location_)>(Location(location_).fetch_sub(1), -1);
 }
 int64_t System_Threading_Interlocked_Decrement_Int64Ref(int64_t* location_, const ZentuMethod*)
 {
-    return Location(location_).fetch_sub(1) - 1;
+    return WrappedSum<decltype(+*location_)>(Location(location_).fetch_sub(1), -1);
 }
 int32_t System_Threading_Interlocked_Add_Int32Ref_Int32(int32_t* location_, int32_t value_, const ZentuMethod*)
 {
-    return Location(location_).fetch_add(value_) + value_;
+    return WrappedSum(Location(location_).fetch_add(value_), value_);
 }
 int64_t System_Threading_Interlocked_Add_Int64Ref_Int64(int64_t* location_, int64_t value_, const ZentuMethod*)
 {
-    return Location(location_).fetch_add(value_) + value_;
+    return WrappedSum(Location(location_).fetch_add(value_), value_);
 }
 int32_t System_Threading_Interlocked_Exchange_Int32Ref_Int32(int32_t* location_, int32_t value_, const ZentuMethod*)
 {

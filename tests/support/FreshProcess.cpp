@@ -76,6 +76,26 @@ bool InFreshProcess(double timeoutSeconds)
 bool RunTestInChildProcess(const std::string& test, const std::vector<std::string>& environmentSettings,
                            double timeoutSeconds)
 {
+    ChildTestRun run;
+    if (!RunTestInChildProcessForResult(test, environmentSettings, run, timeoutSeconds))
+        return false;
+    if (run.timedOut)
+        ADD_FAILURE() << test << " did not finish within " << timeoutSeconds << " s in its own process:\n" << run.output;
+    else if (run.signal != 0 || run.exitCode != 0)
+        ADD_FAILURE() << test << " failed in its own process ("
+                      << (run.signal != 0 ? "signal " + std::to_string(run.signal) : "exit code " + std::to_string(run.exitCode))
+                      << "):\n"
+                      << run.output;
+    else if (run.output.find("[  PASSED  ] 1 test.") == std::string::npos)
+        ADD_FAILURE() << test << " did not run to a pass in its own process:\n" << run.output;
+    else
+        return true;
+    return false;
+}
+
+bool RunTestInChildProcessForResult(const std::string& test, const std::vector<std::string>& environmentSettings,
+                                    ChildTestRun& run, double timeoutSeconds)
+{
     char program[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
     if (length <= 0)
@@ -87,7 +107,9 @@ bool RunTestInChildProcess(const std::string& test, const std::vector<std::strin
 
     std::vector<std::string> arguments = {program, "--gtest_filter=" + test, "--gtest_repeat=1",
                                           "--gtest_shuffle=0",  "--gtest_color=no", "--gtest_brief=0",
-                                          "--gtest_also_run_disabled_tests=0"};
+                                          // A disabled test runs only when asked for by name, as here.
+                                          std::string("--gtest_also_run_disabled_tests=") +
+                                              (test.find("DISABLED_") != std::string::npos ? "1" : "0")};
     std::vector<std::string> environment = ChildEnvironment(environmentSettings);
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
@@ -169,17 +191,9 @@ bool RunTestInChildProcess(const std::string& test, const std::vector<std::strin
         }
     }
 
-    if (timedOut)
-        ADD_FAILURE() << test << " did not finish within " << timeoutSeconds << " s in its own process:\n" << text;
-    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ADD_FAILURE() << test << " failed in its own process ("
-                      << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                              : "exit code " + std::to_string(WEXITSTATUS(status)))
-                      << "):\n"
-                      << text;
-    else if (text.find("[  PASSED  ] 1 test.") == std::string::npos)
-        ADD_FAILURE() << test << " did not run to a pass in its own process:\n" << text;
-    else
-        return true;
-    return false;
+    run.timedOut = timedOut;
+    run.signal = !timedOut && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.exitCode = !timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = std::move(text);
+    return true;
 }

@@ -20,3 +20,18 @@ bool InFreshProcess(double timeoutSeconds = 90.0);
 // the child's output and the call returns false.
 bool RunTestInChildProcess(const std::string& test, const std::vector<std::string>& environmentSettings,
                            double timeoutSeconds = 90.0);
+
+// How a child run of one test ended: its exit code (-1 when it did not exit), the signal that ended it (0
+// when none), whether the time ran out (the child was then killed), and its output.
+struct ChildTestRun
+{
+    int exitCode = -1;
+    int signal = 0;
+    bool timedOut = false;
+    std::string output;
+};
+
+// As RunTestInChildProcess, but the child's end is returned whatever it was; false (and the calling test
+// fails) only when the child could not be started.
+bool RunTestInChildProcessForResult(const std::string& test, const std::vector<std::string>& environmentSettings,
+                                    ChildTestRun& run, double timeoutSeconds = 90.0);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Platform/NumberText/NumberText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -53,6 +54,12 @@ LogCapture::~LogCapture()
 
 std::vector<CapturedLine> LogCapture::Lines() const
 {
+    MarkLoggedErrorsLookedAt("");
+    return Captured();
+}
+
+std::vector<CapturedLine> LogCapture::Captured()
+{
     std::lock_guard<std::mutex> lock(gCaptureMutex);
     return gCaptured;
 }
@@ -69,8 +76,9 @@ bool LogCapture::Contains(const std::string& fragment) const { return Count(frag
 
 int LogCapture::Count(const std::string& fragment) const
 {
+    MarkLoggedErrorsLookedAt(fragment);
     int n = 0;
-    for (const CapturedLine& line : Lines())
+    for (const CapturedLine& line : Captured())
         if (line.text.find(fragment) != std::string::npos)
             ++n;
     return n;

@@ -36,5 +36,7 @@ public:
     static std::string FormatEntry(const std::string& message, const std::string& file = "", int line = 0);
 
 private:
+    // The lines as captured, without counting them as looked at (tests/support/LoggedErrors.h).
+    static std::vector<CapturedLine> Captured();
     ConsoleOutputHook m_Previous;
 };

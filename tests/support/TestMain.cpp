@@ -10,6 +10,8 @@
 #include <system_error>
 
 void InstallLinkedStandIns();
+// tests/support/LoggedErrors.h: a test fails on an error it logged without declaring it.
+void InstallLoggedErrorRule();
 
 // Weak: an executable without the scripting runtime has none to stop. One that links it gets its
 // shut-down with the runtime's start-up (both in the runtime's start-up file), so every test program that
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder, ignored);
     }
     InstallLinkedStandIns();
+    InstallLoggedErrorRule();
     const int result = RUN_ALL_TESTS();
     // Pool, socket polling, timer and finalizer threads would otherwise still run managed code while the
     // process's static objects are destroyed.

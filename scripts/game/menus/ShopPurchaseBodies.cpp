@@ -148,14 +148,14 @@ void Game_MenuPopupController_OnDrawOptionPressed_System_Collections_ArrayList(M
     ShopAsk(self);
 }
 
-// Paid with gems like the other draws: the gems are always checked (a free offer's payment left pending
-// would otherwise let the draw take gems the player does not have).
+// The gems are checked here only while the pending payment is gems (a free offer's payment stays pending
+// and is not changed here); the reveal itself refuses a draw the gems do not cover, so nothing is paid or
+// owned that way.
 void Game_MenuPopupController_OnSingleDrawPressed(MenuPopup* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
     self->pendingPrice = self->drawPriceSingle;
-    self->pendingPayment = kShopBuyGems;
-    if (!ShopHasGems(self))
+    if (self->pendingPayment == kShopBuyGems && !ShopHasGems(self))
         return;
     self->drawKind = 0;
     ShopAsk(self);

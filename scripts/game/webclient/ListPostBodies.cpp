@@ -415,6 +415,10 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
     if (self->m_State != 0)
         return zentu::gen::Finish(self);
     Call_Game_OnlineMenuController_PlayClickSound(owner);
+    // Without a capture there is no picture to post: nothing is sent, and the busy panel is not shown (it
+    // would stay up with nothing to take it down); the typed texts stay in the form.
+    if (owner->shareImageData == nullptr)
+        return zentu::gen::Finish(self);
     Game_UILabel_t* labelA = FormLabel(owner, 0);
     Game_UILabel_t* labelB = FormLabel(owner, 1);
     ManagedString* name = Call_Game_UILabel_get_text(labelA);
@@ -448,9 +452,6 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
     add(kOwnerField, owned);
     add(kEntryNameMember, name);
     add(kCommentField, escapedComment);
-    // Without a capture there is no picture to encode: the post ends here, busy panel and texts as they are.
-    if (owner->shareImageData == nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("value"));
     add(kNoticePictureKey, owner->shareImageData);
     add(kKindField, kind);
     // Signed over every field with a nonce and the time, after the fields above.

@@ -699,9 +699,13 @@ TEST_F(AnimatorControllerTest, OverrideStoredFormReadsBack)
     const int32_t huge = 0x7FFFFFFF;
     std::memcpy(damaged.data() + 20, &huge, 4);
     AnimatorOverrideController* broken = Make<AnimatorOverrideController>("Broken");
-    LogCapture quiet;
+    LogCapture damagedLog;
     ReadObjectFromVector(*broken, damaged);
     EXPECT_LE(broken->m_Clips.size(), 2u);
+    // The reader reports the damaged stream, once for each read past its end, and nothing else.
+    const int corrupted = damagedLog.Count("The file 'MemoryStream' is corrupted! Remove it and launch vorna again!");
+    EXPECT_GE(corrupted, 1);
+    EXPECT_EQ(damagedLog.Lines().size(), static_cast<size_t>(corrupted)) << damagedLog.Text();
 
     TypeTree root;
     GenerateTypeTree(*copy, root);

@@ -11,6 +11,7 @@
 
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
 #include "Runtime/Memory/TempAllocString.h"
@@ -424,6 +425,43 @@ TEST(RouterLifecycle, GlobalNewOfZeroBytesGivesDistinctAlignedBlocks)
 #endif
     ::operator delete(a);
     ::operator delete(b);
+}
+
+// An object made with the engine's labelled new sits at its type's alignment when that is above 16 (a
+// type with a cache-line aligned member), and at 16 at least otherwise.
+TEST(RouterLifecycle, LabelledNewHonoursTheTypesAlignment)
+{
+    struct alignas(64) CacheLine
+    {
+        char bytes[40];
+    };
+    struct alignas(128) TwoLines
+    {
+        int value;
+    };
+    struct Plain
+    {
+        char c;
+    };
+    std::vector<CacheLine*> lines;
+    std::vector<TwoLines*> pairs;
+    std::vector<Plain*> plains;
+    for (int i = 0; i < 24; ++i)
+    {
+        lines.push_back(VORNA_NEW(CacheLine, VORNA_MEMLABEL(GfxDevice)));
+        pairs.push_back(VORNA_NEW(TwoLines, VORNA_MEMLABEL(GfxDevice))());
+        plains.push_back(VORNA_NEW(Plain, VORNA_MEMLABEL(GfxDevice)));
+    }
+    for (int i = 0; i < 24; ++i)
+    {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(lines[i]) % 64, 0u) << i;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pairs[i]) % 128, 0u) << i;
+        EXPECT_EQ(pairs[i]->value, 0) << i;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(plains[i]) % 16, 0u) << i;
+        VORNA_FREE(VORNA_MEMLABEL(GfxDevice), lines[i]);
+        VORNA_FREE(VORNA_MEMLABEL(GfxDevice), pairs[i]);
+        VORNA_FREE(VORNA_MEMLABEL(GfxDevice), plains[i]);
+    }
 }
 
 TEST(RouterLifecycle, CustomAllocatorsServeTheirLabels)

@@ -83,6 +83,29 @@ TEST_F(MetalStateCachesTest, OpaqueBlendLeavesBlendingOffAndAWriteMaskEnablesIt)
     EXPECT_EQ(on.destinationRGBBlendFactor, 0u);
 }
 
+// Every one of the eleven blend factors in every one of the four slots: zero, one, destination colour,
+// source colour, one minus destination colour, source alpha, one minus source colour, destination alpha,
+// one minus destination alpha, source alpha saturated, one minus source alpha, as Metal numbers them.
+TEST_F(MetalStateCachesTest, EveryBlendFactorMapsInEverySlot)
+{
+    const uint64_t metal[11] = {0, 1, 6, 2, 7, 4, 3, 8, 9, 10, 5};
+    for (int f = 0; f < 11; ++f)
+    {
+        GfxBlendState b;
+        b.srcBlend = f;
+        b.dstBlend = (f + 1) % 11;
+        b.srcBlendAlpha = (f + 2) % 11;
+        b.dstBlendAlpha = (f + 3) % 11;
+        b.renderTargetWriteMask = 7; // never the opaque description
+        const mtl::RenderPipelineColorAttachmentDescriptor c = Attachment(Key(caches.CreateBlendState(b)));
+        ASSERT_TRUE(c.blendingEnabled) << f;
+        EXPECT_EQ(c.sourceRGBBlendFactor, metal[f]) << f;
+        EXPECT_EQ(c.destinationRGBBlendFactor, metal[(f + 1) % 11]) << f;
+        EXPECT_EQ(c.sourceAlphaBlendFactor, metal[(f + 2) % 11]) << f;
+        EXPECT_EQ(c.destinationAlphaBlendFactor, metal[(f + 3) % 11]) << f;
+    }
+}
+
 TEST_F(MetalStateCachesTest, BlendFactorsAndOperationsAreMapped)
 {
     GfxBlendState alpha;

@@ -146,6 +146,34 @@ TEST_F(NavComponents, ANewLevelsNavMeshReplacesTheCrowdAndKeepsTheAgents)
     EXPECT_LT(Magnitude(PositionOf(agent) - Vector3f(4.5f, 0, 6.5f)), 0.05f);
 }
 
+// An agent or obstacle deleted while it still takes part (deleted without being deactivated, as a level's
+// unload or a test's clean-up deletes objects) leaves the manager and the crowd: the next frames and the
+// navmesh's unloading reach only the one that is left.
+TEST_F(NavComponents, ADeletedAgentOrObstacleLeavesTheManager)
+{
+    LoadLevel(16, [](int, int) { return false; });
+    NavMeshAgent* gone = MakeAgent(Vector3f(2.5f, 0, 2.5f));
+    NavMeshAgent* kept = MakeAgent(Vector3f(6.5f, 0, 6.5f));
+    NavMeshObstacle* obstacle = Add<NavMeshObstacle>(MakeObject(Vector3f(10.5f, 0, 10.5f)), [](NavMeshObstacle&) {});
+    NavMeshManager& manager = *GetNavMeshManager();
+    ASSERT_EQ(manager.agents().size(), 2u);
+    ASSERT_EQ(manager.obstacles().size(), 1u);
+    ASSERT_TRUE(gone->IsInCrowd());
+    const int goneSlot = gone->GetCrowdSlot();
+    DeleteObject(gone);
+    DeleteObject(obstacle);
+    EXPECT_EQ(manager.agents(), std::vector<NavMeshAgent*>{kept});
+    EXPECT_TRUE(manager.obstacles().empty());
+    EXPECT_FALSE(manager.GetCrowd()->agent(goneSlot)->active);
+    ASSERT_TRUE(kept->SetDestination(Vector3f(8.5f, 0, 6.5f)));
+    Frames(60);
+    EXPECT_LT(Magnitude(PositionOf(kept) - Vector3f(8.5f, 0, 6.5f)), 0.05f);
+    SetManagerInTable(kNavMeshSettings, nullptr);
+    DestroyObjectImmediate(m_Settings, true);
+    DestroyObjectImmediate(m_Asset, true); // the navmesh's unloading takes the kept agent out of the crowd
+    EXPECT_FALSE(kept->IsInCrowd());
+}
+
 TEST_F(NavComponents, AgentsWithoutANavMeshWarnAndStayListed)
 {
     LogCapture log;

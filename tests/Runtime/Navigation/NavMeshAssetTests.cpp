@@ -23,7 +23,8 @@ using namespace navtest;
 
 namespace
 {
-// A stand-in TerrainData class for the height query: the class id is what the query checks.
+// A stand-in TerrainData class for the height query (the class id is what the query checks), registered
+// only where the terrain's own class is not linked; the test makes whichever class holds the id.
 class TestTerrainData : public NamedObject
 {
 public:
@@ -34,6 +35,8 @@ public:
 
 void RegisterTestTerrainData()
 {
+    if (IsClassRegistered(TestTerrainData::kClassID))
+        return;
     RegisterClass(TestTerrainData::kClassID, NamedObject::kClassID, "TerrainData", sizeof(TestTerrainData),
                   ProduceObject<TestTerrainData>, false);
 }
@@ -209,7 +212,8 @@ TEST_F(NavMeshAssetTest, HeightQueryPrefersTheNearerOfDetailAndTerrain)
 {
     FlatTerrains terrains;
     SetITerrainManager(&terrains);
-    TestTerrainData* terrainData = Create<TestTerrainData>();
+    Object* terrainData = CreateObjectOfClass(TestTerrainData::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    ASSERT_NE(terrainData, nullptr);
     TileLayout layout = PathWorldTile0();
     layout.heightMesh = true;
     NavMesh* navMesh = Create<NavMesh>();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Runtime/Threads/PosixThread.h"
+#include "Runtime/Threads/SanitizerBuild.h"
 #include "Runtime/Threads/Thread.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
@@ -147,7 +148,7 @@ void* JoinItselfEntry(void*)
 
 TEST(Thread, JoiningItselfLogsAndForgetsTheHandle)
 {
-#if defined(__SANITIZE_THREAD__)
+#if VORNA_THREAD_SANITIZER
     GTEST_SKIP() << "the thread sanitizer cannot release a thread that tried to join itself";
 #endif
     // Never deleted: nobody can join the thread, and its body still touches the object after the

@@ -164,12 +164,16 @@ TEST_F(StackTraceTest, TraceFromManagedCodeNamesItsMethods)
     };
     run();
 
-    // A map whose ranges tile the method table, as the build would write it (unslid starts).
-    const uintptr_t slide = static_cast<uintptr_t>(zentu::os::ZentuOsImageGetSlide());
-    if (slide == 0)
-        GTEST_SKIP() << "the executable has no load slide";
+    // A map whose ranges tile the method table, as the build would write it (unslid starts). An executable
+    // linked at a fixed address has no slide, and a map without one is never read; there the map is given
+    // for an image loaded a page-aligned distance below its code, which every address then lies above.
     std::vector<ZentuMethodPointerPair> table = RealTable();
     std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    ASSERT_FALSE(table.empty());
+    uintptr_t slide = static_cast<uintptr_t>(zentu::os::ZentuOsImageGetSlide());
+    if (slide == 0)
+        slide = table.front().start & ~uintptr_t(0xffff);
+    ASSERT_NE(slide, 0u) << "code below 64 KiB";
     std::vector<Range> ranges;
     for (size_t i = 0; i < table.size(); ++i)
     {
@@ -181,6 +185,16 @@ TEST_F(StackTraceTest, TraceFromManagedCodeNamesItsMethods)
     const std::vector<uint8_t> map = SymbolMapBytes(ranges, static_cast<int32_t>(ranges.size()));
     ZentuSymbolMapSetForTests(map.data(), map.size(), slide);
     EXPECT_EQ(ZentuSymbolMapGetRangeCount(), static_cast<int32_t>(ranges.size()));
+    // The map gives the last method its length: inside it the method is named, which the table alone
+    // never does (nothing above its start bounds it).
+    // Methods sharing that start (generic instances) may come in any order.
+    const uintptr_t lastStart = table.back().start;
+    const ZentuMethod* found = ZentuMethodFromReturnAddress(lastStart + 8);
+    ASSERT_NE(found, nullptr);
+    bool sharesTheStart = false;
+    for (const ZentuMethodPointerPair& pair : table)
+        sharesTheStart |= pair.start == lastStart && ZentuMethodFromDefinitionIndex(pair.methodDefinitionIndex) == found;
+    EXPECT_TRUE(sharesTheStart);
     run();
 }
 

@@ -24,7 +24,6 @@ protected:
     void RegisterExtraClasses() override
     {
         HeroBattleTest::RegisterExtraClasses();
-        RegisterClass_Collider();
         RegisterClass_Rigidbody();
     }
     void SetUp() override

@@ -17,7 +17,6 @@ protected:
     void RegisterExtraClasses() override
     {
         MenuScreenTest::RegisterExtraClasses();
-        RegisterClass_BoxCollider();
     }
     // Story mode on stage 101 of tier 1, the tags given in order after the first user tag.
     void SetUpBattle(std::initializer_list<const char*> tags)

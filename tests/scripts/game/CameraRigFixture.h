@@ -38,7 +38,6 @@ class CameraRigTest : public GameScriptHelpers
 protected:
     void RegisterExtraClasses() override
     {
-        RegisterClass_Camera();
         RegisterClass_RenderTexture();
     }
     void SetUp() override

@@ -20,7 +20,6 @@ protected:
     {
         MenuScreenTest::RegisterExtraClasses();
         RegisterClass_Rigidbody();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

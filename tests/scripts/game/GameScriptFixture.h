@@ -17,6 +17,10 @@
 #include "Game.gen.h"
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptRandom.h"
 #include "libzentu/utils/Unicode.h"
@@ -63,8 +67,17 @@ protected:
         return nullptr;
     }
     // The camera class: the UI's widgets make their interface root with a camera the first time they look
-    // for a panel, and without the class that fails again on every frame.
-    void RegisterFixtureClasses() override { RegisterClass_Camera(); }
+    // for a panel, and without the class that fails again on every frame. The collider classes, with the
+    // physics manager whose start-up makes the scene colliders live in: the buttons and the battle's
+    // objects have box colliders, and without the scene each logged an error.
+    void RegisterFixtureClasses() override
+    {
+        RegisterClass_Camera();
+        RegisterClass_PhysicsManager();
+        RegisterClass_PhysicMaterial();
+        RegisterClass_Collider();
+        RegisterClass_BoxCollider();
+    }
     void SetUp() override
     {
         ScriptRandomSetSeed(kRandomSeed);

@@ -25,7 +25,6 @@ protected:
     void RegisterExtraClasses() override
     {
         BattleObjectsTest::RegisterExtraClasses();
-        RegisterClass_Collider();
         RegisterClass_Rigidbody();
     }
     void SetUp() override

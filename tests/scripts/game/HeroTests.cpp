@@ -53,6 +53,32 @@ TEST_F(HeroTest, TheStartUpReadiesTheSlotsAndAnEmptySlotCannotBePressed)
     EXPECT_GE(withSkill, 1); // the new game's weapon holds a skill
 }
 
+// The stats' cool-down reduction shortens every slot's cool-down: the option sum 0.12345 reduces by 0.123
+// (rounded to three decimals), so a slot waits 0.877 of its skill's seconds, and starts ready.
+TEST_F(HeroTest, TheCoolDownReductionShortensEverySlotsCoolDown)
+{
+    float& optionSum = Statics_Game_CharacterData()->Slot34;
+    const float saved = optionSum;
+    optionSum = 0.12345f;
+    Game_HeroBase_t* hero = Battle(0);
+    optionSum = saved;
+    const int32_t ids[] = {hero->skill1Id, hero->skill2Id, hero->skill3Id, hero->skill4Id};
+    const float coolDowns[] = {hero->skill1CoolDown, hero->skill2CoolDown, hero->skill3CoolDown, hero->skill4CoolDown};
+    const float elapsed[] = {hero->skill1Elapsed, hero->skill2Elapsed, hero->skill3Elapsed, hero->skill4Elapsed};
+    int withSkill = 0;
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        if (ids[slot - 1] == 0)
+            continue;
+        ++withSkill;
+        const int32_t seconds = Call_Game_SkillTable_GetRecord_Int32(Call_Game_SkillTable_get_Instance(), ids[slot - 1]).coolDown;
+        ASSERT_GT(seconds, 0) << slot;
+        EXPECT_FLOAT_EQ(coolDowns[slot - 1], static_cast<float>(seconds) * 0.877f) << slot;
+        EXPECT_GE(elapsed[slot - 1], coolDowns[slot - 1]) << slot; // ready, and one frame has run since
+    }
+    EXPECT_GE(withSkill, 1);
+}
+
 // The cool-down step of one slot: left alone without a skill; ready (pressable, no fill) once the elapsed
 // time reaches the cool-down; otherwise the fill is the part still to wait.
 TEST_F(HeroTest, TheCoolDownStepFillsTheOverlayByTheTimeStillToWait)

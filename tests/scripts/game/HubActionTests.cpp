@@ -21,7 +21,6 @@ protected:
     void RegisterExtraClasses() override
     {
         MenuHubTest::RegisterExtraClasses();
-        RegisterClass_BoxCollider();
     }
     void TearDown() override
     {

@@ -25,7 +25,6 @@ protected:
         SceneFlowTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
         RegisterClass_Rigidbody();
-        RegisterClass_BoxCollider();
     }
     void TearDown() override
     {

@@ -20,7 +20,6 @@ protected:
     {
         MenuScreenTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

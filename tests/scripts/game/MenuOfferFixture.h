@@ -19,10 +19,7 @@ class MenuOfferTest : public MenuCaptionTest
 protected:
     void RegisterExtraClasses() override
     {
-        MenuCaptionTest::RegisterExtraClasses();
-        SoundEffectProbe::RegisterClasses();
-        RegisterClass_Collider();
-        RegisterClass_BoxCollider();
+        MenuCaptionTest::RegisterExtraClasses(); // the sound classes come with the scene flow's family
     }
     void SetUp() override
     {

@@ -60,7 +60,6 @@ protected:
         RegisterClass_Sprite();
         RegisterClass_Renderer();
         RegisterClass_SpriteRenderer();
-        RegisterClass_Camera();
         RegisterClass_Animator();
     }
     void SetUp() override

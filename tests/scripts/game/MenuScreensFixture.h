@@ -166,7 +166,6 @@ protected:
     void RegisterExtraClasses() override
     {
         SceneFlowTest::RegisterExtraClasses();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

@@ -17,7 +17,6 @@ protected:
     void RegisterExtraClasses() override
     {
         MenuCaptionTest::RegisterExtraClasses();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

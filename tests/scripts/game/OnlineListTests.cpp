@@ -6,6 +6,7 @@
 #include "OnlineMenuFixture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/services/ScriptText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace online_list_tests
 {
@@ -354,16 +355,19 @@ TEST_F(OnlineListTest, PostsSendTheFormFieldsAndComposeTheReview)
     ASSERT_TRUE(FramesUntil([&] { return !Messages().empty(); }));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:Your entry could not be posted."}));
 
-    // No capture: an error, the busy panel left shown and the typed texts kept.
+    // No capture: nothing is sent, no error, the busy panel is not left shown and the typed texts are kept.
     SetFormText(0, "Ada");
     m_Controller->shareImageData = nullptr;
     const size_t before = m_Server->Requests().size();
-    LogCapture log;
+    Log()->entries = New_System_Collections_ArrayList();
+    const size_t errorsBefore = LoggedErrorsOfThisTest().size();
     Start("PostEntry");
     RunFrames(10);
     EXPECT_EQ(m_Server->Requests().size(), before);
-    EXPECT_TRUE(Busy());
+    EXPECT_FALSE(Busy());
     EXPECT_EQ(FormText(0), "Ada");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(LoggedErrorsOfThisTest().size(), errorsBefore);
 }
 
 // Reward codes: the request names the code, the escaped player and name and the platform; a success record
@@ -448,6 +452,7 @@ TEST_F(OnlineListTest, RewardCodesAreRedeemedOnceThroughTheService)
         ASSERT_TRUE(FramesUntil([&] { return !Busy(); }));
         RunFrames(3);
         EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 14);
+        EXPECT_EQ(log.Count("JsonException: Invalid JSON text"), 1) << log.Text();
     }
     // The dropped connection: the failure text.
     ASSERT_TRUE(m_Server->Command("fault /rewardcode drop"));

@@ -213,7 +213,6 @@ TEST_F(OnlineHandlersTest, TheFormOpensForARowAndRefusesUnfilledTexts)
         SetLabel("Form", "InputA/Label", c.name);
         SetLabel("Form", "InputB/Label", c.comment);
         const int before = Clicks();
-        LogCapture quiet; // the post started here has no capture to send and ends with an error
         Call_Game_OnlineMenuController_SubmitForm(m_Controller);
         if (c.refusal != nullptr)
         {

@@ -409,18 +409,79 @@ TEST_F(ShopWindowTest, TheFreeOffersGoThroughTheVideoAndGrantOnce)
     EXPECT_EQ(Call_Game_GameState_get_Energy(), 3);
 }
 
-TEST_F(ShopWindowTest, TheSingleDrawAlwaysChecksTheGemsEvenAfterAFreeOffer)
+// After a free offer (payment 3 left pending) the single-draw button asks without checking the gems; the
+// confirmation then draws nothing, as the pending payment is not gems: nothing is paid or owned. The
+// twelve-item button checks the gems whatever was pending.
+TEST_F(ShopWindowTest, AfterAFreeOfferTheSingleDrawAsksWithoutTheGemCheckAndDrawsNothing)
 {
     Call_Game_GameState_set_Gems_Int32(5);
     Shop(0);
     Message("OnGoldOfferPressed", 3);
+    ASSERT_EQ(m_Popup->pendingPayment, 3);
     Shop(3);
+    At("NoticePanel").SetActive(false);
+    At("ShopWindow/ConfirmPanel").SetActive(false);
     Message("OnSingleDrawPressed");
-    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
-    EXPECT_TRUE(Active("NoticePanel"));
+    EXPECT_EQ(m_Popup->pendingPayment, 3); // not set by the button
+    EXPECT_TRUE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_FALSE(Active("NoticePanel"));
+    auto rows = [] {
+        int32_t n = 0;
+        for (int32_t kind = 1; kind <= 3; ++kind)
+            n += Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), kind));
+        return n;
+    };
+    const int32_t before = rows();
     Message("OnConfirmPressed");
+    Frame();
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
     EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel"));
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_EQ(rows(), before);
+
+    // The twelve-item button after a free offer: checked.
+    At("ShopWindow/ConfirmPanel").SetActive(false);
+    Shop(0);
+    Message("OnGoldOfferPressed", 3);
+    Shop(3);
+    Message("OnMultiDrawPressed");
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_TRUE(Active("NoticePanel"));
+}
+
+// The two draw buttons of the draw page ask their own prices: 10 gems for the single draw, 100 for the
+// twelve-item one, checked before the confirmation is asked (too few open the shortage notice).
+TEST_F(ShopWindowTest, TheDrawButtonsAskTheirOwnPrices)
+{
+    struct Case
+    {
+        const char* button;
+        int32_t gems;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"OnMultiDrawPressed", 10, false}, {"OnMultiDrawPressed", 99, false}, {"OnMultiDrawPressed", 100, true},
+        {"OnSingleDrawPressed", 9, false}, {"OnSingleDrawPressed", 10, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.button) + " with " + std::to_string(c.gems);
+        Call_Game_GameState_set_Gems_Int32(c.gems);
+        At("NoticePanel").SetActive(false);
+        At("ShopWindow/ConfirmPanel").SetActive(false);
+        Shop(3);
+        Message(c.button);
+        EXPECT_EQ(Active("ShopWindow/ConfirmPanel"), c.asks) << name;
+        EXPECT_EQ(Active("NoticePanel"), !c.asks) << name;
+        EXPECT_EQ(Call_Game_GameState_get_Gems(), c.gems) << name;
+        const bool twelve = std::string(c.button) == "OnMultiDrawPressed";
+        EXPECT_EQ(m_Popup->pendingPrice, twelve ? 100 : 10) << name;
+        if (c.asks)
+            EXPECT_EQ(m_Popup->drawKind, twelve ? 1 : 0) << name;
+        else
+            EXPECT_EQ(PopupText("NoticePanel/Message"), EnglishText("shopwin.notice1")) << name;
+    }
 }
 
 TEST_F(ShopWindowTest, ADrawNeedsRoomInEveryItemTable)

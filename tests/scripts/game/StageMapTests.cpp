@@ -17,9 +17,6 @@ protected:
     void RegisterExtraClasses() override
     {
         MenuScreenTest::RegisterExtraClasses();
-        RegisterClass_PhysicsManager();
-        RegisterClass_PhysicMaterial();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

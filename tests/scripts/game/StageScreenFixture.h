@@ -29,7 +29,6 @@ protected:
     void RegisterExtraClasses() override
     {
         MenuScreenTest::RegisterExtraClasses();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

@@ -80,10 +80,6 @@ protected:
     {
         UIToolkitTest::RegisterExtraClasses();
         RegisterClass_InputManager();
-        RegisterClass_PhysicsManager();
-        RegisterClass_PhysicMaterial();
-        RegisterClass_Collider();
-        RegisterClass_Camera();
     }
     void SetUp() override
     {

@@ -85,7 +85,6 @@ protected:
         RegisterClass_Renderer();
         RegisterClass_MeshRenderer();
         RegisterClass_Rigidbody();
-        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {

@@ -97,6 +97,42 @@ TEST_F(LayoutGroupTest, AColumnAlignsItsBlockAndFillsAcrossOnlyForFlexibleChildr
     EXPECT_EQ(Reported(column, 1), "0 50 0");
 }
 
+// One child takes no spacing: with spacing 7 and padding 4, 6, 2, 8 a row's totals along it are the padding
+// and the child's own sizes (10 + 10 = 20 and 10 + 20 = 30), and the block of 20 is centred in 100 as that
+// (4 + (100 - 30) / 2 = 39); across, the height left by the padding (20) keeps the child's preferred 10,
+// centred at 2 + 5. The column is the same turned.
+TEST_F(LayoutGroupTest, ALoneChildTakesNoSpacing)
+{
+    struct Case
+    {
+        const char* kind;
+        float width, height;
+        float minWidth, preferredWidth, minHeight, preferredHeight;
+        const char* box;
+        const char* across;
+        const char* down;
+    };
+    const Case cases[] = {
+        {"HorizontalLayoutGroup", 100, 30, 10, 20, 5, 10, "39 7 20 10", "20 30 0", "15 20 0"},
+        {"VerticalLayoutGroup", 30, 100, 5, 10, 10, 20, "9 37 10 20", "15 20 0", "20 30 0"},
+    };
+    for (const Case& c : cases)
+    {
+        RectTransform& line = Sized("line", c.width, c.height);
+        auto* group = Add<LineRef>(line, c.kind);
+        Call_VornaEngine_UI_HorizontalOrVerticalLayoutGroup_set_spacing_Single(group, 7);
+        Expand(group, false, false);
+        Align(group, 4);
+        Padding(group, 4, 6, 2, 8);
+        RectTransform& child = Sized("child", 1, 1, &line);
+        Element(child, c.minWidth, c.preferredWidth, -1, c.minHeight, c.preferredHeight, -1);
+        Relayout(line);
+        EXPECT_EQ(Box(child, line), c.box) << c.kind;
+        EXPECT_EQ(Reported(line, 0), c.across) << c.kind;
+        EXPECT_EQ(Reported(line, 1), c.down) << c.kind;
+    }
+}
+
 // An excluded child (its layout element disabled, yet excluding) and an inactive one take no part: the
 // two others sit at 0 and 25 and the excluded one stays where it was. An empty group reports its padding.
 TEST_F(LayoutGroupTest, ExcludedAndInactiveChildrenTakeNoPart)

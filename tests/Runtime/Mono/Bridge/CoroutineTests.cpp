@@ -1,8 +1,10 @@
 // Coroutines on the started runtime: each kind of yield against the frame on which it resumes, waits on
 // other coroutines, stopping by name, enumerator, record and all at once, the owner's deactivation and
 // destruction, the start messages, and the record's life with and without a managed Coroutine object.
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ protected:
     void SetUp() override
     {
         ScriptComponentTest::SetUp();
-        m_Baseline = Coroutine::LiveCount();
+        m_Baseline = SettledLiveCount();
         Statics_Scripts_Routines()->s_Awaited = nullptr;
         Statics_Scripts_Routines()->s_Seconds = 0.05f;
         m_Holder = &NewGameObject();
@@ -48,6 +50,23 @@ protected:
         Call_VornaEngine_Coroutine_Finalize(reinterpret_cast<VornaEngine_Coroutine_t*>(wrapper));
     }
     int Live() const { return Coroutine::LiveCount() - m_Baseline; }
+    // Handles earlier tests dropped are released by their finalizers whenever the collector finds them,
+    // which would move the count under a test's feet: they are collected first, and the finalizer thread
+    // (which runs them where they belong, off the main thread) is given until the count holds still.
+    static int SettledLiveCount()
+    {
+        zentu::vm::ZentuGcCollect();
+        int count = Coroutine::LiveCount();
+        int still = 0;
+        for (int poll = 0; poll < 100 && still < 5; ++poll)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const int now = Coroutine::LiveCount();
+            still = now == count ? still + 1 : 0;
+            count = now;
+        }
+        return count;
+    }
 
     int m_Baseline = 0;
     GameObject* m_Holder = nullptr;
