@@ -1,5 +1,5 @@
-// The player executable's entry point: the stand-ins it links, the shaders' property services and the
-// shell's services for the engine are installed before the shell starts, and the scripting runtime's
+// The player executable's entry point: the shaders' property services and the shell's services for the
+// engine are installed before the shell starts, and the scripting runtime's
 // wall clock (DateTime.Now, UtcNow) and tick count (Environment.TickCount, the default Random seed) are the
 // host's, so a headless virtual clock moves both alike and a scripted session draws the same numbers.
 #include "Classes/ShellState.h"
@@ -7,12 +7,10 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "libzentu/os/Time.h"
 
-void InstallLinkedStandIns();
 void InstallShellServicesForEngine();
 
 int main(int argc, char** argv)
 {
-    InstallLinkedStandIns();
     InitializeShaderPropertyServices();
     InstallShellServicesForEngine();
     zentu::os::ZentuOsSetWallClockSource(&HostWallClockTicks);

@@ -12,6 +12,7 @@
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
+#include "Classes/PlayerShellServices.h"
 #include "Classes/ShellScriptServices.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"
@@ -225,6 +226,7 @@ void InstallShellServicesForEngine()
     InstallShellScriptServices(PlayerShellDeviceCalls());
     InstallGameCenterServices();
     InstallShellCameraCaptureServices();
+    InstallPlayerShellServicesProvider();
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }
