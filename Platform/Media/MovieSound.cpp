@@ -62,15 +62,12 @@ bool IsVorbisIdentification(const ogg_packet& packet)
 }
 } // namespace
 
-bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* error)
+namespace
 {
-    SoundFile in;
-    in.file = fopen(path.c_str(), "rb");
-    if (in.file == nullptr)
-    {
-        *error = "The file \"" + path + "\" cannot be opened.";
-        return false;
-    }
+// Decodes the first Vorbis stream of the bytes `read` hands out (0 at their end).
+template <class Read>
+bool DecodeMovieSound(Read read, MovieSound* sound, std::string* error)
+{
     SoundDecoder d;
     int headers = 0;
     bool atEnd = false;
@@ -85,9 +82,9 @@ bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* err
             if (atEnd)
                 break;
             char* buffer = ogg_sync_buffer(&d.sync, kSoundReadChunk);
-            const size_t read = fread(buffer, 1, kSoundReadChunk, in.file);
-            atEnd = read == 0;
-            ogg_sync_wrote(&d.sync, (long)read);
+            const size_t got = read(buffer, kSoundReadChunk);
+            atEnd = got == 0;
+            ogg_sync_wrote(&d.sync, (long)got);
             continue;
         }
         if (!d.haveStream)
@@ -142,6 +139,7 @@ bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* err
             }
             if (truncated)
                 continue;
+            const int64_t granule = packet.granulepos;
             if (vorbis_synthesis(&d.block, &packet) == 0)
                 vorbis_synthesis_blockin(&d.dsp, &d.block);
             float** pcm = nullptr;
@@ -160,6 +158,10 @@ bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* err
                 if (take < (size_t)frames)
                     truncated = true;
             }
+            // A packet's granule position is the count of frames up to its end: the last packet's padding
+            // past the stream's end is cut.
+            if (granule >= 0 && (uint64_t)granule < sound->FrameCount())
+                sound->samples.resize((size_t)granule * (size_t)sound->channels);
         }
     }
     if (!d.haveStream)
@@ -173,6 +175,34 @@ bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* err
         return false;
     }
     return true;
+}
+} // namespace
+
+bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* error)
+{
+    SoundFile in;
+    in.file = fopen(path.c_str(), "rb");
+    if (in.file == nullptr)
+    {
+        *error = "The file \"" + path + "\" cannot be opened.";
+        return false;
+    }
+    return DecodeMovieSound([&](char* into, size_t room) { return fread(into, 1, room, in.file); }, sound, error);
+}
+
+bool ReadMovieSoundFromMemory(const uint8_t* data, size_t size, MovieSound* sound, std::string* error)
+{
+    size_t at = 0;
+    return DecodeMovieSound(
+        [&](char* into, size_t room)
+        {
+            const size_t take = std::min(room, size - at);
+            if (take > 0)
+                memcpy(into, data + at, take);
+            at += take;
+            return take;
+        },
+        sound, error);
 }
 
 bool WriteMovieFileWithSound(const std::string& path, int width, int height, uint32_t fpsNumerator,

@@ -21,6 +21,8 @@ constexpr size_t kMovieSoundMaxSamples = size_t(1) << 24;
 
 // False with `error` set when the file cannot be read, holds no Vorbis stream or its stream is damaged.
 bool ReadMovieSound(const std::string& path, MovieSound* sound, std::string* error);
+// The same over a movie's bytes in memory.
+bool ReadMovieSoundFromMemory(const uint8_t* data, size_t size, MovieSound* sound, std::string* error);
 
 // A movie of the frames (BGRA rows, top first, all one size) at the frame rate with the sound (interleaved
 // samples at `rate`, 1 or 2 channels) as its Vorbis stream. False with `error` set on failure.

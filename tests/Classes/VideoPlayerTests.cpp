@@ -545,8 +545,7 @@ TEST_F(MovieSoundTest, AMoviesSoundRoundTripsThroughTheEncoderAndDecoder)
     ASSERT_TRUE(ReadMovieSound(path, &sound, &error)) << error;
     EXPECT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.rate, 48000);
-    EXPECT_GE(sound.FrameCount(), 19200u - 2048u);
-    EXPECT_LE(sound.FrameCount(), 19200u + 2048u);
+    EXPECT_EQ(sound.FrameCount(), 19200u) << "0.4 s at 48000 Hz, the last block's padding cut";
     // 0.2 s from 0.1 s: 441 Hz crosses zero 176 times; half level is 0.354 RMS.
     const float* middle = sound.samples.data() + 4800;
     EXPECT_NEAR(Rms(middle, 9600), 0.5 / std::sqrt(2.0), 0.035);

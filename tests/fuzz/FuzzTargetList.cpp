@@ -28,6 +28,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"master_server_reply", FuzzMasterServerReply, "refused"},
         {"offer_wall_reply", FuzzOfferWallReply, "refused"},
         {"rpc_arguments", FuzzRpcArguments, "refused"},
+        {"movie_sound", FuzzMovieSound, "refused"},
     };
     return targets;
 }

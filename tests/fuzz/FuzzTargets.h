@@ -34,6 +34,7 @@ std::string FuzzTerrainData(const uint8_t* data, size_t size);
 std::string FuzzMasterServerReply(const uint8_t* data, size_t size);
 std::string FuzzOfferWallReply(const uint8_t* data, size_t size);
 std::string FuzzRpcArguments(const uint8_t* data, size_t size);
+std::string FuzzMovieSound(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
