@@ -396,6 +396,8 @@ public:
     bool Playing() const { return m_Player != nullptr && m_Player->Rate() != 0.0f; }
     bool Finished() const { return m_Finished; }
     HostPlayer* Player() const { return m_Player.get(); }
+    // The movie's asset (its frames are drawn from it).
+    const std::shared_ptr<HostURLAsset>& Asset() const { return m_Asset; }
 
 private:
     HostMoviePlayerController() = default;

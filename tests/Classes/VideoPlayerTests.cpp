@@ -453,6 +453,48 @@ TEST_F(VideoPlayerTest, AFullScreenMovieEndsByItselfOrWhenTheApplicationResigns)
     EXPECT_EQ(Count("PlayerSetPause(0)"), 2);
 }
 
+// The movie over the paused game: each draw presents the main display's buffer with the frame due at the movie
+// player's time, placed by the scaling mode on the background colour (a 16 x 16 movie fitted into the 64 x 32
+// pixel screen: 32 x 32 in the middle, blue at the sides; stretched: the whole screen).
+TEST_F(VideoPlayerTest, AFullScreenMovieIsDrawnOverTheGameAtItsPlayersTime)
+{
+    StartWithContext();
+    const std::string path = Movie("over.ogv", 16, 16);
+    auto pixel = [](int x, int y)
+    {
+        const HostFrame& frame = HostLastPresentedFrame();
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 32);
+        if (frame.pixels.size() < size_t(frame.width) * frame.height * 4 || x >= frame.width || y >= frame.height)
+            return Rgb{-1, -1, -1};
+        const uint8_t* p = &frame.pixels[(size_t(y) * frame.width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_FALSE(VornaDrawFullScreenMovie()) << "no movie shows";
+    {
+        MoviePlayerContext context("file://" + path, ColorRGBAf{0, 0, 1, 1}, 0, 1, false);
+        ASSERT_TRUE(TurnUntil([&] { return context.moviePlayer != nullptr && context.moviePlayer->Playing(); }));
+        const long presented = HostPresentedFrameCount();
+        ASSERT_TRUE(VornaDrawFullScreenMovie());
+        EXPECT_EQ(HostPresentedFrameCount(), presented + 1);
+        for (int y : {0, 16, 31})
+        {
+            ExpectNear(pixel(32, y), kColours[0], "the first frame in the middle");
+            ExpectNear(pixel(17, y), kColours[0], "the fitted movie's left column");
+            ExpectNear(pixel(3, y), Rgb{0, 0, 255}, "the background at the left");
+            ExpectNear(pixel(60, y), Rgb{0, 0, 255}, "the background at the right");
+        }
+        m_Clock += 0.25;
+        ASSERT_TRUE(VornaDrawFullScreenMovie());
+        ExpectNear(pixel(32, 16), kColours[2], "the frame due at 0.25 s");
+        context.scalingMode = 3;
+        ASSERT_TRUE(VornaDrawFullScreenMovie());
+        ExpectNear(pixel(2, 16), kColours[2], "stretched over the screen");
+        context.finish();
+    }
+    EXPECT_FALSE(VornaDrawFullScreenMovie()) << "the movie ended";
+}
+
 namespace
 {
 // A tone of `hz` at half level, mono, 48000 frames a second (the sound kit's own rate: no resampling).
