@@ -16,6 +16,7 @@
 #include "Classes/UI/VornaView.h"
 #include "Classes/Vorna/DisplayManager.h"
 #include "Classes/Vorna/GlesHelper.h"
+#include "Classes/Vorna/VideoPlayer.h"
 #include "Classes/VornaAppController.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Platform/Host/DisplayLink.h"
@@ -146,6 +147,8 @@ void VornaAppController::repaint()
         _vornaView->recreateGLESSurfaceIfNeeded();
     if (!ShellIsPlayerPaused())
         ShellRenderFrame(false);
+    else if (MoviePlayerContext::isPlaying())
+        VornaDrawFullScreenMovie(); // the movie over the paused game
 }
 
 void VornaAppController::callbackGfxInited()

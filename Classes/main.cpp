@@ -1,5 +1,5 @@
-// The player executable's entry point: the stand-ins it links, the shaders' property services and the
-// shell's services for the engine are installed before the shell starts, and the scripting runtime's
+// The player executable's entry point: the shaders' property services and the shell's services for the
+// engine are installed before the shell starts, and the scripting runtime's
 // wall clock (DateTime.Now, UtcNow) and tick count (Environment.TickCount, the default Random seed) are the
 // host's, so a headless virtual clock moves both alike and a scripted session draws the same numbers.
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "libzentu/os/Time.h"
 
-void InstallLinkedStandIns();
 void InstallShellServicesForEngine();
 
 int main(int argc, char** argv)
@@ -23,7 +22,6 @@ int main(int argc, char** argv)
     if (form != nullptr && form[0] != '\0' && strcmp(form, "full") != 0 && strcmp(form, "brief") != 0)
         fprintf(stderr, "Unknown VORNA_LOG '%s' (expected 'brief' or 'full'); the brief form is used\n", form);
     SetConsoleForm(form != nullptr && strcmp(form, "full") == 0 ? ConsoleForm::kFull : ConsoleForm::kBrief);
-    InstallLinkedStandIns();
     InitializeShaderPropertyServices();
     InstallShellServicesForEngine();
     zentu::os::ZentuOsSetWallClockSource(&HostWallClockTicks);

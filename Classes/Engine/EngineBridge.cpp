@@ -12,6 +12,9 @@
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
+#include "Classes/PlayerShellServices.h"
+#include "Platform/Media/Media.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Classes/ShellScriptServices.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"
@@ -205,7 +208,8 @@ void PresentToShell(const PlayerFrameTimings& timings)
 }
 
 // The shell's services for the layers below it: the device DPI for the screen manager, the rendering API
-// it selected for the graphics device and the user-defaults synchronisation for the player's clean-up.
+// it selected for the graphics device, the user-defaults synchronisation for the player's clean-up and the
+// sound system movies play their sound on.
 void InstallShellServicesForEngine()
 {
     ScreenManagerShellCalls calls;
@@ -222,6 +226,14 @@ void InstallShellServicesForEngine()
     InstallShellScriptServices(PlayerShellDeviceCalls());
     InstallGameCenterServices();
     InstallShellCameraCaptureServices();
+    InstallPlayerShellServicesProvider();
+    // Movies play their sound on the engine's sound system while its audio manager exists.
+    HostMediaSetSoundSystemProvider(
+        []() -> FMOD::System*
+        {
+            AudioManager* audio = GetAudioManager();
+            return audio != nullptr ? audio->GetFMODSystem() : nullptr;
+        });
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }

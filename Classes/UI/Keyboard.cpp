@@ -227,7 +227,8 @@ void KeyboardDelegate::Hide()
 {
     HideUI();
     m_Done = true;
-    // The host's keyboard goes away with its first responder: no will-hide notice follows.
+    // The host's will-hide notice comes when the input resigns the focus; hidden before its input took the
+    // focus (at the next run-loop turn), the keyboard never showed and no notice comes.
     SystemKeyboardDidHide();
 }
 

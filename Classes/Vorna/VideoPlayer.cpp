@@ -441,6 +441,7 @@ void MoviePlayerContext::finish()
         movieHolderView->RemoveFromSuperview();
         movieHolderView.reset();
     }
+    VornaReleaseFullScreenMovieFrames();
     PlayerSetPause(0);
     gMovieIsPlaying = false;
     // A context the shell owns goes once its movie is over (not while its own call is still on the stack).

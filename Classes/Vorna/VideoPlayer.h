@@ -158,3 +158,11 @@ void VornaPlayFullScreenMovie(const std::string& url, ColorRGBAf backgroundColor
                               int64_t scalingMode, bool cancelOnTouch);
 // `stop` on the current playing context, if there is one.
 void VornaStopFullScreenMovie();
+
+// While the current context's movie shows (the engine paused under it): its frame for the movie player's time
+// drawn over the main display's shown buffer, cleared to the background colour first and placed by the
+// scaling mode (0 the movie's own size, 1 fitted whole, 2 filling the screen cut to the movie's aspect, 3
+// stretched), then presented. False with nothing drawn when no movie shows or there is no OpenGL ES surface.
+bool VornaDrawFullScreenMovie();
+// The frames' reader and texture released (the context ends, or the display's context goes).
+void VornaReleaseFullScreenMovieFrames();

@@ -9,6 +9,7 @@
 
 #include "Platform/Host/Backend.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/TextInput.h"
 #include "Platform/Host/UserDefaults.h"
 #include "Platform/Host/View.h"
 
@@ -214,6 +215,7 @@ void HostApplication::SendScreenResize(float width, float height, float scale)
     for (HostWindow* window : m_Windows)
         if (window->screen == &HostScreen::Main())
             window->FitToScreen();
+    HostOnScreenKeyboardScreenChanged();
 }
 
 bool HostApplication::SendOpenURL(const std::string& url, const std::string* sourceApplication,

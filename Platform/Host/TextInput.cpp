@@ -1,20 +1,72 @@
-// The first responder and the keyboard's deliveries to it.
+// The first responder, the on-screen keyboard's frame and notices, and the keyboard's deliveries.
 #include "Platform/Host/TextInput.h"
+
+#include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/View.h"
+
+const char* const kHostKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+const char* const kHostKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+const char* const kHostKeyboardDidChangeFrameNotification = "UIKeyboardDidChangeFrameNotification";
 
 namespace
 {
 HostTextInputClient* gFirstResponder = nullptr;
+HostRect gKeyboardFrame{};
+bool gKeyboardShown = false;
+
+HostRect KeyboardFrameOnMainScreen()
+{
+    const HostRect& screen = HostScreen::Main().bounds;
+    const float width = screen.size.width;
+    const float height = screen.size.height;
+    const float keyboard = height > width ? kHostKeyboardPortraitHeight : kHostKeyboardLandscapeHeight;
+    const float shown = keyboard < height ? keyboard : height;
+    return HostRectMake(screen.origin.x, screen.origin.y + height - shown, width, shown);
+}
 }
 
-void HostBecomeFirstResponder(HostTextInputClient* client) { gFirstResponder = client; }
+void HostBecomeFirstResponder(HostTextInputClient* client)
+{
+    if (client == nullptr)
+    {
+        if (gFirstResponder != nullptr)
+            HostResignFirstResponder(gFirstResponder);
+        return;
+    }
+    gFirstResponder = client;
+    if (gKeyboardShown)
+        return;
+    gKeyboardShown = true;
+    gKeyboardFrame = KeyboardFrameOnMainScreen();
+    HostNotificationCenter::Default().Post(kHostKeyboardDidShowNotification, nullptr, gKeyboardFrame);
+}
 
 void HostResignFirstResponder(HostTextInputClient* client)
 {
-    if (gFirstResponder == client)
-        gFirstResponder = nullptr;
+    if (client == nullptr || gFirstResponder != client)
+        return;
+    gFirstResponder = nullptr;
+    if (!gKeyboardShown)
+        return;
+    const HostRect leaving = gKeyboardFrame;
+    gKeyboardShown = false;
+    gKeyboardFrame = HostRect{};
+    HostNotificationCenter::Default().Post(kHostKeyboardWillHideNotification, nullptr, leaving);
 }
 
 HostTextInputClient* HostFirstResponder() { return gFirstResponder; }
+
+HostRect HostOnScreenKeyboardFrame() { return gKeyboardFrame; }
+
+bool HostOnScreenKeyboardShown() { return gKeyboardShown; }
+
+void HostOnScreenKeyboardScreenChanged()
+{
+    if (!gKeyboardShown)
+        return;
+    gKeyboardFrame = KeyboardFrameOnMainScreen();
+    HostNotificationCenter::Default().Post(kHostKeyboardDidChangeFrameNotification, nullptr, gKeyboardFrame);
+}
 
 void HostKeyboardInsertText(const std::string& text)
 {

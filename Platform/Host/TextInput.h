@@ -1,9 +1,25 @@
 // The host's keyboard: typed text, the return and backspace keys and the keyboard's Done and Cancel buttons
 // go to the first responder, the one text input being edited. The headless back end types scripted text
-// ("type:", "keyboard:"); the SDL back end starts SDL's text input while a responder edits. Main thread.
+// ("type:", "keyboard:"); the SDL back end starts SDL's text input while a responder edits. While a responder
+// edits, the on-screen keyboard covers the bottom of the main screen: its rectangle is posted with the system's
+// keyboard notices as it shows, hides or changes frame. Main thread.
 #pragma once
 
 #include <string>
+
+#include "Platform/Host/HostTypes.h"
+
+// The on-screen keyboard's notices, posted on the default notification centre with the keyboard's end frame
+// (a HostRect in the main screen's coordinates) as user info: did-show when a responder takes the focus with no
+// keyboard up, will-hide when the last responder resigns (the frame it leaves), did-change-frame when the main
+// screen's bounds change under a shown keyboard.
+extern const char* const kHostKeyboardDidShowNotification;
+extern const char* const kHostKeyboardWillHideNotification;
+extern const char* const kHostKeyboardDidChangeFrameNotification;
+
+// The on-screen keyboard's heights in points: across a portrait screen and across a landscape one.
+constexpr float kHostKeyboardPortraitHeight = 216.0f;
+constexpr float kHostKeyboardLandscapeHeight = 162.0f;
 
 class HostTextInputClient
 {
@@ -21,6 +37,14 @@ void HostBecomeFirstResponder(HostTextInputClient* client);
 // Nothing when `client` is not the first responder.
 void HostResignFirstResponder(HostTextInputClient* client);
 HostTextInputClient* HostFirstResponder();
+
+// The keyboard's rectangle in the main screen's coordinates: the screen's full width at its bottom edge, while a
+// responder edits; zero while hidden.
+HostRect HostOnScreenKeyboardFrame();
+bool HostOnScreenKeyboardShown();
+// The main screen's bounds changed (a rotation): a shown keyboard takes the new bottom edge and posts its
+// did-change-frame notice; nothing while hidden.
+void HostOnScreenKeyboardScreenChanged();
 
 // What the back ends deliver; nothing without a first responder.
 void HostKeyboardInsertText(const std::string& text);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 #include <thread>
 
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Audio/fmod.h"
+#include "Platform/Media/MovieSound.h"
 
 // ---- Media times ----
 
@@ -66,6 +69,14 @@ double HostMediaClock()
 }
 
 void HostSetMediaClockForTesting(std::function<double()> clock) { MediaClockOverride() = std::move(clock); }
+
+namespace
+{
+FMOD::System* (*gSoundSystemProvider)() = nullptr;
+std::vector<HostPlayer*>& LivePlayers();
+}
+
+void HostMediaSetSoundSystemProvider(FMOD::System* (*provider)()) { gSoundSystemProvider = provider; }
 
 // ---- Key-value observation ----
 
@@ -156,6 +167,7 @@ void HostURLAsset::Load()
     bool failed = false;
     CMTime duration = kCMTimeInvalid;
     double frameRate = 0.0;
+    std::shared_ptr<MovieSound> sound;
     struct stat info;
     if (!HostURLIsFileURL(m_URL))
     {
@@ -180,6 +192,18 @@ void HostURLAsset::Load()
             frameRate = (double)movie->FrameRateNumerator() / movie->FrameRateDenominator();
             duration = CMTimeMake(movie->FrameCount() * (int64_t)movie->FrameRateDenominator(),
                                   (int32_t)std::min<uint32_t>(movie->FrameRateNumerator(), INT32_MAX));
+            // A sound that cannot be decoded leaves the movie playable, silent.
+            std::string soundError;
+            if (!movie->AudioStreams().empty())
+            {
+                sound = std::make_shared<MovieSound>();
+                if (!ReadMovieSound(HostURLFilePath(m_URL), sound.get(), &soundError) || sound->samples.empty())
+                {
+                    if (!soundError.empty())
+                        fprintf(stderr, "[loadSound]Error: %s\n", soundError.c_str());
+                    sound.reset();
+                }
+            }
         }
     }
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -188,6 +212,7 @@ void HostURLAsset::Load()
     m_Error = error;
     m_Duration = duration;
     m_FrameRate = frameRate;
+    m_Sound = std::move(sound);
     m_Loaded = true;
 }
 
@@ -248,6 +273,12 @@ double HostURLAsset::FrameRate() const
     return m_FrameRate;
 }
 
+std::shared_ptr<const MovieSound> HostURLAsset::Sound() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Sound;
+}
+
 // ---- Player items ----
 
 const char* const kHostPlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDidPlayToEndTimeNotification";
@@ -255,6 +286,15 @@ const char* const kHostPlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDid
 HostPlayerItem::HostPlayerItem(std::shared_ptr<HostURLAsset> asset) : m_Asset(std::move(asset)) {}
 
 HostPlayerItem::~HostPlayerItem() { *m_Alive = false; }
+
+void HostPlayerItem::SetAudioMix(std::vector<HostAudioMixInputParameters> mix)
+{
+    m_AudioMix = std::move(mix);
+    for (HostPlayer* player : LivePlayers())
+        if (player->m_Item == this && player->m_Channel != nullptr && player->m_SoundSystem != nullptr &&
+            gSoundSystemProvider != nullptr && gSoundSystemProvider() == player->m_SoundSystem)
+            player->m_Channel->setVolume(player->SoundVolume());
+}
 
 std::any HostPlayerItem::ValueForKey(const std::string& keyPath) const
 {
@@ -313,7 +353,87 @@ HostPlayer::HostPlayer(HostPlayerItem* item) : m_Item(item)
         m_Item->Attach();
 }
 
-HostPlayer::~HostPlayer() { std::erase(LivePlayers(), this); }
+HostPlayer::~HostPlayer()
+{
+    ReleaseSound();
+    std::erase(LivePlayers(), this);
+}
+
+void HostPlayer::ReleaseSound()
+{
+    // A system the provider no longer answers may be gone: its objects are not touched.
+    const bool live = gSoundSystemProvider != nullptr && m_SoundSystem != nullptr && gSoundSystemProvider() == m_SoundSystem;
+    if (live && m_Channel != nullptr)
+        m_Channel->stop();
+    if (live && m_Sound != nullptr)
+        m_Sound->release();
+    m_Channel = nullptr;
+    m_Sound = nullptr;
+    m_SoundSystem = nullptr;
+    m_MovieSound.reset();
+}
+
+void HostPlayer::SyncSound()
+{
+    const bool ready = m_Item != nullptr && m_Item->Status() == kHostPlayerItemStatusReadyToPlay;
+    FMOD::System* system = gSoundSystemProvider != nullptr ? gSoundSystemProvider() : nullptr;
+    if (m_SoundSystem != nullptr && system != m_SoundSystem)
+        ReleaseSound();
+    if (!ready || system == nullptr)
+        return;
+    const bool playing = m_Rate != 0.0f && !m_Ended;
+    if (!playing)
+    {
+        if (m_Channel != nullptr)
+            m_Channel->setPaused(true);
+        return;
+    }
+    std::shared_ptr<const MovieSound> movieSound = m_Item->Asset()->Sound();
+    if (movieSound == nullptr)
+        return;
+    if (m_Sound == nullptr || movieSound != m_MovieSound)
+    {
+        ReleaseSound();
+        FMOD_CREATESOUNDEXINFO ex{};
+        ex.cbsize = sizeof(ex);
+        ex.length = (unsigned)std::min<size_t>(movieSound->samples.size() * sizeof(float), UINT32_MAX);
+        ex.numchannels = movieSound->channels;
+        ex.defaultfrequency = movieSound->rate;
+        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+        FMOD::Sound* sound = nullptr;
+        if (system->createSound(reinterpret_cast<const char*>(movieSound->samples.data()),
+                                FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_SOFTWARE | FMOD_LOOP_OFF, &ex, &sound) != FMOD_OK)
+            return;
+        m_Sound = sound;
+        m_SoundSystem = system;
+        m_MovieSound = std::move(movieSound);
+    }
+    bool channelPlaying = false;
+    if (m_Channel == nullptr || m_Channel->isPlaying(&channelPlaying) != FMOD_OK || !channelPlaying)
+    {
+        m_Channel = nullptr;
+        if (system->playSound(-1, m_Sound, true, &m_Channel) != FMOD_OK)
+        {
+            m_Channel = nullptr;
+            return;
+        }
+    }
+    m_Channel->setPosition((unsigned)std::llround(Seconds() * 1000.0), FMOD_TIMEUNIT_MS);
+    m_Channel->setVolume(SoundVolume());
+    m_Channel->setPaused(false);
+}
+
+float HostPlayer::SoundVolume() const
+{
+    float volume = 1.0f;
+    if (m_Item == nullptr || m_Item->Asset() == nullptr)
+        return volume;
+    const std::vector<HostAssetTrack> tracks = m_Item->Asset()->TracksWithMediaType(kHostMediaTypeAudioName);
+    for (const HostAudioMixInputParameters& input : m_Item->AudioMix())
+        if (!tracks.empty() && input.trackID == tracks.front().trackID)
+            volume = input.volume;
+    return volume;
+}
 
 std::any HostPlayer::ValueForKey(const std::string& keyPath) const
 {
@@ -326,6 +446,7 @@ std::any HostPlayer::ValueForKey(const std::string& keyPath) const
 
 void HostPlayer::ReplaceCurrentItemWithPlayerItem(HostPlayerItem* item)
 {
+    ReleaseSound();
     m_Item = item;
     m_BaseSeconds = 0.0;
     m_BaseClock = HostMediaClock();
@@ -370,6 +491,7 @@ void HostPlayer::SetRate(float rate)
     m_Rate = rate;
     if (m_Rate != 0.0f)
         ScheduleEndCheck();
+    SyncSound();
 }
 
 void HostPlayer::SeekToTime(CMTime time)
@@ -378,6 +500,8 @@ void HostPlayer::SeekToTime(CMTime time)
     m_BaseSeconds = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     m_BaseClock = HostMediaClock();
     m_Ended = false;
+    if (m_Channel != nullptr)
+        SyncSound();
 }
 
 void HostPlayer::ScheduleEndCheck()
@@ -389,6 +513,12 @@ void HostPlayer::ScheduleEndCheck()
         [] {
             gEndCheckScheduled = false;
             CheckForEnds();
+            // A player asked to play before its item was ready starts its sound once the item is.
+            const std::vector<HostPlayer*> players = LivePlayers();
+            for (HostPlayer* player : players)
+                if (player->m_Rate != 0.0f && player->m_Channel == nullptr &&
+                    std::find(LivePlayers().begin(), LivePlayers().end(), player) != LivePlayers().end())
+                    player->SyncSound();
             for (HostPlayer* player : LivePlayers())
                 if (player->m_Rate != 0.0f)
                 {
@@ -416,6 +546,7 @@ void HostPlayer::CheckForEnds()
         player->m_BaseClock = HostMediaClock();
         player->m_Rate = 0.0f;
         player->m_Ended = true;
+        player->SyncSound();
         HostNotificationCenter::Default().Post(kHostPlayerItemDidPlayToEndTimeNotification, item);
     }
 }

@@ -46,6 +46,18 @@ extern const CMTime kCMTimeInvalid;
 double HostMediaClock();
 void HostSetMediaClockForTesting(std::function<double()> clock);
 
+namespace FMOD
+{
+class System;
+class Sound;
+class Channel;
+} // namespace FMOD
+struct MovieSound;
+
+// The sound kit's system a playing movie's sound goes to, asked whenever a player starts its sound (null, or
+// no provider: movies play silent). The shell installs it over the engine's audio manager.
+void HostMediaSetSoundSystemProvider(FMOD::System* (*provider)());
+
 // ---- Key-value observation ----
 
 enum : uint32_t
@@ -149,6 +161,8 @@ public:
     CMTime Duration() const;
     // The movie's frame rate (frames a second), 0 when not loaded.
     double FrameRate() const;
+    // The first sound track decoded (null when not loaded, without sound, or when it cannot be decoded).
+    std::shared_ptr<const MovieSound> Sound() const;
 
 private:
     HostURLAsset() = default;
@@ -162,6 +176,7 @@ private:
     std::vector<HostAssetTrack> m_Tracks;
     CMTime m_Duration = kCMTimeInvalid;
     double m_FrameRate = 0.0;
+    std::shared_ptr<const MovieSound> m_Sound;
 };
 
 // ---- Player items and players ----
@@ -195,7 +210,8 @@ public:
     int Status() const { return m_Status; }
     const HostMediaError& Error() const { return m_Error; }
     CMTime Duration() const { return m_Status == kHostPlayerItemStatusReadyToPlay ? m_Asset->Duration() : kCMTimeInvalid; }
-    void SetAudioMix(std::vector<HostAudioMixInputParameters> mix) { m_AudioMix = std::move(mix); }
+    // Takes effect at once on the sound of the players that hold the item.
+    void SetAudioMix(std::vector<HostAudioMixInputParameters> mix);
     const std::vector<HostAudioMixInputParameters>& AudioMix() const { return m_AudioMix; }
 
 private:
@@ -212,7 +228,8 @@ private:
 };
 
 // Observable "currentItem" (a HostPlayerItem*). Plays its item on the media clock; at the item's end it
-// posts the did-play-to-end notification and pauses.
+// posts the did-play-to-end notification and pauses. An item with sound plays it through the sound kit while
+// the player plays, from the player's time, at the volume the item's audio mix gives its first sound track.
 class HostPlayer : public HostObservable
 {
 public:
@@ -239,12 +256,26 @@ private:
     std::any ValueForKey(const std::string& keyPath) const override;
     double Seconds() const;
     void ScheduleEndCheck();
+    // The sound follows the player: playing from its time while it plays, paused otherwise.
+    void SyncSound();
+    void ReleaseSound();
+    // The item's audio mix's volume for its first sound track (1 without one).
+    float SoundVolume() const;
+    friend class HostPlayerItem;
 
     HostPlayerItem* m_Item = nullptr;
     float m_Rate = 0.0f;
     double m_BaseSeconds = 0.0;
     double m_BaseClock = 0.0;
     bool m_Ended = false;
+    std::shared_ptr<const MovieSound> m_MovieSound;
+    FMOD::System* m_SoundSystem = nullptr;
+    FMOD::Sound* m_Sound = nullptr;
+    FMOD::Channel* m_Channel = nullptr;
+
+public:
+    // The sound kit's channel of the item's sound while it has one (tests).
+    FMOD::Channel* SoundChannel() const { return m_Channel; }
 };
 
 // ---- Asset readers ----
@@ -365,6 +396,8 @@ public:
     bool Playing() const { return m_Player != nullptr && m_Player->Rate() != 0.0f; }
     bool Finished() const { return m_Finished; }
     HostPlayer* Player() const { return m_Player.get(); }
+    // The movie's asset (its frames are drawn from it).
+    const std::shared_ptr<HostURLAsset>& Asset() const { return m_Asset; }
 
 private:
     HostMoviePlayerController() = default;

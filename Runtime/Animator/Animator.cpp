@@ -30,6 +30,7 @@
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
+#include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/MuscleClipCurveNames.h"
 #include "Runtime/Kinetra/StateMachine.h"
 #include "Runtime/Kinetra/ValueArray.h"
@@ -1019,6 +1020,7 @@ void Animator::InitializeClass()
     RegisterControllerConstantFieldRenames();
     RegisterAvatarConstantFieldRenames();
     BuildMuscleClipCurveNames();
+    human::BuildHumanNameLists();
 }
 
 void Animator::CleanupClass()
@@ -1026,6 +1028,7 @@ void Animator::CleanupClass()
     DestroyAnimatorManager();
     RemoveKinetraAnimation();
     ReleaseFieldBindingTables();
+    human::ReleaseHumanNameLists();
 }
 
 VORNA_REGISTER_CLASS(Animator, Behaviour, kConcrete, .init = &Animator::InitializeClass, .cleanup = &Animator::CleanupClass)

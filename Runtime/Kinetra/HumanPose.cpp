@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/Skeleton.h"
 
 namespace kinetra
@@ -14,12 +15,6 @@ namespace
 {
 using math::float4;
 using math::xform;
-
-const char* const kHumanBoneNames[kHumanBoneCount] = {
-    "Hips",          "LeftUpperLeg",  "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
-    "RightFoot",     "Spine",         "Chest",         "Neck",         "Head",          "LeftShoulder",
-    "RightShoulder", "LeftUpperArm",  "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftHand",
-    "RightHand",     "LeftToes",      "RightToes",     "LeftEye",      "RightEye",      "Jaw"};
 
 // Per bone, its muscles in z, y, x order (-1 for none).
 const int32_t kMuscleIndexByBone[kHumanBoneCount][3] = {
@@ -65,11 +60,8 @@ xform Relative(const xform& a, const xform& b)
 
 void CopyFingers(HumanPose& destination, const HumanPose& source)
 {
-    for (int i = 0; i < kHandDoFCount; ++i)
-    {
-        destination.m_LeftHandPose.m_DoFArray[i] = source.m_LeftHandPose.m_DoFArray[i];
-        destination.m_RightHandPose.m_DoFArray[i] = source.m_RightHandPose.m_DoFArray[i];
-    }
+    CopyFingerMuscles(source.m_LeftHandPose, destination.m_LeftHandPose);
+    CopyFingerMuscles(source.m_RightHandPose, destination.m_RightHandPose);
 }
 
 template <class F>
@@ -83,7 +75,7 @@ void ForFingers(HumanPose& destination, const HumanPose& source, F f)
 }
 } // namespace
 
-const char* HumanBoneNameAt(uint32_t bone) { return kHumanBoneNames[bone]; }
+const char* HumanBoneNameAt(uint32_t bone) { return HumanNameTable()[12 + bone]; }
 
 int32_t MuscleIndexOfBoneAxis(uint32_t bone, uint32_t axis)
 {

@@ -4,28 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/NameHash.h"
 
 namespace kinetra
 {
 namespace
 {
-const char* const kMuscleNames[52] = {
-    "Spine Front-Back", "Spine Left-Right", "Spine Twist Left-Right", "Chest Front-Back", "Chest Left-Right",
-    "Chest Twist Left-Right", "Neck Nod Down-Up", "Neck Tilt Left-Right", "Neck Turn Left-Right",
-    "Head Nod Down-Up", "Head Tilt Left-Right", "Head Turn Left-Right", "Left Eye Down-Up", "Left Eye In-Out",
-    "Right Eye Down-Up", "Right Eye In-Out", "Jaw Close", "Jaw Left-Right", "Left Upper Leg Front-Back",
-    "Left Upper Leg In-Out", "Left Upper Leg Twist In-Out", "Left Lower Leg Stretch", "Left Lower Leg Twist In-Out",
-    "Left Foot Up-Down", "Left Foot Twist In-Out", "Left Toes Up-Down", "Right Upper Leg Front-Back",
-    "Right Upper Leg In-Out", "Right Upper Leg Twist In-Out", "Right Lower Leg Stretch",
-    "Right Lower Leg Twist In-Out", "Right Foot Up-Down", "Right Foot Twist In-Out", "Right Toes Up-Down",
-    "Left Shoulder Down-Up", "Left Shoulder Front-Back", "Left Arm Down-Up", "Left Arm Front-Back",
-    "Left Arm Twist In-Out", "Left Forearm Stretch", "Left Forearm Twist In-Out", "Left Hand Down-Up",
-    "Left Hand In-Out", "Right Shoulder Down-Up", "Right Shoulder Front-Back", "Right Arm Down-Up",
-    "Right Arm Front-Back", "Right Arm Twist In-Out", "Right Forearm Stretch", "Right Forearm Twist In-Out",
-    "Right Hand Down-Up", "Right Hand In-Out"};
-const char* const kFingerNames[5] = {"Thumb", "Index", "Middle", "Ring", "Little"};
-const char* const kFingerMuscleNames[4] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
 // The human bones of the four goals: left and right foot, left and right hand.
 const char* const kGoalBoneNames[4] = {"LeftFoot", "RightFoot", "LeftHand", "RightHand"};
 const char* const kLiteralNames[14] = {"MotionT.x", "MotionT.y", "MotionT.z", "MotionQ.x", "MotionQ.y",
@@ -57,12 +42,12 @@ void BuildMuscleClipCurveNames()
             SetName(base + 3 + k, kGoalBoneNames[g], "Q", rotation[k]);
     }
     for (uint32_t m = 0; m < 52; ++m)
-        SetName(kMuscleCurves + m, kMuscleNames[m]);
+        SetName(kMuscleCurves + m, human::MuscleNameAt(m));
     for (uint32_t f = 0; f < 5; ++f)
         for (uint32_t m = 0; m < 4; ++m)
         {
-            SetName(kLeftFingerCurves + 4 * f + m, "LeftHand.", kFingerNames[f], ".", kFingerMuscleNames[m]);
-            SetName(kRightFingerCurves + 4 * f + m, "RightHand.", kFingerNames[f], ".", kFingerMuscleNames[m]);
+            SetName(kLeftFingerCurves + 4 * f + m, "LeftHand.", human::FingerNameAt(f), ".", human::FingerMuscleNameAt(m));
+            SetName(kRightFingerCurves + 4 * f + m, "RightHand.", human::FingerNameAt(f), ".", human::FingerMuscleNameAt(m));
         }
     for (uint32_t i = 0; i < kMuscleClipCurveCount; ++i)
         gIds[i] = {i, HashName(gNames[i])};
@@ -82,8 +67,8 @@ int32_t FindMuscleClipCurve(uint32_t nameId)
     return found != end && found->id == nameId && gNames[found->index][0] != '\0' ? int32_t(found->index) : -1;
 }
 
-const char* GetMuscleName(uint32_t muscle) { return kMuscleNames[muscle]; }
-const char* GetFingerName(uint32_t finger) { return kFingerNames[finger]; }
-const char* GetFingerMuscleName(uint32_t fingerMuscle) { return kFingerMuscleNames[fingerMuscle]; }
+const char* GetMuscleName(uint32_t muscle) { return human::MuscleNameAt(muscle); }
+const char* GetFingerName(uint32_t finger) { return human::FingerNameAt(finger); }
+const char* GetFingerMuscleName(uint32_t fingerMuscle) { return human::FingerMuscleNameAt(fingerMuscle); }
 
 } // namespace kinetra

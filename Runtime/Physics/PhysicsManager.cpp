@@ -288,7 +288,7 @@ void CleanupPhysics()
         static_cast<PhysicMaterial*>(object)->ReleaseKitMaterial();
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->UnregisterReportCallbacks();
-    ReleaseSkinnedClothScene();
+    ReleaseClothScenes();
     // The controllers release their actors while the scenes still exist.
     NxReleaseControllerManager(state.controllers);
     state.controllers = nullptr;
@@ -768,7 +768,7 @@ void PhysicsHookSimulatePaused()
         manager->SimulatePaused();
 }
 // The skinned cloths' pass of a rendered frame: the visible renderers holding a cloth are skinned into their
-// cloth outputs (which hands them to their cloths), the skinned-cloth scene steps by the frame's time, the
+// cloth outputs (which hands them to their cloths), each cloth scene steps as a job by the frame's time, the
 // results are written back into those outputs and copied into the renderers' skin buffers for drawing.
 void PhysicsHookClothStep()
 {
@@ -776,9 +776,9 @@ void PhysicsHookClothStep()
     if (time == nullptr)
         return;
     std::vector<SkinnedMeshRenderer*> skinned;
-    if (NxScene* scene = GetSkinnedClothSceneIfMade())
-        if (scene->getNbCloths() != 0)
-            SkinVisibleRenderers(0, &skinned);
-    StepSkinnedCloths(time->GetDeltaTime());
+    if (HasClothsToStep())
+        SkinVisibleRenderers(0, &skinned);
+    StepClothScenes(time->GetDeltaTime());
+    FinishClothScenes();
     CopyClothVerticesToBuffers(skinned);
 }

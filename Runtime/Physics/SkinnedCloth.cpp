@@ -11,7 +11,9 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Platform/Host/SystemInfo.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -20,54 +22,169 @@
 
 namespace
 {
-NxScene* gSkinnedClothScene = nullptr;
-} // namespace
+// The pool of skinned-cloth scenes: slots made empty, a scene made in a slot when a cloth needs one.
+std::vector<NxScene*> gClothScenes;
 
-NxScene* GetSkinnedClothScene()
+// One job's scene and the frame's step.
+struct ClothSceneJob
 {
-    if (gSkinnedClothScene == nullptr)
-        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
-        {
-            NxSceneDesc desc;
-            if (NxScene* main = GetMainScene())
-                desc.gravity = main->getGravity();
-            gSkinnedClothScene = sdk->createScene(desc);
-        }
-    return gSkinnedClothScene;
+    NxScene* scene;
+    float step;
+    Vector3f gravity;
+};
+std::vector<ClothSceneJob> gClothJobs;
+int gClothJobGroup = -1;
+
+void EnsureClothSceneSlots()
+{
+    if (gClothScenes.empty())
+        gClothScenes.assign(size_t(ClothSceneSlotCount(GetProcessorCount())), nullptr);
 }
 
-NxScene* GetSkinnedClothSceneIfMade() { return gSkinnedClothScene; }
-
-void ReleaseSkinnedClothScene()
+// The load of a scene: the particles of its cloths.
+NxU32 ClothSceneLoad(const NxScene& scene)
 {
-    if (gSkinnedClothScene != nullptr)
-        if (NxPhysicsSDK* sdk = GetPhysicsSDK())
-            sdk->releaseScene(*gSkinnedClothScene);
-    gSkinnedClothScene = nullptr;
+    NxU32 load = 0;
+    for (NxU32 i = 0; i < scene.getNbCloths(); ++i)
+        load += scene.getCloths()[i]->getNumberOfParticles();
+    return load;
+}
+
+// The cloth job of one scene: the scene takes the physics manager's gravity and steps by the frame's time,
+// then each cloth's results are read back. Touches only its own scene and cloths.
+void* StepClothScene(void* data)
+{
+    ClothSceneJob& job = *static_cast<ClothSceneJob*>(data);
+    NxScene& scene = *job.scene;
+    // A frame without time does not step; the cloths still hand back this frame's skinned vertices, turned
+    // into the root's frame as the draw wants them.
+    if (job.step > 0)
+    {
+        scene.setGravity(NxVec3{job.gravity.x, job.gravity.y, job.gravity.z});
+        scene.simulate(job.step);
+        scene.flushStream();
+        scene.fetchResults(0, true);
+    }
+    for (NxU32 i = 0; i < scene.getNbCloths(); ++i)
+        if (auto* cloth = static_cast<SkinnedCloth*>(scene.getCloths()[i]->userData))
+            cloth->ReadBackSkinnedBuffers();
+    return nullptr;
+}
+} // namespace
+
+int ClothSceneSlotCount(int processorCount) { return processorCount < 2 ? 1 : std::min(4 * processorCount, 32); }
+
+NxScene* ChooseClothScene()
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    EnsureClothSceneSlots();
+    NxScene* lightest = nullptr;
+    NxU32 lightestLoad = 0;
+    for (NxScene*& slot : gClothScenes)
+    {
+        if (slot == nullptr)
+        {
+            NxSceneDesc desc;
+            desc.gravity = NxVec3{0.0f, -9.81f, 0.0f};
+            slot = sdk->createScene(desc);
+            if (slot == nullptr)
+                continue;
+            slot->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+        }
+        const NxU32 load = ClothSceneLoad(*slot);
+        if (load == 0)
+            return slot;
+        if (lightest == nullptr || load < lightestLoad)
+        {
+            lightest = slot;
+            lightestLoad = load;
+        }
+    }
+    return lightest;
+}
+
+const std::vector<NxScene*>& GetClothScenes() { return gClothScenes; }
+
+bool HasClothsToStep()
+{
+    for (NxScene* scene : gClothScenes)
+        if (scene != nullptr && scene->getNbCloths() != 0)
+            return true;
+    return false;
+}
+
+void ReleaseClothScenes()
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    for (NxScene*& scene : gClothScenes)
+    {
+        if (scene != nullptr && sdk != nullptr)
+            sdk->releaseScene(*scene);
+        scene = nullptr;
+    }
+    gClothScenes.clear();
 }
 
 bool IsLiveClothScene(const NxScene* scene)
 {
-    return scene != nullptr && (scene == GetMainScene() || scene == gSkinnedClothScene);
+    if (scene == nullptr)
+        return false;
+    if (scene == GetMainScene())
+        return true;
+    return std::find(gClothScenes.begin(), gClothScenes.end(), scene) != gClothScenes.end();
+}
+
+void StepClothScenes(float frameDeltaTime)
+{
+    gClothJobs.clear();
+    gClothJobGroup = -1;
+    if (!HasClothsToStep())
+        return;
+    const PhysicsManager* manager = GetPhysicsManager();
+    Vector3f gravity(0.0f, -9.81f, 0.0f);
+    if (manager != nullptr)
+        gravity = manager->GetGravity();
+    else if (NxScene* main = GetMainScene())
+        gravity = Vector3f(main->getGravity().x, main->getGravity().y, main->getGravity().z);
+    const float step = frameDeltaTime;
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    // The job records stay put while the jobs run: room for every slot first.
+    gClothJobs.reserve(gClothScenes.size());
+    for (NxScene*& scene : gClothScenes)
+    {
+        if (scene == nullptr)
+            continue;
+        if (scene->getNbCloths() == 0)
+        {
+            if (sdk != nullptr)
+                sdk->releaseScene(*scene);
+            scene = nullptr;
+            continue;
+        }
+        gClothJobs.push_back(ClothSceneJob{scene, step, gravity});
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    gClothJobGroup = scheduler != nullptr ? scheduler->OpenGroup(int(gClothJobs.size())) : -1;
+    for (ClothSceneJob& job : gClothJobs)
+        if (gClothJobGroup < 0 || !scheduler->QueueJob(gClothJobGroup, &StepClothScene, &job, nullptr))
+            StepClothScene(&job); // no scheduler, or every group in use: stepped here
+}
+
+void FinishClothScenes()
+{
+    if (gClothJobGroup >= 0)
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->AwaitGroup(gClothJobGroup);
+    gClothJobGroup = -1;
+    gClothJobs.clear();
 }
 
 void StepSkinnedCloths(float deltaTime)
 {
-    NxScene* scene = gSkinnedClothScene;
-    if (scene == nullptr || scene->getNbCloths() == 0)
-        return;
-    // A frame without time does not step; the cloths still hand back this frame's skinned vertices, turned
-    // into the root's frame as the draw wants them.
-    if (deltaTime > 0)
-    {
-        if (NxScene* main = GetMainScene())
-            scene->setGravity(main->getGravity());
-        scene->simulate(deltaTime);
-        scene->fetchResults(0, true);
-    }
-    for (NxU32 i = 0; i < scene->getNbCloths(); ++i)
-        if (auto* cloth = static_cast<SkinnedCloth*>(scene->getCloths()[i]->userData))
-            cloth->ReadBackSkinnedBuffers();
+    StepClothScenes(deltaTime);
+    FinishClothScenes();
 }
 
 SkinnedCloth::~SkinnedCloth() = default;
@@ -131,7 +248,7 @@ void SkinnedCloth::Create()
     NxClothDesc desc;
     FillClothDesc(desc, false);
     desc.flags |= kClothFlagDisableCollision;
-    m_PhysicsScene = GetSkinnedClothScene();
+    m_PhysicsScene = ChooseClothScene();
     if (m_PhysicsScene != nullptr && desc.clothMesh != nullptr)
         m_PhysicsCloth = m_PhysicsScene->createCloth(desc);
     if (m_PhysicsCloth == nullptr && desc.clothMesh != nullptr)

@@ -6,6 +6,8 @@
 // frame, and does not collide with the scene's shapes. Main thread, except the read-back (see the pass).
 #pragma once
 
+#include <vector>
+
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Physics/Cloth.h"
 
@@ -83,15 +85,25 @@ private:
     BehaviourListNode m_LateUpdateNode;
 };
 
-// The kit scene the skinned cloths live in (made with the first one), stepped by the physics manager's cloth
-// pass; null without physics.
-NxScene* GetSkinnedClothScene();
-// The skinned-cloth scene when one has been made, else null (makes none).
-NxScene* GetSkinnedClothSceneIfMade();
-// The cloth pass of a rendered frame: every skinned cloth's scene steps by the frame's time, then each
-// cloth writes its results back.
+// The pool of kit scenes the skinned cloths live in: 1 slot on a device of fewer than 2 processors, else 4 a
+// processor, at most 32, each empty until a cloth needs it.
+int ClothSceneSlotCount(int processorCount);
+// The scene for a new cloth: the first slot's scene without cloths (an empty slot gets a new scene, gravity
+// (0, -9.81, 0)), else the scene whose cloths have the fewest particles, the first on ties; null without
+// physics.
+NxScene* ChooseClothScene();
+// The slots (null for empty ones); empty before the first cloth.
+const std::vector<NxScene*>& GetClothScenes();
+bool HasClothsToStep();
+// The cloth pass of a rendered frame, in two halves around nothing else: every scene with cloths is stepped
+// by the frame's time under the physics manager's gravity as a job on the job scheduler (on the caller
+// without one), and its cloths write their results back; a scene without cloths is released.
+// FinishClothScenes waits for the jobs.
+void StepClothScenes(float frameDeltaTime);
+void FinishClothScenes();
+// Both halves at once.
 void StepSkinnedCloths(float deltaTime);
-// Releases the skinned-cloth scene (before the SDK goes).
-void ReleaseSkinnedClothScene();
+// Releases every cloth scene and empties the pool (before the SDK goes).
+void ReleaseClothScenes();
 
 void RegisterClass_SkinnedCloth();

@@ -182,6 +182,7 @@ void InstallPlayerEngineFunctions()
     InstallDownloadCacheServices();
     InstallPlayerScriptServices();
     InstallCameraServicesProvider();
+    InstallScreenServicesProvider();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {
@@ -533,7 +534,7 @@ bool PlayerCleanup(bool unloadEngine, bool forcedQuit)
     }
     StopPreloadManager();
     SyncPreferenceStoreForCleanup();
-    ShutdownShellInput();
+    GetPlayerShellServices().ShutdownShellInput();
     WaitForScreenshotStore();
     if (unloadEngine)
         CleanupEngine();

@@ -74,6 +74,7 @@ public:
     int GetRequestedWidth() const { return m_ResolutionWidth; }
     int GetRequestedHeight() const { return m_ResolutionHeight; }
     int GetRequestedFullScreen() const { return m_FullScreenRequest; }
+    int GetRequestedRefreshRate() const { return m_RefreshRateRequest; }
     // The texture that draws a lower-resolution render target onto the screen, made on first use (reset,
     // awoken as made in code, hide flags 13) and kept until the manager goes.
     LowerResBlitTexture* GetLowerResBlitTexture();
@@ -144,6 +145,11 @@ public:
     void SetScreenOrientation(int orientation) override;
     void SetAllowedAutorotation(int orientationBit, bool allowed) override;
 };
+
+// The screen services the quality settings call (Runtime/Player/ScreenServices.h): the resolution request made
+// again from the pending request, each part without one (-1) taken from the screen as it is; nothing without a
+// screen manager. The player installs it with its engine functions.
+void InstallScreenServicesProvider();
 
 // Engine start-up makes the global instance; scene clean-up releases it.
 void CreateScreenManagerIPhone();

@@ -1,5 +1,5 @@
 // What applying quality settings asks of the screen manager: the resolution request made again. The
-// player's screen manager installs the table; until it does, executables link VornaScreenServicesStandIn.
+// player's screen manager installs the table (InstallScreenServicesProvider, Runtime/Player/ScreenManager.h).
 // Main thread only.
 #pragma once
 

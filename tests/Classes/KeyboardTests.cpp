@@ -98,9 +98,12 @@ TEST_F(Keyboard, ReopeningStartsEmptyAndARotationPutsTheInputBack)
     EXPECT_EQ(Services().keyboardText(), "ok");
     KeyboardDelegate::StartReorientation();
     EXPECT_EQ(HostFirstResponder(), nullptr) << "taken down while the interface turns";
-    EXPECT_TRUE(Services().keyboardActive());
+    EXPECT_FALSE(Services().keyboardActive()) << "the host's keyboard went with the focus (its will-hide notice)";
+    EXPECT_FALSE(HostOnScreenKeyboardShown());
     KeyboardDelegate::FinishReorientation();
     EXPECT_EQ(HostFirstResponder(), KeyboardDelegate::Instance());
+    EXPECT_TRUE(Services().keyboardActive()) << "put back: the host's did-show notice";
+    EXPECT_TRUE(HostOnScreenKeyboardShown());
     Services().setKeyboardActive(request, false);
     EXPECT_FALSE(Services().keyboardActive());
 }
@@ -163,9 +166,16 @@ TEST_F(Keyboard, TheKeyboardsFramePlacesTheInputAndGivesTheArea)
 {
     HostApplication::Shared()->statusBarHidden = true;
     Open("a");
-    Run("ticks:1");
     const KeyboardDelegate& keyboard = *KeyboardDelegate::Instance();
     ExpectRect(keyboard.QueryArea(), 0, 0, 0, 0, "before the keyboard shows");
+    EXPECT_TRUE(keyboard.EditView().hidden);
+    // The input takes the focus: the host's keyboard (162 high across the 480 x 320 landscape screen) shows and
+    // its notice puts the input line on it.
+    Run("ticks:1");
+    ExpectRect(HostOnScreenKeyboardFrame(), 0, 158, 480, 162, "the host's keyboard");
+    ExpectRect(keyboard.FieldToolbar().frame, 0, 110, 480, 48, "field toolbar on the host's keyboard");
+    EXPECT_FALSE(keyboard.EditView().hidden) << "the input line shows while the field has the focus";
+    ExpectRect(keyboard.QueryArea(), 0, 110, 480, 210, "the host's keyboard with the input line");
     HostNotificationCenter::Default().Post(kKeyboardDidShowNotification, nullptr, HostRectMake(0, 160, 480, 160));
     ExpectRect(keyboard.FieldToolbar().frame, 0, 112, 480, 48, "field toolbar");
     EXPECT_FLOAT_EQ(keyboard.TextField().frame.size.width, 480 - 154);

@@ -1,6 +1,8 @@
 // Video playback over movies written by the media kit's encoder: the file round trip and damaged files,
 // the player's loading and readiness, frames into textures on a test clock (read back from the GPU), the
-// end of a movie, audio route changes, and the full-screen movie with the engine paused around it.
+// end of a movie, audio route changes, the full-screen movie with the engine paused around it, and movies with
+// sound: the Vorbis stream's round trip and its samples played through the sound kit (read back from its null
+// output) as the player plays, pauses, seeks, changes volume and ends.
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -15,7 +17,9 @@
 #include "Classes/Vorna/DisplayManager.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/Vorna/VideoPlayer.h"
+#include "Platform/Audio/fmod.h"
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Media/MovieSound.h"
 #include "ShellTestSupport.h"
 
 namespace video_player_tests
@@ -447,6 +451,222 @@ TEST_F(VideoPlayerTest, AFullScreenMovieEndsByItselfOrWhenTheApplicationResigns)
     HostRunLoop::Main().RunOnce();
     EXPECT_FALSE(MoviePlayerContext::isPlaying());
     EXPECT_EQ(Count("PlayerSetPause(0)"), 2);
+}
+
+// The movie over the paused game: each draw presents the main display's buffer with the frame due at the movie
+// player's time, placed by the scaling mode on the background colour (a 16 x 16 movie fitted into the 64 x 32
+// pixel screen: 32 x 32 in the middle, blue at the sides; stretched: the whole screen).
+TEST_F(VideoPlayerTest, AFullScreenMovieIsDrawnOverTheGameAtItsPlayersTime)
+{
+    StartWithContext();
+    const std::string path = Movie("over.ogv", 16, 16);
+    auto pixel = [](int x, int y)
+    {
+        const HostFrame& frame = HostLastPresentedFrame();
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 32);
+        if (frame.pixels.size() < size_t(frame.width) * frame.height * 4 || x >= frame.width || y >= frame.height)
+            return Rgb{-1, -1, -1};
+        const uint8_t* p = &frame.pixels[(size_t(y) * frame.width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_FALSE(VornaDrawFullScreenMovie()) << "no movie shows";
+    {
+        MoviePlayerContext context("file://" + path, ColorRGBAf{0, 0, 1, 1}, 0, 1, false);
+        ASSERT_TRUE(TurnUntil([&] { return context.moviePlayer != nullptr && context.moviePlayer->Playing(); }));
+        const long presented = HostPresentedFrameCount();
+        ASSERT_TRUE(VornaDrawFullScreenMovie());
+        EXPECT_EQ(HostPresentedFrameCount(), presented + 1);
+        for (int y : {0, 16, 31})
+        {
+            ExpectNear(pixel(32, y), kColours[0], "the first frame in the middle");
+            ExpectNear(pixel(17, y), kColours[0], "the fitted movie's left column");
+            ExpectNear(pixel(3, y), Rgb{0, 0, 255}, "the background at the left");
+            ExpectNear(pixel(60, y), Rgb{0, 0, 255}, "the background at the right");
+        }
+        m_Clock += 0.25;
+        ASSERT_TRUE(VornaDrawFullScreenMovie());
+        ExpectNear(pixel(32, 16), kColours[2], "the frame due at 0.25 s");
+        context.scalingMode = 3;
+        ASSERT_TRUE(VornaDrawFullScreenMovie());
+        ExpectNear(pixel(2, 16), kColours[2], "stretched over the screen");
+        context.finish();
+    }
+    EXPECT_FALSE(VornaDrawFullScreenMovie()) << "the movie ended";
+}
+
+namespace
+{
+// A tone of `hz` at half level, mono, 48000 frames a second (the sound kit's own rate: no resampling).
+MovieSound Tone(double hz, double seconds)
+{
+    MovieSound sound;
+    sound.channels = 1;
+    sound.rate = 48000;
+    const size_t frames = (size_t)std::lround(seconds * 48000);
+    for (size_t i = 0; i < frames; ++i)
+        sound.samples.push_back(float(0.5 * std::sin(2.0 * M_PI * hz * double(i) / 48000.0)));
+    return sound;
+}
+
+double Rms(const float* samples, size_t count, size_t stride = 1)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i)
+        sum += double(samples[i * stride]) * samples[i * stride];
+    return count > 0 ? std::sqrt(sum / double(count)) : 0.0;
+}
+
+FMOD::System* gMovieSoundSystem = nullptr;
+FMOD::System* MovieSoundSystem() { return gMovieSoundSystem; }
+
+class MovieSoundTest : public VideoPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoPlayerTest::SetUp();
+        ASSERT_EQ(FMOD::System_Create(&gMovieSoundSystem), FMOD_OK);
+        ASSERT_EQ(gMovieSoundSystem->setOutput(FMOD_OUTPUTTYPE_NOSOUND), FMOD_OK);
+        ASSERT_EQ(gMovieSoundSystem->init(8, 0, nullptr), FMOD_OK);
+        HostMediaSetSoundSystemProvider(&MovieSoundSystem);
+    }
+    void TearDown() override
+    {
+        VideoPlayerTest::TearDown();
+        HostMediaSetSoundSystemProvider(nullptr);
+        if (gMovieSoundSystem != nullptr)
+            gMovieSoundSystem->release();
+        gMovieSoundSystem = nullptr;
+    }
+    // The four colours at 10 frames a second with 0.4 s of a 441 Hz tone.
+    std::string SoundMovie(const std::string& name)
+    {
+        const std::string path = m_Home + "/" + name;
+        std::string error;
+        EXPECT_TRUE(WriteMovieFileWithSound(path, 32, 16, 10, 1, SolidFrames(32, 16, kColours), Tone(441.0, 0.4), &error))
+            << error;
+        return path;
+    }
+    // `frames` stereo frames of the kit's null output.
+    static std::vector<float> Mix(unsigned frames)
+    {
+        std::vector<float> out(frames * 2, 1.0f);
+        EXPECT_EQ(gMovieSoundSystem->mixNullOutput(out.data(), frames), FMOD_OK);
+        return out;
+    }
+    // The mix's left and right channels against the decoded sound from frame `from` on.
+    static void ExpectSoundFrom(const std::vector<float>& mix, const MovieSound& decoded, size_t from, const std::string& what)
+    {
+        ASSERT_LE(from + mix.size() / 2, decoded.samples.size()) << what;
+        double worst = 0.0;
+        for (size_t i = 0; i < mix.size() / 2; ++i)
+            for (int side = 0; side < 2; ++side)
+                worst = std::max(worst, std::fabs(double(mix[2 * i + side]) - decoded.samples[from + i]));
+        EXPECT_LT(worst, 1e-4) << what;
+        EXPECT_GT(Rms(mix.data(), mix.size() / 2, 2), 0.3) << what << ": the tone, not silence";
+    }
+};
+} // namespace
+
+// The tone comes back from the Vorbis stream at its rate and length, its level and pitch kept (lossy: the
+// level within a tenth, the zero crossings within a few), beside the video's frames.
+TEST_F(MovieSoundTest, AMoviesSoundRoundTripsThroughTheEncoderAndDecoder)
+{
+    const std::string path = SoundMovie("tone.ogv");
+    std::string error;
+    std::unique_ptr<MovieFile> movie = MovieFile::Open(path, &error);
+    ASSERT_NE(movie, nullptr) << error;
+    EXPECT_EQ(movie->AudioStreams().size(), 1u);
+    EXPECT_EQ(movie->FrameCount(), 4);
+    MovieFrame frame;
+    for (size_t i = 0; i < kColours.size(); ++i)
+        ASSERT_TRUE(movie->ReadFrame(&frame)) << movie->Error();
+
+    MovieSound sound;
+    ASSERT_TRUE(ReadMovieSound(path, &sound, &error)) << error;
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_EQ(sound.rate, 48000);
+    EXPECT_EQ(sound.FrameCount(), 19200u) << "0.4 s at 48000 Hz, the last block's padding cut";
+    // 0.2 s from 0.1 s: 441 Hz crosses zero 176 times; half level is 0.354 RMS.
+    const float* middle = sound.samples.data() + 4800;
+    EXPECT_NEAR(Rms(middle, 9600), 0.5 / std::sqrt(2.0), 0.035);
+    int crossings = 0;
+    for (size_t i = 1; i < 9600; ++i)
+        crossings += (middle[i - 1] < 0.0f) != (middle[i] < 0.0f) ? 1 : 0;
+    EXPECT_NEAR(crossings, 176, 4);
+
+    EXPECT_FALSE(ReadMovieSound(Movie("silent.ogv"), &sound, &error));
+    EXPECT_EQ(error, "The file holds no Vorbis sound stream.");
+    EXPECT_FALSE(ReadMovieSound(m_Home + "/missing.ogv", &sound, &error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+    // Cut and scribbled: an error or fewer samples, never more than the cap, never a crash.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string scribbled = bytes;
+    for (size_t i = bytes.size() / 3; i < bytes.size(); i += 5)
+        scribbled[i] = (char)(scribbled[i] ^ 0x33);
+    for (const std::string& content : {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 200), scribbled})
+    {
+        std::ofstream(m_Home + "/cut.ogv", std::ios::binary) << content;
+        MovieSound damaged;
+        if (ReadMovieSound(m_Home + "/cut.ogv", &damaged, &error))
+        {
+            EXPECT_LE(damaged.samples.size(), kMovieSoundMaxSamples);
+            for (float sample : damaged.samples)
+                ASSERT_TRUE(sample >= -1.0f && sample <= 1.0f);
+        }
+    }
+}
+
+// The movie's samples reach the kit's output as the player plays them: from the start, nothing while paused,
+// from the time sought to, at the volume the item's mix sets, and nothing after the movie ended or unloaded.
+TEST_F(MovieSoundTest, AMovieWithSoundPlaysItsAudioThroughTheSoundKit)
+{
+    const std::string path = SoundMovie("played.ogv");
+    MovieSound decoded;
+    std::string error;
+    ASSERT_TRUE(ReadMovieSound(path, &decoded, &error)) << error;
+    VideoPlayer player;
+    Load(player, path);
+    EXPECT_EQ(Rms(Mix(480).data(), 960), 0.0) << "silent before it plays";
+    VideoPlayerView view;
+    ASSERT_TRUE(player.playToView(&view));
+    ExpectSoundFrom(Mix(2400), decoded, 0, "from the start");
+
+    player.pause();
+    EXPECT_EQ(Rms(Mix(480).data(), 960), 0.0) << "paused";
+    player.seekToTimestamp(CMTimeMake(1, 5));
+    player.resume();
+    ExpectSoundFrom(Mix(1200), decoded, 9600, "from 0.2 s");
+
+    ASSERT_TRUE(player.setAudioVolume(0.5f));
+    const std::vector<float> half = Mix(1200);
+    std::vector<float> expected(half.size());
+    for (size_t i = 0; i < half.size(); ++i)
+        expected[i] = 2.0f * half[i];
+    ExpectSoundFrom(expected, decoded, 9600 + 1200, "at half volume, going on");
+
+    m_Clock += 1.0;
+    HostPlayer::CheckForEnds();
+    EXPECT_EQ(m_Delegate.finished, 1);
+    EXPECT_EQ(Rms(Mix(480).data(), 960), 0.0) << "ended";
+    player.rewind();
+    player.resume();
+    std::vector<float> again = Mix(480);
+    for (float& sample : again)
+        sample *= 2.0f;
+    ExpectSoundFrom(again, decoded, 0, "played again from the start, the item's volume kept");
+    player.unloadPlayer();
+    EXPECT_EQ(Rms(Mix(480).data(), 960), 0.0) << "unloaded";
+
+    // Without a sound system the same movie plays silent.
+    HostMediaSetSoundSystemProvider(nullptr);
+    VideoPlayer silent;
+    Load(silent, path);
+    VideoPlayerView silentView;
+    ASSERT_TRUE(silent.playToView(&silentView));
+    EXPECT_EQ(silent.player()->SoundChannel(), nullptr);
 }
 
 } // namespace video_player_tests

@@ -1,6 +1,8 @@
 // Seeds of the fuzz targets: small inputs built with the project's own writers (serialized files, web
 // archives) or spelled out byte by byte, and the damaged inputs of the faults mended in the parsers.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "Platform/Media/MovieFile.h"
+#include "Platform/Media/MovieSound.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
@@ -567,6 +573,38 @@ Bytes WavFile(const std::vector<RiffChunk>& before, uint32_t frames, uint32_t de
     return file.data;
 }
 
+// A movie of two grey 16 x 16 frames with 0.1 s of a mono 48000 Hz tone (4800 frames), and the same without
+// its sound, as files the media kit writes.
+std::vector<FuzzInput> MovieSoundSeeds()
+{
+    const std::string path = "/tmp/vorna-fuzz-movie-" + std::to_string(getpid()) + ".ogv";
+    const std::vector<std::vector<uint8_t>> frames(2, std::vector<uint8_t>(16 * 16 * 4, 128));
+    MovieSound tone;
+    tone.channels = 1;
+    tone.rate = 48000;
+    for (int i = 0; i < 4800; ++i)
+        tone.samples.push_back(0.25f * float(std::sin(2.0 * M_PI * 480.0 * i / 48000.0)));
+    auto read = [&path]
+    {
+        std::ifstream in(path, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(path.c_str());
+        return bytes;
+    };
+    std::string error;
+    if (!WriteMovieFileWithSound(path, 16, 16, 10, 1, frames, tone, &error))
+        abort();
+    const Bytes withSound = read();
+    if (!WriteMovieFile(path, 16, 16, 10, 1, frames, &error))
+        abort();
+    const Bytes silent = read();
+    return {
+        {"movie-with-sound", withSound, "accepted: 4800 frames, 1 channels at 48000 Hz"},
+        {"movie-without-sound", silent, "refused"},
+        {"cut-before-the-sound-headers", Bytes(withSound.begin(), withSound.begin() + 60), "refused"},
+    };
+}
+
 std::vector<FuzzInput> SoundSeeds()
 {
     // A LIST chunk holding one INFO entry, "ISFT" of four bytes.
@@ -697,5 +735,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzNetworkSessionSeeds();
     if (target == "animator_played")
         return FuzzAnimatorPlayedSeeds();
+    if (target == "movie_sound")
+        return MovieSoundSeeds();
     return {};
 }

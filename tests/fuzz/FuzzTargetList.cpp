@@ -31,6 +31,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"movie", FuzzMovie, "refused"},
         {"network_session", FuzzNetworkSession, "accepted: joined 2, players 2, buffered calls 0, 1 frames"},
         {"animator_played", FuzzAnimatorPlayed, "refused"},
+        {"movie_sound", FuzzMovieSound, "refused"},
     };
     return targets;
 }

@@ -37,6 +37,7 @@ std::string FuzzRpcArguments(const uint8_t* data, size_t size);
 std::string FuzzMovie(const uint8_t* data, size_t size);
 std::string FuzzNetworkSession(const uint8_t* data, size_t size);
 std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
+std::string FuzzMovieSound(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 

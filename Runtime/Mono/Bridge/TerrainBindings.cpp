@@ -1,6 +1,6 @@
 // Natives of VornaEngine.Terrain and VornaEngine.TerrainData over the native terrain (Runtime/Terrain): the
 // component's native terrain made and freed, its settings read and written, its messages and operations,
-// the terrain manager's active terrains as components, and the data's user test. The terrain pointer a
+// the terrain manager's active terrains as components, the data's user test and the terrain collider's data. The terrain pointer a
 // script passes is the one Construct returned; the natives trust it.
 #include <cstdint>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/NativeTerrain.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "libzentu/vm/Api.h"
@@ -21,6 +22,7 @@
 
 struct VornaEngine_Terrain_t;
 struct VornaEngine_TerrainData_t;
+struct VornaEngine_TerrainCollider_t;
 struct VornaEngine_Material_t;
 struct VornaEngine_GameObject_t;
 struct VornaEngine_TreeInstance_t;
@@ -214,6 +216,14 @@ bool VornaEngine_TerrainData_HasUser_VornaEngine_GameObject(VornaEngine_TerrainD
 {
     TerrainData& data = ScriptingNative<TerrainData>(self);
     return data.HasUser(ScriptingNativeOrNull<GameObject>(user_));
+}
+
+// The data as a persistent reference: the wrapper's instance id, so data not loaded yet is kept by its id.
+void VornaEngine_TerrainCollider_set_terrainData_VornaEngine_TerrainData(VornaEngine_TerrainCollider_t* self,
+                                                                         VornaEngine_TerrainData_t* value_)
+{
+    TerrainCollider& collider = ScriptingNative<TerrainCollider>(self);
+    collider.AssignTerrainData(value_ != nullptr ? ScriptingObjectToInstanceID(Managed(value_)) : 0);
 }
 
 } // namespace zentu::icall

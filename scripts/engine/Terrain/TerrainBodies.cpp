@@ -3,7 +3,9 @@
 // the operations through the native terrain and the reconnection of all active terrains.
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
@@ -416,4 +418,34 @@ void VornaEngine_Terrain_ReconnectTerrainData(const ZentuMethod*)
             Call_VornaEngine_Terrain_OnEnable(terrain);
         }
     }
+}
+
+namespace
+{
+System_Type_t* TypeOf(int32_t typeIndex)
+{
+    return reinterpret_cast<System_Type_t*>(
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType));
+}
+} // namespace
+
+VornaEngine_GameObject_t* VornaEngine_Terrain_CreateTerrainGameObject_VornaEngine_TerrainData(
+    VornaEngine_TerrainData_t* assignTerrain_, const ZentuMethod*)
+{
+    ManagedArray* types =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 2);
+    auto** slots = static_cast<System_Type_t**>(zentu::vm::ZentuArrayGetElementAddress(types, sizeof(void*), 0));
+    slots[0] = TypeOf(zentu::gen::kType_VornaEngine_Terrain);
+    slots[1] = TypeOf(zentu::gen::kType_VornaEngine_TerrainCollider);
+    VornaEngine_GameObject_t* gameObject =
+        New_VornaEngine_GameObject_String_System_TypeArray(zentu::vm::ZentuStringNewFromCString("Terrain"), types);
+    Call_VornaEngine_GameObject_set_isStatic_Boolean(gameObject, true);
+    Terrain* terrain = IsInst_VornaEngine_Terrain(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        gameObject, TypeOf(zentu::gen::kType_VornaEngine_Terrain)));
+    VornaEngine_TerrainCollider_t* collider = IsInst_VornaEngine_TerrainCollider(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(gameObject, TypeOf(zentu::gen::kType_VornaEngine_TerrainCollider)));
+    Call_VornaEngine_TerrainCollider_set_terrainData_VornaEngine_TerrainData(zentu::gen::NotNull(collider), assignTerrain_);
+    Call_VornaEngine_Terrain_set_terrainData_VornaEngine_TerrainData(zentu::gen::NotNull(terrain), assignTerrain_);
+    Call_VornaEngine_Terrain_OnEnable(terrain);
+    return gameObject;
 }

@@ -16,6 +16,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/ClipSetBindings.h"
+#include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -250,6 +251,19 @@ TEST_F(AnimatorControllerTest, IsRegisteredUnderItsAbstractBase)
     // The class start-up registered the older field names.
     EXPECT_TRUE(IsFormerFieldName("ControllerConstant", "m_LayerArray", "m_HumanLayerArray"));
     EXPECT_TRUE(IsFormerFieldName("StateConstant", "m_PathID", "m_ID"));
+}
+
+// The animator's class start-up builds the human's complete bone and muscle lists.
+TEST_F(AnimatorControllerTest, TheClassStartUpBuildsTheHumanNameLists)
+{
+    const std::vector<std::string>* bones = kinetra::human::GetHumanBoneNameList();
+    const std::vector<std::string>* muscles = kinetra::human::GetMuscleNameList();
+    ASSERT_NE(bones, nullptr);
+    ASSERT_NE(muscles, nullptr);
+    ASSERT_EQ(bones->size(), 54u);
+    ASSERT_EQ(muscles->size(), 92u);
+    EXPECT_EQ((*bones)[39], "Right Thumb Proximal");
+    EXPECT_EQ((*muscles)[53], "Left Thumb Spread");
 }
 
 TEST_F(AnimatorControllerTest, WrittenThroughAFileAndReadBackWithItsClips)

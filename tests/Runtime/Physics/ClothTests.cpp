@@ -439,7 +439,9 @@ TEST_F(ClothRendererTest, AnUnseenClothPausesUnlessThatIsSwitchedOff)
 } // namespace
 
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Platform/Host/SystemInfo.h"
 #include "Runtime/Physics/SkinnedCloth.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -498,7 +500,10 @@ TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthO
 {
     SkinnedCloth* cloth = MakeSleeve(5, 0.05f);
     ASSERT_NE(cloth->GetKitCloth(), nullptr);
-    EXPECT_EQ(&cloth->GetKitCloth()->getScene(), GetSkinnedClothScene());
+    const std::vector<NxScene*>& pool = GetClothScenes();
+    EXPECT_NE(std::find(pool.begin(), pool.end(), &cloth->GetKitCloth()->getScene()), pool.end())
+        << "in one of the cloth scenes";
+    EXPECT_NE(&cloth->GetKitCloth()->getScene(), GetMainScene());
     EXPECT_NE(cloth->GetKitCloth()->getFlags() & kClothFlagDisableCollision, 0u);
     EXPECT_TRUE(static_cast<SkinnedMeshRenderer*>(cloth->GetGameObjectPtr()->QueryComponentByClassID(
                     SkinnedMeshRenderer::kClassID))->HasCloth());
@@ -524,6 +529,63 @@ TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthO
     skinned = untouched;
     StepSkinnedCloths(0.02f);
     EXPECT_EQ(skinned, untouched);
+}
+
+// The pool's size by the device's processors: one slot below two, else four a processor, at most 32.
+TEST(ClothScenePool, SlotsFollowTheProcessorCount)
+{
+    const int cases[][2] = {{0, 1}, {1, 1}, {2, 8}, {3, 12}, {8, 32}, {9, 32}, {64, 32}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ClothSceneSlotCount(c[0]), c[1]) << c[0] << " processors";
+}
+
+// New cloths go to a scene without cloths while a slot has one, then to the scene whose cloths have the
+// fewest particles; every scene with cloths steps as a job of the scheduler (both sleeves fall to their
+// limit), and a scene left without cloths is released at the next step.
+TEST_F(SkinnedClothTest, ClothsSpreadOverThePoolsScenesWhichStepAsJobs)
+{
+    ReleaseClothScenes();
+    CreateJobScheduler();
+    SkinnedCloth* first = MakeSleeve(5, 0.05f);
+    std::vector<float> firstSkinned = skinned, firstAnchors = anchors;
+    SkinnedCloth* second = MakeSleeve(3, 0.05f);
+    ASSERT_NE(first->GetKitCloth(), nullptr);
+    ASSERT_NE(second->GetKitCloth(), nullptr);
+    const std::vector<NxScene*>& pool = GetClothScenes();
+    ASSERT_EQ(pool.size(), size_t(ClothSceneSlotCount(GetProcessorCount())));
+    NxScene* firstScene = &first->GetKitCloth()->getScene();
+    NxScene* secondScene = &second->GetKitCloth()->getScene();
+    EXPECT_EQ(firstScene, pool[0]);
+    if (pool.size() > 1)
+    {
+        EXPECT_EQ(secondScene, pool[1]) << "the first scene had a cloth, the second slot none";
+        // The next choice makes the third slot's scene and answers it (no cloths yet) again and again.
+        NxScene* third = ChooseClothScene();
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(third, pool[2]);
+        EXPECT_EQ(ChooseClothScene(), third);
+        if (pool.size() > 3)
+            EXPECT_EQ(pool[3], nullptr) << "slots past a scene without cloths stay empty";
+    }
+    else
+        EXPECT_EQ(secondScene, firstScene) << "one slot: the lightest scene is the only one";
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        first->LateUpdateWithTime(0.02f, 50.0f);
+        second->LateUpdateWithTime(0.02f, 50.0f);
+        firstSkinned = firstAnchors;
+        skinned = anchors;
+        first->SetUpSkinnedBuffers(firstSkinned.data(), firstSkinned.data() + 3, nullptr, 24);
+        second->SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
+        StepClothScenes(0.02f);
+        FinishClothScenes();
+    }
+    EXPECT_LT(firstSkinned[12 * 6 + 1], 1.0f - 0.04f) << "the first sleeve's middle fell";
+    EXPECT_LT(skinned[4 * 6 + 1], 1.0f - 0.04f) << "the second sleeve's middle fell";
+    // The scenes without cloths went at the first step.
+    for (size_t i = 2; i < pool.size(); ++i)
+        EXPECT_EQ(pool[i], nullptr) << i;
+    DestroyJobScheduler();
 }
 
 TEST_F(SkinnedClothTest, CoefficientsArePaddedWithTheDefaultsAndSurplusOnesDropped)
@@ -582,7 +644,7 @@ protected:
         ClothRendererTest::SetUp();
         ResetSkinnedClothScene();
     }
-    static void ResetSkinnedClothScene() { ReleaseSkinnedClothScene(); }
+    static void ResetSkinnedClothScene() { ReleaseClothScenes(); }
     SkinnedCloth* MakeBody(float maxDistance)
     {
         Mesh* mesh = Grid(3, 1);

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/ScreenServices.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
 
 namespace
@@ -200,4 +201,33 @@ TEST(ScreenManagerBase, TheLowerResolutionBlitTextureIsMadeOnceAndWrapsTheTarget
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);
 }
+}
+
+// The quality settings' request made again: the pending request as it stands, each part without one taken
+// from the screen (1334 x 750 in landscape, windowed, 60 Hz); no screen manager, nothing.
+TEST_F(ScreenManagerTest, TheScreenServicesRequestThePendingResolutionAgain)
+{
+    InstallScreenServicesProvider();
+    VornaUpdateSurfaceSize(1334, 750, kLandscapeLeft);
+    ScreenManager& screen = GetScreenManager();
+    ASSERT_EQ(screen.GetRequestedWidth(), -1);
+    RequestScreenResolutionAgain();
+    EXPECT_EQ(screen.GetRequestedWidth(), 1334);
+    EXPECT_EQ(screen.GetRequestedHeight(), 750);
+    EXPECT_EQ(screen.GetRequestedFullScreen(), 0);
+    EXPECT_EQ(screen.GetRequestedRefreshRate(), 60);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedWidth, 1334);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedHeight, 750);
+
+    screen.RequestResolution(1136, 640, true, 30);
+    RequestScreenResolutionAgain();
+    EXPECT_EQ(screen.GetRequestedWidth(), 1136);
+    EXPECT_EQ(screen.GetRequestedHeight(), 640);
+    EXPECT_EQ(screen.GetRequestedFullScreen(), 1);
+    EXPECT_EQ(screen.GetRequestedRefreshRate(), 30);
+
+    ReleaseScreenManager();
+    RequestScreenResolutionAgain();
+    EXPECT_EQ(GetScreenManagerPtr(), nullptr);
+    CreateScreenManagerIPhone();
 }

@@ -19,13 +19,17 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Mesh/LODGroup.h"
-#include "StandIns/ScreenServices/ScreenServicesStandInControl.h"
+#include "Runtime/Player/ScreenServices.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/RecordingTextureServices.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
+// The screen services as the settings call them: each resolution request counted.
+int gScreenRequests = 0;
+const ScreenServices kCountingScreenServices = {[]() { ++gScreenRequests; }};
+
 class SettingsTest : public ::testing::Test
 {
 protected:
@@ -36,7 +40,8 @@ protected:
             .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         m_TextureServices = std::make_unique<RecordingTextureServices>();
-        GetScreenServicesStandInRecord() = ScreenServicesStandInRecord();
+        gScreenRequests = 0;
+        InstallScreenServices(&kCountingScreenServices);
     }
     void TearDown() override
     {
@@ -242,10 +247,10 @@ TEST_F(SettingsTest, QualitySetVSyncCountRequestsResolutionOnlyOnChange)
     QualitySettings* settings = Make<QualitySettings>();
     settings->Reset();
     settings->SetVSyncCount(1); // "Good" has 1 already
-    EXPECT_EQ(GetScreenServicesStandInRecord().screenRequests, 0);
+    EXPECT_EQ(gScreenRequests, 0);
     settings->SetVSyncCount(5);
     EXPECT_EQ(settings->m_QualitySettings[3].vSyncCount, 2);
-    EXPECT_EQ(GetScreenServicesStandInRecord().screenRequests, 1);
+    EXPECT_EQ(gScreenRequests, 1);
 }
 
 TEST_F(SettingsTest, QualityAppliedLODLevelIsNeverBelowTheStrippedLevel)

@@ -1,23 +1,32 @@
 // The terrain component in scripts over its native terrain: the defaults pushed on first use, setters that
 // reach the native terrain, getters that push the managed value back, the enable and disable messages with
 // the terrain manager's active terrains, the lightmap messages, the user test of the data, and the
-// reconnection of terrains whose data changed.
+// reconnection of terrains whose data changed, and a terrain game object made with its collider in one call.
 #include <gtest/gtest.h>
 
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Terrain/NativeTerrain.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "ScriptFixtures.gen.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/ManagedExceptions.h"
 
 namespace
 {
 class TerrainScriptTest : public ScriptComponentTest
 {
 protected:
-    void RegisterExtraClasses() override { RegisterClass_TerrainData(); }
+    void RegisterExtraClasses() override
+    {
+        RegisterClass_TerrainData();
+        RegisterClass_Collider();
+        RegisterClass_TerrainCollider();
+    }
     void TearDown() override
     {
         for (TerrainData* data : m_Data)
@@ -152,5 +161,37 @@ TEST_F(TerrainScriptTest, TheDataKnowsItsUsersAndReconnectionReenablesTerrainsIt
     Call_VornaEngine_Terrain_set_terrainData_VornaEngine_TerrainData(script, nullptr);
     Call_VornaEngine_Terrain_ReconnectTerrainData();
     EXPECT_EQ(GetTerrainManager()->GetActiveTerrain(), nullptr);
+}
+
+// The made game object holds a terrain and its collider, both on the data, and the terrain is enabled (the
+// terrain manager's active terrain, registered with the data); the collider's data can be set and cleared
+// from scripts, a null collider raising.
+TEST_F(TerrainScriptTest, CreateTerrainGameObjectMakesAnEnabledTerrainWithItsCollider)
+{
+    TerrainData* data = MakeData();
+    auto* managedData = reinterpret_cast<VornaEngine_TerrainData_t*>(GetOrCreateManagedWrapper(data));
+    VornaEngine_GameObject_t* made = Call_VornaEngine_Terrain_CreateTerrainGameObject_VornaEngine_TerrainData(managedData);
+    ASSERT_NE(made, nullptr);
+    auto* gameObject = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(made));
+    ASSERT_NE(gameObject, nullptr);
+    EXPECT_EQ(gameObject->GetName(), std::string("Terrain"));
+    auto* collider = static_cast<TerrainCollider*>(gameObject->QueryComponentExactClassID(TerrainCollider::kClassID));
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider->GetTerrainDataID(), data->GetInstanceID());
+    NativeTerrain* active = GetTerrainManager()->GetActiveTerrain();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetGameObject(), gameObject);
+    EXPECT_EQ(active->GetTerrainDataID(), data->GetInstanceID());
+    EXPECT_TRUE(data->HasUser(gameObject));
+
+    auto* managedCollider =
+        reinterpret_cast<VornaEngine_TerrainCollider_t*>(GetOrCreateManagedWrapper(collider));
+    Call_VornaEngine_TerrainCollider_set_terrainData_VornaEngine_TerrainData(managedCollider, nullptr);
+    EXPECT_EQ(collider->GetTerrainDataID(), 0);
+    Call_VornaEngine_TerrainCollider_set_terrainData_VornaEngine_TerrainData(managedCollider, managedData);
+    EXPECT_EQ(collider->GetTerrainDataID(), data->GetInstanceID());
+    EXPECT_EQ(test_support::RaisedClassBy(
+                  [&] { Call_VornaEngine_TerrainCollider_set_terrainData_VornaEngine_TerrainData(nullptr, managedData); }),
+              "NullReferenceException");
 }
 } // namespace
