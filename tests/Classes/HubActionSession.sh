@@ -12,7 +12,8 @@
 #   reset:       the stat reset button ((380, -72)), 5 s of its sequence, the after column's button
 #                ((-240, -200)) twice: 70 gems; the stats each their base (10, 10, 10, 40, 10, 10, 10, 10) or
 #                one above, at least one above; the popup closed.
-#   rename:      the rename button ((380, -130)), the input ((0, 0)) typed "Kael", OK ((-100, -100)) twice:
+#   rename:      the rename button ((380, -130)), the input ((0, 0)) typed "Kael" and Return (its single line ends:
+#                no line break kept), OK ((-100, -100)) twice:
 #                70 gems, the name "Kael".
 # Each case also runs a plain visit of the same length; the save then differs from that visit's save in the
 # case's keys only (every other key and, in the weapons table, every other row and column kept), each
