@@ -278,7 +278,7 @@ bool MasterServerInterface::RefreshHostCells()
     std::vector<HostListUpdateCell> now(8);
     for (size_t i = 0; i < 8; ++i)
         now[i].column.name = kColumnNames[i];
-    now[0].cell.SetNumber(0); // no NAT facilitation yet
+    now[0].cell.SetNumber(manager->IsNatClientAttached() ? 1 : 0); // the host is reached through the facilitator
     now[1].column.type = kCellString;
     now[1].cell.SetText(m_GameName);
     now[2].cell.SetNumber(manager->GetPlayerCount() + extra);

@@ -150,8 +150,9 @@ public:
     // Network views one instantiation may name at most.
     static constexpr size_t kMaxInstantiatedViews = 256;
     // A server closes an incoming connection that has not sent its join request (131) this many ms after it
-    // was made, so connections that never join cannot hold every slot.
-    static constexpr uint32_t kDefaultJoinTimeoutMs = 5000;
+    // was made, so connections that never join cannot hold every slot. As long as the kit's silence time-out:
+    // a client whose loop stalls that long would be lost for its silence anyway.
+    static constexpr uint32_t kDefaultJoinTimeoutMs = 10000;
     // A refusal repeated by one peer (the same message id refused again) is logged once per this many ms.
     static constexpr uint64_t kRefusalLogIntervalMs = 1000;
 

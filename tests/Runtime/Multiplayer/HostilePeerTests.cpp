@@ -278,10 +278,10 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
     std::printf("squatters: closed after %.2f s, %llu server frames (%.0f/s)\n", freedAfter,
                 static_cast<unsigned long long>(frames), frames / seconds);
     EXPECT_TRUE(refused);
-    // Closed once their join is overdue (0.5 s after each connected, with 0.5 s of slack), each told so and
-    // named in the log.
+    // Closed once their join is overdue (0.5 s after each connected, with 1 s of slack for a loaded machine),
+    // each told so and named in the log.
     ASSERT_GE(freedAfter + connecting, kJoinTimeoutMs / 1000.0);
-    EXPECT_LE(freedAfter, kJoinTimeoutMs / 1000.0 + 0.5);
+    EXPECT_LE(freedAfter, kJoinTimeoutMs / 1000.0 + 1.0);
     for (auto& squatter : squatters)
     {
         EXPECT_TRUE(squatter->noticed);

@@ -209,6 +209,13 @@ TEST_F(MasterServerTest, ADedicatedServerDoesNotCountItselfAndBadRegistrationsAr
     EXPECT_EQ(cells[2].column.name, "Connected players");
     EXPECT_EQ(cells[2].cell.number, 0.0);
     EXPECT_EQ(cells[3].cell.number, 8.0);
+    // A host reached through the NAT facilitator says so in its first cell.
+    EXPECT_EQ(cells[0].column.name, "NAT");
+    EXPECT_EQ(cells[0].cell.number, 0.0);
+    m_Manager->SetFacilitatorAddress(SystemAddress::FromHost("127.0.0.1", 9));
+    ASSERT_TRUE(m_Manager->UseNatFacilitator());
+    EXPECT_TRUE(m_Interface->RefreshHostCells());
+    EXPECT_EQ(m_Interface->GetHostCells()[0].cell.number, 1.0);
 }
 
 TEST_F(MasterServerTest, HostRowsAreReadCellByCellAndMalformedOnesSkipped)
