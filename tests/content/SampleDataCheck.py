@@ -138,6 +138,9 @@ def table_rows(text):
 
 # Dotted literals of the scripts that are no text keys: preference keys written through PlayerPrefs.
 NOT_TEXT_KEYS = {'online.applied'}
+# Resource folders the scripts read that the sample data leaves empty on purpose: the effect preview's three
+# folders (a developer's tool that lists whatever effects they hold).
+NOT_RESOURCE_PATHS = {'effects/oneshot', 'effects/looping', 'effects/auras'}
 
 LITERAL = re.compile(r'"([a-z][a-z0-9_]*\.[a-z0-9_.]*)"')
 CONSTANT = re.compile(r'\b(k\w+)\s*(?:\[\d*\])?\s*=')
@@ -328,6 +331,27 @@ def check_resources(check, paths, tables, source):
             cells = [c.strip() for c in line.split('|')]
             if len(cells) == 6 and cells[1] == 'prefab' and cells[3] == 'now':
                 need(cells[2], f'content/roles.txt:{number}')
+    # The scripts' resource paths: their literals under a folder the container uses ("enemies/...",
+    # "characters/...": a path, or a folder that LoadAll reads and that holds at least one resource).
+    folders = {p.split('/')[0] for p in paths if '/' in p}
+    path_literal = re.compile(r'"([a-z][a-z_]*/[A-Za-z0-9_/]*[A-Za-z0-9_])"')
+    for folder, _, files in os.walk(os.path.join(source, 'scripts')):
+        for name in sorted(files):
+            if not name.endswith(('.cpp', '.h')):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for number, line in enumerate(f, 1):
+                    constant = CONSTANT.search(line)
+                    if constant and 'Prefix' in constant.group(1):
+                        continue
+                    for m in path_literal.finditer(line):
+                        value = m.group(1).lower()
+                        if value.split('/')[0] not in folders or value in NOT_RESOURCE_PATHS:
+                            continue
+                        if value not in paths and not any(p.startswith(value + '/') for p in paths):
+                            check.fail('mainData', 'ResourceManager', m.group(1),
+                                       f'no resource at the path or under it ({os.path.relpath(path, source)}:{number})')
 
 
 # The settings the physics kit holds, as the manager has them with the kit, by their place after the

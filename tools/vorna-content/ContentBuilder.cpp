@@ -938,20 +938,17 @@ private:
         return false;
     }
 
-    // The written manager's five kit settings replaced by the builder's (the manager wrote 1 for each).
+    // The written manager's five kit settings replaced by the builder's (the manager wrote 1 for each, or,
+    // where a kit runs in the builder's process, the kit's current values). The gravity in front of them
+    // shows the layout is the one the builder knows.
     bool WritePhysicsKitSettings(const Made& made, std::vector<uint8_t>& bytes)
     {
         const PhysicsKitSettings settings = m_PhysicsKitSettings[made.declared];
-        if (bytes.size() < kPhysicsKitSettingsOffset + sizeof(settings.values))
+        const Vector3f gravity = static_cast<PhysicsManager&>(*made.object).GetGravity();
+        const float expected[3] = {gravity.x, gravity.y, gravity.z};
+        if (bytes.size() < kPhysicsKitSettingsOffset + sizeof(settings.values) || std::memcmp(bytes.data(), expected, 12) != 0)
             return Fail(made.declared, "the physics manager's settings are not where the builder writes them");
-        for (int i = 0; i < 5; ++i)
-        {
-            float written = 0.0f;
-            std::memcpy(&written, bytes.data() + kPhysicsKitSettingsOffset + 4 * i, 4);
-            if (written != 1.0f)
-                return Fail(made.declared, "the physics manager's settings are not where the builder writes them");
-            std::memcpy(bytes.data() + kPhysicsKitSettingsOffset + 4 * i, &settings.values[i], 4);
-        }
+        std::memcpy(bytes.data() + kPhysicsKitSettingsOffset, settings.values, sizeof(settings.values));
         return true;
     }
 

@@ -41,6 +41,8 @@ void VornaDemos_ControlsSessionLog_ctor(SessionLog* self, const ZentuMethod*) { 
 void VornaDemos_ControlsSessionLog_Awake(SessionLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
+    // The hero's stats as the menus leave them before a battle (its hit points among them).
+    Call_Game_CharacterData_Refresh();
     Call_VornaEngine_Application_LoadLevelAsync_String(game::Text("Battle"));
 }
 

@@ -69,6 +69,8 @@ void VornaDemos_HeroSessionDriver_Awake(Driver* self, const ZentuMethod*)
                                                              game::TypeObjectOf(zentu::gen::kType_VornaDemos_VersusSessionDriver));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
     }
+    // The hero's stats as the menus leave them before a battle (its hit points among them).
+    Call_Game_CharacterData_Refresh();
     Call_VornaEngine_Application_LoadLevelAsync_String(game::Text("Battle"));
 }
 

@@ -120,6 +120,8 @@ void VornaDemos_HeroTypeASessionDriver_Awake(StandaloneDriver* self, const Zentu
         game::SetShown(self->target, false);
     }
     self->onHeroBase = Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.HeroTypeABase")) == 1;
+    // The hero's stats as the menus leave them before a battle (its hit points among them).
+    Call_Game_CharacterData_Refresh();
     Call_VornaEngine_Application_LoadLevelAsync_String(game::Text("Battle"));
 }
 
