@@ -24,7 +24,11 @@ import sys
 TYPES = {"vec2": "float2", "vec3": "float3", "vec4": "float4", "mat2": "float2x2", "mat3": "float3x3",
          "mat4": "float4x4", "float": "float", "int": "int", "ivec2": "int2", "ivec3": "int3", "ivec4": "int4",
          "bool": "bool"}
-UNIFORM_SIZES = {"vec4": 16, "mat4": 64}
+# Each uniform's size and alignment in the Metal structure (a float3 takes a float4's room).
+UNIFORM_SIZES = {"float": 4, "vec2": 8, "vec3": 16, "vec4": 16, "mat4": 64}
+UNIFORM_ALIGNMENTS = {"float": 4, "vec2": 8, "vec3": 16, "vec4": 16, "mat4": 16}
+# The dimension a vector uniform's binding names (none for a float4).
+UNIFORM_DIMENSIONS = {"float": 1, "vec2": 2, "vec3": 3}
 CHANNELS = {"_glesVertex": "vertex", "_glesColor": "color", "_glesNormal": "normal",
             "_glesMultiTexCoord0": "texcoord", "_glesMultiTexCoord1": "texcoord1", "_glesTANGENT": "tangent"}
 WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
@@ -273,11 +277,19 @@ def translate(text, kind, defines):
     params = []
     for t, n in stage["uniforms"]:
         out.append("  %s %s;" % (metal_type(t), n))
-        params.append(("Matrix %d [%s]" if t == "mat4" else "Vector %d [%s]") % (offset, n))
+        offset = (offset + UNIFORM_ALIGNMENTS[t] - 1) // UNIFORM_ALIGNMENTS[t] * UNIFORM_ALIGNMENTS[t]
+        if t == "mat4":
+            params.append("Matrix %d [%s]" % (offset, n))
+        elif t in UNIFORM_DIMENSIONS:
+            params.append("Vector %d [%s] %d" % (offset, n, UNIFORM_DIMENSIONS[t]))
+        else:
+            params.append("Vector %d [%s]" % (offset, n))
         offset += UNIFORM_SIZES[t]
     if not stage["uniforms"]:
         out.append("  float4 _unused;")
         offset = 16
+    # The structure's size is a whole number of its 16-byte alignment.
+    offset = (offset + 15) // 16 * 16
     out.append("};")
     lines.append('ConstBuffer "$Globals" %d' % offset)
     lines.extend(params)
