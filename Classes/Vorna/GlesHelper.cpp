@@ -14,6 +14,7 @@
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/ShellState.h"
 #include "Classes/UI/VornaView.h"
+#include "Classes/Vorna/MetalHelper.h"
 #include "Classes/VornaAppController.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Platform/Host/HostAssert.h"
@@ -108,6 +109,8 @@ struct CVTexture
     GLuint name;
     int width;
     int height;
+    // With Metal rendering: the frame as a Metal texture (BGRA), handed to the device by its reference.
+    mtl::Ref<mtl::Texture> metal;
 };
 
 void CheckGLError(const char* file, int line) { GlesCheckError(file, line); }
@@ -540,6 +543,21 @@ CVTexture* CreateTextureFromCVTextureCache(CVTextureCache* cache, CVPixelBuffer*
         printf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d\n", -6683);
         return nullptr;
     }
+    if (VornaSelectedRenderingAPI() == apiMetal)
+    {
+        // Metal takes the BGRA rows as they are.
+        const mtl::Ref<mtl::Device> device = ShellMetalDevice();
+        if (device == nullptr)
+            return nullptr;
+        const mtl::Ref<mtl::TextureDescriptor> desc =
+            mtl::TextureDescriptor::texture2DDescriptorWithPixelFormat(mtl::kPixelFormatBGRA8Unorm, uint64_t(width),
+                                                                       uint64_t(height), false);
+        CVTexture* texture = new CVTexture{0, width, height, device->newTextureWithDescriptor(*desc)};
+        if (texture->metal != nullptr && image->bytes.size() >= size_t(width) * size_t(height) * 4)
+            texture->metal->replaceRegion(mtl::Region{{0, 0, 0}, {uint64_t(width), uint64_t(height), 1}}, 0,
+                                          image->bytes.data(), uint64_t(width) * 4);
+        return texture;
+    }
     ContextScope scope(cache->context);
     // BGRA bytes become RGBA texels: GL ES takes no BGRA upload without an extension.
     std::vector<uint8_t> rgba(image->bytes.size());
@@ -579,10 +597,10 @@ uint32_t GetGLTextureFromCVTextureCache(CVTexture* texture)
     return texture != nullptr ? texture->name : 0;
 }
 
-void* GetMetalTextureFromCVTextureCache(CVTexture*)
+void* GetMetalTextureFromCVTextureCache(CVTexture* texture)
 {
     HOST_ASSERT(VornaSelectedRenderingAPI() == apiMetal, kUnit, "VornaSelectedRenderingAPI() == apiMetal");
-    return nullptr;
+    return texture != nullptr && texture->metal != nullptr ? &texture->metal : nullptr;
 }
 
 uintptr_t GetTextureFromCVTextureCache(CVTexture* texture)

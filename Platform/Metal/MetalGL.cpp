@@ -313,6 +313,14 @@ uint32_t GLExecutor::Prepare(Texture& t)
             glGenTextures(1, &t.m_GLName);
             glBindTexture(target, t.m_GLName);
             glTexStorage2D(target, GLsizei(t.m_Desc.mipmapLevelCount), f.internal, w, h);
+            // An alpha-only texture samples as (0, 0, 0, a), as Metal's A8 does; its one GL channel is red.
+            if (t.m_Desc.pixelFormat == kPixelFormatA8Unorm)
+            {
+                glTexParameteri(target, GL_TEXTURE_SWIZZLE_R, GL_ZERO);
+                glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, GL_ZERO);
+                glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, GL_ZERO);
+                glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            }
         }
     }
     if (!t.m_GLRenderbuffer && t.m_GLUploaded != t.m_ReplaceCount)

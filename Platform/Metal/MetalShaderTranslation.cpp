@@ -27,6 +27,8 @@ struct SourceParam
     std::string name;
     std::string attribute;
     bool constantRef = false;
+    // A helper's "thread T&" parameter: written back to the caller (GLSL "inout").
+    bool threadRef = false;
 };
 
 struct SourceFunction
@@ -256,6 +258,11 @@ SourceModule Parse(const std::string& source)
                     param.constantRef = true;
                     pd = Trim(pd.substr(9));
                 }
+                else if (pd.compare(0, 7, "thread ") == 0 && pd.find('&') != std::string::npos)
+                {
+                    param.threadRef = true;
+                    pd = Trim(pd.substr(7));
+                }
                 for (char& ch : pd)
                     if (ch == '&')
                         ch = ' ';
@@ -285,6 +292,8 @@ std::string GlslCode(std::string text)
                           "half", "int4", "int3", "int2"})
         text = ReplaceWord(text, t, GlslType(t));
     text = ReplaceWord(text, "rsqrt", "inversesqrt");
+    // Metal's fmod truncates the quotient (GLSL's mod floors it): the prelude's vorna_fmod does as Metal does.
+    text = ReplaceWord(text, "fmod", "vorna_fmod");
     text = ReplaceWord(text, "discard_fragment()", "discard");
     // "discard_fragment()" is not one word: replace the call form.
     for (size_t p = text.find("discard_fragment()"); p != std::string::npos; p = text.find("discard_fragment()"))
@@ -531,6 +540,13 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
     }
 
     std::string s = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    s += "float vorna_fmod(float x, float y) { return x - y * trunc(x / y); }\n"
+         "vec2 vorna_fmod(vec2 x, vec2 y) { return x - y * trunc(x / y); }\n"
+         "vec2 vorna_fmod(vec2 x, float y) { return x - y * trunc(x / y); }\n"
+         "vec3 vorna_fmod(vec3 x, vec3 y) { return x - y * trunc(x / y); }\n"
+         "vec3 vorna_fmod(vec3 x, float y) { return x - y * trunc(x / y); }\n"
+         "vec4 vorna_fmod(vec4 x, vec4 y) { return x - y * trunc(x / y); }\n"
+         "vec4 vorna_fmod(vec4 x, float y) { return x - y * trunc(x / y); }\n";
     // Uniform structures become blocks; every other structure is declared as it is.
     std::vector<std::string> blockTypes;
     for (const SourceParam& p : entry->params)
@@ -686,7 +702,7 @@ TranslatedFunction TranslateMetalFunction(const std::string& source, const std::
         {
             if (p.constantRef || IsResourceType(p.type))
                 continue;
-            sig += (first ? "" : ", ") + p.type + " " + p.name;
+            sig += (first ? "" : ", ") + std::string(p.threadRef ? "inout " : "") + p.type + " " + p.name;
             first = false;
         }
         sig += ")";

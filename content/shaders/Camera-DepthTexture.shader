@@ -110,17 +110,20 @@ void main() {
 "metal_fs
 #include <metal_stdlib>
 using namespace metal;
+struct xlatMtlShaderInput {
+  float4 _glesFragCoord [[position]];
+};
 struct xlatMtlShaderOutput {
   half4 _glesFragData_0 [[color(0)]];
 };
 struct xlatMtlShaderUniform {
   float4 _unused;
 };
-fragment xlatMtlShaderOutput xlatMtlMain (constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
+fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])
 {
   xlatMtlShaderOutput _mtl_o;
   float4 _fragColor;
-  float4 enc = fract(float4(1.0, 255.0, 65025.0, 16581375.0) * gl_FragCoord.z);
+  float4 enc = fract(float4(1.0, 255.0, 65025.0, 16581375.0) * _mtl_i._glesFragCoord.z);
   enc -= enc.yzww * float4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
   _fragColor = enc;
   _mtl_o._glesFragData_0 = half4(_fragColor);

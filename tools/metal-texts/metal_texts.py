@@ -24,7 +24,11 @@ import sys
 TYPES = {"vec2": "float2", "vec3": "float3", "vec4": "float4", "mat2": "float2x2", "mat3": "float3x3",
          "mat4": "float4x4", "float": "float", "int": "int", "ivec2": "int2", "ivec3": "int3", "ivec4": "int4",
          "bool": "bool"}
-UNIFORM_SIZES = {"vec4": 16, "mat4": 64}
+# Each uniform's size and alignment in the Metal structure (a float3 takes a float4's room).
+UNIFORM_SIZES = {"float": 4, "vec2": 8, "vec3": 16, "vec4": 16, "mat4": 64}
+UNIFORM_ALIGNMENTS = {"float": 4, "vec2": 8, "vec3": 16, "vec4": 16, "mat4": 16}
+# The dimension a vector uniform's binding names (none for a float4).
+UNIFORM_DIMENSIONS = {"float": 1, "vec2": 2, "vec3": 3}
 CHANNELS = {"_glesVertex": "vertex", "_glesColor": "color", "_glesNormal": "normal",
             "_glesMultiTexCoord0": "texcoord", "_glesMultiTexCoord1": "texcoord1", "_glesTANGENT": "tangent"}
 WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
@@ -229,6 +233,12 @@ def translate(text, kind, defines):
     stage = parse_stage(preprocess(text, defines | {"VERTEX" if kind == 1 else "FRAGMENT"}), kind)
     if kind == 1 and stage["textures"]:
         raise Unsupported("textures in the vertex stage")
+    # The fragment's window position is a stage input in Metal ([[position]]).
+    if kind == 2 and re.search(r"\bgl_FragCoord\b", text):
+        stage["inputs"].append(("vec4", "_glesFragCoord"))
+        stage["main"] = replace_words(stage["main"], {"gl_FragCoord": "_glesFragCoord"})
+        stage["helpers"] = [(r, n, a, replace_words(b, {"gl_FragCoord": "_glesFragCoord"}))
+                            for r, n, a, b in stage["helpers"]]
     names = {}
     for _, n in stage["uniforms"]:
         names[n] = "_mtl_u." + n
@@ -255,6 +265,8 @@ def translate(text, kind, defines):
                 raise Unsupported("attribute " + n)
             lines.append('Bind "%s" ATTR%d' % (CHANNELS[n], index))
             out.append("  %s %s [[attribute(%d)]];" % (metal_type(t), n, index))
+        elif n == "_glesFragCoord":
+            out.append("  float4 _glesFragCoord [[position]];")
         else:
             out.append("  %s %s;" % (metal_type(t), n))
     if has_input:
@@ -273,11 +285,19 @@ def translate(text, kind, defines):
     params = []
     for t, n in stage["uniforms"]:
         out.append("  %s %s;" % (metal_type(t), n))
-        params.append(("Matrix %d [%s]" if t == "mat4" else "Vector %d [%s]") % (offset, n))
+        offset = (offset + UNIFORM_ALIGNMENTS[t] - 1) // UNIFORM_ALIGNMENTS[t] * UNIFORM_ALIGNMENTS[t]
+        if t == "mat4":
+            params.append("Matrix %d [%s]" % (offset, n))
+        elif t in UNIFORM_DIMENSIONS:
+            params.append("Vector %d [%s] %d" % (offset, n, UNIFORM_DIMENSIONS[t]))
+        else:
+            params.append("Vector %d [%s]" % (offset, n))
         offset += UNIFORM_SIZES[t]
     if not stage["uniforms"]:
         out.append("  float4 _unused;")
         offset = 16
+    # The structure's size is a whole number of its 16-byte alignment.
+    offset = (offset + 15) // 16 * 16
     out.append("};")
     lines.append('ConstBuffer "$Globals" %d' % offset)
     lines.extend(params)
@@ -286,18 +306,28 @@ def translate(text, kind, defines):
     lines.append('BindCB "$Globals" 0')
     # Helpers: those reading uniforms or textures take them as parameters under the entry's names (the
     # uniform structure, each texture with its sampler), and every call passes them on.
-    stage_data = {n for _, n in stage["inputs"]} | ({n for _, n in stage["outputs"]} if kind == 1 else set())
-    stage_data |= {"gl_Position", stage["fragColor"]}
+    # Helpers may read the stage's inputs (they then take the entry's input structure), never its outputs.
+    stage_outputs = ({n for _, n in stage["outputs"]} if kind == 1 else set()) | {"gl_Position", stage["fragColor"]}
+    stage_inputs = {n for _, n in stage["inputs"]}
+    helpers_read_inputs = any(stage_inputs & set(WORD.findall(h[3])) for h in stage["helpers"])
     resources = ["constant xlatMtlShaderUniform& _mtl_u"]
     arguments = ["_mtl_u"]
+    if helpers_read_inputs:
+        resources.insert(0, "xlatMtlShaderInput _mtl_i")
+        arguments.insert(0, "_mtl_i")
     for t, n in stage["textures"]:
         resources += ["%s %s" % (metal_texture_type(t), n), "sampler _mtlsmp_" + n]
         arguments += [n, "_mtlsmp_" + n]
     uniform_names = {n: "_mtl_u." + n for _, n in stage["uniforms"]}
+    if helpers_read_inputs:
+        uniform_names.update({n: "_mtl_i." + n for n in stage_inputs})
     helper_names = [h[1] for h in stage["helpers"]]
     for ret, name, args, body in stage["helpers"]:
-        if stage_data & set(WORD.findall(body)):
-            raise Unsupported("helper %s reads the stage's inputs or outputs" % name)
+        if stage_outputs & set(WORD.findall(body)):
+            raise Unsupported("helper %s writes the stage's outputs" % name)
+        # Parameters written back (inout, out) are references into the caller's thread memory.
+        args = re.sub(r"\b(?:inout|out)\s+(\w+)\s+(\w+)", r"thread \1& \2", args)
+        args = re.sub(r"\bin\s+(\w+)\s+(\w+)", r"\1 \2", args)
         args = ", ".join([a for a in [args.strip()] if a] + resources)
         body = pass_resources(code(body, uniform_names, texture_names, shadow_names), helper_names, arguments)
         out.append("%s %s(%s) {%s}" % (metal_type(ret) if ret != "void" else "void", name, code(args, {}, []), body))
