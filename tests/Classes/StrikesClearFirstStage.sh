@@ -13,7 +13,8 @@
 #            row's time limit, with no potion and no revive: at least two stars (3 within the target time, else
 #            2, without a potion); from the save: the stage's best rating of the clear. Then the session's
 #            opening alone, ended just after its first hit: the slime's bar, read back from the last frame,
-#            stands above the slime with its red fill at the share of the hit points the log gives.
+#            stands above the slime with its red fill at the share of the hit points the log gives, and the
+#            hit's number (the damage popup) is drawn between the bar and the slime.
 #   skills:  the same session with every strike pair replaced by presses of the four skill slots and no jump,
 #            played past the time limit: the stage does not clear (the clock runs out or the hero falls; the
 #            boss stands).
@@ -294,22 +295,37 @@ def dark(p):
     return max(p) < 48
 def slime(p):
     return p[0] < 80 and p[1] > 170 and 150 < p[2] < 200
-# The bar's rows: a run of red fill from the bar's left edge. The fill's full width: 60 design units of the
-# enemy's root (a 25th of a unit) at 32 pixels a unit (the battle camera's 10 units over 320 pixels).
+# The slime on screen (its teal fill), then its bar: the rows above it, within a bar's width of it, holding
+# one run of red fill from the bar's left edge. The fill's full width: 60 design units of the enemy's root (a
+# 25th of a unit) at 32 pixels a unit (the battle camera's 10 units over 320 pixels).
 full = 60 * 0.04 * 32
+body = [(x, t) for t in range(20, 240) for x in range(width) if slime(at(x, t))]
+if not body:
+    fail("no slime on screen")
+body_top = min(t for _, t in body)
+body_left, body_right = min(x for x, _ in body), max(x for x, _ in body)
 bars = []
-for top in range(20, 200):
-    reds = [x for x in range(width) if red(at(x, top))]
+for top in range(max(0, body_top - 80), body_top):
+    centre = (body_left + body_right) / 2
+    reds = [x for x in range(max(0, int(centre - full / 2 - 12)), min(width, int(centre + full / 2 + 12))) if red(at(x, top))]
     if len(reds) >= 3 and reds[-1] - reds[0] + 1 == len(reds) and len(reds) < full + 2:
         bars.append((top, reds[0], len(reds)))
 if not bars:
-    fail("no enemy bar with a red fill on screen")
+    fail("no bar with a red fill above the slime (rows %d-%d, columns %d-%d)" % (body_top - 80, body_top, body_left, body_right))
+# (The bar's rows share the fill's left edge.)
+edges = [b[1] for b in bars]
+edge = max(set(edges), key=edges.count)
+bars = [b for b in bars if b[1] == edge]
 top, left, filled = bars[len(bars) // 2]
-body = [t for t in range(20, 200) if any(slime(at(x, t)) for x in range(int(left), int(left + full)))]
-if not body or not max(b[0] for b in bars) < min(body):
-    fail("the bar (rows %d-%d) does not stand above the slime (rows %s)" % (bars[0][0], bars[-1][0], body[:1] + body[-1:]))
 if abs(filled / full - share) > 0.04:
     fail("the bar is filled %d of %.1f pixels (%.2f), not the hit points' share %.2f" % (filled, full, filled / full, share))
-print("StrikesClearFirstStage: the first hit: the slime's bar above it (rows %d-%d, the slime from row %d) filled %d of %.1f pixels (%.2f), the share %s of %s"
-      % (bars[0][0], bars[-1][0], min(body), filled, full, filled / full, takes[0][1], takes[0][2]))
+# The hit's number (the popup's yellow label, 1.4 above the slime) between the bar and the slime.
+def number(p):
+    return p[0] > 200 and p[1] > 190 and p[2] < 160
+bar_bottom = max(b[0] for b in bars)
+digits = sum(1 for t in range(bar_bottom + 1, body_top) for x in range(int(left) - 10, int(left + full) + 10) if number(at(x, t)))
+if digits < 12:
+    fail("no damage number between the bar (row %d) and the slime (row %d): %d yellow pixels" % (bar_bottom, body_top, digits))
+print("StrikesClearFirstStage: the first hit: the slime's bar above it (rows %d-%d, the slime from row %d) filled %d of %.1f pixels (%.2f), the share %s of %s; its number drawn below the bar (%d pixels)"
+      % (bars[0][0], bars[-1][0], body_top, filled, full, filled / full, takes[0][1], takes[0][2], digits))
 PYTHON

@@ -82,7 +82,10 @@ int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, 
     Game_UILabel_t* label = zentu::gen::NotNull(popups::PopupLabel(popup));
     Call_Game_UILabel_set_text_String(label, text);
     Call_Game_UILabel_set_fontSize_Int32(label, size);
-    Call_Game_UILabel_set_spacingX_Int32(label, -14);
+    // The digits a pixel tighter than the font's own advance: the popup's number is tightened for its style,
+    // and a tightening of 14 (as wide as a digit of this font at the popups' sizes) folded every number into
+    // one unreadable glyph.
+    Call_Game_UILabel_set_spacingX_Int32(label, -1);
     Call_Game_Widget_set_depth_Int32(label, 10);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLowerLabelDepthCoroutine), AsObject(label));
     popups::ShowChild(popup, roles::kPopupCriticalChild, size == kCriticalFontSize);

@@ -137,9 +137,13 @@ void ShowBubble(H* self)
     GameObject* labelObject = HeroNeededChild(self->speechBubble, game::roles::kSpeechLabelChild);
     auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
     const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
+    // The bubble's place and size are laid out in a 25th of a stage unit (the design units the enemies'
+    // roots carry); the heroes' bodies stand in stage units, so they are taken down to those: laid out in the
+    // body's own units the bubble's frame spread 75 units wide over the whole view as a pale band.
+    constexpr float kDesignUnit = 0.04f;
     Transform* bubble = TransformOf(self->speechBubble);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f, 0.34f, 1.0f});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f, 14.7f, -0.34f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f * kDesignUnit, 0.34f * kDesignUnit, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f * kDesignUnit, 14.7f * kDesignUnit, -0.34f * kDesignUnit});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
     game::SetShown(self->speechBubble, true);

@@ -169,6 +169,15 @@ TEST_F(HeroTest, SpeakAndShowSpeechShowTheLineForItsSecondsAndALaterLineRestarts
     Frame();
     EXPECT_TRUE(bubble->IsActive());
     EXPECT_EQ(Utf8(m_Hero->speechText), "Ready?");
+    // Beside the hero and of a bubble's size: the battle's bubble frame (220 x 60 of its own units) stays a
+    // few stage units wide, its origin within two units of the body and below its head (the frame stands
+    // above it), where the battle camera's 10-unit-high view shows it.
+    const Vector3f at = bubble->GetTransformPtr()->GetPosition();
+    const Vector3f body = m_Player->GetTransformPtr()->GetPosition();
+    EXPECT_LT(std::fabs(at.x - body.x), 2.0f);
+    EXPECT_GT(at.y - body.y, 0.0f);
+    EXPECT_LT(at.y - body.y, 2.0f);
+    EXPECT_LT(std::fabs(bubble->GetTransformPtr()->GetWorldScaleLossy().x) * 220.0f, 5.0f);
     RunFor(0.6f);
     Call_Game_HeroBase_ShowSpeech_String_Single(m_Hero, S("Go!"), 1.0f);
     Frame();
