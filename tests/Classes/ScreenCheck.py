@@ -32,6 +32,8 @@ PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
                     r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|\w*Window)$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
+# A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.
+KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-z0-9_]+)+\b")
 MARKUP = re.compile(r"\[[0-9a-fA-F]{6}\]|\[-\]|\[[biusc]\]|\[/[biusc]\]")
 
 
@@ -144,7 +146,7 @@ def check(screen):
         t = w.shown_text()
         # A "-" on a touch target is a minus sign; anywhere else it is a text never written.
         minus = t == "-" and any(c.tap and contains(c.rect, w.rect, 2 * TOLERANCE) for c in seen)
-        if t == "" or (t == "-" and not minus) or "???" in t or KEY.match(t):
+        if t == "" or (t == "-" and not minus) or "???" in t or KEY.match(t) or KEY_IN_TEXT.search(t):
             failures.append("shows %r: %s" % (t, w.name))
     for b in (w for w in seen if w.tap):
         if (b.kind == "L" and b.shown_text()) or (b.kind == "S" and b.text not in PLAIN):

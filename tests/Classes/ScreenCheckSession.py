@@ -187,8 +187,10 @@ SCREENS = {
 # Faults the check finds outside the screens' data, each with its reason: reported as known rather than
 # failed while they stand, and a failure once one is gone (so that its entry goes too).
 KNOWN = [
-    (r"a button with no label or icon: BattleUI/Controls/Skills/Slot1 ",
+    ("battle", r"a button with no label or icon: BattleUI/Controls/Skills/Slot1 ",
      "the first skill's icon name in the skill table (icon_slash) is no sprite of the battle controls' atlas"),
+    ("menus", r"shows 'The offers of bonus_video could not be loaded.*': SceneFlow/OverlayRoot/Toast/Label",
+     "the offer wall's failure toast names its placement's identifier and stays English"),
 ]
 
 
@@ -300,16 +302,16 @@ def main():
     known_seen = set()
     kept = []
     for f in failures:
-        match = [k for k, (pattern, _) in enumerate(KNOWN) if re.search(pattern, f)]
+        match = [k for k, (_, pattern, _) in enumerate(KNOWN) if re.search(pattern, f)]
         if match:
             known_seen.add(match[0])
-            print("ScreenCheckSession: known (%s): %s" % (KNOWN[match[0]][1], f))
+            print("ScreenCheckSession: known (%s): %s" % (KNOWN[match[0]][2], f))
         else:
             kept.append(f)
     failures = kept
-    if "battle" in args.runs.split(",") and not args.without_backing:
-        for k, (pattern, reason) in enumerate(KNOWN):
-            if k not in known_seen:
+    if not args.without_backing:
+        for k, (run, pattern, reason) in enumerate(KNOWN):
+            if run in args.runs.split(",") and k not in known_seen:
                 failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
     for f in failures:
         print("ScreenCheckSession: " + f)

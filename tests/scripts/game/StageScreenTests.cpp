@@ -357,11 +357,12 @@ TEST_F(StageTimerTest, ButtonALabelFollowsTheSavedStatesAndTheClock)
         EXPECT_EQ(ButtonA(), c.shown);
     }
 
-    // A passed opening date, drawn before the scene flow's own frame opens the workshop.
+    // A passed opening date, drawn before the scene flow's own frame opens the workshop: the count stops at
+    // zero (a negative count, "0:-01:-30", is no time to wait for).
     States(0, 0);
     Dates(-90, 0);
     Call_Game_MenuScreenControllerC_UpdateTimerButton(screen);
-    EXPECT_EQ(ButtonA(), "Opens in 0:-01:-30");
+    EXPECT_EQ(ButtonA(), "Opens in 0:00:00");
 
     // The next frames follow the clock: 5 s later the opening is 5 s nearer; the boost the scene flow
     // starts runs 15 minutes, and 61 s into it shows 13:59.

@@ -255,7 +255,8 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
 }
 
 // The font's glyph data: the page's size, the size and baseline of Liberation Sans at 24 pixels, the 95
-// printable ASCII codes, Arial's advances (Liberation Sans keeps its metrics: 'A' 1366 and 'W' 1933 of
+// printable ASCII codes and the 96 of the Latin-1 supplement (160-255: the German texts' umlauts and sharp s;
+// the control codes 127-159 have no glyph), Arial's advances (Liberation Sans keeps its metrics: 'A' 1366 and 'W' 1933 of
 // 2048 units), and every opaque texel of the page inside one glyph's rectangle.
 TEST_F(UIContentDataTest, TheFontGlyphsMatchTheirPage)
 {
@@ -275,7 +276,10 @@ TEST_F(UIContentDataTest, TheFontGlyphsMatchTheirPage)
     // Ascender 1854 of 2048 units at 24 pixels: 21.7, rounded up by the hinted metrics.
     EXPECT_GE(data->lineBaseField, 21);
     EXPECT_LE(data->lineBaseField, 22);
-    EXPECT_EQ(Call_Game_BitmapFontData_get_glyphCount(data), 95);
+    EXPECT_EQ(Call_Game_BitmapFontData_get_glyphCount(data), 95 + 96);
+    for (int32_t code : {0xE4, 0xF6, 0xFC, 0xDF, 0xC4, 0xD6, 0xDC})
+        EXPECT_NE(Call_Game_BitmapFontData_GetGlyph_Int32(data, code), nullptr) << "code " << code;
+    EXPECT_EQ(Call_Game_BitmapFontData_GetGlyph_Int32(data, 0x7F), nullptr);
     EXPECT_TRUE(Call_Game_BitmapFontData_get_isValid(data));
     Game_BitmapGlyph_t* a = Call_Game_BitmapFontData_GetGlyph_Int32(data, 'A');
     Game_BitmapGlyph_t* w = Call_Game_BitmapFontData_GetGlyph_Int32(data, 'W');
