@@ -187,10 +187,6 @@ SCREENS = {
 # Faults the check finds outside the screens' data, each with its reason: reported as known rather than
 # failed while they stand, and a failure once one is gone (so that its entry goes too).
 KNOWN = [
-    ("battle", r"a button with no label or icon: BattleUI/Controls/Skills/Slot1 ",
-     "the first skill's icon name in the skill table (icon_slash) is no sprite of the battle controls' atlas"),
-    ("menus", r"shows 'The offers of bonus_video could not be loaded.*': SceneFlow/OverlayRoot/Toast/Label",
-     "the offer wall's failure toast names its placement's identifier and stays English"),
 ]
 
 
