@@ -610,3 +610,34 @@ uintptr_t GetTextureFromCVTextureCache(CVTexture* texture)
 }
 
 bool IsCVTextureFlipped(CVTexture* texture) { return texture != nullptr; }
+
+uint32_t CompileTexturedQuadProgram(const char* vertexSource)
+{
+    const char* fragment = "precision mediump float; uniform sampler2D t; varying vec2 uv; "
+                           "void main() { gl_FragColor = texture2D(t, uv); }";
+    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    const char* sources[2] = {vertexSource, fragment};
+    const GLuint program = glCreateProgram();
+    GLint ok = 1;
+    for (int i = 0; i < 2; ++i)
+    {
+        glShaderSource(shaders[i], 1, &sources[i], nullptr);
+        glCompileShader(shaders[i]);
+        GLint compiled = 0;
+        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
+        ok = ok && compiled;
+        glAttachShader(program, shaders[i]);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    for (GLuint shader : shaders)
+        glDeleteShader(shader);
+    if (!ok || !linked)
+    {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}

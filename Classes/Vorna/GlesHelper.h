@@ -104,3 +104,8 @@ void* GetMetalTextureFromCVTextureCache(CVTexture* texture);
 uintptr_t GetTextureFromCVTextureCache(CVTexture* texture);
 // Pixel buffers hold their rows top first, GL textures bottom first: textures from the cache are flipped.
 bool IsCVTextureFlipped(CVTexture* texture);
+
+// A program drawing a texture (unit 0, uniform "t") over a quad whose corners are attribute 0 ("p", -1..1), with
+// the given vertex text, which sets "uv"; 0 (and nothing left behind) when it does not compile or link. On the
+// current context.
+uint32_t CompileTexturedQuadProgram(const char* vertexSource);

@@ -42,34 +42,8 @@ GLuint QuadProgram(Overlay& overlay)
     // Rows arrive top first: the texture's first row is the quad's top.
     const char* vertex = "attribute vec2 p; varying vec2 uv; void main() { uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5); "
                          "gl_Position = vec4(p, 0.0, 1.0); }";
-    const char* fragment = "precision mediump float; uniform sampler2D t; varying vec2 uv; "
-                           "void main() { gl_FragColor = texture2D(t, uv); }";
-    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-    const char* sources[2] = {vertex, fragment};
-    const GLuint program = glCreateProgram();
-    GLint ok = 1;
-    for (int i = 0; i < 2; ++i)
-    {
-        glShaderSource(shaders[i], 1, &sources[i], nullptr);
-        glCompileShader(shaders[i]);
-        GLint compiled = 0;
-        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
-        ok = ok && compiled;
-        glAttachShader(program, shaders[i]);
-    }
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    for (GLuint shader : shaders)
-        glDeleteShader(shader);
-    if (!ok || !linked)
-    {
-        glDeleteProgram(program);
-        return 0;
-    }
-    overlay.program = program;
-    return program;
+    overlay.program = CompileTexturedQuadProgram(vertex);
+    return overlay.program;
 }
 
 // The reader over the controller's movie, from its start; false when the movie has no readable frames.
