@@ -739,5 +739,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return MovieSoundSeeds();
     if (target == "string_compressor")
         return FuzzStringCompressorSeeds();
+    if (target == "proxy_messages")
+        return FuzzProxyMessagesSeeds();
     return {};
 }

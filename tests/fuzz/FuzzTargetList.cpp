@@ -33,6 +33,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"animator_played", FuzzAnimatorPlayed, "refused"},
         {"movie_sound", FuzzMovieSound, "refused"},
         {"string_compressor", FuzzStringCompressor, "refused"},
+        {"proxy_messages", FuzzProxyMessages, "refused"},
     };
     return targets;
 }

@@ -39,6 +39,7 @@ std::string FuzzNetworkSession(const uint8_t* data, size_t size);
 std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
 std::string FuzzMovieSound(const uint8_t* data, size_t size);
 std::string FuzzStringCompressor(const uint8_t* data, size_t size);
+std::string FuzzProxyMessages(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -101,3 +102,5 @@ std::vector<FuzzInput> FuzzOfferWallReplySeeds();
 std::vector<FuzzInput> FuzzRpcArgumentsSeeds();
 // The packed-text target's seeds (StringCompressorTarget.cpp).
 std::vector<FuzzInput> FuzzStringCompressorSeeds();
+// The proxy message target's seeds (ProxyMessagesTarget.cpp).
+std::vector<FuzzInput> FuzzProxyMessagesSeeds();

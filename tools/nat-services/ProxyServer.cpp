@@ -20,6 +20,44 @@ void WriteClientHeader(BitStream& out, uint8_t id, const SystemAddress& client)
 }
 } // namespace
 
+bool ReadProxyConnectRequest(const uint8_t* data, uint32_t length, ProxyConnectRequest& request)
+{
+    BitStream in(data, length);
+    ProxyConnectRequest read;
+    uint32_t inverted = 0;
+    if (!in.IgnoreBytes(1) || !in.ReadInt32(read.version) || !in.ReadBits(reinterpret_cast<uint8_t*>(&inverted), 32) ||
+        !in.ReadUInt16(read.server.port) || !in.ReadBit(read.hasPassword))
+        return false;
+    read.server.binaryAddress = ~inverted;
+    if (read.hasPassword)
+    {
+        uint64_t passwordBytes = 0;
+        if (!in.ReadUInt64(passwordBytes) || passwordBytes > kMaxPasswordBytes ||
+            passwordBytes * 8 > in.GetNumberOfUnreadBits())
+            return false;
+        read.password.resize(static_cast<size_t>(passwordBytes));
+        if (passwordBytes > 0 && !in.ReadBytes(read.password.data(), read.password.size()))
+            return false;
+    }
+    if (!in.ReadBit(read.natAttached) || !in.ReadInt32(read.protocolVersion) || in.GetNumberOfUnreadBits() >= 8)
+        return false;
+    request = std::move(read);
+    return true;
+}
+
+bool ReadProxyClientHeader(const uint8_t* data, uint32_t length, SystemAddress& client)
+{
+    BitStream in(data, length);
+    uint32_t inverted = 0;
+    uint16_t port = 0;
+    if (length <= kRelayHeaderBytes || !in.IgnoreBytes(1) || !in.ReadBits(reinterpret_cast<uint8_t*>(&inverted), 32) ||
+        !in.ReadUInt16(port))
+        return false;
+    client.binaryAddress = ~inverted;
+    client.port = port;
+    return true;
+}
+
 bool ProxyServer::Start(uint16_t port, const std::string& host, unsigned connections, unsigned maxServers,
                         const std::string& password)
 {
@@ -130,26 +168,10 @@ void ProxyServer::RegisterServer(const SystemAddress& server)
 
 void ProxyServer::ConnectClient(const SystemAddress& client, const uint8_t* data, uint32_t length)
 {
-    BitStream in(data, length);
-    int32_t version = 0, protocol = 0;
-    uint32_t inverted = 0;
-    uint16_t port = 0;
-    bool hasPassword = false, natAttached = false;
-    if (!in.IgnoreBytes(1) || !in.ReadInt32(version) || !in.ReadBits(reinterpret_cast<uint8_t*>(&inverted), 32) ||
-        !in.ReadUInt16(port) || !in.ReadBit(hasPassword))
+    ProxyConnectRequest request;
+    if (!ReadProxyConnectRequest(data, length, request))
         return;
-    if (hasPassword)
-    {
-        uint64_t passwordBytes = 0;
-        if (!in.ReadUInt64(passwordBytes) || passwordBytes > kMaxPasswordBytes ||
-            passwordBytes * 8 > in.GetNumberOfUnreadBits() || !in.IgnoreBytes(static_cast<size_t>(passwordBytes)))
-            return;
-    }
-    if (!in.ReadBit(natAttached) || !in.ReadInt32(protocol) || in.GetNumberOfUnreadBits() >= 8)
-        return;
-    SystemAddress server;
-    server.binaryAddress = ~inverted;
-    server.port = port;
+    const SystemAddress& server = request.server;
     if (!IsServer(server))
     {
         // No server of that address relays through this proxy: the client has nowhere to go.
@@ -160,7 +182,7 @@ void ProxyServer::ConnectClient(const SystemAddress& client, const uint8_t* data
     BitStream init;
     init.WriteUInt8(131); // the client init request, as the server reads it through a proxy
     init.WriteInt32(kVersion);
-    init.WriteInt32(protocol);
+    init.WriteInt32(request.protocolVersion);
     RelayToServer(m_Clients.back(), init.GetData(), static_cast<uint32_t>(init.GetNumberOfBytesUsed()));
 }
 
@@ -175,15 +197,9 @@ void ProxyServer::RelayToServer(const Client& client, const uint8_t* message, ui
 
 void ProxyServer::RelayToClient(const SystemAddress& server, const uint8_t* data, uint32_t length)
 {
-    BitStream in(data, length);
-    uint32_t inverted = 0;
-    uint16_t port = 0;
-    if (length <= kRelayHeaderBytes || !in.IgnoreBytes(1) || !in.ReadBits(reinterpret_cast<uint8_t*>(&inverted), 32) ||
-        !in.ReadUInt16(port))
-        return;
     SystemAddress target;
-    target.binaryAddress = ~inverted;
-    target.port = port;
+    if (!ReadProxyClientHeader(data, length, target))
+        return;
     const Client* client = FindClient(target);
     // A server reaches only its own clients.
     if (client == nullptr || client->server != server)

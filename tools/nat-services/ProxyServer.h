@@ -18,6 +18,23 @@
 #include <string>
 #include <vector>
 
+// A client's proxy connect request, as read from the wire.
+struct ProxyConnectRequest
+{
+    int32_t version = 0;
+    SystemAddress server;
+    bool hasPassword = false;
+    std::string password;
+    bool natAttached = false;
+    int32_t protocolVersion = 0;
+};
+// Reads a whole proxy connect request (132 ...); false when it is cut short, its password is longer than 255
+// bytes or more than 7 bits follow it.
+bool ReadProxyConnectRequest(const uint8_t* data, uint32_t length, ProxyConnectRequest& request);
+// Reads the client a relay header (134 ...) or relayed message (135 ...) names; false when the header is cut
+// short or no message follows it.
+bool ReadProxyClientHeader(const uint8_t* data, uint32_t length, SystemAddress& client);
+
 class ProxyServer
 {
 public:
