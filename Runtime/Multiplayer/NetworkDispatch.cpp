@@ -285,6 +285,17 @@ void NetworkManager::ReceiveFromProxy(int messageID, const SystemAddress& sender
             return;
         }
         NetLogFull("Proxy version %d", version);
+        // A relayed join carries no password: a server that has one cannot check it, so it takes no one
+        // through the proxy.
+        char password[RakPeerInterface::kMaxPasswordBytes + 1];
+        int passwordLength = static_cast<int>(sizeof password);
+        m_Peer->GetIncomingPassword(password, &passwordLength);
+        if (passwordLength > 0)
+        {
+            NetError("Relayed client init request from %s refused: this server has a password, which a relayed "
+                     "join cannot give", client.ToString().c_str());
+            return;
+        }
         AdmitPlayer(client, std::string(), true);
         return;
     }

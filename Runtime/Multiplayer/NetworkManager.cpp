@@ -296,6 +296,18 @@ bool NetworkManager::InitializeServer(int connections, uint16_t port, const std:
     m_LocalPlayerID = 0;
     m_SendGroups = -1;
     m_ViewIDAllocator.Clear(50, static_cast<uint32_t>(m_MinimumFreeViewIDs), 0, 0);
+    // A server using the proxy connects to it; once accepted it asks for the relay service (136), and the
+    // proxy's answer tells the scripts again (OnServerInitialized -2, or -1 without a relay port).
+    if (m_UseProxy && m_ProxyAddress.binaryAddress != 0 && m_ProxyPassword.size() <= RakPeerInterface::kMaxPasswordBytes)
+    {
+        if (m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port,
+                            m_ProxyPassword.empty() ? nullptr : m_ProxyPassword.data(),
+                            static_cast<int>(m_ProxyPassword.size()), 0, 12, 500))
+            NetLog("Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        else
+            LogMessage(("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + "\n").c_str(), 0, "", 0,
+                       LogModeError, 0);
+    }
     MessageData data;
     data.SetInt(0);
     SendNativeMessageToAllGameObjects(kServerInitialized, data);

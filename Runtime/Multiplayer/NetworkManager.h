@@ -322,6 +322,9 @@ public:
     // The proxy this peer goes through (a server: the proxy that relays its proxied clients).
     void SetProxy(bool useProxy, const std::string& host, uint16_t port);
     const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    // The proxy's own password, given when this peer connects to the proxy (at most 255 bytes).
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
     const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     // Moves to a new NAT facilitator: the connection to the old one is closed (and, when the peer was still

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Platform/Peer/BitStream.h"
+#include "Platform/Peer/StringCompressor.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Multiplayer/NetworkViewID.h"
@@ -32,18 +33,12 @@ int RPCElementSize(RPCValueKind kind)
 
 bool ReadRPCString(BitStream& stream, std::string& text)
 {
-    int32_t length = 0;
-    if (!stream.ReadInt32(length) || length < 0 || length > kMaxRPCStringBytes ||
-        static_cast<size_t>(length) * 8 > stream.GetNumberOfUnreadBits())
-        return false;
-    text.resize(static_cast<size_t>(length));
-    return length == 0 || stream.ReadBytes(text.data(), text.size());
+    return StringCompressor::DecodeString(text, kMaxRPCStringBytes, stream, 0);
 }
 
-void WriteRPCString(BitStream& stream, const std::string& text)
+bool WriteRPCString(BitStream& stream, const std::string& text)
 {
-    stream.WriteInt32(static_cast<int32_t>(text.size()));
-    stream.WriteBytes(text.data(), text.size());
+    return StringCompressor::EncodeString(text, kMaxRPCStringBytes, stream, 0);
 }
 
 namespace

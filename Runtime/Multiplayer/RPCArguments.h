@@ -54,6 +54,8 @@ int RPCElementSize(RPCValueKind kind);
 // does not match or the bits run out.
 bool DecodeRPCArguments(BitStream& stream, const std::vector<RPCParameterShape>& shapes,
                         std::vector<RPCArgument>& arguments);
-// A string's form in a call: an Int32 byte count (0 to kMaxRPCStringBytes), then the UTF-8 bytes.
+// A string's form in a call: the peer kit's packed text (StringCompressor, language 0) of at most
+// kMaxRPCStringBytes UTF-8 bytes. A text that cannot be read leaves the stream after it when its length was
+// readable, so the parameters after it still read. Writing stops at a zero byte and at the limit.
 bool ReadRPCString(BitStream& stream, std::string& text);
-void WriteRPCString(BitStream& stream, const std::string& text);
+bool WriteRPCString(BitStream& stream, const std::string& text);

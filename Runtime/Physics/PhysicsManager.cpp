@@ -770,6 +770,7 @@ void PhysicsHookSimulatePaused()
 // The skinned cloths' pass of a rendered frame: the visible renderers holding a cloth are skinned into their
 // cloth outputs (which hands them to their cloths), each cloth scene steps as a job by the frame's time, the
 // results are written back into those outputs and copied into the renderers' skin buffers for drawing.
+// The scenes step by the smoothed frame time, gravity and accelerations scaled to the fixed step.
 void PhysicsHookClothStep()
 {
     TimeManager* time = GetTimeManagerPtr();
@@ -778,7 +779,7 @@ void PhysicsHookClothStep()
     std::vector<SkinnedMeshRenderer*> skinned;
     if (HasClothsToStep())
         SkinVisibleRenderers(0, &skinned);
-    StepClothScenes(time->GetDeltaTime());
+    StepClothScenes(time->GetDeltaTime(), time->GetFixedDeltaTime());
     FinishClothScenes();
     CopyClothVerticesToBuffers(skinned);
 }

@@ -25,13 +25,17 @@ namespace
 // The pool of skinned-cloth scenes: slots made empty, a scene made in a slot when a cloth needs one.
 std::vector<NxScene*> gClothScenes;
 
-// One job's scene and the frame's step.
+// One job's scene, the frame's step (the smoothed frame time) and the scale of gravity and the cloths'
+// accelerations to it.
 struct ClothSceneJob
 {
     NxScene* scene;
     float step;
+    float scale;
     Vector3f gravity;
 };
+// The smoothed frame time the cloth scenes step by (0 until the first frame with time).
+float gSmoothedClothDeltaTime = 0;
 std::vector<ClothSceneJob> gClothJobs;
 int gClothJobGroup = -1;
 
@@ -50,8 +54,9 @@ NxU32 ClothSceneLoad(const NxScene& scene)
     return load;
 }
 
-// The cloth job of one scene: the scene takes the physics manager's gravity and steps by the frame's time,
-// then each cloth's results are read back. Touches only its own scene and cloths.
+// The cloth job of one scene: the scene takes the physics manager's gravity scaled by the fixed step over the
+// smoothed frame time, each cloth's external acceleration is scaled the same, the scene steps by the smoothed
+// frame time, then each cloth's results are read back. Touches only its own scene and cloths.
 void* StepClothScene(void* data)
 {
     ClothSceneJob& job = *static_cast<ClothSceneJob*>(data);
@@ -60,7 +65,16 @@ void* StepClothScene(void* data)
     // into the root's frame as the draw wants them.
     if (job.step > 0)
     {
-        scene.setGravity(NxVec3{job.gravity.x, job.gravity.y, job.gravity.z});
+        scene.setGravity(NxVec3{job.gravity.x * job.scale, job.gravity.y * job.scale, job.gravity.z * job.scale});
+        for (NxU32 i = 0; i < scene.getNbCloths(); ++i)
+        {
+            NxCloth& cloth = *scene.getCloths()[i];
+            auto* owner = static_cast<SkinnedCloth*>(cloth.userData);
+            if (owner != nullptr && !owner->TakeFreshAcceleration())
+                continue;
+            const NxVec3 a = cloth.getExternalAcceleration();
+            cloth.setExternalAcceleration(NxVec3{a.x * job.scale, a.y * job.scale, a.z * job.scale});
+        }
         scene.simulate(job.step);
         scene.flushStream();
         scene.fetchResults(0, true);
@@ -125,6 +139,7 @@ void ReleaseClothScenes()
         scene = nullptr;
     }
     gClothScenes.clear();
+    gSmoothedClothDeltaTime = 0;
 }
 
 bool IsLiveClothScene(const NxScene* scene)
@@ -136,10 +151,15 @@ bool IsLiveClothScene(const NxScene* scene)
     return std::find(gClothScenes.begin(), gClothScenes.end(), scene) != gClothScenes.end();
 }
 
-void StepClothScenes(float frameDeltaTime)
+float GetSmoothedClothDeltaTime() { return gSmoothedClothDeltaTime; }
+
+void StepClothScenes(float frameDeltaTime, float fixedDeltaTime)
 {
     gClothJobs.clear();
     gClothJobGroup = -1;
+    gSmoothedClothDeltaTime = gSmoothedClothDeltaTime == 0
+                                  ? frameDeltaTime
+                                  : 0.99f * gSmoothedClothDeltaTime + 0.01f * frameDeltaTime;
     if (!HasClothsToStep())
         return;
     const PhysicsManager* manager = GetPhysicsManager();
@@ -148,7 +168,8 @@ void StepClothScenes(float frameDeltaTime)
         gravity = manager->GetGravity();
     else if (NxScene* main = GetMainScene())
         gravity = Vector3f(main->getGravity().x, main->getGravity().y, main->getGravity().z);
-    const float step = frameDeltaTime;
+    const float step = gSmoothedClothDeltaTime;
+    const float scale = step > 0 ? fixedDeltaTime / step : 0;
     NxPhysicsSDK* sdk = GetPhysicsSDK();
     // The job records stay put while the jobs run: room for every slot first.
     gClothJobs.reserve(gClothScenes.size());
@@ -163,7 +184,7 @@ void StepClothScenes(float frameDeltaTime)
             scene = nullptr;
             continue;
         }
-        gClothJobs.push_back(ClothSceneJob{scene, step, gravity});
+        gClothJobs.push_back(ClothSceneJob{scene, step, scale, gravity});
     }
     JobScheduler* scheduler = GetJobScheduler();
     gClothJobGroup = scheduler != nullptr ? scheduler->OpenGroup(int(gClothJobs.size())) : -1;
@@ -181,9 +202,9 @@ void FinishClothScenes()
     gClothJobs.clear();
 }
 
-void StepSkinnedCloths(float deltaTime)
+void StepSkinnedCloths(float deltaTime, float fixedDeltaTime)
 {
-    StepClothScenes(deltaTime);
+    StepClothScenes(deltaTime, fixedDeltaTime);
     FinishClothScenes();
 }
 
@@ -378,6 +399,7 @@ void SkinnedCloth::LateUpdateWithTime(float deltaTime, float inverseDelta)
         m_PreviousRootPosition = position;
         m_PreviousRootVelocity = v;
         m_PhysicsCloth->setExternalAcceleration(NxVec3{a[0], a[1], a[2]});
+        m_AccelerationFresh = true;
     }
     if (m_FadeWeight != m_FadeTarget)
     {

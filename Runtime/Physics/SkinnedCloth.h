@@ -62,6 +62,15 @@ public:
     void ApplyCoefficients();
 
     float GetFadeWeight() const { return m_FadeWeight; }
+    // True once after each late update that set the kit cloth's external acceleration: the cloth pass scales
+    // that value to its step once, and a frame without a late update (the cloth disabled) does not scale the
+    // already scaled value again.
+    bool TakeFreshAcceleration()
+    {
+        const bool fresh = m_AccelerationFresh;
+        m_AccelerationFresh = false;
+        return fresh;
+    }
 
     float m_WorldVelocityScale = 0.5f;
     float m_WorldAccelerationScale = 1;
@@ -75,6 +84,7 @@ private:
 
     float m_FadeWeight = 0, m_FadeTarget = 1, m_FadeTime = 0.1f;
     bool m_ResetPositions = true;
+    bool m_AccelerationFresh = false;
     uint8_t* m_SkinnedPositionsOut = nullptr;
     uint8_t* m_SkinnedNormalsOut = nullptr;
     uint8_t* m_SkinnedTangentsOut = nullptr;
@@ -95,15 +105,18 @@ NxScene* ChooseClothScene();
 // The slots (null for empty ones); empty before the first cloth.
 const std::vector<NxScene*>& GetClothScenes();
 bool HasClothsToStep();
-// The cloth pass of a rendered frame, in two halves around nothing else: every scene with cloths is stepped
-// by the frame's time under the physics manager's gravity as a job on the job scheduler (on the caller
-// without one), and its cloths write their results back; a scene without cloths is released.
-// FinishClothScenes waits for the jobs.
-void StepClothScenes(float frameDeltaTime);
+// The cloth pass of a rendered frame, in two halves around nothing else. The smoothed frame time s follows
+// the frame's time (s = the frame's time while s is 0, else 0.99 s + 0.01 of it); every scene with cloths is
+// stepped by s as a job on the job scheduler (on the caller without one), under the physics manager's gravity
+// times k = the fixed step / s, each cloth's external acceleration times k, and its cloths write their
+// results back; a scene without cloths is released. FinishClothScenes waits for the jobs.
+void StepClothScenes(float frameDeltaTime, float fixedDeltaTime);
 void FinishClothScenes();
 // Both halves at once.
-void StepSkinnedCloths(float deltaTime);
-// Releases every cloth scene and empties the pool (before the SDK goes).
+void StepSkinnedCloths(float deltaTime, float fixedDeltaTime);
+// The smoothed frame time (0 before the first frame and after ReleaseClothScenes).
+float GetSmoothedClothDeltaTime();
+// Releases every cloth scene and empties the pool (before the SDK goes); the smoothed frame time starts over.
 void ReleaseClothScenes();
 
 void RegisterClass_SkinnedCloth();

@@ -737,5 +737,9 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzAnimatorPlayedSeeds();
     if (target == "movie_sound")
         return MovieSoundSeeds();
+    if (target == "string_compressor")
+        return FuzzStringCompressorSeeds();
+    if (target == "proxy_messages")
+        return FuzzProxyMessagesSeeds();
     return {};
 }

@@ -32,6 +32,8 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"network_session", FuzzNetworkSession, "accepted: joined 2, players 2, buffered calls 0, 1 frames"},
         {"animator_played", FuzzAnimatorPlayed, "refused"},
         {"movie_sound", FuzzMovieSound, "refused"},
+        {"string_compressor", FuzzStringCompressor, "refused"},
+        {"proxy_messages", FuzzProxyMessages, "refused"},
     };
     return targets;
 }

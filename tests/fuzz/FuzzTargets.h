@@ -38,6 +38,8 @@ std::string FuzzMovie(const uint8_t* data, size_t size);
 std::string FuzzNetworkSession(const uint8_t* data, size_t size);
 std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
 std::string FuzzMovieSound(const uint8_t* data, size_t size);
+std::string FuzzStringCompressor(const uint8_t* data, size_t size);
+std::string FuzzProxyMessages(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -98,3 +100,7 @@ std::vector<FuzzInput> FuzzMasterServerReplySeeds();
 std::vector<FuzzInput> FuzzOfferWallReplySeeds();
 // The remote-call argument target's seeds (RPCArgumentsTarget.cpp).
 std::vector<FuzzInput> FuzzRpcArgumentsSeeds();
+// The packed-text target's seeds (StringCompressorTarget.cpp).
+std::vector<FuzzInput> FuzzStringCompressorSeeds();
+// The proxy message target's seeds (ProxyMessagesTarget.cpp).
+std::vector<FuzzInput> FuzzProxyMessagesSeeds();

@@ -69,13 +69,27 @@ std::string FuzzRpcArguments(const uint8_t* data, size_t size)
 std::vector<FuzzInput> FuzzRpcArgumentsSeeds()
 {
     // Kind bytes: 3 int, 5 string, 1 bool, 8 vector3, 10 message info; 16 + kind an array.
+    // A string is a packed text: "cube" is c 10010, u 10111, b 110001, e 0011 (20 bits) behind the count
+    // 0 00010100; with the bool's 1 after it: 0000 1010 | 0100 1010 | 1111 1000 | 1001 11(00).
+    // 4,097 spaces (3 bits each) are one byte past the limit: the count 1 then 12,291 in 24 bits, the body,
+    // then a 1 bit for a bool that still reads after the refused text.
+    BitStream longText;
+    longText.WriteBit(true);
+    for (int i = 23; i >= 0; --i)
+        longText.WriteBit(((12291 >> i) & 1) != 0);
+    for (int i = 0; i < 4097 * 3; ++i)
+        longText.WriteBit(false);
+    longText.WriteBit(true);
+    std::vector<uint8_t> tooLong = {2, 5, 1};
+    tooLong.insert(tooLong.end(), longText.GetData(), longText.GetData() + longText.GetNumberOfBytesUsed());
     return {
-        {"int-string-bool", {3, 3, 5, 1, 0, 0, 0, 42, 0, 0, 0, 4, 'c', 'u', 'b', 'e', 0x80},
+        {"int-string-bool", {3, 3, 5, 1, 0, 0, 0, 42, 0x0A, 0x4A, 0xF8, 0x9C},
          "accepted: 3 arguments: int 42, 'cube', true"},
         {"int-array-and-info", {2, 16 + 3, 10, 0, 0, 0, 2, 1, 0, 0, 0, 2, 0, 0, 0},
          "accepted: 2 arguments: int[2], messageInfo"},
         {"vector3", {1, 8, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0}, "accepted: 1 arguments: vector3"},
-        {"string-too-long-is-null", {1, 5, 0, 0, 0x10, 1}, "accepted: 1 arguments: null string"},
+        {"string-too-long-is-null", tooLong, "accepted: 2 arguments: null string, true"},
+        {"crafted-string-cut-short-is-null", {1, 5, 0x06, 0x41}, "accepted: 1 arguments: null string"},
         {"crafted-array-count-past-the-bits", {1, 16 + 3, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, "refused"},
         {"crafted-negative-array-count", {1, 16 + 3, 0xFF, 0xFF, 0xFF, 0xFF}, "refused"},
         {"crafted-string-array", {1, 16 + 5, 0, 0, 0, 1, 0, 0, 0, 1, 'x'}, "refused"},

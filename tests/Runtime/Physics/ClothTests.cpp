@@ -481,7 +481,7 @@ protected:
         cloth.LateUpdateWithTime(0.02f, 50.0f);
         skinned = anchors;
         cloth.SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
-        StepSkinnedCloths(0.02f);
+        StepSkinnedCloths(0.02f, 0.02f);
     }
     float Farthest() const
     {
@@ -527,8 +527,61 @@ TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthO
     // A frame whose skinning hands no buffers over (the renderer unseen or gone) writes nowhere.
     std::vector<float> untouched(skinned.size(), 7.0f);
     skinned = untouched;
-    StepSkinnedCloths(0.02f);
+    StepSkinnedCloths(0.02f, 0.02f);
     EXPECT_EQ(skinned, untouched);
+}
+
+// The scenes step by the smoothed frame time s (the first frame's time, then 0.99 s + 0.01 of each frame's),
+// under the manager's gravity times the fixed step over s, and a cloth's external acceleration is scaled the
+// same once a late update: a frame without one (the cloth disabled) does not scale it again.
+TEST_F(SkinnedClothTest, ScenesStepByTheSmoothedFrameTimeWithGravityAndAccelerationsScaledToTheFixedStep)
+{
+    ReleaseClothScenes();
+    EXPECT_EQ(GetSmoothedClothDeltaTime(), 0.0f);
+    manager->SetGravity(Vector3f(0, -10, 0));
+    SkinnedCloth* cloth = MakeSleeve(5, 0.05f);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    cloth->SetExternalAcceleration(Vector3f(1, 2, 3));
+    NxScene& scene = cloth->GetKitCloth()->getScene();
+    auto step = [&](float frame, float fixed, bool lateUpdate)
+    {
+        if (lateUpdate)
+            cloth->LateUpdateWithTime(frame, 1.0f / frame);
+        skinned = anchors;
+        cloth->SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
+        StepSkinnedCloths(frame, fixed);
+    };
+    // First frame 0.04 s: s = 0.04, so with a 0.02 s fixed step gravity and accelerations are halved. The
+    // root stands still: the late update's acceleration is the cloth's own (1, 2, 3).
+    step(0.04f, 0.02f, true);
+    EXPECT_FLOAT_EQ(GetSmoothedClothDeltaTime(), 0.04f);
+    EXPECT_NEAR(scene.getGravity().y, -5.0f, 1e-5f);
+    EXPECT_NEAR(scene.getGravity().x, 0.0f, 1e-6f);
+    NxVec3 a = cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_NEAR(a.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(a.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(a.z, 1.5f, 1e-6f);
+    // Then 0.02 s frames: s = 0.99 x 0.04 + 0.01 x 0.02 = 0.0398, then 0.99 x 0.0398 + 0.0002 = 0.039602;
+    // k = 0.02 / 0.039602 = 0.505025.
+    step(0.02f, 0.02f, true);
+    EXPECT_NEAR(GetSmoothedClothDeltaTime(), 0.0398f, 1e-7f);
+    step(0.02f, 0.02f, true);
+    EXPECT_NEAR(GetSmoothedClothDeltaTime(), 0.039602f, 1e-7f);
+    EXPECT_NEAR(scene.getGravity().y, -10.0f * 0.505025f, 1e-4f);
+    a = cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_NEAR(a.z, 3.0f * 0.505025f, 1e-4f);
+    // A frame without a late update leaves the scaled acceleration as it is.
+    step(0.02f, 0.02f, false);
+    a = cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_NEAR(a.z, 3.0f * 0.505025f, 1e-4f);
+
+    // At 30 frames a second, with no acceleration of its own, the sleeve still falls to its limit.
+    cloth->SetExternalAcceleration(Vector3f(0, 0, 0));
+    for (int frame = 0; frame < 60; ++frame)
+        step(1.0f / 30.0f, 0.02f, true);
+    EXPECT_GT(Farthest(), 0.049f);
+    EXPECT_LE(Farthest(), 0.05f + 1e-5f);
+    EXPECT_LT(skinned[12 * 6 + 1], 1.0f - 0.049f) << "the middle hangs below its skinned place";
 }
 
 // The pool's size by the device's processors: one slot below two, else four a processor, at most 32.
@@ -577,7 +630,7 @@ TEST_F(SkinnedClothTest, ClothsSpreadOverThePoolsScenesWhichStepAsJobs)
         skinned = anchors;
         first->SetUpSkinnedBuffers(firstSkinned.data(), firstSkinned.data() + 3, nullptr, 24);
         second->SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
-        StepClothScenes(0.02f);
+        StepClothScenes(0.02f, 0.02f);
         FinishClothScenes();
     }
     EXPECT_LT(firstSkinned[12 * 6 + 1], 1.0f - 0.04f) << "the first sleeve's middle fell";
@@ -676,7 +729,7 @@ protected:
         cloth.LateUpdateWithTime(0.02f, 50.0f);
         std::vector<SkinnedMeshRenderer*> skinned;
         SkinVisibleRenderers(0, &skinned);
-        StepSkinnedCloths(0.02f);
+        StepSkinnedCloths(0.02f, 0.02f);
         CopyClothVerticesToBuffers(skinned);
         return skinned;
     }

@@ -61,8 +61,9 @@ TEST_F(NetworkScriptTest, ValuesAreDecodedByTheDeclaredTypesAndTheMessageInfoTak
     BitStream place;
     for (float f : {1.0f, -2.5f, 3.0f, 0.0f, 0.0f, 0.5f, 0.75f})
         place.WriteFloat(f);
-    place.WriteInt32(4);
-    place.WriteBytes("cube", 4);
+    // "cube" as a packed text: the count 0 00010100 (20 bits), then c 10010, u 10111, b 110001, e 0011.
+    for (char bit : std::string("000010100" "10010" "10111" "110001" "0011"))
+        place.WriteBit(bit == '1');
     place.WriteBit(true);
     place.WriteFloat(0.25f);
     EXPECT_TRUE(Call(holder, "Place", place));
@@ -209,8 +210,8 @@ TEST_F(NetworkScriptTest, ScriptArgumentsAreEncodedAsTheReceiverReadsThem)
     BitStream bits;
     std::string error;
     ASSERT_TRUE(EncodeRPCArgumentsForTest(args, bits, error)) << error;
-    // 7 floats, the string's count and 3 bytes, one bit, one float.
-    EXPECT_EQ(bits.GetNumberOfBitsUsed(), 7u * 32 + 32 + 24 + 1 + 32);
+    // 7 floats, the packed "red" (a 9-bit count, then r 10110, e 0011, d 10011), one bit, one float.
+    EXPECT_EQ(bits.GetNumberOfBitsUsed(), 7u * 32 + 9 + 14 + 1 + 32);
     EXPECT_TRUE(Call(holder, "Place", bits));
     EXPECT_EQ(ScriptCallRecord(), Calls({"RPCReceiver.Place 4,5,-6 0,1,0,0 red false 2"}));
 

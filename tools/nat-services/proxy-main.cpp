@@ -1,0 +1,55 @@
+// vorna-proxy-server: the project's own proxy server. Usage: vorna-proxy-server [--port N] [--host A]
+// [--password P] [--servers N] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
+// (default 600 s) or its standard input closes.
+#include "tools/nat-services/ProxyServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    uint16_t port = ProxyServer::kDefaultPort;
+    std::string host, password;
+    unsigned servers = 16;
+    double lifetime = 600.0;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp(argv[i], "--port") == 0)
+            port = static_cast<uint16_t>(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--host") == 0)
+            host = argv[i + 1];
+        else if (std::strcmp(argv[i], "--password") == 0)
+            password = argv[i + 1];
+        else if (std::strcmp(argv[i], "--servers") == 0)
+            servers = static_cast<unsigned>(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--lifetime") == 0)
+            lifetime = std::atof(argv[i + 1]);
+    }
+    ProxyServer proxy;
+    if (!proxy.Start(port, host, 64, servers, password))
+    {
+        std::fprintf(stderr, "vorna-proxy-server: cannot listen on port %u\n", port);
+        return 1;
+    }
+    std::printf("listening %u\n", proxy.GetPort());
+    std::fflush(stdout);
+    const uint64_t start = GetPeerTime();
+    while (GetPeerTime() - start < static_cast<uint64_t>(lifetime * 1000.0))
+    {
+        proxy.Update();
+        pollfd input{0, POLLIN, 0};
+        if (poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP)) != 0)
+        {
+            char byte = 0;
+            if (read(0, &byte, 1) <= 0)
+                break;
+        }
+        PeerSleep(1);
+    }
+    return 0;
+}
