@@ -70,3 +70,6 @@ ManagedString* Game_GameState_get_TimedHeroIntroLine(const ZentuMethod*)
     return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, roles::kTimedHeroIntroLineDefault);
 }
 void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroIntroLine = value_; }
+
+int32_t Game_GameState_get_BoutSeriesLeft(const ZentuMethod*) { return Statics_Game_GameState()->s_BoutSeriesLeft; }
+void Game_GameState_set_BoutSeriesLeft_Int32(int32_t value_, const ZentuMethod*) { Statics_Game_GameState()->s_BoutSeriesLeft = value_ < 0 ? 0 : value_; }
