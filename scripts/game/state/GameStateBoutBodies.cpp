@@ -73,3 +73,23 @@ void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const Z
 
 int32_t Game_GameState_get_BoutSeriesLeft(const ZentuMethod*) { return Statics_Game_GameState()->s_BoutSeriesLeft; }
 void Game_GameState_set_BoutSeriesLeft_Int32(int32_t value_, const ZentuMethod*) { Statics_Game_GameState()->s_BoutSeriesLeft = value_ < 0 ? 0 : value_; }
+
+// The tier endings seen: progress, saved with their checksums like the bout score.
+int32_t Game_GameState_get_EndingFlag1(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_EndingFlag1 = Call_Game_CheckedPrefs_GetInt_String(Text(roles::kEndingFlag1Key));
+}
+void Game_GameState_set_EndingFlag1_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_EndingFlag1 = value_;
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kEndingFlag1Key), value_);
+}
+int32_t Game_GameState_get_EndingFlag2(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_EndingFlag2 = Call_Game_CheckedPrefs_GetInt_String(Text(roles::kEndingFlag2Key));
+}
+void Game_GameState_set_EndingFlag2_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_EndingFlag2 = value_;
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kEndingFlag2Key), value_);
+}
