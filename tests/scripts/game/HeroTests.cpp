@@ -53,6 +53,33 @@ TEST_F(HeroTest, TheStartUpReadiesTheSlotsAndAnEmptySlotCannotBePressed)
     EXPECT_GE(withSkill, 1); // the new game's weapon holds a skill
 }
 
+// The skill buttons' frames take the saved effect colour: red (1, 0, 0, 1) saved, every frame is red; the
+// colour's parts read back as saved.
+TEST_F(HeroTest, TheSkillFramesTakeTheSavedEffectColour)
+{
+    Call_Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(1, 0, 0, 1);
+    Game_HeroBase_t* hero = Battle(0);
+    for (VornaEngine_GameObject_t* button : {hero->skillButton1, hero->skillButton2, hero->skillButton3, hero->skillButton4})
+    {
+        ASSERT_NE(button, nullptr);
+        VornaEngine_Transform_t* frame = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(button), S("Frame"));
+        ASSERT_NE(frame, nullptr);
+        auto* sprite = IsInst_Game_AtlasSprite(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
+            reinterpret_cast<VornaEngine_Component_t*>(frame), game::TypeObjectOf(zentu::gen::kType_Game_AtlasSprite))));
+        ASSERT_NE(sprite, nullptr);
+        const VornaEngine_Color_t c = Call_Game_Widget_get_color(reinterpret_cast<Game_Widget_t*>(sprite));
+        EXPECT_FLOAT_EQ(c.r, 1.0f);
+        EXPECT_FLOAT_EQ(c.g, 0.0f);
+        EXPECT_FLOAT_EQ(c.b, 0.0f);
+        EXPECT_FLOAT_EQ(c.a, 1.0f);
+    }
+    for (const char* key : {"gs.SkillColorR", "gs.SkillColorG", "gs.SkillColorB", "gs.SkillColorA"})
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S(key));
+    // Nothing saved: white.
+    const VornaEngine_Color_t white = Call_Game_GameState_GetSkillColor();
+    EXPECT_FLOAT_EQ(white.r + white.g + white.b + white.a, 4.0f);
+}
+
 // The stats' cool-down reduction shortens every slot's cool-down: the option sum 0.12345 reduces by 0.123
 // (rounded to three decimals), so a slot waits 0.877 of its skill's seconds, and starts ready.
 TEST_F(HeroTest, TheCoolDownReductionShortensEverySlotsCoolDown)
