@@ -163,6 +163,37 @@ TEST_F(HeroTest, TheDashStopsAtTheBoundAndGoesSevenUnitsAtMost)
     }
 }
 
+// The on-screen controls' codes reach the hero's own actions: 2 jumps, 3 dashes, 1 strikes (each after the
+// one before is over); an unknown code changes nothing and is logged once however
+// often it comes.
+TEST_F(HeroTest, AControlCodeStartsItsActionAndAnUnknownOneIsLoggedOnce)
+{
+    Battle(0);
+    PlaceBody(0.0f);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 2);
+    EXPECT_TRUE(m_Hero->jumping);
+    RunFor(1.0f);
+    EXPECT_FALSE(m_Hero->jumping);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 3);
+    EXPECT_TRUE(m_Hero->dashing);
+    RunFor(1.0f);
+    EXPECT_FALSE(m_Hero->dashing);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 1);
+    EXPECT_TRUE(m_Hero->attackStep1Running);
+    RunFor(1.5f);
+    LogCapture log;
+    const float x = BodyX();
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 99);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 99);
+    Frame();
+    EXPECT_FALSE(m_Hero->jumping || m_Hero->dashing || m_Hero->attackStep1Running);
+    EXPECT_FLOAT_EQ(BodyX(), x);
+    const std::string text = log.Text();
+    const std::string line = "HeroBase: unknown control code 99, ignored";
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line, text.find(line) + line.size()), std::string::npos);
+}
+
 // The jump: 4.5 up and 6.5 along the input, back on the ground and free after 0.45 + 0.2 s; a second
 // jump while in the air is refused.
 TEST_F(HeroTest, TheJumpFollowsTheInputAndEndsOnTheGround)
