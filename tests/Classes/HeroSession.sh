@@ -10,6 +10,8 @@
 #            hits ready the skill animation, whose clip's events come in order 0, 1, 7 and end it.
 #   shooter: kind 1, the shooting hero: as melee up to the dash, then a pooled shot and a charged shot of
 #            charge 15, which touches the target as "ChargedShot"; the skill animation's events as melee.
+# Both: the battle camera zooms in while the skill animation plays, and looks ahead to the left once the
+# knob has turned the hero left (the camera rig's look-ahead and the camera's x, logged by the drive).
 # The move factor is the one the player stats log. Usage: HeroSession.sh <player> <data folder> <work folder>
 # <case>. Exit status 77 (skipped) without an OpenGL ES context.
 set -u
@@ -76,6 +78,16 @@ after = lines[lines.index(streak.group(0)) + 1:]
 events = [l for l in after if l.startswith("animation event ")]
 if events != ["animation event 0", "animation event 1", "animation event 7"]: fail("the skill animation's events were %s" % events)
 one("skill animation playing False, combo ready False")
+# The battle camera reads the hero's own state: it zooms in while the skill animation plays (from its normal
+# size 5 towards 5 x 1 - 1 = 4 at 2 a second, the last step ending at most one frame's 2 x dt below it),
+# and once the hero has turned left it looks 3.5 ahead to the left instead of 4.2 to the right: the camera
+# moves left, towards 3.5 left of the hero, from where it stood.
+zoom = one(r"the camera zoomed in for the skill: size 5\.00 down to ([0-9.]+)")
+if not 3.85 <= float(zoom.group(1)) <= 4.0: fail("the skill's zoom reached size %s, not 4" % zoom.group(1))
+before = one(r"the camera looks ahead 4\.20 at x (-?[0-9.]+)")
+turn = one(r"the hero turned left: facing left True, the camera looks ahead -3\.50 at x (-?[0-9.]+) from (-?[0-9.]+), the hero at x (-?[0-9.]+)")
+camera_x, from_x, hero_x = (float(turn.group(k)) for k in (1, 2, 3))
+if not (hero_x - 3.5 < camera_x < from_x and camera_x < hero_x): fail("the camera at x %.2f did not move from %.2f towards %.2f" % (camera_x, from_x, hero_x - 3.5))
 if lines[-1] != "done": fail("the drive did not finish")
 print("HeroSession: %s: %d hits as %s, events 0 1 7" % (case, count, hit))
 PYTHON

@@ -25,6 +25,7 @@
 #          ready panel: the same scenes and the same save.
 #   versus: the map's VERSUS button: the battle-loading scene, then the versus battle (the arena's backdrop
 #          band at the top of its frame, the AI hero's orange tunic in it).
+#   timed: the map's TIMED button ((60, -190)), a series of three such bouts: its first battle the same way.
 #   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
 #          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
@@ -72,6 +73,10 @@ case "$case" in
     # The map's VERSUS button ((60, -250)), tapped twice, the second time before the scene changes: one
     # start, through the battle-loading scene into the versus battle.
     script="$walk $(tap 60 628 570) ticks:4 $(tap 61 630 568) ticks:540 terminate"
+    expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
+  timed)
+    # The map's TIMED button ((60, -190)), the start of a timed series, tapped twice the same way.
+    script="$walk $(tap 60 628 510) ticks:4 $(tap 61 630 508) ticks:540 terminate"
     expected="Title Loading Hub Story Shop BattleLoading Battle " ;;
   back)
     script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
@@ -141,10 +146,11 @@ if any(abs(p - q) > 12 for p, q in zip(centre, star)):
 print("StageScreenSession: the logo's star at (284, 130): %s" % (centre,))
 PYTHON
     ;;
-  versus)
+  versus|timed)
     # The versus battle's frame: the arena's backdrop, the band across the top of the screen (its tint
     # (0.55, 0.1, 0.4) over the HUD atlas's red fill (0.9, 0.2, 0.18): (0.5, 0.02, 0.07)), rows 2 to 17; and
     # the AI hero the stage director made, its orange tunic (1, 0.5, 0) on the arena the camera panned to.
+    # The two heroes' gauges cover part of it: at least half its pixels show.
     python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -157,7 +163,7 @@ def near(a, b, tolerance=14):
 band = sum(1 for y in range(2, 18) for x in range(width) if near(pixel(x, y), (126, 5, 18)))
 orange = sum(1 for y in range(height) for x in range(width) if near(pixel(x, y), (255, 128, 0)))
 print("StageScreenSession: the versus battle: %d backdrop pixels at the top, %d of the AI hero's tunic" % (band, orange))
-if band < 0.6 * 16 * width:
+if band < 0.5 * 16 * width:
     sys.exit("StageScreenSession: no arena backdrop at the top of the battle's frame")
 if orange < 40:
     sys.exit("StageScreenSession: no AI hero in the versus battle's frame")

@@ -17,7 +17,7 @@
 # The frame read back while the bout panel shows its score: the title's gold label (1, 0.85, 0.2), a colour
 # nothing else on the screen has, is drawn where the title stands
 # (about 85 rows from the top, centred) and not in the score's rows below it; the portraits stand at the
-# frame's two sides.
+# frame's two sides. The run ends while the bout's result holds, before the battle leaves for the menu.
 # Usage: TimedSession.sh <player> <data folder> <work folder> <lost|won>. Exit status 77 (skipped) without
 # an OpenGL ES context.
 set -u
@@ -28,7 +28,7 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 case "$case" in
-  lost) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t1\n' > "$prefs"; ticks=4800 expect="YOU LOSE|BOUT LOST|Bouts:0-0|Bouts:0-1|0|1" ;;
+  lost) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t1\n' > "$prefs"; ticks=4550 expect="YOU LOSE|BOUT LOST|Bouts:0-0|Bouts:0-1|0|1" ;;
   won) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t2\n' > "$prefs"
        # A save that holds 2 and 3 bouts, each with its checksum (salt slot 0).
        python3 - "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" >> "$prefs" <<'PYTHON' || exit 2
@@ -40,7 +40,7 @@ for key, value in (("battle.HeroBoutWins", 2), ("battle.TimedHeroBoutWins", 3)):
     chk = hashlib.md5(("int|Brenzil.Vorna.Secret.2741|%s|%d" % (keys[0], value)).encode()).hexdigest()
     print("i\t%s\t%d\ni\t%s.idx\t0\ns\t%s.chk\t%s" % (key, value, key, key, chk))
 PYTHON
-       ticks=1600 expect="YOU WIN|BOUT WON|Bouts:2-3|Bouts:3-3|3|3" ;;
+       ticks=1020 expect="YOU WIN|BOUT WON|Bouts:2-3|Bouts:3-3|3|3" ;;
   *) echo "TimedSession: unknown case $case"; exit 2 ;;
 esac
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \

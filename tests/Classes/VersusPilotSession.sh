@@ -14,15 +14,16 @@
 # Each case runs twice: the two logs are the same line for line (seeded, the virtual clock). The 330th frame
 # (11 s into the run, the fight) is read back: the AI hero's orange tunic (1, 0.5, 0) and the player's hero's
 # blue one (0.22, 0.42, 0.86) both show; the last frame shows the bout panel's gold title and, under it,
-# the two portraits the matchup panel took from the HUD at the frame's left and right.
+# the two portraits the matchup panel took from the HUD at the frame's left and right: the run ends while
+# the bout's result holds, before the battle leaves for the menu (VersusToTheEndSession.sh follows it there).
 # Usage: VersusPilotSession.sh <player> <data folder> <work folder> <won|lost>. Exit status 77 (skipped)
 # without an OpenGL ES context.
 set -u
 player="$1" data="$2" work="$3" case="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 case "$case" in
-  won) mode=1 expect="YOU WIN|BOUT WON|1|0" ;;
-  lost) mode=2 expect="YOU LOSE|BOUT LOST|0|1" ;;
+  won) mode=1 ticks=2350 expect="YOU WIN|BOUT WON|1|0" ;;
+  lost) mode=2 ticks=2600 expect="YOU LOSE|BOUT LOST|0|1" ;;
   *) echo "VersusPilotSession: unknown case $case"; exit 2 ;;
 esac
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
@@ -35,7 +36,7 @@ run() {
   printf 'i\tbattle.HeroKind\t0\ni\tdemo.VersusPilot\t%s\n' "$mode" > "$prefs"
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
     VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroDrive VORNA_HEADLESS_PNG="$work/$1.png" \
-    VORNA_SCREENSHOT="330:$work/$1-fight.png" VORNA_HEADLESS_SCRIPT="launch active ticks:4200 terminate" \
+    VORNA_SCREENSHOT="330:$work/$1-fight.png" VORNA_HEADLESS_SCRIPT="launch active ticks:$ticks terminate" \
     timeout 280 "$player" > "$work/$1.txt" 2>&1
   local status=$?
   grep -E "^(VersusPilot:|headless:|player:)" "$work/$1.txt"

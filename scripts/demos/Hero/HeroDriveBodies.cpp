@@ -1,5 +1,6 @@
 // The hero's drive: the player's battle loaded and its hero played through its own commands, phase by
 // phase on the game clock, each phase's outcome logged as "HeroDrive: ...".
+#include <algorithm>
 #include <string>
 
 #include "Game.gen.h"
@@ -261,16 +262,47 @@ void VornaDemos_HeroSessionDriver_Update(Driver* self, const ZentuMethod*)
         return;
     }
     case 8: // nine hits in a row ready the skill animation; it plays with its events
+    {
+        GameObject* manager = Call_VornaEngine_GameObject_Find_String(game::Text("BattleManager"));
+        self->rig = IsInst_Game_BattleCameraRig(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_GameObject_GetComponent_System_Type(manager, game::TypeObjectOf(zentu::gen::kType_Game_BattleCameraRig))));
+        GameObject* cameraObject = Call_VornaEngine_GameObject_Find_String(game::Text("BattleCamera"));
+        self->camera = cameraObject == nullptr ? nullptr : IsInst_VornaEngine_Camera(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_GameObject_GetComponent_System_Type(cameraObject, game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera))));
+        self->normalSize = self->smallestSize = self->camera == nullptr ? 0.0f : Call_VornaEngine_Camera_get_orthographicSize(self->camera);
         for (int i = 0; i < 9; ++i)
             Call_Game_HeroBase_RegisterHit(hero);
         Say(std::string("streak ") + std::to_string(hero->comboStreak) + ", combo ready " + DriveFlag(hero->comboReady));
         Call_Game_HeroBase_PlaySkillAnimation(hero);
         Next(self);
         return;
+    }
     case 9:
+        if (self->camera != nullptr && self->rig != nullptr && self->rig->zoomedIn)
+            self->smallestSize = std::min(self->smallestSize, Call_VornaEngine_Camera_get_orthographicSize(self->camera));
         if (self->clock < 1.2f)
             return;
         Say(std::string("skill animation playing ") + DriveFlag(hero->skillAnimPlaying) + ", combo ready " + DriveFlag(hero->comboReady));
+        Say("the camera zoomed in for the skill: size " + DriveNumber(self->normalSize) + " down to " + DriveNumber(self->smallestSize));
+        // The hero turns left: the knob held left, then let go.
+        self->cameraX = Call_VornaEngine_Transform_get_position(TransformOf(Call_VornaEngine_Component_get_gameObject(self->camera))).x;
+        Say("the camera looks ahead " + DriveNumber(self->rig->lookAhead) + " at x " + DriveNumber(self->cameraX));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(hero->joystickKnob), V3{-44.0f, 0.0f, 0.0f});
+        Next(self);
+        return;
+    case 10:
+        if (self->clock < 0.3f)
+            return;
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(hero->joystickKnob), V3{0.0f, 0.0f, 0.0f});
+        Next(self);
+        return;
+    case 11:
+        if (self->clock < 1.5f)
+            return;
+        Say(std::string("the hero turned left: facing left ") + DriveFlag(hero->bodySprite != nullptr && hero->bodySprite->Flip) +
+            ", the camera looks ahead " + DriveNumber(self->rig->lookAhead) + " at x " +
+            DriveNumber(Call_VornaEngine_Transform_get_position(TransformOf(Call_VornaEngine_Component_get_gameObject(self->camera))).x) + " from " +
+            DriveNumber(self->cameraX) + ", the hero at x " + DriveNumber(BodyAt(hero).x));
         Say("done");
         Next(self);
         return;

@@ -53,6 +53,7 @@ void VornaDemos_TimedSessionDriver_Awake(TimedDriver* self, const ZentuMethod*)
 {
     self->mode = Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.Timed"));
     Call_Game_GameState_set_FlagC_Boolean(true);
+    Call_Game_GameState_set_BoutSeriesLeft_Int32(Call_VornaEngine_PlayerPrefs_GetInt_String(game::Text("demo.TimedSeries")));
     Call_Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(0, 0, 0, 0);
     Call_Game_GameState_set_VersusHealth_Int32(30);
     Call_Game_GameState_set_VersusDefense_Single(0.0f);
@@ -72,6 +73,8 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
         auto* rival = IsInst_Game_HeroTypeD(TimedComponent(rivalObject, zentu::gen::kType_Game_HeroTypeD));
         if (rival == nullptr || rival->body == nullptr || rival->battleScreen == nullptr || rival->battleScreen->hero == nullptr)
             return;
+        TimedSay("bout " + std::to_string(++self->bout) + " of the series, " + std::to_string(Call_Game_GameState_get_BoutSeriesLeft()) +
+                 " to play, mode on " + TimedBool(Call_Game_GameState_get_FlagC()));
         self->rival = rival;
         self->screen = rival->battleScreen;
         // The drive decides the bout: the opponent's own pilot stays off.
@@ -86,6 +89,19 @@ void VornaDemos_TimedSessionDriver_Update(TimedDriver* self, const ZentuMethod*)
                  TimedBool(self->screen->boutScorePanel != nullptr && !TimedShown(self->screen->boutScorePanel)) + ", the clock at " +
                  TimedNumber(self->screen->remainingTime));
         ++self->phase;
+        return;
+    }
+    // After the bout: the series' next battle, a new timed-mode hero, is followed from the start.
+    if (self->phase == 8)
+    {
+        GameObject* rivalObject = Call_VornaEngine_GameObject_FindWithTag_String(game::Text("VersusHero"));
+        auto* rival = rivalObject == nullptr ? nullptr : IsInst_Game_HeroTypeD(TimedComponent(rivalObject, zentu::gen::kType_Game_HeroTypeD));
+        if (rival == nullptr || rival == self->rival)
+            return;
+        self->screen = nullptr;
+        self->heroLine = nullptr;
+        self->presses = 0;
+        self->phase = 0;
         return;
     }
     Game_BattleScreenController_t* screen = self->screen;

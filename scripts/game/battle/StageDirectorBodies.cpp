@@ -35,7 +35,7 @@ constexpr const char* kEndingKeyPrefix = "ending.tier";
 constexpr const char* kEndingKeyMiddle = ".line";
 constexpr const char* kRoundRewardDefault = "False";
 constexpr const char* kRoundRewardCapped = "True";
-constexpr int32_t kRoundGemReward = 5;
+constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
 // The child at a relative path, or null when the object or the child is missing.
@@ -126,7 +126,12 @@ int32_t IdAt(ManagedArray* ids, int32_t index)
 {
     return ids != nullptr && index >= 0 && index < static_cast<int32_t>(ids->length) ? At<int32_t>(ids, index) : 0;
 }
-void SetAllSwitches(Director*, bool) {}  // the round mode's switch set is not in the battle scene yet
+// The round mode's switch set (found by name at the start; a scene without it switches nothing).
+void SetAllSwitches(Director* self, bool enabled)
+{
+    if (self->roundSwitches != nullptr)
+        Call_Game_BehaviourSwitchSet_SetAllEnabled_Boolean(self->roundSwitches, enabled);
+}
 
 enum class Mode { Versus, Round, Event, Story };
 Mode BattleMode()
@@ -352,6 +357,9 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         self->stageId = 10000;
         GameObject* label = Call_VornaEngine_GameObject_Find_String(Text(roles::kRoundLabelObject));
         self->roundLabel = label == nullptr ? nullptr : IsInst_Game_UILabel(DirectorComponentOn(label, zentu::gen::kType_Game_UILabel));
+        GameObject* switches = Call_VornaEngine_GameObject_Find_String(Text(kRoundSwitchesObject));
+        self->roundSwitches =
+            switches == nullptr ? nullptr : IsInst_Game_BehaviourSwitchSet(DirectorComponentOn(switches, zentu::gen::kType_Game_BehaviourSwitchSet));
         Call_Game_EnemyLevelState_SetLevelFromModeValue();
     }
     else
@@ -909,7 +917,11 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator7_MoveNext(Game_StageDirecto
         Game_OnlineMenuController_t* online =
             receiver == nullptr ? nullptr : IsInst_Game_OnlineMenuController(DirectorComponentOn(receiver, zentu::gen::kType_Game_OnlineMenuController));
         if (online != nullptr)
+        {
             Call_VornaEngine_Component_SendMessage_String_Object(online, Text(roles::kStageResultMessage), BoxInt(3));
+            online->stageResultTier = self->clearTier;
+            online->stageResultStage = self->clearCurrent;
+        }
         self->resultFlag = true;
         CentreKnob(self);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
@@ -1040,6 +1052,7 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_MoveNext(Game_StageDirect
         self->spawnHalted = true;
         SetAllSwitches(self, false);
         ShowBanner(self, Shown(kRoundClearPrefix, self->round, kRoundClearSuffix));
+        Call_Game_GameCenterLink_ReportRoundReached_Int32(self->round);
         Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kRoundLeaderboard), self->round);
         self->round += 1;
         GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
@@ -1063,11 +1076,13 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_MoveNext(Game_StageDirect
         ManagedString* reward = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
         if (!SameText(reward, Text(kRoundRewardCapped)))
         {
-            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + kRoundGemReward);
+            const int32_t reward = Statics_Game_GameState()->roundGemReward;
+            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + reward);
             GameObject* toast = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupControllerObject));
             if (toast != nullptr)
                 Call_VornaEngine_GameObject_SendMessage_String_Object(
-                    toast, Text(roles::kToastMessage), AsObject(Concat({Localized(kGemRewardKey), Text(" "), Decimal(kRoundGemReward)})));
+                    toast, Text(roles::kToastMessage),
+                    AsObject(Call_System_String_Format_String_Object(Localized(kGemRewardKey), AsObject(Decimal(reward)))));
             if (self->roundCapped)
                 Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardCapped));
         }
@@ -1107,6 +1122,11 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
             return zentu::gen::Finish(it);
         self->endingLineCount = self->endingLimit == 3 ? 5 : (self->endingLimit >= 1 ? 3 : 0);
         self->endingLine = 0;
+        // The endings of tiers 1 and 2 are kept as seen (saved at once, so a restart keeps them).
+        if (self->endingLimit == 2)
+            Call_Game_GameState_set_EndingFlag2_Int32(1);
+        else if (self->endingLimit == 1)
+            Call_Game_GameState_set_EndingFlag1_Int32(1);
         GameObject* own = OwnObject(self);
         self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(ChildIfAny(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
         self->endingExtraA = ChildIfAny(own, roles::kEndingExtraChildA);

@@ -25,6 +25,11 @@ constexpr int32_t kStandingPose = 1;
 constexpr int32_t kDefeatPose = 2;
 constexpr int32_t kStatCount = 6;
 constexpr int32_t kPortraitDepth = 6;
+// The bout's result held on the screen once the matchup has counted up, and the longest wait for that
+// count-up (a panel the scene lacks never counts): seconds of game time.
+constexpr float kBoutResultHold = 5.0f;
+constexpr float kBoutCountUpWaitLimit = 30.0f;
+constexpr float kBoutCountUpPoll = 0.1f;
 
 Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
 void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
@@ -145,6 +150,9 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
         const int32_t timedWins = self->boutTimedHeroWins + (heroWon ? 0 : 1);
         SetLabel(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
+        // The bout's end is the battle's: its result held, then the way out (the HUD stays hidden).
+        self->boutLeaveWaited = 0.0f;
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_BattleScreenController_LeaveAfterBout(self));
         return zentu::gen::Yield(it, 6, nullptr);
     }
     default:
@@ -245,6 +253,48 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Gam
         ShowCounters(self);
         self->matchupStep += 10;
         return zentu::gen::Yield(it, 2, Wait(0.04f));
+    }
+    default:
+        return zentu::gen::Finish(it);
+    }
+}
+
+// States: 0 the matchup's count-up waited for (the time scale back to 1 at once: the bout's slow motion is
+// over); 1 the result held; 2 the next bout of the series or the menu scene loaded; 3 the end.
+bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator36_MoveNext(Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator36_t* it,
+                                                                            const ZentuMethod*)
+{
+    Screen* self = it->m_This;
+    switch (it->m_State)
+    {
+    case 0:
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        if ((self->matchupCounters == nullptr || self->matchupStep < self->matchupBound) && self->boutLeaveWaited < kBoutCountUpWaitLimit)
+        {
+            self->boutLeaveWaited += kBoutCountUpPoll;
+            return zentu::gen::Yield(it, 0, Wait(kBoutCountUpPoll));
+        }
+        return zentu::gen::Yield(it, 1, Wait(kBoutResultHold));
+    case 1:
+    {
+        const int32_t left = Call_Game_GameState_get_BoutSeriesLeft() - 1;
+        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        if (left > 0)
+        {
+            // The series goes on: the battle again, through the loading scene, in the same mode.
+            Call_Game_GameState_set_BoutSeriesLeft_Int32(left);
+            Log(Concat({Text("BattleScreenController: the series goes on, bouts left "), Decimal(left)}));
+            Call_Game_GameState_set_NextScene_String(Text(roles::kBattleScene));
+            Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kLoadingScene));
+        }
+        else
+        {
+            // A single bout, or the series' last: back to the menu, which leaves the mode.
+            Call_Game_GameState_set_BoutSeriesLeft_Int32(0);
+            Log(Text("BattleScreenController: the bouts are over, back to the menu"));
+            Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
+        }
+        return zentu::gen::Yield(it, 2, nullptr);
     }
     default:
         return zentu::gen::Finish(it);

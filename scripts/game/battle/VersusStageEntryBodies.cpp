@@ -12,16 +12,25 @@ namespace roles = game::roles;
 
 void Game_VersusStageEntry_ctor(Game_VersusStageEntry_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
+namespace
+{
+constexpr int32_t kVersusTimedSeriesBouts = 3;
+
 // Like a stage's start, through the battle-loading scene; a versus bout spends no energy.
-void Game_VersusStageEntry_StartVersusStage(Game_VersusStageEntry_t* self, const ZentuMethod*)
+void StartVersusBouts(Game_VersusStageEntry_t* self, int32_t bouts)
 {
     if (self->starting)
         return;
     self->starting = true;
     Call_Game_GameState_SetUpVersusBattle();
+    Call_Game_GameState_set_BoutSeriesLeft_Int32(bouts);
     Call_Game_GameState_set_NextScene_String(game::Text(roles::kBattleScene));
     game::flow::LoadScene(roles::kLoadingScene);
 }
+} // namespace
+
+void Game_VersusStageEntry_StartVersusStage(Game_VersusStageEntry_t* self, const ZentuMethod*) { StartVersusBouts(self, 1); }
+void Game_VersusStageEntry_StartTimedSeries(Game_VersusStageEntry_t* self, const ZentuMethod*) { StartVersusBouts(self, kVersusTimedSeriesBouts); }
 
 void Game_GameState_SetUpVersusBattle(const ZentuMethod*)
 {

@@ -12,7 +12,6 @@ namespace battle_camera
 // Game data: the scene's object names and the limit-passed message of the battle screen.
 constexpr const char* kCameraAName = game::roles::kMainCameraObject;
 constexpr const char* kCameraBName = game::roles::kFarCameraObject;
-constexpr const char* kFacingChildName = "Facing";
 constexpr const char* kBattleCameraReferenceCameraName = "ReferenceCamera";
 constexpr const char* kLimitPassedMessage = "OnLimitPassed";
 constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
@@ -74,22 +73,19 @@ void Game_BattleCameraRig_ctor(Game_BattleCameraRig_t* self, const ZentuMethod*)
 
 ManagedString* Game_BattleCameraRig_get_CameraAName(const ZentuMethod*) { return Text(kCameraAName); }
 ManagedString* Game_BattleCameraRig_get_CameraBName(const ZentuMethod*) { return Text(kCameraBName); }
-ManagedString* Game_BattleCameraRig_get_FacingChildName(const ZentuMethod*) { return Text(kFacingChildName); }
 
 void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
 {
     self->battleScreen = IsInst_Game_BattleScreenController(BattleCameraComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
     self->stage = IsInst_Game_StageDirector(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageDirector));
-    self->battleState = IsInst_Game_StageBattleState(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageBattleState));
+    self->battleState = IsInst_Game_HeroBase(BattleCameraComponentOf(self, zentu::gen::kType_Game_HeroBase));
     self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
     if (self->partnerOption == 1)
-        self->partner = IsInst_Game_PartnerState(BattleCameraComponentOf(self, zentu::gen::kType_Game_PartnerState));
+        self->partner = IsInst_Game_HeroCompanion(BattleCameraComponentOf(self, zentu::gen::kType_Game_HeroCompanion));
 
     self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
     self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
     self->cameraB = Call_VornaEngine_GameObject_Find_String(Text(kCameraBName));
-    Transform* facing = Call_VornaEngine_Transform_Find_String(self->player, Text(kFacingChildName));
-    self->facingSource = IsInst_Game_FacingMarker(BattleCameraComponentOf(zentu::gen::NotNull(facing), zentu::gen::kType_Game_FacingMarker));
 
     Game_StageDirector_t* stage = zentu::gen::NotNull(self->stage);
     self->leftLimit = stage->cameraLeftBound + 4.0f;
@@ -116,10 +112,8 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     {
         self->rightLimit = self->pendingLimit - 3.0f;
         self->limitPending = false;
-        zentu::gen::NotNull(self->battleState)->playerRightBound = self->pendingLimit;
         // The player's right bound is the hero's own: without it the hero could not walk into the next section.
-        if (Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleScreen)->hero; hero != nullptr)
-            hero->rightBound = self->pendingLimit;
+        zentu::gen::NotNull(self->battleState)->rightBound = self->pendingLimit;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kLimitPassedRoutine));
     }
 
@@ -144,7 +138,13 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     }
 
     // 5-9. The offsets towards the look-ahead point.
-    self->lookAhead = zentu::gen::NotNull(self->facingSource)->facingLeft ? -3.5f : 4.2f;
+    // The hero the battle screen plays (the one on this object), its body sprite and so its facing: taken
+    // each frame, since the screen links the hero and the hero finds its body in their own starts.
+    if (screen->hero != nullptr)
+        self->battleState = screen->hero;
+    Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleState);
+    self->facingSource = hero->bodySprite;
+    self->lookAhead = zentu::gen::NotNull(self->facingSource)->Flip ? -3.5f : 4.2f;
     Transform* a = BattleCameraTransformOf(self->cameraA);
     Transform* b = BattleCameraTransformOf(self->cameraB);
     self->localXA = Call_VornaEngine_Transform_get_localPosition(a).x;
@@ -154,8 +154,10 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     self->dxB = playerAt.x + self->lookAhead - atB.x;
     self->dyA = playerAt.y - 0.6f - atA.y;
     self->dyB = playerAt.y - 0.6f - atB.y - 150.0f;
-    if (self->partnerOption == 1)
-        self->dxA += zentu::gen::NotNull(self->partner)->facingLeft ? -4.0f : 4.0f;
+    // The companion's facing, its body's flip flag as the hero's; a battle without a companion on the
+    // rig's object (or a companion without its body yet) follows the hero alone.
+    if (self->partnerOption == 1 && self->partner != nullptr && self->partner->bodySprite != nullptr)
+        self->dxA += self->partner->bodySprite->Flip ? -4.0f : 4.0f;
     if (self->localXA < self->leftLimit && playerAt.x < self->leftLimit)
         self->dxA = self->dxB = 0.0f;
     if (self->localXA > self->rightLimit && playerAt.x > self->rightLimit)
@@ -168,8 +170,8 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
         Call_VornaEngine_Transform_Translate_Single_Single_Single(b, self->dxB * dt * self->followSpeed, self->dyB * dt * 1.7f, 0.0f);
 
     // 12. Zoom, judged by the size read before narrowing.
-    Game_StageBattleState_t* state = zentu::gen::NotNull(self->battleState);
-    if (state->actionFlagA || state->actionFlagB)
+    // The hero's two zoom flags: a skill's animation playing, a skill's close-up.
+    if (hero->skillAnimPlaying || hero->closeUp)
     {
         self->zoomedIn = true;
         if (size > self->zoomedSize)
@@ -304,6 +306,3 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_Batt
 // ---- stand-ins of the battle screen and stage ----
 
 void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*) { ++self->limitPassedCount; }
-void Game_StageBattleState_ctor(Game_StageBattleState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_PartnerState_ctor(Game_PartnerState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_FacingMarker_ctor(Game_FacingMarker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }

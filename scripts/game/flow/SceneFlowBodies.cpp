@@ -448,3 +448,24 @@ void Game_SceneFlowController_OpenMenuPanel_Int32(Game_SceneFlowController_t*, i
 void Game_SceneFlowController_OpenMenuPanel7(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7); }
 void Game_SceneFlowController_OpenMenuPanel5(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 5); }
 void Game_SceneFlowController_OpenMenuPanel6(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 6); }
+
+// ---- Game.SpecialPopupOwner: the back key's close of the two special popups ----
+
+namespace special_popups
+{
+// The popups' names, as the scene flow tells them from the other popups.
+constexpr const char* kSpecialOwnedPopupAName = "SpecialPopupA";
+constexpr const char* kSpecialOwnedPopupBName = "SpecialPopupB";
+
+void CloseOwnedPopup(VornaEngine_GameObject_t*& popup, const char* name)
+{
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(popup))
+        popup = Call_VornaEngine_GameObject_Find_String(Text(name));
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(popup))
+        Call_VornaEngine_GameObject_SetActive_Boolean(popup, false);
+}
+} // namespace special_popups
+
+void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { special_popups::CloseOwnedPopup(self->popupA, special_popups::kSpecialOwnedPopupAName); }
+void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { special_popups::CloseOwnedPopup(self->popupB, special_popups::kSpecialOwnedPopupBName); }

@@ -70,3 +70,19 @@ bool Game_GameState_NameMatcher_Matches_VornaEngine_Object(Game_GameState_NameMa
 {
     return SameText(Call_VornaEngine_Object_get_name(zentu::gen::NotNull(candidate_)), self->text);
 }
+
+// ---- Game.BehaviourSwitchSet ----
+
+void Game_BehaviourSwitchSet_ctor(Game_BehaviourSwitchSet_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_BehaviourSwitchSet_SetAllEnabled_Boolean(Game_BehaviourSwitchSet_t* self, bool enabled_, const ZentuMethod*)
+{
+    for (zentu::vm::ManagedArray* set : {self->first, self->second})
+    {
+        if (set == nullptr)
+            continue;
+        for (uint32_t k = 0; k < set->length; ++k)
+            if (auto* behaviour = game::At<VornaEngine_Behaviour_t*>(set, static_cast<int32_t>(k));
+                Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(behaviour))
+                Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, enabled_);
+    }
+}

@@ -1,5 +1,5 @@
-// The stand-ins of the menus and of the UI toolkit's input field,
-// as the scene flow reaches them (StandIns.decl).
+// The menu controller's messages as the scene flow reaches them (the sub-panels' closes, the top bar's
+// and the item list's refreshes).
 #include <cstdio>
 
 #include "scripts/game/flow/FlowSupport.h"
@@ -66,7 +66,3 @@ void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self,
     if (self->inventoryPanel != nullptr)
         Call_Game_MenuScreenControllerB_ClearItemList(self);
 }
-
-void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialA"); }
-void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Note(self->received, "CloseSpecialB"); }

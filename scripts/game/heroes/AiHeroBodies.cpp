@@ -4,6 +4,7 @@
 // auto-pilot calls, the small operations, the action coroutines (dash, the strike chain, the air strike,
 // the jump), the hit effects, the speech bubble and the body's animation events. Every time is a fixed
 // number of seconds on the engine's scaled time.
+#include "scripts/game/heroes/ControlCodes.h"
 #include <algorithm>
 
 #include "scripts/game/heroes/HeroActions.h"
@@ -693,4 +694,27 @@ void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self,
     }
     if (self->hero != nullptr)
         Call_Game_HeroTypeD_OnAnimationEvent_Int32(self->hero, eventNumber_);
+}
+
+// The on-screen controls' codes, as the control relay passes them: the attack request, the jump and dash
+// coroutines and the four skills; an unknown code is logged the first time and ignored.
+void Game_HeroTypeD_HandleControl_Int32(Ai* self, int32_t code_, const ZentuMethod*)
+{
+    namespace controls = game::hero_controls;
+    switch (code_)
+    {
+    case controls::kAttack: Call_Game_HeroTypeD_RequestAttack(self); return;
+    case controls::kJump: Call_Game_HeroTypeD_StartAirAttack(self); return;
+    case controls::kDash: Call_Game_HeroTypeD_StartDashAttack(self); return;
+    case controls::kSkill1: Call_Game_HeroTypeD_UseSkill1(self); return;
+    case controls::kSkill2: Call_Game_HeroTypeD_UseSkill2(self); return;
+    case controls::kSkill3: Call_Game_HeroTypeD_UseSkill3(self); return;
+    case controls::kSkill4: Call_Game_HeroTypeD_UseSkill4(self); return;
+    default:
+        if (!self->unknownControlLogged)
+        {
+            self->unknownControlLogged = true;
+            game::Log(game::Concat({game::Text("HeroTypeD: unknown control code "), game::Decimal(code_), game::Text(", ignored")}));
+        }
+    }
 }

@@ -121,6 +121,8 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     // 9. The full gauge.
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), 1.0f);
+    // The scene keeps the gauge hidden for the other modes: the opponent's gauge shows for its battle.
+    Call_VornaEngine_GameObject_SetActive_Boolean(self->hpGauge, true);
 }
 
 void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)

@@ -37,7 +37,7 @@ inline zentu::vm::ManagedArray* WeaponSkillRow()
 }
 // The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
 // until the game state saves one.
-inline VornaEngine_Color_t EffectColour() { return Call_VornaEngine_Color_get_white(); }
+inline VornaEngine_Color_t EffectColour() { return Call_Game_GameState_GetSkillColor(); }
 
 inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
 inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }

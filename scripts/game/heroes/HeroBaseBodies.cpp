@@ -5,6 +5,7 @@
 // dash; the hit reaction; the body's animation events; the combo counter; the hit effects, the speech bubble
 // and the skill panel slide. Each is a template over the hero's class, instantiated for the hero base and
 // for the standalone hero (HeroTypeABodies.cpp), which runs the same code on its own fields.
+#include "scripts/game/heroes/ControlCodes.h"
 #include "scripts/game/heroes/HeroActions.h"
 
 using namespace game;
@@ -782,4 +783,27 @@ void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t*
     }
     if (self->hero != nullptr)
         Call_Game_HeroBase_OnAnimationEvent_Int32(self->hero, kind_);
+}
+
+// The on-screen controls' codes, as the control relay passes them: the attack, the jump, the dash and the
+// four skills; an unknown code is logged the first time and ignored.
+void Game_HeroBase_HandleControl_Int32(Game_HeroBase_t* self, int32_t code_, const ZentuMethod*)
+{
+    namespace controls = game::hero_controls;
+    switch (code_)
+    {
+    case controls::kAttack: Call_Game_HeroBase_StartAttack(self); return;
+    case controls::kJump: Call_Game_HeroBase_StartJump(self); return;
+    case controls::kDash: Call_Game_HeroBase_StartDash(self); return;
+    case controls::kSkill1: Call_Game_HeroBase_UseSkill1(self); return;
+    case controls::kSkill2: Call_Game_HeroBase_UseSkill2(self); return;
+    case controls::kSkill3: Call_Game_HeroBase_UseSkill3(self); return;
+    case controls::kSkill4: Call_Game_HeroBase_UseSkill4(self); return;
+    default:
+        if (!self->unknownControlLogged)
+        {
+            self->unknownControlLogged = true;
+            game::Log(game::Concat({game::Text("HeroBase: unknown control code "), game::Decimal(code_), game::Text(", ignored")}));
+        }
+    }
 }

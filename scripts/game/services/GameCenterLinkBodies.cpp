@@ -233,6 +233,18 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
     }
 }
 
+// The round mode's achievements: the rounds reached and their ids (game data).
+void Game_GameCenterLink_ReportRoundReached_Int32(int32_t round_, const ZentuMethod*)
+{
+    constexpr int32_t kRoundThresholds[] = {5, 10, 20, 30, 50};
+    for (int32_t threshold : kRoundThresholds)
+        if (round_ >= threshold)
+        {
+            Call_Game_GameCenterLink_CompleteAchievement_String(Text("vorna.round." + std::to_string(threshold)));
+            Log(Concat({Text("Game Center: round achievement at "), Text(std::to_string(threshold))}));
+        }
+}
+
 void Game_GameCenterLink_ReportCount_Int32(int32_t count_, const ZentuMethod*)
 {
     for (int32_t i = 0; i < 3; ++i)

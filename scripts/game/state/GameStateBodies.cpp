@@ -102,6 +102,7 @@ void Game_GameState_cctor(const ZentuMethod*)
     Game_GameState_StaticFields* s = GameStateS();
     s->s_Instance = nullptr;
     s->GemRewardAmount = 3;
+    s->roundGemReward = 5;
     s->s_TableCache4 = GameStateNewTable();
     s->s_TableCache14 = GameStateNewTable();
     s->s_TableCache5 = GameStateNewTable();

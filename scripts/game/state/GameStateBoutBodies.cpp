@@ -70,3 +70,46 @@ ManagedString* Game_GameState_get_TimedHeroIntroLine(const ZentuMethod*)
     return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, roles::kTimedHeroIntroLineDefault);
 }
 void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroIntroLine = value_; }
+
+int32_t Game_GameState_get_BoutSeriesLeft(const ZentuMethod*) { return Statics_Game_GameState()->s_BoutSeriesLeft; }
+void Game_GameState_set_BoutSeriesLeft_Int32(int32_t value_, const ZentuMethod*) { Statics_Game_GameState()->s_BoutSeriesLeft = value_ < 0 ? 0 : value_; }
+
+// The tier endings seen: progress, saved with their checksums like the bout score.
+int32_t Game_GameState_get_EndingFlag1(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_EndingFlag1 = Call_Game_CheckedPrefs_GetInt_String(Text(roles::kEndingFlag1Key));
+}
+void Game_GameState_set_EndingFlag1_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_EndingFlag1 = value_;
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kEndingFlag1Key), value_);
+}
+int32_t Game_GameState_get_EndingFlag2(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_EndingFlag2 = Call_Game_CheckedPrefs_GetInt_String(Text(roles::kEndingFlag2Key));
+}
+void Game_GameState_set_EndingFlag2_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_EndingFlag2 = value_;
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kEndingFlag2Key), value_);
+}
+
+// The effect colour, read afresh from the save each time (each part 1 until saved).
+VornaEngine_Color_t Game_GameState_GetSkillColor(const ZentuMethod*)
+{
+    Game_GameState_StaticFields* s = Statics_Game_GameState();
+    s->s_SkillColorR = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorRKey), 1);
+    s->s_SkillColorG = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorGKey), 1);
+    s->s_SkillColorB = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorBKey), 1);
+    s->s_SkillColorA = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorAKey), 1);
+    return VornaEngine_Color_t{static_cast<float>(s->s_SkillColorR), static_cast<float>(s->s_SkillColorG), static_cast<float>(s->s_SkillColorB),
+                               static_cast<float>(s->s_SkillColorA)};
+}
+void Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(int32_t red_, int32_t green_, int32_t blue_, int32_t alpha_, const ZentuMethod*)
+{
+    WriteSavedInt(roles::kSkillColorRKey, red_);
+    WriteSavedInt(roles::kSkillColorGKey, green_);
+    WriteSavedInt(roles::kSkillColorBKey, blue_);
+    WriteSavedInt(roles::kSkillColorAKey, alpha_);
+    Call_Game_GameState_GetSkillColor();
+}

@@ -16,8 +16,10 @@ protected:
         Game_BattleCameraRig_t* rig = nullptr;
         Game_BattleScreenController_t* screen = nullptr;
         Game_StageDirector_t* director = nullptr;
-        Game_StageBattleState_t* state = nullptr;
-        Game_FacingMarker_t* facing = nullptr;
+        // The player's hero on the stage object (its own start-up not run) and its body sprite, whose flip
+        // flag is the facing.
+        Game_HeroBase_t* hero = nullptr;
+        Game_SpriteRigController_t* bodySprite = nullptr;
         Transform* player = nullptr;
         Transform* a = nullptr;
         Transform* b = nullptr;
@@ -37,10 +39,10 @@ protected:
         r.b = NewCamera("BattleFarCamera", 5.0f).GetGameObjectPtr()->GetTransformPtr();
         r.b->SetLocalPosition(bAt);
         r.player = &Placed(playerAt, "Player");
-        GameObject& facing = NewGameObject();
-        facing.SetName("Facing");
-        facing.GetTransformPtr()->SetParent(r.player);
-        r.facing = Wrap<Game_FacingMarker_t>(AddScript(facing, "FacingMarker"));
+        GameObject& body = NewGameObject();
+        body.GetTransformPtr()->SetParent(r.player);
+        r.bodySprite = Wrap<Game_SpriteRigController_t>(AddScript(body, "SpriteRigController"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.bodySprite, false);
         r.marker = &NewGameObject(false);
         r.stage = &NewGameObject();
         r.stage->SetName("Stage");
@@ -52,7 +54,10 @@ protected:
         r.director->cameraLeftBound = -20.0f;
         r.director->rightBound = 50.0f;
         r.director->goOnMarker = Wrap<VornaEngine_GameObject_t>(r.marker);
-        r.state = Wrap<Game_StageBattleState_t>(AddScript(*r.stage, "StageBattleState"));
+        r.hero = Wrap<Game_HeroBase_t>(AddScript(*r.stage, "HeroBase"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.hero, false);
+        r.hero->bodySprite = r.bodySprite;
+        r.screen->hero = r.hero;
         r.rig = Wrap<Game_BattleCameraRig_t>(AddScript(*r.stage, "BattleCameraRig"));
         return r;
     }
@@ -118,7 +123,7 @@ TEST_F(BattleCameraTest, TheCamerasFollowTheLookAheadPointInsideTheLimits)
     for (const Case& c : cases)
     {
         Rig r = MakeRig(c.player, c.a, c.b);
-        r.facing->facingLeft = c.facingLeft;
+        r.bodySprite->Flip = c.facingLeft;
         r.rig->forwardOnly = c.forwardOnly;
         // The first frame starts the rig and runs its first follow step.
         const Vector3f a0 = r.a->GetPosition(), b0 = r.b->GetPosition();
@@ -140,7 +145,7 @@ TEST_F(BattleCameraTest, ZoomAndTheSecondCamerasDepthFollowTheActionFlags)
 {
     Rig r = MakeRig(Vector3f(0, 0, 0), Vector3f(4.2f, -0.6f, 0), Vector3f(4.2f, -150.6f, -30));
     Frame();
-    r.state->actionFlagA = true;
+    r.hero->skillAnimPlaying = true;
     float size = 5.0f, z = -30.0f;
     for (int i = 0; i < 40; ++i)
     {
@@ -155,8 +160,8 @@ TEST_F(BattleCameraTest, ZoomAndTheSecondCamerasDepthFollowTheActionFlags)
     }
     EXPECT_LE(r.cameraA->GetOrthographicSize(), 4.0f);
     EXPECT_FLOAT_EQ(r.rig->followSpeed, 4.5f);
-    r.state->actionFlagA = false;
-    r.state->actionFlagB = false;
+    r.hero->skillAnimPlaying = false;
+    r.hero->closeUp = false;
     for (int i = 0; i < 60; ++i)
     {
         const float dt = Step();
@@ -169,6 +174,12 @@ TEST_F(BattleCameraTest, ZoomAndTheSecondCamerasDepthFollowTheActionFlags)
         EXPECT_FALSE(r.rig->zoomedIn);
     }
     EXPECT_FLOAT_EQ(r.rig->followSpeed, 1.7f);
+    // A skill's close-up alone zooms in as well.
+    r.hero->closeUp = true;
+    const float before = r.cameraA->GetOrthographicSize();
+    const float dt = Step();
+    EXPECT_TRUE(r.rig->zoomedIn);
+    EXPECT_NEAR(r.cameraA->GetOrthographicSize(), before - 2.0f * dt, 1e-4f);
 }
 
 TEST_F(BattleCameraTest, WideningSkipsTheFollowAndStopFlagsFreezeEverything)
@@ -273,7 +284,7 @@ TEST_F(BattleCameraTest, AnExtendedLimitTakesOverWhenThePlayerReachesTheOldOne)
         Step();
         EXPECT_FALSE(r.rig->limitPending);
         EXPECT_FLOAT_EQ(r.rig->rightLimit, 77.0f);
-        EXPECT_FLOAT_EQ(r.state->playerRightBound, 80.0f);
+        EXPECT_FLOAT_EQ(r.hero->rightBound, 80.0f);
         // A second later the marker goes; a stage that goes on gets the message and a narrowing of 3 s.
         double waited = 0.0;
         while (r.marker->IsActive() && waited < 2.0)

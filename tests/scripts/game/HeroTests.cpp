@@ -53,6 +53,33 @@ TEST_F(HeroTest, TheStartUpReadiesTheSlotsAndAnEmptySlotCannotBePressed)
     EXPECT_GE(withSkill, 1); // the new game's weapon holds a skill
 }
 
+// The skill buttons' frames take the saved effect colour: red (1, 0, 0, 1) saved, every frame is red; the
+// colour's parts read back as saved.
+TEST_F(HeroTest, TheSkillFramesTakeTheSavedEffectColour)
+{
+    Call_Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(1, 0, 0, 1);
+    Game_HeroBase_t* hero = Battle(0);
+    for (VornaEngine_GameObject_t* button : {hero->skillButton1, hero->skillButton2, hero->skillButton3, hero->skillButton4})
+    {
+        ASSERT_NE(button, nullptr);
+        VornaEngine_Transform_t* frame = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(button), S("Frame"));
+        ASSERT_NE(frame, nullptr);
+        auto* sprite = IsInst_Game_AtlasSprite(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
+            reinterpret_cast<VornaEngine_Component_t*>(frame), game::TypeObjectOf(zentu::gen::kType_Game_AtlasSprite))));
+        ASSERT_NE(sprite, nullptr);
+        const VornaEngine_Color_t c = Call_Game_Widget_get_color(reinterpret_cast<Game_Widget_t*>(sprite));
+        EXPECT_FLOAT_EQ(c.r, 1.0f);
+        EXPECT_FLOAT_EQ(c.g, 0.0f);
+        EXPECT_FLOAT_EQ(c.b, 0.0f);
+        EXPECT_FLOAT_EQ(c.a, 1.0f);
+    }
+    for (const char* key : {"gs.SkillColorR", "gs.SkillColorG", "gs.SkillColorB", "gs.SkillColorA"})
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S(key));
+    // Nothing saved: white.
+    const VornaEngine_Color_t white = Call_Game_GameState_GetSkillColor();
+    EXPECT_FLOAT_EQ(white.r + white.g + white.b + white.a, 4.0f);
+}
+
 // The stats' cool-down reduction shortens every slot's cool-down: the option sum 0.12345 reduces by 0.123
 // (rounded to three decimals), so a slot waits 0.877 of its skill's seconds, and starts ready.
 TEST_F(HeroTest, TheCoolDownReductionShortensEverySlotsCoolDown)
@@ -134,6 +161,37 @@ TEST_F(HeroTest, TheDashStopsAtTheBoundAndGoesSevenUnitsAtMost)
         EXPECT_NEAR(BodyX(), c.expected, 0.01f) << c.from;
         RunFor(0.1f);
     }
+}
+
+// The on-screen controls' codes reach the hero's own actions: 2 jumps, 3 dashes, 1 strikes (each after the
+// one before is over); an unknown code changes nothing and is logged once however
+// often it comes.
+TEST_F(HeroTest, AControlCodeStartsItsActionAndAnUnknownOneIsLoggedOnce)
+{
+    Battle(0);
+    PlaceBody(0.0f);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 2);
+    EXPECT_TRUE(m_Hero->jumping);
+    RunFor(1.0f);
+    EXPECT_FALSE(m_Hero->jumping);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 3);
+    EXPECT_TRUE(m_Hero->dashing);
+    RunFor(1.0f);
+    EXPECT_FALSE(m_Hero->dashing);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 1);
+    EXPECT_TRUE(m_Hero->attackStep1Running);
+    RunFor(1.5f);
+    LogCapture log;
+    const float x = BodyX();
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 99);
+    Call_Game_HeroBase_HandleControl_Int32(m_Hero, 99);
+    Frame();
+    EXPECT_FALSE(m_Hero->jumping || m_Hero->dashing || m_Hero->attackStep1Running);
+    EXPECT_FLOAT_EQ(BodyX(), x);
+    const std::string text = log.Text();
+    const std::string line = "HeroBase: unknown control code 99, ignored";
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line, text.find(line) + line.size()), std::string::npos);
 }
 
 // The jump: 4.5 up and 6.5 along the input, back on the ground and free after 0.45 + 0.2 s; a second

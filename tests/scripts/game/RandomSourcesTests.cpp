@@ -122,12 +122,19 @@ TEST_F(RandomSourcesTest, TheEngineGeneratorsSeedRestartsItsSequence)
     EXPECT_EQ(Call_VornaEngine_Random_Range_Int32_Int32(0, 1 << 30), b);
 }
 
-// An operation declared ahead of its body raises NotImplementedException naming it.
-TEST_F(RandomSourcesTest, APendingOperationRaisesNotImplementedNamingIt)
+// The AI hero takes the on-screen controls' codes as the player's hero does (HeroTests.cpp plays the known
+// ones): an unknown code raises nothing, starts no attack request and is logged once however often it comes.
+TEST_F(RandomSourcesTest, TheAiHeroLogsAnUnknownControlCodeOnceAndIgnoresIt)
 {
     auto* hero = Wrap<Game_HeroTypeD_t>(AddScript(NewGameObject(), "HeroTypeD"));
-    EXPECT_EQ(Raised([&] { Call_Game_HeroTypeD_HandleControl_Int32(hero, 1); }),
-              "NotImplementedException: Game.HeroTypeD.HandleControl is not built yet");
+    LogCapture log;
+    EXPECT_EQ(Raised([&] { Call_Game_HeroTypeD_HandleControl_Int32(hero, 42); }), "");
+    EXPECT_EQ(Raised([&] { Call_Game_HeroTypeD_HandleControl_Int32(hero, 42); }), "");
+    EXPECT_FALSE(hero->attackRequestLatch);
+    const std::string text = log.Text();
+    const std::string line = "HeroTypeD: unknown control code 42, ignored";
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line, text.find(line) + line.size()), std::string::npos);
 }
 
 

@@ -123,7 +123,7 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)
     // A tagged popup in the hub closes first; the special ones through their owner.
     GameObject& owner = NewGameObject();
     owner.SetName("SpecialPopups");
-    auto* special = Wrap<Game_SpecialPopupOwner_t>(AddScript(owner, "SpecialPopupOwner"));
+    AddScript(owner, "SpecialPopupOwner");
     GameObject& plain = Popup("Plain", 2);
     PressBack();
     EXPECT_FALSE(plain.IsActive());
@@ -131,9 +131,9 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)
     PressBack();
     GameObject& b = Popup("SpecialPopupB", 9);
     PressBack();
-    EXPECT_EQ(Received(special->received), (std::vector<std::string>{"CloseSpecialA", "CloseSpecialB"}));
-    EXPECT_TRUE(a.IsActive());
-    EXPECT_TRUE(b.IsActive());
+    // Each back closed the special popup on top through the owner, which hid it.
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
     (void)flow;
 }
 

@@ -182,6 +182,32 @@ TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
     }
 }
 
+// The tier ending keeps the endings of tiers 1 and 2 as seen: tier limit 1 sets the first flag, 2 the second,
+// 3 (five lines) and 4 (no ending) neither; each is saved at once, so a fresh read from the preferences (the
+// static forgotten, as after a restart) still finds it.
+TEST_F(StageDirectorTest, TheTierEndingSavesTheEndingFlagsOfTiersOneAndTwo)
+{
+    const struct
+    {
+        int32_t limit, flag1, flag2;
+    } cases[] = {{1, 1, 0}, {2, 0, 1}, {3, 0, 0}, {4, 0, 0}};
+    for (const auto& c : cases)
+    {
+        for (const char* key : {"story.EndingFlag1", "story.EndingFlag2"})
+            for (const std::string& suffix : {"", ".idx", ".chk"})
+                Call_VornaEngine_PlayerPrefs_DeleteKey_String(S((std::string(key) + suffix).c_str()));
+        Statics_Game_GameState()->s_EndingFlag1 = Statics_Game_GameState()->s_EndingFlag2 = 0;
+        Story(200, c.limit, 200, c.limit);
+        Game_StageDirector_t* director = Director();
+        Frame();
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(director, S("PlayTierEnding"));
+        Frame();
+        Statics_Game_GameState()->s_EndingFlag1 = Statics_Game_GameState()->s_EndingFlag2 = -1;
+        EXPECT_EQ(Call_Game_GameState_get_EndingFlag1(), c.flag1) << "tier limit " << c.limit;
+        EXPECT_EQ(Call_Game_GameState_get_EndingFlag2(), c.flag2) << "tier limit " << c.limit;
+    }
+}
+
 // Stage 101 at tier 1: wave 1 over x -4 to 100 holds two to four of the enemies 1, 2 and 3 on the slots at
 // x 40, 60, 80 and 100 (depth 0.03 a slot); their deaths open wave 2 over 104 to 200, which holds the boss
 // alone at x 180 (slot 2 of 4); the boss's fall clears the stage and unlocks stage 102.
@@ -368,11 +394,29 @@ protected:
         PutPrefab("enemies/Brute");
         Call_Game_GameState_set_FlagA_Boolean(true);
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.RoundReward"));
+        // The toast's receiver: what the clear sends the popup controller, in order.
+        GameObject& popups = NewGameObject();
+        popups.SetName("PopupController");
+        AddScript(popups, "OfferWallMessageLog");
+        Toasts();
     }
     void TearDown() override
     {
+        Statics_Game_GameState()->roundGemReward = 5;
         Call_Game_GameState_set_FlagA_Boolean(false);
         StageDirectorTest::TearDown();
+    }
+    // The messages the popup controller got since the last call.
+    static std::vector<std::string> Toasts()
+    {
+        std::vector<std::string> texts;
+        System_Collections_ArrayList_t* list = Statics_Game_OfferWallMessageLog()->entries;
+        if (list == nullptr)
+            return texts;
+        for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(list); ++i)
+            texts.push_back(Text(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i))));
+        CallVirtual_System_Collections_ArrayList_Clear(list);
+        return texts;
     }
     // Every enemy of the running round reported dead.
     void KillRound(Game_StageDirector_t* director)
@@ -390,10 +434,12 @@ protected:
 
 // Round 1 lists five enemies (ids 2, 3, 1, 2 and, after a gap, 3): all five come, in pairs from the right
 // (x 12 + 8) and the left (x -6 - 8); their deaths clear the round: round 2 is saved, 5 gems are granted and
-// the reward key keeps its default text.
+// the reward key keeps its default text. The reward is the game state's (7 here), and the toast is the
+// shipped text "Round cleared! +{0} gems" with it.
 TEST_F(RoundModeTest, ARoundsDeathsClearItSaveTheNextRoundAndGrantTheGems)
 {
     Call_Game_GameState_set_ModeValueB_Int32(1);
+    Statics_Game_GameState()->roundGemReward = 7;
     const int32_t gems = Call_Game_GameState_get_Gems();
     Game_StageDirector_t* director = Director();
     EXPECT_EQ(director->stageId, 10000);
@@ -412,8 +458,9 @@ TEST_F(RoundModeTest, ARoundsDeathsClearItSaveTheNextRoundAndGrantTheGems)
     EXPECT_EQ(Call_Game_GameState_get_ModeValueB(), 2);
     EXPECT_EQ(director->round, 2);
     EXPECT_FALSE(director->roundCapped);
-    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 7);
     EXPECT_EQ(Saved("battle.RoundReward"), "False");
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"ShowToast:Round cleared! +7 gems"}));
 }
 
 // The last round (7 of 7): the round stays 7 and is capped; that clear still grants the gems and then marks
