@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The document tools on small trees: not-built.py finds the pending members and the linked stand-ins
 (and nothing that only looks like them), and its --check fails on a stale README; check-doc-paths.py
-reports the references that name nothing and passes the ones that do, the patterns and the build outputs."""
+reports the references that name nothing and passes the ones that do, the patterns and the build outputs;
+check-doc-functions.py finds the functions a page names and reports the ones the code lacks."""
 import os
 import subprocess
 import sys
@@ -9,7 +10,7 @@ import tempfile
 import textwrap
 import unittest
 
-NOT_BUILT, DOC_PATHS = sys.argv[1], sys.argv[2]
+NOT_BUILT, DOC_PATHS, DOC_FUNCTIONS = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
 def write(root, path, text):
@@ -136,6 +137,29 @@ class DocPathsTests(unittest.TestCase):
             self.assertEqual(code, 1)
             self.assertEqual(stale, ["Log.hpp", "LogTests.cpp", "Runtime/Cor", "Runtime/Core/Logger.h",
                                      "tests/Runtime/Core/*Tests.cpp"])
+
+
+class DocFunctionsTests(unittest.TestCase):
+    def test_named_functions_are_found_and_missing_ones_reported(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "Runtime/Player/PlayerLoop.cpp", """\
+                #define UI_NOTIFY(target, name) Send(target, #name)
+                struct Loop { void Run(); };
+                void Loop::Run() { PlayerRender (); }
+                class Camera { public: void Render() { DoRenderLoop(*this); } };
+                """)
+            write(root, "tests/Fake.cpp", "void OnlyInATest() {}\n")
+            write(root, "docs/flows.md", """\
+                1. `Loop::Run` calls `PlayerRender()`, `Camera::Render` and `DoRenderLoop`; `UI_NOTIFY` sends.
+                2. Not names: `VORNA_HOME`, `"OnClick"`, `PlayerLoop.cpp`, `Loop`.
+                3. Missing: `Loop::Stop`, `Camera::Cull`, `RenderCameras()`, `Game_UICamera_Update`, `OnlyInATest()`.
+                """)
+            code, out = run(DOC_FUNCTIONS, "--root", root, "docs/flows.md")
+            self.assertEqual(code, 1, out)
+            missing = sorted(line.split(": ")[-1] for line in out.splitlines() if "no such function" in line)
+            self.assertEqual(missing, ["Camera::Cull", "Game_UICamera_Update", "Loop::Stop", "OnlyInATest",
+                                       "RenderCameras"])
+            self.assertTrue(all(":3:" in line for line in out.splitlines() if "no such function" in line), out)
 
 
 if __name__ == "__main__":
