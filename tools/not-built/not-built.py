@@ -170,7 +170,7 @@ def not_built_list(root):
     for path in tree_files(root, (".decl",), skipped=DECL_SKIPPED):
         with open(os.path.join(root, path), encoding="utf-8") as f:
             for member, line in pending_members(path, f.read()):
-                pending.append("- `%s` (%s:%d)" % (member, path, line))
+                pending.append("- `%s` (%s)" % (member, path))
     lines.append("Script members declared `pending` (their generated bodies raise \"… is not built yet\"):")
     lines.append("")
     lines.extend(pending or ["- none"])

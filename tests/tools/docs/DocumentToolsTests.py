@@ -65,9 +65,9 @@ class NotBuiltTests(unittest.TestCase):
             self.make_tree(root)
             code, out = run(NOT_BUILT, "--root", root)
             self.assertEqual(code, 0, out)
-            self.assertIn("- `Game.Heroes.Hero.Strike` (scripts/game/Hero.decl:5)", out)
-            self.assertIn("- `Game.Heroes.Hero.Inner.Level` (scripts/game/Hero.decl:9)", out)
-            self.assertIn("- `Game.Heroes.Other.Later` (scripts/game/Hero.decl:13)", out)
+            self.assertIn("- `Game.Heroes.Hero.Strike` (scripts/game/Hero.decl)", out)
+            self.assertIn("- `Game.Heroes.Hero.Inner.Level` (scripts/game/Hero.decl)", out)
+            self.assertIn("- `Game.Heroes.Other.Later` (scripts/game/Hero.decl)", out)
             for wrong in ("NotInAComment", "InAString", "Move", "Done", "Fixture", "Hero.pending"):
                 self.assertNotIn(wrong, out)
             self.assertIn("- `VornaClockStandIn` (StandIns/Clock): VornaPlayer, VornaTimeTests", out)
