@@ -2,7 +2,8 @@
 """The document tools on small trees: not-built.py finds the pending members and the linked stand-ins
 (and nothing that only looks like them), and its --check fails on a stale README; check-doc-paths.py
 reports the references that name nothing and passes the ones that do, the patterns and the build outputs;
-check-doc-functions.py finds the functions a page names and reports the ones the code lacks."""
+check-doc-functions.py finds the functions a page names and reports the ones the code lacks;
+check-layout-modules.py reports the module folders the layout leaves out and the folders it names wrongly."""
 import os
 import subprocess
 import sys
@@ -10,7 +11,7 @@ import tempfile
 import textwrap
 import unittest
 
-NOT_BUILT, DOC_PATHS, DOC_FUNCTIONS = sys.argv[1], sys.argv[2], sys.argv[3]
+NOT_BUILT, DOC_PATHS, DOC_FUNCTIONS, LAYOUT_MODULES = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 
 
 def write(root, path, text):
@@ -160,6 +161,28 @@ class DocFunctionsTests(unittest.TestCase):
             self.assertEqual(missing, ["Camera::Cull", "Game_UICamera_Update", "Loop::Stop", "OnlyInATest",
                                        "RenderCameras"])
             self.assertTrue(all(":3:" in line for line in out.splitlines() if "no such function" in line), out)
+
+
+class LayoutModulesTests(unittest.TestCase):
+    def test_every_module_folder_is_named_and_nothing_else(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "Runtime/Camera/CMakeLists.txt", "")
+            write(root, "Runtime/Mono/README.md", "")
+            write(root, "Runtime/Mono/Bridge/CMakeLists.txt", "")
+            write(root, "Platform/GameKit/README.md", "")
+            write(root, "Runtime/Empty/notes.txt", "")  # no CMakeLists, no README: no module
+            write(root, "scripts/game/battle/README.md", "")  # a folder of one assembly: no module
+            write(root, "docs/layout.md", "| `Runtime/Camera` | cameras |\n| `Runtime/Mono` | the runtime |\n"
+                                          "See Runtime/Mono/Bridge/README.md.\n")
+            code, out = run(LAYOUT_MODULES, "--root", root)
+            self.assertEqual(code, 1, out)
+            self.assertEqual(sorted(out.split()[-1] for out in out.splitlines()),
+                             ["Platform/GameKit", "Runtime/Mono/Bridge"])
+            with open(os.path.join(root, "docs/layout.md"), "a", encoding="utf-8") as f:
+                f.write("| `Runtime/Mono/Bridge` | the bridge |\n| `Platform/GameKit` | games |\n"
+                        "| `Runtime/Terrain` | terrains |\n")
+            code, out = run(LAYOUT_MODULES, "--root", root)
+            self.assertEqual((code, out.strip()), (1, "docs/layout.md: names Runtime/Terrain, which is no folder"))
 
 
 if __name__ == "__main__":
