@@ -2,6 +2,9 @@
 // steps (MoveNext, then Current says what to wait for) from delayed calls, from the end of another
 // coroutine, from the completion of an asynchronous operation or from the poll of a download. Main thread
 // only, except ReleaseFromManaged, which the managed Coroutine object's finalizer runs on the finalizer thread.
+// An operation's completion drops the record's reference on the operation and clears its field before the
+// coroutine goes on, so a step that yields another operation registers afresh; a stop takes the registration
+// back without calling its callbacks.
 #pragma once
 
 #include <cstdint>

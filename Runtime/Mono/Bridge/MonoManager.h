@@ -1,5 +1,8 @@
 // MonoManager (ClassID 116, global manager slot 5): the script assemblies to load, the set of known script
 // assets and their look-ups, and the log hook that adds managed stack traces. Main thread only.
+// Loaded where the runtime never started (the content builder, the engine modules' tests) it wakes as data
+// only; one that lists no script assemblies looks up no common classes and registers no catcher. The loaded
+// images stay in the runtime layer's image vector (VornaMono), whose class look-ups read them.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Every call the engine makes into script code: an argument block of at most ten arguments and an
 // invocation that runs the method through the runtime's invoke, keeps a thrown managed exception and
 // logs it against the engine object concerned. A managed exception never unwinds into engine code.
+// A checked invocation of a method that was not found is never called (the runtime's invoke needs a method
+// record); a plain invocation of a null method returns null without calling.
 #pragma once
 
 #include <cstddef>
