@@ -4,7 +4,7 @@
 # one session walked to the battle and prints "<mean frame ns> <main thread CPU ns> <process CPU ns>" of its
 # timed frames (the log in $work/<name>.txt).
 build="$(cd "${1:-${VORNA_BUILD_DIR:-build}}" && pwd)"
-player="$build/Classes/VornaPlayer"
+player="${PLAYER:-$build/Classes/VornaPlayer}"
 builder="$build/tools/vorna-content/vorna-content"
 runs="${RUNS:-3}"
 ticks="${TICKS:-600}"
