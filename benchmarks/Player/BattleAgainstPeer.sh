@@ -6,7 +6,8 @@
 # damage popups, the backdrop's layers and a HUD of 31 controls), each of its frames presented and read back
 # to memory. Both on llvmpipe, pinned to CPUS (default "0,1": two cores). Wall time per frame; the sides
 # alternate within every round, RUNS rounds (default 5), medians, all in this one invocation. The last line is
-# "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8).
+# "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an
+# earlier build's player> times that one too in every round (on this build's data), for a before and after.
 # Usage: bash benchmarks/Player/BattleAgainstPeer.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -47,9 +48,19 @@ engine_ns() {
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-mine="" theirs="" ratios=""
+baseline_ns() {
+  local saved="$player"
+  player="$BASELINE"
+  engine_ns
+  player="$saved"
+}
+mine="" theirs="" ratios="" before="" before_ratios=""
 for ((i = 0; i < runs; ++i)); do
   if ((i % 2 == 0)); then e=$(engine_ns); p=$(peer_ns); else p=$(peer_ns); e=$(engine_ns); fi
+  if [ -n "${BASELINE:-}" ]; then
+    b=$(baseline_ns)
+    before+="$b " before_ratios+="$(awk -v e="$b" -v p="$p" 'BEGIN { printf "%.3f", e / p }') "
+  fi
   [ -n "$p" ] || { cat "$work/peer.err"; echo "BattleAgainstPeer: the peer gave no figure"; exit 1; }
   mine+="$e " theirs+="$p " ratios+="$(awk -v e="$e" -v p="$p" 'BEGIN { printf "%.3f", e / p }') "
 done
@@ -59,4 +70,8 @@ echo "peer frames (ns):   $theirs"
 awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6
 }'
+if [ -n "${BASELINE:-}" ]; then
+  echo "baseline frames (ns): $before"
+  echo "baseline ($BASELINE) ratio to the peer: $(printf '%s\n' $before_ratios | median)"
+fi
 echo "battle frame ratio to the peer: $(printf '%s\n' $ratios | median)"
