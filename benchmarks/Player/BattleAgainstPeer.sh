@@ -48,10 +48,11 @@ engine_ns() {
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The earlier player's frames go to a file of their own, so PNG keeps this build's.
 baseline_ns() {
   local saved="$player"
   player="$BASELINE"
-  engine_ns
+  PNG="$work/baseline.png" engine_ns
   player="$saved"
 }
 mine="" theirs="" ratios="" before="" before_ratios=""
