@@ -107,7 +107,11 @@ void ShellLoadFirstLevel()
 void ShellPlayerLoop()
 {
     if (PlayerGetPauseState() != 0)
+    {
+        // No frame draws while paused: the last present's pixels are read now, so the back end shows it.
+        HostFinishPresentedFrame();
         return;
+    }
     // A frame the back end does not draw still runs the whole game update (batch mode: no cameras drawn,
     // nothing presented); the one a screenshot is asked of is drawn.
     const bool draw = HostFrameDrawWanted() || VornaScreenshotDueAtNextPresent();

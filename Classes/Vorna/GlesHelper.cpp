@@ -477,6 +477,9 @@ bool GLESDeviceInit(int32_t)
     ShellSetUpMainDisplay(&width, &height);
     gDeviceContext = FetchMainContext();
     GlesContext::SetCurrent(gDeviceContext != nullptr ? gDeviceContext : launch);
+    // Presents hand their frame to the rasteriser and read it back when the next frame is about to draw
+    // (PlayerRender), so that frame's update overlaps the drawing.
+    GlesContext::SetDeferredReadBack(true);
     VornaSetRenderWindowRect((int)width, (int)height);
     return launch != nullptr;
 }

@@ -18,6 +18,7 @@ EGLDisplay gDisplay = EGL_NO_DISPLAY;
 bool gDisplayTried = false;
 std::string gDisplayError;
 thread_local GlesContext* tCurrent = nullptr;
+bool gDeferredReadBack = false;
 
 EGLDisplay SharedDisplay(std::string* error)
 {
@@ -103,6 +104,7 @@ std::unique_ptr<GlesContext> GlesContext::Create(int api, GlesContext* shareWith
 
 GlesContext::~GlesContext()
 {
+    HostDropPresentedFrame(this);
     // Another current context would take the delete: the framebuffer then goes with its own context.
     if (tCurrent == this && m_ReadFramebuffer != 0)
         glDeleteFramebuffers(1, &m_ReadFramebuffer);
@@ -135,6 +137,9 @@ bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable*
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
     if (bound == 0)
         return false;
+    // New storage (or none) ends the pixels of a deferred present: read them first.
+    if (m_PendingRenderbuffer == (unsigned)bound)
+        HostFinishPresentedFrame();
     if (drawable == nullptr)
         return m_Drawables.erase((unsigned)bound) != 0;
     if (drawable->pixelWidth <= 0 || drawable->pixelHeight <= 0)
@@ -225,6 +230,17 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
         HostPresentFrameWithoutPixels(width, height);
         return true;
     }
+    if (gDeferredReadBack)
+    {
+        // A present still pending here was not finished before this frame was drawn over it (presents outside
+        // the player's frames): it is given this frame's pixels, which are shown next anyway.
+        HostFinishPresentedFrame();
+        glFlush();
+        ++drawable->presentedFrames;
+        HostDeferPresentedFrame(width, height, &GlesContext::FinishDeferredPresent, this);
+        m_PendingRenderbuffer = (unsigned)bound;
+        return true;
+    }
     HostFrame& frame = HostFrameForPresent(width, height);
     if (!ReadRenderbufferPixels((unsigned)bound, width, height, frame.pixels.data()))
     {
@@ -235,4 +251,27 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
     ++drawable->presentedFrames;
     HostCommitPresentedFrame();
     return true;
+}
+
+void GlesContext::SetDeferredReadBack(bool on)
+{
+    if (!on)
+        HostFinishPresentedFrame();
+    gDeferredReadBack = on;
+}
+
+bool GlesContext::FinishDeferredPresent(void* owner, HostFrame& frame)
+{
+    auto* context = static_cast<GlesContext*>(owner);
+    const unsigned renderbuffer = context->m_PendingRenderbuffer;
+    context->m_PendingRenderbuffer = 0;
+    if (renderbuffer == 0 || frame.width <= 0 || frame.height <= 0)
+        return false;
+    GlesContext* previous = tCurrent;
+    if (previous != context && !SetCurrent(context))
+        return false;
+    const bool ok = context->ReadRenderbufferPixels(renderbuffer, frame.width, frame.height, frame.pixels.data());
+    if (previous != context)
+        SetCurrent(previous);
+    return ok;
 }

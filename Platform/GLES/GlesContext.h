@@ -46,7 +46,12 @@ public:
     // something takes the pixels (HostFramePixelsWanted) it reads them back once, straight into the host's
     // reused frame buffer, and hands the frame to the back end; otherwise it only flushes. False when the
     // bound renderbuffer has no drawable storage or the read-back fails.
+    // With deferred read-backs on (SetDeferredReadBack), a present that must read the pixels back hands the
+    // frame to the rasteriser (a flush) and leaves the read for HostFinishPresentedFrame, which the player
+    // calls before its next frame draws: the next frame's update then runs while this one is drawn.
     bool PresentRenderbuffer(unsigned target);
+    // Off by default (each present reads its pixels at once); the player turns it on. Main thread only.
+    static void SetDeferredReadBack(bool on);
 
     // Reads the colour renderbuffer `renderbuffer` back as a top-row-first RGBA frame, reusing the frame's
     // pixel storage when it already has the size.
@@ -62,6 +67,9 @@ private:
     unsigned m_ReadFramebuffer = 0;
     // GL_ANGLE_pack_reverse_row_order: read-back writes the top row first itself. Checked on the first read.
     int m_ReverseRowOrder = -1;
+    // The renderbuffer of a deferred present whose pixels are still to be read (0: none).
+    unsigned m_PendingRenderbuffer = 0;
+    static bool FinishDeferredPresent(void* owner, HostFrame& frame);
     // Renderbuffer name -> drawable that gave it storage.
     std::map<unsigned, GlesDrawable*> m_Drawables;
 };

@@ -11,6 +11,9 @@ namespace
 {
 HostFrame gLastFrame;
 long gFrameCount = 0;
+// The deferred present whose pixels are still to be read (HostDeferPresentedFrame).
+bool (*gPendingFinish)(void* owner, HostFrame& frame) = nullptr;
+void* gPendingOwner = nullptr;
 
 // Counts a present; the first one is announced on stderr under VORNA_HEADLESS_REPORT, so that a timing run
 // reading the output sees the moment the first frame was shown.
@@ -64,15 +67,22 @@ bool Fail(std::string* error, const std::string& text)
 
 void HostPresentFrame(HostFrame frame)
 {
+    HostFinishPresentedFrame();
     gLastFrame = std::move(frame);
     HostCommitPresentedFrame();
 }
 
-const HostFrame& HostLastPresentedFrame() { return gLastFrame; }
+const HostFrame& HostLastPresentedFrame()
+{
+    HostFinishPresentedFrame();
+    return gLastFrame;
+}
 long HostPresentedFrameCount() { return gFrameCount; }
 
 void HostResetPresentedFrames()
 {
+    gPendingFinish = nullptr;
+    gPendingOwner = nullptr;
     gLastFrame = HostFrame();
     gFrameCount = 0;
 }
@@ -91,6 +101,7 @@ bool HostFrameDrawWanted()
 
 HostFrame& HostFrameForPresent(int width, int height)
 {
+    HostFinishPresentedFrame();
     gLastFrame.width = width;
     gLastFrame.height = height;
     gLastFrame.pixels.resize((size_t)width * (size_t)height * 4);
@@ -106,10 +117,49 @@ void HostCommitPresentedFrame()
 
 void HostPresentFrameWithoutPixels(int width, int height)
 {
+    HostFinishPresentedFrame();
     CountPresent();
     gLastFrame.width = width;
     gLastFrame.height = height;
     // Dropped, not kept stale: a frame without pixels must not look like one that has them.
+    gLastFrame.pixels.clear();
+}
+
+void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, HostFrame& frame), void* owner)
+{
+    HostFinishPresentedFrame();
+    CountPresent();
+    gLastFrame.width = width;
+    gLastFrame.height = height;
+    gPendingFinish = finish;
+    gPendingOwner = owner;
+}
+
+void HostFinishPresentedFrame()
+{
+    if (gPendingFinish == nullptr)
+        return;
+    auto* finish = gPendingFinish;
+    void* owner = gPendingOwner;
+    gPendingFinish = nullptr;
+    gPendingOwner = nullptr;
+    gLastFrame.pixels.resize((size_t)gLastFrame.width * (size_t)gLastFrame.height * 4);
+    if (!finish(owner, gLastFrame))
+    {
+        // The buffer holds no frame now; it must not pass for one.
+        gLastFrame.pixels.clear();
+        return;
+    }
+    if (HostBackend* backend = HostCurrentBackend())
+        backend->PresentFrame(gLastFrame);
+}
+
+void HostDropPresentedFrame(void* owner)
+{
+    if (gPendingFinish == nullptr || gPendingOwner != owner)
+        return;
+    gPendingFinish = nullptr;
+    gPendingOwner = nullptr;
     gLastFrame.pixels.clear();
 }
 

@@ -61,6 +61,15 @@ HostFrame& HostFrameForPresent(int width, int height);
 void HostCommitPresentedFrame();
 // Counts a frame of that size whose pixels nobody takes; the last frame keeps the size and no pixels.
 void HostPresentFrameWithoutPixels(int width, int height);
+// A present whose pixels the rasteriser is still drawing: the frame is counted now and its pixels are read
+// (by `finish`, into the last frame's storage, sized width x height) only when first needed, so the next
+// frame's update runs while the rasteriser draws this one. HostFinishPresentedFrame does it: the player calls
+// it before the next frame draws; HostLastPresentedFrame and the next present call it first. The back end
+// gets the frame then. `finish` answering false leaves the frame without pixels.
+void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, HostFrame& frame), void* owner);
+void HostFinishPresentedFrame();
+// Forgets a deferred present of `owner` (its pixels are gone): the last frame keeps its size and no pixels.
+void HostDropPresentedFrame(void* owner);
 
 // Writes the frame as an 8-bit RGBA PNG. Answers false (with a reason in `error`) on failure.
 bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::string* error = nullptr);

@@ -488,6 +488,8 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
     }
     if (previous == nullptr || previous->source.depthWrite != state->source.depthWrite)
         glDepthMask(state->source.depthWrite ? GL_TRUE : GL_FALSE);
+    if (state->source.depthWrite)
+        m_DepthStencilAtClearValues = nullptr;
     m_State.currentDepthState = state;
 }
 
@@ -499,6 +501,8 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
     if (state == nullptr)
         return;
     const GfxStencilState& desc = state->source;
+    if (desc.stencilEnable)
+        m_DepthStencilAtClearValues = nullptr;
     if (desc.stencilEnable)
         glEnable(GL_STENCIL_TEST);
     else

@@ -246,6 +246,10 @@ protected:
     DeviceStateGLES20 m_State;
     GlesContext* m_Context = nullptr;
     bool m_ReuploadGuardFired = false;
+    // The depth surface whose depth and stencil hold only a full clear's far depth (1) and stencil 0 since
+    // that clear: no state that writes depth or tests stencil was set since (null: none known). A later clear
+    // of them to the same values is then left out (the OpenGL ES 3.0 device).
+    const void* m_DepthStencilAtClearValues = nullptr;
     std::map<GfxBlendState, std::unique_ptr<DeviceBlendState>, BytewiseLess<GfxBlendState>> m_BlendStates;
     std::map<GfxDepthState, std::unique_ptr<DeviceDepthState>, BytewiseLess<GfxDepthState>> m_DepthStates;
     std::map<GfxStencilState, std::unique_ptr<DeviceStencilState>, BytewiseLess<GfxStencilState>> m_StencilStates;

@@ -159,6 +159,7 @@ void GfxDeviceGLES30::ReleaseImmediateBuffer()
 
 void GfxDeviceGLES30::ResetApiState()
 {
+    m_DepthStencilAtClearValues = nullptr;
     ReleaseImmediateBuffer();
     m_State.immediate.vertices.clear();
     m_State.immediate.current = ImmediateVertexGLES{};
@@ -407,6 +408,7 @@ void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& surface)
 {
     if (!surface.IsValid())
         return;
+    m_DepthStencilAtClearValues = nullptr;
     RenderSurfaceGLES30* object = Surface(surface);
     // A 2D render texture deletes its GL texture: no unit may keep the name in its record.
     const uint32_t name = object->kind == kSurface2DTexture ? GetGLESTextureName(object->textureID) : 0;
@@ -443,7 +445,11 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderS
     m_Surfaces.ResolveDepthIntoTexture(Surface(color), Surface(depth));
 }
 
-void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& surface) { m_Surfaces.DiscardContents(Surface(surface)); }
+void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& surface)
+{
+    m_DepthStencilAtClearValues = nullptr;
+    m_Surfaces.DiscardContents(Surface(surface));
+}
 
 void GfxDeviceGLES30::RegenerateSurfaceMips(RenderSurfaceHandle color)
 {
@@ -586,6 +592,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHa
 void GfxDeviceGLES30::BeginFrame()
 {
     SetInsideFrame(true);
+    m_DepthStencilAtClearValues = nullptr;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the window's.
     m_Surfaces.AdoptBoundFramebufferAsBackBuffer();
     m_Surfaces.MakeBackBufferCurrent();
@@ -636,11 +643,30 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
         m_State.scissorEnabled == 0 || (m_State.scissorEnabled == -1 && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE);
     if (m_FrameClearPending && ReadsBackBuffer() && (clearFlags & kGfxClearAll) == kGfxClearAll && scissorOff)
         m_FrameClearPending = false;
+    // Depth and stencil that hold these values already (nothing wrote them since they were cleared so, as
+    // when only cameras whose materials neither write depth nor test stencil drew) are not filled again.
+    const uint32_t depthStencil = kGfxClearDepth | kGfxClearStencil;
+    const RenderSurfaceGLES30* depthSurface = m_Surfaces.GetActiveDepthSurface();
+    const bool atClearValues = depth == 1.0f && stencil == 0;
+    if ((clearFlags & depthStencil) != 0 && atClearValues && depthSurface != nullptr &&
+        m_DepthStencilAtClearValues == depthSurface)
+        clearFlags &= ~depthStencil;
+    if (clearFlags == 0)
+        return;
+    // Whether this clear leaves all of the depth surface at those values.
+    const int32_t* r = m_State.scissorRect;
+    const bool whole = depthSurface != nullptr &&
+                       (scissorOff || (m_State.scissorEnabled == 1 && depthSurface->width > 0 && depthSurface->height > 0 &&
+                                       r[0] <= 0 && r[1] <= 0 && int64_t(r[0]) + r[2] >= depthSurface->width &&
+                                       int64_t(r[1]) + r[3] >= depthSurface->height));
     GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
+    if ((clearFlags & depthStencil) == depthStencil && atClearValues && whole)
+        m_DepthStencilAtClearValues = depthSurface;
 }
 
 void GfxDeviceGLES30::EndFrame()
 {
+    m_DepthStencilAtClearValues = nullptr;
     // A frame nothing drew into is still black.
     ClearPendingFrame();
     if (ReadsBackBuffer())

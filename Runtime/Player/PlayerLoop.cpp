@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <time.h>
 
+#include "Platform/Host/Frame.h"
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -247,6 +248,9 @@ void PlayerRender()
     if (!IsGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
+    // The last frame's present may have left its read-back for now, so that this frame's update ran while the
+    // rasteriser drew it: it is read before this frame draws over it.
+    HostFinishPresentedFrame();
     for (;;)
     {
         if (!device.IsInsideFrame())

@@ -8,6 +8,7 @@
 // in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture, in a grid
 // over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
 // 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
+// There every frame ends with the whole frame read back to memory, as the player's present does here.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -267,11 +269,23 @@ void CameraRender(benchmark::State& state)
         return;
     }
 #endif
+#ifdef VORNA_QUADS_PEER_SCENE
+    // Each frame ends as the player's present ends it on this platform (and as the peer's present to the X
+    // server does): the whole frame read back out of the rasteriser into memory.
+    std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4);
+    for (auto _ : state)
+    {
+        RenderCameras();
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        benchmark::DoNotOptimize(frame.data());
+    }
+#else
     for (auto _ : state)
     {
         RenderCameras();
         glFinish();
     }
+#endif
 }
 
 #ifndef VORNA_QUADS_PEER_SCENE

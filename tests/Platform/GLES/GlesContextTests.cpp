@@ -203,6 +203,81 @@ TEST_P(GlesContextTest, FramesPresentedWithoutPixelsStillRenderBeforeALaterReadB
     EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
 }
 
+// With deferred read-backs a present only hands the frame on: the back end gets it, with the presented
+// frame's own pixels, when the next frame is about to draw (HostFinishPresentedFrame), or when the last frame
+// is asked for; a frame drawn after that finish does not change what was presented.
+TEST_P(GlesContextTest, DeferredPresentsAreReadBackBeforeTheNextFrameDraws)
+{
+    std::unique_ptr<GlesContext> context = GlesContext::Create(GetParam());
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    GlesDrawable drawable;
+    drawable.pixelWidth = 4;
+    drawable.pixelHeight = 2;
+    RenderTarget target = MakeTarget(*context, drawable);
+    glViewport(0, 0, 4, 2);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    HostResetPresentedFrames();
+    FrameTakingBackend window(true);
+    HostSetCurrentBackend(&window);
+    GlesContext::SetDeferredReadBack(true);
+
+    auto firstPixel = [](const HostFrame& frame) {
+        return frame.pixels.size() < 4 ? std::vector<int>{}
+                                       : std::vector<int>{frame.pixels[0], frame.pixels[1], frame.pixels[2], frame.pixels[3]};
+    };
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(drawable.presentedFrames, 1);
+    EXPECT_EQ(HostPresentedFrameCount(), 1) << "counted at the present";
+    EXPECT_TRUE(window.shown.empty()) << "not read back yet";
+    HostFinishPresentedFrame();
+    ASSERT_EQ(window.shown.size(), 1u);
+    // The next frame draws blue; the presented frame stays red.
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(firstPixel(HostLastPresentedFrame()), (std::vector<int>{255, 0, 0, 255}));
+    HostFinishPresentedFrame();
+    EXPECT_EQ(window.shown.size(), 1u) << "a finished frame is not handed on twice";
+
+    // The blue frame, asked for before anything finished it, is read when asked.
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(HostPresentedFrameCount(), 2);
+    EXPECT_EQ(firstPixel(HostLastPresentedFrame()), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(window.shown.size(), 2u);
+
+    // Two presents with nothing finishing the first between them: the first is handed on (with the pixels
+    // the buffer has by then), the second is still read back as its own.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(HostPresentedFrameCount(), 4);
+    EXPECT_EQ(window.shown.size(), 3u);
+    EXPECT_EQ(firstPixel(HostLastPresentedFrame()), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(window.shown.size(), 4u);
+
+    // A context going away with a present pending leaves a frame without pixels, not stale ones.
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    GlesContext::SetDeferredReadBack(false);
+    EXPECT_EQ(window.shown.size(), 5u) << "turning deferral off finishes the pending present";
+    GlesContext::SetDeferredReadBack(true);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.renderbuffer);
+    context.reset();
+    EXPECT_TRUE(HostLastPresentedFrame().pixels.empty());
+    EXPECT_EQ(HostLastPresentedFrame().width, 4);
+    EXPECT_EQ(window.shown.size(), 5u);
+    GlesContext::SetDeferredReadBack(false);
+    HostSetCurrentBackend(nullptr);
+    HostResetPresentedFrames();
+    GlesContext::SetCurrent(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlesContextTest, ::testing::Values(2, 3));
 
 TEST(GlesContext, UnsupportedApiIsRefusedWithAReason)

@@ -211,6 +211,85 @@ TEST_F(GfxDeviceGLES30Test, TwoColourAttachmentsAndADepthTextureAreDrawnAndReadB
     EXPECT_FALSE(a.IsValid());
 }
 
+// A clear of depth and stencil that already hold the clear values is left out; one after a draw that wrote
+// depth or stencil still clears them: later draws tested against them see the cleared values, not the
+// writes.
+TEST_F(GfxDeviceGLES30Test, DepthAndStencilClearsAreLeftOutOnlyWhileNothingWroteThem)
+{
+    const TextureID textures[2] = {m_Device->CreateTextureID(), m_Device->CreateTextureID()};
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(textures[0], kSize, kSize, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(textures[1], kSize, kSize, 1, 2, 2, 0);
+    ASSERT_TRUE(color.IsValid() && depth.IsValid());
+    m_Device->SetRenderTargets(1, &color, depth, 0, -1);
+    m_Program = MakeProgram("#version 300 es\nin vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n",
+                            "#version 300 es\nprecision mediump float;\nuniform vec4 c;\nout vec4 o;\n"
+                            "void main() { o = c; }\n");
+    auto paint = [this](Rgba rgba, float x0, float x1, float z)
+    {
+        UseProgramCachedGLES(m_Program);
+        glUniform4f(glGetUniformLocation(m_Program, "c"), rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f,
+                    rgba[3] / 255.0f);
+        DrawRect(x0, -1, x1, 1, z);
+        ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    };
+    auto expectHalves = [&](Rgba left, Rgba right, const char* when)
+    {
+        const std::vector<Rgba> pixels = Read(kSize, kSize);
+        for (int y = 0; y < kSize; y += 5)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(pixels[size_t(y * kSize + x)], x < kSize / 2 ? left : right) << when << ": " << x << ", " << y;
+    };
+    GfxDepthState testOnly;
+    testOnly.depthFunc = kFuncLEqual;
+    testOnly.depthWrite = 0;
+    GfxDepthState testAndWrite = testOnly;
+    testAndWrite.depthWrite = 1;
+    const float black[4] = {0, 0, 0, 1};
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+
+    // Cleared, then drawn without writes and cleared again (left out): a far draw passes everywhere.
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    m_Device->SetDepthState(m_Device->CreateDepthState(testOnly));
+    paint(red, -1, 1, 0.0f);
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    m_Device->SetDepthState(m_Device->CreateDepthState(testOnly));
+    paint(green, -1, 1, 0.99f);
+    expectHalves(green, green, "untouched depth");
+
+    // The left half written near; the clear after it must reach the depth again.
+    m_Device->SetDepthState(m_Device->CreateDepthState(testAndWrite));
+    paint(red, -1, 0, -0.5f);
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    m_Device->SetDepthState(m_Device->CreateDepthState(testOnly));
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(blue, blue, "after a depth write");
+
+    // The right half's stencil set to 1; the clear after it must reset it to 0.
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    GfxStencilState mark;
+    mark.stencilEnable = 1;
+    mark.front.func = mark.back.func = kFuncAlways;
+    mark.front.passOp = mark.back.passOp = kStencilOpReplace;
+    m_Device->SetStencilState(m_Device->CreateStencilState(mark), 1);
+    paint(red, 0, 1, 0.0f);
+    GfxStencilState off;
+    m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    GfxStencilState zeroOnly;
+    zeroOnly.stencilEnable = 1;
+    zeroOnly.writeMask = 0;
+    zeroOnly.front.func = zeroOnly.back.func = kFuncEqual;
+    m_Device->SetStencilState(m_Device->CreateStencilState(zeroOnly), 0);
+    paint(white, -1, 1, 0.0f);
+    expectHalves(white, white, "after a stencil write");
+    m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DestroyRenderSurface(depth);
+}
+
 TEST_F(GfxDeviceGLES30Test, DestroyingASurfaceOfTheCurrentTargetRebindsTheBackBuffer)
 {
     const float color[4] = {0.2f, 0.4f, 0.6f, 1.0f};

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The battle frame against the peer engine: the real player's battle of the sample data's first stage with
+# the benchmark's load (BattleFrame.sh's sessions, BattleSession.sh: headless at 1136x640, every frame read
+# back to memory) against the peer (Debian's godot3, run only as a program, GLES2, in a 1136x640 window of one
+# Xvfb) on GodotBattle/, a scene of the same counts and layers (ten animated characters, ten shots, twenty
+# damage popups, the backdrop's layers and a HUD of 31 controls), each of its frames presented and read back
+# to memory. Both on llvmpipe, pinned to CPUS (default "0,1": two cores). Wall time per frame; the sides
+# alternate within every round, RUNS rounds (default 5), medians, all in this one invocation. The last line is
+# "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an
+# earlier build's player> times that one too in every round (on this build's data), for a before and after.
+# Usage: bash benchmarks/Player/BattleAgainstPeer.sh [build folder]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+bench_name=BattleAgainstPeer
+cpus="${CPUS:-0,1}"
+peer="$(command -v godot3 || true)"
+[ -n "$peer" ] || { echo "BattleAgainstPeer: no godot3 (apt-get install godot3)"; exit 2; }
+command -v Xvfb >/dev/null || { echo "BattleAgainstPeer: no Xvfb (apt-get install xvfb)"; exit 2; }
+. "$here/BattleSession.sh"
+runs="${RUNS:-5}"
+xvfb_pid=""
+cleanup() {
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+cp -R "$here/GodotBattle" "$work/peer"
+Xvfb -displayfd 3 -screen 0 1136x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; ++i)); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "BattleAgainstPeer: the X server did not start"; exit 2; }
+display=":$(cat "$work/display")"
+
+# The peer's mean frame in nanoseconds over 300 frames after 60 warm-up frames.
+peer_ns() {
+  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_READ_BACK=1 ${PEER_PNG:+PEER_PNG="$PEER_PNG"} \
+    taskset -c "$cpus" "$peer" --path "$work/peer" -s battle.gd 2>"$work/peer.err" |
+    sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
+}
+engine_ns() {
+  session taken VORNA_HEADLESS_PNG="${PNG:-$work/frame.png}" taskset -c "$cpus" >"$work/figures"
+  read -r w _ <"$work/figures" || { echo "BattleAgainstPeer: no timed frames" >&2; exit 1; }
+  echo "$w"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The earlier player's frames go to a file of their own, so PNG keeps this build's.
+baseline_ns() {
+  local saved="$player"
+  player="$BASELINE"
+  PNG="$work/baseline.png" engine_ns
+  player="$saved"
+}
+mine="" theirs="" ratios="" before="" before_ratios=""
+for ((i = 0; i < runs; ++i)); do
+  if ((i % 2 == 0)); then e=$(engine_ns); p=$(peer_ns); else p=$(peer_ns); e=$(engine_ns); fi
+  if [ -n "${BASELINE:-}" ]; then
+    b=$(baseline_ns)
+    before+="$b " before_ratios+="$(awk -v e="$b" -v p="$p" 'BEGIN { printf "%.3f", e / p }') "
+  fi
+  [ -n "$p" ] || { cat "$work/peer.err"; echo "BattleAgainstPeer: the peer gave no figure"; exit 1; }
+  mine+="$e " theirs+="$p " ratios+="$(awk -v e="$e" -v p="$p" 'BEGIN { printf "%.3f", e / p }') "
+done
+echo "BattleAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
+echo "engine frames (ns): $mine"
+echo "peer frames (ns):   $theirs"
+awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
+  printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6
+}'
+if [ -n "${BASELINE:-}" ]; then
+  echo "baseline frames (ns): $before"
+  echo "baseline ($BASELINE) ratio to the peer: $(printf '%s\n' $before_ratios | median)"
+fi
+echo "battle frame ratio to the peer: $(printf '%s\n' $ratios | median)"
