@@ -251,7 +251,7 @@ protected:
         Part(charged, "Hitbox");
         Part(charged, "Trail", nullptr, false);
 
-        BattleUi();
+        GameObject& ui = BattleUi();
         std::string error;
         GameObject& player = NewGameObject();
         player.SetName("Player");
@@ -259,6 +259,13 @@ protected:
         EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
         m_Hitbox = &Part(body, "Hitbox");
         AddBody(body);
+        // What the battle scene's player holds besides: the health's parts of the body, the slots the screen
+        // dresses with the equipped items, and the health's gauge under the UI root (unless the test built them).
+        if (!HasChild(body, "Figure"))
+            AddHealthBody(body);
+        AddItemSlots(player, body);
+        if (!HasChild(ui, "HpBar"))
+            AddHealthUi(ui);
         m_Player = &player;
 
         BattleManager(player);
@@ -266,6 +273,11 @@ protected:
         m_Hero = m_Screen->hero;
         EXPECT_NE(m_Hero, nullptr);
         Frame();
+        // The screen's opening sequence (its camera moves, the clock's start, the guide), started by its
+        // start-up and still in its first wait, runs only where the test asks for it (m_RunOpening): the
+        // hero is the subject, as with the waves.
+        if (!m_RunOpening)
+            Call_VornaEngine_MonoBehaviour_StopCoroutine_String(m_Screen, game_test::S("PlayOpeningSequence"));
         m_Director->leftBound = -4.0f;
         m_Director->rightBound = 40.0f;
         m_Hero->leftBound = -4.0f;
@@ -275,6 +287,8 @@ protected:
     }
     // The test's own parts of the hero's body, added before the screen wakes.
     virtual void AddBody(GameObject&) {}
+    // Whether Battle lets the screen's opening sequence run.
+    bool m_RunOpening = false;
     // The scene-flow object "SceneFlow" that receives the screen's messages, here a receiver that keeps them
     // (OnlineMessageLog), and what it has kept, in order ("<message>:<argument>").
     GameObject& AddMessageReceiver()
@@ -303,6 +317,33 @@ protected:
         Part(ui, "DamageOverlay", "Panel");
         Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
         return label;
+    }
+    static bool HasChild(GameObject& parent, const char* name)
+    {
+        Transform* transform = parent.GetTransformPtr();
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            if (transform->GetChild(i)->GetGameObjectPtr()->GetName() == std::string(name))
+                return true;
+        return false;
+    }
+    // The player's equipped-item slots as the battle scene holds them beside the body (which takes the
+    // armour's first piece itself): named as the item table's slot columns name them, the new game's short
+    // sword's (category 1: the icon with its glow, shade and blinking frame) and leather armour's (category 3).
+    void AddItemSlots(GameObject& player, GameObject& body)
+    {
+        const ColorRGBAf white(1, 1, 1, 1);
+        if (body.QueryComponentExactClassID(SpriteRenderer::kClassID) == nullptr)
+        {
+            std::string error;
+            EXPECT_NE(AddComponentUnchecked(body, SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        }
+        if (HasChild(player, "Icon"))
+            return;
+        SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
+        SpriteChild(player, "IconShade", white);
+        AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
+        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
+            SpriteChild(player, piece, white);
     }
     void AddHealthBody(GameObject& body)
     {
