@@ -140,6 +140,36 @@ protected:
         return prefab;
     }
 
+    static bool HasChild(GameObject& parent, const char* name)
+    {
+        Transform* transform = parent.GetTransformPtr();
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            if (transform->GetChild(i)->GetGameObjectPtr()->GetName() == std::string(name))
+                return true;
+        return false;
+    }
+    // The player's equipped-item slots as the battle scene holds them beside the body (which takes the
+    // armour's first piece itself): named as the item table's slot columns name them, the new game's short
+    // sword's (category 1: the icon with its glow, shade and blinking frame) and leather armour's (category 3).
+    void AddItemSlots(GameObject& player, GameObject& body)
+    {
+        const ColorRGBAf white(1, 1, 1, 1);
+        if (body.QueryComponentExactClassID(SpriteRenderer::kClassID) == nullptr)
+        {
+            std::string error;
+            EXPECT_NE(AddComponentUnchecked(body, SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        }
+        if (HasChild(player, "Icon"))
+            return;
+        SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
+        SpriteChild(player, "IconShade", white);
+        AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
+        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
+            SpriteChild(player, piece, white);
+    }
+    // The screen's opening sequence (its camera moves, the clock's start, the guide), which its start-up
+    // began and which is still in its first wait, stopped: for the tests whose subject is something else.
+    void StopOpening() { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(m_Screen, game_test::S("PlayOpeningSequence")); }
     // The battle's UI root "BattleUI" with the controls the hero finds (the joystick's knob, the skill panel
     // with its parts and four slots, each a box with its overlay, icon and frame, the combo counter) and
     // the speech bubble, and the battle camera. The slots and the knob are kept.
@@ -277,7 +307,7 @@ protected:
         // start-up and still in its first wait, runs only where the test asks for it (m_RunOpening): the
         // hero is the subject, as with the waves.
         if (!m_RunOpening)
-            Call_VornaEngine_MonoBehaviour_StopCoroutine_String(m_Screen, game_test::S("PlayOpeningSequence"));
+            StopOpening();
         m_Director->leftBound = -4.0f;
         m_Director->rightBound = 40.0f;
         m_Hero->leftBound = -4.0f;
@@ -317,33 +347,6 @@ protected:
         Part(ui, "DamageOverlay", "Panel");
         Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
         return label;
-    }
-    static bool HasChild(GameObject& parent, const char* name)
-    {
-        Transform* transform = parent.GetTransformPtr();
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-            if (transform->GetChild(i)->GetGameObjectPtr()->GetName() == std::string(name))
-                return true;
-        return false;
-    }
-    // The player's equipped-item slots as the battle scene holds them beside the body (which takes the
-    // armour's first piece itself): named as the item table's slot columns name them, the new game's short
-    // sword's (category 1: the icon with its glow, shade and blinking frame) and leather armour's (category 3).
-    void AddItemSlots(GameObject& player, GameObject& body)
-    {
-        const ColorRGBAf white(1, 1, 1, 1);
-        if (body.QueryComponentExactClassID(SpriteRenderer::kClassID) == nullptr)
-        {
-            std::string error;
-            EXPECT_NE(AddComponentUnchecked(body, SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        }
-        if (HasChild(player, "Icon"))
-            return;
-        SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
-        SpriteChild(player, "IconShade", white);
-        AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
-        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
-            SpriteChild(player, piece, white);
     }
     void AddHealthBody(GameObject& body)
     {
