@@ -148,24 +148,11 @@ protected:
                 return true;
         return false;
     }
-    // The player's equipped-item slots as the battle scene holds them beside the body (which takes the
-    // armour's first piece itself): named as the item table's slot columns name them, the new game's short
-    // sword's (category 1: the icon with its glow, shade and blinking frame) and leather armour's (category 3).
+    // The equipped-item slots (AddEquippedItemSlots) unless the test's player already has them.
     void AddItemSlots(GameObject& player, GameObject& body)
     {
-        const ColorRGBAf white(1, 1, 1, 1);
-        if (body.QueryComponentExactClassID(SpriteRenderer::kClassID) == nullptr)
-        {
-            std::string error;
-            EXPECT_NE(AddComponentUnchecked(body, SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        }
-        if (HasChild(player, "Icon"))
-            return;
-        SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
-        SpriteChild(player, "IconShade", white);
-        AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
-        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
-            SpriteChild(player, piece, white);
+        if (!HasChild(player, "Icon"))
+            AddEquippedItemSlots(player, &body);
     }
     // The screen's opening sequence (its camera moves, the clock's start, the guide), which its start-up
     // began and which is still in its first wait, stopped: for the tests whose subject is something else.

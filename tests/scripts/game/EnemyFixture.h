@@ -97,15 +97,7 @@ protected:
         m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
         m_Player = &NewGameObject();
         m_Player->SetName("Player");
-        // The slots the screen's start dresses with the equipped items, as the battle scene's player holds
-        // them: the new game's short sword's (the icon with its glow, shade and blinking frame) and leather
-        // armour's (the body and its five pieces).
-        const ColorRGBAf white(1, 1, 1, 1);
-        SpriteChild(SpriteChild(*m_Player, "Icon", white), "Glow", white);
-        SpriteChild(*m_Player, "IconShade", white);
-        AddScript(SpriteChild(*m_Player, "IconFrame", white), "SpriteBlink");
-        for (const char* piece : {"Body", "BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
-            SpriteChild(*m_Player, piece, white);
+        AddEquippedItemSlots(*m_Player);
         m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(m_Player);
         m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
