@@ -1175,6 +1175,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
             out[12] = out[13] = out[14] = 0.0f;
             break;
         }
+        case -1: // a unit below the count that nothing bound or transformed since the reset: no generation
         case kTexGenNone:
         case kTexGenSphereMap:
         case kTexGenObject:

@@ -51,6 +51,20 @@ std::string Headline(const std::string& text)
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
+// The first line of a logged text's stack trace, as " (at <frame>)", or nothing when it has none: names the
+// method that threw or logged, so that one report line tells where.
+std::string FirstFrame(const std::string& text)
+{
+    const size_t start = text.find('\n');
+    if (start == std::string::npos)
+        return "";
+    const size_t end = text.find('\n', start + 1);
+    std::string frame = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    while (!frame.empty() && (frame.back() == ' ' || frame.back() == '\r'))
+        frame.pop_back();
+    return frame.empty() ? "" : " (at " + frame + ")";
+}
+
 class LoggedErrorListener : public ::testing::EmptyTestEventListener
 {
 public:
@@ -99,7 +113,7 @@ public:
         }
         std::string report;
         for (const std::string& text : unexpected)
-            report += "  logged: " + Headline(text) + "\n";
+            report += "  logged: " + Headline(text) + FirstFrame(text) + "\n";
         for (size_t i = 0; i < declared.size(); ++i)
             if (seen[i] < declared[i].times)
                 report += "  declared but logged " + std::to_string(seen[i]) + " of " + std::to_string(declared[i].times) +

@@ -57,9 +57,10 @@ void UseSkill(Ai* self, int slot)
     Call_Game_AttackEffectSpawnerB_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SlotSkillId(self, slot));
 }
 
-// The skill-animation request at the end of a strike with a combo ready: the coroutine of that name, which
-// this class does not have, so nothing starts and the chain ends there.
-void RequestSkillAnimation(Ai* self) { StartNamed(self, roles::kSkillAnimationCoroutine); }
+// The skill-animation request at the end of a strike with a combo ready: the body cross-fades to the skill
+// state in 0.1 s, as the follow-up strike's does, and the chain ends there. (Starting the player hero's
+// coroutine of that name, which this class does not have, logged an error at every ready combo.)
+void RequestSkillAnimation(Ai* self) { StrikeFade(self, roles::kHeroSkillState, 0.1f); }
 } // namespace
 
 // ---- start-up and frame ----

@@ -331,8 +331,9 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
 // ---- the single draw's reveal ----
 
 // The reveal's parts are looked up by path at each step (the iterator keeps no locals).
-bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it,
-                                                                         const ZentuMethod*)
+namespace
+{
+bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it)
 {
     MenuPopup* self = it->m_This;
     switch (it->m_State)
@@ -452,6 +453,22 @@ bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_Men
     }
     default:
         return zentu::gen::Finish(it);
+    }
+}
+} // namespace
+
+bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it,
+                                                                         const ZentuMethod*)
+{
+    // A step that throws ends the reveal and releases the draws' guard with it (see the twelve-item draw).
+    try
+    {
+        return RevealDrawnItemStep(it);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        it->m_This->drawRunning = false;
+        throw;
     }
 }
 

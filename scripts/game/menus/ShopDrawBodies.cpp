@@ -149,8 +149,9 @@ bool ShopDrawRefuse(ShopPopup* self, Game_MenuPopupController_U3CDrawTwelveSeque
 
 using namespace shop_draw;
 
-bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_MoveNext(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it,
-                                                                           const ZentuMethod*)
+namespace
+{
+bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it)
 {
     ShopPopup* self = it->m_This;
     const int32_t state = it->m_State;
@@ -213,4 +214,21 @@ bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_MoveNext(Game_
         return zentu::gen::Yield(it, kShopDrawFinishState + 1, nullptr);
     }
     return zentu::gen::Finish(it);
+}
+} // namespace
+
+bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_MoveNext(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it,
+                                                                           const ZentuMethod*)
+{
+    // A step that throws ends the draw: the guard is released with it, or every later draw would be refused
+    // as one already running for the rest of the run (the popup lives on over every scene).
+    try
+    {
+        return DrawTwelveStep(it);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        it->m_This->drawRunning = false;
+        throw;
+    }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "AiHeroFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace ai_hero_tests
 {
@@ -232,8 +233,9 @@ TEST_F(AiHeroTest, RequestsChainTheThreeStrikes)
     EXPECT_NEAR(At().x, 16.4f, 0.01f);
 }
 
-// With a combo ready the first strike ends in the skill-animation request, which plays nothing: no next
-// strike starts although one is queued, and the hero is not returned to idle.
+// With a combo ready the first strike ends in the skill-animation request (the body's cross-fade to the skill
+// state): no next strike starts although one is queued, the hero is not returned to idle, and nothing is
+// logged as an error (no coroutine of the player hero's is started by name on the AI hero).
 TEST_F(AiHeroTest, AReadyComboEndsTheStrikeWithoutChaining)
 {
     Game_HeroTypeD_t* hero = Battle();
@@ -245,6 +247,7 @@ TEST_F(AiHeroTest, AReadyComboEndsTheStrikeWithoutChaining)
     EXPECT_FALSE(hero->attackStep1Running);
     EXPECT_TRUE(hero->attackStep2Queued); // never started, so never cleared
     EXPECT_FALSE(Shown(hero->effectKind2Right));
+    EXPECT_EQ(LoggedErrorsOfThisTest(), std::vector<std::string>{});
 }
 
 // The air strike: started at a height of 2 or less it does nothing and the jump goes on; above it, the

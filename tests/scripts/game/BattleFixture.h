@@ -140,6 +140,23 @@ protected:
         return prefab;
     }
 
+    static bool HasChild(GameObject& parent, const char* name)
+    {
+        Transform* transform = parent.GetTransformPtr();
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            if (transform->GetChild(i)->GetGameObjectPtr()->GetName() == std::string(name))
+                return true;
+        return false;
+    }
+    // The equipped-item slots (AddEquippedItemSlots) unless the test's player already has them.
+    void AddItemSlots(GameObject& player, GameObject& body)
+    {
+        if (!HasChild(player, "Icon"))
+            AddEquippedItemSlots(player, &body);
+    }
+    // The screen's opening sequence (its camera moves, the clock's start, the guide), which its start-up
+    // began and which is still in its first wait, stopped: for the tests whose subject is something else.
+    void StopOpening() { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(m_Screen, game_test::S("PlayOpeningSequence")); }
     // The battle's UI root "BattleUI" with the controls the hero finds (the joystick's knob, the skill panel
     // with its parts and four slots, each a box with its overlay, icon and frame, the combo counter) and
     // the speech bubble, and the battle camera. The slots and the knob are kept.
@@ -251,7 +268,7 @@ protected:
         Part(charged, "Hitbox");
         Part(charged, "Trail", nullptr, false);
 
-        BattleUi();
+        GameObject& ui = BattleUi();
         std::string error;
         GameObject& player = NewGameObject();
         player.SetName("Player");
@@ -259,6 +276,13 @@ protected:
         EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
         m_Hitbox = &Part(body, "Hitbox");
         AddBody(body);
+        // What the battle scene's player holds besides: the health's parts of the body, the slots the screen
+        // dresses with the equipped items, and the health's gauge under the UI root (unless the test built them).
+        if (!HasChild(body, "Figure"))
+            AddHealthBody(body);
+        AddItemSlots(player, body);
+        if (!HasChild(ui, "HpBar"))
+            AddHealthUi(ui);
         m_Player = &player;
 
         BattleManager(player);
@@ -266,6 +290,11 @@ protected:
         m_Hero = m_Screen->hero;
         EXPECT_NE(m_Hero, nullptr);
         Frame();
+        // The screen's opening sequence (its camera moves, the clock's start, the guide), started by its
+        // start-up and still in its first wait, runs only where the test asks for it (m_RunOpening): the
+        // hero is the subject, as with the waves.
+        if (!m_RunOpening)
+            StopOpening();
         m_Director->leftBound = -4.0f;
         m_Director->rightBound = 40.0f;
         m_Hero->leftBound = -4.0f;
@@ -275,6 +304,8 @@ protected:
     }
     // The test's own parts of the hero's body, added before the screen wakes.
     virtual void AddBody(GameObject&) {}
+    // Whether Battle lets the screen's opening sequence run.
+    bool m_RunOpening = false;
     // The scene-flow object "SceneFlow" that receives the screen's messages, here a receiver that keeps them
     // (OnlineMessageLog), and what it has kept, in order ("<message>:<argument>").
     GameObject& AddMessageReceiver()

@@ -23,6 +23,8 @@ protected:
         Call_Game_GameState_set_ModeSlot_Int32(0);
         // Nothing equipped: the player's figure here has none of the item slots the start dresses.
         Call_Game_GameState_StoreSavedTable_String_Int32(State(), S("<Rows></Rows>"), 4);
+        // The guide is the opening's.
+        m_RunOpening = true;
     }
     void TearDown() override
     {

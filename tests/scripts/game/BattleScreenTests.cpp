@@ -51,6 +51,16 @@ protected:
         AddScript(ui, "Panel");
         m_Pause = &Child(ui, "PausePanel");
         m_Pause->Deactivate(kNormalDeactivate);
+        // The hero's health gauge and overlay, which the health the screen adds to the player finds.
+        GameObject& gauge = Child(ui, "HpBar");
+        AddScript(Child(gauge, "Fill"), "AtlasSprite");
+        AddScript(Child(gauge, "Label"), "UILabel");
+        AddScript(Child(gauge, "Level"), "UILabel");
+        AddScript(Child(ui, "DamageOverlay"), "Panel");
+        GameObject& status = Child(ui, "StatusPanel");
+        AddScript(status, "UILabel");
+        AddScript(Child(status, "Icon"), "AtlasSprite");
+        status.Deactivate(kNormalDeactivate);
         m_Ui = &ui;
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
@@ -67,6 +77,15 @@ protected:
     {
         GameObject& prefab = NewGameObject();
         prefab.SetName("Hero");
+        // The body's parts the hero's health looks up.
+        GameObject& body = Child(prefab, "Body");
+        for (const char* name : {"Figure", "FreezeAnchor", "SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
+            Child(body, name);
+        GameObject& effect = Child(body, "StatusEffect");
+        Child(effect, "StatusA");
+        Child(effect, "StatusB");
+        effect.Deactivate(kNormalDeactivate);
+        Child(body, "HealEffect").Deactivate(kNormalDeactivate);
         m_Resources->m_Container.erase("characters/hero");
         m_Resources->m_Container.emplace("characters/hero", PPtr<Object>(&prefab));
     }

@@ -97,6 +97,7 @@ protected:
         m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
         m_Player = &NewGameObject();
         m_Player->SetName("Player");
+        AddEquippedItemSlots(*m_Player);
         m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(m_Player);
         m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);

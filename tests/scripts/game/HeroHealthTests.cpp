@@ -107,11 +107,13 @@ protected:
         m_Heal = &Part(body, "HealEffect", nullptr, false);
         for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
             Part(body, name);
+        AddItemSlots(player, body);
         m_Player = &player;
 
         BattleManager(player);
         m_Health = Wrap<Game_HeroHealth_t>(AddScript(player, "HeroHealth"));
         Frame();
+        StopOpening();
         m_Screen->enemiesActive = true;
         // The hand-worked battle: enemy level 1, armour 20 %, resistance factor 0.5, 1000 hit points.
         Statics_Game_EnemyLevelState()->currentEnemyLevel = 1;

@@ -121,6 +121,7 @@ protected:
 
         GameObject& player = NewGameObject();
         player.SetName("Player");
+        AddEquippedItemSlots(player);
         m_Manager = &BattleManager(player);
         // The screen wakes before the director is added here; in the scene both are on the manager at once.
         m_Screen->stageDirector = m_Director;

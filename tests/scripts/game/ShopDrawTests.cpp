@@ -1,9 +1,11 @@
 // The shop's twelve-item draw: the items owned and the gems paid together, the fly-in and the reveal step
 // by step; a draw the game state or the gems cannot cover takes nothing; a second start while one runs
-// does nothing; and the single draw's same refusals.
+// does nothing; the single draw's same refusals; and a draw that throws before its reveal leaves the next
+// draws free.
 #include <gtest/gtest.h>
 
 #include "ShopGridFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -165,6 +167,49 @@ TEST_F(ShopDrawTest, ASecondStartWhileADrawRunsDoesNothing)
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
     EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 13);
     EXPECT_EQ(Toast(), EnglishText("shop.draw.gems_short"));
+    EXPECT_FALSE(m_Popup->drawRunning);
+}
+
+// A draw whose panel lacks a part it looks up throws before anything is owned or paid; the guard against a
+// second start goes with it, so once the part is back a draw runs whole. The single draw alike.
+TEST_F(ShopDrawTest, ADrawThatThrowsBeforeItsRevealLeavesTheNextDrawFree)
+{
+    ExpectLoggedError("NullReferenceException", 2);
+    Call_Game_GameState_set_Gems_Int32(300);
+    m_Popup->pendingPrice = 100;
+    const int32_t before = RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3);
+    GameObject& frame = At(SlotPath(4, "/Frame"));
+    frame.SetName("Mislaid");
+    Start("DrawTwelveSequence");
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 300);
+    EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before);
+    RunFor(0.5);
+    EXPECT_EQ(m_Sounds.Plays("coin"), 0);
+
+    frame.SetName("Frame");
+    Start("DrawTwelveSequence");
+    EXPECT_TRUE(m_Popup->drawRunning);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 200);
+    EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 12);
+    RunFor(9.0);
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_EQ(m_Sounds.Plays("coin"), 12);
+
+    // The single draw's panel without its result object: refused by the exception, then drawn once it is back.
+    Call_Game_GameState_set_Gems_Int32(50);
+    m_Popup->pendingPrice = 10;
+    GameObject& result = At("ShopWindow/SingleDrawPanel/Result");
+    result.SetName("Mislaid");
+    Start("RevealDrawnItem");
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 50);
+    result.SetName("Result");
+    Start("RevealDrawnItem");
+    EXPECT_TRUE(m_Popup->drawRunning);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 40);
+    EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 13);
+    RunFor(3.0);
     EXPECT_FALSE(m_Popup->drawRunning);
 }
 
