@@ -13,7 +13,7 @@ ticks="${TICKS:-600}"
 [ -f "$build/Data/Managed/Metadata/global-metadata.dat" ] || { echo "${bench_name:-BattleFrame}: no data folder in $build/Data"; exit 2; }
 work="$(mktemp -d /tmp/vorna-battle-frame-XXXXXX)"
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-export MESA_SHADER_CACHE_DISABLE=true VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
+export MESA_SHADER_CACHE_DISABLE=true VORNA_DEFERRED_READBACK=1 VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
        VORNA_HEADLESS_SCREEN=568x320@2
 
 # The data: the sample content with the load's script and scene object added, laid over the sample data.

@@ -6,7 +6,7 @@
 #           player's hero's 100s fell it); the opponent's gauge "VersusGauge" shows at the top right and
 #           falls as it is hit: its red fill (0.9, 0.2, 0.18), 248 units at half a pixel a unit, spans 124
 #           pixels of row 22 at frame 120 (4 s in, before the AI hero's pilot moves) and 124 x hp / 400 at
-#           frame 600 (20 s in, hit but not yet felled: 93, 62 or 31), none at frame 800 (felled). The bout's
+#           frame 450 (hit but not yet felled: 93, 62 or 31), none at frame 800 (felled). The bout's
 #           result holds on the bout panel, then the battle leaves for the menu; the save holds the bout.
 #   series: the timed drive ("demo.Timed" 2, "demo.TimedSeries" 2, the same save) fells the timed-mode
 #           hero twice: after the first bout the battle loads again through the battle-loading scene, after
@@ -43,7 +43,7 @@ run() {
   done
 }
 pilot='i\tbattle.HeroKind\t0\ni\tdemo.VersusPilot\t1\n'
-run gauge-hit gauge "$pilot" 1220 600
+run gauge-hit gauge "$pilot" 1220 450
 run gauge-felled gauge-felled "$pilot" 1620 800
 run versus main "$pilot" 2700 120
 run series main 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t2\ni\tdemo.TimedSeries\t2\n' 2700 60
