@@ -2,8 +2,8 @@
 # The hub's character panel buttons in the player, headless on the virtual clock at one pixel a UI unit (the
 # UI's origin at the screen's centre (568, 320)), on a prepared save (a player "Player" at level 45 with 200
 # gems and the new game's items; no story left to tell). From the title's START the hub opens; its
-# character panel (x 30 of the UI) holds PAGE, SHARE 1, SHARE 2 and RECORD at y -130 ((116, 450),
-# (206, 450), (296, 450), (386, 450) on the screen) and SET at (251, 400). Cases:
+# character panel (x 30 of the UI) holds PAGE, SHARE 1, SHARE 2 and RECORD at y -66 ((129, 386),
+# (207, 386), (285, 386), (363, 386) on the screen) and SET beside the inventory button at (362, 498). Cases:
 #   page         PAGE in English: the in-app page viewer (the player is the phone) loads the third group's
 #                page (English is the fifth language of the list, which shares the third address with the
 #                fourth) once; the system browser opens nothing.
@@ -54,10 +54,10 @@ tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # START and the hub's entrance.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400"
 case "$case" in
-  page | page-german) script="$open $(tap 2 116 450) ticks:30" ;;
-  share) script="$open $(tap 2 206 450) ticks:20 $(tap 3 296 450) ticks:20 $(tap 4 386 450) ticks:30" ;;
-  intro) script="$open $(tap 2 251 400) ticks:30" ;;
-  setbonus) script="$open $(tap 2 251 400) ticks:30 $(tap 3 468 470) ticks:30" ;;
+  page | page-german) script="$open $(tap 2 129 386) ticks:30" ;;
+  share) script="$open $(tap 2 207 386) ticks:20 $(tap 3 285 386) ticks:20 $(tap 4 363 386) ticks:30" ;;
+  intro) script="$open $(tap 2 362 498) ticks:30" ;;
+  setbonus) script="$open $(tap 2 362 498) ticks:30 $(tap 3 468 470) ticks:30" ;;
   *) echo "HubPanelSession: unknown case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \

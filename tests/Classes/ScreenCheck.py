@@ -11,6 +11,8 @@ For every description of a session's log:
   - every framed panel (a popup or window: a panel of its own below the scene's UI root, other than the
     exempt ones: bars, HUDs, clipped lists) has an opaque sprite under its widgets, and every seen label
     and touch target of it lies inside that backing;
+  - no seen label crosses a touch target or a picture that is not its own (straddling its edge, or over a
+    button with a caption of its own, or over an icon);
   - every seen touch target carries a label with a text or an icon (another widget drawn over it, inside it);
   - no seen text is empty, a placeholder ("-"), "???" or a text key (lower-case words joined by dots or
     underscores, as "enemy.name.1001" or "tier1_pack").
@@ -138,6 +140,7 @@ def check(screen):
                 continue
             if True:
                 failures.append("labels overlap: %s %r and %s %r" % (a.name, a.shown_text(), b.name, b.shown_text()))
+    failures += labels_over_widgets(screen, seen, labels)
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
         if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
@@ -199,6 +202,53 @@ def check(screen):
                 panel, frame.name, fmt(frame.rect), ", ".join("%s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)) for w in outside[:6])))
         if under:
             failures.append("panel %s: drawn under its backing %s: %s" % (panel, frame.name, ", ".join(w.name for w in under[:6])))
+    return failures
+
+
+def ancestor(outer, inner):
+    return inner.path.startswith(outer.path + "/")
+
+
+def caption_of(button, seen):
+    """The seen labels that are a button's own caption: its descendants."""
+    return [c for c in seen if c.kind == "L" and ancestor(button, c) and c.shown_text()]
+
+
+def meets_behind_window(screen, a, b):
+    """Whether an opaque widget drawn between two overlapping widgets covers the part where they meet."""
+    low, high = (a, b) if b.draws_after(a) else (b, a)
+    meet = (max(a.rect[0], b.rect[0]), max(a.rect[1], b.rect[1]), min(a.rect[2], b.rect[2]), min(a.rect[3], b.rect[3]))
+    return any(c.opaque() and c.draws_after(low) and high.draws_after(c) and contains(c.rect, meet, 0) for c in screen.widgets)
+
+
+def labels_over_widgets(screen, seen, labels):
+    """A label that crosses a touch target or a picture not its own: one that straddles its edge, or lies on a
+    button that has a caption of its own, or on an icon. A label wholly inside a button without a caption of
+    its own is that button's caption (a box and its label side by side under one parent); a label over a
+    plain box it lies wholly inside is on its backing."""
+    failures = []
+    for label in labels:
+        for w in seen:
+            if w is label or w.kind == "L" or ancestor(w, label) or ancestor(label, w):
+                continue
+            if not overlap(label.rect, w.rect):
+                continue
+            # A window of its own opened over the label covers it: the screen below is that window's affair.
+            if w.panel != label.panel and w.opaque() and w.draws_after(label):
+                continue
+            inside = contains(w.rect, label.rect)
+            if w.tap:
+                if inside and not any(c is not label for c in caption_of(w, seen)):
+                    continue
+                what = "button"
+            elif w.kind == "S" and w.text not in PLAIN and not inside:
+                what = "picture"
+            else:
+                continue
+            if meets_behind_window(screen, label, w):
+                continue
+            failures.append("a label over a %s not its own: %s %r and %s at %s" % (
+                what, label.name, label.shown_text(), w.name, fmt(w.rect)))
     return failures
 
 

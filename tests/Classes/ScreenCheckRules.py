@@ -28,6 +28,9 @@ OK_LABEL = widget("L", "Root/Popup", 20, "Root/Popup/Ok/Label", 5, 1.0, (185, 16
 UNDER = widget("L", "Root", 0, "Root/Hidden", 3, 1.0, (120, 130, 200, 145), text="Behind")
 BESIDE = widget("L", "Root", 0, "Root/Beside", 3, 1.0, (400, 130, 480, 145), text="Beside")
 
+SHARE = widget("S", "Root", 0, "Root/Share", 5, 1.0, (20, 20, 100, 50), tap=1, text="white")
+SHARE_LABEL = widget("L", "Root", 0, "Root/Share/Label", 6, 1.0, (35, 30, 85, 40), text="SHARE 1")
+
 CASES = [
     ("a clean window", [BACK, TITLE, OK, OK_LABEL, UNDER, BESIDE], []),
     ("overlapping labels", [BACK, TITLE, OK, OK_LABEL, BESIDE,
@@ -49,6 +52,30 @@ CASES = [
       widget("L", "Root", 0, "Root/C", 3, 1.0, (10, 70, 60, 80), text="???"),
       widget("L", "Root", 0, "Root/D", 3, 1.0, (10, 100, 160, 110), text="Offers of tier1_pack")],
      ["shows 'enemy.name.1001': Root/A", "shows '-': Root/B", "shows '???': Root/C", "shows 'Offers of tier1_pack': Root/D"]),
+    # A button "Root/Share" (with its caption) at (20, 20)-(100, 50) and a level line of another group.
+    ("a label across a button's edge", [SHARE, SHARE_LABEL,
+                                        widget("L", "Root", 0, "Root/Sub/Level", 6, 1.0, (60, 45, 140, 58), text="Lv.1 Player")],
+     ["a label over a button not its own: Root/Sub/Level 'Lv.1 Player' and Root/Share"]),
+    ("a label on a button with its own caption", [SHARE, SHARE_LABEL,
+                                                  widget("L", "Root", 0, "Root/Sub/Percent", 6, 1.0, (70, 22, 95, 30), text="0.0%")],
+     ["a label over a button not its own: Root/Sub/Percent '0.0%' and Root/Share"]),
+    ("a label under a button", [SHARE, SHARE_LABEL,
+                                widget("L", "Root", 0, "Root/Sub/Level", 2, 1.0, (60, 45, 140, 58), text="Lv.1 Player")],
+     ["a label over a button not its own: Root/Sub/Level 'Lv.1 Player' and Root/Share"]),
+    ("a label across an icon", [widget("S", "Root", 0, "Root/Slot/Icon", 3, 1.0, (200, 200, 240, 240), text="icon_sword_1"),
+                                widget("L", "Root", 0, "Root/Name", 4, 1.0, (190, 235, 250, 245), text="Short Sword")],
+     ["a label over a picture not its own: Root/Name 'Short Sword' and Root/Slot/Icon"]),
+    # A box and its caption side by side under one parent, a label inside a plain backing, a label clear of
+    # the button by a pixel and a window of its own drawn over a label's end: none is a fault.
+    ("a caption beside its box, a label on a backing, a label a pixel apart, a window over a label",
+     [widget("S", "Root", 0, "Root/Dialog/Box", 3, 1.0, (300, 20, 500, 80), tap=1, text="white"),
+      widget("L", "Root", 0, "Root/Dialog/Label", 4, 1.0, (320, 40, 480, 55), text="Once upon a time"),
+      widget("S", "Root", 0, "Root/Bar", 1, 1.0, (0, 280, 568, 320), text="white"),
+      widget("L", "Root", 0, "Root/Bar/Caption", 2, 1.0, (10, 290, 80, 300), text="Gold"),
+      SHARE, SHARE_LABEL, widget("L", "Root", 0, "Root/Below", 6, 1.0, (30, 51, 90, 60), text="Below"),
+      widget("L", "Root", 0, "Root/Cycle", 3, 1.0, (150, 100, 250, 112), text="First cycle"),
+      widget("S", "Root/Shop", 10, "Root/Shop/Frame", 1, 1.0, (200, 105, 560, 300), tap=1, text="white"),
+      widget("L", "Root/Shop", 10, "Root/Shop/Frame/Title", 2, 1.0, (330, 200, 430, 215), text="Shop")], []),
     ("a minus sign on a button", [widget("S", "Root", 0, "Root/Minus", 3, 1.0, (10, 10, 40, 40), tap=1, text="button"),
                                   widget("L", "Root", 0, "Root/Minus/Label", 4, 1.0, (20, 18, 30, 30), text="-")], []),
 ]

@@ -148,7 +148,8 @@ PYTHON
     ;;
   versus|timed)
     # The versus battle's frame: the arena's backdrop, the band across the top of the screen (its tint
-    # (0.55, 0.1, 0.4) over the HUD atlas's red fill (0.9, 0.2, 0.18): (0.5, 0.02, 0.07)), rows 2 to 17; and
+    # (0.55, 0.1, 0.4) over the HUD atlas's red fill (0.9, 0.2, 0.18): (0.5, 0.02, 0.07)), 24 units above the
+    # clock, rows 1 to 10; and
     # the AI hero the stage director made, its orange tunic (1, 0.5, 0) on the arena the camera panned to.
     # The two heroes' gauges cover part of it: at least half its pixels show.
     python3 - "$frame" "$here/demos" <<'PYTHON' || exit 1
@@ -160,10 +161,10 @@ def pixel(x, y):
     return tuple(rows[y][4 * x:4 * x + 3])
 def near(a, b, tolerance=14):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
-band = sum(1 for y in range(2, 18) for x in range(width) if near(pixel(x, y), (126, 5, 18)))
+band = sum(1 for y in range(1, 11) for x in range(width) if near(pixel(x, y), (126, 5, 18)))
 orange = sum(1 for y in range(height) for x in range(width) if near(pixel(x, y), (255, 128, 0)))
 print("StageScreenSession: the versus battle: %d backdrop pixels at the top, %d of the AI hero's tunic" % (band, orange))
-if band < 0.5 * 16 * width:
+if band < 0.5 * 10 * width:
     sys.exit("StageScreenSession: no arena backdrop at the top of the battle's frame")
 if orange < 40:
     sys.exit("StageScreenSession: no AI hero in the versus battle's frame")

@@ -35,8 +35,9 @@ constexpr const char* kLimitKey = "menu.item.limit";
 constexpr const char* kMaximumKey = "menu.item.max";
 constexpr const char* kLimitReachedKey = "menu.item.limit_reached";
 constexpr const char* kToggleKey = "menu.item.more";
-constexpr const char* kOpenSuffix = " \xe2\x96\xb2";
-constexpr const char* kClosedSuffix = " \xe2\x96\xbc";
+// The toggle's marks, of the menu font's Latin-1 page: "+" while the side panel is closed, "-" while open.
+constexpr const char* kOpenSuffix = " -";
+constexpr const char* kClosedSuffix = " +";
 constexpr const char* kSideEase = "easeOutQuad";
 constexpr float kSideSeconds = 0.3f;
 constexpr float kClosedY = 180.0f;

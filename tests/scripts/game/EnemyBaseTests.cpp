@@ -149,7 +149,7 @@ TEST_F(EnemyBaseTest, CriticalRollsCompareStrictlyOnTheSeededGenerator)
             const bool critical = rolls[i] < chance;
             ASSERT_EQ(slime->damageTextStyle, critical ? 24 : 20) << i << " rolled " << rolls[i];
             ASSERT_EQ(slime->pendingDamage, critical ? 15 : 10) << i;
-            ASSERT_EQ(Utf8(slime->damageText), critical ? "!15" : "=10") << i;
+            ASSERT_EQ(Utf8(slime->damageText), critical ? "!15" : "-10") << i;
         }
     }
     // The seeded sequence reaches both ends of the range somewhere in a longer run.

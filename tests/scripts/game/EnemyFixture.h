@@ -186,7 +186,7 @@ protected:
     void ExpectDamageRules(Enemy* enemy, TakeHit takeHit)
     {
         static const DamageCase cases[] = {
-            {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+            {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "-7", 20},
             {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
             {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
             {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
@@ -197,8 +197,8 @@ protected:
             {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
             {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
             {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
-            {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "=10", 20},
-            {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "=7", 20},
+            {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "-10", 20},
+            {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "-7", 20},
             {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
             {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
             // 10 x 0.01 + 0.02 is just below 0.12 in single precision: 11.

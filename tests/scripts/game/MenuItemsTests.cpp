@@ -320,14 +320,14 @@ TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
     hub->sidePanelOpen = true;
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     EXPECT_FALSE(hub->sidePanelOpen);
-    EXPECT_EQ(BodyText("Caption3"), "Details \xe2\x96\xbc");
+    EXPECT_EQ(BodyText("Caption3"), "More +");
     EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).x, 242.0f);
     EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).y, 180.0f);
     EXPECT_FLOAT_EQ(LocalPosition(*m_SideB).y, 180.0f);
 
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hub, S("ToggleSidePanel"));
     EXPECT_TRUE(hub->sidePanelOpen);
-    EXPECT_EQ(BodyText("Caption3"), "Details \xe2\x96\xb2");
+    EXPECT_EQ(BodyText("Caption3"), "More -");
     EXPECT_FLOAT_EQ(FadeTargetOn(*m_Side), 1.0f);
     Seconds(0.5);
     EXPECT_NEAR(LocalPosition(*m_SideA).y, 102.0f, 1e-3);

@@ -270,7 +270,7 @@ TEST_F(MinorEnemyTest, DamageRulesGiveTheAmountsWorkedOutByHand)
     Call_Game_RandomSources_SeedAll_Int32(3);
     ASSERT_TRUE(Call_Game_MinorEnemyBase_TakeHit_String(imp, S("HeroStrike")));
     EXPECT_EQ(imp->damageTextStyle, critical ? 24 : 20);
-    EXPECT_EQ(Utf8(imp->damageText), critical ? "!15" : "=10");
+    EXPECT_EQ(Utf8(imp->damageText), critical ? "!15" : "-10");
     EXPECT_NEAR(Fill(imp), critical ? 0.985f : 0.99f, 1e-6f);
     imp->pendingDamage = 7;
     Call_Game_MinorEnemyBase_ScaleDamage05(imp);
