@@ -27,6 +27,9 @@ constexpr const char* kBannerReadyPrefab = "menus/ReadyBanner";
 constexpr const char* kBannerWaitingInstance = "WaitingBanner(Clone)";
 constexpr const char* kBannerReadyInstance = "ReadyBanner(Clone)";
 constexpr const char* kBannerMessage = "FacilityButton";
+// The child that draws a banner: the banner's own place is the panel's, its face sits in the menu's free
+// middle, and the touch area added to the ready banner is centred on it.
+constexpr const char* kBannerFacePath = "Face";
 constexpr const char* kBannerCountdownPath = "BannerCountdown";
 constexpr const char* kBannerNamePath = "BannerName";
 constexpr const char* kBannerNameFormat = "No. {0} {1}";
@@ -107,6 +110,8 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
         auto* collider = reinterpret_cast<VornaEngine_BoxCollider_t*>(
             Call_VornaEngine_GameObject_AddComponent_System_Type(zentu::gen::NotNull(self->timedBanner), TypeObjectOf(zentu::gen::kType_VornaEngine_BoxCollider)));
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider), VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
+        if (Transform* face = Call_VornaEngine_Transform_Find_String(HolderTransform(self->timedBanner), Text(kBannerFacePath)); IsAlive(face))
+            Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(collider, Call_VornaEngine_Transform_get_localPosition(face));
         auto* entry = reinterpret_cast<Game_ListEntryData_t*>(
             Call_VornaEngine_GameObject_AddComponent_System_Type(self->timedBanner, TypeObjectOf(zentu::gen::kType_Game_ListEntryData)));
         zentu::gen::NotNull(entry)->target = flowObject;
