@@ -2,13 +2,13 @@
 # The story dialog's character dressed with the equipped items, shown by a first play on the sample data
 # (FirstPlay.sh's walk up to the dialog's first line), headless, its last frame written as PNG. A new game
 # equips the short sword (item 101, category 1: its icon in the character's slot "Icon") and the leather
-# armour (item 201, category 3: the slots "Body", "BodyLower1", "Trim" ...). The frame must show the sword's
+# armour (item 201, category 3: the slots "Armour", "ArmourLower1", "Trim" ...). The frame must show the sword's
 # picture (stripes of (0.80, 0.82, 0.88) and (0.45, 0.30, 0.15)) where the icon slot stands and the armour's
 # (checks of (0.55, 0.40, 0.25) and (0.45, 0.32, 0.20)) on the torso, each under the slots' tint (1, 1, 0.99).
 # Where (screen pixels from the top left, one pixel a UI unit, the UI's origin at the centre (568, 320)):
 # the speaker side ends its entrance at x 30, the character stands at (-358, 2.5) under it at scale 6.4, so
 # its origin is at (240, 317.5); the icon slot at (24, 0) of the character is at (393.6, 317.5), the
-# armour slot "BodyLower1" at (0, -4) at (240, 343.1); each shows a 12-unit square (76.8 pixels).
+# armour slot "ArmourLower1" at (0, -4) at (240, 343.1); each shows a 12-unit square (76.8 pixels).
 # Usage: StoryDressed.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u

@@ -466,6 +466,20 @@ SceneValueResult SetCameraValue(Camera& camera, const std::string& key, const st
         camera.SetBackgroundColor(ColorRGBAf(n[0], n[1], n[2], n[3]));
         return kSceneValueSet;
     }
+    if (key == "rect")
+    {
+        // The part of the screen the camera draws into, in screen fractions from the bottom left: x, y,
+        // width, height, inside 0 to 1 and not empty.
+        if (!ParseNumbers(value, 4, n))
+            return kSceneValueRefused;
+        for (float v : n)
+            if (!(v >= 0.0f && v <= 1.0f))
+                return kSceneValueRefused;
+        if (!(n[2] > 0.0f && n[3] > 0.0f && n[0] + n[2] <= 1.0f && n[1] + n[3] <= 1.0f))
+            return kSceneValueRefused;
+        camera.SetNormalizedViewportRect(Rectf(n[0], n[1], n[2], n[3]));
+        return kSceneValueSet;
+    }
     if (key == "cullingMask")
     {
         // The layers the camera draws, as a decimal mask (digits only).

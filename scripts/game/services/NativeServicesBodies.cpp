@@ -126,6 +126,7 @@ void Game_NativeGameCenter_cctor(const ZentuMethod*)
     GC()->s_SignInFinished = nullptr;
     GC()->s_PlayerLoaded = nullptr;
     GC()->s_Started = false;
+    GC()->s_Host = nullptr;
     GC()->s_LocalPlayerId = Text("");
     GC()->s_LocalPlayerName = Text("");
     GC()->s_Progress = New_System_Collections_Hashtable();
@@ -150,7 +151,30 @@ void Game_NativeGameCenter_remove_PlayerLoaded_Game_NativeResultHandler(Game_Nat
     GC()->s_PlayerLoaded = Removed<Game_NativeResultHandler_t, CastResult>(GC()->s_PlayerLoaded, value_);
 }
 
-void Game_NativeGameCenter_StartGameCenter(const ZentuMethod*) { GC()->s_Started = true; }
+// The sign-in goes once to the host's game service. Where the host has none, the platform answers at once
+// with a failure; signed in, the local player's id and alias are taken from the platform's local user.
+void Game_NativeGameCenter_StartGameCenter(const ZentuMethod*)
+{
+    if (GC()->s_Started)
+        return;
+    GC()->s_Started = true;
+    GC()->s_Host = New_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform();
+    auto* answer = New_System_Action_1_Boolean_Object_IntPtr(
+        nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_NativeGameCenter_OnHostSignIn_Boolean)));
+    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Authenticate_VornaEngine_SocialPlatforms_SocialLocalUser_System_Action_1_Boolean(
+        GC()->s_Host, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host), answer);
+}
+
+void Game_NativeGameCenter_OnHostSignIn_Boolean(bool success_, const ZentuMethod*)
+{
+    Call_Game_NativeGameCenter_DeliverSignInFinished_Boolean(success_);
+    if (!success_ || GC()->s_Host == nullptr)
+        return;
+    auto* user = reinterpret_cast<VornaEngine_SocialPlatforms_SocialUserProfile_t*>(
+        Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host));
+    Call_Game_NativeGameCenter_DeliverPlayerLoaded_Boolean_String_String(true, Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_id(user),
+                                                                       Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_userName(user));
+}
 bool Game_NativeGameCenter_get_IsStarted(const ZentuMethod*) { return GC()->s_Started; }
 ManagedString* Game_NativeGameCenter_get_LocalPlayerId(const ZentuMethod*) { return GC()->s_LocalPlayerId; }
 ManagedString* Game_NativeGameCenter_get_LocalPlayerName(const ZentuMethod*) { return GC()->s_LocalPlayerName; }

@@ -1,7 +1,13 @@
-// The Game Center link: the player stored at sign-in (an empty id as the placeholder), stage, count and gold
+// The Game Center link: the sign-in with the host's game service (its signed-in player stored, the failure
+// line without a service), the player stored at sign-in (an empty id as the placeholder), stage, count and gold
 // achievements, scores by leaderboard name per mode, URL checks and the device text answered through the
 // bridge's application object, and the null-reference error without it.
 #include "GameScriptFixture.h"
+#include "Classes/GameCenter/GameCenter.h"
+#include "Platform/GameKit/GameKit.h"
+#include "Runtime/Social/SocialServices.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -12,6 +18,13 @@ using game_test::Utf8;
 class GameCenterLinkTest : public GameSaveTest
 {
 protected:
+    // The signed-in local user's picture is a texture.
+    void RegisterExtraClasses() override
+    {
+        GameSaveTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+    }
     void SetUp() override
     {
         GameSaveTest::SetUp();
@@ -54,6 +67,63 @@ TEST_F(GameCenterLinkTest, SignInStoresThePlayerWithThePlaceholderForAnEmptyId)
     // The id is a checked value: edited outside the game it reads as empty.
     Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gc.PlayerId"), S("G:666"));
     EXPECT_EQ(Utf8(Call_Game_GameCenterLink_get_PlayerId()), "");
+}
+
+// The link's start signs in with the host's game service: with a signed-in account (what the setting
+// VORNA_GAME_CENTER_PLAYER gives the player) the sign-in line, and the account's id and alias stored for the
+// web service and the offer wall; with no service the failure line and no id.
+TEST_F(GameCenterLinkTest, TheStartSignsInWithTheHostsGameService)
+{
+    struct Case
+    {
+        bool service;
+        const char* line;
+        std::string id, name;
+    };
+    // No service first: nothing is stored, so the id reads empty (the offer wall then connects as the
+    // placeholder); then the service's account.
+    for (const Case& c : {Case{false, "Game Center: sign-in failed", "", ""}, Case{true, "Game Center: signed in", "P1234", "Ada"}})
+    {
+        SCOPED_TRACE(c.line);
+        // A fresh process's bridge and link: not started, no handlers.
+        Game_NativeGameCenter_StaticFields* bridge = Statics_Game_NativeGameCenter();
+        bridge->s_Started = false;
+        bridge->s_Host = nullptr;
+        bridge->s_SignInFinished = nullptr;
+        bridge->s_PlayerLoaded = nullptr;
+        Statics_Game_GameCenterLink()->HandlersAttached = false;
+        ResetGameCenterForTesting();
+        gamekit::RemoveGameKitForTesting();
+        if (c.service)
+        {
+            gamekit::GameKitSetup setup;
+            setup.localPlayer.playerID = "P1234";
+            setup.localPlayer.alias = "Ada";
+            setup.signedIn = true;
+            gamekit::ConfigureGameKit(setup);
+            InstallGameCenterServices();
+        }
+        std::vector<std::string> lines;
+        {
+            LogCapture log;
+            StartedLink();
+            for (int i = 0; i < 20; ++i)
+            {
+                PumpGameCenterCallbackQueue();
+                Frame();
+            }
+            for (const CapturedLine& line : log.Lines())
+                if (line.text.rfind("Game Center: sign", 0) == 0)
+                    lines.push_back(line.text.substr(0, line.text.find('\n')));
+        }
+        EXPECT_EQ(lines, std::vector<std::string>({c.line}));
+        EXPECT_EQ(Utf8(Call_Game_GameCenterLink_get_PlayerId()), c.id);
+        if (c.service)
+            EXPECT_EQ(Utf8(Call_Game_GameCenterLink_get_PlayerName()), c.name);
+        ResetGameCenterForTesting();
+        gamekit::RemoveGameKitForTesting();
+        InstallSocialServices(nullptr);
+    }
 }
 
 TEST_F(GameCenterLinkTest, StageClearsCompleteTheirAchievements)

@@ -185,18 +185,12 @@ protected:
         SpriteChild(body, "Spare", ColorRGBAf(1, 1, 1, 1), 0, false);
         // The slots the new game's equipped items dress, named as the item table names them: the short
         // sword's (category 1: the icon with its glow, shade and blinking frame) and the leather armour's
-        // (category 3: the body and five pieces).
+        // (category 3: its six pieces).
         const ColorRGBAf tint(1, 1, 0.99f, 1);
         SpriteChild(SpriteChild(prefab, "Icon", tint), "Glow", tint);
         SpriteChild(prefab, "IconShade", tint);
         AddScript(SpriteChild(prefab, "IconFrame", tint), "SpriteBlink");
-        std::string bodyError;
-        auto* bodyRenderer =
-            static_cast<SpriteRenderer*>(AddComponentUnchecked(body, SpriteRenderer::kClassID, nullptr, nullptr, &bodyError));
-        EXPECT_NE(bodyRenderer, nullptr) << bodyError;
-        if (bodyRenderer != nullptr)
-            bodyRenderer->SetColor(tint);
-        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
+        for (const char* piece : {"Armour", "ArmourLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
             SpriteChild(prefab, piece, tint);
         m_Resources->m_Container.emplace("characters/storyhero", PPtr<Object>(&prefab));
 

@@ -191,8 +191,22 @@ SampleData ReadSampleData()
 const std::set<std::string> kLookupKinds{"scene", "object", "path", "prefab", "tag", "layer", "state", "parameter", "sound"};
 const std::set<std::string> kTextKinds{"coroutine", "message", "hit", "key", "tween", "ease", "made"};
 
-bool SampleDataHolds(const SampleData& data, const RoleRow& row)
+// A name that the scripts complete with a number ("... appended", "... followed by 1 to 5") is held when its
+// first numbered name is; a suffix row completes the prefix row before it ("Skills/Skill" + "1" + "/Icon").
+bool NumberedPrefix(const RoleRow& row)
 {
+    return row.role.find("appended") != std::string::npos || row.role.find("followed by") != std::string::npos;
+}
+
+bool SampleDataHolds(const SampleData& data, const RoleRow& row, const RoleRow* previous = nullptr)
+{
+    if ((row.kind == "object" || row.kind == "path") && NumberedPrefix(row))
+        return data.HasPath(row.text + "1");
+    if (row.kind == "path" && row.role.find("suffix") != std::string::npos && previous != nullptr && NumberedPrefix(*previous))
+    {
+        const std::string path = previous->text + "1" + row.text;
+        return data.HasPath(path.front() == '/' ? path.substr(1) : path);
+    }
     if (row.kind == "scene")
         return data.scenes.count(row.text) != 0;
     if (row.kind == "object")
@@ -293,11 +307,13 @@ TEST(RoleTableTest, TheSampleDataHoldsEveryRowMarkedNowAndThePendingRowsAreListe
     int now = 0;
     std::ostringstream pending, arrived;
     int pendingCount = 0;
-    for (const RoleRow& row : ReadRoleTable())
+    const std::vector<RoleRow> rows = ReadRoleTable();
+    for (size_t i = 0; i < rows.size(); ++i)
     {
+        const RoleRow& row = rows[i];
         if (!kLookupKinds.count(row.kind))
             continue;
-        const bool held = SampleDataHolds(data, row);
+        const bool held = SampleDataHolds(data, row, i > 0 ? &rows[i - 1] : nullptr);
         if (row.content == "now")
         {
             ++now;

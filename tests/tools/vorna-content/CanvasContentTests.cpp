@@ -120,3 +120,22 @@ TEST_F(CanvasContentTest, CameraCullingMasksReadBackAndBadOnesAreRefused)
         EXPECT_EQ(error, std::string("line 2: cannot set cullingMask to '") + value + "' on Camera") << value;
     }
 }
+
+// A camera's screen part: the fractions read back; values outside 0 to 1, an empty part or one reaching past
+// the screen's edge are refused.
+TEST_F(CanvasContentTest, CameraScreenPartsReadBackAndBadOnesAreRefused)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file scene\n object 1 GameObject C\n object 2 Camera\n  gameObject 1\n  rect 0.58 0.2 0.4 0.6\n", error)) << error;
+    const Rectf part = Load<Camera>("scene", 2)->GetNormalizedViewportRect();
+    EXPECT_FLOAT_EQ(part.x, 0.58f);
+    EXPECT_FLOAT_EQ(part.y, 0.2f);
+    EXPECT_FLOAT_EQ(part.width, 0.4f);
+    EXPECT_FLOAT_EQ(part.height, 0.6f);
+    for (const char* value : {"0 0 0 1", "0 0 1 0", "-0.1 0 0.5 0.5", "0.7 0 0.4 1", "0 0.5 1 0.6", "0 0 1", "0 0 1 x"})
+    {
+        const std::string text = std::string("file a\nobject 1 Camera\nrect ") + value + "\n";
+        EXPECT_FALSE(Build(text, error)) << value;
+        EXPECT_EQ(error, std::string("line 2: cannot set rect to '") + value + "' on Camera") << value;
+    }
+}
