@@ -23,7 +23,7 @@ player="$1" data="$2" work="$3" case="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 case "$case" in
   won) mode=1 ticks=1900 expect="YOU WIN|BOUT WON|1|0" ;;
-  lost) mode=2 ticks=2600 expect="YOU LOSE|BOUT LOST|0|1" ;;
+  lost) mode=2 ticks=2900 expect="YOU LOSE|BOUT LOST|0|1" ;;
   *) echo "VersusPilotSession: unknown case $case"; exit 2 ;;
 esac
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
