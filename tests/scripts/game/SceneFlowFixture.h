@@ -85,6 +85,9 @@ protected:
         InstallLevelLoadingServicesTable(&FlowScenes::Loading());
         FlowScenes::Requested().clear();
         FlowScenes::SleepTimeout() = 0;
+        // No scene loaded until a test says which: the loaded scene decides what some scripts do (an enemy in the
+        // menu scene is its preview and never acts), so one test's scene must not carry into the next.
+        FlowScenes::Loaded() = -1;
         RegisterDefaultTagsAndLayers();
         RegisterTag(kFirstUserTag, "Popup");
         ASSERT_NE(State(), nullptr);
