@@ -29,8 +29,16 @@ server_port() { # <log> <pid>
 run server-home server:0:4 "until:200000:$work/pair-done ticks:30" > "$work/server.log" 2>&1 &
 server=$!
 server_port server.log "$server"
-run client-home "client:127.0.0.1:$port" ticks:120 > "$work/client.log" 2>&1
+# The client ticks until it has its player id (at most 60 s of the wall clock), then 120 more: a fixed number of
+# virtual-clock ticks could end it before the server's answer arrived on a loaded machine.
+( for _ in $(seq 1 600); do
+    grep -qF "Set player ID to 1" "$work/client.log" 2>/dev/null && break
+    sleep 0.1
+  done; touch "$work/client-id" ) &
+id_watcher=$!
+run client-home "client:127.0.0.1:$port" "until:200000:$work/client-id ticks:120" > "$work/client.log" 2>&1
 client_status=$?
+kill "$id_watcher" 2>/dev/null; wait "$id_watcher" 2>/dev/null
 for _ in $(seq 1 600); do
   grep -qF "A client has disconnected from this server. Player ID 1" "$work/server.log" && break
   kill -0 "$server" 2>/dev/null || break
