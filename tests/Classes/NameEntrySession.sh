@@ -53,7 +53,7 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "NameEntrySession: Xvfb did not start: the window part skipped"; exit 0; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 log="$work/window.log"
 env -u WAYLAND_DISPLAY VORNA_HOME="$work/home-window" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
     VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &

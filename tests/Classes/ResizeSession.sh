@@ -71,7 +71,11 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "ResizeSession: Xvfb did not start: the window part skipped"; exit 0; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine's Xvfb may name its display well before it answers: wait for it (30 s at most), and skip the
+# window part, as without Xvfb, when it never does.
+answered=""
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && { answered=1; break; }; sleep 0.1; done
+[ -n "$answered" ] || { cat "$work/xvfb.log"; echo "ResizeSession: Xvfb on $DISPLAY never answered: the window part skipped"; exit 0; }
 # Asked for a window wider than the 800 x 600 screen, the player opens it on the screen, its shape kept.
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home-window" VORNA_LANGUAGES=en \
     VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=960x540 VORNA_SDL_FRAMES=3600 "$player" >"$work/window.log" 2>&1 &

@@ -83,7 +83,7 @@ case "$case" in
     export DISPLAY=":$display"
     # On a loaded machine a client that connected at once was refused (the number written, the server not
     # yet answering): wait until it answers.
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     env -u WAYLAND_DISPLAY VORNA_SDL_WINDOW=1136x640 VORNA_HEADLESS_REPORT=1 \
       bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 &
     run=$!

@@ -75,7 +75,7 @@ if [ "$case" = window ]; then
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "StrikesClearFirstStage: Xvfb did not start: skipped"; exit 77; }
   export DISPLAY=":$(tr -d '\n' <"$work/display")"
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   log="$work/window.txt"
   env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
       VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
