@@ -1,6 +1,7 @@
 // vorna-nat-facilitator: the project's own NAT facilitator. Usage: vorna-nat-facilitator [--port N]
 // [--host A] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends (default 600 s)
 // or its standard input closes.
+#include "tools/nat-services/ServiceArguments.h"
 #include "tools/nat-services/NatFacilitator.h"
 
 #include <poll.h>
@@ -19,11 +20,11 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp(argv[i], "--port") == 0)
-            port = static_cast<uint16_t>(std::atoi(argv[i + 1]));
+            ReadServiceArgumentOrExit("vorna-nat-facilitator", "--port", argv[i + 1], port);
         else if (std::strcmp(argv[i], "--host") == 0)
             host = argv[i + 1];
         else if (std::strcmp(argv[i], "--lifetime") == 0)
-            lifetime = std::atof(argv[i + 1]);
+            ReadServiceArgumentOrExit("vorna-nat-facilitator", "--lifetime", argv[i + 1], lifetime);
     }
     NatFacilitator facilitator;
     if (!facilitator.Start(port, host))

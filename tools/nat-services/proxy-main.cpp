@@ -1,6 +1,7 @@
 // vorna-proxy-server: the project's own proxy server. Usage: vorna-proxy-server [--port N] [--host A]
 // [--password P] [--servers N] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
 // (default 600 s) or its standard input closes.
+#include "tools/nat-services/ServiceArguments.h"
 #include "tools/nat-services/ProxyServer.h"
 
 #include <poll.h>
@@ -20,15 +21,15 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp(argv[i], "--port") == 0)
-            port = static_cast<uint16_t>(std::atoi(argv[i + 1]));
+            ReadServiceArgumentOrExit("vorna-proxy-server", "--port", argv[i + 1], port);
         else if (std::strcmp(argv[i], "--host") == 0)
             host = argv[i + 1];
         else if (std::strcmp(argv[i], "--password") == 0)
             password = argv[i + 1];
         else if (std::strcmp(argv[i], "--servers") == 0)
-            servers = static_cast<unsigned>(std::atoi(argv[i + 1]));
+            ReadServiceArgumentOrExit("vorna-proxy-server", "--servers", argv[i + 1], servers);
         else if (std::strcmp(argv[i], "--lifetime") == 0)
-            lifetime = std::atof(argv[i + 1]);
+            ReadServiceArgumentOrExit("vorna-proxy-server", "--lifetime", argv[i + 1], lifetime);
     }
     ProxyServer proxy;
     if (!proxy.Start(port, host, 64, servers, password))

@@ -1,6 +1,7 @@
 // vorna-connection-tester: the project's own connection tester. Usage: vorna-connection-tester [--port N]
 // [--host A] [--nat-type T] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
 // (default 600 s) or its standard input closes.
+#include "tools/nat-services/ServiceArguments.h"
 #include "tools/nat-services/ConnectionTesterServer.h"
 
 #include <poll.h>
@@ -20,13 +21,13 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp(argv[i], "--port") == 0)
-            port = static_cast<uint16_t>(std::atoi(argv[i + 1]));
+            ReadServiceArgumentOrExit("vorna-connection-tester", "--port", argv[i + 1], port);
         else if (std::strcmp(argv[i], "--host") == 0)
             host = argv[i + 1];
         else if (std::strcmp(argv[i], "--nat-type") == 0)
-            natType = std::atoi(argv[i + 1]);
+            ReadServiceArgumentOrExit("vorna-connection-tester", "--nat-type", argv[i + 1], natType);
         else if (std::strcmp(argv[i], "--lifetime") == 0)
-            lifetime = std::atof(argv[i + 1]);
+            ReadServiceArgumentOrExit("vorna-connection-tester", "--lifetime", argv[i + 1], lifetime);
     }
     ConnectionTesterServer tester;
     if (natType < 0 || natType > 255 || !tester.Start(port, host))

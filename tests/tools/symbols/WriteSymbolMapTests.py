@@ -11,9 +11,9 @@ import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location("write_symbol_map", sys.argv[1])
-writer = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(writer)
+loader = importlib.util.spec_from_file_location("write_symbol_map", sys.argv[1])
+writer = importlib.util.module_from_spec(loader)
+loader.loader.exec_module(writer)
 
 LISTING = """
 Symbol table '.symtab' contains 9 entries:
