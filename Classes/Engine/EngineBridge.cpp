@@ -97,22 +97,11 @@ void DrawTextureOverViewport(GLuint texture, uint32_t width, uint32_t height)
     const GLuint program = BlitProgram();
     if (program == 0)
         return;
-    static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glViewport(0, 0, (GLsizei)width, (GLsizei)height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glUseProgram(program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(glGetUniformLocation(program, "t"), 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
+    DrawTexturedQuad(program, texture);
 }
 
 RenderSurfaceGLES20* SurfaceOf(void* surface) { return static_cast<RenderSurfaceGLES20*>(surface); }

@@ -648,3 +648,19 @@ uint32_t CompileTexturedQuadProgram(const char* vertexSource)
     }
     return program;
 }
+
+void DrawTexturedQuad(uint32_t program, uint32_t texture)
+{
+    static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(glGetUniformLocation(program, "t"), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}

@@ -109,3 +109,7 @@ bool IsCVTextureFlipped(CVTexture* texture);
 // the given vertex text, which sets "uv"; 0 (and nothing left behind) when it does not compile or link. On the
 // current context.
 uint32_t CompileTexturedQuadProgram(const char* vertexSource);
+
+// Draws the texture over the whole of the current viewport with a program of CompileTexturedQuadProgram, then
+// unbinds the program, the texture and the quad's attribute.
+void DrawTexturedQuad(uint32_t program, uint32_t texture);

@@ -195,19 +195,8 @@ bool VornaDrawFullScreenMovie()
             Upload(overlay);
         const Placement at =
             Place(movie->scalingMode, overlay.shown->buffer.width, overlay.shown->buffer.height, width, height);
-        static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         glViewport(at.x, at.y, at.width, at.height);
-        glUseProgram(program);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, overlay.texture);
-        glUniform1i(glGetUniformLocation(program, "t"), 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glUseProgram(0);
+        DrawTexturedQuad(program, overlay.texture);
         glViewport(0, 0, width, height);
     }
     PresentGLES(surface);
