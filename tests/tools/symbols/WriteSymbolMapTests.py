@@ -2,18 +2,18 @@
 
   WriteSymbolMapTests.py <write-symbol-map.py>
 """
-import importlib.util
 import os
+import runpy
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
-loader = importlib.util.spec_from_file_location("write_symbol_map", sys.argv[1])
-writer = importlib.util.module_from_spec(loader)
-loader.loader.exec_module(writer)
+# The writer's functions, loaded from its file without running its command line.
+writer = types.SimpleNamespace(**runpy.run_path(sys.argv[1], run_name="write_symbol_map"))
 
 LISTING = """
 Symbol table '.symtab' contains 9 entries:
