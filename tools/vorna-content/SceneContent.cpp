@@ -765,7 +765,7 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
                                 classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
                                 classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
-                                classID == GUIText::kClassID || classID == GUILayer::kClassID ||
+                                classID == GUIText::kClassID || classID == GUITexture::kClassID || classID == GUILayer::kClassID ||
                                 classID == Halo::kClassID || IsColliderClass(object) ||
                                 classID == Animator::kClassID || classID == AudioListener::kClassID))
     {

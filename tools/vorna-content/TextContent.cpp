@@ -1,4 +1,4 @@
-// Text objects of the declaration: text meshes in the scene and GUI texts.
+// Text objects of the declaration: text meshes in the scene, GUI texts and GUI textures.
 #include "SceneContent.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUIElements.h"
 #include "Runtime/Text/TextMesh.h"
+#include "Runtime/Textures/Texture.h"
 
 namespace
 {
@@ -128,6 +129,46 @@ SceneValueResult SetGUITextValue(GUIText& text, const std::string& key, const st
                          &text.m_Color, &text.m_LineSpacing},
                         key, value);
 }
+// A GUI texture: "texture <local id> [file]" (a texture), "color r g b a" (mid-grey at half opacity draws
+// the texture as it is), "pixelInset x y width height" in pixels, "border left right top bottom" in pixels.
+SceneValueResult SetGUITextureValue(GUITexture& element, const std::string& key, const std::string& value,
+                                    const FindDeclaredObject& find)
+{
+    std::vector<float> n;
+    if (key == "texture")
+    {
+        Object* target = find(value);
+        if (target == nullptr || !target->IsDerivedFrom(Texture::kClassID))
+            return kSceneValueRefused;
+        element.SetTexture(static_cast<Texture*>(target));
+        return kSceneValueSet;
+    }
+    if (key == "color")
+    {
+        if (!ParseSceneNumbers(value, 4, n))
+            return kSceneValueRefused;
+        element.SetColor(ColorRGBAf(n[0], n[1], n[2], n[3]));
+        return kSceneValueSet;
+    }
+    if (key == "pixelInset")
+    {
+        if (!ParseSceneNumbers(value, 4, n))
+            return kSceneValueRefused;
+        element.SetPixelInset(Rectf(n[0], n[1], n[2], n[3]));
+        return kSceneValueSet;
+    }
+    if (key == "border")
+    {
+        if (!ParseSceneNumbers(value, 4, n) || n[0] < 0.0f || n[1] < 0.0f || n[2] < 0.0f || n[3] < 0.0f)
+            return kSceneValueRefused;
+        element.m_LeftBorder = int32_t(n[0]);
+        element.m_RightBorder = int32_t(n[1]);
+        element.m_TopBorder = int32_t(n[2]);
+        element.m_BottomBorder = int32_t(n[3]);
+        return kSceneValueSet;
+    }
+    return kSceneValueNotHandled;
+}
 } // namespace
 
 SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const std::string& value,
@@ -139,5 +180,7 @@ SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const
         return SetTextMeshValue(static_cast<TextMesh&>(object), key, value, find);
     if (classID == GUIText::kClassID)
         return SetGUITextValue(static_cast<GUIText&>(object), key, value, find);
+    if (classID == GUITexture::kClassID && key != "gameObject")
+        return SetGUITextureValue(static_cast<GUITexture&>(object), key, value, find);
     return kSceneValueNotHandled;
 }

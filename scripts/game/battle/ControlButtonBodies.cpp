@@ -1,6 +1,7 @@
 // The on-screen buttons: a pressed state taken by a touch that hits the button (or pressed by code), a hold
 // timer and the press, hold and release events; the visual buttons' up and down objects; the widget kind
-// the HUD uses, and the sprite kit's kind, which removes itself since its kit is a placeholder here.
+// the HUD uses, the GUI-texture kind (its hit area a collider or its collider object's GUI texture, scaled),
+// and the sprite kit's kind, which removes itself since its kit is a placeholder here.
 #include "scripts/game/battle/ControlSupport.h"
 
 namespace cs = controls;
@@ -37,7 +38,11 @@ void Game_VCButtonVisual_ctor(TouchButtonVisual* self, const ZentuMethod*)
 }
 void Game_VCButtonWidget_ctor(Game_VCButtonWidget_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
 void Game_VCButtonSpriteKit_ctor(Game_VCButtonSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
-void Game_VCButtonGuiTexture_ctor(Game_VCButtonGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
+void Game_VCButtonGuiTexture_ctor(Game_VCButtonGuiTexture_t* self, const ZentuMethod*)
+{
+    Call_Game_VCButtonVisual_ctor(self);
+    self->hitRectScale = cs::V2{1.0f, 1.0f};
+}
 
 TouchButton* Game_VCButtonBase_GetInstance_String(zentu::vm::ManagedString* name_, const ZentuMethod*)
 {
@@ -218,4 +223,54 @@ bool Game_VCButtonSpriteKit_Init(Game_VCButtonSpriteKit_t* self, const ZentuMeth
     if (!Call_Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(self))
         return false;
     return Call_Game_VCButtonVisual_Init(self);
+}
+
+// ---- The GUI-texture kind ----
+
+namespace
+{
+VornaEngine_Behaviour_t* ButtonGuiTextureOf(cs::GameObject* o)
+{
+    return IsInst_VornaEngine_Behaviour(cs::ComponentOf(o, zentu::gen::kType_VornaEngine_GUITexture));
+}
+} // namespace
+
+// A collider is not required: without one the collider object's GUI texture is the hit area, and a button
+// with neither is removed.
+bool Game_VCButtonGuiTexture_Init(Game_VCButtonGuiTexture_t* self, const ZentuMethod*)
+{
+    self->requireCollider = false;
+    if (!Call_Game_VCButtonVisual_Init(self))
+        return false;
+    if (self->touchCollider != nullptr)
+        return true;
+    self->colliderTexture = IsInst_VornaEngine_GUITexture(cs::ComponentOf(self->colliderObject, zentu::gen::kType_VornaEngine_GUITexture));
+    if (self->colliderTexture == nullptr)
+    {
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kNeitherColliderNorTextureError));
+        return false;
+    }
+    return true;
+}
+
+void Game_VCButtonGuiTexture_InitVisuals(Game_VCButtonGuiTexture_t* self, const ZentuMethod*)
+{
+    if (self->upObject != nullptr && cs::Exists(self->upObject))
+        self->upVisual = ButtonGuiTextureOf(self->upObject);
+    if (self->downObject != nullptr && cs::Exists(self->downObject))
+        self->downVisual = ButtonGuiTextureOf(self->downObject);
+}
+
+// With a collider its projected box; without one the collider texture's screen rectangle grown or shrunk
+// about its centre by hitRectScale, left and bottom edges in, right and top edges out.
+bool Game_VCButtonGuiTexture_Colliding_Game_VCTouchRecord(Game_VCButtonGuiTexture_t* self, cs::Record* record_, const ZentuMethod*)
+{
+    if (self->touchCollider != nullptr && cs::Exists(self->touchCollider))
+        return Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, record_->position.x, record_->position.y);
+    if (self->colliderTexture == nullptr || !cs::Exists(self->colliderTexture))
+        return false;
+    VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->colliderTexture);
+    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x, self->hitRectScale.y);
+    const float x = record_->position.x, y = record_->position.y;
+    return x >= rect.m_XMin && x < rect.m_XMin + rect.m_Width && y >= rect.m_YMin && y < rect.m_YMin + rect.m_Height;
 }

@@ -30,6 +30,7 @@ inline constexpr const char* kWidgetJoystickColliderError = "VCAnalogJoystickWid
 inline constexpr const char* kSpriteKitMissingError = "The sprite kit is not part of this program; the control is removed";
 inline constexpr const char* kWidgetKitMissingError = "The UI toolkit's widgets are not part of this program; the control is removed";
 inline constexpr const char* kNoUpDownObjectsWarning = "VCButton: the button has no up and no down object; its own object shows its state";
+inline constexpr const char* kNeitherColliderNorTextureError = "VCButtonGuiTexture: the button's collider object has neither a collider nor a GUI texture; it is removed";
 inline constexpr const char* kButtonNeedsColliderError = "VCButton: the button's collider object has no collider; it is removed";
 inline constexpr const char* kPadJoystickNotCenteredWarning = "VCDirectionPad: the linked joystick does not measure from its centre; its directions start off the touch-down point";
 inline constexpr const char* kPadLeftIgnoresWarning = "VCDirectionPadButtons: the left button took touches; a pad linked to a joystick only shows them, so it now ignores touches";

@@ -1,6 +1,7 @@
 // The analog joystick: one captured touch, its offset from the origin clamped to the range, the knob moved
 // horizontally by it, axis values with dead and full zones, taps counted with a double-tap event, and the
-// show/hide rule of its graphics; the widget kind the HUD uses, and the sprite kit's kind, which removes
+// show/hide rule of its graphics; the widget kind the HUD uses, the GUI-texture kind (viewport units, its
+// hit area a collider or the knob texture's scaled rectangle), and the sprite kit's kind, which removes
 // itself since its kit is a placeholder here.
 #include <cmath>
 
@@ -55,7 +56,11 @@ void Game_VCAnalogJoystickBase_ctor(StickJoystick* self, const ZentuMethod*)
 }
 void Game_VCAnalogJoystickWidget_ctor(StickWidgetJoystick* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
 void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
-void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*)
+{
+    Call_Game_VCAnalogJoystickBase_ctor(self);
+    self->hitRectScale = cs::V2{1.0f, 1.0f};
+}
 
 StickJoystick* Game_VCAnalogJoystickBase_GetInstance_String(zentu::vm::ManagedString* name_, const ZentuMethod*)
 {
@@ -153,9 +158,13 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
     if (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch))
     {
         CallVirtual_Game_VCAnalogJoystickBase_UpdateDelta(self);
+        // The knob moves sideways only. The kinds that place it in its parent's space keep it at local
+        // height 0; the GUI-texture kind places it in viewport units, where 0 is the screen's bottom edge,
+        // so it keeps its rest height.
         const cs::V3 knobAt = StickWorld(self->knob);
+        const float knobY = IsInst_Game_VCAnalogJoystickGuiTexture(game::AsObject(self)) != nullptr ? self->knobOrigin.y : 0.0f;
         CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(
-            self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, 0.0f, knobAt.z});
+            self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, knobY, knobAt.z});
         if (self->releaseWhenOutside && !CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, self->capturedTouch))
         {
             Call_Game_VCAnalogJoystickBase_ReleaseTouch(self);
@@ -345,4 +354,109 @@ bool Game_VCAnalogJoystickSpriteKit_Init(Game_VCAnalogJoystickSpriteKit_t* self,
     if (!Call_Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(self))
         return false;
     return Call_Game_VCAnalogJoystickBase_Init(self);
+}
+
+// ---- The GUI-texture kind ----
+// A GUI texture's transform position is its centre in viewport units (fractions of the screen, from the
+// bottom left), so the kind's origin and knob places are viewport points and its offsets screen fractions.
+
+namespace
+{
+using StickGuiJoystick = Game_VCAnalogJoystickGuiTexture_t;
+
+VornaEngine_GUITexture_t* StickGuiTextureOf(cs::GameObject* o)
+{
+    return IsInst_VornaEngine_GUITexture(cs::ComponentOf(o, zentu::gen::kType_VornaEngine_GUITexture));
+}
+void StickEnable(VornaEngine_GUITexture_t* texture, bool enabled)
+{
+    if (texture != nullptr && cs::Exists(texture))
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(texture, enabled);
+}
+// The GUI textures on the object and below it, inactive objects and what lies below them passed by.
+void StickCollectGuiTextures(cs::GameObject* o, System_Collections_ArrayList_t* into)
+{
+    if (!Call_VornaEngine_GameObject_get_activeSelf(o))
+        return;
+    zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
+        reinterpret_cast<VornaEngine_Component_t*>(cs::TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
+    for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
+        Call_System_Collections_ArrayList_Add_Object(into, game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
+    cs::Transform* t = cs::TransformOf(o);
+    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
+        StickCollectGuiTextures(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
+}
+} // namespace
+
+bool Game_VCAnalogJoystickGuiTexture_Init(StickGuiJoystick* self, const ZentuMethod*)
+{
+    if (!Call_Game_VCAnalogJoystickBase_Init(self))
+        return false;
+    self->knobTexture = StickGuiTextureOf(self->knob);
+    return true;
+}
+
+void Game_VCAnalogJoystickGuiTexture_InitOriginValues(StickGuiJoystick* self, const ZentuMethod*)
+{
+    self->originPoint = StickWorld(self->knob);
+    self->screenOrigin = cs::V2{self->originPoint.x * StickScreenWidth(), self->originPoint.y * StickScreenHeight()};
+    self->knobOrigin = self->originPoint;
+}
+
+// With a collider its projected box; without one the knob texture's screen rectangle grown or shrunk about
+// its centre by hitRectScale, left and bottom edges in, right and top edges out.
+bool Game_VCAnalogJoystickGuiTexture_Colliding_Game_VCTouchRecord(StickGuiJoystick* self, cs::Record* touch_, const ZentuMethod*)
+{
+    if (!StickRecordActive(touch_))
+        return false;
+    if (self->touchCollider != nullptr && cs::Exists(self->touchCollider))
+        return Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
+    if (self->knobTexture == nullptr || !cs::Exists(self->knobTexture))
+        return false;
+    VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->knobTexture);
+    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x, self->hitRectScale.y);
+    const float x = touch_->position.x, y = touch_->position.y;
+    return x >= rect.m_XMin && x < rect.m_XMin + rect.m_Width && y >= rect.m_YMin && y < rect.m_YMin + rect.m_Height;
+}
+
+void Game_VCAnalogJoystickGuiTexture_OnTouchBegan_Game_VCTouchRecord(StickGuiJoystick* self, cs::Record* touch_, const ZentuMethod*)
+{
+    const float w = StickScreenWidth(), h = StickScreenHeight();
+    if (self->measureFromCenter)
+    {
+        self->originPoint = StickWorld(self->knob);
+        self->screenOrigin = cs::V2{self->originPoint.x * w, self->originPoint.y * h};
+    }
+    else
+    {
+        self->originPoint = cs::V3{touch_->position.x / w, touch_->position.y / h, StickWorld(self->knob).z};
+        self->screenOrigin = touch_->position;
+    }
+    if (self->floating)
+    {
+        self->knobOrigin = self->originPoint;
+        StickSetWorld(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->basePart).z});
+    }
+}
+
+void Game_VCAnalogJoystickGuiTexture_UpdateDelta(StickGuiJoystick* self, const ZentuMethod*)
+{
+    Call_Game_VCAnalogJoystickBase_UpdateDelta(self);
+    self->knobOffset = cs::V2{self->rawOffset.x / StickScreenWidth(), self->rawOffset.y / StickScreenHeight()};
+}
+
+void Game_VCAnalogJoystickGuiTexture_SetVisible_Boolean_Boolean(StickGuiJoystick* self, bool visible_, bool force_, const ZentuMethod*)
+{
+    if (!force_ && visible_ == self->lastVisible)
+        return;
+    if (self->visualsCache == nullptr)
+    {
+        self->visualsCache = New_System_Collections_ArrayList();
+        StickCollectGuiTextures(self->basePart, self->visualsCache);
+    }
+    for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(self->visualsCache); ++i)
+        StickEnable(IsInst_VornaEngine_GUITexture(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i)), visible_);
+    self->knobVisible = visible_ && !self->hideKnob;
+    StickEnable(self->knobTexture, self->knobVisible);
+    self->lastVisible = visible_;
 }

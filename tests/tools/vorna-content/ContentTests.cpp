@@ -124,6 +124,10 @@ TEST_F(ContentBuilderTest, RefusesWhatItCannotBuild)
         {"file a\nobject 1 TextMesh\nfont 1\n", "line 2: cannot set font to '1' on TextMesh"},
         {"file a\nobject 1 GUIText\nalignment 3\n", "line 2: cannot set alignment to '3' on GUIText"},
         {"file a\nobject 1 GUIText\npixelOffset 2\n", "line 2: cannot set pixelOffset to '2' on GUIText"},
+        {"file a\nobject 1 GUITexture\ntexture 2\nobject 2 Material\n", "line 2: cannot set texture to '2' on GUITexture"},
+        {"file a\nobject 1 GUITexture\ncolor 1 1 1\n", "line 2: cannot set color to '1 1 1' on GUITexture"},
+        {"file a\nobject 1 GUITexture\npixelInset 0 0 8\n", "line 2: cannot set pixelInset to '0 0 8' on GUITexture"},
+        {"file a\nobject 1 GUITexture\nborder 1 1 -1 1\n", "line 2: cannot set border to '1 1 -1 1' on GUITexture"},
         {"file a\nobject 1 GUILayer\ngameObject 1\n", "line 2: cannot set gameObject to '1' on GUILayer"},
         {"file ../outside\nobject 1 PlayerSettings\n", "the file ../outside must be a plain name in the data folder"},
         {"file sub/file\n", "the file sub/file must be a plain name in the data folder"},
@@ -219,6 +223,24 @@ TEST_F(ContentBuilderTest, WritesDeclaredScriptFieldsAfterTheComponentsOwn)
     const std::vector<uint8_t> fields = Bytes().Words({1, 0xFFFFFFFEu}).Text("ab").Words({kOne, 0, 1, 2, 0, 0}).bytes;
     ASSERT_GE(bytes.size(), fields.size());
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - static_cast<std::ptrdiff_t>(fields.size())));
+}
+
+// A GUI texture keeps its texture (same file: file 0), its tint as four floats, its pixel inset and its
+// four borders, in that order after the behaviour's fields.
+TEST_F(ContentBuilderTest, GUITexturesStoreTheirDeclaredValues)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 GameObject Pad\n object 2 GUITexture\n  gameObject 1\n  texture 3\n"
+                      "  color 1 0.5 0 1\n  pixelInset -8 -4 16 8\n  border 1 2 3 4\n"
+                      " object 3 Texture2D\n  shape disc 8 8 0 0 1 1 1 1 1 1 1 1\n",
+                      error))
+        << error;
+    // m_GameObject (0, 1); enabled (padded); m_Texture (0, 3); 1, 0.5, 0, 1; -8, -4, 16, 8; 1, 2, 3, 4.
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "a"), 2),
+              Bytes()
+                  .Words({0, 1, 1, 0, 3, kOne, 0x3F000000u, 0, kOne, 0xC1000000u, 0xC0800000u, 0x41800000u, 0x41000000u, 1, 2,
+                          3, 4})
+                  .bytes);
 }
 
 // A text mesh and a GUI text keep their declared values in their stored fields, a font in another file
