@@ -7,10 +7,15 @@
 # square at (710, 416), blue up and yellow down.
 # Given the last frame (everything let go) and the early frame 25 (gui-controls.screenshot), taken while the
 # joystick's finger is 30 left and 40 up of the knob's centre (so the knob 30 left, at its own height) and
-# both buttons are held (gui-controls.input).
+# both buttons are held (gui-controls.input). With "xwd <file> <left> <top> <width> <height> <state>" it
+# checks the window's rectangle of an X server's screen dump instead (tests/Classes/GuiControlsWindow.sh),
+# the state one of "rest", "stick-held" (the knob 30 left, the buttons up) and "fire-down" (Fire's down look,
+# the knob at rest).
+import os
 import sys
 
-from png import near, read_png
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from png import near, read_png  # noqa: E402
 
 
 def byte(c):
@@ -47,8 +52,8 @@ def off(centre, dx, dy):
     return (centre[0] + dx, centre[1] + dy)
 
 
-def frame(path, name, knob_x, fire, guard):
-    width, height, pixel = read_png(path)
+def frame(source, name, knob_x, fire, guard):
+    width, height, pixel = source
     if (width, height) != (1136, 640):
         failures.append("%s: the frame is %d x %d, not 1136 x 640" % (name, width, height))
         return
@@ -71,12 +76,30 @@ def frame(path, name, knob_x, fire, guard):
     return pixel
 
 
+def from_xwd(path, left, top, width, height):
+    """The window's rectangle of the dump, read with y from the bottom as the PNG frames are."""
+    from TitleFrame import read_xwd
+    width, height, pixel = read_xwd(path, left, top, width, height)
+    return width, height, lambda x, y: pixel(x, height - 1 - y)
+
+
+if len(sys.argv) == 8 and sys.argv[1] == "xwd":
+    state = sys.argv[7]
+    knob_x, fire = {"rest": (STICK[0], FIRE_UP), "stick-held": (STICK[0] - 30, FIRE_UP), "fire-down": (STICK[0], FIRE_DOWN)}[state]
+    frame(from_xwd(sys.argv[2], *(int(v) for v in sys.argv[3:7])), "window " + state, knob_x, fire, GUARD_UP)
+    if failures:
+        for failure in failures:
+            print("demo-gui-controls: " + failure)
+        sys.exit(1)
+    print("demo-gui-controls: the window shows %s (%d pixels)" % (state, checked))
+    sys.exit(0)
+
 # Everything let go: the knob back at its centre, both buttons up.
-last = frame(sys.argv[1], "last frame", STICK[0], FIRE_UP, GUARD_UP)
+last = frame(read_png(sys.argv[1]), "last frame", STICK[0], FIRE_UP, GUARD_UP)
 # Held: the knob 30 left (254), so 26 right of its rest centre is the base where the knob sat at rest; both
 # buttons show their down looks.
 if len(sys.argv) > 2:
-    held = frame(sys.argv[2], "frame 25", STICK[0] - 30, FIRE_DOWN, GUARD_DOWN)
+    held = frame(read_png(sys.argv[2]), "frame 25", STICK[0] - 30, FIRE_DOWN, GUARD_DOWN)
     if held is not None:
         check("frame 25", held, [off(STICK, 28, 0)], BASE, "the knob's rest place, left by the knob")
 else:
