@@ -163,6 +163,24 @@ TEST_F(GuiTextureControlTest, MeasuredFromItsCentreOrFloatingTheOriginMoves)
     EXPECT_NEAR(WorldOf(floating->knob).x, 400.0f / 1024, 1e-6);
 }
 
+// With a collider object that has a collider, the joystick's hit area is that box (100 x 100 centred at
+// (800, 200)), not the knob's texture: a finger on the texture is refused, one on the box taken.
+TEST_F(GuiTextureControlTest, WithAColliderTheJoystickTakesTouchesOnItsBox)
+{
+    Tracker();
+    GameObject& base = Picture("Base", 0.25f, 0.5f, 120, 120);
+    GameObject& knob = Picture("Knob", 0.25f, 0.5f, 40, 40, 1);
+    GameObject& box = Box("Pad", 800, 200, 100, 100, 0, false);
+    StickRef stick = Stick(base, knob, [&](StickRef s) { s->colliderObject = G(box); });
+    Frame();
+    ASSERT_NE(stick->touchCollider, nullptr);
+    Step({Finger(1, kBegan, 256, 384)});
+    EXPECT_FALSE(Touching(stick));
+    Step({Finger(1, kEnded, 256, 384)});
+    Step({Finger(2, kBegan, 845, 245)});
+    EXPECT_TRUE(Touching(stick));
+}
+
 // Shown only while touched: the GUI textures on the base and below it (an inactive child's excluded) and
 // the knob's are off until a finger is taken and off again when it lifts; with hideKnob the knob stays off.
 TEST_F(GuiTextureControlTest, AJoystickShownOnlyWhileTouchedShowsAndHidesItsTextures)
