@@ -229,10 +229,10 @@ TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
     ASSERT_NE(build, nullptr);
     // The game's five levels, the demonstration scenes (content/demos), then the stage screen, the
     // battle-loading scene and the intro logo (content/menus), the standalone hero's drive (content/demos) and the
-    // challenge scene.
+    // challenge scene, and the GUI-texture controls' scene (content/demos).
     EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0", "level1", "level2", "level3", "level4", "level5", "level6",
                                                                "level7", "level8", "level9", "level10", "level11", "level12", "level13", "level14",
-                                                               "level15", "level16"}));
+                                                               "level15", "level16", "level17"}));
     ASSERT_NE(GetQualitySettings(), nullptr);
     EXPECT_EQ(GetQualitySettings()->m_QualitySettings.size(), 6u);
     ASSERT_NE(GetManagerFromTable(kInputManager), nullptr);
@@ -389,14 +389,14 @@ TEST_F(LevelLoadingTest, UnknownLevelsAreRefusedWithTheBuildSettingsText)
     Boot();
     LogCapture capture;
     EXPECT_EQ(LoadLevelAsync("Nowhere", -1, false, false), nullptr);
-    // One past the last of the sample build's eighteen levels.
-    EXPECT_EQ(LoadLevelAsync("", 18, false, false), nullptr);
+    // One past the last of the sample build's nineteen levels.
+    EXPECT_EQ(LoadLevelAsync("", 19, false, false), nullptr);
     // A name that is not a known stream never becomes a file path.
     EXPECT_EQ(LoadLevelAsync("../mainData", -1, false, false), nullptr);
     EXPECT_TRUE(
         capture.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
                          "settings.\nTo add a level to the build settings use the menu File->Build Settings..."));
-    EXPECT_TRUE(capture.Contains("Level '' (18) couldn't be loaded"));
+    EXPECT_TRUE(capture.Contains("Level '' (19) couldn't be loaded"));
 }
 
 TEST_F(LevelLoadingTest, PreloadFileWithoutPreloadDataStillLoadsTheLevel)
