@@ -47,9 +47,12 @@ TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
         bool lock, equippedShown;
     };
     const Expected cases[] = {
-        {1, 101, 0, 0, "On", "Short Sword", "", "icon_sword_1", kGrade1, false, true},
-        {2, 103, 7, 2, "Off", "Rune Blade", "+7", "icon_sword_3", kGrade3, true, false},
-        {5, 102, 3, 0, "Off", "Long Sword", "+3", "icon_sword_2", kGrade2, false, false},
+        {.key = 1, .item = 101, .level = 0, .steps = 0, .equipped = "On", .name = "Short Sword", .levelText = "",
+         .icon = "icon_sword_1", .colour = kGrade1, .lock = false, .equippedShown = true},
+        {.key = 2, .item = 103, .level = 7, .steps = 2, .equipped = "Off", .name = "Rune Blade", .levelText = "+7",
+         .icon = "icon_sword_3", .colour = kGrade3, .lock = true, .equippedShown = false},
+        {.key = 5, .item = 102, .level = 3, .steps = 0, .equipped = "Off", .name = "Long Sword", .levelText = "+3",
+         .icon = "icon_sword_2", .colour = kGrade2, .lock = false, .equippedShown = false},
     };
     std::vector<std::vector<std::string>> buffered;
     for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListBufferA); ++i)
