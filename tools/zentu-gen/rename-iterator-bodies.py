@@ -10,10 +10,14 @@ iterator class, each class's iterators in declaration order), works out the old 
 iterator class from that order, and rewrites the old names in the given source folders.
 
 Run it again after merging branches written against the old names; a tree without old names is left as it
-is. Usage (from the source root, after building the programs' generated sources):
+is. The body lists come from the generator's step alone, so they can be made while the sources do not
+compile yet. From the source root:
 
-    python3 tools/zentu-gen/rename-iterator-bodies.py \\
-        [--bodies build/scripts/zentu-gen/zentu_vorna_player/Bodies.gen.txt scripts] ... [--check]
+    ninja -C build scripts/zentu-gen/zentu_vorna_player/Bodies.gen.txt \\
+        tests/libzentu/fixtures/zentu-gen/zentu_fixture_assembly/Bodies.gen.txt \\
+        tests/Runtime/Mono/fixtures/zentu-gen/vorna_mono_fixture_assembly/Bodies.gen.txt \\
+        tests/scripts/ui/fixtures/zentu-gen/vorna_ui_fixture_program/Bodies.gen.txt
+    python3 tools/zentu-gen/rename-iterator-bodies.py [--bodies LIST FOLDER] ... [--check]
 
 Each --bodies pair gives a body list and the folder (or file) whose sources are written against it; without
 any, the player's list and scripts/ and the test fixtures' lists and folders are used. --check writes
