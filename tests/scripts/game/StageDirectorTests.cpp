@@ -169,19 +169,26 @@ TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
         const char* what;
         StageState before, after;
     } cases[] = {
-        {"the newest stage at the tier limit", {.current = 120, .tier = 1, .unlocked = 120, .limit = 1},
+        {"the newest stage at the tier limit",
+         {.current = 120, .tier = 1, .unlocked = 120, .limit = 1},
          {.current = 120, .tier = 1, .unlocked = 121, .limit = 1}},
-        {"the newest stage of a lower tier", {.current = 120, .tier = 1, .unlocked = 120, .limit = 2},
+        {"the newest stage of a lower tier",
+         {.current = 120, .tier = 1, .unlocked = 120, .limit = 2},
          {.current = 120, .tier = 1, .unlocked = 120, .limit = 2}},
-        {"a stage that is not the newest", {.current = 120, .tier = 2, .unlocked = 150, .limit = 2},
+        {"a stage that is not the newest",
+         {.current = 120, .tier = 2, .unlocked = 150, .limit = 2},
          {.current = 120, .tier = 2, .unlocked = 150, .limit = 2}},
-        {"the last stage of tier 2", {.current = kTierLastStage, .tier = 2, .unlocked = kTierLastStage, .limit = 2},
+        {"the last stage of tier 2",
+         {.current = kTierLastStage, .tier = 2, .unlocked = kTierLastStage, .limit = 2},
          {.current = kTierLastStage, .tier = 3, .unlocked = kTierFirstStage, .limit = 3}},
-        {"the last stage of tier 4", {.current = kTierLastStage, .tier = 4, .unlocked = kTierLastStage, .limit = 4},
+        {"the last stage of tier 4",
+         {.current = kTierLastStage, .tier = 4, .unlocked = kTierLastStage, .limit = 4},
          {.current = kTierLastStage, .tier = 5, .unlocked = kTierFirstStage, .limit = 5}},
-        {"the last stage of tier 5", {.current = kTierLastStage, .tier = 5, .unlocked = kTierLastStage, .limit = 5},
+        {"the last stage of tier 5",
+         {.current = kTierLastStage, .tier = 5, .unlocked = kTierLastStage, .limit = 5},
          {.current = kTierLastStage, .tier = 5, .unlocked = kTierLastStage, .limit = 5, .allStages = 1}},
-        {"every stage open already", {.current = 120, .tier = 3, .unlocked = 150, .limit = 5, .allStages = 1},
+        {"every stage open already",
+         {.current = 120, .tier = 3, .unlocked = 150, .limit = 5, .allStages = 1},
          {.current = 120, .tier = 3, .unlocked = kTierLastStage, .limit = 5, .allStages = 1}},
     };
     for (const auto& c : cases)
