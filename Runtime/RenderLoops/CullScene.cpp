@@ -89,11 +89,11 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
     parameters.inputs[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullingInput();
     // The registered contributors' render nodes of this frame (the terrains' tree mesh renderers), culled
     // with the scene.
-    results.terrainNodes.clear();
-    results.terrainBounds.clear();
-    AppendContributedRenderNodes(results.terrainBounds, results.terrainNodes);
-    parameters.inputs[kTerrainRenderers] =
-        CullingInput{results.terrainBounds.data(), results.terrainNodes.data(), uint64_t(results.terrainNodes.size())};
+    results.contributedNodes.clear();
+    results.contributedBounds.clear();
+    AppendContributedRenderNodes(results.contributedBounds, results.contributedNodes);
+    parameters.inputs[kContributedRenderers] = CullingInput{
+        results.contributedBounds.data(), results.contributedNodes.data(), uint64_t(results.contributedNodes.size())};
     for (int i = 0; i < kCullingInputCount; ++i)
     {
         results.outputIndices[i].resize_uninitialized(parameters.inputs[i].count);
